@@ -1,0 +1,100 @@
+// Message boxes over QMessageBox, marshalled to the UI thread.
+#include "platform/MessageBox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QPointer>
+#include <QThread>
+
+namespace Platform {
+namespace {
+
+QMutex answererMutex;
+MessageBoxAnswerer currentAnswerer;
+
+int DefaultAnswer(MessageButtons buttons)
+{
+    switch (buttons) {
+    case MessageButtons::Ok:
+    case MessageButtons::OkCancel: return IdOk;
+    case MessageButtons::YesNo:
+    case MessageButtons::YesNoCancel: return IdYes;
+    case MessageButtons::AbortRetryIgnore: return IdIgnore;
+    }
+    return IdOk;
+}
+
+int RunQtBox(const MessageBoxRequest& request)
+{
+    QMessageBox box(request.owner);
+    box.setWindowTitle(request.caption);
+    box.setText(request.text);
+    box.setTextFormat(Qt::PlainText);
+    switch (request.icon) {
+    case MessageIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case MessageIcon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case MessageIcon::Error: box.setIcon(QMessageBox::Critical); break;
+    case MessageIcon::Question: box.setIcon(QMessageBox::Question); break;
+    }
+    QMessageBox::StandardButtons buttons;
+    switch (request.buttons) {
+    case MessageButtons::Ok: buttons = QMessageBox::Ok; break;
+    case MessageButtons::OkCancel: buttons = QMessageBox::Ok | QMessageBox::Cancel; break;
+    case MessageButtons::YesNo: buttons = QMessageBox::Yes | QMessageBox::No; break;
+    case MessageButtons::YesNoCancel: buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
+    case MessageButtons::AbortRetryIgnore: buttons = QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore; break;
+    }
+    box.setStandardButtons(buttons);
+    switch (box.exec()) {
+    case QMessageBox::Ok: return IdOk;
+    case QMessageBox::Cancel: return IdCancel;
+    case QMessageBox::Yes: return IdYes;
+    case QMessageBox::No: return IdNo;
+    case QMessageBox::Abort: return IdAbort;
+    case QMessageBox::Retry: return IdRetry;
+    case QMessageBox::Ignore: return IdIgnore;
+    default: break;
+    }
+    // Closed with the window's close button.
+    return request.buttons == MessageButtons::Ok ? IdOk : IdCancel;
+}
+
+} // namespace
+
+MessageBoxAnswerer SetMessageBoxAnswerer(MessageBoxAnswerer answerer)
+{
+    QMutexLocker lock(&answererMutex);
+    std::swap(currentAnswerer, answerer);
+    return answerer;
+}
+
+int ShowMessageBox(const MessageBoxRequest& request)
+{
+    MessageBoxAnswerer answerer;
+    {
+        QMutexLocker lock(&answererMutex);
+        answerer = currentAnswerer;
+    }
+    if (answerer)
+        return answerer(request);
+
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (app == nullptr)
+        return DefaultAnswer(request.buttons);
+    if (QThread::currentThread() == app->thread())
+        return RunQtBox(request);
+
+    int result = DefaultAnswer(request.buttons);
+    MessageBoxRequest copy = request;
+    QPointer<QWidget> owner = request.owner;
+    QMetaObject::invokeMethod(app, [&result, &copy, owner]() {
+        copy.owner = owner.data();
+        result = RunQtBox(copy);
+    }, Qt::BlockingQueuedConnection);
+    return result;
+}
+
+} // namespace Platform

@@ -1,0 +1,35 @@
+// Modal message boxes behind one function, with an answerer that tests install so no box ever blocks.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace Platform {
+
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel, AbortRetryIgnore };
+enum class MessageIcon { None, Information, Warning, Error, Question };
+
+// The button ids callers compare with, numbered as the Windows ones they stand for.
+enum MessageResult { IdOk = 1, IdCancel = 2, IdAbort = 3, IdRetry = 4, IdIgnore = 5, IdYes = 6, IdNo = 7 };
+
+struct MessageBoxRequest {
+    QWidget* owner = nullptr;
+    QString text;
+    QString caption;
+    MessageButtons buttons = MessageButtons::Ok;
+    MessageIcon icon = MessageIcon::None;
+};
+
+using MessageBoxAnswerer = std::function<int(const MessageBoxRequest&)>;
+
+// Replaces every box by a call of the answerer (on the calling thread); an empty one restores real boxes.
+// Returns the answerer it replaced.
+MessageBoxAnswerer SetMessageBoxAnswerer(MessageBoxAnswerer answerer);
+
+// Shows the box and returns the button pressed. From a worker thread the box is shown on the UI thread
+// while the worker waits. Without a QApplication (or with no display) it answers the default button.
+int ShowMessageBox(const MessageBoxRequest& request);
+
+} // namespace Platform

@@ -1,0 +1,112 @@
+// The log's level rules, line format and file line ends; message-box kinds.
+#include "core/AppGlobals.h"
+#include "core/Log.h"
+#include "tests/support/TestSupport.h"
+
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct DebugSwitch {
+    explicit DebugSwitch(bool on) : previous(DebugMode) { DebugMode = on; }
+    ~DebugSwitch() { DebugMode = previous; }
+    bool previous;
+};
+
+TEST(Log, LevelRulesOutsideDebugMode)
+{
+    TestSupport::TempAppFolder folder;
+    DebugSwitch debug(false);
+    struct Case { bool wide; int level; bool written; };
+    const Case cases[] = {
+        {true, 0, false}, {true, 1, true}, {true, 2, true}, {true, 3, true},
+        {false, 0, false}, {false, 1, false}, {false, 2, false}, {false, 3, true},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(LogFilePath());
+        if (c.wide)
+            LogW(c.level, "line %d", c.level);
+        else
+            LogA(c.level, "line %d", c.level);
+        EXPECT_EQ(!TestSupport::ReadFile(LogFilePath()).isEmpty(), c.written)
+            << (c.wide ? "LogW" : "LogA") << " level " << c.level;
+    }
+}
+
+TEST(Log, LineFormatAndLineEnds)
+{
+    TestSupport::TempAppFolder folder;
+    DebugSwitch debug(true);
+    LogW(1, "caf\xc3\xa9 %ls %d", qUtf16Printable(QStringLiteral("x")), 7);
+    LogA(4, "raw");
+    LogA(4, "joined");
+    { FuncTrace trace("Walk", "Utils"); }
+    const QString text = QString::fromLocal8Bit(TestSupport::ReadFile(LogFilePath()));
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    const QRegularExpression prefix(QStringLiteral(R"(^\d{4}/\d\d/\d\d \d\d:\d\d:\d\d\.\d{3}:\[TID:\d{5,}\]  )"));
+    ASSERT_GE(lines.size(), 5);
+    EXPECT_TRUE(prefix.match(lines[0]).hasMatch()) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral("café x 7")));
+    // Raw lines join each other and the next prefixed line; a trace's own LF becomes an empty line.
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("rawjoined")));
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("[Walk] [Utils] [Enter]")));
+    EXPECT_EQ(lines[2], QString());
+    EXPECT_TRUE(lines[3].endsWith(QStringLiteral("[Walk] [Utils] [Exit]")));
+    EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("[^\r]\n"))));
+}
+
+TEST(Log, LongLinesAreCutButEnded)
+{
+    TestSupport::TempAppFolder folder;
+    DebugSwitch debug(false);
+    const QByteArray longText(10000, 'a');
+    LogA(3, "%s", longText.constData());
+    const QByteArray bytes = TestSupport::ReadFile(LogFilePath());
+    EXPECT_EQ(bytes.size(), 4096 + 2);
+    EXPECT_TRUE(bytes.endsWith("a\r\n"));
+}
+
+TEST(MessageBoxes, KindsButtonsAndCaption)
+{
+    TestSupport::MessageCapture capture(Platform::IdNo);
+    EXPECT_EQ(ShowMessage(3, "never shown"), -1);
+    EXPECT_EQ(ShowMessage(2, "Save %ls?", qUtf16Printable(QStringLiteral("a.txt"))), Platform::IdNo);
+    EXPECT_EQ(ShowMessageA(1, "error %d", 5), Platform::IdNo);
+    ASSERT_EQ(capture.Messages().size(), 2u);
+    EXPECT_EQ(capture.Messages()[0].text, QStringLiteral("Save a.txt?"));
+    EXPECT_EQ(capture.Messages()[0].caption, QStringLiteral("Quilldex"));
+    EXPECT_EQ(capture.Messages()[0].buttons, Platform::MessageButtons::YesNoCancel);
+    EXPECT_EQ(capture.Messages()[1].icon, Platform::MessageIcon::Error);
+}
+
+TEST(MessageBoxes, HexViewErrorCodes)
+{
+    TestSupport::MessageCapture capture;
+    for (int code : {0, 5, 40})
+        EXPECT_EQ(ShowHexViewError(code), 0);
+    EXPECT_TRUE(capture.Messages().empty());
+    for (int code : {7, 8, 9})
+        ShowHexViewError(code);
+    ASSERT_EQ(capture.Messages().size(), 3u);
+    EXPECT_EQ(capture.Messages()[0].text, capture.Messages()[2].text);
+}
+
+TEST(Assertions, SilentOutsideDebugModeIgnoreContinuesInside)
+{
+    TestSupport::TempAppFolder folder;
+    {
+        DebugSwitch debug(false);
+        AssertFailedA("x > 0", "file.cpp", 10);
+        EXPECT_TRUE(TestSupport::ReadFile(LogFilePath()).isEmpty());
+    }
+    DebugSwitch debug(true);
+    TestSupport::MessageCapture capture(Platform::IdIgnore);
+    AssertFailedA("x > 0", "file.cpp", 10);
+    ASSERT_EQ(capture.Messages().size(), 1u);
+    EXPECT_EQ(capture.Messages()[0].text, QStringLiteral("Assertion [x > 0] failed at file.cpp 10"));
+    EXPECT_EQ(capture.Messages()[0].caption, QStringLiteral("Assertion failure"));
+    EXPECT_TRUE(TestSupport::ReadFile(LogFilePath()).contains("Assertion [x > 0] failed at file.cpp 10"));
+}
+
+} // namespace

@@ -1,0 +1,80 @@
+// Shared test helpers.
+#include "tests/support/TestSupport.h"
+
+#include "core/AppGlobals.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMutex>
+
+namespace TestSupport {
+
+namespace {
+int FirstButton(Platform::MessageButtons buttons)
+{
+    switch (buttons) {
+    case Platform::MessageButtons::Ok:
+    case Platform::MessageButtons::OkCancel: return Platform::IdOk;
+    case Platform::MessageButtons::YesNo:
+    case Platform::MessageButtons::YesNoCancel: return Platform::IdYes;
+    case Platform::MessageButtons::AbortRetryIgnore: return Platform::IdAbort;
+    }
+    return Platform::IdOk;
+}
+QMutex captureMutex;
+} // namespace
+
+MessageCapture::MessageCapture(int answer) : m_answer(answer)
+{
+    m_previous = Platform::SetMessageBoxAnswerer([this](const Platform::MessageBoxRequest& request) {
+        QMutexLocker lock(&captureMutex);
+        m_messages.push_back(request);
+        return m_answer != 0 ? m_answer : FirstButton(request.buttons);
+    });
+}
+
+MessageCapture::~MessageCapture()
+{
+    Platform::SetMessageBoxAnswerer(std::move(m_previous));
+}
+
+QStringList MessageCapture::Texts() const
+{
+    QMutexLocker lock(&captureMutex);
+    QStringList texts;
+    for (const auto& m : m_messages)
+        texts << m.text;
+    return texts;
+}
+
+TempAppFolder::TempAppFolder() : m_previous(AppFolder)
+{
+    AppFolder = m_dir.path();
+}
+
+TempAppFolder::~TempAppFolder()
+{
+    AppFolder = m_previous;
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+bool WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+QString FixturePath(const QString& name)
+{
+    return QStringLiteral(QUILLDEX_FIXTURES_DIR "/") + name;
+}
+
+} // namespace TestSupport

@@ -1,0 +1,51 @@
+// Helpers shared by every test executable: captured message boxes and a temporary program folder.
+#pragma once
+
+#include "platform/MessageBox.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <vector>
+
+namespace TestSupport {
+
+// Answers every message box while alive, recording it; the answer defaults to the first button.
+class MessageCapture {
+public:
+    explicit MessageCapture(int answer = 0);
+    ~MessageCapture();
+    MessageCapture(const MessageCapture&) = delete;
+    MessageCapture& operator=(const MessageCapture&) = delete;
+
+    void SetAnswer(int answer) { m_answer = answer; }
+    const std::vector<Platform::MessageBoxRequest>& Messages() const { return m_messages; }
+    QStringList Texts() const;
+
+private:
+    int m_answer;
+    std::vector<Platform::MessageBoxRequest> m_messages;
+    Platform::MessageBoxAnswerer m_previous;
+};
+
+// Points AppFolder at a fresh temporary folder for the lifetime of the object.
+class TempAppFolder {
+public:
+    TempAppFolder();
+    ~TempAppFolder();
+    TempAppFolder(const TempAppFolder&) = delete;
+    TempAppFolder& operator=(const TempAppFolder&) = delete;
+
+    QString Path() const { return m_dir.path(); }
+    QString FilePath(const QString& name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_previous;
+};
+
+QByteArray ReadFile(const QString& path);
+bool WriteFile(const QString& path, const QByteArray& bytes);
+QString FixturePath(const QString& name);
+
+} // namespace TestSupport
