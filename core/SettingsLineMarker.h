@@ -1,0 +1,12 @@
+// One line-marker entry ("LineMarkers" of config.xml); entry i belongs to style i of the "LineMarker" styles.
+#pragma once
+
+#include <QString>
+
+struct LineMarkerItem {
+    QString interestedWord;
+    int marker = -1;            // Scintilla marker number, set at start-up; -1 until then
+    bool matchCase = false;
+    bool matchWord = false;
+    bool regex = false;
+};

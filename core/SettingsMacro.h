@@ -1,0 +1,28 @@
+// Saved macros and their steps ("Macros" of config.xml).
+#pragma once
+
+#include <QString>
+#include <string>
+#include <vector>
+
+class TiXmlElement;
+
+// One Scintilla message with its parameters as text (bytes as Scintilla handed them over).
+struct MacroStep {
+    int message = 0;
+    std::string name;           // message name of a debug line; empty for recorded and stored steps
+    std::string wParam;
+    std::string lParam;
+    int wParamKind = 0;
+    int lParamKind = 0;
+};
+
+struct MacroInfo {
+    QString name;
+    int commandId = 0;          // 50321 to 50350 for a saved macro; 0 until one is given
+    std::vector<MacroStep> steps;
+
+    // Both take a "Macro" element and do nothing for null. Reading replaces the steps.
+    void ReadXml(const TiXmlElement* macro);
+    void WriteXml(TiXmlElement* macro) const;
+};
