@@ -16,7 +16,7 @@ QString SafeComponent(const QString& text)
     bool leading = true;
     for (const QChar c : text) {
         if (c == u'%' || c == u'/' || (leading && c == u'.'))
-            out += QStringLiteral("%%%1").arg(c.unicode(), 2, 16, QLatin1Char('0')).toUpper();
+            out += u'%' + QString::number(c.unicode(), 16).toUpper();
         else
             out += c;
         leading = leading && c == u'.';

@@ -114,7 +114,7 @@ TEST(SettingsConfig, MissingSectionKeepsDefaultsButMissingAttributeReadsEmpty)
 TEST(SettingsConfig, WithoutConfMainOtherSectionsAreReadAndConfMainIsNotWritten)
 {
     TempAppFolder folder;
-    ASSERT_TRUE(WriteFile(ConfigPath(), Config("<Print marginTop=\"7\" /><Search />")));
+    ASSERT_TRUE(WriteFile(ConfigPath(), Config("<Print marginTop=\"7\" />")));
     MessageCapture messages;
     AppSettings settings;
     EXPECT_TRUE(settings.LoadConfig());
@@ -125,6 +125,8 @@ TEST(SettingsConfig, WithoutConfMainOtherSectionsAreReadAndConfMainIsNotWritten)
     const QByteArray saved = ReadFile(ConfigPath());
     EXPECT_FALSE(saved.contains("ConfMain"));
     EXPECT_TRUE(saved.contains("marginTop=\"9\""));
+    // The one section a save adds when missing, empty.
+    EXPECT_TRUE(saved.contains("<Search />"));
 }
 
 TEST(SettingsConfig, FullFileRoundTripsThroughTwoSaves)
