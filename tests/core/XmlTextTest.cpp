@@ -118,6 +118,12 @@ TEST(XmlText, BadFilesFailToLoad)
         EXPECT_FALSE(doc.LoadFromBytes(text)) << text.toStdString();
         EXPECT_FALSE(doc.ErrorText().isEmpty());
     }
+    // Deep nesting is refused rather than overflowing the stack; comments and quoted ">" do not count.
+    XmlDocument deep(QString{});
+    EXPECT_FALSE(deep.LoadFromBytes(QByteArray("<a>").repeated(200000)));
+    XmlDocument shallow(QString{});
+    EXPECT_TRUE(shallow.LoadFromBytes("<R>" + QByteArray("<!-- <a> --><b v=\"x>\" />").repeated(1000) + "</R>"))
+        << shallow.ErrorText().toStdString();
 }
 
 } // namespace

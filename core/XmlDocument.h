@@ -1,0 +1,42 @@
+// One XML data file: loaded from its path, kept in memory while used, saved back atomically as ASCII.
+#pragma once
+
+#include <QString>
+#include <QByteArray>
+#include <memory>
+
+class TiXmlDocument;
+class TiXmlElement;
+
+class XmlDocument {
+public:
+    explicit XmlDocument(QString path);
+    ~XmlDocument();
+    XmlDocument(const XmlDocument&) = delete;
+    XmlDocument& operator=(const XmlDocument&) = delete;
+
+    // False when the file is missing, unreadable, empty or not well-formed; ErrorText() says why.
+    bool Load();
+    // Parses text instead of the file (tests, shipped defaults).
+    bool LoadFromBytes(const QByteArray& bytes);
+    // Writes through a temporary file and an atomic rename; on failure the old file is untouched and
+    // ErrorText() says why. A private document's file gets mode 0600.
+    bool Save();
+
+    // The text Save() writes: ASCII, four spaces of indentation per level.
+    QByteArray ToBytes() const;
+
+    // The root element when it has that name, else null.
+    TiXmlElement* Root(const char* name);
+    TiXmlDocument& Document() { return *m_doc; }
+
+    const QString& Path() const { return m_path; }
+    const QString& ErrorText() const { return m_error; }
+    void SetPrivate(bool isPrivate) { m_private = isPrivate; }
+
+private:
+    QString m_path;
+    QString m_error;
+    bool m_private = false;
+    std::unique_ptr<TiXmlDocument> m_doc;
+};
