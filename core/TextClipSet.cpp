@@ -1,0 +1,69 @@
+// Reading and writing of a language's text-clip file.
+#include "core/TextClipSet.h"
+
+#include "core/AppGlobals.h"
+#include "core/Log.h"
+#include "core/XmlDocument.h"
+#include "core/XmlHelpers.h"
+
+#include <QDir>
+
+QString TextClipSet::ClipFilePath() const
+{
+    return QDir(AppFolder).filePath(QStringLiteral("Clips/") + clipFile);
+}
+
+void TextClipSet::Load(const TiXmlElement* textClip)
+{
+    if (!textClip)
+        return;
+    clipFile = Xml::GetAttributeString(textClip, "clipFile");
+    if (clipFile.isEmpty())
+        return;
+    XmlDocument doc(ClipFilePath());
+    if (!doc.Load()) {
+        ShowMessage(1, "Failed to load text clip file: %ls", qUtf16Printable(doc.Path()));
+        return;
+    }
+    const TiXmlElement* root = doc.Root("Clips");
+    if (!root) {
+        ShowMessage(1, "Wrong format text clip file: %ls", qUtf16Printable(doc.Path()));
+        return;
+    }
+    Xml::ForEachChild(root, "Clip", [this](const TiXmlElement* clip) {
+        clips.emplace(Xml::GetAttributeString(clip, "shortcut"), Xml::GetAttributeString(clip, "text"));
+    });
+}
+
+void TextClipSet::Save(const TiXmlElement* textClip)
+{
+    if (!textClip)
+        return;
+    clipFile = Xml::GetAttributeString(textClip, "clipFile");
+    if (clipFile.isEmpty())
+        return;
+    XmlDocument doc(ClipFilePath());
+    if (!doc.Load()) {
+        ShowMessage(1, "Failed to load text clip file: %ls", qUtf16Printable(doc.Path()));
+        return;
+    }
+    TiXmlElement* root = doc.Root("Clips");
+    if (!root) {
+        ShowMessage(1, "Wrong format text clip file: %ls", qUtf16Printable(doc.Path()));
+        return;
+    }
+    Xml::RemoveChildren(root, "Clip");
+    for (const auto& [shortcut, text] : clips) {
+        TiXmlElement* clip = Xml::AppendChild(root, "Clip");
+        Xml::SetAttributeString(clip, "shortcut", shortcut);
+        Xml::SetAttributeString(clip, "text", text);
+    }
+    if (!doc.Save())
+        LogW(1, "Cannot save text clip file %ls: %ls", qUtf16Printable(doc.Path()), qUtf16Printable(doc.ErrorText()));
+}
+
+QString TextClipSet::GetClipText(const QString& shortcut) const
+{
+    const auto it = clips.find(shortcut);
+    return it == clips.end() ? QString() : it->second;
+}

@@ -1,0 +1,23 @@
+// A language's text clips: shortcut to clip text, kept in the clip file that the language file names.
+#pragma once
+
+#include <QString>
+#include <map>
+
+class TiXmlElement;
+
+class TextClipSet {
+public:
+    // The language file's "TextClip" element: records "clipFile" and reads that file of the "Clips" folder.
+    void Load(const TiXmlElement* textClip);
+    // Rewrites the clip file named by the element from the map; the file must exist already.
+    void Save(const TiXmlElement* textClip);
+    // The clip text (still escaped) for the exact shortcut, or an empty text.
+    QString GetClipText(const QString& shortcut) const;
+
+    QString clipFile;
+    std::map<QString, QString> clips;
+
+private:
+    QString ClipFilePath() const;
+};

@@ -1,0 +1,128 @@
+// The shipped language, theme, call-tip and field-completion files load cleanly and fit Scintilla.
+#include "core/AppGlobals.h"
+#include "core/LexerFiles.h"
+#include "core/LexerMap.h"
+#include "core/ThemeFile.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <Qsci/qsciscintillabase.h>
+#include <gtest/gtest.h>
+#include <set>
+
+namespace {
+
+class ShippedData : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_previous = AppFolder;
+        AppFolder = QStringLiteral(QUILLDEX_SOURCE_DIR "/data");
+        LexerMap.clear();
+        ClearFieldCompletionCache();
+        TestSupport::MessageCapture messages;
+        LoadLexerFiles();
+        EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join('\n').toStdString();
+        for (auto& [name, lexer] : LexerMap)
+            m_languages.insert(name);
+    }
+    void TearDown() override
+    {
+        LexerMap.clear();
+        ClearFieldCompletionCache();
+        AppFolder = m_previous;
+    }
+
+    std::set<QString> m_languages;
+
+private:
+    QString m_previous;
+};
+
+TEST_F(ShippedData, EveryLanguageUsesALexerScintillaKnows)
+{
+    EXPECT_GE(m_languages.size(), 30u);
+    QsciScintillaBase editor;
+    for (const QString& name : m_languages) {
+        const LexerInfo& lexer = LexerMap[name];
+        EXPECT_EQ(lexer.GetName(), name);
+        EXPECT_FALSE(lexer.description.isEmpty()) << name.toStdString();
+        EXPECT_GT(lexer.tabSize, 0) << name.toStdString();
+        editor.SendScintilla(QsciScintillaBase::SCI_SETLEXER, static_cast<unsigned long>(lexer.lexerId));
+        EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETLEXER), lexer.lexerId) << name.toStdString();
+        char language[64] = {};
+        editor.SendScintilla(QsciScintillaBase::SCI_GETLEXERLANGUAGE, 0UL, language);
+        // An unknown number is taken silently and reports "null"; only the plain-text lexer (1) is that one.
+        if (lexer.lexerId != QsciScintillaBase::SCLEX_NULL) {
+            EXPECT_STRNE(language, "null") << name.toStdString() << " lexer " << lexer.lexerId;
+        }
+    }
+    // The hypertext lexer applies these four languages together.
+    for (const char* name : {"HTML", "Asp", "Jsp", "PHP"})
+        EXPECT_EQ(FindLexer(name) ? FindLexer(name)->lexerId : -1, 4) << name;
+    for (const char* file : {"x.cpp", "x.py", "x.js", "x.php", "x.html", "Makefile", "CMakeLists.txt", "x.rs"})
+        EXPECT_NE(FindLexerByFileName(file), nullptr) << file;
+}
+
+TEST_F(ShippedData, LanguagesWithCompletionFilesHaveContent)
+{
+    for (const char* name : {"C", "CPP", "Python", "JavaScript", "PHP"}) {
+        const LexerInfo* lexer = FindLexer(name);
+        ASSERT_NE(lexer, nullptr) << name;
+        EXPECT_GE(lexer->callTips.tips.size(), 50u) << name;
+        EXPECT_EQ(lexer->callTips.paramOpen, "(");
+        ASSERT_FALSE(lexer->fieldCompletion.separators.empty()) << name;
+        for (const auto& [separator, file] : lexer->fieldCompletion.separators) {
+            const FieldCompletionContent* content = FindFieldCompletionFile(file);
+            ASSERT_NE(content, nullptr) << name;
+            EXPECT_FALSE(content->empty()) << name;
+        }
+    }
+}
+
+TEST_F(ShippedData, EveryThemeStylesEveryLanguageAndEditorItem)
+{
+    const QStringList themes = QDir(AppFolder + "/Themes").entryList({"*.xml"}, QDir::Files);
+    ASSERT_TRUE(themes.contains("Default.xml"));
+    ASSERT_GE(themes.size(), 2);
+    // The editor's own items that the text view applies, and the style-page names they are found by.
+    const std::set<int> editorItems = {32, 33, 34, 35, 36, 37, 209, 319, 322, 323,
+                                       421, 422, 424, 425, 426, 427, 428, 429, 430, 431};
+    for (const QString& file : themes) {
+        const QString theme = file.chopped(4);
+        TestSupport::MessageCapture messages;
+        ASSERT_TRUE(LoadThemeFile(theme));
+        EXPECT_TRUE(messages.Texts().isEmpty()) << theme.toStdString();
+
+        for (const QString& name : m_languages) {
+            const CStyleList& styles = LexerMap[name].styles;
+            EXPECT_FALSE(styles.IsEmpty()) << theme.toStdString() << " " << name.toStdString();
+            std::set<int> ids;
+            for (const ItemStyle& style : styles) {
+                EXPECT_TRUE(ids.insert(style.id).second) << name.toStdString() << " style " << style.id;
+                EXPECT_FALSE(style.fontName.isEmpty()) << name.toStdString() << " style " << style.id;
+            }
+        }
+        for (const auto& [name, lexer] : LexerMap)
+            EXPECT_TRUE(!lexer.name.isEmpty() || name == "TextEditor" || name == "HexEditor"
+                        || name == "InstantHighlight" || name == "LineMarker")
+                << theme.toStdString() << " styles an unknown language " << name.toStdString();
+
+        CStyleList& editor = LexerMap["TextEditor"].styles;
+        for (int id : editorItems)
+            EXPECT_NE(editor.FindById(id), nullptr) << theme.toStdString() << " TextEditor " << id;
+        for (const char* name : {"Default", "Matched Brace", "Bad Brace", "Selected Text", "Search Result File Title",
+                                 "Matched XML Tag", "Caret"})
+            EXPECT_NE(editor.FindByName(name), nullptr) << theme.toStdString() << " " << name;
+        EXPECT_TRUE(IsColorSet(editor.FindById(32)->background));
+        EXPECT_GT(editor.FindById(32)->fontSize, 0);
+        EXPECT_EQ(LexerMap["InstantHighlight"].styles.Count(), 11);
+        EXPECT_FALSE(LexerMap["LineMarker"].styles.IsEmpty());
+        CStyleList& hex = LexerMap["HexEditor"].styles;
+        for (const char* name : {"Default", "Selected", "Address Column", "Odd Column", "Odd Selected", "Even Column",
+                                 "Even Selected", "Ascii Column", "Ascii Selected", "Modified Bytes", "Modified Selected"})
+            EXPECT_NE(hex.FindByName(name), nullptr) << theme.toStdString() << " HexEditor " << name;
+    }
+}
+
+} // namespace
