@@ -48,6 +48,25 @@ public:
     const QString& GetLastFolder() const { return lastFolder; }
     const QString& GetThemeName() const { return theme; }
 
+    // Languages and colour themes (AppSettingsLanguages.cpp). Loading a language replaces its whole LexerMap
+    // entry, styles included, so the theme is loaded after the languages.
+    // Every "*.xml" file directly in "Lexers", each under its name up to the first ".".
+    void LoadLexers();
+    // "Lexers/<name>.xml" into a fresh record; a missing or corrupt file is reported and leaves the map alone.
+    void LoadLexer(const QString& name);
+    // The editable settings into the elements the language's existing file has (never "id" or "desc").
+    void SaveLexer(const QString& name);
+    // Every entry that is a language; entries only a theme created are skipped.
+    void SaveAllLexers();
+    // Loads the theme and makes it the current one, also when loading failed.
+    void SetTheme(const QString& name);
+    // "Themes/<name>.xml" into the style lists of LexerMap; false after telling the user.
+    bool LoadTheme(const QString& name);
+    // The style lists into the theme's existing "Style" elements; clears stylesChanged. False after telling the user.
+    bool SaveTheme(const QString& name);
+    // Fonts and colours of a foreign theme file into the lists of existing languages (memory only).
+    bool ImportTheme(const QString& path);
+
     // "Misc"
     QString theme = QStringLiteral("Default");
     int skin = 2;

@@ -1,8 +1,7 @@
 // The shipped language, theme, call-tip and field-completion files load cleanly and fit Scintilla.
 #include "core/AppGlobals.h"
-#include "core/LexerFiles.h"
+#include "core/AppSettings.h"
 #include "core/LexerMap.h"
-#include "core/ThemeFile.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -21,7 +20,7 @@ protected:
         LexerMap.clear();
         ClearFieldCompletionCache();
         TestSupport::MessageCapture messages;
-        LoadLexerFiles();
+        m_settings.LoadLexers();
         EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join('\n').toStdString();
         for (auto& [name, lexer] : LexerMap)
             m_languages.insert(name);
@@ -34,6 +33,7 @@ protected:
     }
 
     std::set<QString> m_languages;
+    AppSettings m_settings;
 
 private:
     QString m_previous;
@@ -91,7 +91,7 @@ TEST_F(ShippedData, EveryThemeStylesEveryLanguageAndEditorItem)
     for (const QString& file : themes) {
         const QString theme = file.chopped(4);
         TestSupport::MessageCapture messages;
-        ASSERT_TRUE(LoadThemeFile(theme));
+        ASSERT_TRUE(m_settings.LoadTheme(theme));
         EXPECT_TRUE(messages.Texts().isEmpty()) << theme.toStdString();
 
         for (const QString& name : m_languages) {

@@ -1,5 +1,4 @@
 // Reading and saving language files, with their call-tip and field-completion files.
-#include "core/LexerFiles.h"
 #include "core/LexerMap.h"
 #include "tests/core/LexerTestSupport.h"
 
@@ -43,7 +42,7 @@ TEST(LexerFiles, ReadsEveryPartOfALanguage)
 {
     LanguageFolder folder;
     folder.Write("Lexers/C.xml", LexerFile(FullBody));
-    LoadLexerFile("C");
+    folder.settings.LoadLexer("C");
     const LexerInfo& c = LexerMap["C"];
     EXPECT_EQ(c.GetName(), "C");
     EXPECT_EQ(c.lexerId, 3);
@@ -69,7 +68,7 @@ TEST(LexerFiles, LanguageWithoutOptionsGetsDefaults)
 {
     LanguageFolder folder;
     folder.Write("Lexers/Plain.xml", "<Lexer id=\"1\" />");
-    LoadLexerFile("Plain");
+    folder.settings.LoadLexer("Plain");
     const LexerInfo& plain = LexerMap["Plain"];
     EXPECT_EQ(plain.lexerId, 1);
     EXPECT_EQ(plain.tabSize, 4);
@@ -88,7 +87,7 @@ TEST(LexerFiles, FileNamesUpToTheFirstDotNameTheLanguage)
     folder.Write("Lexers/notes.txt", "not a language");
     folder.Write("Lexers/sub/Ruby.xml", "<Lexer id=\"22\" />");
     MessageCapture messages;
-    LoadLexerFiles();
+    folder.settings.LoadLexers();
     EXPECT_TRUE(messages.Texts().isEmpty());
     ASSERT_EQ(LexerMap.size(), 2u);
     EXPECT_NE(FindLexer("C"), nullptr);
@@ -97,7 +96,7 @@ TEST(LexerFiles, FileNamesUpToTheFirstDotNameTheLanguage)
 
     // The language goes back into the file it came from.
     FindLexer("Batch")->extensions = "bat;cmd";
-    SaveLexerFile("Batch");
+    folder.settings.SaveLexer("Batch");
     EXPECT_TRUE(messages.Texts().isEmpty());
     EXPECT_TRUE(TestSupport::ReadFile(folder.Path() + "/Lexers/Batch.old.xml").contains("bat;cmd"));
 }
@@ -110,7 +109,7 @@ TEST(LexerFiles, BadFilesAreReportedOnceAndTheRestLoads)
     folder.Write("Lexers/Empty.xml", "");
     LexerMap["Broken"].extensions = "kept";
     MessageCapture messages;
-    LoadLexerFiles();
+    folder.settings.LoadLexers();
     QStringList texts = messages.Texts();
     texts.sort();
     EXPECT_EQ(texts, QStringList({"Failed to load lexer file: " + folder.Path() + "/Lexers/Broken.xml",
@@ -119,8 +118,8 @@ TEST(LexerFiles, BadFilesAreReportedOnceAndTheRestLoads)
     EXPECT_NE(FindLexerByExtension("good"), nullptr);
 
     MessageCapture missing;
-    LoadLexerFile("Absent");
-    SaveLexerFile("Absent");
+    folder.settings.LoadLexer("Absent");
+    folder.settings.SaveLexer("Absent");
     EXPECT_EQ(missing.Texts(), QStringList(2, "Cannot locate lexer file: " + folder.Path() + "/Lexers/Absent.xml"));
     EXPECT_EQ(FindLexer("Absent"), nullptr);
 }
@@ -129,7 +128,7 @@ TEST(LexerFiles, SaveWritesOnlyExistingEditableElements)
 {
     LanguageFolder folder;
     const QString path = folder.Write("Lexers/C.xml", LexerFile(FullBody));
-    LoadLexerFile("C");
+    folder.settings.LoadLexer("C");
     LexerInfo& c = LexerMap["C"];
     c.lexerId = 99;
     c.description = "changed";
@@ -143,7 +142,7 @@ TEST(LexerFiles, SaveWritesOnlyExistingEditableElements)
     c.properties["new.property"] = "1";
     c.properties.erase("fold.comment");
     MessageCapture messages;
-    SaveLexerFile("C");
+    folder.settings.SaveLexer("C");
     EXPECT_TRUE(messages.Texts().isEmpty());
 
     const QByteArray text = TestSupport::ReadFile(path);
@@ -155,7 +154,7 @@ TEST(LexerFiles, SaveWritesOnlyExistingEditableElements)
     EXPECT_FALSE(text.contains("new.property"));
 
     LexerMap.clear();
-    LoadLexerFile("C");
+    folder.settings.LoadLexer("C");
     const LexerInfo& reread = LexerMap["C"];
     EXPECT_EQ(reread.lexerId, 3);
     EXPECT_EQ(reread.commentLine, "#");
@@ -179,7 +178,7 @@ TEST(LexerFiles, CallTipsFirstPatternWinsAndCharactersWithoutFile)
     folder.WriteLexer("C.xml", "c", R"x(<CallTip paramOpen="(" paramSep="," paramClose=")" callTipFile="c.xml" />)x");
     folder.WriteLexer("Go.xml", "go", R"(<CallTip paramOpen="[" paramSep=";" paramClose="]" />)");
     MessageCapture messages;
-    LoadLexerFiles();
+    folder.settings.LoadLexers();
     EXPECT_TRUE(messages.Texts().isEmpty());
     const CallTipDef& c = LexerMap["C"].callTips;
     EXPECT_EQ(c.tips, (std::map<QString, QString>{{"strlen", "size_t strlen(const char *s)"},
@@ -205,10 +204,10 @@ TEST(LexerFiles, FieldCompletionFilesAreReadOnceAndRetriedWhenBroken)
     </AutoCompletions>)";
     folder.WriteLexer("A.xml", "a", uses);
     MessageCapture messages;
-    LoadLexerFile("A");
+    folder.settings.LoadLexer("A");
     QFile::remove(shared);
     folder.WriteLexer("B.xml", "b", uses);
-    LoadLexerFile("B");
+    folder.settings.LoadLexer("B");
 
     const QString missing = "Failed to load auto-completion file: " + folder.Path() + "/AutoCompletions/missing.xml";
     const QString other = "Failed to load auto-completion file: " + folder.Path() + "/AutoCompletions/other.xml";

@@ -1,5 +1,4 @@
 // Finding a document's language by extension and by file name.
-#include "core/LexerFiles.h"
 #include "core/LexerMap.h"
 #include "tests/core/LexerTestSupport.h"
 
@@ -22,7 +21,7 @@ TEST(LexerLookup, ByExtensionAndFileName)
     folder.WriteLexer("CMake.xml", "cmake");
     folder.WriteLexer("Bash.xml", "sh;bashrc");
     TestSupport::MessageCapture messages;
-    LoadLexerFiles();
+    folder.settings.LoadLexers();
     ASSERT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join('\n').toStdString();
 
     struct Case { const char* path; const char* language; };
@@ -60,7 +59,7 @@ TEST(LexerLookup, ExtensionWinsOverSpecialFileName)
     LexerTest::LanguageFolder folder;
     folder.WriteLexer("CMake.xml", "cmake");
     folder.WriteLexer("Text.xml", "txt;log");
-    LoadLexerFiles();
+    folder.settings.LoadLexers();
     EXPECT_EQ(LanguageOf("CMakeLists.txt"), "Text");
 }
 
@@ -68,7 +67,7 @@ TEST(LexerLookup, SpecialFileNameNeedsItsLanguage)
 {
     LexerTest::LanguageFolder folder;
     folder.WriteLexer("C.xml", "c");
-    LoadLexerFiles();
+    folder.settings.LoadLexers();
     LexerMap["Make"];   // an entry that only a theme created
     EXPECT_EQ(FindLexerByFileName("makefile"), nullptr);
     EXPECT_EQ(FindLexerByFileName("CMakeLists.txt"), nullptr);
@@ -79,7 +78,7 @@ TEST(LexerLookup, DisplayNamesListLanguagesWithExtensions)
     LexerTest::LanguageFolder folder;
     folder.WriteLexer("Python.xml", "py;;pyw");
     folder.WriteLexer("Plain.xml", "");
-    LoadLexerFiles();
+    folder.settings.LoadLexers();
     LexerMap["TextEditor"];
     QStringList names{"All Files (*.*)"};
     GetLexerDisplayNames(names);

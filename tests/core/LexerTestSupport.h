@@ -1,6 +1,7 @@
 // A temporary program folder with an empty language map, and writers of small language and theme files.
 #pragma once
 
+#include "core/AppSettings.h"
 #include "core/CompletionFields.h"
 #include "core/LexerMap.h"
 #include "tests/support/TestSupport.h"
@@ -41,6 +42,9 @@ public:
 
 private:
     TestSupport::TempAppFolder m_folder;
+
+public:
+    AppSettings settings;
 };
 
 } // namespace LexerTest

@@ -1,8 +1,6 @@
 // Colour themes: colour parsing, load and save round trip, failures and import of the foreign format.
-#include "core/LexerFiles.h"
 #include "core/LexerMap.h"
 #include "core/StyleList.h"
-#include "core/ThemeFile.h"
 #include "tests/core/LexerTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -64,10 +62,10 @@ TEST(Theme, LoadCreatesStyleOnlyEntriesAndKeepsLanguages)
     folder.WriteLexer("C.xml", "c");
     folder.WriteLexer("Go.xml", "go");
     folder.Write("Themes/Light.xml", Theme);
-    LoadLexerFiles();
+    folder.settings.LoadLexers();
     LexerMap["Go"].styles.Add(ItemStyle{});
     MessageCapture messages;
-    ASSERT_TRUE(LoadThemeFile("Light"));
+    ASSERT_TRUE(folder.settings.LoadTheme("Light"));
     EXPECT_TRUE(messages.Texts().isEmpty());
 
     const LexerInfo& editor = LexerMap["TextEditor"];
@@ -96,7 +94,7 @@ TEST(Theme, SaveRoundTripWritesEachStyleIntoItsOwnElement)
 {
     LanguageFolder folder;
     const QString path = folder.Write("Themes/Light.xml", Theme);
-    ASSERT_TRUE(LoadThemeFile("Light"));
+    ASSERT_TRUE(folder.settings.LoadTheme("Light"));
     CStyleList& c = LexerMap["C"].styles;
     c.FindById(0)->foreground = 0x00FF00;
     c.FindById(0)->fontSize = 0;
@@ -111,7 +109,7 @@ TEST(Theme, SaveRoundTripWritesEachStyleIntoItsOwnElement)
     LexerMap["TextEditor"].styles.FindById(428)->background = UnsetColor;
 
     MessageCapture messages;
-    ASSERT_TRUE(SaveThemeFile("Light"));
+    ASSERT_TRUE(folder.settings.SaveTheme("Light"));
     EXPECT_TRUE(messages.Texts().isEmpty());
     const QByteArray text = TestSupport::ReadFile(path);
     EXPECT_TRUE(text.contains(R"(<Color fg="000000FF" bg="7FFFFFFF" fillEol="N" alpha="40" />)")) << text.constData();
@@ -120,7 +118,7 @@ TEST(Theme, SaveRoundTripWritesEachStyleIntoItsOwnElement)
     EXPECT_FALSE(text.contains("Added"));
 
     LexerMap.clear();
-    ASSERT_TRUE(LoadThemeFile("Light"));
+    ASSERT_TRUE(folder.settings.LoadTheme("Light"));
     CStyleList& reread = LexerMap["C"].styles;
     ASSERT_EQ(reread.Count(), 3);
     EXPECT_EQ(reread.FindById(0)->foreground, 0x00FF00);
@@ -133,11 +131,35 @@ TEST(Theme, SaveRoundTripWritesEachStyleIntoItsOwnElement)
     EXPECT_EQ(LexerMap["TextEditor"].styles.FindById(428)->background, UnsetColor);
 }
 
+TEST(Theme, SwitchLoadsTheNewThemeIntoTheSameEntries)
+{
+    LanguageFolder folder;
+    folder.Write("Themes/Light.xml", Theme);
+    QByteArray dark = Theme;
+    dark.replace("00FFFFFF", "00202020");
+    folder.Write("Themes/Dark.xml", dark);
+    folder.settings.SetTheme("Light");
+    EXPECT_EQ(LexerMap["TextEditor"].styles.FindById(32)->background, 0xFFFFFF);
+    folder.settings.SetTheme("Dark");
+    EXPECT_EQ(folder.settings.GetThemeName(), "Dark");
+    EXPECT_EQ(LexerMap["TextEditor"].styles.FindById(32)->background, 0x202020);
+
+    MessageCapture messages;
+    folder.settings.SetTheme("Absent");
+    EXPECT_EQ(messages.Texts().size(), 1);
+    EXPECT_EQ(folder.settings.GetThemeName(), "Absent");
+    EXPECT_EQ(LexerMap["TextEditor"].styles.FindById(32)->background, 0x202020);
+
+    folder.settings.stylesChanged = true;
+    EXPECT_TRUE(folder.settings.SaveTheme("Dark"));
+    EXPECT_FALSE(folder.settings.stylesChanged);
+}
+
 TEST(Theme, StylesFollowTheirIdsWhenTheFileWasReordered)
 {
     LanguageFolder folder;
     const QString path = folder.Write("Themes/T.xml", Theme);
-    ASSERT_TRUE(LoadThemeFile("T"));
+    ASSERT_TRUE(folder.settings.LoadTheme("T"));
     // The file is edited by hand while the program runs: the two styles swap places.
     QByteArray edited = Theme;
     const qsizetype def = edited.indexOf(R"(<Style name="Default" id="0">)");
@@ -150,9 +172,9 @@ TEST(Theme, StylesFollowTheirIdsWhenTheFileWasReordered)
 
     LexerMap["C"].styles.FindById(0)->foreground = 0x0000AA;
     LexerMap["C"].styles.FindById(5)->foreground = 0x00BB00;
-    ASSERT_TRUE(SaveThemeFile("T"));
+    ASSERT_TRUE(folder.settings.SaveTheme("T"));
     LexerMap.clear();
-    ASSERT_TRUE(LoadThemeFile("T"));
+    ASSERT_TRUE(folder.settings.LoadTheme("T"));
     EXPECT_EQ(LexerMap["C"].styles.FindById(0)->foreground, 0x0000AA);
     EXPECT_EQ(LexerMap["C"].styles.FindById(5)->foreground, 0x00BB00);
     (void)path;
@@ -172,7 +194,7 @@ TEST(Theme, BadThemeFilesAreReportedAndChangeNothing)
     };
     for (const Case& c : cases) {
         MessageCapture messages;
-        EXPECT_FALSE(LoadThemeFile(c.theme));
+        EXPECT_FALSE(folder.settings.LoadTheme(c.theme));
         const QString path = folder.Path() + "/Themes/" + c.theme + ".xml";
         EXPECT_EQ(messages.Texts(), QStringList(QString::fromLatin1(c.message) + path)) << c.theme;
     }
@@ -180,8 +202,8 @@ TEST(Theme, BadThemeFilesAreReportedAndChangeNothing)
     EXPECT_EQ(LexerMap.size(), 1u);
 
     MessageCapture messages;
-    EXPECT_FALSE(SaveThemeFile("Broken"));
-    EXPECT_FALSE(SaveThemeFile("Absent"));
+    EXPECT_FALSE(folder.settings.SaveTheme("Broken"));
+    EXPECT_FALSE(folder.settings.SaveTheme("Absent"));
     EXPECT_EQ(messages.Texts(), QStringList({"Failed to save theme file: " + folder.Path() + "/Themes/Broken.xml",
                                              "Cannot locate theme file: " + folder.Path() + "/Themes/Absent.xml"}));
 }
@@ -191,14 +213,14 @@ TEST(Theme, ImportTakesFontsAndColorsOfKnownLanguagesOnly)
     LanguageFolder folder;
     folder.WriteLexer("C.xml", "c");
     folder.Write("Themes/Light.xml", Theme);
-    LoadLexerFiles();
-    ASSERT_TRUE(LoadThemeFile("Light"));
+    folder.settings.LoadLexers();
+    ASSERT_TRUE(folder.settings.LoadTheme("Light"));
     CStyleList& c = LexerMap["C"].styles;
     c.FindById(5)->alpha = 33;
     const size_t entries = LexerMap.size();
 
     MessageCapture messages;
-    ASSERT_TRUE(ImportThemeFile(TestSupport::FixturePath("languages/foreign-theme.xml")));
+    ASSERT_TRUE(folder.settings.ImportTheme(TestSupport::FixturePath("languages/foreign-theme.xml")));
     EXPECT_TRUE(messages.Texts().isEmpty());
     EXPECT_EQ(LexerMap.size(), entries);                // "cobol" is not created
     const ItemStyle& def = *c.FindById(0);
@@ -217,8 +239,8 @@ TEST(Theme, ImportTakesFontsAndColorsOfKnownLanguagesOnly)
     EXPECT_EQ(c.FindById(99), nullptr);
 
     MessageCapture bad;
-    EXPECT_FALSE(ImportThemeFile(folder.Path() + "/Themes/Light.xml"));
-    EXPECT_FALSE(ImportThemeFile(folder.Path() + "/none.xml"));
+    EXPECT_FALSE(folder.settings.ImportTheme(folder.Path() + "/Themes/Light.xml"));
+    EXPECT_FALSE(folder.settings.ImportTheme(folder.Path() + "/none.xml"));
     EXPECT_EQ(bad.Texts(), QStringList({"Theme file corrupted: " + folder.Path() + "/Themes/Light.xml",
                                         "Cannot locate theme file: " + folder.Path() + "/none.xml"}));
 }

@@ -1,5 +1,5 @@
-// Reading and writing of the language files.
-#include "core/LexerFiles.h"
+// The settings' language files ("Lexers") and colour themes ("Themes"): loading, saving, switching and importing.
+#include "core/AppSettings.h"
 
 #include "core/AppGlobals.h"
 #include "core/DirectoryWalk.h"
@@ -111,8 +111,6 @@ void WriteOptions(TiXmlElement* options, const LexerInfo& lexer)
     }
 }
 
-} // namespace
-
 QString LexerFilePath(const QString& name)
 {
     const auto it = LoadedFrom().find(name);
@@ -120,7 +118,22 @@ QString LexerFilePath(const QString& name)
     return QDir(AppFolder).filePath(QStringLiteral("Lexers/") + fileName);
 }
 
-void LoadLexerFiles()
+QString ThemeFilePath(const QString& name)
+{
+    return QDir(AppFolder).filePath(QStringLiteral("Themes/") + name + QStringLiteral(".xml"));
+}
+
+bool LocateTheme(const QString& path)
+{
+    if (QFileInfo::exists(path))
+        return true;
+    ShowMessage(1, "Cannot locate theme file: %ls", qUtf16Printable(path));
+    return false;
+}
+
+} // namespace
+
+void AppSettings::LoadLexers()
 {
     QStringList paths;
     ReadDirectoryTree(QDir(AppFolder).filePath(QStringLiteral("Lexers")), QStringLiteral("*.xml"), false, false, &paths);
@@ -133,12 +146,12 @@ void LoadLexerFiles()
     }
 }
 
-void LoadLexerFile(const QString& name)
+void AppSettings::LoadLexer(const QString& name)
 {
     LoadLexerFrom(name, QDir(AppFolder).filePath(QStringLiteral("Lexers/") + name + QStringLiteral(".xml")));
 }
 
-void SaveLexerFile(const QString& name)
+void AppSettings::SaveLexer(const QString& name)
 {
     XmlDocument doc(LexerFilePath(name));
     if (!OpenLexerFile(doc))
@@ -154,10 +167,82 @@ void SaveLexerFile(const QString& name)
         LogW(1, "Cannot save lexer file %ls: %ls", qUtf16Printable(doc.Path()), qUtf16Printable(doc.ErrorText()));
 }
 
-void SaveAllLexerFiles()
+void AppSettings::SaveAllLexers()
 {
     for (const auto& [key, lexer] : LexerMap) {
         if (!lexer.name.isEmpty())
-            SaveLexerFile(key);
+            SaveLexer(key);
     }
+}
+
+void AppSettings::SetTheme(const QString& name)
+{
+    LoadTheme(name);
+    theme = name;
+}
+
+bool AppSettings::LoadTheme(const QString& name)
+{
+    XmlDocument doc(ThemeFilePath(name));
+    if (!LocateTheme(doc.Path()))
+        return false;
+    if (!doc.Load()) {
+        ShowMessage(1, "Failed to load theme file: %ls", qUtf16Printable(doc.Path()));
+        return false;
+    }
+    const TiXmlElement* root = doc.Root("Lexers");
+    if (!root) {
+        ShowMessage(1, "Theme file corrupted: %ls", qUtf16Printable(doc.Path()));
+        return false;
+    }
+    Xml::ForEachChild(root, "Lexer", [](const TiXmlElement* element) {
+        CStyleList styles;
+        styles.ReadXml(element);
+        LexerMap[styles.GetName()].styles = styles;
+    });
+    return true;
+}
+
+bool AppSettings::SaveTheme(const QString& name)
+{
+    stylesChanged = false;
+    XmlDocument doc(ThemeFilePath(name));
+    if (!LocateTheme(doc.Path()))
+        return false;
+    if (!doc.Load()) {
+        ShowMessage(1, "Failed to save theme file: %ls", qUtf16Printable(doc.Path()));
+        return false;
+    }
+    if (TiXmlElement* root = doc.Root("Lexers")) {
+        for (TiXmlElement* element = root->FirstChildElement("Lexer"); element;
+             element = element->NextSiblingElement("Lexer"))
+            LexerMap[Xml::GetAttributeString(element, "name")].styles.WriteXml(element);
+    }
+    if (!doc.Save()) {
+        ShowMessage(1, "Failed to save theme file: %ls", qUtf16Printable(doc.Path()));
+        return false;
+    }
+    return true;
+}
+
+bool AppSettings::ImportTheme(const QString& path)
+{
+    if (!LocateTheme(path))
+        return false;
+    XmlDocument doc(path);
+    if (!doc.Load()) {
+        ShowMessage(1, "Failed to load theme file: %ls", qUtf16Printable(path));
+        return false;
+    }
+    const TiXmlElement* root = doc.Root("NotepadPlus");
+    const TiXmlElement* lexerStyles = root ? root->FirstChildElement("LexerStyles") : nullptr;
+    if (!lexerStyles) {
+        ShowMessage(1, "Theme file corrupted: %ls", qUtf16Printable(path));
+        return false;
+    }
+    Xml::ForEachChild(lexerStyles, "LexerType", [](const TiXmlElement* element) {
+        if (LexerInfo* lexer = FindLexer(Xml::GetAttributeString(element, "name")))
+            lexer->styles.ImportXml(element);
+    });
+    return true;
 }
