@@ -125,4 +125,53 @@ TEST_F(ShippedData, EveryThemeStylesEveryLanguageAndEditorItem)
     }
 }
 
+bool SameStyles(const CStyleList& a, const CStyleList& b)
+{
+    if (a.Count() != b.Count())
+        return false;
+    for (int i = 0; i < a.Count(); ++i) {
+        const ItemStyle& x = a.ItemAt(i);
+        const ItemStyle& y = b.ItemAt(i);
+        if (x.id != y.id || x.name != y.name || x.foreground != y.foreground || x.background != y.background
+            || x.fontName != y.fontName || x.fontStyle != y.fontStyle || x.fontSize != y.fontSize
+            || x.fillEol != y.fillEol || x.alpha != y.alpha)
+            return false;
+    }
+    return true;
+}
+
+TEST_F(ShippedData, SavingEveryLanguageAndThemeChangesNothing)
+{
+    TestSupport::TempAppFolder copy;
+    for (const char* folder : {"Lexers", "Themes", "CallTips", "AutoCompletions"}) {
+        const QDir source(QStringLiteral(QUILLDEX_SOURCE_DIR "/data/") + folder);
+        for (const QString& file : source.entryList(QDir::Files))
+            TestSupport::WriteFile(copy.FilePath(QString::fromUtf8(folder) + "/" + file),
+                                   TestSupport::ReadFile(source.filePath(file)));
+    }
+    TestSupport::MessageCapture messages;
+    LexerMap.clear();
+    m_settings.LoadLexers();
+    ASSERT_TRUE(m_settings.LoadTheme("Dark"));
+    const LexerInfoMap before = LexerMap;
+    m_settings.SaveAllLexers();
+    ASSERT_TRUE(m_settings.SaveTheme("Dark"));
+    LexerMap.clear();
+    ClearFieldCompletionCache();
+    m_settings.LoadLexers();
+    ASSERT_TRUE(m_settings.LoadTheme("Dark"));
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join('\n').toStdString();
+    ASSERT_EQ(LexerMap.size(), before.size());
+    for (const auto& [name, lexer] : before) {
+        const LexerInfo& reread = LexerMap[name];
+        EXPECT_EQ(reread.keywords, lexer.keywords) << name.toStdString();
+        EXPECT_EQ(reread.properties, lexer.properties) << name.toStdString();
+        EXPECT_EQ(reread.extensions + reread.commentLine + reread.commentBlockStart + reread.commentBlockEnd,
+                  lexer.extensions + lexer.commentLine + lexer.commentBlockStart + lexer.commentBlockEnd)
+            << name.toStdString();
+        EXPECT_EQ(reread.tabSize, lexer.tabSize) << name.toStdString();
+        EXPECT_TRUE(SameStyles(reread.styles, lexer.styles)) << name.toStdString();
+    }
+}
+
 } // namespace
