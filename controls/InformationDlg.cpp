@@ -1,0 +1,123 @@
+// The self-closing notice: shown for about 700 ms, then it shrinks away towards its centre.
+#include "controls/InformationDlg.h"
+
+#include "core/AppGlobals.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPropertyAnimation>
+#include <QScreen>
+#include <QThread>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kStaticId = 1393;
+constexpr int kFirstCloseMs = 200;
+constexpr int kHoldMs = 500;
+constexpr int kCollapseMs = 500;
+const QColor kBackground(0x64, 0x64, 0x64);
+bool s_noticeShowing = false;
+} // namespace
+
+CInformationDlg::CInformationDlg(int resourceId, QWidget* parent) : CMyDialog(resourceId, parent)
+{
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setFixedSize(645, 114);
+    auto* layout = new QVBoxLayout(this);
+    m_static = new QLabel(QStringLiteral("In Progress..."), this);
+    Win32xx::SetDlgCtrlID(m_static, kStaticId);
+    m_static->setAlignment(Qt::AlignCenter);
+    m_static->setWordWrap(false);
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPixelSize(30);
+    font.setWeight(QFont::Bold);
+    m_static->setFont(font);
+    QPalette pal = m_static->palette();
+    pal.setColor(QPalette::WindowText, Qt::white);
+    m_static->setPalette(pal);
+    layout->addWidget(m_static);
+    m_closeTimer.setSingleShot(true);
+    connect(&m_closeTimer, &QTimer::timeout, this, [this] { close(); });
+}
+
+void CInformationDlg::ShowInfo(const QString& message)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app == nullptr)
+        return;
+    if (QThread::currentThread() != app->thread()) {
+        QMetaObject::invokeMethod(app, [message] {
+            CInformationDlg notice(kResourceId);
+            notice.ShowInfo(message);
+        }, Qt::QueuedConnection);
+        return;
+    }
+    // One notice at a time: a later one waits for the one on screen.
+    while (s_noticeShowing) {
+        QEventLoop wait;
+        QTimer::singleShot(20, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
+    s_noticeShowing = true;
+    m_message = message;
+    DoModal(MainWindowHandle);
+    s_noticeShowing = false;
+}
+
+bool CInformationDlg::OnInitDialog()
+{
+    m_static->setText(m_message);
+    setWindowOpacity(1.0);
+    QRect area;
+    if (QWidget* owner = parentWidget(); owner != nullptr && owner->isVisible())
+        area = owner->window()->frameGeometry();
+    else if (QScreen* screen = QGuiApplication::primaryScreen())
+        area = screen->availableGeometry();
+    if (area.isValid())
+        move(area.center() - rect().center());
+    m_closeTimer.start(kFirstCloseMs);
+    return CMyDialog::OnInitDialog();
+}
+
+void CInformationDlg::resizeEvent(QResizeEvent* event)
+{
+    CMyDialog::resizeEvent(event);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), 10, 10);
+    setMask(QRegion(path.toFillPolygon().toPolygon()));
+}
+
+void CInformationDlg::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), kBackground);
+}
+
+void CInformationDlg::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    if (m_closing)
+        return;
+    m_closing = true;
+    // Stays a moment longer, then shrinks away; the UI thread keeps running meanwhile.
+    QTimer::singleShot(kHoldMs, this, &CInformationDlg::Collapse);
+}
+
+void CInformationDlg::Collapse()
+{
+    const QRect from = geometry();
+    const QRect to(from.center(), QSize(1, 1));
+    auto* animation = new QPropertyAnimation(this, "geometry", this);
+    animation->setDuration(kCollapseMs);
+    animation->setStartValue(from);
+    animation->setEndValue(to);
+    connect(animation, &QPropertyAnimation::finished, this, [this] { EndDialog(Win32xx::IDCANCEL); });
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}

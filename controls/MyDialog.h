@@ -1,0 +1,25 @@
+// The base of the program's dialogs: icon buttons for OK, Cancel and the third button, and the program icon.
+#pragma once
+
+#include "controls/IconButton.h"
+#include "platform/Win32xx/Dialog.h"
+
+class CMyDialog : public Win32xx::CDialog {
+    Q_OBJECT
+public:
+    // The control id of the third button some dialogs have.
+    static constexpr int kThirdButtonId = 1279;
+
+    explicit CMyDialog(int resourceId, QWidget* parent = nullptr);
+
+    bool OnInitDialog() override;
+
+    CIconButton& GetOkButton() { return m_okButton; }
+    CIconButton& GetCancelButton() { return m_cancelButton; }
+    CIconButton& GetThirdButton() { return m_thirdButton; }
+
+private:
+    CIconButton m_okButton;
+    CIconButton m_cancelButton;
+    CIconButton m_thirdButton;
+};

@@ -1,0 +1,276 @@
+// The progress dialog and its worker runner.
+#include "controls/ProgressDlg.h"
+
+#include "controls/FrameHooks.h"
+#include "controls/InformationDlg.h"
+#include "core/AppGlobals.h"
+#include "platform/Win32xx/Resource.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRunnable>
+#include <QScreen>
+#include <QThread>
+#include <QThreadPool>
+#include <QVBoxLayout>
+
+std::atomic<bool> OperationRunning{false};
+
+namespace {
+constexpr int kBarId = 1293;
+constexpr int kStatusId = 1294;
+constexpr int kSecondBarId = 1387;
+constexpr int kBannerIcon = 291;
+constexpr int kDebugNoticeMs = 3000;
+
+QPointer<CProgressDlg> s_current;
+QPointer<CProgressDlg> s_last;
+std::atomic<int> s_runningWorkers{0};
+
+qint64 NowMs()
+{
+    static QElapsedTimer clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return clock.elapsed();
+}
+
+QThreadPool& WorkerPool()
+{
+    static QThreadPool pool;
+    pool.setMaxThreadCount(8);
+    return pool;
+}
+
+bool OnUiThread()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    return app != nullptr && QThread::currentThread() == app->thread();
+}
+
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+} // namespace
+
+void ProgressOperation::Post(std::function<void(CProgressDlg&)> call)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app == nullptr)
+        return;
+    auto self = shared_from_this();
+    auto run = [self, call = std::move(call)] {
+        if (self->m_dialog != nullptr)
+            call(*self->m_dialog);
+    };
+    if (OnUiThread())
+        run();
+    else
+        QMetaObject::invokeMethod(app, run, Qt::QueuedConnection);
+}
+
+void ProgressOperation::SetStatusText(const QString& text)
+{
+    Post([text](CProgressDlg& dlg) { dlg.SetStatusText(text); });
+}
+
+void ProgressOperation::SetTitle(const QString& text)
+{
+    Post([text](CProgressDlg& dlg) { dlg.setWindowTitle(text); });
+}
+
+void ProgressOperation::SetRange(int bar, int minimum, int maximum)
+{
+    Post([=](CProgressDlg& dlg) {
+        QProgressBar* target = bar == 0 ? dlg.GetProgressBar() : dlg.GetSecondProgressBar();
+        target->setRange(minimum, maximum);
+    });
+}
+
+void ProgressOperation::SetPos(int bar, int value)
+{
+    Post([=](CProgressDlg& dlg) {
+        QProgressBar* target = bar == 0 ? dlg.GetProgressBar() : dlg.GetSecondProgressBar();
+        target->setValue(value);
+    });
+}
+
+void ProgressOperation::Finish()
+{
+    m_ended = true;
+    OperationRunning = false;
+    const qint64 elapsed = NowMs() - m_startMs;
+    auto self = shared_from_this();
+    auto run = [self, elapsed] {
+        const QString text = QStringLiteral("Operation finished, Elapsed %1 milliseconds!").arg(elapsed);
+        FrameSetStatusText(0, text);
+        if (elapsed > kDebugNoticeMs && DebugMode) {
+            // The notice runs on its own after this call returns; nobody waits for it.
+            QTimer::singleShot(0, QCoreApplication::instance(), [text] {
+                CInformationDlg notice(CInformationDlg::kResourceId);
+                notice.ShowInfo(text);
+            });
+        }
+        if (self->m_dialog != nullptr)
+            self->m_dialog->FinishOnUiThread(elapsed);
+    };
+    if (OnUiThread())
+        run();
+    else if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, run, Qt::QueuedConnection);
+}
+
+bool ProgressOperation::WaitForWorker(int timeoutMs) const
+{
+    return WaitUntil([this] { return m_workerDone.load(); }, timeoutMs);
+}
+
+CProgressDlg::CProgressDlg(int resourceId, QWidget* parent)
+    : CBannerDialog(resourceId, parent), m_operation(std::make_shared<ProgressOperation>())
+{
+    // The main window keeps one progress dialog object, the most recent.
+    if (s_last != nullptr)
+        s_last->deleteLater();
+    s_last = this;
+    s_current = this;
+    m_operation->m_dialog = this;
+
+    setWindowTitle(QStringLiteral("Progress"));
+    auto* layout = new QVBoxLayout(this);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    Win32xx::SetDlgCtrlID(cancel, Win32xx::IDCANCEL);
+    cancel->setAutoDefault(false);
+    if (resourceId == kDualBarDialog) {
+        layout->addWidget(new QLabel(QStringLiteral("Total Progress:"), this));
+    }
+    m_bar = new QProgressBar(this);
+    Win32xx::SetDlgCtrlID(m_bar, kBarId);
+    m_bar->setTextVisible(false);
+    layout->addWidget(m_bar);
+    if (resourceId == kDualBarDialog) {
+        layout->addWidget(new QLabel(QStringLiteral("Current Progress:"), this));
+        m_secondBar = new QProgressBar(this);
+        Win32xx::SetDlgCtrlID(m_secondBar, kSecondBarId);
+        m_secondBar->setTextVisible(false);
+        layout->addWidget(m_secondBar);
+    }
+    m_status = new QLabel(QStringLiteral("In Progress..."), this);
+    Win32xx::SetDlgCtrlID(m_status, kStatusId);
+    layout->addWidget(m_status);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    setMinimumWidth(420);
+
+    m_showTimer.setSingleShot(true);
+    connect(&m_showTimer, &QTimer::timeout, this, &CProgressDlg::ShowCentred);
+}
+
+CProgressDlg::~CProgressDlg()
+{
+    // The worker may outlive the dialog; it only ever reaches it through the operation's guarded pointer.
+    m_operation->m_ended = true;
+}
+
+CProgressDlg* CProgressDlg::GetCurrent() { return s_current; }
+
+void CProgressDlg::SetStatusText(const QString& text)
+{
+    m_status->setText(text);
+}
+
+void CProgressDlg::Finish()
+{
+    m_operation->Finish();
+}
+
+bool CProgressDlg::OnInitDialog()
+{
+    m_operation->m_startMs = NowMs();
+    if (m_marquee)
+        m_bar->setRange(0, 0);
+    if (MainWindowHandle != nullptr)
+        MainWindowHandle->setEnabled(false);
+    StartWorker();
+    m_showTimer.start(m_showDelayMs);
+    OperationRunning = true;
+    m_banner.SetIcon(kBannerIcon, CTamSideBannerWnd::IconBefore | CTamSideBannerWnd::IconCenter, true);
+    m_banner.SetTitle(QStringLiteral("Operation In Progress"));
+    m_banner.SetCaption(QStringLiteral("Please wait patiently or you can also cancel the current operation."));
+    return CBannerDialog::OnInitDialog();
+}
+
+void CProgressDlg::StartWorker()
+{
+    if (!m_routine)
+        return;
+    auto operation = m_operation;
+    WorkRoutine routine = m_routine;
+    ++s_runningWorkers;
+    WorkerPool().start([operation, routine] {
+        routine(operation);
+        operation->m_workerDone = true;
+        if (--s_runningWorkers == 0) {
+            if (QCoreApplication* app = QCoreApplication::instance()) {
+                // The main window stays disabled until the last worker has stopped.
+                QMetaObject::invokeMethod(app, [] {
+                    if (s_runningWorkers == 0 && MainWindowHandle != nullptr)
+                        MainWindowHandle->setEnabled(true);
+                }, Qt::QueuedConnection);
+            }
+        }
+    });
+}
+
+void CProgressDlg::ShowCentred()
+{
+    if (!IsWindow())
+        return;
+    adjustSize();
+    QRect area;
+    QWidget* over = m_owner != nullptr ? m_owner.data() : MainWindowHandle;
+    if (over != nullptr && over->isVisible())
+        area = over->window()->frameGeometry();
+    else if (QScreen* screen = QGuiApplication::primaryScreen())
+        area = screen->availableGeometry();
+    if (area.isValid())
+        move(area.center() - QPoint(width() / 2, height() / 2));
+    m_shown = true;
+    show();
+}
+
+void CProgressDlg::FinishOnUiThread(qint64 elapsedMs)
+{
+    Q_UNUSED(elapsedMs);
+    m_showTimer.stop();
+    if (s_current == this)
+        s_current = nullptr;
+    if (IsWindow())
+        EndDialog(Win32xx::IDCANCEL);
+    if (s_runningWorkers == 0 && MainWindowHandle != nullptr)
+        MainWindowHandle->setEnabled(true);
+}
+
+bool WaitForProgressWorkers(int timeoutMs)
+{
+    return WaitUntil([] { return s_runningWorkers.load() == 0; }, timeoutMs);
+}

@@ -1,0 +1,108 @@
+// The progress dialog and worker runner: long work runs on a worker thread under a modal dialog that
+// comes into view only when the work lasts longer than 200 ms.
+#pragma once
+
+#include "controls/BannerDialog.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class CProgressDlg;
+class QLabel;
+class QProgressBar;
+
+// True from a progress dialog's start until its operation finishes.
+extern std::atomic<bool> OperationRunning;
+
+// What a worker holds of its operation. It outlives the dialog: every call is safe from any thread
+// at any time, and reaches the dialog (if it still exists) through a queued call on the UI thread.
+class ProgressOperation : public std::enable_shared_from_this<ProgressOperation> {
+public:
+    // True once the dialog has ended (Cancel, or Finish): the worker stops at its next test.
+    bool IsCancelled() const { return m_ended.load(); }
+    bool IsWorkerDone() const { return m_workerDone.load(); }
+
+    void SetStatusText(const QString& text);
+    void SetTitle(const QString& text);
+    // Bar 0 is the first bar (1293), bar 1 the second (1387, or the first in a one-bar dialog).
+    void SetRange(int bar, int minimum, int maximum);
+    void SetPos(int bar, int value);
+    // Ends the operation: the status bar shows the elapsed time and the dialog closes. Any thread, any number of times.
+    void Finish();
+
+    // Waits in an event loop (UI thread) until the worker has returned; false when the time ran out.
+    bool WaitForWorker(int timeoutMs) const;
+
+private:
+    friend class CProgressDlg;
+    void Post(std::function<void(CProgressDlg&)> call);
+
+    std::atomic<bool> m_ended{false};
+    std::atomic<bool> m_workerDone{false};
+    qint64 m_startMs = 0;
+    QPointer<CProgressDlg> m_dialog; // read on the UI thread only
+};
+
+class CProgressDlg : public CBannerDialog {
+    Q_OBJECT
+public:
+    // The dialog resources: one bar, and two bars (total and current progress).
+    static constexpr int kSingleBarDialog = 201;
+    static constexpr int kDualBarDialog = 235;
+    static constexpr int kShowTimerId = 1035;
+
+    using WorkRoutine = std::function<void(const std::shared_ptr<ProgressOperation>&)>;
+
+    // Replaces the current progress dialog; the previous dialog object is deleted.
+    explicit CProgressDlg(int resourceId = kSingleBarDialog, QWidget* parent = nullptr);
+    ~CProgressDlg() override;
+
+    // The current progress dialog (the main window's), null when none or when it has finished.
+    static CProgressDlg* GetCurrent();
+
+    void SetWorkRoutine(WorkRoutine routine) { m_routine = std::move(routine); }
+    void SetMarquee(bool marquee) { m_marquee = marquee; }
+    void SetShowDelay(int ms) { m_showDelayMs = ms; }
+
+    QProgressBar* GetProgressBar() const { return m_bar; }
+    virtual QProgressBar* GetSecondProgressBar() const { return m_bar; }
+    void SetStatusText(const QString& text);
+    void Finish();
+
+    std::shared_ptr<ProgressOperation> GetOperation() const { return m_operation; }
+    bool IsShowTimerActive() const { return m_showTimer.isActive(); }
+    // True once the dialog has come into view.
+    bool WasShown() const { return m_shown; }
+
+    bool OnInitDialog() override;
+    void OnOK() override {}
+    void OnCancel() override { Finish(); }
+
+protected:
+    bool ShowOnModal() const override { return false; }
+    // The owner is only remembered: the dialog stays enabled while the main window is disabled.
+    void SetOwner(QWidget* owner) override { m_owner = owner; }
+    QProgressBar* m_secondBar = nullptr;
+
+private:
+    friend class ProgressOperation;
+    void FinishOnUiThread(qint64 elapsedMs);
+    void ShowCentred();
+    void StartWorker();
+
+    QPointer<QWidget> m_owner;
+    QLabel* m_status = nullptr;
+    QProgressBar* m_bar = nullptr;
+    bool m_marquee = false;
+    bool m_shown = false;
+    int m_showDelayMs = 200;
+    QTimer m_showTimer;
+    WorkRoutine m_routine;
+    std::shared_ptr<ProgressOperation> m_operation;
+};
+
+// Waits in an event loop until every progress worker has returned (used when the program closes).
+bool WaitForProgressWorkers(int timeoutMs);
