@@ -2,11 +2,11 @@
 #include "controls/InformationDlg.h"
 
 #include "core/AppGlobals.h"
+#include "platform/Win32xx/ModalWait.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLabel>
@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QThread>
 #include <QVBoxLayout>
+#include <limits>
 
 namespace {
 constexpr int kStaticId = 1393;
@@ -47,24 +48,32 @@ CInformationDlg::CInformationDlg(int resourceId, QWidget* parent) : CMyDialog(re
     connect(&m_closeTimer, &QTimer::timeout, this, [this] { close(); });
 }
 
+void CInformationDlg::ShowNotice(const QString& message)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app == nullptr)
+        return;
+    auto show = [message] {
+        CInformationDlg notice(kResourceId);
+        notice.ShowInfo(message);
+    };
+    if (QThread::currentThread() == app->thread())
+        show();
+    else
+        QMetaObject::invokeMethod(app, show, Qt::QueuedConnection);
+}
+
 void CInformationDlg::ShowInfo(const QString& message)
 {
     QCoreApplication* app = QCoreApplication::instance();
     if (app == nullptr)
         return;
     if (QThread::currentThread() != app->thread()) {
-        QMetaObject::invokeMethod(app, [message] {
-            CInformationDlg notice(kResourceId);
-            notice.ShowInfo(message);
-        }, Qt::QueuedConnection);
+        ShowNotice(message);
         return;
     }
     // One notice at a time: a later one waits for the one on screen.
-    while (s_noticeShowing) {
-        QEventLoop wait;
-        QTimer::singleShot(20, &wait, &QEventLoop::quit);
-        wait.exec();
-    }
+    Win32xx::WaitInEventLoop([] { return !s_noticeShowing; }, std::numeric_limits<int>::max());
     s_noticeShowing = true;
     m_message = message;
     DoModal(MainWindowHandle);

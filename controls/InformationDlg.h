@@ -18,6 +18,8 @@ public:
     // Shows the notice until it has closed itself (about 1.2 s). From a worker thread the notice is
     // shown on the UI thread and the call returns at once. Notices show one after the other.
     void ShowInfo(const QString& message);
+    // The same for code that has no notice object: widgets cannot be built on a worker thread.
+    static void ShowNotice(const QString& message);
     QString GetMessage() const { return m_message; }
 
     bool OnInitDialog() override;

@@ -4,11 +4,10 @@
 #include "controls/FrameHooks.h"
 #include "controls/InformationDlg.h"
 #include "core/AppGlobals.h"
-#include "platform/Win32xx/Resource.h"
+#include "platform/Win32xx/ModalWait.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -56,19 +55,6 @@ bool OnUiThread()
     return app != nullptr && QThread::currentThread() == app->thread();
 }
 
-bool WaitUntil(const std::function<bool()>& done, int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
 } // namespace
 
 void ProgressOperation::Post(std::function<void(CProgressDlg&)> call)
@@ -124,10 +110,7 @@ void ProgressOperation::Finish()
         FrameSetStatusText(0, text);
         if (elapsed > kDebugNoticeMs && DebugMode) {
             // The notice runs on its own after this call returns; nobody waits for it.
-            QTimer::singleShot(0, QCoreApplication::instance(), [text] {
-                CInformationDlg notice(CInformationDlg::kResourceId);
-                notice.ShowInfo(text);
-            });
+            QTimer::singleShot(0, QCoreApplication::instance(), [text] { CInformationDlg::ShowNotice(text); });
         }
         if (self->m_dialog != nullptr)
             self->m_dialog->FinishOnUiThread(elapsed);
@@ -140,7 +123,7 @@ void ProgressOperation::Finish()
 
 bool ProgressOperation::WaitForWorker(int timeoutMs) const
 {
-    return WaitUntil([this] { return m_workerDone.load(); }, timeoutMs);
+    return Win32xx::WaitInEventLoop([this] { return m_workerDone.load(); }, timeoutMs);
 }
 
 CProgressDlg::CProgressDlg(int resourceId, QWidget* parent)
@@ -272,5 +255,5 @@ void CProgressDlg::FinishOnUiThread(qint64 elapsedMs)
 
 bool WaitForProgressWorkers(int timeoutMs)
 {
-    return WaitUntil([] { return s_runningWorkers.load() == 0; }, timeoutMs);
+    return Win32xx::WaitInEventLoop([] { return s_runningWorkers.load() == 0; }, timeoutMs);
 }

@@ -1,0 +1,226 @@
+// Tabs and docking panels: the single-panel strip, tabified panels with their captions, right clicks,
+// toolbar drop-downs, toolbar menus and tooltips.
+#include "controls/MyDockContainer.h"
+#include "controls/MyDocker.h"
+#include "controls/MyToolTip.h"
+#include "core/AppGlobals.h"
+#include "tests/controls/UiWait.h"
+
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMouseEvent>
+#include <QStyleOptionToolButton>
+#include <QTabBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kDropDownCommand = 41000;
+
+class TestContainer : public CMyDockContainer {
+public:
+    TestContainer(const QString& title, bool withToolbar) : m_withToolbar(withToolbar)
+    {
+        SetTabText(title);
+        SetDockCaption(title + QStringLiteral(" Panel"));
+        SetTabIcon(41);
+        SetView(&m_view);
+        m_view.setText(title);
+    }
+    std::vector<int> commands;
+
+protected:
+    void SetupToolBar() override
+    {
+        if (!m_withToolbar)
+            return;
+        GetToolBar().AddButton(kDropDownCommand);
+        GetToolBar().SetButtonStyle(kDropDownCommand, Win32xx::BTNS_DROPDOWN);
+    }
+    bool OnCommand(int id, int) override
+    {
+        commands.push_back(id);
+        return true;
+    }
+
+private:
+    bool m_withToolbar;
+    QLabel m_view;
+};
+
+class TestDocker : public CMyDocker {
+public:
+    TestDocker(const QString& title, bool withToolbar = false) : m_container(title, withToolbar)
+    {
+        SetView(m_container);
+    }
+    TestContainer& Container() { return m_container; }
+    std::vector<std::pair<int, QObject*>> notes;
+
+    intptr_t OnNotify(quintptr, Win32xx::NotifyHeader* header) override
+    {
+        notes.emplace_back(header->code, header->hwndFrom);
+        return 0;
+    }
+
+private:
+    TestContainer m_container;
+};
+
+void Click(QWidget* target, QPoint pos, Qt::MouseButton button)
+{
+    const QPointF global = target->mapToGlobal(QPointF(pos));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(pos), global, button, button, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(pos), global, button, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+}
+
+} // namespace
+
+TEST(Docking, ASinglePanelShowsNoStripAndASecondTabifiedOneShowsBoth)
+{
+    QMainWindow main;
+    main.setCentralWidget(new QLabel(QStringLiteral("document")));
+    main.resize(800, 600);
+    TestDocker files(QStringLiteral("File List"));
+    TestDocker output(QStringLiteral("Output"));
+    files.DockIn(&main, Qt::LeftDockWidgetArea, 250);
+    main.show();
+    TestContainer& group = files.Container();
+    EXPECT_EQ(group.GetItemCount(), 1);
+    EXPECT_TRUE(group.GetTabBar()->isHidden());
+    EXPECT_TRUE(group.GetItemRect(0).isEmpty());
+    EXPECT_EQ(files.GetCaption(), "File List Panel");
+    EXPECT_TRUE(files.IsDocked());
+
+    output.DockAsTab(&files);
+    EXPECT_EQ(group.GetItemCount(), 2);
+    EXPECT_FALSE(group.GetTabBar()->isHidden());
+    EXPECT_EQ(group.GetTabText(0), "File List");
+    EXPECT_EQ(group.GetTabText(1), "Output");
+    EXPECT_EQ(group.GetCurSel(), 1);
+    EXPECT_EQ(group.GetActiveContainer(), &output.Container());
+    EXPECT_EQ(files.GetCaption(), "Output Panel");
+    EXPECT_TRUE(output.isHidden());
+    EXPECT_TRUE(output.IsDocked());
+    EXPECT_FALSE(group.GetTabBar()->isMovable());
+    EXPECT_EQ(group.GetImageList().size(), 2);
+
+    // A right click on a tab selects it; outside every tab nothing changes.
+    QTabBar* bar = group.GetTabBar();
+    Click(bar, bar->tabRect(0).center(), Qt::RightButton);
+    EXPECT_EQ(group.GetCurSel(), 0);
+    EXPECT_EQ(files.GetCaption(), "File List Panel");
+    Click(bar, QPoint(bar->width() - 2, bar->height() / 2), Qt::RightButton);
+    EXPECT_EQ(group.GetCurSel(), 0);
+
+    // Closing the active panel takes it out of the group: a single panel again, no strip.
+    group.SelectPage(1);
+    files.CloseActivePanel();
+    EXPECT_EQ(group.GetItemCount(), 1);
+    EXPECT_TRUE(group.GetTabBar()->isHidden());
+    EXPECT_EQ(output.Container().GetItemCount(), 1);
+}
+
+TEST(Docking, ToolbarDropDownReachesTheDockerWithoutSourceAndCommandsReachTheContainer)
+{
+    QMainWindow main;
+    TestDocker panel(QStringLiteral("Project"), true);
+    panel.DockIn(&main, Qt::LeftDockWidgetArea, 250);
+    main.show();
+    CMyToolBar& toolBar = panel.Container().GetToolBar();
+    auto* button = qobject_cast<QToolButton*>(toolBar.GetButtonWidget(kDropDownCommand));
+    ASSERT_NE(button, nullptr);
+    QStyleOptionToolButton option;
+    option.initFrom(button);
+    option.features = QStyleOptionToolButton::MenuButtonPopup;
+    option.subControls = QStyle::SC_ToolButton | QStyle::SC_ToolButtonMenu;
+    const QRect arrow = button->style()->subControlRect(QStyle::CC_ToolButton, &option, QStyle::SC_ToolButtonMenu, button);
+    ASSERT_FALSE(arrow.isEmpty());
+    Click(button, arrow.center(), Qt::LeftButton);
+    ASSERT_EQ(panel.notes.size(), 1u);
+    EXPECT_EQ(panel.notes[0].first, Win32xx::TBN_DROPDOWN);
+    EXPECT_EQ(panel.notes[0].second, nullptr);
+
+    toolBar.GetAction(kDropDownCommand)->trigger();
+    EXPECT_EQ(panel.Container().commands, std::vector<int>({kDropDownCommand}));
+}
+
+TEST(Docking, OnlyTheMainWindowsToolbarsOfferTheToolbarMenu)
+{
+    QMainWindow main;
+    MainWindowHandle = &main;
+    auto* mainBar = new CMyToolBar(&main);
+    main.addToolBar(mainBar);
+    TestDocker panel(QStringLiteral("Project"), true);
+    panel.DockIn(&main, Qt::LeftDockWidgetArea, 250);
+    main.show();
+
+    QStringList texts;
+    UiWait::OnPopup([&](QMenu* menu) {
+        for (QAction* a : menu->actions())
+            texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        UiWait::SendKey(menu, Qt::Key_Escape);
+    });
+    QContextMenuEvent onMain(QContextMenuEvent::Mouse, QPoint(5, 5), mainBar->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(mainBar, &onMain);
+    EXPECT_EQ(texts, QStringList({"Main Toolbar", "Html Toolbar", "Web Toolbar", "External Toolbar", "Status Bar", "-",
+                                  "Customize Toolbar", "Lock Toolbar"}));
+
+    CMyToolBar& panelBar = panel.Container().GetToolBar();
+    QContextMenuEvent onPanel(QContextMenuEvent::Mouse, QPoint(5, 5), panelBar.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&panelBar, &onPanel); // would block in a menu if one were shown
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    MainWindowHandle = nullptr;
+}
+
+TEST(Docking, ToolbarControlsAndInitiallyDisabledButtons)
+{
+    CMyToolBar bar;
+    bar.AddButton(100);
+    bar.AddButton(0);
+    bar.AddButton(101);
+    QLabel combo(QStringLiteral("combo"));
+    const int before = bar.actions().size();
+    bar.AddControl(&combo, 999, 120);
+    EXPECT_EQ(bar.actions().size(), before);
+    EXPECT_EQ(combo.parentWidget(), nullptr);
+    bar.AddControl(&combo, 101, 120);
+    EXPECT_EQ(combo.parentWidget(), &bar);
+    EXPECT_EQ(combo.width(), 120);
+    EXPECT_FALSE(bar.GetAction(101)->isVisible());
+
+    for (int id : {40006, 40033, 40059, 40214, 40226, 40085})
+        EXPECT_FALSE(IsToolbarButtonInitiallyEnabled(id)) << id;
+    for (int id : {40054, 40058, 40001, 40159})
+        EXPECT_TRUE(IsToolbarButtonInitiallyEnabled(id)) << id;
+}
+
+TEST(Docking, TooltipKeepsItsToolsUntilItsWindowExists)
+{
+    QWidget a;
+    QWidget b;
+    CMyToolTip tip;
+    EXPECT_TRUE(tip.AddTool(&a, QStringLiteral("first")));
+    EXPECT_TRUE(tip.AddTool(&a, QStringLiteral("second")));
+    tip.AddTool(&b, QStringLiteral("other"));
+    EXPECT_TRUE(a.toolTip().isEmpty()); // no tooltip window yet
+    tip.Create();
+    EXPECT_EQ(a.toolTip(), "first");
+    EXPECT_EQ(b.toolTip(), "other");
+    tip.DelTool(&b);
+    EXPECT_TRUE(b.toolTip().isEmpty());
+}
+
+TEST(Tabs, ATabControlWithoutTabsPaintsPlainButtonFace)
+{
+    CMyTab tab;
+    tab.resize(120, 60);
+    tab.SetOwnerDraw(true);
+    const QImage image = tab.grab().toImage();
+    EXPECT_EQ(image.pixelColor(60, 30), tab.palette().color(QPalette::Button));
+    EXPECT_EQ(tab.HitTest(QPoint(10, 10)), -1);
+}

@@ -1,0 +1,156 @@
+// The progress dialog: finishing, cancelling part-way, the show delay, and what the worker may still do.
+#include "controls/DualProgressDlg.h"
+#include "controls/FrameHooks.h"
+#include "core/AppGlobals.h"
+#include "tests/controls/UiWait.h"
+
+#include <QProgressBar>
+#include <QPushButton>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+// A stand-in main window with a status bar part 0.
+class ProgressFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        MainWindowHandle = &m_main;
+        GetFrameHooks().setStatusText = [this](int part, const QString& text) {
+            if (part == 0)
+                m_status = text;
+        };
+    }
+    void TearDown() override
+    {
+        WaitForProgressWorkers(20000);
+        QCoreApplication::sendPostedEvents();
+        GetFrameHooks() = FrameHooks();
+        MainWindowHandle = nullptr;
+    }
+
+    QWidget m_main;
+    QString m_status;
+};
+
+struct Shared {
+    std::atomic<int> steps{0};
+    std::atomic<bool> noticedCancel{false};
+    std::atomic<bool> release{false};
+};
+
+} // namespace
+
+TEST_F(ProgressFixture, AnOperationThatFinishesEndsTheDialogAndReportsTheTime)
+{
+    auto* dlg = new CProgressDlg(CProgressDlg::kSingleBarDialog);
+    EXPECT_EQ(CProgressDlg::GetCurrent(), dlg);
+    dlg->GetProgressBar()->setRange(0, 10);
+    dlg->SetWorkRoutine([](const std::shared_ptr<ProgressOperation>& op) {
+        op->SetStatusText(QStringLiteral("Working"));
+        for (int i = 1; i <= 10; ++i)
+            op->SetPos(0, i);
+        op->Finish();
+        op->Finish(); // more than once is fine
+    });
+    EXPECT_EQ(dlg->DoModal(&m_main), Win32xx::IDCANCEL);
+    ASSERT_TRUE(dlg->GetOperation()->WaitForWorker(20000));
+    EXPECT_FALSE(OperationRunning);
+    EXPECT_EQ(CProgressDlg::GetCurrent(), nullptr);
+    EXPECT_FALSE(dlg->IsShowTimerActive());
+    EXPECT_TRUE(m_status.startsWith("Operation finished, Elapsed ")) << m_status.toStdString();
+    EXPECT_TRUE(m_status.endsWith(" milliseconds!"));
+    EXPECT_TRUE(UiWait::Until([&] { return m_main.isEnabled(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dlg->GetProgressBar()->value(), 10);
+}
+
+TEST_F(ProgressFixture, CancelEndsAtOnceAndTheWorkerStopsWithoutTouchingADeletedDialog)
+{
+    auto shared = std::make_shared<Shared>();
+    auto* first = new CDualProgressDlg;
+    ASSERT_NE(first->GetSecondProgressBar(), first->GetProgressBar());
+    QPointer<CProgressDlg> firstPtr(first);
+    first->SetWorkRoutine([shared](const std::shared_ptr<ProgressOperation>& op) {
+        op->SetRange(0, 0, 1000);
+        while (!op->IsCancelled()) {
+            ++shared->steps;
+            op->SetPos(1, shared->steps % 1000);
+            op->SetStatusText(QStringLiteral("Step %1").arg(shared->steps.load()));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        shared->noticedCancel = true;
+        while (!shared->release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // The dialog is gone by now: these only reach a guarded pointer.
+        op->SetStatusText(QStringLiteral("late"));
+        op->SetPos(0, 5);
+        op->Finish();
+    });
+    UiWait::When([shared] { return shared->steps > 20; },
+                 [first] { qobject_cast<QPushButton*>(first->GetDlgItem(Win32xx::IDCANCEL))->click(); });
+    EXPECT_EQ(first->DoModal(&m_main), Win32xx::IDCANCEL);
+    EXPECT_FALSE(first->IsWindow());
+    EXPECT_FALSE(OperationRunning);
+    EXPECT_EQ(CProgressDlg::GetCurrent(), nullptr);
+    ASSERT_TRUE(UiWait::Until([shared] { return shared->noticedCancel.load(); }));
+    // The worker still runs: the main window stays disabled.
+    EXPECT_FALSE(m_main.isEnabled());
+
+    // A new operation replaces the old dialog object while the old worker is still running.
+    auto* second = new CProgressDlg;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(firstPtr.isNull());
+    EXPECT_EQ(CProgressDlg::GetCurrent(), second);
+
+    shared->release = true;
+    EXPECT_TRUE(UiWait::Until([shared] { return WaitForProgressWorkers(0); }));
+    EXPECT_TRUE(UiWait::Until([&] { return m_main.isEnabled(); }));
+    second->SetWorkRoutine([](const std::shared_ptr<ProgressOperation>& op) { op->Finish(); });
+    EXPECT_EQ(second->DoModal(&m_main), Win32xx::IDCANCEL);
+}
+
+TEST_F(ProgressFixture, TheDialogComesIntoViewOnlyAfterTheShowDelay)
+{
+    auto* dlg = new CProgressDlg;
+    auto visible = std::make_shared<std::atomic<bool>>(false);
+    dlg->SetWorkRoutine([visible](const std::shared_ptr<ProgressOperation>& op) {
+        // Runs until the dialog has shown itself (or the generous bound ends the test).
+        for (int i = 0; i < 20000 && !*visible && !op->IsCancelled(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        op->Finish();
+    });
+    bool hiddenAtStart = false;
+    bool timerArmedAtStart = false;
+    QTimer::singleShot(0, [&] {
+        hiddenAtStart = !dlg->isVisible();
+        timerArmedAtStart = dlg->IsShowTimerActive();
+    });
+    UiWait::When([dlg] { return dlg->isVisible(); }, [visible] { *visible = true; });
+    dlg->DoModal(&m_main);
+    ASSERT_TRUE(dlg->GetOperation()->WaitForWorker(30000));
+    EXPECT_TRUE(hiddenAtStart);
+    EXPECT_TRUE(timerArmedAtStart);
+    EXPECT_TRUE(dlg->WasShown());
+    EXPECT_FALSE(dlg->isVisible());
+}
+
+TEST_F(ProgressFixture, EnterDoesNotCloseTheDialog)
+{
+    auto* dlg = new CProgressDlg;
+    dlg->SetWorkRoutine([](const std::shared_ptr<ProgressOperation>& op) {
+        while (!op->IsCancelled())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        op->Finish();
+    });
+    bool openAfterEnter = false;
+    QTimer::singleShot(0, [&] {
+        UiWait::SendKey(dlg, Qt::Key_Return);
+        UiWait::SendKey(dlg->GetDlgItem(Win32xx::IDCANCEL), Qt::Key_Return);
+        openAfterEnter = dlg->IsWindow();
+        UiWait::SendKey(dlg, Qt::Key_Escape);
+    });
+    EXPECT_EQ(dlg->DoModal(&m_main), Win32xx::IDCANCEL);
+    EXPECT_TRUE(openAfterEnter);
+}

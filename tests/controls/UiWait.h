@@ -1,0 +1,56 @@
+// Small helpers for driving widgets from tests: waiting in an event loop and answering popups.
+#pragma once
+
+#include "platform/Win32xx/ModalWait.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTimer>
+#include <functional>
+
+namespace UiWait {
+
+// Runs the event loop until the condition holds; false when the generous bound ran out.
+inline bool Until(const std::function<bool()>& condition, int timeoutMs = 20000)
+{
+    return Win32xx::WaitInEventLoop(condition, timeoutMs);
+}
+
+// Calls the handler with the first popup menu that opens (from inside its exec loop).
+inline void OnPopup(std::function<void(QMenu*)> handler)
+{
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, handler] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            handler(menu);
+        }
+    });
+    poll->start(5);
+}
+
+inline void SendKey(QWidget* target, int key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+}
+
+// Calls the step once the condition holds, from inside whatever loop is running.
+inline void When(std::function<bool()> condition, std::function<void()> step)
+{
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, condition, step] {
+        if (condition()) {
+            poll->stop();
+            poll->deleteLater();
+            step();
+        }
+    });
+    poll->start(5);
+}
+
+} // namespace UiWait
