@@ -4,7 +4,9 @@
 #include "core/IconvDescriptor.h"
 #include "core/SingleByteCharset.h"
 #include "core/TextEncoder.h"
+#include "core/Utf8Char.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -71,21 +73,27 @@ bool TextDecoder::FeedTable(const char* data, std::size_t size, const Sink& sink
         m_stopped = true;
         return false;
     };
-    for (std::size_t i = 0; i < size; ++i) {
+    std::size_t i = 0;
+    while (i < size) {
         if (out > outLimit && !flushOut())
             return Fail(m_offset + static_cast<qint64>(i));
-        const auto byte = static_cast<unsigned char>(data[i]);
-        if (byte < 0x80 && ascii) {
-            *out++ = static_cast<char>(byte);
-            continue;
+        if (ascii) {
+            const std::size_t room = static_cast<std::size_t>(outLimit - out) + 1;
+            const std::size_t run = AsciiRunLength(data + i, std::min(size - i, room));
+            std::memcpy(out, data + i, run);
+            out += run;
+            i += run;
+            if (run > 0)
+                continue;
         }
-        const SingleByteCharset::Utf8Char& c = m_table->Decode(byte);
+        const SingleByteCharset::Utf8Char& c = m_table->Decode(static_cast<unsigned char>(data[i]));
         if (c.length == 0) {
             flushOut();
             return Fail(m_offset + static_cast<qint64>(i));
         }
         std::memcpy(out, c.bytes, c.length);
         out += c.length;
+        ++i;
     }
     if (!flushOut())
         return Fail(m_offset + static_cast<qint64>(size));

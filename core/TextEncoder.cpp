@@ -5,7 +5,9 @@
 #include "core/SingleByteCharset.h"
 #include "core/Utf8Char.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 TextEncoder::TextEncoder(const QByteArray& charset, std::size_t outputSize)
 {
@@ -82,11 +84,23 @@ bool TextEncoder::FeedTable(const char* text, std::size_t size, const Sink& sink
                 return false;
             out = outStart;
         }
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte < 0x80 && ascii) {
-            *out++ = static_cast<char>(byte);
-            ++i;
-            continue;
+        if (ascii) {
+            const std::size_t run = AsciiRunLength(text + i, std::min(size - i, static_cast<std::size_t>(outEnd - out)));
+            std::memcpy(out, text + i, run);
+            out += run;
+            i += run;
+            if (i == size || out == outEnd)
+                continue;
+        }
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead >= 0xC2 && lead <= 0xDF && i + 1 < size && (static_cast<unsigned char>(text[i + 1]) & 0xC0u) == 0x80u) {
+            // Two-byte characters hold nearly every letter of the one-byte sets: the short way.
+            const int value = m_table->Encode(((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu));
+            if (value >= 0) {
+                *out++ = static_cast<char>(value);
+                i += 2;
+                continue;
+            }
         }
         const int length = Utf8CharLength(text + i, size - i);
         if (length == 0) {

@@ -1,6 +1,9 @@
 // Reading single UTF-8 characters from raw bytes.
 #include "core/Utf8Char.h"
 
+#include <cstdint>
+#include <cstring>
+
 char32_t Utf8CodePoint(const char* bytes, int length)
 {
     const auto b = [bytes](int i) { return static_cast<unsigned char>(bytes[i]); };
@@ -47,4 +50,19 @@ bool IsCutUtf8Char(const char* bytes, std::size_t size)
             return false;
     }
     return true;
+}
+
+std::size_t AsciiRunLength(const char* bytes, std::size_t limit)
+{
+    std::size_t run = 0;
+    while (run + 8 <= limit) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes + run, 8);
+        if (word & 0x8080808080808080ull)
+            break;
+        run += 8;
+    }
+    while (run < limit && static_cast<unsigned char>(bytes[run]) < 0x80)
+        ++run;
+    return run;
 }

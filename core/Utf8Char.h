@@ -10,3 +10,5 @@ int Utf8CharLength(const char* bytes, std::size_t size);
 bool IsCutUtf8Char(const char* bytes, std::size_t size);
 // Code point of a valid character of the given length (as Utf8CharLength reports it).
 char32_t Utf8CodePoint(const char* bytes, int length);
+// Number of bytes below 0x80 at the start of the bytes, looking at no more than `limit`.
+std::size_t AsciiRunLength(const char* bytes, std::size_t limit);

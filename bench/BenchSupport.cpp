@@ -1,0 +1,111 @@
+// Shared pieces of the benchmark programs: the application object, generated files and peak memory.
+#include "bench/BenchSupport.h"
+
+#include "core/TextEncoder.h"
+
+#include <Qsci/qsciscintillabase.h>
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <clocale>
+#include <fstream>
+#include <string>
+
+namespace Bench {
+
+namespace {
+
+std::size_t StatusValue(const char* key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(key) + ":";
+    while (std::getline(status, line)) {
+        if (line.rfind(prefix, 0) == 0)
+            return std::stoull(line.substr(prefix.size())) * 1024; // in kB
+    }
+    return 0;
+}
+
+} // namespace
+
+int Main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+QString ScratchFolder()
+{
+    static QTemporaryDir folder;
+    return folder.path();
+}
+
+QString GeneratedFile(const QString& name, std::size_t size, const QByteArray& charset, const char* lineEnd)
+{
+    const QString path = ScratchFolder() + "/" + name;
+    if (QFileInfo::exists(path))
+        return path;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    const std::string words[] = {"alpha", "beta", "gamma", "delta", "café", "naïve", "résumé", "„quote“",
+                                 "façade", "Grüße", "value", "return", "while", "for", "count", "index"};
+    TextEncoder encoder(charset);
+    const auto write = [&file](const char* bytes, std::size_t n) {
+        return file.write(bytes, static_cast<qint64>(n)) == static_cast<qint64>(n);
+    };
+    std::string block;
+    std::size_t written = 0;
+    unsigned seed = 12345;
+    for (std::size_t line = 0; written < size; ++line) {
+        block.clear();
+        block += "Line " + std::to_string(line) + ":";
+        for (int w = 0; w < 10; ++w) {
+            seed = seed * 1103515245u + 12345u;
+            block += " " + words[(seed >> 16) % 16];
+        }
+        block += lineEnd;
+        if (!encoder.Feed(block.data(), block.size(), write))
+            qFatal("cannot generate %s", qPrintable(path));
+        written = static_cast<std::size_t>(file.pos());
+    }
+    encoder.Finish(write);
+    return path;
+}
+
+void ResetPeakMemory()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+std::size_t PeakMemory()
+{
+    return StatusValue("VmHWM");
+}
+
+std::size_t CurrentMemory()
+{
+    return StatusValue("VmRSS");
+}
+
+void NewEmptyDocument(QsciScintillaBase& view)
+{
+    const long doc = view.SendScintilla(QsciScintillaBase::SCI_CREATEDOCUMENT, 0UL, 0L);
+    view.SendScintilla(QsciScintillaBase::SCI_SETDOCPOINTER, 0UL, doc);
+    view.SendScintilla(QsciScintillaBase::SCI_RELEASEDOCUMENT, 0UL, doc);
+    view.SendScintilla(QsciScintillaBase::SCI_SETCODEPAGE, static_cast<unsigned long>(QsciScintillaBase::SC_CP_UTF8));
+    view.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0UL);
+}
+
+} // namespace Bench
