@@ -1,0 +1,12 @@
+// The process-wide view that never shows itself: every file is loaded through it.
+#pragma once
+
+class CInvisibleTextView;
+class QWidget;
+
+extern CInvisibleTextView* HiddenTextView;
+
+// Made once the QApplication exists (start-up), its window as a hidden child of the main window when
+// one is given; destroyed when the main window closes.
+void CreateHiddenTextView(QWidget* parent = nullptr);
+void DestroyHiddenTextView();
