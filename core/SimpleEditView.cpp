@@ -1,6 +1,8 @@
 // The panel editor: occurrence highlights and indicator clicks, none of the document machinery.
 #include "core/SimpleEditView.h"
 
+#include "core/SettingsTextView.h"
+
 #include "core/Document.h"
 
 CSimpleEditView::CSimpleEditView(QWidget* parent)
@@ -48,7 +50,7 @@ sptr_t CSimpleEditView::OnDoubleClick()
     sptr_t start = 0;
     sptr_t end = 0;
     GetWordRange(GetCaret(), start, end);
-    if (GetHighlightAt(start) == 0 && DoubleClickHighlights()) {
+    if (GetHighlightAt(start) == 0 && ViewSettings().highlightDoubleClick) {
         ClearHighlight(TextViewIds::IndicatorOccurrence);
         HighlightOccurrences(TextViewIds::IndicatorOccurrence, false);
     }

@@ -1,6 +1,8 @@
 // The text view: creation, the door to Scintilla, margins, markers, indicators and editor options.
 #include "core/TextEditView.h"
 
+#include "core/SettingsTextView.h"
+
 #include "core/AppGlobals.h"
 #include "core/EditorHooks.h"
 #include "core/Log.h"
@@ -158,7 +160,7 @@ void CTextEditView::SetupMargins()
 
 void CTextEditView::SetupIndicators()
 {
-    const int searchStyle = RoundBox() ? INDIC_ROUNDBOX : INDIC_STRAIGHTBOX;
+    const int searchStyle = ViewSettings().highlightRoundBox ? INDIC_ROUNDBOX : INDIC_STRAIGHTBOX;
     SendEditor(SCI_INDICSETSTYLE, TextViewIds::IndicatorMatchingTag, INDIC_ROUNDBOX);
     for (int indicator = TextViewIds::IndicatorHyperlink; indicator <= TextViewIds::IndicatorOccurrence; ++indicator) {
         SendEditor(SCI_INDICSETSTYLE, static_cast<uptr_t>(indicator), searchStyle);
@@ -180,7 +182,7 @@ void CTextEditView::ApplyEditorOptions()
 {
     ClearDefaultKeys();
     SendEditor(SCI_SETMOUSEDWELLTIME, 300);
-    if (EnableMultiSel())
+    if (ViewSettings().enableMultiSel)
         SendEditor(SCI_SETMULTIPLESELECTION, 1);
     SendEditor(SCI_SETVIRTUALSPACEOPTIONS, SCVS_RECTANGULARSELECTION);
     SendEditor(SCI_SETADDITIONALSELECTIONTYPING, 1);
@@ -214,7 +216,7 @@ void CTextEditView::UpdateLineNumberWidth()
     }
     digits = std::max(digits, 4);
     const sptr_t digitWidth = SendEditor(SCI_TEXTWIDTH, STYLE_LINENUMBER, "8");
-    const sptr_t width = std::max<sptr_t>(digits * digitWidth + 8, LineNumberWidthSetting());
+    const sptr_t width = std::max<sptr_t>(digits * digitWidth + 8, ViewSettings().lineNumberWidth);
     SendEditor(SCI_SETMARGINWIDTHN, TextViewIds::MarginLineNumber, width);
 }
 
@@ -223,7 +225,7 @@ void CTextEditView::SetCaretLine(bool shown, int colour)
     SendEditor(SCI_SETCARETLINEVISIBLE, shown ? 1 : 0);
     if (shown) {
         SendEditor(SCI_SETCARETLINEBACK, static_cast<uptr_t>(colour));
-        SendEditor(SCI_SETCARETLINEVISIBLEALWAYS, AlwaysHilightCurLine() ? 1 : 0);
+        SendEditor(SCI_SETCARETLINEVISIBLEALWAYS, ViewSettings().alwaysHilightCurLine ? 1 : 0);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 class ItemStyle;
+struct TextViewSettings;
 class LexerInfo;
 struct TextViewMenuItem;
 
@@ -232,23 +233,10 @@ protected:
     void OnMouseMove(Qt::KeyboardModifiers modifiers, const QPoint& point);
     void OnRButtonUp(Qt::KeyboardModifiers modifiers);
 
-    // The settings the view reads at the moment of use (TextEditViewOptions.cpp).
+    // The settings the view reads at the moment of use (the defaults before the settings exist).
+    static const TextViewSettings& ViewSettings();
     static QByteArray WordChars();
-    static bool RoundBox();
-    static bool EnableMultiSel();
-    static int LineNumberWidthSetting();
-    static bool AlwaysHilightCurLine();
-    static bool ShowIndentGuides();
-    static bool ShowHyperlinks();
-    static bool DoubleClickHighlights();
-    static bool ShowCallTips();
-    static bool ShowColourPreview();
     static bool ShowContextButton();
-    static int FoldStyle();
-    static bool UseBlockCaret();
-    static int CaretWidth();
-    static bool HilightCurLine();
-    static bool UseCustSelBgColor();
     static MarkOptions InstantHighlightOptions();
     bool ShowLastFoldLine() const;
 

@@ -1,6 +1,8 @@
 // Text view marks over the visible lines: word highlights, hyperlinks, colour preview and line markers.
 #include "core/TextEditView.h"
 
+#include "core/SettingsTextView.h"
+
 #include "core/Document.h"
 #include "core/EditorHooks.h"
 
@@ -231,7 +233,7 @@ void CTextEditView::ClearStaleIndicators(sptr_t start, sptr_t end)
 
 void CTextEditView::MarkHyperlinks()
 {
-    if (!ShowHyperlinks()) {
+    if (!ViewSettings().showHyperlink) {
         ClearIndicator(TextViewIds::IndicatorHyperlink, 1);
         return;
     }

@@ -1,6 +1,8 @@
 // Text view notifications and window events: the dispatch and the reactions that are not typing aids.
 #include "core/TextEditView.h"
 
+#include "core/SettingsTextView.h"
+
 #include "core/Document.h"
 #include "core/DocumentList.h"
 #include "core/EditorHooks.h"
@@ -208,7 +210,7 @@ sptr_t CTextEditView::OnDoubleClick()
     GetWordRange(GetCaret(), start, end);
     if (GetHighlightAt(start) != 0)
         return 1;
-    if (DoubleClickHighlights()) {
+    if (ViewSettings().highlightDoubleClick) {
         ClearHighlight(TextViewIds::IndicatorOccurrence);
         HighlightOccurrences(TextViewIds::IndicatorOccurrence, false);
     }
@@ -269,9 +271,9 @@ sptr_t CTextEditView::OnDwellStart(sptr_t position)
 {
     if (position <= 0)
         return 1;
-    if (ShowCallTips() && Hooks().showCallTip)
+    if (ViewSettings().showCallTip && Hooks().showCallTip)
         Hooks().showCallTip(this, position, true);
-    if (ShowColourPreview())
+    if (ViewSettings().showColorPreview)
         PreviewColourAt(position);
     sptr_t selStart = 0;
     sptr_t selEnd = 0;

@@ -1,6 +1,8 @@
 // Text view operations: text access, words, lines, selection, target search, line editing, markers, braces.
 #include "core/TextEditView.h"
 
+#include "core/SettingsTextView.h"
+
 #include "core/Document.h"
 #include "core/EditorHooks.h"
 #include "core/Log.h"
@@ -527,7 +529,7 @@ bool CTextEditView::HighlightMatchingBrace()
     FindMatchingBrace(bracket, match);
     if (bracket < 0 || match >= 0) {
         SendEditor(SCI_BRACEHIGHLIGHT, static_cast<uptr_t>(bracket), match);
-        if (ShowIndentGuides()) {
+        if (ViewSettings().showIndentGuid) {
             const sptr_t column = (bracket < 0) ? 0
                 : std::min(SendEditor(SCI_GETCOLUMN, static_cast<uptr_t>(bracket)),
                            SendEditor(SCI_GETCOLUMN, static_cast<uptr_t>(match)));

@@ -1,53 +1,62 @@
-// The settings a text view reads at the moment of use.
+// The settings a text view reads at the moment of use, and the view options built from them.
 #include "core/TextEditView.h"
 
+#include "core/AppSettings.h"
 #include "core/Document.h"
 
-// Defaults until the settings object is wired in.
-QByteArray CTextEditView::WordChars() { return QByteArrayLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_"); }
-bool CTextEditView::RoundBox() { return true; }
-bool CTextEditView::EnableMultiSel() { return true; }
-int CTextEditView::LineNumberWidthSetting() { return 30; }
-bool CTextEditView::AlwaysHilightCurLine() { return true; }
-bool CTextEditView::ShowIndentGuides() { return true; }
-bool CTextEditView::ShowHyperlinks() { return true; }
-bool CTextEditView::DoubleClickHighlights() { return true; }
-bool CTextEditView::ShowCallTips() { return true; }
-bool CTextEditView::ShowColourPreview() { return true; }
-bool CTextEditView::ShowContextButton() { return true; }
-int CTextEditView::FoldStyle() { return 0; }
-bool CTextEditView::UseBlockCaret() { return false; }
-int CTextEditView::CaretWidth() { return 2; }
-bool CTextEditView::HilightCurLine() { return true; }
-bool CTextEditView::UseCustSelBgColor() { return false; }
+const TextViewSettings& CTextEditView::ViewSettings()
+{
+    static const TextViewSettings defaults;
+    return Settings != nullptr ? Settings->textView : defaults;
+}
+
+QByteArray CTextEditView::WordChars()
+{
+    return ViewSettings().wordChars.toUtf8();
+}
+
+bool CTextEditView::ShowContextButton()
+{
+    return Settings == nullptr || Settings->showCtxButton;
+}
 
 MarkOptions CTextEditView::InstantHighlightOptions()
 {
     MarkOptions options;
-    options.matchCase = true;
-    options.wholeWord = true;
+    options.matchCase = ViewSettings().highlightMatchCase;
+    options.wholeWord = ViewSettings().highlightMatchWord;
     return options;
-}
-
-bool CTextEditView::ShowLastFoldLine() const
-{
-    return false;
 }
 
 void CTextEditView::ApplyViewOptions()
 {
-    ShowMargin(TextViewIds::MarginChangeBar, true);
-    ShowMargin(TextViewIds::MarginLineNumber, true);
-    ShowMargin(TextViewIds::MarginBookmark, true);
-    ShowMargin(TextViewIds::MarginFold, true);
-    SendEditor(SCI_SETEDGECOLUMN, 120);
-    SendEditor(SCI_SETEDGEMODE, EDGE_LINE);
-    SendEditor(SCI_SETVIEWWS, SCWS_INVISIBLE);
-    SendEditor(SCI_SETVIEWEOL, 0);
-    SendEditor(SCI_SETINDENTATIONGUIDES, SC_IV_LOOKBOTH);
-    SendEditor(SCI_SETWRAPVISUALFLAGS, 1);
+    const TextViewSettings& tv = ViewSettings();
+    ShowMargin(TextViewIds::MarginChangeBar, tv.showChangeBar);
+    ShowMargin(TextViewIds::MarginLineNumber, tv.showLineNumber);
+    ShowMargin(TextViewIds::MarginBookmark, tv.showBookmark);
+    ShowMargin(TextViewIds::MarginFold, tv.showFold);
+    SendEditor(SCI_SETEDGECOLUMN, static_cast<uptr_t>(tv.rigtEdgeWidth));
+    SendEditor(SCI_SETEDGEMODE, !tv.showRightEdge ? EDGE_NONE : tv.bgColorEdgeMode ? EDGE_BACKGROUND : EDGE_LINE);
+    SendEditor(SCI_SETVIEWWS, tv.showSpaces ? SCWS_VISIBLEALWAYS : SCWS_INVISIBLE);
+    SendEditor(SCI_SETVIEWEOL, tv.showLineEnds ? 1 : 0);
+    SendEditor(SCI_SETINDENTATIONGUIDES, tv.showIndentGuid ? SC_IV_LOOKBOTH : SC_IV_NONE);
+    SendEditor(SCI_SETWRAPVISUALFLAGS, static_cast<uptr_t>(tv.wrapSymPos));
     SendEditor(SCI_SETWORDCHARS, 0, WordChars().constData());
+    // SETTINGS-THEME: caret line from the "TextEditor" item 27
 }
+
+int CDocument::NewDocLineFeed()
+{
+    return Settings != nullptr ? Settings->newDoc.newDocLineFeed : 0;
+}
+
+QString CDocument::NewDocEncoding()
+{
+    return Settings != nullptr ? Settings->newDoc.newDocEncoding : QString();
+}
+
+// Until the languages and themes exist.
+bool CTextEditView::ShowLastFoldLine() const { return false; }
 
 void CTextEditView::ResetDefaultStyle()
 {
@@ -57,11 +66,11 @@ void CTextEditView::ResetDefaultStyle()
 void CTextEditView::ApplyTheme()
 {
     SetupIndicators();
-    if (UseBlockCaret()) {
+    if (ViewSettings().useBlockCaret) {
         SendEditor(SCI_SETCARETSTYLE, CARETSTYLE_BLOCK);
     } else {
         SendEditor(SCI_SETCARETSTYLE, CARETSTYLE_LINE);
-        SendEditor(SCI_SETCARETWIDTH, static_cast<uptr_t>(CaretWidth()));
+        SendEditor(SCI_SETCARETWIDTH, static_cast<uptr_t>(ViewSettings().caretWidth));
     }
 }
 
@@ -75,6 +84,3 @@ void CTextEditView::ApplyLanguage(LexerInfo* lexer)
 
 void CTextEditView::ApplyTabSettings(LexerInfo*) {}
 void CTextEditView::RefreshLineMarkers() {}
-
-int CDocument::NewDocLineFeed() { return 0; }
-QString CDocument::NewDocEncoding() { return {}; }

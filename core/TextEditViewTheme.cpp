@@ -1,6 +1,8 @@
 // Text view styling: the default style, colour themes, fold markers, languages, tabs and folding.
 #include "core/TextEditView.h"
 
+#include "core/SettingsTextView.h"
+
 #include "core/Document.h"
 
 namespace {
@@ -38,7 +40,7 @@ constexpr FoldSymbols kFoldSymbols[] = {
 
 void CTextEditView::ApplyFoldMarkerStyle(int fore, int back)
 {
-    const int style = std::clamp(FoldStyle(), 0, 3);
+    const int style = std::clamp(ViewSettings().foldStyle, 0, 3);
     for (const FoldSymbols& fold : kFoldSymbols)
         DefineMarker(fold.marker, fold.symbols[style], back, fore);
     SendEditor(SCI_SETFOLDFLAGS, SC_FOLDFLAG_LINEAFTER_CONTRACTED);
