@@ -91,37 +91,35 @@ void CTextEditView::Create(QWidget* parent)
 
 sptr_t CTextEditView::SendEditor(unsigned int message, uptr_t wParam, sptr_t lParam)
 {
+    // Views live on the UI thread. From any other thread nothing of the view is read here: the UI thread
+    // checks that it still exists, then sends.
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app != nullptr && QThread::currentThread() != app->thread()) {
+        CTextEditView* target = this;
+        sptr_t result = 0;
+        QMetaObject::invokeMethod(
+            app,
+            [target, message, wParam, lParam]() -> sptr_t {
+                if (!IsLive(target)) {
+                    LogA(2, "Scintilla message %u sent to a view that no longer exists", message);
+                    return 0;
+                }
+                return target->SendEditor(message, wParam, lParam);
+            },
+            Qt::BlockingQueuedConnection, &result);
+        return result;
+    }
     if (!m_created) {
         LogA(2, "Scintilla window has not been created! (message %u)", message);
         if (DebugMode)
             ShowMessage(1, "Scintilla window has not been created!");
         return 0;
     }
-    if (IsCreatingThread())
-        return SendScintilla(message, static_cast<unsigned long>(wParam), static_cast<long>(lParam));
-
-    QCoreApplication* app = QCoreApplication::instance();
-    if (app == nullptr)
-        return 0;
-    // The view is never touched on this thread: the UI thread checks that it still exists.
-    const CTextEditView* target = this;
-    sptr_t result = 0;
-    QMetaObject::invokeMethod(
-        app,
-        [target, message, wParam, lParam]() -> sptr_t {
-            if (!IsLive(target)) {
-                LogA(2, "Scintilla message %u sent to a view that no longer exists", message);
-                return 0;
-            }
-            return target->SendScintilla(message, static_cast<unsigned long>(wParam), static_cast<long>(lParam));
-        },
-        Qt::BlockingQueuedConnection, &result);
-    return result;
+    return SendScintilla(message, static_cast<unsigned long>(wParam), static_cast<long>(lParam));
 }
 
 void CTextEditView::OnAttach()
 {
-    m_creatingThread = QThread::currentThread();
     FetchDirectAccess();
     ConnectNotifications();
     SendEditor(SCI_SETSCROLLWIDTHTRACKING, 1);

@@ -220,7 +220,6 @@ public:
 protected:
     // The attach step, run once by Create.
     virtual void OnAttach();
-    bool IsCreatingThread() const { return QThread::currentThread() == m_creatingThread; }
 
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -247,7 +246,6 @@ private:
     bool IsStaleRun(int indicator, sptr_t start, sptr_t end);
 
     bool m_created = false;
-    QThread* m_creatingThread = nullptr;
     sptr_t m_savedSelStart = 0;
     sptr_t m_savedSelEnd = 0;
     bool m_rightClickWithCtrl = false;
