@@ -91,11 +91,15 @@ void CTextEditView::Create(QWidget* parent)
 
 sptr_t CTextEditView::SendEditor(unsigned int message, uptr_t wParam, sptr_t lParam)
 {
+    return SendEditorTo(this, message, wParam, lParam);
+}
+
+sptr_t CTextEditView::SendEditorTo(CTextEditView* target, unsigned int message, uptr_t wParam, sptr_t lParam)
+{
     // Views live on the UI thread. From any other thread nothing of the view is read here: the UI thread
     // checks that it still exists, then sends.
     QCoreApplication* app = QCoreApplication::instance();
     if (app != nullptr && QThread::currentThread() != app->thread()) {
-        CTextEditView* target = this;
         sptr_t result = 0;
         QMetaObject::invokeMethod(
             app,
@@ -104,18 +108,18 @@ sptr_t CTextEditView::SendEditor(unsigned int message, uptr_t wParam, sptr_t lPa
                     LogA(2, "Scintilla message %u sent to a view that no longer exists", message);
                     return 0;
                 }
-                return target->SendEditor(message, wParam, lParam);
+                return SendEditorTo(target, message, wParam, lParam);
             },
             Qt::BlockingQueuedConnection, &result);
         return result;
     }
-    if (!m_created) {
+    if (target == nullptr || !target->m_created) {
         LogA(2, "Scintilla window has not been created! (message %u)", message);
         if (DebugMode)
             ShowMessage(1, "Scintilla window has not been created!");
         return 0;
     }
-    return SendScintilla(message, static_cast<unsigned long>(wParam), static_cast<long>(lParam));
+    return target->SendScintilla(message, static_cast<unsigned long>(wParam), static_cast<long>(lParam));
 }
 
 void CTextEditView::OnAttach()

@@ -61,6 +61,8 @@ public:
     {
         return SendEditor(message, wParam, reinterpret_cast<sptr_t>(pointer));
     }
+    // The same for a worker that holds a view which may be gone by now: 0 then.
+    static sptr_t SendEditorTo(CTextEditView* view, unsigned int message, uptr_t wParam = 0, sptr_t lParam = 0);
     void FetchDirectAccess() {}
 
     // Configuration (TextEditView.cpp).

@@ -127,7 +127,7 @@ TEST(TextEditView, SendEditorToADestroyedViewGivesZero)
     std::thread worker([&] {
         while (stage != 1)
             std::this_thread::yield();
-        result = raw->SendEditor(Sci::SCI_GETLENGTH);
+        result = CTextEditView::SendEditorTo(raw, Sci::SCI_GETLENGTH);
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
     view.reset();
