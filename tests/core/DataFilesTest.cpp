@@ -2,6 +2,8 @@
 #include "core/AppGlobals.h"
 #include "core/AppSettings.h"
 #include "core/LexerMap.h"
+#include "core/XmlDocument.h"
+#include "core/XmlHelpers.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -62,6 +64,40 @@ TEST_F(ShippedData, EveryLanguageUsesALexerScintillaKnows)
         EXPECT_EQ(FindLexer(name) ? FindLexer(name)->lexerId : -1, 4) << name;
     for (const char* file : {"x.cpp", "x.py", "x.js", "x.php", "x.html", "Makefile", "CMakeLists.txt", "x.rs"})
         EXPECT_NE(FindLexerByFileName(file), nullptr) << file;
+}
+
+TEST_F(ShippedData, LanguageFilesCarryEveryEditableElementAndOwnTheirExtensions)
+{
+    // Writers never create elements, so a setting without its element could not be saved.
+    std::map<QString, QString> owner;
+    for (const QString& file : QDir(AppFolder + "/Lexers").entryList({"*.xml"}, QDir::Files)) {
+        XmlDocument doc(AppFolder + "/Lexers/" + file);
+        ASSERT_TRUE(doc.Load()) << file.toStdString();
+        const TiXmlElement* root = doc.Root("Lexer");
+        ASSERT_NE(root, nullptr) << file.toStdString();
+        const TiXmlElement* options = root->FirstChildElement("Options");
+        ASSERT_NE(options, nullptr) << file.toStdString();
+        const TiXmlElement* comments = options->FirstChildElement("Comments");
+        ASSERT_NE(comments, nullptr) << file.toStdString();
+        const TiXmlElement* single = comments->FirstChildElement("SingleLine");
+        ASSERT_NE(single, nullptr) << file.toStdString();
+        EXPECT_NE(single->NextSiblingElement("Block"), nullptr) << file.toStdString();
+        for (const char* name : {"Extention", "HelpFile", "Misc"})
+            EXPECT_NE(options->FirstChildElement(name), nullptr) << file.toStdString() << " " << name;
+        for (const char* name : {"Properties", "Keywords", "TextClip", "CallTip", "AutoCompletions"})
+            EXPECT_NE(root->FirstChildElement(name), nullptr) << file.toStdString() << " " << name;
+        std::set<int> ids;
+        Xml::ForEachChild(root->FirstChildElement("Keywords"), "Keyword",
+                          [&ids](const TiXmlElement* keyword) { ids.insert(Xml::GetAttributeInt(keyword, "id")); });
+        EXPECT_EQ(ids, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8})) << file.toStdString();
+
+        const QString language = file.chopped(4);
+        for (const QString& ext : LexerMap[language].extensions.split(u';', Qt::SkipEmptyParts)) {
+            const auto [it, added] = owner.emplace(ext.toLower(), language);
+            EXPECT_TRUE(added) << "." << ext.toStdString() << " claimed by " << it->second.toStdString() << " and "
+                               << language.toStdString();
+        }
+    }
 }
 
 TEST_F(ShippedData, LanguagesWithCompletionFilesHaveContent)
