@@ -54,8 +54,11 @@ void CMyDockContainer::DrawTabText(int index, QPainter& painter)
 {
     const QString text = GetTabText(index).left(kTabTextChars);
     QRect r = GetItemRect(index);
+    // 20 pixels past an image, plus the leading space a text layout keeps before its first letter.
     if (GetTabImage(index) >= 0)
-        r.setLeft(r.left() + 20);
+        r.setLeft(r.left() + 20 + 2);
+    else
+        r.setLeft(r.left() + 2);
     r.setTop(r.top() + 4);
     const QRect layout(r.left(), r.top(), r.width(), r.height() - 2);
     QFont font = this->font();

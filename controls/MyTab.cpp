@@ -190,23 +190,25 @@ void CMyTab::DrawTabs(QPainter& painter)
         const int R = r.right();
         const int B = r.bottom();
         const bool isSelected = i == selected;
+        // Qt's tab rectangles start at the strip's edge: the selected tab stands one pixel further out
+        // than the others, and its open side reaches the page frame (one pixel past the strip).
         QPainterPath path;
         if (top && isSelected) {
-            path.moveTo(L, B - 2); path.lineTo(L, T + 1);
-            path.lineTo(L + 2, T - 1); path.lineTo(R - 2, T - 1);
-            path.lineTo(R, T + 1); path.lineTo(R, B - 2);
-        } else if (top) {
-            path.moveTo(L, B - 2); path.lineTo(L, T + 2);
+            path.moveTo(L, B + 1); path.lineTo(L, T + 2);
             path.lineTo(L + 2, T); path.lineTo(R - 2, T);
-            path.lineTo(R, T + 2); path.lineTo(R, B - 2);
+            path.lineTo(R, T + 2); path.lineTo(R, B + 1);
+        } else if (top) {
+            path.moveTo(L, B); path.lineTo(L, T + 3);
+            path.lineTo(L + 2, T + 1); path.lineTo(R - 2, T + 1);
+            path.lineTo(R, T + 3); path.lineTo(R, B);
         } else if (isSelected) {
-            path.moveTo(L, T + 1); path.lineTo(L, B - 1);
-            path.lineTo(L + 2, B + 1); path.lineTo(R - 2, B + 1);
-            path.lineTo(R, B - 1); path.lineTo(R, T + 1);
-        } else {
-            path.moveTo(L, T + 1); path.lineTo(L, B - 2);
+            path.moveTo(L, T - 1); path.lineTo(L, B - 2);
             path.lineTo(L + 2, B); path.lineTo(R - 2, B);
-            path.lineTo(R, B - 2); path.lineTo(R, T + 1);
+            path.lineTo(R, B - 2); path.lineTo(R, T - 1);
+        } else {
+            path.moveTo(L, T); path.lineTo(L, B - 3);
+            path.lineTo(L + 2, B - 1); path.lineTo(R - 2, B - 1);
+            path.lineTo(R, B - 3); path.lineTo(R, T);
         }
         path.closeSubpath();
         painter.setPen(QPen(QColor(kOutline), 1));
@@ -216,9 +218,9 @@ void CMyTab::DrawTabs(QPainter& painter)
             // Opens the selected tab towards the page.
             painter.setPen(QPen(ColorFromRef(theme.band2), 1));
             if (top)
-                painter.drawLine(L + 1, B - 1, R - 1, B - 1);
+                painter.drawLine(L + 1, B + 1, R - 1, B + 1);
             else
-                painter.drawLine(L + 1, T + 1, R - 1, T + 1);
+                painter.drawLine(L + 1, T - 1, R - 1, T - 1);
         }
         DrawTabIcon(i, painter);
         DrawTabText(i, painter);

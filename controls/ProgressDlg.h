@@ -56,7 +56,8 @@ public:
 
     using WorkRoutine = std::function<void(const std::shared_ptr<ProgressOperation>&)>;
 
-    // Replaces the current progress dialog; the previous dialog object is deleted.
+    // Replaces the current progress dialog; the previous dialog object is deleted (later, from the event
+    // loop), so progress dialogs are always made with new.
     explicit CProgressDlg(int resourceId = kSingleBarDialog, QWidget* parent = nullptr);
     ~CProgressDlg() override;
 

@@ -164,7 +164,13 @@ QRect CTab::GetItemRect(int index) const
 {
     if (IsStripHidden() || index < 0 || index >= m_bar->count())
         return {};
-    return m_bar->tabRect(index).translated(m_bar->pos());
+    // A tab reaches across the whole strip, up to where the page area begins.
+    QRect r = m_bar->tabRect(index).translated(m_bar->pos());
+    if (m_tabsAtTop)
+        r.setBottom(m_bar->geometry().bottom());
+    else
+        r.setTop(m_bar->geometry().top());
+    return r;
 }
 
 int CTab::GetTabHeight() const { return m_bar->sizeHint().height(); }
