@@ -164,7 +164,7 @@ void AppSettings::SaveLexer(const QString& name)
         lexer.textClips.Save(root->FirstChildElement("TextClip"));
     }
     if (!doc.Save())
-        LogW(1, "Cannot save lexer file %ls: %ls", qUtf16Printable(doc.Path()), qUtf16Printable(doc.ErrorText()));
+        ShowMessage(1, "Failed to save lexer file: %ls\n%ls", qUtf16Printable(doc.Path()), qUtf16Printable(doc.ErrorText()));
 }
 
 void AppSettings::SaveAllLexers()

@@ -59,7 +59,7 @@ void TextClipSet::Save(const TiXmlElement* textClip)
         Xml::SetAttributeString(clip, "text", text);
     }
     if (!doc.Save())
-        LogW(1, "Cannot save text clip file %ls: %ls", qUtf16Printable(doc.Path()), qUtf16Printable(doc.ErrorText()));
+        ShowMessage(1, "Failed to save text clip file: %ls\n%ls", qUtf16Printable(doc.Path()), qUtf16Printable(doc.ErrorText()));
 }
 
 QString TextClipSet::GetClipText(const QString& shortcut) const
