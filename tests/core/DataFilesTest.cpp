@@ -107,6 +107,8 @@ TEST_F(ShippedData, LanguagesWithCompletionFilesHaveContent)
         ASSERT_NE(lexer, nullptr) << name;
         EXPECT_GE(lexer->callTips.tips.size(), 50u) << name;
         EXPECT_EQ(lexer->callTips.paramOpen, "(");
+        for (const auto& [function, pattern] : lexer->callTips.tips)
+            EXPECT_TRUE(pattern.contains(function + "(")) << name << ": " << pattern.toStdString();
         ASSERT_FALSE(lexer->fieldCompletion.separators.empty()) << name;
         for (const auto& [separator, file] : lexer->fieldCompletion.separators) {
             const FieldCompletionContent* content = FindFieldCompletionFile(file);
