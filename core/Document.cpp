@@ -6,6 +6,7 @@
 #include "core/EditorHooks.h"
 #include "core/HiddenTextView.h"
 #include "core/InvisibleTextView.h"
+#include "core/LexerMap.h"
 #include "core/TextEditView.h"
 
 #include <QDateTime>
@@ -328,4 +329,28 @@ bool CDocument::StatFile(const QString& path, FileStatus& status)
     status.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     status.size = static_cast<int64_t>(st.st_size);
     return true;
+}
+
+LexerInfo* CDocument::GetLexer(bool redetect)
+{
+    if (m_pLexer != nullptr && !redetect)
+        return m_pLexer;
+    if (LexerInfo* found = FindLexerByFileName(m_path))
+        m_pLexer = found;
+    return m_pLexer;
+}
+
+QString CDocument::GetLineComment() const
+{
+    return m_pLexer != nullptr ? m_pLexer->commentLine : QString();
+}
+
+QString CDocument::GetBlockCommentOpen() const
+{
+    return m_pLexer != nullptr ? m_pLexer->commentBlockStart : QString();
+}
+
+QString CDocument::GetBlockCommentClose() const
+{
+    return m_pLexer != nullptr ? m_pLexer->commentBlockEnd : QString();
 }

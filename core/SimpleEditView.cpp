@@ -1,9 +1,8 @@
 // The panel editor: occurrence highlights and indicator clicks, none of the document machinery.
 #include "core/SimpleEditView.h"
 
-#include "core/SettingsTextView.h"
-
 #include "core/Document.h"
+#include "core/SettingsTextView.h"
 
 CSimpleEditView::CSimpleEditView(QWidget* parent)
     : CTextEditView(parent), m_privateDoc(std::make_unique<CDocument>(DocSaved, QString(), true))

@@ -1,11 +1,10 @@
 // The text view: creation, the door to Scintilla, margins, markers, indicators and editor options.
 #include "core/TextEditView.h"
 
-#include "core/SettingsTextView.h"
-
 #include "core/AppGlobals.h"
 #include "core/EditorHooks.h"
 #include "core/Log.h"
+#include "core/SettingsTextView.h"
 
 #include <QCoreApplication>
 #include <QFile>

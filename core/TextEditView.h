@@ -239,6 +239,9 @@ protected:
     static QByteArray WordChars();
     static bool ShowContextButton();
     static MarkOptions InstantHighlightOptions();
+    // An item of a theme's style list ("TextEditor", "InstantHighlight", "LineMarker"), or null.
+    static const ItemStyle* FindThemeItem(const QString& list, int id);
+    static constexpr int kCaretLineItem = 427;
     bool ShowLastFoldLine() const;
 
 private:

@@ -1,10 +1,10 @@
 // Text view marks over the visible lines: word highlights, hyperlinks, colour preview and line markers.
 #include "core/TextEditView.h"
 
-#include "core/SettingsTextView.h"
-
+#include "core/AppSettings.h"
 #include "core/Document.h"
 #include "core/EditorHooks.h"
+#include "core/SettingsTextView.h"
 
 #include <QStringList>
 #include <QUrl>
@@ -307,4 +307,72 @@ bool CTextEditView::PreviewColourAt(sptr_t position)
     SendEditor(SCI_INDICSETALPHA, TextViewIds::IndicatorColour, SC_ALPHA_NOALPHA);
     FillIndicator(TextViewIds::IndicatorColour, rangeStart, rangeEnd - rangeStart);
     return true;
+}
+
+// ---- line markers ------------------------------------------------------------------------------------
+
+namespace {
+
+MarkOptions LineMarkerOptions(const LineMarkerItem& item)
+{
+    MarkOptions options;
+    options.matchCase = item.matchCase;
+    options.wholeWord = item.matchWord;
+    options.regExp = item.regex;
+    return options;
+}
+
+const std::vector<LineMarkerItem>& LineMarkerItems()
+{
+    static const std::vector<LineMarkerItem> none;
+    return Settings != nullptr ? Settings->lineMarkers : none;
+}
+
+unsigned LineMarkerMask()
+{
+    unsigned mask = 0;
+    for (const LineMarkerItem& item : LineMarkerItems()) {
+        if (item.marker >= 0 && item.marker < 32)
+            mask |= 1u << item.marker;
+    }
+    return mask;
+}
+
+} // namespace
+
+void CTextEditView::ApplyLineMarkers(sptr_t start, sptr_t end)
+{
+    const unsigned mask = LineMarkerMask();
+    if (mask == 0)
+        return;
+    const sptr_t last = LineFromPosition(end);
+    for (sptr_t line = LineFromPosition(start); line <= last; ++line) {
+        const unsigned present = static_cast<unsigned>(SendEditor(SCI_MARKERGET, static_cast<uptr_t>(line))) & mask;
+        if (present == 0)
+            continue;
+        int highest = 31;
+        while ((present & (1u << highest)) == 0)
+            --highest;
+        const sptr_t lineStart = PositionFromLine(line);
+        const sptr_t nextStart = PositionFromLine(line + 1);
+        for (const LineMarkerItem& item : LineMarkerItems()) {
+            if (item.marker != highest)
+                continue;
+            if (SearchRange(item.interestedWord, LineMarkerOptions(item), lineStart, nextStart) < 0)
+                DeleteMarker(line, highest, false);
+        }
+    }
+}
+
+void CTextEditView::RefreshLineMarkers()
+{
+    sptr_t start = 0;
+    sptr_t end = 0;
+    GetVisibleRange(start, end);
+    ApplyLineMarkers(start, end);
+    const unsigned mask = LineMarkerMask();
+    for (const LineMarkerItem& item : LineMarkerItems()) {
+        if (item.marker >= 0 && item.marker < 32)
+            MarkLines(item.interestedWord, LineMarkerOptions(item), item.marker, mask, start, end);
+    }
 }

@@ -1,14 +1,13 @@
 // Text view notifications and window events: the dispatch and the reactions that are not typing aids.
 #include "core/TextEditView.h"
 
-#include "core/SettingsTextView.h"
-
 #include "core/Document.h"
 #include "core/DocumentList.h"
 #include "core/EditorHooks.h"
 #include "core/HiddenTextView.h"
 #include "core/InvisibleTextView.h"
 #include "core/Log.h"
+#include "core/SettingsTextView.h"
 
 #include <QContextMenuEvent>
 #include <QGuiApplication>

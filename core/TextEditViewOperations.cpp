@@ -1,11 +1,10 @@
 // Text view operations: text access, words, lines, selection, target search, line editing, markers, braces.
 #include "core/TextEditView.h"
 
-#include "core/SettingsTextView.h"
-
 #include "core/Document.h"
 #include "core/EditorHooks.h"
 #include "core/Log.h"
+#include "core/SettingsTextView.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,6 +3,19 @@
 
 #include "core/AppSettings.h"
 #include "core/Document.h"
+#include "core/LexerMap.h"
+
+const ItemStyle* CTextEditView::FindThemeItem(const QString& list, int id)
+{
+    const LexerInfo* lexer = FindLexer(list);
+    return lexer != nullptr ? lexer->styles.FindById(id) : nullptr;
+}
+
+bool CTextEditView::ShowLastFoldLine() const
+{
+    const CDocument* doc = GetDocument();
+    return doc != nullptr && doc->CachedLexer() != nullptr && doc->CachedLexer()->showLastFoldLine;
+}
 
 const TextViewSettings& CTextEditView::ViewSettings()
 {
@@ -42,7 +55,8 @@ void CTextEditView::ApplyViewOptions()
     SendEditor(SCI_SETINDENTATIONGUIDES, tv.showIndentGuid ? SC_IV_LOOKBOTH : SC_IV_NONE);
     SendEditor(SCI_SETWRAPVISUALFLAGS, static_cast<uptr_t>(tv.wrapSymPos));
     SendEditor(SCI_SETWORDCHARS, 0, WordChars().constData());
-    // SETTINGS-THEME: caret line from the "TextEditor" item 27
+    if (const ItemStyle* caretLine = FindThemeItem(QStringLiteral("TextEditor"), kCaretLineItem))
+        SetCaretLine(tv.hilightCurLine, caretLine->background);
 }
 
 int CDocument::NewDocLineFeed()
@@ -55,32 +69,3 @@ QString CDocument::NewDocEncoding()
     return Settings != nullptr ? Settings->newDoc.newDocEncoding : QString();
 }
 
-// Until the languages and themes exist.
-bool CTextEditView::ShowLastFoldLine() const { return false; }
-
-void CTextEditView::ResetDefaultStyle()
-{
-    SendEditor(SCI_STYLECLEARALL);
-}
-
-void CTextEditView::ApplyTheme()
-{
-    SetupIndicators();
-    if (ViewSettings().useBlockCaret) {
-        SendEditor(SCI_SETCARETSTYLE, CARETSTYLE_BLOCK);
-    } else {
-        SendEditor(SCI_SETCARETSTYLE, CARETSTYLE_LINE);
-        SendEditor(SCI_SETCARETWIDTH, static_cast<uptr_t>(ViewSettings().caretWidth));
-    }
-}
-
-void CTextEditView::ApplyLanguage(LexerInfo* lexer)
-{
-    ResetDefaultStyle();
-    ApplyTheme();
-    if (lexer == nullptr)
-        return;
-}
-
-void CTextEditView::ApplyTabSettings(LexerInfo*) {}
-void CTextEditView::RefreshLineMarkers() {}

@@ -1,9 +1,12 @@
 // Text view styling: the default style, colour themes, fold markers, languages, tabs and folding.
 #include "core/TextEditView.h"
 
-#include "core/SettingsTextView.h"
-
 #include "core/Document.h"
+#include "core/LexerMap.h"
+#include "core/SettingsTextView.h"
+#include "core/StyleList.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -101,4 +104,191 @@ void CTextEditView::Recolourise()
 {
     SendEditor(SCI_CLEARDOCUMENTSTYLE);
     SendEditor(SCI_COLOURISE, 0, -1);
+}
+
+// ---- styles and themes -------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kDefaultStyleItem = 32;
+constexpr int kMatchingTagItem = 209;
+constexpr int kMatchingTagAlpha = 80;
+constexpr int kHypertextLexer = 4;
+
+bool InColourRange(int colour)
+{
+    return colour >= 0 && colour <= 0xFFFFFF;
+}
+
+const CStyleList* ThemeList(const char* name)
+{
+    const LexerInfo* lexer = FindLexer(QString::fromLatin1(name));
+    return lexer != nullptr ? &lexer->styles : nullptr;
+}
+
+} // namespace
+
+void CTextEditView::ResetDefaultStyle()
+{
+    if (const ItemStyle* item = FindThemeItem(QStringLiteral("TextEditor"), kDefaultStyleItem))
+        ApplyStyle(*item);
+    SendEditor(SCI_STYLECLEARALL);
+}
+
+void CTextEditView::ApplyStyle(const ItemStyle& style)
+{
+    const auto id = static_cast<uptr_t>(style.id);
+    if (InColourRange(style.background)) {
+        SendEditor(SCI_STYLESETBACK, id, style.background);
+        SendEditor(SCI_STYLESETEOLFILLED, id, style.fillEol ? 1 : 0);
+    }
+    if (InColourRange(style.foreground))
+        SendEditor(SCI_STYLESETFORE, id, style.foreground);
+    if (!style.fontName.isEmpty() && style.fontName != QLatin1String("Default")) {
+        const QByteArray font = style.fontName.toUtf8();
+        SendEditor(SCI_STYLESETFONT, id, font.constData());
+    }
+    if (style.fontStyle >= 0) {
+        SendEditor(SCI_STYLESETBOLD, id, (style.fontStyle & 1) != 0 ? 1 : 0);
+        SendEditor(SCI_STYLESETITALIC, id, (style.fontStyle & 2) != 0 ? 1 : 0);
+        SendEditor(SCI_STYLESETUNDERLINE, id, (style.fontStyle & 4) != 0 ? 1 : 0);
+    }
+    if (style.fontSize > 0)
+        SendEditor(SCI_STYLESETSIZE, id, style.fontSize);
+}
+
+void CTextEditView::ApplyIndicatorStyle(const ItemStyle& style)
+{
+    const auto indicator = static_cast<uptr_t>(style.id - 200);
+    SendEditor(SCI_INDICSETFORE, indicator, style.background);
+    SendEditor(SCI_INDICSETALPHA, indicator, style.id == kMatchingTagItem ? kMatchingTagAlpha : style.alpha);
+}
+
+void CTextEditView::ApplyTheme()
+{
+    SetupIndicators();
+    const TextViewSettings& tv = ViewSettings();
+    if (const CStyleList* list = ThemeList("TextEditor")) {
+        for (const ItemStyle& item : *list) {
+            const int id = item.id;
+            if (id < 200) {
+                ApplyStyle(item);
+            } else if (id < 300) {
+                ApplyIndicatorStyle(item);
+            } else if (id < 400) {
+                SendEditor(SCI_MARKERSETBACK, static_cast<uptr_t>(id - 300), item.background);
+                SendEditor(SCI_MARKERSETALPHA, static_cast<uptr_t>(id - 300), item.alpha);
+            } else {
+                switch (id) {
+                case 421:
+                    SendEditor(SCI_CALLTIPSETBACK, static_cast<uptr_t>(item.background));
+                    SendEditor(SCI_CALLTIPSETFORE, static_cast<uptr_t>(item.foreground));
+                    break;
+                case 422: SendEditor(SCI_CALLTIPSETFOREHLT, static_cast<uptr_t>(item.foreground)); break;
+                case 424:
+                    for (int marker = static_cast<int>(SC_MARKNUM_FOLDEREND); marker <= static_cast<int>(SC_MARKNUM_FOLDEROPEN); ++marker)
+                        SendEditor(SCI_MARKERSETBACKSELECTED, static_cast<uptr_t>(marker), item.background);
+                    break;
+                case 425:
+                    DefineMarker(TextViewIds::MarkerBookmark, SC_MARK_BOOKMARK, item.foreground, item.background);
+                    break;
+                case 426:
+                    SendEditor(SCI_SETSELBACK, 1, item.background);
+                    SendEditor(SCI_SETSELFORE, tv.useCustSelBgColor ? 1 : 0, item.foreground);
+                    break;
+                case 427: SetCaretLine(tv.hilightCurLine, item.background); break;
+                case 428: SendEditor(SCI_SETCARETFORE, static_cast<uptr_t>(item.background)); break;
+                case 429: SendEditor(SCI_SETEDGECOLOUR, static_cast<uptr_t>(item.background)); break;
+                case 430:
+                    SendEditor(SCI_SETFOLDMARGINCOLOUR, 1, item.background);
+                    SendEditor(SCI_SETFOLDMARGINHICOLOUR, 1, item.foreground);
+                    break;
+                case 431: ApplyFoldMarkerStyle(item.foreground, item.background); break;
+                default: break;
+                }
+            }
+        }
+    }
+    if (const CStyleList* list = ThemeList("InstantHighlight")) {
+        for (const ItemStyle& item : *list)
+            ApplyIndicatorStyle(item);
+    }
+    ApplyLineMarkerStyles();
+    if (tv.useBlockCaret) {
+        SendEditor(SCI_SETCARETSTYLE, CARETSTYLE_BLOCK);
+    } else {
+        SendEditor(SCI_SETCARETSTYLE, CARETSTYLE_LINE);
+        SendEditor(SCI_SETCARETWIDTH, static_cast<uptr_t>(tv.caretWidth));
+    }
+}
+
+void CTextEditView::ApplyLineMarkerStyles()
+{
+    const CStyleList* list = ThemeList("LineMarker");
+    if (list == nullptr)
+        return;
+    for (const ItemStyle& item : *list) {
+        const int marker = item.id - 300;
+        if (marker < 0 || marker > 31)
+            continue;
+        SendEditor(SCI_MARKERSETALPHA, static_cast<uptr_t>(marker), item.alpha);
+        DefineMarker(marker, SC_MARK_BACKGROUND, item.foreground, item.background);
+    }
+}
+
+// ---- languages ---------------------------------------------------------------------------------------
+
+void CTextEditView::ApplyLanguage(LexerInfo* lexer)
+{
+    ResetDefaultStyle();
+    ApplyTheme();
+    if (lexer == nullptr)
+        return;
+    SetLexerId(lexer->lexerId);
+    if (lexer->lexerId != kHypertextLexer) {
+        ApplyLanguageSettings(lexer);
+        return;
+    }
+    for (const char* name : {"HTML", "Asp", "Jsp", "PHP"}) {
+        if (LexerInfo* part = FindLexer(QString::fromLatin1(name)))
+            ApplyLanguageSettings(part);
+    }
+}
+
+void CTextEditView::ApplyLanguageSettings(LexerInfo* lexer)
+{
+    ApplyLexerProperties(lexer);
+    ApplyLanguageStyles(lexer);
+    ApplyKeywords(lexer);
+}
+
+void CTextEditView::ApplyLexerProperties(LexerInfo* lexer)
+{
+    for (const auto& [name, value] : lexer->properties)
+        SetProperty(name, value);
+}
+
+void CTextEditView::ApplyLanguageStyles(LexerInfo* lexer)
+{
+    for (const ItemStyle& item : lexer->styles)
+        ApplyStyle(item);
+}
+
+void CTextEditView::ApplyKeywords(LexerInfo* lexer)
+{
+    for (int list = 0; list < LexerInfo::KeywordListCount; ++list) {
+        const QString words = lexer->GetKeywords(list);
+        if (words.isEmpty())
+            continue;
+        const QByteArray bytes = words.toUtf8();
+        SendEditor(SCI_SETKEYWORDS, static_cast<uptr_t>(list), bytes.constData());
+    }
+}
+
+void CTextEditView::ApplyTabSettings(LexerInfo* lexer)
+{
+    if (lexer == nullptr)
+        return;
+    SendEditor(SCI_SETTABWIDTH, static_cast<uptr_t>(lexer->tabSize));
+    SendEditor(SCI_SETUSETABS, lexer->replaceTabBySpaces ? 0 : 1);
 }
