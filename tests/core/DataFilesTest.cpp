@@ -102,7 +102,7 @@ TEST_F(ShippedData, LanguageFilesCarryEveryEditableElementAndOwnTheirExtensions)
 
 TEST_F(ShippedData, LanguagesWithCompletionFilesHaveContent)
 {
-    for (const char* name : {"C", "CPP", "Python", "JavaScript", "PHP"}) {
+    for (const char* name : {"C", "CPP", "Python", "JavaScript", "PHP", "Java", "Lua"}) {
         const LexerInfo* lexer = FindLexer(name);
         ASSERT_NE(lexer, nullptr) << name;
         EXPECT_GE(lexer->callTips.tips.size(), 50u) << name;
