@@ -1,5 +1,4 @@
-// One language: its Scintilla lexer, extensions, keyword lists, properties, comment markers, editing defaults,
-// text clips, call tips, field completion and styles.
+// One language: its Scintilla lexer, extensions, keywords, properties, comments, defaults, clips, tips and styles.
 #pragma once
 
 #include "core/CallTipDef.h"
