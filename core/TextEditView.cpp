@@ -233,7 +233,7 @@ void CTextEditView::SetCaretLine(bool shown, int colour)
 void CTextEditView::RegisterListImages()
 {
     for (const ListImage& image : kListImages)
-        RegisterListImage(image.type, QStringLiteral(":/images/list/%1.png").arg(image.resource));
+        RegisterListImage(image.type, QStringLiteral(":/png/%1.png").arg(image.resource));
 }
 
 bool CTextEditView::RegisterListImage(int type, const QString& resourcePath)

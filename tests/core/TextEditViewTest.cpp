@@ -71,6 +71,11 @@ TEST(TextEditView, MarginsMarkersAndIndicatorsAfterAttach)
     EXPECT_EQ(view.SendEditor(Sci::SCI_INDICGETFORE, 22), 0x0000FF);
     EXPECT_EQ(view.SendEditor(Sci::SCI_INDICGETUNDER, 15), 1);
     EXPECT_EQ(view.SendEditor(Sci::SCI_GETUSETABS), 1);
+
+    // Completion-list pictures come from the compiled resources; type 20 has none.
+    EXPECT_TRUE(view.RegisterListImage(0, QStringLiteral(":/png/211.png")));
+    EXPECT_TRUE(view.RegisterListImage(25, QStringLiteral(":/png/251.png")));
+    EXPECT_FALSE(view.RegisterListImage(20, QStringLiteral(":/png/213.png")));
 }
 
 TEST(TextEditView, LineNumberWidthFollowsTheDigits)
