@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QWidget>
@@ -60,7 +61,7 @@ void AppendToFile(const QByteArray& bytes)
         return;
     const QByteArray path = LogFilePath().toLocal8Bit();
     QMutexLocker lock(&fileMutex);
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (fd < 0)
         return;
     const QByteArray data = ToFileLineEnds(bytes);
@@ -90,6 +91,19 @@ void Deliver(int level, const QString& line, const QByteArray& fileBytes)
 QString FormatWide(const char* format, va_list args)
 {
     return QString::vasprintf(format, args);
+}
+
+// True when a debugger traces this process.
+bool DebuggerAttached()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("TracerPid:"))
+            return line.mid(10).trimmed().toInt() != 0;
+    }
+    return false;
 }
 
 QWidget* MessageOwner()
@@ -183,7 +197,11 @@ void AssertFailedW(const QString& expression, const QString& file, int line)
     request.icon = Platform::MessageIcon::Error;
     request.buttons = Platform::MessageButtons::AbortRetryIgnore;
     switch (Platform::ShowMessageBox(request)) {
-    case Platform::IdRetry: std::raise(SIGTRAP); return;
+    case Platform::IdRetry:
+        // Without a debugger the trap would end the process.
+        if (DebuggerAttached())
+            std::raise(SIGTRAP);
+        return;
     case Platform::IdIgnore: return;
     default: std::_Exit(3);
     }

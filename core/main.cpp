@@ -1,16 +1,13 @@
-// Process entry: a plain window until the application object takes over.
-#include "core/AppGlobals.h"
+// Process entry: the Qt application, then the application object, whose run gives the exit code.
+#include "core/MainApp.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    AppFolder = QCoreApplication::applicationDirPath();
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Quilldex"));
-    window.resize(1000, 700);
-    window.show();
-    return app.exec();
+    QApplication::setApplicationName(QStringLiteral("Quilldex"));
+    QApplication::setOrganizationName(QStringLiteral("Quilldex"));
+    CMainApp mainApp;
+    return mainApp.Run();
 }

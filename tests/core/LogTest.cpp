@@ -6,6 +6,9 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 namespace {
 
 struct DebugSwitch {
@@ -65,6 +68,28 @@ TEST(Log, LongLinesAreCutButEnded)
     const QByteArray bytes = TestSupport::ReadFile(LogFilePath());
     EXPECT_EQ(bytes.size(), 4096 + 2);
     EXPECT_TRUE(bytes.endsWith("a\r\n"));
+}
+
+TEST(Log, ThreadsAppendWholeLinesToAPrivateFile)
+{
+    TestSupport::TempAppFolder folder;
+    DebugSwitch debug(false);
+    constexpr int kThreads = 4;
+    constexpr int kLines = 200;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([t] {
+            for (int i = 0; i < kLines; ++i)
+                LogW(2, "thread %d line %d %s", t, i, "padding padding padding padding");
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    const QStringList lines = QString::fromUtf8(TestSupport::ReadFile(LogFilePath())).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), kThreads * kLines + 1);
+    const QRegularExpression whole(QStringLiteral(R"(^\d{4}/\d\d/\d\d \d\d:\d\d:\d\d\.\d{3}:\[TID:\d+\]  thread \d line \d+ padding padding padding padding$)"));
+    for (int i = 0; i < kThreads * kLines; ++i)
+        ASSERT_TRUE(whole.match(lines[i]).hasMatch()) << lines[i].toStdString();
+    EXPECT_EQ(QFile::permissions(LogFilePath()) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
 }
 
 TEST(MessageBoxes, KindsButtonsAndCaption)

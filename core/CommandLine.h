@@ -1,0 +1,28 @@
+// The command line of a start: the files to open and the caret position to go to.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// A requested caret position, both 1-based; -1 means none was given.
+struct CmdLinePos {
+    int line = -1;
+    int column = -1;
+    bool operator==(const CmdLinePos&) const = default;
+};
+
+struct CommandLine {
+    // Absolute paths in the order given; a path may hold any character, ";" included.
+    QStringList files;
+    CmdLinePos pos;
+    // Stays true when no file was named, so the frame opens a first untitled document.
+    bool openUntitled = true;
+};
+
+// Reads the arguments after the program name: "-lN" sets the line, "-cN" the column (a missing or bad
+// number gives 0), other options are ignored, a lone "-" and everything else is a file. Relative paths
+// are made absolute against currentDir.
+CommandLine ParseCommandLine(const QStringList& arguments, const QString& currentDir);
+
+// The number at the start of text as the C library's atoi reads it, held to the 32-bit range.
+int ParseLeadingInt(const QString& text);

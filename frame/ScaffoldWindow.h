@@ -1,0 +1,21 @@
+// A plain main window with one text view per open file in tabs, until the real main frame exists.
+#pragma once
+
+#include "core/CommandLine.h"
+
+#include <QMainWindow>
+
+class QTabWidget;
+
+class CScaffoldWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    CScaffoldWindow();
+
+    // Opens the file (read as UTF-8) in a new tab, or activates its tab when it is open, and moves
+    // the caret to the 1-based line and column when a line is given. False when it cannot be read.
+    bool OpenFile(const QString& path, const CmdLinePos& pos);
+
+private:
+    QTabWidget* m_tabs;
+};

@@ -1,0 +1,12 @@
+// The system clipboard.
+#pragma once
+
+#include <QString>
+
+namespace Platform {
+
+// Puts the text on the clipboard as plain text; false when there is no clipboard (no GUI application).
+bool SetClipboardText(const QString& text);
+QString ClipboardText();
+
+} // namespace Platform
