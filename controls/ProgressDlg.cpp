@@ -193,9 +193,10 @@ bool CProgressDlg::OnInitDialog()
         m_bar->setRange(0, 0);
     if (MainWindowHandle != nullptr)
         MainWindowHandle->setEnabled(false);
-    StartWorker();
-    m_showTimer.start(m_showDelayMs);
+    // Set before the worker starts: a quick worker may finish (and clear it) at once.
     OperationRunning = true;
+    m_showTimer.start(m_showDelayMs);
+    StartWorker();
     m_banner.SetIcon(kBannerIcon, CTamSideBannerWnd::IconBefore | CTamSideBannerWnd::IconCenter, true);
     m_banner.SetTitle(QStringLiteral("Operation In Progress"));
     m_banner.SetCaption(QStringLiteral("Please wait patiently or you can also cancel the current operation."));

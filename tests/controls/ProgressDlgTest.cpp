@@ -154,3 +154,15 @@ TEST_F(ProgressFixture, EnterDoesNotCloseTheDialog)
     EXPECT_EQ(dlg->DoModal(&m_main), Win32xx::IDCANCEL);
     EXPECT_TRUE(openAfterEnter);
 }
+
+TEST_F(ProgressFixture, AnOperationThatFinishesAtOnceLeavesNoOperationRunning)
+{
+    for (int i = 0; i < 10; ++i) {
+        auto* dlg = new CProgressDlg;
+        dlg->SetWorkRoutine([](const std::shared_ptr<ProgressOperation>& op) { op->Finish(); });
+        EXPECT_EQ(dlg->DoModal(&m_main), Win32xx::IDCANCEL);
+        ASSERT_TRUE(dlg->GetOperation()->WaitForWorker(20000));
+        EXPECT_FALSE(OperationRunning) << "run " << i;
+        EXPECT_FALSE(dlg->IsShowTimerActive());
+    }
+}
