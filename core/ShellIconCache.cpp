@@ -1,6 +1,7 @@
 // Shell icons: the shared image list, the icon cache and its workers.
 #include "core/ShellIconCache.h"
 
+#include "core/AppSettings.h"
 #include "platform/Win32xx/Resource.h"
 
 #include <QFileIconProvider>
@@ -148,12 +149,6 @@ ShellImageList& GetSystemImageList()
     return list;
 }
 
-ShellIconOptions& GetShellIconOptions()
-{
-    static ShellIconOptions options;
-    return options;
-}
-
 int GetShellIconIndex(const QString& path, int kind, bool linkOverlay, bool useAttributes)
 {
     Q_UNUSED(linkOverlay);
@@ -206,10 +201,11 @@ FileIconItem::FileIconItem(const QString& itemPath, int itemKind, bool itemBackg
 
 void FileIconItem::FetchIcon(bool openFolder, bool linkOverlay, bool useAttributes)
 {
-    const ShellIconOptions& options = GetShellIconOptions();
+    const bool useSysFileIcon = Settings != nullptr && Settings->useSysFileIcon;
+    const bool useOverlayIcon = Settings != nullptr && Settings->useOverlayIcon;
     Cache& cache = TheCache();
     bool usedCache = false;
-    if (options.useSysFileIcon) {
+    if (useSysFileIcon) {
         if (remote) {
             icon = GetShellIconIndex(path, kind, linkOverlay, true);
         } else if (!background || kind != File) {
@@ -231,7 +227,7 @@ void FileIconItem::FetchIcon(bool openFolder, bool linkOverlay, bool useAttribut
             own = OwnOpenFolder;
         icon = GetSystemImageList().GetOwnIconOffset() + own;
     }
-    if (options.useOverlayIcon && !usedCache && !remote && cache.lock.tryLock()) {
+    if (useOverlayIcon && !usedCache && !remote && cache.lock.tryLock()) {
         auto it = cache.entries.constFind(path);
         if (it != cache.entries.constEnd())
             overlay = it->overlay;

@@ -5,7 +5,6 @@
 #include <QIcon>
 #include <QMutex>
 #include <QString>
-#include <atomic>
 #include <functional>
 #include <utility>
 
@@ -16,7 +15,8 @@ struct FileIconItem {
     // A remote item (FTP) gets the plain icons of its kind and is never looked for on this machine.
     FileIconItem(const QString& path, int kind, bool background, bool remote = false);
 
-    // Fills icon and overlay; called while painting, on the UI thread. Never blocks.
+    // Fills icon and overlay as the settings "useSysFileIcon" and "useOverlayIcon" ask; called while
+    // painting, on the UI thread. Never blocks.
     void FetchIcon(bool openFolder, bool linkOverlay, bool useAttributes);
 
     QString path;
@@ -58,13 +58,6 @@ private:
 };
 
 ShellImageList& GetSystemImageList();
-
-// The options that steer the icons (from the settings "useSysFileIcon" and "useOverlayIcon").
-struct ShellIconOptions {
-    std::atomic<bool> useSysFileIcon{true};
-    std::atomic<bool> useOverlayIcon{false};
-};
-ShellIconOptions& GetShellIconOptions();
 
 // The overlay number of a symbolic link (the system's link arrow).
 constexpr int kLinkOverlay = 2;

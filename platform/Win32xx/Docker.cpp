@@ -123,6 +123,8 @@ CDocker::CDocker(QWidget* parent) : QDockWidget(parent), m_dockClient(this)
 CDocker::~CDocker()
 {
     disconnect(qApp, nullptr, this, nullptr);
+    if (CDockContainer* container = GetContainer())
+        disconnect(container, nullptr, this, nullptr);
     // The caption bar is a member: take it out before QDockWidget deletes its children.
     if (titleBarWidget() != nullptr)
         titleBarWidget()->setParent(nullptr);

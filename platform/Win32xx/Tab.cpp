@@ -45,6 +45,11 @@ CTab::~CTab()
 {
     m_bar->removeEventFilter(this);
     disconnect(m_bar, nullptr, this, nullptr);
+    // The views still here are deleted with this widget's children, after the page list is gone.
+    for (const Page& page : m_pages) {
+        if (page.view != nullptr)
+            disconnect(page.view, &QObject::destroyed, this, nullptr);
+    }
 }
 
 int CTab::AddTabPage(QWidget* view, const QString& text, int image)

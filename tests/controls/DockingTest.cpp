@@ -1,5 +1,6 @@
 // Tabs and docking panels: the single-panel strip, tabified panels with their captions, right clicks,
 // toolbar drop-downs, toolbar menus and tooltips.
+#include "controls/FrameHooks.h"
 #include "controls/MyDockContainer.h"
 #include "controls/MyDocker.h"
 #include "controls/MyToolTip.h"
@@ -223,4 +224,43 @@ TEST(Tabs, ATabControlWithoutTabsPaintsPlainButtonFace)
     const QImage image = tab.grab().toImage();
     EXPECT_EQ(image.pixelColor(60, 30), tab.palette().color(QPalette::Button));
     EXPECT_EQ(tab.HitTest(QPoint(10, 10)), -1);
+}
+
+TEST(Tabs, ThemedContainersPaintTheStripOnlyWhileItHoldsTwoPanels)
+{
+    GetFrameHooks().isThemed = [] { return true; };
+    GetFrameHooks().rebarTheme = [] {
+        RebarTheme theme;
+        theme.useThemes = true;
+        theme.bkgnd2 = 0x0000C0; // red strip
+        theme.band2 = 0x00C000;  // green page area
+        return theme;
+    };
+    TestContainer first(QStringLiteral("One"), false);
+    TestContainer second(QStringLiteral("Two"), false);
+    first.resize(300, 200);
+    first.Create();
+    EXPECT_TRUE(first.IsOwnerDraw());
+    QImage image = first.grab().toImage();
+    EXPECT_EQ(image.pixelColor(250, 2), QColor(0, 0xC0, 0)); // no strip: all page colour
+    first.AddContainer(&second);
+    image = first.grab().toImage();
+    EXPECT_EQ(image.pixelColor(295, 2), QColor(0xC0, 0, 0)); // the strip beside the tabs
+    const QRect selected = first.GetItemRect(first.GetCurSel());
+    EXPECT_EQ(image.pixelColor(selected.center().x(), selected.bottom() + 1), QColor(0, 0xC0, 0)); // opens into the page
+
+    // Many tabs in a narrow strip: the scroll arrows take the theme's painting until owner drawing ends.
+    CMyTab tab;
+    tab.resize(120, 80);
+    for (int i = 0; i < 12; ++i)
+        tab.AddTabPage(new QLabel(QStringLiteral("page")), QStringLiteral("Tab number %1").arg(i));
+    tab.SetOwnerDraw(true);
+    tab.show();
+    tab.grab();
+    const QList<QToolButton*> arrows = tab.GetScrollButtons();
+    ASSERT_FALSE(arrows.isEmpty());
+    EXPECT_TRUE(arrows.first()->property("qdArrowPainted").toBool());
+    tab.SetOwnerDraw(false);
+    EXPECT_FALSE(arrows.first()->property("qdArrowPainted").toBool());
+    GetFrameHooks() = FrameHooks();
 }

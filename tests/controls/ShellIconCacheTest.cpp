@@ -1,4 +1,5 @@
 // Shell icons: own icons by extension, background lookups through the cache, and painting that never waits.
+#include "core/AppSettings.h"
 #include "core/ShellIconCache.h"
 
 #include <QFile>
@@ -13,6 +14,8 @@ class IconFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        m_previousSettings = Settings;
+        Settings = &m_settings;
         m_calls = std::make_shared<std::atomic<int>>(0);
         auto calls = m_calls;
         ShellIconCache::SetLookup([calls](const QString& path, int, bool, bool) {
@@ -24,15 +27,16 @@ protected:
     {
         ShellIconCache::WaitForIdle(20000);
         ShellIconCache::SetLookup(nullptr);
-        GetShellIconOptions().useSysFileIcon = true;
-        GetShellIconOptions().useOverlayIcon = false;
+        Settings = m_previousSettings;
     }
-    static void SetOptions(bool sys, bool overlay)
+    void SetOptions(bool sys, bool overlay)
     {
-        GetShellIconOptions().useSysFileIcon = sys;
-        GetShellIconOptions().useOverlayIcon = overlay;
+        m_settings.useSysFileIcon = sys;
+        m_settings.useOverlayIcon = overlay;
     }
 
+    AppSettings m_settings;
+    AppSettings* m_previousSettings = nullptr;
     std::shared_ptr<std::atomic<int>> m_calls;
 };
 
