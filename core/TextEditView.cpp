@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QTimer>
@@ -171,6 +172,33 @@ void CTextEditView::SetupIndicators()
     SendEditor(SCI_INDICSETFORE, TextViewIds::IndicatorSpelling, 0x0000FF);
     SendEditor(SCI_INDICSETSTYLE, TextViewIds::IndicatorHyperlink, INDIC_PLAIN);
     SendEditor(SCI_INDICSETSTYLE, TextViewIds::IndicatorColour, INDIC_COMPOSITIONTHICK);
+}
+
+bool CTextEditView::IsClearedKey(int qtKey, Qt::KeyboardModifiers modifiers)
+{
+    int scintillaModifiers = 0;
+    const int key = QsciScintillaBase::commandKey(qtKey, scintillaModifiers);
+    if (key == 0)
+        return false;
+    const int wanted = ((modifiers & Qt::ShiftModifier) ? kShift : 0) | ((modifiers & Qt::ControlModifier) ? kCtrl : 0) |
+                       ((modifiers & Qt::AltModifier) ? kAlt : 0);
+    for (const Key& cleared : kClearedKeys) {
+        if (cleared.key == key && cleared.modifiers == wanted)
+            return true;
+    }
+    return false;
+}
+
+bool CTextEditView::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (IsClearedKey(key->key(), key->modifiers())) {
+            event->ignore();
+            return false;
+        }
+    }
+    return QsciScintillaBase::event(event);
 }
 
 void CTextEditView::ClearDefaultKeys()

@@ -70,6 +70,8 @@ public:
     void SetupMargins();
     void SetupIndicators();
     void ClearDefaultKeys();
+    // A key whose Scintilla binding ClearDefaultKeys removed: the program's shortcuts take it.
+    static bool IsClearedKey(int qtKey, Qt::KeyboardModifiers modifiers);
     void ApplyViewOptions();
     void ShowMargin(int margin, bool shown);
     void UpdateLineNumberWidth();
@@ -223,6 +225,7 @@ protected:
     // The attach step, run once by Create.
     virtual void OnAttach();
 
+    bool event(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;

@@ -4,7 +4,9 @@
 #include "core/TextEditView.h"
 #include "tests/support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QTimer>
 #include <atomic>
 #include <gtest/gtest.h>
@@ -203,6 +205,37 @@ TEST(TextEditView, SavePointDrivesTheModifiedFlag)
     EXPECT_TRUE(v.doc.IsModified());
     v.view.SendEditor(Sci::SCI_UNDO);
     EXPECT_FALSE(v.doc.IsModified());
+}
+
+} // namespace
+
+namespace {
+
+TEST(TextEditView, ClearedKeysAreLeftToTheProgramsShortcuts)
+{
+    CTextEditView view;
+    view.Create();
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        bool program;
+    };
+    const Case cases[] = {
+        {Qt::Key_Home, Qt::NoModifier, true},           {Qt::Key_End, Qt::ControlModifier, true},
+        {Qt::Key_Slash, Qt::ControlModifier, true},     {Qt::Key_Backslash, Qt::ControlModifier, true},
+        {Qt::Key_C, Qt::ControlModifier, true},         {Qt::Key_Home, Qt::ShiftModifier | Qt::AltModifier, true},
+        {Qt::Key_Home, Qt::ShiftModifier, false},       {Qt::Key_Left, Qt::NoModifier, false},
+        {Qt::Key_C, Qt::NoModifier, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CTextEditView::IsClearedKey(c.key, c.modifiers), c.program) << c.key;
+        QKeyEvent override(QEvent::ShortcutOverride, c.key, c.modifiers);
+        override.ignore();
+        QCoreApplication::sendEvent(&view, &override);
+        if (c.program) {
+            EXPECT_FALSE(override.isAccepted()) << c.key;
+        }
+    }
 }
 
 } // namespace
