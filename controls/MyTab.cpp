@@ -65,9 +65,10 @@ void DrawUpDownArrows(QWidget* arrowButton, QPainter& painter, const QRect& clie
     painter.setPen(QPen(QColor(kArrowPen), 1));
     painter.setBrush(hot ? QColor(Qt::white) : background);
     painter.drawRect(box);
-    for (int k = 0; k < 5; ++k) {
-        const int x = left ? cx - 2 + k : cx + 2 - k;
-        painter.drawLine(x, cy - k, x, cy + k - 1 + (k == 0 ? 1 : 0));
+    // A triangle of vertical lines, each from cy - k to just before cy + k; the tip points outwards.
+    for (int k = 1; k < 5; ++k) {
+        const int x = left ? cx - 3 + k : cx + 3 - k;
+        painter.drawLine(x, cy - k, x, cy + k - 1);
     }
 }
 
@@ -99,8 +100,7 @@ void CMyTab::SetOwnerDraw(bool ownerDraw)
 
 bool CMyTab::SetTabParam(int index, quintptr value)
 {
-    const bool done = SetItemParam(index, value);
-    return done;
+    return SetItemParam(index, value);
 }
 
 int CMyTab::HitTest(const QPoint& point) const

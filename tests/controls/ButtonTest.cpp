@@ -1,5 +1,6 @@
 // Buttons: the arrow triangle's corners and where an arrow button shows its menu.
-#include "controls/ArrowButton.h"
+#include "controls/ColorButton.h"
+#include "controls/IconButton.h"
 
 #include <gtest/gtest.h>
 
@@ -26,5 +27,45 @@ TEST(Buttons, MenusOpenBelowADownArrowBesideARightArrowAndAtTheCornerOtherwise)
     for (int direction : {CArrowButton::Up, CArrowButton::Left}) {
         button.SetDirection(direction);
         EXPECT_EQ(button.MenuAnchor(), origin);
+    }
+}
+
+namespace {
+bool HasColor(const QImage& image, QRgb color)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if ((image.pixel(x, y) & 0xFFFFFF) == (color & 0xFFFFFF))
+                return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
+TEST(Buttons, ADisabledColourButtonShowsNoSwatch)
+{
+    CColorButton button;
+    button.resize(60, 24);
+    button.SetColor(0x0000FF); // red
+    EXPECT_TRUE(HasColor(button.grab().toImage(), qRgb(255, 0, 0)));
+    button.setEnabled(false);
+    EXPECT_FALSE(HasColor(button.grab().toImage(), qRgb(255, 0, 0)));
+}
+
+TEST(Buttons, AFlatButtonIsOneFlatFaceEvenWhenFocused)
+{
+    QWidget host;
+    CIconButton button(&host);
+    button.resize(60, 24);
+    button.SetFlat(true);
+    host.show();
+    button.setFocus();
+    const QImage image = button.grab().toImage();
+    const QRgb face = qRgb(0xD2, 0xD2, 0xD2);
+    // Without text or icon every pixel is the flat face: no bevel and no focus frame.
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            ASSERT_EQ(image.pixel(x, y) & 0xFFFFFF, face & 0xFFFFFF) << x << "," << y;
     }
 }
