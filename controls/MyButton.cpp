@@ -37,7 +37,9 @@ void CMyButton::paintEvent(QPaintEvent*)
             painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
         }
     }
-    QRect content = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    // The content keeps clear of the face's edge by the style's frame width on every side.
+    const int edge = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
+    QRect content = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this).adjusted(edge, edge, -edge, -edge);
     if (pressed) {
         content.translate(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
                           style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
