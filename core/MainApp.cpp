@@ -3,6 +3,7 @@
 #include "core/MainApp.h"
 
 #include "core/AppGlobals.h"
+#include "core/AppSettings.h"
 #include "core/Log.h"
 #include "frame/ScaffoldWindow.h"
 #include "platform/IdleTimer.h"
@@ -63,6 +64,9 @@ int CMainApp::Run()
         return m_exitCode;
     Platform::IdleTimer idle([this](int count) { return OnIdle(count); });
     m_exitCode = QApplication::exec();
+    // The main window has closed: the settings go back to "config.xml".
+    if (Settings)
+        Settings->SaveConfig();
     return m_exitCode;
 }
 
@@ -160,13 +164,13 @@ bool CMainApp::CreateFrame()
 
 void CMainApp::LoadConfig()
 {
-    // Reads "config.xml" into the settings object once the settings store is part of the program.
+    if (Settings)
+        Settings->LoadConfig();
 }
 
 bool CMainApp::AllowMultiInstance() const
 {
-    // The setting "allowMultiInstance" of the settings store; off by default.
-    return false;
+    return Settings && Settings->allowMultiInstance;
 }
 
 void CMainApp::LoadFirstInstanceSettings()

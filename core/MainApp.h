@@ -54,8 +54,8 @@ protected:
     bool m_frameStarting = true;
 
 private:
-    // Call points of the settings store: "config.xml" is read in every instance, the rest only in the
-    // first. Until the store exists the defaults hold: one instance only.
+    // Call points of the settings store (the process-wide `Settings`): "config.xml" is read in every
+    // instance, the rest only in the first.
     void LoadConfig();
     bool AllowMultiInstance() const;
     void LoadFirstInstanceSettings();
