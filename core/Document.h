@@ -1,6 +1,7 @@
 // One open file or untitled buffer: path, character set, byte-order mark, line ends, language, states.
 #pragma once
 
+#include "core/LineEnding.h"
 #include "core/ScintillaNotification.h"
 #include "core/ViewState.h"
 
@@ -10,12 +11,12 @@
 #include <map>
 
 class CFileTabbedMDI;
+class QIODevice;
 class CSplitView;
 class CTextEditView;
 class LexerInfo;
 
 enum DocumentState { DocSaved = 1, DocUntitled = 2, DocMissing = 4, DocChanged = 8 };
-enum EolMode { EolCrLf = 0, EolCr = 1, EolLf = 2, EolUnknown = 3 };
 
 // What the document needs to know about its file; tests replace the source.
 struct FileStatus {
@@ -51,6 +52,17 @@ public:
     void UpdateFileTime();
     void SetPathName(const QString& path);
     int CheckFileOnDisk();
+
+    // Loading and saving (DocumentLoad.cpp, DocumentSave.cpp).
+    // Loads the file in the character set (empty: detected) into a new document held by the hidden view;
+    // with report every failure is shown. Bytes that would not come back unchanged on saving fail the load.
+    bool Load(const QString& charset, bool report);
+    // The frame's load order: the given character set, then detection, then "ANSI".
+    bool LoadWithFallbacks(const QString& charset);
+    // Saves in the character set (empty: the document's) through an atomic write, or to a private
+    // temporary copy with the extension; 1 on success, 0 when the file was not written.
+    int Save(const QString& charset = QString(), bool tempCopy = false, const QString& extension = QString());
+    void WriteBom(QIODevice& file, const QByteArray& target);
 
     // Loading fills a new Scintilla document held by the hidden view only.
     void CreateEditorDocument();

@@ -1,28 +1,12 @@
 // Byte-exact round trips through TextDecoder and TextEncoder, and the bytes they refuse.
-#include "core/IconvDescriptor.h"
 #include "core/TextDecoder.h"
 #include "core/TextEncoder.h"
+#include "tests/core/CharsetSample.h"
 
 #include <gtest/gtest.h>
 #include <string>
 
 namespace {
-
-// Text in a character set, made with iconv from UTF-8.
-std::string ToCharset(const std::string& utf8, const char* charset)
-{
-    IconvDescriptor cd(charset, "UTF-8");
-    EXPECT_TRUE(cd.IsOpen()) << charset;
-    std::string out(utf8.size() * 4 + 16, '\0');
-    const char* in = utf8.data();
-    std::size_t inLeft = utf8.size();
-    char* outPtr = out.data();
-    std::size_t outLeft = out.size();
-    EXPECT_TRUE(cd.Convert(&in, &inLeft, &outPtr, &outLeft)) << charset;
-    cd.Flush(&outPtr, &outLeft);
-    out.resize(out.size() - outLeft);
-    return out;
-}
 
 struct Decoded {
     bool ok = false;
@@ -114,7 +98,7 @@ TEST(TextDecoder, EveryCharsetRoundTripsByteForByteAcrossChunks)
     for (const Sample& sample : kSamples) {
         for (const char* ending : kLineEnds) {
             const std::string text = WithLineEnds(sample.text, ending);
-            const std::string bytes = ToCharset(text, sample.charset);
+            const std::string bytes = InCharset(text, sample.charset);
             for (std::size_t chunk : {std::size_t{1}, std::size_t{3}, std::size_t{7}, bytes.size()}) {
                 SCOPED_TRACE(std::string(sample.charset) + " ending " + ending + " chunk " + std::to_string(chunk));
                 const Decoded decoded = Decode(bytes, sample.charset, chunk);
@@ -203,7 +187,7 @@ TEST(TextEncoder, CharacterAcrossRangeBoundaryInWideForms)
     for (const char* charset : {"UTF-16LE", "UTF-32BE", "GB18030"}) {
         const Encoded encoded = Encode(text, charset, 5, 16);
         ASSERT_TRUE(encoded.ok) << charset;
-        EXPECT_EQ(encoded.bytes, ToCharset(text, charset)) << charset;
+        EXPECT_EQ(encoded.bytes, InCharset(text, charset)) << charset;
     }
 }
 
