@@ -3,14 +3,18 @@
 
 #include <Qsci/qsciscintillabase.h>
 
-// Scintilla's document-loading interface, as its documentation lays it out.
-struct ScintillaLoader::Loader {
+// Scintilla's document-loading interface under its own name, as its documentation lays it out.
+class ILoader {
+public:
     virtual int Release() = 0;
     virtual int AddData(const char* data, std::ptrdiff_t length) = 0;
     virtual void* ConvertToDocument() = 0;
+
+protected:
+    ~ILoader() = default;
 };
 
-ScintillaLoader::ScintillaLoader(void* loader) : m_loader(static_cast<Loader*>(loader))
+ScintillaLoader::ScintillaLoader(void* loader) : m_loader(static_cast<ILoader*>(loader))
 {
 }
 

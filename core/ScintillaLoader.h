@@ -3,6 +3,8 @@
 
 #include <cstddef>
 
+class ILoader;
+
 class ScintillaLoader {
 public:
     // Takes the loader returned by SCI_CREATELOADER (null when Scintilla could not make one).
@@ -19,6 +21,5 @@ public:
     void* ConvertToDocument();
 
 private:
-    struct Loader;
-    Loader* m_loader;
+    ILoader* m_loader;
 };
