@@ -49,7 +49,8 @@ TEST(TextEditViewNotify, CompareMenuSkipsTheActiveDocumentAndStaysInItsIdRange)
     EXPECT_EQ(items[2].text, QStringLiteral("Past"));
 
     open(205);
-    const TextViewMenuItem* big = FindCompareMenu(view.BuildContextMenuItems());
+    const std::vector<TextViewMenuItem> many = view.BuildContextMenuItems();
+    const TextViewMenuItem* big = FindCompareMenu(many);
     ASSERT_NE(big, nullptr);
     EXPECT_LE(big->subItems.back().id, 50300);
     EXPECT_EQ(big->subItems.size(), 200u); // 201 ids, less the active document
