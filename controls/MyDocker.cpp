@@ -32,7 +32,8 @@ int CMyDocker::CMyDockClient::CloseButtonState() const
 
 void CMyDocker::CMyDockClient::DrawCloseButton(QPainter& painter, bool focused)
 {
-    if (!GetDocker()->IsDocked() || (GetDocker()->GetDockStyle() & Win32xx::DS_NO_CAPTION) != 0)
+    // A floating docker keeps this caption too (there is no system frame with its own close box).
+    if ((GetDocker()->GetDockStyle() & Win32xx::DS_NO_CAPTION) != 0)
         return;
     const QRect r = GetCloseRect();
     if (r.isEmpty())
