@@ -18,6 +18,7 @@
 #include <QThread>
 #include <QThreadPool>
 #include <QVBoxLayout>
+#include <QWindow>
 
 std::atomic<bool> OperationRunning{false};
 
@@ -238,6 +239,10 @@ void CProgressDlg::ShowCentred()
         area = screen->availableGeometry();
     if (area.isValid())
         move(area.center() - QPoint(width() / 2, height() / 2));
+    // Not a child of its owner (so it stays enabled), yet kept above it by the window manager.
+    winId();
+    if (over != nullptr && over->window()->windowHandle() != nullptr && windowHandle() != nullptr)
+        windowHandle()->setTransientParent(over->window()->windowHandle());
     m_shown = true;
     show();
 }
