@@ -133,7 +133,6 @@ public:
     std::vector<LineMarkerItem> lineMarkers;
     TextViewSettings textView;
     SearchHistory searchHistory;
-    TextSearchFlags textSearch;
     HexSearchFlags hexSearch;
     ExplorerLayout fileExplorer;
     FTPSettings ftp;
@@ -150,6 +149,7 @@ private:
     void WriteConfMain(TiXmlElement* root);
     void ReadHistoryFiles(const TiXmlElement* root);
     void WriteHistoryFiles(TiXmlElement* root);
+    // "Search"/"Text" holds the flags of the find engine's GlobalFindOptions.
     void ReadSearch(const TiXmlElement* root);
     void WriteSearch(TiXmlElement* root);
     void ReadExternalTools(const TiXmlElement* root);

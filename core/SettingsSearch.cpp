@@ -1,6 +1,8 @@
 // Reading and writing the "Search" section: find options, instant highlight and the search histories.
 #include "core/AppSettings.h"
 
+#include "editing/FindOptions.h"
+
 #include <tinyxml.h>
 
 namespace {
@@ -11,9 +13,9 @@ struct HistoryList {
     QStringList* strings;
 };
 
-std::vector<Xml::Field> TextFields(TextSearchFlags& f)
+std::vector<Xml::Field> TextFields(FindOptions& f)
 {
-    return {{"matchCase", &f.matchCase}, {"matchWord", &f.matchWord}, {"regex", &f.regex}, {"wrap", &f.wrap}};
+    return {{"matchCase", &f.matchCase}, {"matchWord", &f.wholeWord}, {"regex", &f.regex}, {"wrap", &f.wrapAround}};
 }
 
 std::vector<Xml::Field> HighlightFields(TextViewSettings& v)
@@ -79,7 +81,7 @@ void AppSettings::ReadSearch(const TiXmlElement* root)
     if (!section)
         return;
     if (const TiXmlElement* text = section->FirstChildElement("Text")) {
-        Xml::ReadFields(text, TextFields(textSearch));
+        Xml::ReadFields(text, TextFields(GlobalFindOptions));
         ReadHistory(text, TextHistory(searchHistory), searchHistory.limit);
     }
     Xml::ReadFields(section->FirstChildElement("InstanceHighlight"), HighlightFields(textView));
@@ -97,7 +99,7 @@ void AppSettings::WriteSearch(TiXmlElement* root)
         return;
     }
     if (TiXmlElement* text = section->FirstChildElement("Text")) {
-        Xml::WriteFields(text, TextFields(textSearch));
+        Xml::WriteFields(text, TextFields(GlobalFindOptions));
         WriteHistory(text, TextHistory(searchHistory));
     }
     Xml::WriteFields(section->FirstChildElement("InstanceHighlight"), HighlightFields(textView));

@@ -14,14 +14,6 @@ struct SearchHistory {
     QStringList hexReplaceStrings;
 };
 
-// "Search"/"Text": the options the find engine's global options start from and are stored back from.
-struct TextSearchFlags {
-    bool matchCase = true;
-    bool matchWord = true;
-    bool regex = false;
-    bool wrap = true;
-};
-
 // "Search"/"Hex": match case and the data type of the texts (false hex bytes, true a string).
 struct HexSearchFlags {
     bool matchCase = true;

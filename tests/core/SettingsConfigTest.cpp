@@ -1,6 +1,7 @@
 // Loading and saving config.xml as a whole: defaults, failures, round trips and atomic saving.
 #include "core/AppGlobals.h"
 #include "core/AppSettings.h"
+#include "editing/FindOptions.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -41,7 +42,16 @@ std::variant<bool, int, QString> ValueOf(const Xml::Field& field)
     return std::visit([](auto* member) -> std::variant<bool, int, QString> { return *member; }, field.member);
 }
 
-TEST(SettingsConfig, ShippedFileHoldsTheDefaultsInWrittenForm)
+// Loading sets the process-wide find options; each test leaves them as it found them.
+class SettingsConfig : public ::testing::Test {
+protected:
+    void TearDown() override { GlobalFindOptions = m_findOptions; }
+
+private:
+    FindOptions m_findOptions = GlobalFindOptions;
+};
+
+TEST_F(SettingsConfig, ShippedFileHoldsTheDefaultsInWrittenForm)
 {
     TempAppFolder folder;
     ASSERT_TRUE(WriteFile(ConfigPath(), ShippedConfig()));
@@ -61,7 +71,7 @@ TEST(SettingsConfig, ShippedFileHoldsTheDefaultsInWrittenForm)
     EXPECT_EQ(ReadFile(ConfigPath()), ShippedConfig());
 }
 
-TEST(SettingsConfig, UnreadableFilesKeepDefaultsAndAreNeverWritten)
+TEST_F(SettingsConfig, UnreadableFilesKeepDefaultsAndAreNeverWritten)
 {
     struct Case { const char* name; bool exists; QByteArray text; QString message; };
     const Case cases[] = {
@@ -88,7 +98,7 @@ TEST(SettingsConfig, UnreadableFilesKeepDefaultsAndAreNeverWritten)
     }
 }
 
-TEST(SettingsConfig, MissingSectionKeepsDefaultsButMissingAttributeReadsEmpty)
+TEST_F(SettingsConfig, MissingSectionKeepsDefaultsButMissingAttributeReadsEmpty)
 {
     struct Case { const char* name; QByteArray sections; int mruSize; int marginLeft; QString footer; bool wrap; };
     const Case cases[] = {
@@ -100,6 +110,7 @@ TEST(SettingsConfig, MissingSectionKeepsDefaultsButMissingAttributeReadsEmpty)
     for (const Case& c : cases) {
         TempAppFolder folder;
         ASSERT_TRUE(WriteFile(ConfigPath(), Config(c.sections)));
+        GlobalFindOptions = FindOptions{};
         MessageCapture messages;
         AppSettings settings;
         ASSERT_TRUE(settings.LoadConfig()) << c.name;
@@ -107,11 +118,11 @@ TEST(SettingsConfig, MissingSectionKeepsDefaultsButMissingAttributeReadsEmpty)
         EXPECT_EQ(settings.mruSize, c.mruSize) << c.name;
         EXPECT_EQ(settings.print.marginLeft, c.marginLeft) << c.name;
         EXPECT_EQ(settings.print.footer, c.footer) << c.name;
-        EXPECT_EQ(settings.textSearch.wrap, c.wrap) << c.name;
+        EXPECT_EQ(GlobalFindOptions.wrapAround, c.wrap) << c.name;
     }
 }
 
-TEST(SettingsConfig, WithoutConfMainOtherSectionsAreReadAndConfMainIsNotWritten)
+TEST_F(SettingsConfig, WithoutConfMainOtherSectionsAreReadAndConfMainIsNotWritten)
 {
     TempAppFolder folder;
     ASSERT_TRUE(WriteFile(ConfigPath(), Config("<Print marginTop=\"7\" />")));
@@ -129,7 +140,7 @@ TEST(SettingsConfig, WithoutConfMainOtherSectionsAreReadAndConfMainIsNotWritten)
     EXPECT_TRUE(saved.contains("<Search />"));
 }
 
-TEST(SettingsConfig, FullFileRoundTripsThroughTwoSaves)
+TEST_F(SettingsConfig, FullFileRoundTripsThroughTwoSaves)
 {
     TempAppFolder folder;
     ASSERT_TRUE(WriteFile(ConfigPath(), ReadFile(TestSupport::FixturePath(QStringLiteral("settings/full.xml")))));
@@ -153,6 +164,9 @@ TEST(SettingsConfig, FullFileRoundTripsThroughTwoSaves)
         EXPECT_FALSE(settings.ftp.profiles[1].savePassword);
         EXPECT_FALSE(settings.ftp.profiles[1].utf8Names);
         EXPECT_EQ(settings.lineMarkers.size(), 3u);
+        EXPECT_FALSE(GlobalFindOptions.matchCase);
+        EXPECT_TRUE(GlobalFindOptions.regex);
+        GlobalFindOptions.wrapAround = true;
         settings.lineMarkers.emplace_back();
         settings.searchHistory.findStrings.prepend(QStringLiteral("new\tone"));
         ASSERT_TRUE(settings.SaveConfig());
@@ -162,7 +176,8 @@ TEST(SettingsConfig, FullFileRoundTripsThroughTwoSaves)
     for (const char* kept : {"<!-- A hand-edited configuration", "<!-- profiles", "custom=\"kept\"",
                              "<Unknown note=\"kept too\" />", "<Child keep=\"Y\" />", "timeout=\"30\"",
                              "listParams=\"-al\"", "password=\"c2VjcmV0\"", "hexFileSize=\"4294967295\"",
-                             "lparam=\"&#x00E9;\"", "new&#x0009;one", "value=\"&amp;#x41;\""})
+                             "lparam=\"&#x00E9;\"", "new&#x0009;one", "value=\"&amp;#x41;\"",
+                             "<Text matchCase=\"N\" matchWord=\"Y\" regex=\"Y\" wrap=\"Y\">"})
         EXPECT_TRUE(first.contains(kept)) << kept;
     EXPECT_EQ(first.count("<LineMarker "), 3);
     EXPECT_EQ(first.count("password="), 1);
@@ -177,7 +192,7 @@ TEST(SettingsConfig, FullFileRoundTripsThroughTwoSaves)
     EXPECT_TRUE(messages.Texts().isEmpty());
 }
 
-TEST(SettingsConfig, HistoryKeepsTheNewestEntriesInOrder)
+TEST_F(SettingsConfig, HistoryKeepsTheNewestEntriesInOrder)
 {
     TempAppFolder folder;
     ASSERT_TRUE(WriteFile(ConfigPath(), ReadFile(TestSupport::FixturePath(QStringLiteral("settings/full.xml")))));
@@ -193,7 +208,7 @@ TEST(SettingsConfig, HistoryKeepsTheNewestEntriesInOrder)
     EXPECT_LT(saved.indexOf("/e.txt"), saved.indexOf("/c.txt"));
 }
 
-TEST(SettingsConfig, SearchHistoryStopsAtTheLimit)
+TEST_F(SettingsConfig, SearchHistoryStopsAtTheLimit)
 {
     QByteArray strings;
     for (int i = 0; i < 25; ++i)
@@ -208,7 +223,7 @@ TEST(SettingsConfig, SearchHistoryStopsAtTheLimit)
     EXPECT_EQ(settings.searchHistory.findStrings.back(), QStringLiteral("s24"));
 }
 
-TEST(SettingsConfig, ChangedSettingsSurviveARestartInAPrivateFile)
+TEST_F(SettingsConfig, ChangedSettingsSurviveARestartInAPrivateFile)
 {
     TempAppFolder folder;
     ASSERT_TRUE(WriteFile(ConfigPath(), ShippedConfig()));
@@ -238,7 +253,7 @@ TEST(SettingsConfig, ChangedSettingsSurviveARestartInAPrivateFile)
     EXPECT_EQ(settings.ftp.profiles[0].label, QStringLiteral("Mine"));
 }
 
-TEST(SettingsConfig, FailedSaveKeepsTheOldFileAndIsReported)
+TEST_F(SettingsConfig, FailedSaveKeepsTheOldFileAndIsReported)
 {
     TempAppFolder folder;
     const QByteArray original = ShippedConfig();
