@@ -175,8 +175,12 @@ bool CMainApp::AllowMultiInstance() const
 
 void CMainApp::LoadFirstInstanceSettings()
 {
-    // Language files, the frame's saved placement and recent files, the colour theme and the line
-    // marker numbers are loaded here as those parts are built.
+    // The frame's saved placement, recent files and the line marker numbers are loaded here as those
+    // parts are built.
+    if (Settings) {
+        Settings->LoadLexers();
+        Settings->SetTheme(Settings->theme);
+    }
 }
 
 bool CMainApp::OnIdle(int count)

@@ -1,17 +1,19 @@
 // The stand-in main window: tabs of Scintilla views, each showing one file.
 #include "frame/ScaffoldWindow.h"
 
+#include "core/Document.h"
+#include "core/HiddenTextView.h"
+#include "core/InvisibleTextView.h"
 #include "core/Log.h"
+#include "core/TextEditView.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QTabWidget>
-#include <Qsci/qsciscintillabase.h>
 
 namespace {
 
-constexpr char kPathProperty[] = "filePath";
+using Sci = QsciScintillaBase;
 
 // Test hook: with QUILLDEX_OPEN_LOG set, every opened file is appended to that file as
 // "path<TAB>caret line<TAB>caret column" (1-based).
@@ -29,63 +31,77 @@ void ReportOpened(const QString& path, long line, long column)
 
 CScaffoldWindow::CScaffoldWindow() : m_tabs(new QTabWidget(this))
 {
+    // Every file is loaded through the hidden view, which the main window holds.
+    CreateHiddenTextView(this);
     setWindowTitle(QStringLiteral("Quilldex"));
     resize(1000, 700);
     m_tabs->setDocumentMode(true);
     m_tabs->setTabsClosable(true);
     setCentralWidget(m_tabs);
-    connect(m_tabs, &QTabWidget::tabCloseRequested, this, [this](int index) {
-        QWidget* view = m_tabs->widget(index);
-        m_tabs->removeTab(index);
-        delete view;
-    });
+    connect(m_tabs, &QTabWidget::tabCloseRequested, this, &CScaffoldWindow::CloseTab);
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
         setWindowTitle(index < 0 ? QStringLiteral("Quilldex")
                                  : m_tabs->tabToolTip(index) + QStringLiteral(" - Quilldex"));
     });
 }
 
+CScaffoldWindow::~CScaffoldWindow()
+{
+    while (m_tabs->count() > 0)
+        CloseTab(0);
+    DestroyHiddenTextView();
+}
+
+CTextEditView* CScaffoldWindow::ViewAt(int index) const
+{
+    return static_cast<CTextEditView*>(m_tabs->widget(index));
+}
+
+void CScaffoldWindow::CloseTab(int index)
+{
+    CTextEditView* view = ViewAt(index);
+    m_tabs->removeTab(index);
+    CDocument* doc = view->GetDocument();
+    delete view;
+    delete doc;
+}
+
 bool CScaffoldWindow::OpenFile(const QString& path, const CmdLinePos& pos)
 {
-    QsciScintillaBase* view = nullptr;
+    CTextEditView* view = nullptr;
     for (int i = 0; i < m_tabs->count() && view == nullptr; ++i) {
-        if (m_tabs->widget(i)->property(kPathProperty).toString() == path)
-            view = static_cast<QsciScintillaBase*>(m_tabs->widget(i));
+        if (ViewAt(i)->GetDocument()->GetPathName() == path)
+            view = ViewAt(i);
     }
     if (view == nullptr) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            ShowMessage(1, "Cannot open file:\n%ls\n%ls", qUtf16Printable(path), qUtf16Printable(file.errorString()));
+        auto doc = std::make_unique<CDocument>(DocSaved, path, false);
+        if (!doc->LoadWithFallbacks(QString()))
             return false;
-        }
-        const QByteArray bytes = file.readAll();
-        view = new QsciScintillaBase(m_tabs);
-        view->setProperty(kPathProperty, path);
-        const QByteArray font = QFontDatabase::systemFont(QFontDatabase::FixedFont).family().toUtf8();
-        view->SendScintilla(QsciScintillaBase::SCI_STYLESETFONT, QsciScintillaBase::STYLE_DEFAULT, font.constData());
-        view->SendScintilla(QsciScintillaBase::SCI_STYLESETSIZE, QsciScintillaBase::STYLE_DEFAULT, 10);
-        view->SendScintilla(QsciScintillaBase::SCI_STYLECLEARALL);
-        view->SendScintilla(QsciScintillaBase::SCI_SETCODEPAGE, QsciScintillaBase::SC_CP_UTF8);
-        view->SendScintilla(QsciScintillaBase::SCI_SETMARGINWIDTHN, 0UL,
-                            view->SendScintilla(QsciScintillaBase::SCI_TEXTWIDTH,
-                                                QsciScintillaBase::STYLE_LINENUMBER, "_99999"));
-        view->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(bytes.size()),
-                            bytes.constData());
-        view->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
-        view->SendScintilla(QsciScintillaBase::SCI_SETSAVEPOINT);
+        view = new CTextEditView(m_tabs);
+        view->Create();
+        view->SetDocument(doc.get());
+        doc->SetTextView(0, view);
+        // The loaded document moves from the hidden view to this one.
+        view->SendEditor(Sci::SCI_SETDOCPOINTER, 0, doc->EditorDocument());
+        HiddenTextView->SendEditor(Sci::SCI_SETDOCPOINTER, 0, sptr_t{0});
+        view->SendEditor(Sci::SCI_SETUNDOCOLLECTION, 1);
+        view->SendEditor(Sci::SCI_EMPTYUNDOBUFFER);
+        view->SendEditor(Sci::SCI_SETSAVEPOINT);
+        doc->SetState(DocSaved);
+        doc->SetLexer(doc->GetLexer());
+        view->UpdateLineNumberWidth();
         const int index = m_tabs->addTab(view, QFileInfo(path).fileName());
         m_tabs->setTabToolTip(index, path);
+        doc.release();
     }
     m_tabs->setCurrentWidget(view);
     if (pos.line != -1) {
         const long line = std::max(pos.line, 1) - 1;
         const long column = std::max(pos.column, 1) - 1;
-        view->SendScintilla(QsciScintillaBase::SCI_GOTOPOS,
-                            view->SendScintilla(QsciScintillaBase::SCI_FINDCOLUMN, line, column));
+        view->GotoPos(view->SendEditor(Sci::SCI_FINDCOLUMN, static_cast<uptr_t>(line), column));
     }
-    const long caret = view->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
-    const long caretLine = view->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, caret);
-    ReportOpened(path, caretLine, view->SendScintilla(QsciScintillaBase::SCI_GETCOLUMN, caret));
+    const sptr_t caret = view->GetCaret();
+    ReportOpened(path, view->LineFromPosition(caret), view->GetCaretColumn());
     view->setFocus();
     return true;
 }
