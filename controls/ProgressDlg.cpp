@@ -27,7 +27,6 @@ constexpr int kBarId = 1293;
 constexpr int kStatusId = 1294;
 constexpr int kSecondBarId = 1387;
 constexpr int kBannerIcon = 291;
-constexpr int kDebugNoticeMs = 3000;
 
 QPointer<CProgressDlg> s_current;
 QPointer<CProgressDlg> s_last;
@@ -109,7 +108,7 @@ void ProgressOperation::Finish()
     auto run = [self, elapsed] {
         const QString text = QStringLiteral("Operation finished, Elapsed %1 milliseconds!").arg(elapsed);
         FrameSetStatusText(0, text);
-        if (elapsed > kDebugNoticeMs && DebugMode) {
+        if (elapsed > self->m_debugNoticeMs && DebugMode) {
             // The notice runs on its own after this call returns; nobody waits for it.
             QTimer::singleShot(0, QCoreApplication::instance(), [text] { CInformationDlg::ShowNotice(text); });
         }

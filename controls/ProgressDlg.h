@@ -43,6 +43,7 @@ private:
     std::atomic<bool> m_ended{false};
     std::atomic<bool> m_workerDone{false};
     qint64 m_startMs = 0;
+    qint64 m_debugNoticeMs = 3000; // in debug mode, longer operations end with a notice
     QPointer<CProgressDlg> m_dialog; // read on the UI thread only
 };
 
@@ -67,6 +68,7 @@ public:
     void SetWorkRoutine(WorkRoutine routine) { m_routine = std::move(routine); }
     void SetMarquee(bool marquee) { m_marquee = marquee; }
     void SetShowDelay(int ms) { m_showDelayMs = ms; }
+    void SetDebugNoticeAfter(int ms) { m_operation->m_debugNoticeMs = ms; }
 
     QProgressBar* GetProgressBar() const { return m_bar; }
     virtual QProgressBar* GetSecondProgressBar() const { return m_bar; }

@@ -1,6 +1,7 @@
 // The progress dialog: finishing, cancelling part-way, the show delay, and what the worker may still do.
 #include "controls/DualProgressDlg.h"
 #include "controls/FrameHooks.h"
+#include "controls/InformationDlg.h"
 #include "core/AppGlobals.h"
 #include "tests/controls/UiWait.h"
 
@@ -165,4 +166,35 @@ TEST_F(ProgressFixture, AnOperationThatFinishesAtOnceLeavesNoOperationRunning)
         EXPECT_FALSE(OperationRunning) << "run " << i;
         EXPECT_FALSE(dlg->IsShowTimerActive());
     }
+}
+
+TEST_F(ProgressFixture, InDebugModeALongOperationEndsWithANoticeOfItsTime)
+{
+    DebugMode = true;
+    auto* dlg = new CProgressDlg;
+    dlg->SetDebugNoticeAfter(0); // every operation counts as long
+    dlg->SetWorkRoutine([](const std::shared_ptr<ProgressOperation>& op) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        op->Finish();
+    });
+    QString noticeText;
+    UiWait::When(
+        [] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (qobject_cast<CInformationDlg*>(w) != nullptr && w->isVisible())
+                    return true;
+            }
+            return false;
+        },
+        [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* notice = qobject_cast<CInformationDlg*>(w); notice != nullptr && notice->isVisible())
+                    noticeText = notice->GetMessage();
+            }
+        });
+    dlg->DoModal(&m_main);
+    DebugMode = false;
+    ASSERT_TRUE(UiWait::Until([&] { return !noticeText.isEmpty(); }));
+    EXPECT_EQ(noticeText, m_status);
+    EXPECT_TRUE(noticeText.startsWith("Operation finished, Elapsed "));
 }
