@@ -44,6 +44,10 @@ public:
     };
     std::vector<ConfMainField> ConfMainFields();
 
+    // Gives line-marker entry i the marker of style i of the theme's "LineMarker" list (its id minus 300),
+    // for as many entries as both lists have; run at start-up once the theme is loaded.
+    void NumberLineMarkers();
+
     void SetLastFolder(const QString& path);
     const QString& GetLastFolder() const { return lastFolder; }
     const QString& GetThemeName() const { return theme; }

@@ -1,6 +1,9 @@
 // Reading and writing the "LineMarkers" section; the shipped file fixes the number of entries.
 #include "core/AppSettings.h"
 
+#include "core/LexerMap.h"
+
+#include <algorithm>
 #include <tinyxml.h>
 
 namespace {
@@ -26,4 +29,12 @@ void AppSettings::WriteLineMarkers(TiXmlElement* root)
     TiXmlElement* element = section ? section->FirstChildElement("LineMarker") : nullptr;
     for (; element && entry != lineMarkers.end(); element = element->NextSiblingElement("LineMarker"), ++entry)
         Xml::WriteFields(element, MarkerFields(*entry));
+}
+
+void AppSettings::NumberLineMarkers()
+{
+    const CStyleList& styles = LexerMap[QStringLiteral("LineMarker")].styles;
+    const int count = std::min(styles.Count(), static_cast<int>(lineMarkers.size()));
+    for (int i = 0; i < count; ++i)
+        lineMarkers[static_cast<size_t>(i)].marker = styles.ItemAt(i).id - 300;
 }
