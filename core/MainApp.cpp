@@ -175,11 +175,11 @@ bool CMainApp::AllowMultiInstance() const
 
 void CMainApp::LoadFirstInstanceSettings()
 {
-    // The frame's saved placement, recent files and the line marker numbers are loaded here as those
-    // parts are built.
+    // The frame's saved placement and recent files are loaded here once the frame is built.
     if (Settings) {
         Settings->LoadLexers();
         Settings->SetTheme(Settings->theme);
+        Settings->NumberLineMarkers();
     }
 }
 
