@@ -5,6 +5,7 @@
 #include "core/EditorHooks.h"
 #include "core/Log.h"
 #include "core/SettingsTextView.h"
+#include "core/StringHelpers.h"
 
 #include <algorithm>
 #include <cstring>
@@ -17,26 +18,6 @@ struct TextRange {
     long cpMax;
     char* text;
 };
-
-// Stand-in until the string helpers land: \n \r \t and \\.
-qsizetype UnescapeString(QString& text)
-{
-    QString out;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('\\') && i + 1 < text.size()) {
-            const QChar next = text[i + 1];
-            if (next == QLatin1Char('n') || next == QLatin1Char('r') || next == QLatin1Char('t') || next == QLatin1Char('\\')) {
-                out += next == QLatin1Char('n') ? QLatin1Char('\n') : next == QLatin1Char('r') ? QLatin1Char('\r')
-                     : next == QLatin1Char('t') ? QLatin1Char('\t') : QLatin1Char('\\');
-                ++i;
-                continue;
-            }
-        }
-        out += text[i];
-    }
-    text = out;
-    return text.size();
-}
 
 bool IsBracket(char c)
 {
