@@ -5,6 +5,7 @@
 #include "core/Document.h"
 #include "core/EditorHooks.h"
 #include "core/SettingsTextView.h"
+#include "editing/FindOptions.h"
 
 #include <QStringList>
 #include <QUrl>
@@ -140,9 +141,11 @@ void CTextEditView::HighlightOccurrences(int indicator, bool fromSelection)
         text = GetWordAtCaret(kMaxHighlightChars);
     if (text.isEmpty())
         return;
-    MarkOptions options;   // the find engine's defaults: match case and whole word
-    options.matchCase = true;
-    options.wholeWord = !fromSel;
+    const FindOptions defaults;
+    MarkOptions options;
+    options.matchCase = defaults.matchCase;
+    options.wholeWord = defaults.wholeWord && !fromSel;
+    options.regExp = defaults.regex;
     sptr_t start = 0;
     sptr_t end = 0;
     GetVisibleRange(start, end);
