@@ -1,0 +1,112 @@
+// Counting every match of a word and of a regular expression in a 100 MB document, beside a bare
+// Scintilla search loop.
+#include "bench/BenchSupport.h"
+
+#include "core/Document.h"
+#include "core/HiddenTextView.h"
+#include "core/InvisibleTextView.h"
+#include "core/TextEditView.h"
+#include "editing/FindOptions.h"
+#include "editing/TextFinder.h"
+
+#include <Qsci/qsciscintillabase.h>
+#include <QFile>
+#include <string>
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+struct Pattern {
+    const char* name;
+    const char* text;
+    bool regex;
+};
+
+const Pattern kPatterns[] = {
+    {"word", "gamma", false},
+    {"regex", "\\<d[a-z]*a\\>", true},
+};
+
+CTextEditView& LoadedView()
+{
+    static CTextEditView* view = [] {
+        CreateHiddenTextView();
+        const QString path = Bench::GeneratedFile("find-100MB.txt", 100'000'000, "UTF-8", "\n");
+        auto* made = new CTextEditView;
+        made->Create();
+        auto* document = new CDocument(DocSaved, path, true);
+        if (!document->Load(QStringLiteral("UTF-8"), false))
+            qFatal("load failed");
+        made->SendEditor(Sci::SCI_SETDOCPOINTER, 0, document->EditorDocument());
+        HiddenTextView->SendEditor(Sci::SCI_SETDOCPOINTER, 0, 0);
+        return made;
+    }();
+    return *view;
+}
+
+// Baseline: the same search straight through Scintilla's target search, one message per match.
+int CountBare(CTextEditView& view, const Pattern& pattern)
+{
+    const int flags = Sci::SCFIND_MATCHCASE | Sci::SCFIND_WHOLEWORD
+        | (pattern.regex ? Sci::SCFIND_REGEXP | Sci::SCFIND_POSIX : 0);
+    view.SendScintilla(Sci::SCI_SETSEARCHFLAGS, static_cast<unsigned long>(flags));
+    const long length = view.SendScintilla(Sci::SCI_GETLENGTH);
+    const std::string text = pattern.text;
+    int count = 0;
+    long pos = 0;
+    for (;;) {
+        view.SendScintilla(Sci::SCI_SETTARGETSTART, static_cast<unsigned long>(pos));
+        view.SendScintilla(Sci::SCI_SETTARGETEND, static_cast<unsigned long>(length));
+        const long found = view.SendScintilla(Sci::SCI_SEARCHINTARGET, text.size(), text.c_str());
+        if (found < 0)
+            break;
+        const long end = view.SendScintilla(Sci::SCI_GETTARGETEND);
+        if (end == found)
+            break;
+        ++count;
+        pos = end;
+    }
+    return count;
+}
+
+void BM_Count(benchmark::State& state, const Pattern& pattern, bool baseline)
+{
+    CTextEditView& view = LoadedView();
+    const double megabytes = double(view.SendEditor(Sci::SCI_GETLENGTH)) / 1e6;
+    FindOptions options;
+    options.findText = QString::fromUtf8(pattern.text);
+    options.regex = pattern.regex;
+    options.matchCase = true;
+    options.wholeWord = true;
+    int matches = 0;
+    for (auto _ : state) {
+        if (baseline) {
+            matches = CountBare(view, pattern);
+        } else {
+            CTextFinder finder(&options, &view);
+            matches = finder.FindAll(false, CTextFinder::OpCount);
+        }
+    }
+    state.counters["matches"] = matches;
+    state.counters["MB_per_s"] = benchmark::Counter(megabytes * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void Register()
+{
+    for (const Pattern& pattern : kPatterns) {
+        const std::string name = pattern.name;
+        benchmark::RegisterBenchmark(("Count/baseline/" + name).c_str(), BM_Count, pattern, true)
+            ->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+        benchmark::RegisterBenchmark(("Count/finder/" + name).c_str(), BM_Count, pattern, false)
+            ->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Register();
+    return Bench::Main(argc, argv);
+}
