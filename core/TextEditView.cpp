@@ -75,6 +75,8 @@ CTextEditView::~CTextEditView()
     }
     if (Hooks().setCommandTargetView && hasFocus())
         Hooks().setCommandTargetView(nullptr);
+    // Scintilla may still notify while its own part is torn down; nothing of this class may run then.
+    disconnect(this, nullptr, this, nullptr);
 }
 
 void CTextEditView::Create(QWidget* parent)
