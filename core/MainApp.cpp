@@ -4,6 +4,7 @@
 
 #include "core/AppGlobals.h"
 #include "core/AppSettings.h"
+#include "core/HiddenTextView.h"
 #include "core/Log.h"
 #include "frame/ScaffoldWindow.h"
 #include "platform/IdleTimer.h"
@@ -54,8 +55,11 @@ CMainApp::CMainApp() = default;
 
 CMainApp::~CMainApp()
 {
-    if (MainWindowHandle == m_frame.get())
-        MainWindowHandle = nullptr;
+    if (m_frame != nullptr) {
+        DestroyHiddenTextView();
+        if (MainWindowHandle == m_frame.get())
+            MainWindowHandle = nullptr;
+    }
 }
 
 int CMainApp::Run()
@@ -153,6 +157,7 @@ bool CMainApp::CreateFrame()
 {
     m_frame = std::make_unique<CScaffoldWindow>();
     MainWindowHandle = m_frame.get();
+    CreateHiddenTextView(m_frame.get());
     CScaffoldWindow* frame = m_frame.get();
     m_receiver = std::make_unique<HandOff::Receiver>(
         [frame](const QString& path, const CmdLinePos& pos) { frame->OpenFile(path, pos); },
@@ -164,13 +169,19 @@ bool CMainApp::CreateFrame()
 
 void CMainApp::LoadConfig()
 {
-    if (Settings)
+    // A missing or corrupt file is reported by the settings; start-up goes on with the defaults.
+    if (Settings != nullptr)
         Settings->LoadConfig();
 }
 
 bool CMainApp::AllowMultiInstance() const
 {
-    return Settings && Settings->allowMultiInstance;
+    return Settings != nullptr && Settings->allowMultiInstance;
+}
+
+bool CMainApp::AutoCheckUpdate() const
+{
+    return Settings != nullptr && Settings->autoCheckUpdate;
 }
 
 void CMainApp::LoadFirstInstanceSettings()

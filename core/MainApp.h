@@ -46,7 +46,7 @@ protected:
     virtual void InitSpellChecker() {}
     virtual void UpdateStatusBar() {}
     virtual void UpdateCommandStates() {}
-    virtual bool AutoCheckUpdate() const { return false; }
+    virtual bool AutoCheckUpdate() const;
     virtual void StartUpdateCheck() {}
     virtual void CheckChangedFiles() {}
 
@@ -54,8 +54,7 @@ protected:
     bool m_frameStarting = true;
 
 private:
-    // Call points of the settings store (the process-wide `Settings`): "config.xml" is read in every
-    // instance, the rest only in the first.
+    // "config.xml" is read in every instance, languages, theme and line markers only in the first.
     void LoadConfig();
     bool AllowMultiInstance() const;
     void LoadFirstInstanceSettings();

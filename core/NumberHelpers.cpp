@@ -27,11 +27,11 @@ int StrToIntHex(const QString& text)
     return StrToIntBase(text, 16);
 }
 
-quint32 SwapRGB(quint32 value)
+int SwapRGB(int color)
 {
-    if (value > 0xFFFFFF)
-        return value;
-    return ((value & 0xFF) << 16) | (value & 0xFF00) | ((value >> 16) & 0xFF);
+    if (color < 0 || color > 0xFFFFFF)
+        return color;
+    return ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF);
 }
 
 qint64 GetUnixTimeMs()

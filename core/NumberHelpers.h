@@ -10,8 +10,8 @@ int StrToIntBase(const QString& text, int base);
 int StrToIntDec(const QString& text);
 int StrToIntHex(const QString& text);
 
-// Exchanges red and blue of a 0xBBGGRR value; values above 0xFFFFFF come back unchanged.
-quint32 SwapRGB(quint32 value);
+// Exchanges the lowest and the third byte (red and blue); values outside 0..0xFFFFFF come back unchanged.
+int SwapRGB(int color);
 
 // Milliseconds since 1970-01-01 UTC.
 qint64 GetUnixTimeMs();

@@ -1,11 +1,10 @@
 // Code-page conversion: UTF-8 through Qt, every other character set through iconv.
 #include "core/StringConverter.h"
 
-#include <QtEndian>
+#include "core/IconvDescriptor.h"
 
 #include <cerrno>
 #include <cstring>
-#include <iconv.h>
 
 namespace {
 
@@ -56,50 +55,33 @@ QByteArray UpToFirstZero(const QByteArray& text, qsizetype unit)
     return text;
 }
 
-class Iconv {
-public:
-    Iconv(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
-    ~Iconv()
-    {
-        if (IsOpen())
-            iconv_close(m_cd);
+// Converts until the end of the input or the first sequence that stops iconv. Returns 0 at the end,
+// else EILSEQ (ill-formed or unconvertible) or EINVAL (incomplete at the end).
+int ConvertRun(IconvDescriptor& cd, const char*& in, size_t& inLeft, QByteArray& out)
+{
+    for (;;) {
+        char buffer[4096];
+        char* outPtr = buffer;
+        size_t outLeft = sizeof buffer;
+        const bool done = cd.Convert(&in, &inLeft, &outPtr, &outLeft);
+        const int error = errno;
+        out.append(buffer, static_cast<qsizetype>(outPtr - buffer));
+        if (done)
+            return 0;
+        if (error != E2BIG)
+            return error;
     }
-    Iconv(const Iconv&) = delete;
-    Iconv& operator=(const Iconv&) = delete;
-    bool IsOpen() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
+}
 
-    // Converts as much as it can; stops at an ill-formed or unconvertible sequence or at the end.
-    // Returns 0 at the end, else EILSEQ or EINVAL (incomplete sequence at the end).
-    int Convert(const char*& in, size_t& inLeft, QByteArray& out)
-    {
-        for (;;) {
-            char buffer[4096];
-            char* outPtr = buffer;
-            size_t outLeft = sizeof buffer;
-            char* inPtr = const_cast<char*>(in);
-            const size_t result = in != nullptr ? iconv(m_cd, &inPtr, &inLeft, &outPtr, &outLeft)
-                                                : iconv(m_cd, nullptr, nullptr, &outPtr, &outLeft);
-            const int error = errno;
-            if (in != nullptr)
-                in = inPtr;
-            out.append(buffer, static_cast<qsizetype>(outPtr - buffer));
-            if (result != static_cast<size_t>(-1))
-                return 0;
-            if (error != E2BIG)
-                return error;
-        }
-    }
-
-    void Flush(QByteArray& out)
-    {
-        const char* none = nullptr;
-        size_t zero = 0;
-        Convert(none, zero, out);
-    }
-
-private:
-    iconv_t m_cd;
-};
+// Ends a stateful target (ISO-2022-JP) in its initial state.
+void FlushRun(IconvDescriptor& cd, QByteArray& out)
+{
+    char buffer[64];
+    char* outPtr = buffer;
+    size_t outLeft = sizeof buffer;
+    cd.Flush(&outPtr, &outLeft);
+    out.append(buffer, static_cast<qsizetype>(outPtr - buffer));
+}
 
 QString FromHostUtf16(const QByteArray& bytes)
 {
@@ -141,7 +123,7 @@ QString CStringConverter::MultiToWide(const QByteArray& text, const char* charse
     const QByteArray input = UpToFirstZero(text, UnitSize(charset));
     if (IsUtf8(charset))
         return QString::fromUtf8(input);
-    Iconv cd(kHostUtf16, charset);
+    IconvDescriptor cd(kHostUtf16, charset);
     if (!cd.IsOpen() || input.isEmpty())
         return QString();
     static const QByteArray replacement = [] {
@@ -153,14 +135,14 @@ QString CStringConverter::MultiToWide(const QByteArray& text, const char* charse
     QByteArray out;
     const char* in = input.constData();
     size_t inLeft = static_cast<size_t>(input.size());
-    while (const int error = cd.Convert(in, inLeft, out)) {
+    while (const int error = ConvertRun(cd, in, inLeft, out)) {
         out.append(replacement);
         if (error == EINVAL || inLeft == 0)
             break;
         ++in;
         --inLeft;
     }
-    cd.Flush(out);
+    FlushRun(cd, out);
     return FromHostUtf16(out);
 }
 
@@ -172,14 +154,14 @@ QByteArray CStringConverter::WideToMulti(const QString& text, const char* charse
     const QString input = zero >= 0 ? text.left(zero) : text;
     if (IsUtf8(charset))
         return input.toUtf8();
-    Iconv cd(charset, kHostUtf16);
+    IconvDescriptor cd(charset, kHostUtf16);
     if (!cd.IsOpen() || input.isEmpty())
         return QByteArray();
     static const char16_t defaultChar = u'?';
     QByteArray out;
     const char* in = reinterpret_cast<const char*>(input.constData());
     size_t inLeft = static_cast<size_t>(input.size()) * 2;
-    while (cd.Convert(in, inLeft, out) != 0) {
+    while (ConvertRun(cd, in, inLeft, out) != 0) {
         // Skip the character the target lacks (both halves of a surrogate pair) and put "?" instead.
         const auto* unit = reinterpret_cast<const char16_t*>(in);
         const size_t skip = inLeft >= 4 && QChar::isHighSurrogate(unit[0]) && QChar::isLowSurrogate(unit[1]) ? 4 : 2;
@@ -188,10 +170,10 @@ QByteArray CStringConverter::WideToMulti(const QString& text, const char* charse
         inLeft -= step;
         const char* fill = reinterpret_cast<const char*>(&defaultChar);
         size_t fillLeft = 2;
-        cd.Convert(fill, fillLeft, out);
+        ConvertRun(cd, fill, fillLeft, out);
         if (inLeft == 0)
             break;
     }
-    cd.Flush(out);
+    FlushRun(cd, out);
     return out;
 }

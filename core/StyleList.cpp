@@ -11,13 +11,6 @@ bool IsColorSet(int color)
     return color >= 0 && color <= 0xFFFFFF;
 }
 
-int SwapRGB(int color)
-{
-    if (color < 0 || color > 0xFFFFFF)
-        return color;
-    return ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF);
-}
-
 int ParseThemeColor(const QString& text)
 {
     // The file's base-16 value parsed into 64 bits, so "FFFFFFFF" clamps as on a 32-bit long.

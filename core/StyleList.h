@@ -1,6 +1,8 @@
 // One colour-and-font style (ItemStyle) and the ordered style list of a language or editor part (CStyleList).
 #pragma once
 
+#include "core/NumberHelpers.h"
+
 #include <QString>
 #include <vector>
 
@@ -27,8 +29,6 @@ public:
 constexpr int UnsetColor = 0x7FFFFFFF;
 
 bool IsColorSet(int color);
-// Exchanges the lowest and the third byte: the file's red-green-blue order and the in-memory order.
-int SwapRGB(int color);
 // "RRGGBB" hexadecimal as in the theme files, to the in-memory order; anything above 0x7FFFFFFF gives 0x7FFFFFFF.
 int ParseThemeColor(const QString& text);
 // The eight-digit file form ("%.8X" of the swapped value).

@@ -3,7 +3,7 @@
 
 #include "core/AppGlobals.h"
 #include "platform/Clipboard.h"
-#include "platform/DialogItem.h"
+#include "platform/Win32xx/WndBase.h"
 #include "platform/Window.h"
 
 #include <QAction>
@@ -53,7 +53,7 @@ void CenterWindowOnMonitor(QWidget* window, QWidget* over)
 
 void EnableDlgItem(QWidget* dialog, int id, bool enable)
 {
-    if (QWidget* item = Platform::FindDlgItem(dialog, id))
+    if (QWidget* item = Win32xx::FindDlgItem(dialog, id))
         item->setEnabled(enable);
 }
 

@@ -1,5 +1,7 @@
-// Process entry: the Qt application, then the application object, whose run gives the exit code.
+// Process entry: the Qt application, the process-wide objects, then the application object, whose run
+// gives the exit code.
 #include "core/AppSettings.h"
+#include "core/CharsetTable.h"
 #include "core/MainApp.h"
 
 #include <QApplication>
@@ -11,8 +13,9 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quilldex"));
     QApplication::setOrganizationName(QStringLiteral("Quilldex"));
-    // The settings exist with their defaults before anything else; "config.xml" is read at start-up.
-    auto settings = std::make_unique<AppSettings>();
+    CreateCharsetTable();
+    // The settings with their defaults; "config.xml" is read during start-up.
+    const auto settings = std::make_unique<AppSettings>();
     Settings = settings.get();
     int exitCode = 0;
     {

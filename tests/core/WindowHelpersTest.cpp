@@ -2,7 +2,7 @@
 #include "core/WindowHelpers.h"
 
 #include "platform/Clipboard.h"
-#include "platform/DialogItem.h"
+#include "platform/Win32xx/WndBase.h"
 
 #include <QAction>
 #include <QDialog>
@@ -54,7 +54,7 @@ TEST(WindowHelpers, DialogItemsFontsAndClipboard)
 {
     QDialog dialog;
     auto* button = new QPushButton(&dialog);
-    Platform::SetDlgItemId(button, 1001);
+    Win32xx::SetDlgCtrlID(button, 1001);
     EnableDlgItem(&dialog, 1001, false);
     EXPECT_FALSE(button->isEnabled());
     EnableDlgItem(&dialog, 9999, false);
