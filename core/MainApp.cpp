@@ -4,7 +4,6 @@
 
 #include "core/AppGlobals.h"
 #include "core/AppSettings.h"
-#include "core/HiddenTextView.h"
 #include "core/Log.h"
 #include "frame/ScaffoldWindow.h"
 #include "platform/IdleTimer.h"
@@ -55,11 +54,8 @@ CMainApp::CMainApp() = default;
 
 CMainApp::~CMainApp()
 {
-    if (m_frame != nullptr) {
-        DestroyHiddenTextView();
-        if (MainWindowHandle == m_frame.get())
-            MainWindowHandle = nullptr;
-    }
+    if (m_frame != nullptr && MainWindowHandle == m_frame.get())
+        MainWindowHandle = nullptr;
 }
 
 int CMainApp::Run()
@@ -157,7 +153,6 @@ bool CMainApp::CreateFrame()
 {
     m_frame = std::make_unique<CScaffoldWindow>();
     MainWindowHandle = m_frame.get();
-    CreateHiddenTextView(m_frame.get());
     CScaffoldWindow* frame = m_frame.get();
     m_receiver = std::make_unique<HandOff::Receiver>(
         [frame](const QString& path, const CmdLinePos& pos) { frame->OpenFile(path, pos); },
