@@ -192,6 +192,8 @@ public:
     QString GetHyperlinkText(sptr_t position, int maxChars = 259);
     bool OpenHyperlink(const SCNotification& scn);
     bool PreviewColourAt(sptr_t position);
+    // The markers of the settings' line-marker entries, as a bit set.
+    static unsigned LineMarkerMask();
     void ApplyLineMarkers(sptr_t start, sptr_t end);
     void RefreshLineMarkers();
     // The indicator that the next search or "Highlight It" takes (11 to 20 in rotation).

@@ -331,7 +331,9 @@ const std::vector<LineMarkerItem>& LineMarkerItems()
     return Settings != nullptr ? Settings->lineMarkers : none;
 }
 
-unsigned LineMarkerMask()
+} // namespace
+
+unsigned CTextEditView::LineMarkerMask()
 {
     unsigned mask = 0;
     for (const LineMarkerItem& item : LineMarkerItems()) {
@@ -340,8 +342,6 @@ unsigned LineMarkerMask()
     }
     return mask;
 }
-
-} // namespace
 
 void CTextEditView::ApplyLineMarkers(sptr_t start, sptr_t end)
 {
