@@ -211,7 +211,8 @@ sptr_t CTextFinder::FindNext(bool fromCaret, bool quiet)
         SearchRange(from, to);
     } else {
         const sptr_t windowLine = LineOf(from) + (o.forward ? m_windowLines : -m_windowLines);
-        const sptr_t windowEnd = LineStart(std::max<sptr_t>(0, windowLine));
+        const sptr_t lineStart = windowLine >= 0 ? LineStart(windowLine) : -1;
+        const sptr_t windowEnd = lineStart < 0 ? to : o.forward ? std::min(to, lineStart) : std::max(to, lineStart);
         SearchRange(from, windowEnd);
         if (m_lastResult < 0) {
             if (m_progress)

@@ -238,6 +238,20 @@ TEST(TextFinder, LongRangesSliceUnderProgressAndStopWhenCancelled)
     EXPECT_EQ(finder.FindNext(true, true), f.view.PositionFromLine(19));
 }
 
+TEST(TextFinder, FindNextBeyondItsWindowRunsUnderAProgressDialog)
+{
+    std::string text;
+    for (int line = 0; line < 40; ++line)
+        text += line == 30 ? "hit\n" : "line\n";
+    Fixture f(text);
+    f.options.findText = "hit";
+    CTextFinder finder(&f.options, &f.view);
+    finder.SetLineLimits(5, 3);
+    f.view.SetSel(0, 0);
+    EXPECT_EQ(finder.FindNext(true, true), f.view.PositionFromLine(30));
+    EXPECT_EQ(f.Selection(), std::make_pair(f.view.PositionFromLine(30), f.view.PositionFromLine(30) + 3));
+}
+
 TEST(TextFinder, RegexOverAMultiMegabyteLine)
 {
     std::string line;
