@@ -97,8 +97,8 @@ bool CMainApp::InitInstance()
     LoadConfig();
     if (!AllowMultiInstance()) {
         m_channel = std::make_unique<Platform::InstanceChannel>(QString::fromLatin1(kChannelName));
-        QObject::connect(m_channel.get(), &Platform::InstanceChannel::malformed, [](const QString& reason) {
-            LogW(2, "Dropped a malformed hand-off stream: %ls", qUtf16Printable(reason));
+        QObject::connect(m_channel.get(), &Platform::InstanceChannel::rejected, [](const QString& reason) {
+            LogW(2, "Dropped a hand-off connection: %ls", qUtf16Printable(reason));
         });
         switch (m_channel->Listen([this](const Platform::ChannelRecord& record) {
             return m_receiver ? m_receiver->Receive(record.kind, record.payload) : 0;

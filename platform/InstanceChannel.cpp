@@ -9,12 +9,23 @@
 #include <QtEndian>
 
 #include <memory>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace Platform {
 namespace {
 
 constexpr qsizetype kHeaderSize = 8;
 constexpr int kAnswerTimeoutMs = 60000;
+
+// The peer runs as this process's user (the socket's folder and mode already keep others out).
+bool PeerIsSameUser(const QLocalSocket& socket)
+{
+    ucred credentials{};
+    socklen_t size = sizeof credentials;
+    const auto fd = static_cast<int>(socket.socketDescriptor());
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0 && credentials.uid == ::getuid();
+}
 
 } // namespace
 
@@ -75,6 +86,12 @@ InstanceChannel::ListenResult InstanceChannel::Listen(Handler handler)
 void InstanceChannel::OnNewConnection()
 {
     while (QLocalSocket* socket = m_server.nextPendingConnection()) {
+        if (!PeerIsSameUser(*socket)) {
+            emit rejected(QStringLiteral("a connection from another user"));
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         auto reader = std::make_shared<RecordReader>(kMaxPayload);
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket, reader]() {
@@ -85,7 +102,7 @@ void InstanceChannel::OnNewConnection()
                 if (status == RecordReader::Status::NeedMore)
                     return;
                 if (status == RecordReader::Status::Malformed) {
-                    emit malformed(QStringLiteral("record longer than %1 bytes").arg(kMaxPayload));
+                    emit rejected(QStringLiteral("record longer than %1 bytes").arg(kMaxPayload));
                     socket->abort();
                     return;
                 }

@@ -56,8 +56,9 @@ public:
                      QList<int>* answers = nullptr);
 
 signals:
-    // A peer sent a stream that is not a sequence of records; its connection is closed.
-    void malformed(const QString& reason);
+    // A peer sent a stream that is not a sequence of records, or runs as another user; its connection
+    // is closed.
+    void rejected(const QString& reason);
 
 private:
     void OnNewConnection();

@@ -132,7 +132,7 @@ TEST_F(ChannelTest, MalformedStreamIsDroppedAndReported)
     int handled = 0;
     ASSERT_EQ(first.Listen([&](const ChannelRecord&) { return ++handled; }), InstanceChannel::ListenResult::Listening);
     QString reason;
-    QObject::connect(&first, &InstanceChannel::malformed, [&](const QString& text) { reason = text; });
+    QObject::connect(&first, &InstanceChannel::rejected, [&](const QString& text) { reason = text; });
     QLocalSocket peer;
     peer.connectToServer(first.SocketPath());
     ASSERT_TRUE(peer.waitForConnected(1000));
