@@ -1,4 +1,5 @@
 // The text view over a real Scintilla: configuration after attach, the door from other threads, folding.
+#include "core/AppGlobals.h"
 #include "core/Document.h"
 #include "core/EditorHooks.h"
 #include "core/TextEditView.h"
@@ -99,6 +100,13 @@ TEST(TextEditView, SendEditorBeforeCreateGivesZero)
     CTextEditView view;
     EXPECT_FALSE(view.IsWindow());
     EXPECT_EQ(view.SendEditor(Sci::SCI_GETLENGTH), 0);
+
+    TestSupport::MessageCapture boxes;
+    const bool debug = DebugMode;
+    DebugMode = true;
+    EXPECT_EQ(view.SendEditor(Sci::SCI_GETLENGTH), 0);
+    DebugMode = debug;
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Scintilla window has not been created!")});
 }
 
 TEST(TextEditView, SendEditorFromAWorkerRunsOnTheUiThread)
