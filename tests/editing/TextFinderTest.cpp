@@ -209,6 +209,18 @@ TEST(TextFinder, MarkSelectAndListAll)
     EXPECT_FALSE(results.omittedFlags[0]);
 }
 
+TEST(TextFinder, MarkAllFillsTheHitIndicatorOnShownLines)
+{
+    Fixture f("alpha beta\nbeta alpha beta\n");
+    f.view.resize(400, 300);
+    f.options.findText = "beta";
+    CTextFinder finder(&f.options, &f.view);
+    EXPECT_EQ(finder.MarkAll(12, false), 3);
+    for (sptr_t at : {6, 11, 22})
+        EXPECT_EQ(f.view.SendEditor(Sci::SCI_INDICATORVALUEAT, 12, at), 12) << at;
+    EXPECT_EQ(f.view.SendEditor(Sci::SCI_INDICATORVALUEAT, 12, 0), 0);
+}
+
 TEST(TextFinder, LongRangesSliceUnderProgressAndStopWhenCancelled)
 {
     std::string text;
