@@ -80,7 +80,10 @@ TEST(ImageHelpers, LoadImageFileDecodesOrReports)
     EXPECT_TRUE(capture.Texts()[1].startsWith(QStringLiteral("Failed to load image file:\n ")));
     EXPECT_TRUE(TestSupport::ReadFile(folder.FilePath(QStringLiteral("log.txt"))).contains("Error code:"));
 
-    // A missing resource fails quietly.
+    // A program resource decodes; a missing one fails quietly.
+    ASSERT_TRUE(LoadPngResource(211, decoded));
+    EXPECT_EQ(decoded.pixels.size(), size_t{decoded.width} * decoded.height * 4);
+    EXPECT_GT(decoded.width, 0u);
     EXPECT_FALSE(LoadPngResource(999999, decoded));
     EXPECT_EQ(capture.Texts().size(), 2);
 }
