@@ -2,6 +2,7 @@
 #include "core/Document.h"
 
 #include "core/CharsetTable.h"
+#include "core/EditorHooks.h"
 #include "core/HiddenTextView.h"
 #include "core/InvisibleTextView.h"
 #include "core/LineEnding.h"
@@ -20,6 +21,7 @@ using Sci = QsciScintillaBase;
 
 constexpr qint64 kLoadChunk = 524288;
 constexpr qint64 kMaxExtraRoom = 1048576;
+constexpr qint64 kProgressThreshold = 10485760;
 // Scintilla's positions are 32-bit here: text mode stops well below that.
 constexpr qint64 kMaxTextSize = qint64(1) << 30;
 
@@ -60,6 +62,19 @@ bool CDocument::Load(const QString& charset, bool report)
                         static_cast<long long>(size >> 20), qUtf16Printable(path));
         return false;
     }
+
+    // A visible document of more than 10 MiB shows its progress in the status bar.
+    const bool progress = !IsInvisible() && size > kProgressThreshold && Hooks().showLoadProgress;
+    if (progress)
+        Hooks().showLoadProgress(static_cast<int>(std::min<qint64>(size / kLoadChunk, 0xFFFF)));
+    struct HideProgress {
+        bool shown;
+        ~HideProgress()
+        {
+            if (shown && Hooks().hideLoadProgress)
+                Hooks().hideLoadProgress();
+        }
+    } hideProgress{progress};
 
     std::vector<char> chunk(static_cast<std::size_t>(kLoadChunk));
     qint64 got = file.read(chunk.data(), kLoadChunk);
@@ -105,8 +120,11 @@ bool CDocument::Load(const QString& charset, bool report)
         return false;
     };
     bool ok = pipeline.Feed(chunk.data() + bomLength, static_cast<std::size_t>(got - bomLength), append);
-    while (ok && (got = file.read(chunk.data(), kLoadChunk)) > 0)
+    while (ok && (got = file.read(chunk.data(), kLoadChunk)) > 0) {
         ok = pipeline.Feed(chunk.data(), static_cast<std::size_t>(got), append);
+        if (progress && Hooks().stepLoadProgress)
+            Hooks().stepLoadProgress();
+    }
     ok = ok && got >= 0 && pipeline.Finish(append);
     if (!ok) {
         if (outOfMemory) {

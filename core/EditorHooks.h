@@ -59,6 +59,11 @@ struct EditorHooks {
     std::function<void(CTextEditView* view, const SCNotification& scn)> changeBarModified;
     std::function<void()> repaintLocator;
 
+    // The status bar's progress bar while a large file loads: shown with its range, stepped, hidden.
+    std::function<void(int maximum)> showLoadProgress;
+    std::function<void()> stepLoadProgress;
+    std::function<void()> hideLoadProgress;
+
     // Caret history.
     std::function<void(CTextEditView* view)> navigationPush;
 

@@ -6,6 +6,7 @@
 #include "controls/ProgressDlg.h"
 #include "core/AppGlobals.h"
 #include "core/AppSettings.h"
+#include "core/EditorHooks.h"
 #include "core/TextEditView.h"
 #include "editing/FindOptions.h"
 #include "editing/FindProgress.h"
@@ -56,6 +57,8 @@ unsigned LineMarkerMask()
 
 CTextFinder::CTextFinder(FindOptions* options, CTextEditView* view) : m_options(options), m_view(view)
 {
+    if (!m_view && Hooks().activeTextView)
+        m_view = Hooks().activeTextView();
     if (m_view && m_options)
         ApplySearchFlags(*m_options);
 }
@@ -302,7 +305,7 @@ void CTextFinder::SelectMatch()
         return;
     m_options->lastMatchStart = static_cast<int>(m_lastResult);
     m_options->lastMatchEnd = static_cast<int>(m_lastMatchEnd);
-    if (m_view->isVisible())
+    if (Hooks().activeTextView && Hooks().activeTextView() == m_view)
         m_view->EnsureLineVisibleCentered(LineOf(m_lastMatchEnd));
     m_view->SendEditor(Sci::SCI_GOTOPOS, static_cast<uptr_t>(m_lastMatchEnd));
     m_view->SendEditor(Sci::SCI_SETANCHOR, static_cast<uptr_t>(m_lastResult));

@@ -19,6 +19,7 @@ public:
     static constexpr int kWindowLines = 50000;
     static constexpr int kSliceLines = 30000;
 
+    // A null view stands for the main window's active text view.
     CTextFinder(FindOptions* options, CTextEditView* view);
 
     void SetOptions(FindOptions* options);

@@ -1,6 +1,7 @@
 // Loading and saving documents: byte-exact round trips, refused bytes, failed and atomic writes.
 #include "core/CharsetTable.h"
 #include "core/Document.h"
+#include "core/EditorHooks.h"
 #include "core/HiddenTextView.h"
 #include "core/TextEditView.h"
 #include "tests/core/CharsetSample.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -122,6 +124,27 @@ TEST_F(DocumentLoadSave, DetectionAndLineEndsOfTheFirstChunk)
         ASSERT_EQ(opened.doc.Save(), 1);
         EXPECT_EQ(TestSupport::ReadFile(path), c.bytes);
     }
+}
+
+TEST_F(DocumentLoadSave, LargeVisibleDocumentShowsLoadProgress)
+{
+    const QString path = Write(QByteArray(11 * 1024 * 1024, 'x'));
+    std::vector<std::string> calls;
+    Hooks().showLoadProgress = [&](int maximum) { calls.push_back("show " + std::to_string(maximum)); };
+    Hooks().stepLoadProgress = [&]() { calls.push_back("step"); };
+    Hooks().hideLoadProgress = [&]() { calls.push_back("hide"); };
+    {
+        if (HiddenTextView == nullptr)
+            CreateHiddenTextView();
+        CDocument visible(DocSaved, path, false);
+        EXPECT_TRUE(visible.Load(QStringLiteral("UTF-8"), true));
+    }
+    Hooks().showLoadProgress = nullptr;
+    Hooks().stepLoadProgress = nullptr;
+    Hooks().hideLoadProgress = nullptr;
+    ASSERT_EQ(calls.size(), 23u); // shown, a step for each of the 21 chunks after the first, hidden
+    EXPECT_EQ(calls.front(), "show 22");
+    EXPECT_EQ(calls.back(), "hide");
 }
 
 TEST_F(DocumentLoadSave, CharacterCutByTheFirstChunkEnd)
