@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QThread>
 #include <QWidget>
 
 #include <cerrno>
@@ -83,8 +84,14 @@ void Deliver(int level, const QString& line, const QByteArray& fileBytes)
         QMutexLocker lock(&sinkMutex);
         sink = lineSink;
     }
-    if (sink)
-        sink(level, line);
+    if (sink) {
+        // The Output panel lives on the UI thread: a worker's line is handed over there while it waits.
+        QCoreApplication* app = QCoreApplication::instance();
+        if (app == nullptr || QThread::currentThread() == app->thread())
+            sink(level, line);
+        else
+            QMetaObject::invokeMethod(app, [&sink, level, &line] { sink(level, line); }, Qt::BlockingQueuedConnection);
+    }
     AppendToFile(fileBytes);
 }
 

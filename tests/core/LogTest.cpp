@@ -6,6 +6,10 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QThread>
+
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -90,6 +94,28 @@ TEST(Log, ThreadsAppendWholeLinesToAPrivateFile)
     for (int i = 0; i < kThreads * kLines; ++i)
         ASSERT_TRUE(whole.match(lines[i]).hasMatch()) << lines[i].toStdString();
     EXPECT_EQ(QFile::permissions(LogFilePath()) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+}
+
+TEST(Log, OutputSinkTakesWorkerLinesOnTheUiThread)
+{
+    TestSupport::TempAppFolder folder;
+    DebugSwitch debug(false);
+    std::vector<std::pair<int, bool>> received;
+    SetLogLineSink([&](int level, const QString&) { received.emplace_back(level, QThread::currentThread() == qApp->thread()); });
+    LogW(0, "not written");
+    LogW(2, "from the UI thread");
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        LogA(3, "from a worker");
+        done = true;
+    });
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    worker.join();
+    SetLogLineSink(nullptr);
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[0], std::make_pair(2, true));
+    EXPECT_EQ(received[1], std::make_pair(3, true));
 }
 
 TEST(MessageBoxes, KindsButtonsAndCaption)
