@@ -130,6 +130,9 @@ int CDocument::Save(const QString& charset, bool tempCopy, const QString& extens
         return Save(QString(), tempCopy, extension);
     }
     if (auto* save = dynamic_cast<QSaveFile*>(file.get())) {
+        // A buffered write that hits a full disk or a size limit is only seen at the flush; commit()
+        // alone would rename the short file into place.
+        ok = ok && save->flush();
         if (!ok)
             save->cancelWriting();
         if (!save->commit())

@@ -7,6 +7,7 @@
 #include "tests/core/CharsetSample.h"
 #include "tests/support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -217,6 +218,28 @@ TEST_F(DocumentLoadSave, FailedWriteKeepsTheDocumentModified)
     EXPECT_TRUE(opened.doc.IsModified());
     ASSERT_EQ(capture.Texts().size(), 1);
     EXPECT_TRUE(capture.Texts()[0].startsWith("Cannot write file:\n" + folder.filePath("missing/file.txt")));
+}
+
+TEST_F(DocumentLoadSave, WriteCutShortKeepsTheOldFile)
+{
+    const QByteArray old(100, 'o');
+    const QString path = Write(old);
+    Opened opened(path);
+    ASSERT_TRUE(opened.Load(QStringLiteral("UTF-8")));
+    const QByteArray more(2000, 'n');
+    opened.view.SendEditor(Sci::SCI_APPENDTEXT, static_cast<uptr_t>(more.size()), more.constData());
+    opened.doc.SetModified(true);
+    TestSupport::MessageCapture capture;
+    int saved = 1;
+    {
+        TestSupport::FileSizeLimit limit(256);
+        saved = opened.doc.Save();
+    }
+    EXPECT_EQ(saved, 0);
+    EXPECT_TRUE(opened.doc.IsModified());
+    EXPECT_EQ(TestSupport::ReadFile(path), old);
+    EXPECT_EQ(capture.Texts().size(), 1);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("file.txt")});
 }
 
 TEST_F(DocumentLoadSave, SaveReplacesTheFileAndKeepsItsPermissions)

@@ -6,9 +6,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <csignal>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -263,16 +261,11 @@ TEST_F(SettingsConfig, FailedSaveKeepsTheOldFileAndIsReported)
     settings.mruSize = 2;
     MessageCapture messages;
 
-    // A file-size limit makes the write fail part-way, also for a user who may write anywhere.
-    rlimit previous{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = previous;
-    small.rlim_cur = 256;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool saved = settings.SaveConfig();
-    setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, previousHandler);
+    bool saved = true;
+    {
+        TestSupport::FileSizeLimit limit(256);
+        saved = settings.SaveConfig();
+    }
 
     EXPECT_FALSE(saved);
     EXPECT_EQ(ReadFile(ConfigPath()), original);

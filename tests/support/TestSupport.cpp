@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QMutex>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace TestSupport {
 
 namespace {
@@ -55,6 +58,25 @@ TempAppFolder::TempAppFolder() : m_previous(AppFolder)
 TempAppFolder::~TempAppFolder()
 {
     AppFolder = m_previous;
+}
+
+FileSizeLimit::FileSizeLimit(unsigned long long bytes)
+{
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    m_previous = limit.rlim_cur;
+    m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = m_previous;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, m_previousHandler);
 }
 
 QByteArray ReadFile(const QString& path)
