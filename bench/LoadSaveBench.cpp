@@ -64,9 +64,9 @@ void LoadDocument(CDocument& document, const char* charset, CTextEditView& view)
     document.SetTextView(0, &view);
 }
 
-void BM_Load(benchmark::State& state, const FileSpec& spec, bool baseline)
+void BM_Load(benchmark::State& state, const FileSpec& sample, bool baseline)
 {
-    const QString path = Bench::GeneratedFile(spec.name, spec.size, spec.charset, spec.lineEnd);
+    const QString path = Bench::GeneratedFile(sample.name, sample.size, sample.charset, sample.lineEnd);
     const std::size_t fileSize = static_cast<std::size_t>(QFile(path).size());
     CTextEditView& view = View();
     QsciScintillaBase& bare = BareView();
@@ -83,7 +83,7 @@ void BM_Load(benchmark::State& state, const FileSpec& spec, bool baseline)
         if (baseline)
             LoadBaseline(path, bare);
         else
-            LoadDocument(*document, spec.charset, view);
+            LoadDocument(*document, sample.charset, view);
         state.PauseTiming();
         document->SetTextView(0, nullptr);
         Bench::NewEmptyDocument(view);
@@ -98,10 +98,10 @@ void BM_Load(benchmark::State& state, const FileSpec& spec, bool baseline)
 
 enum class SaveKind { Write, AtomicWrite, Document };
 
-void BM_Save(benchmark::State& state, const FileSpec& spec, SaveKind kind)
+void BM_Save(benchmark::State& state, const FileSpec& sample, SaveKind kind)
 {
-    const QString path = Bench::GeneratedFile(spec.name, spec.size, spec.charset, spec.lineEnd);
-    const QString out = Bench::ScratchFolder() + "/saved-" + spec.name;
+    const QString path = Bench::GeneratedFile(sample.name, sample.size, sample.charset, sample.lineEnd);
+    const QString out = Bench::ScratchFolder() + "/saved-" + sample.name;
     CTextEditView& view = View();
     Bench::NewEmptyDocument(view);
     CDocument document(DocSaved, out, true);
@@ -113,7 +113,7 @@ void BM_Save(benchmark::State& state, const FileSpec& spec, SaveKind kind)
         bytes = file.readAll();
     } else {
         QFile::copy(path, out);
-        LoadDocument(document, spec.charset, view);
+        LoadDocument(document, sample.charset, view);
     }
     for (auto _ : state) {
         if (kind == SaveKind::Write) {
@@ -144,17 +144,17 @@ void BM_Save(benchmark::State& state, const FileSpec& spec, SaveKind kind)
 
 void Register()
 {
-    for (const FileSpec& spec : kFiles) {
-        const std::string name = spec.name;
-        benchmark::RegisterBenchmark(("Load/baseline/" + name).c_str(), BM_Load, spec, true)
+    for (const FileSpec& sample : kFiles) {
+        const std::string name = sample.name;
+        benchmark::RegisterBenchmark(("Load/baseline/" + name).c_str(), BM_Load, sample, true)
             ->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-        benchmark::RegisterBenchmark(("Load/document/" + name).c_str(), BM_Load, spec, false)
+        benchmark::RegisterBenchmark(("Load/document/" + name).c_str(), BM_Load, sample, false)
             ->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-        benchmark::RegisterBenchmark(("Save/baseline/" + name).c_str(), BM_Save, spec, SaveKind::Write)
+        benchmark::RegisterBenchmark(("Save/baseline/" + name).c_str(), BM_Save, sample, SaveKind::Write)
             ->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-        benchmark::RegisterBenchmark(("Save/baseline-atomic/" + name).c_str(), BM_Save, spec, SaveKind::AtomicWrite)
+        benchmark::RegisterBenchmark(("Save/baseline-atomic/" + name).c_str(), BM_Save, sample, SaveKind::AtomicWrite)
             ->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-        benchmark::RegisterBenchmark(("Save/document/" + name).c_str(), BM_Save, spec, SaveKind::Document)
+        benchmark::RegisterBenchmark(("Save/document/" + name).c_str(), BM_Save, sample, SaveKind::Document)
             ->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
     }
 }
