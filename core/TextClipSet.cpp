@@ -13,23 +13,33 @@ QString TextClipSet::ClipFilePath() const
     return QDir(AppFolder).filePath(QStringLiteral("Clips/") + clipFile);
 }
 
-void TextClipSet::Load(const TiXmlElement* textClip)
+bool TextClipSet::TakeClipFileName(const TiXmlElement* textClip)
 {
-    if (!textClip)
-        return;
-    clipFile = Xml::GetAttributeString(textClip, "clipFile");
-    if (clipFile.isEmpty())
-        return;
-    XmlDocument doc(ClipFilePath());
+    clipFile = textClip ? Xml::GetAttributeString(textClip, "clipFile") : QString();
+    return !clipFile.isEmpty();
+}
+
+// The root of a loaded clip file, or null after telling the user what is wrong with it.
+TiXmlElement* TextClipSet::LoadClipsRoot(XmlDocument& doc)
+{
     if (!doc.Load()) {
         ShowMessage(1, "Failed to load text clip file: %ls", qUtf16Printable(doc.Path()));
-        return;
+        return nullptr;
     }
-    const TiXmlElement* root = doc.Root("Clips");
-    if (!root) {
+    TiXmlElement* root = doc.Root("Clips");
+    if (!root)
         ShowMessage(1, "Wrong format text clip file: %ls", qUtf16Printable(doc.Path()));
+    return root;
+}
+
+void TextClipSet::Load(const TiXmlElement* textClip)
+{
+    if (!TakeClipFileName(textClip))
         return;
-    }
+    XmlDocument doc(ClipFilePath());
+    const TiXmlElement* root = LoadClipsRoot(doc);
+    if (!root)
+        return;
     Xml::ForEachChild(root, "Clip", [this](const TiXmlElement* clip) {
         clips.emplace(Xml::GetAttributeString(clip, "shortcut"), Xml::GetAttributeString(clip, "text"));
     });
@@ -37,21 +47,12 @@ void TextClipSet::Load(const TiXmlElement* textClip)
 
 void TextClipSet::Save(const TiXmlElement* textClip)
 {
-    if (!textClip)
-        return;
-    clipFile = Xml::GetAttributeString(textClip, "clipFile");
-    if (clipFile.isEmpty())
+    if (!TakeClipFileName(textClip))
         return;
     XmlDocument doc(ClipFilePath());
-    if (!doc.Load()) {
-        ShowMessage(1, "Failed to load text clip file: %ls", qUtf16Printable(doc.Path()));
+    TiXmlElement* root = LoadClipsRoot(doc);
+    if (!root)
         return;
-    }
-    TiXmlElement* root = doc.Root("Clips");
-    if (!root) {
-        ShowMessage(1, "Wrong format text clip file: %ls", qUtf16Printable(doc.Path()));
-        return;
-    }
     Xml::RemoveChildren(root, "Clip");
     for (const auto& [shortcut, text] : clips) {
         TiXmlElement* clip = Xml::AppendChild(root, "Clip");

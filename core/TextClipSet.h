@@ -5,6 +5,7 @@
 #include <map>
 
 class TiXmlElement;
+class XmlDocument;
 
 class TextClipSet {
 public:
@@ -19,5 +20,7 @@ public:
     std::map<QString, QString> clips;
 
 private:
+    bool TakeClipFileName(const TiXmlElement* textClip);
+    static TiXmlElement* LoadClipsRoot(XmlDocument& doc);
     QString ClipFilePath() const;
 };
