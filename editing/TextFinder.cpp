@@ -40,19 +40,6 @@ int Percent(sptr_t done, sptr_t total)
     return static_cast<int>(std::clamp<long long>(static_cast<long long>(done) * 100 / total, 0, 100));
 }
 
-// The markers of the settings' Line Marker entries, which whole-line marking leaves alone.
-unsigned LineMarkerMask()
-{
-    unsigned mask = 0;
-    if (Settings == nullptr)
-        return mask;
-    for (const LineMarkerItem& item : Settings->lineMarkers) {
-        if (item.marker >= 0 && item.marker < 32)
-            mask |= 1u << item.marker;
-    }
-    return mask;
-}
-
 } // namespace
 
 CTextFinder::CTextFinder(FindOptions* options, CTextEditView* view) : m_options(options), m_view(view)
@@ -443,6 +430,6 @@ int CTextFinder::MarkAll(int id, bool wholeLines)
     options.wholeWord = m_options->wholeWord;
     options.regExp = m_options->regex;
     if (wholeLines)
-        return m_view->MarkLines(m_options->findText, options, id, LineMarkerMask(), start, end);
+        return m_view->MarkLines(m_options->findText, options, id, CTextEditView::LineMarkerMask(), start, end);
     return m_view->MarkAll(m_options->findText, options, id, start, end);
 }
