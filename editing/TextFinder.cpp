@@ -10,10 +10,12 @@
 #include "core/TextEditView.h"
 #include "editing/FindOptions.h"
 #include "editing/FindProgress.h"
+#include "editing/RegexMatcher.h"
 
 #include <QMetaObject>
 #include <QThread>
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <utility>
 
@@ -31,6 +33,57 @@ auto OnViewThread(CTextEditView* view, Call&& call) -> decltype(call())
     decltype(call()) result{};
     QMetaObject::invokeMethod(view, [&result, &call]() { result = call(); }, Qt::BlockingQueuedConnection);
     return result;
+}
+
+// The view's lines, through Scintilla's line index.
+class ViewLines : public RegexMatcher::Lines {
+public:
+    explicit ViewLines(CTextEditView& view) : m_view(view), m_count(view.SendEditor(Sci::SCI_GETLINECOUNT)) {}
+    std::ptrdiff_t Start(std::ptrdiff_t pos) const override { return LineStart(LineOf(pos)); }
+    std::ptrdiff_t ContentEnd(std::ptrdiff_t lineStart) const override
+    {
+        return m_view.SendEditor(Sci::SCI_GETLINEENDPOSITION, static_cast<uptr_t>(LineOf(lineStart)));
+    }
+    std::ptrdiff_t Next(std::ptrdiff_t lineStart) const override
+    {
+        const sptr_t line = LineOf(lineStart) + 1;
+        return line < m_count ? LineStart(line) : -1;
+    }
+
+private:
+    sptr_t LineOf(sptr_t pos) const { return m_view.SendEditor(Sci::SCI_LINEFROMPOSITION, static_cast<uptr_t>(pos)); }
+    sptr_t LineStart(sptr_t line) const { return m_view.SendEditor(Sci::SCI_POSITIONFROMLINE, static_cast<uptr_t>(line)); }
+
+    CTextEditView& m_view;
+    sptr_t m_count;
+};
+
+// A regular-expression search in linear time, with the target set to the match; false when the pattern
+// needs Scintilla's own engine (back-references, or something the matcher does not handle the same way).
+bool RegexSearch(CTextEditView& view, const FindOptions& options, sptr_t from, sptr_t to, RegexMatcher::Match& match,
+                 const char** text)
+{
+    const sptr_t codePage = view.SendEditor(Sci::SCI_GETCODEPAGE);
+    if (!options.regex || (codePage != 0 && codePage != Sci::SC_CP_UTF8))
+        return false;
+    std::array<char, 257> chars{};
+    view.SendEditor(Sci::SCI_GETWORDCHARS, 0, chars.data());
+    std::array<bool, 256> word{};
+    for (const char c : chars)
+        word[static_cast<unsigned char>(c)] = c != '\0';
+    RegexMatcher matcher;
+    if (!matcher.Compile(options.findText.toUtf8(), options.matchCase, word) || (from > to && !matcher.SupportsBackward()))
+        return false;
+    *text = reinterpret_cast<const char*>(view.SendEditor(Sci::SCI_GETCHARACTERPOINTER));
+    const sptr_t length = view.SendEditor(Sci::SCI_GETLENGTH);
+    if (from > to && from < length && codePage == Sci::SC_CP_UTF8 && RegexMatcher::InsideCharacter(*text, length, from))
+        return false;
+    match = matcher.Search(*text, length, ViewLines(view), from, to, codePage == Sci::SC_CP_UTF8);
+    if (match.start >= 0) {
+        view.SendEditor(Sci::SCI_SETTARGETSTART, static_cast<uptr_t>(match.start));
+        view.SendEditor(Sci::SCI_SETTARGETEND, static_cast<uptr_t>(match.end));
+    }
+    return true;
 }
 
 int Percent(sptr_t done, sptr_t total)
@@ -80,6 +133,13 @@ CTextFinder::Match CTextFinder::SearchOnce(sptr_t from, sptr_t to)
     return OnViewThread(m_view, [this, &options, from, to]() {
         ApplySearchFlags(options);
         Match match;
+        RegexMatcher::Match found;
+        const char* text = nullptr;
+        if (RegexSearch(*m_view, options, from, to, found, &text)) {
+            match.start = found.start;
+            match.end = found.end;
+            return match;
+        }
         match.start = m_view->SearchInTarget(options.findText, from, to);
         match.end = match.start >= 0 ? m_view->SendEditor(Sci::SCI_GETTARGETEND) : -1;
         if (match.start < 0)
@@ -94,16 +154,26 @@ CTextFinder::Match CTextFinder::ReplaceOnce(sptr_t from, sptr_t to)
     return OnViewThread(m_view, [this, &options, from, to]() {
         ApplySearchFlags(options);
         Match match;
-        match.start = m_view->SearchInTarget(options.findText, from, to);
+        RegexMatcher::Match found;
+        const char* text = nullptr;
+        const bool own = RegexSearch(*m_view, options, from, to, found, &text);
+        match.start = own ? found.start : m_view->SearchInTarget(options.findText, from, to);
         if (match.start < 0) {
             match.start = -1;
             return match;
         }
-        match.end = m_view->SendEditor(Sci::SCI_GETTARGETEND);
+        match.end = own ? found.end : m_view->SendEditor(Sci::SCI_GETTARGETEND);
         if (match.end == match.start)
             return match; // an empty match is not replaced
-        const sptr_t length = options.regex ? m_view->ReplaceTargetRE(options.replaceText)
-                                            : m_view->ReplaceTarget(options.replaceText);
+        sptr_t length = 0;
+        if (own) {
+            const QByteArray replacement = RegexMatcher::Substitute(options.replaceText.toUtf8(), text, found);
+            length = m_view->SendEditor(Sci::SCI_REPLACETARGET, static_cast<uptr_t>(replacement.size()),
+                                        replacement.constData());
+        } else {
+            length = options.regex ? m_view->ReplaceTargetRE(options.replaceText)
+                                   : m_view->ReplaceTarget(options.replaceText);
+        }
         match.replacementEnd = match.start + length;
         return match;
     });

@@ -1,0 +1,77 @@
+// Linear-time matcher for the editor's POSIX-style regular expressions (no back-references), with the
+// same leftmost, greedy choice of match as Scintilla's built-in engine.
+#pragma once
+
+#include <QByteArray>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class RegexMatcher {
+public:
+    static constexpr int kGroups = 10; // group 0 is the whole match
+
+    struct Match {
+        std::ptrdiff_t start = -1;
+        std::ptrdiff_t end = -1;
+        std::array<std::ptrdiff_t, 2 * kGroups> groups{}; // start and end of each group, -1 when unset
+    };
+
+    // The document's lines; a line's content ends before its line end characters.
+    struct Lines {
+        virtual ~Lines() = default;
+        virtual std::ptrdiff_t Start(std::ptrdiff_t pos) const = 0; // start of the line holding pos
+        virtual std::ptrdiff_t ContentEnd(std::ptrdiff_t lineStart) const = 0;
+        virtual std::ptrdiff_t Next(std::ptrdiff_t lineStart) const = 0; // -1 after the last line
+    };
+
+    // False when the pattern uses something this matcher does not handle exactly (back-references, an
+    // unknown escape, a bad pattern); the caller then uses Scintilla's engine.
+    bool Compile(const QByteArray& pattern, bool matchCase, const std::array<bool, 256>& wordChars);
+    // Backward searches are exact for every compiled pattern except ones with \< or \>.
+    bool SupportsBackward() const { return !m_hasWordAssertion; }
+
+    // First match between from and to in the text (backward, the last one, when from > to), searched
+    // line by line; start -1 when none. utf8 keeps a match end outside a multi-byte character.
+    Match Search(const char* text, std::ptrdiff_t length, const Lines& lines, std::ptrdiff_t from, std::ptrdiff_t to,
+                 bool utf8) const;
+
+    // True when pos lies inside a UTF-8 character or between CR and LF. A backward search from such a
+    // position is left to Scintilla's engine, which compares later matches with the position unmoved.
+    static bool InsideCharacter(const char* text, std::ptrdiff_t length, std::ptrdiff_t pos);
+
+    // Scintilla's replacement syntax: \0 to \9 are groups, \a \b \f \n \r \t \v \\ control characters.
+    static QByteArray Substitute(const QByteArray& replacement, const char* text, const Match& match);
+
+private:
+    enum Op : std::uint8_t { Set, Split, Jmp, Save, Bol, Eol, Bow, Eow, Done };
+    struct Inst {
+        Op op;
+        int x = 0;            // Set: class index; Split/Jmp: target; Save: slot
+        int y = 0;            // Split: lower-priority target
+    };
+    struct Region {
+        const char* text;
+        std::ptrdiff_t bol;
+        std::ptrdiff_t end;
+        int At(std::ptrdiff_t i) const { return i >= 0 && i < end ? static_cast<unsigned char>(text[i]) : 0; }
+    };
+
+    bool Matches(const Inst& inst, int byte, std::ptrdiff_t pos, const Region& region) const;
+    bool AssertionHolds(Op op, std::ptrdiff_t pos, const Region& region) const;
+    // The match Scintilla's Execute finds in the region, from start on (only at start when anchored).
+    Match Execute(const Region& region, std::ptrdiff_t start, bool anchored) const;
+    // The last position in [start, region end) where a match begins, or -1.
+    std::ptrdiff_t LastStart(const Region& region, std::ptrdiff_t start) const;
+    // The match in the region; moved tells whether its end may be moved outside a character.
+    Match ExecuteRegion(const Region& region, std::ptrdiff_t start, bool backward, bool& moved) const;
+
+    std::vector<Inst> m_prog;
+    std::vector<std::array<bool, 256>> m_sets;
+    std::array<bool, 256> m_word{};
+    bool m_lineStart = false; // pattern begins with ^
+    bool m_lineEnd = false;   // pattern ends with an unescaped $
+    bool m_onlyEol = false;   // the pattern is "$"
+    bool m_hasWordAssertion = false;
+};

@@ -1,0 +1,166 @@
+// The find engine's linear-time regular expressions against Scintilla's own engine on the same text,
+// and searches over one very long line.
+#include "core/TextEditView.h"
+#include "editing/FindOptions.h"
+#include "editing/TextFinder.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+struct Case {
+    const char* text;
+    const char* pattern;
+    bool matchCase;
+};
+
+struct View {
+    explicit View(const std::string& text)
+    {
+        view.Create();
+        view.SendEditor(Sci::SCI_SETTEXT, 0, text.c_str());
+        options.wholeWord = false;
+        options.wrapAround = false;
+        options.regex = true;
+    }
+    sptr_t Length() { return view.SendEditor(Sci::SCI_GETLENGTH); }
+    std::string Text() { return view.GetTextRangeA(0, Length()).toStdString(); }
+    CTextEditView view;
+    FindOptions options;
+};
+
+// start-end of the first match from "from" to "to" by Scintilla's engine.
+std::string ScintillaFind(View& v, sptr_t from, sptr_t to)
+{
+    CTextFinder(&v.options, &v.view).ApplySearchFlags(v.options);
+    const sptr_t start = v.view.SearchInTarget(v.options.findText, from, to);
+    return start < 0 ? "none" : std::to_string(start) + "-" + std::to_string(v.view.SendEditor(Sci::SCI_GETTARGETEND));
+}
+
+std::string EngineFind(View& v, sptr_t from, sptr_t to)
+{
+    sptr_t start = -1;
+    sptr_t end = -1;
+    CTextFinder(&v.options, &v.view).SearchRange(from, to, &start, &end);
+    return start < 0 ? "none" : std::to_string(start) + "-" + std::to_string(end);
+}
+
+// Replace All as the find engine does it, with Scintilla's engine and its group substitution.
+std::string ScintillaReplaceAll(View& v)
+{
+    CTextFinder(&v.options, &v.view).ApplySearchFlags(v.options);
+    sptr_t pos = 0;
+    for (int n = 0; n < 1000; ++n) {
+        const sptr_t start = v.view.SearchInTarget(v.options.findText, pos, v.Length());
+        if (start < 0 || v.view.SendEditor(Sci::SCI_GETTARGETEND) == start)
+            break;
+        pos = start + v.view.ReplaceTargetRE(v.options.replaceText);
+    }
+    return v.Text();
+}
+
+TEST(RegexMatcher, MatchesAsScintillasEngine)
+{
+    const Case cases[] = {
+        {"abc abd\nxabx", "ab.", true},
+        {"foo.bar foo_bar barn", "\\<bar", true},
+        {"foo.bar foo_bar barn", "bar\\>", true},
+        {"foo.bar foo_bar", "\\<foo\\w*\\>", true},
+        {"bb b", "\\<b", true},
+        {"foo barx", "r\\>", true},
+        {"xxfoo foo", "\\<fo", true},
+        {"xxfoo foo", "o\\>", true},
+        {"CAF\xc3\x89 caf\xc3\xa9", "caf\xc3\xa9", true},
+        {"a b", "\\> ", true},
+        {"aaa bbb", "a*", true},
+        {"aaa bbb", "b+", true},
+        {"aaa bbb ab", "a?b", true},
+        {"x1 y22 z333", "[a-z][0-9]+", true},
+        {"x1 y22 z333", "[^0-9 ]+", true},
+        {"x1 y22 z333", "\\d+", true},
+        {"x1 y22 z333", "\\D\\d", true},
+        {"x1 y22\tz333", "\\s\\S", true},
+        {"x1 y22 z333", "\\w+", true},
+        {"x1 y22 z333", "\\W", true},
+        {"Hello HELLO hello", "hello", false},
+        {"Hello HELLO hello", "hello", true},
+        {"Hello HELLO hello", "[h-l]+", false},
+        {"Hello HELLO hello", "[^h]+", false},
+        {"(a) (b)", "\\(a\\)", true},
+        {"ab cd", "([a-z]+) ([a-z]+)", true},
+        {"a(b)c", "(b)(\\))?", true},
+        {"line1\nline2\r\nline3", "^line", true},
+        {"line1\nline2\r\nline3", "\\d$", true},
+        {"line1\nline2\r\nline3\n", "^line\\d$", true},
+        {"line1\n\nline3", "$", true},
+        {"line1\n\nline3", "^", true},
+        {"line1\n\nline3", "^$", true},
+        {"caf\xc3\xa9 na\xc3\xafve \xc3\xa9t\xc3\xa9", "caf.", true},
+        {"caf\xc3\xa9 na\xc3\xafve", "\\w+", true},
+        {"caf\xc3\xa9 na\xc3\xafve", "\\<na", true},
+        {"caf\xc3\xa9 na\xc3\xafve", "[\xc3\xa9]", true},
+        {"caf\xc3\xa9 na\xc3\xafve", "\xc3\xa9+", true},
+        {"\xc3\xa9\xc3\xa9", ".", true},
+        {"caf\xc3\xa9", "\\xC3", true},
+        {"CAF\xc3\x89 caf\xc3\xa9", "caf\xc3\xa9", false},
+        {"a1b2b3", "a.*b", true},
+        {"a1b2b3", "(a.*)(b.*)", true},
+        {"a1b2b3", "(a.*?)b", true},
+        {"xyz", "x?.*", true},
+        {"xa\nz", "a.", true},
+        {"xa\nz", "a[^b]", true},
+        {"xa\nz", "a\\W", true},
+        {"xa\nz", "a\\s", true},
+        {"a^b a$b", "a^b", true},
+        {"a^b a$b", "a$b", true},
+        {"a|b ab", "a|b", true},
+        {"a{2} aa", "a{2}", true},
+        {"a.b a-b", "a\\.b", true},
+        {"aa", "(a)\\1", true},
+        {"*a", "*a", true},
+        {"x-y x_y", "[-_]", true},
+        {"xAbc aBC", "[A-C]+", false},
+        {"xAbc aBC", "[^A-C]+", false},
+        {"abcab", "((a)b)c", true},
+        {"abc", "a()b", true},
+        {"a\tb a b", "a\\x09b", true},
+        {"k1=v1; k2=v2", "(\\w+)=(\\w*)", true},
+        {"x-y x]y", "[x-]+", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " / " + c.pattern + (c.matchCase ? "" : " /i"));
+        View a(c.text);
+        View b(c.text);
+        for (View* v : {&a, &b}) {
+            v->options.findText = QString::fromUtf8(c.pattern);
+            v->options.matchCase = c.matchCase;
+            v->options.replaceText = "<\\0|\\1|\\2>";
+        }
+        const sptr_t length = a.Length();
+        EXPECT_EQ(ScintillaFind(a, 0, length), EngineFind(b, 0, length)) << "forward";
+        EXPECT_EQ(ScintillaFind(a, length, 0), EngineFind(b, length, 0)) << "backward";
+        EXPECT_EQ(ScintillaFind(a, 2, length - 1), EngineFind(b, 2, length - 1)) << "inner range";
+        EXPECT_EQ(ScintillaFind(a, length - 1, 2), EngineFind(b, length - 1, 2)) << "inner range backward";
+        EXPECT_EQ(ScintillaReplaceAll(a), (CTextFinder(&b.options, &b.view).FindAll(false, CTextFinder::OpReplace), b.Text()));
+    }
+}
+
+// A pattern that begins with a repetition and does not match costs the backtracking engine time
+// quadratic in the line length; these finish at once.
+TEST(RegexMatcher, LongLineSearchesFinish)
+{
+    std::string line(4 << 20, 'a');
+    line[line.size() / 2] = ' ';
+    View v(line + "\nq");
+    for (const char* pattern : {".*x", "[a-z]*q"}) {
+        v.options.findText = pattern;
+        EXPECT_EQ(EngineFind(v, 0, static_cast<sptr_t>(line.size())), "none") << pattern;
+        EXPECT_EQ(EngineFind(v, static_cast<sptr_t>(line.size()), 0), "none") << pattern;
+        EXPECT_EQ(CTextFinder(&v.options, &v.view).FindAll(false, CTextFinder::OpCount), pattern[1] == 'a' ? 1 : 0);
+    }
+}
+
+} // namespace
