@@ -26,8 +26,9 @@ bool IsAlnum(char c)
 }
 
 // Moves a position inside a UTF-8 character (or, with lineEnd, between CR and LF) to the end of it.
-std::ptrdiff_t MoveOutsideCharacter(const char* text, std::ptrdiff_t length, std::ptrdiff_t pos, bool lineEnd)
+std::ptrdiff_t MoveOutsideCharacter(const RegexMatcher::Text& text, std::ptrdiff_t pos, bool lineEnd)
 {
+    const std::ptrdiff_t length = text.length;
     if (pos <= 0 || pos >= length)
         return pos;
     if (lineEnd && text[pos - 1] == '\r' && text[pos] == '\n')
@@ -435,14 +436,15 @@ RegexMatcher::Match RegexMatcher::ExecuteRegion(const Region& region, std::ptrdi
     return Execute(region, last, true);
 }
 
-RegexMatcher::Match RegexMatcher::Search(const char* text, std::ptrdiff_t length, const Lines& lines,
-                                         std::ptrdiff_t from, std::ptrdiff_t to, bool utf8) const
+RegexMatcher::Match RegexMatcher::Search(const Text& text, const Lines& lines, std::ptrdiff_t from, std::ptrdiff_t to,
+                                         bool utf8) const
 {
+    const std::ptrdiff_t length = text.length;
     from = std::clamp<std::ptrdiff_t>(from, 0, length);
     to = std::clamp<std::ptrdiff_t>(to, 0, length);
     if (utf8) {
-        from = MoveOutsideCharacter(text, length, from, true);
-        to = MoveOutsideCharacter(text, length, to, true);
+        from = MoveOutsideCharacter(text, from, true);
+        to = MoveOutsideCharacter(text, to, true);
     }
     const bool backward = from > to;
     const std::ptrdiff_t low = std::min(from, to);
@@ -475,17 +477,17 @@ RegexMatcher::Match RegexMatcher::Search(const char* text, std::ptrdiff_t length
         line = backward ? lines.Start(line - 1) : following;
     }
     if (utf8 && moved)
-        match.end = MoveOutsideCharacter(text, length, match.end, false);
+        match.end = MoveOutsideCharacter(text, match.end, false);
     match.groups[1] = match.end;
     return match;
 }
 
-bool RegexMatcher::InsideCharacter(const char* text, std::ptrdiff_t length, std::ptrdiff_t pos)
+bool RegexMatcher::InsideCharacter(const Text& text, std::ptrdiff_t pos)
 {
-    return MoveOutsideCharacter(text, length, pos, true) != pos;
+    return MoveOutsideCharacter(text, pos, true) != pos;
 }
 
-QByteArray RegexMatcher::Substitute(const QByteArray& replacement, const char* text, const Match& match)
+QByteArray RegexMatcher::Substitute(const QByteArray& replacement, const Text& text, const Match& match)
 {
     QByteArray out;
     const int n = static_cast<int>(replacement.size());
@@ -501,7 +503,7 @@ QByteArray RegexMatcher::Substitute(const QByteArray& replacement, const char* t
             const std::ptrdiff_t s = match.groups[2 * g];
             const std::ptrdiff_t e = match.groups[2 * g + 1];
             if (s >= 0 && e > s)
-                out.append(text + s, static_cast<qsizetype>(e - s));
+                out.append(text.data + (s - text.first), static_cast<qsizetype>(e - s));
             ++j;
             continue;
         }

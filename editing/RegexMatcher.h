@@ -18,6 +18,14 @@ public:
         std::array<std::ptrdiff_t, 2 * kGroups> groups{}; // start and end of each group, -1 when unset
     };
 
+    // The document's bytes from first on, indexed by document position.
+    struct Text {
+        const char* data = nullptr;
+        std::ptrdiff_t first = 0;
+        std::ptrdiff_t length = 0; // of the whole document
+        char operator[](std::ptrdiff_t pos) const { return data[pos - first]; }
+    };
+
     // The document's lines; a line's content ends before its line end characters.
     struct Lines {
         virtual ~Lines() = default;
@@ -33,16 +41,16 @@ public:
     bool SupportsBackward() const { return !m_hasWordAssertion; }
 
     // First match between from and to in the text (backward, the last one, when from > to), searched
-    // line by line; start -1 when none. utf8 keeps a match end outside a multi-byte character.
-    Match Search(const char* text, std::ptrdiff_t length, const Lines& lines, std::ptrdiff_t from, std::ptrdiff_t to,
-                 bool utf8) const;
+    // line by line; start -1 when none. utf8 keeps a match end outside a multi-byte character. The text
+    // must hold the range and four bytes around it.
+    Match Search(const Text& text, const Lines& lines, std::ptrdiff_t from, std::ptrdiff_t to, bool utf8) const;
 
     // True when pos lies inside a UTF-8 character or between CR and LF. A backward search from such a
     // position is left to Scintilla's engine, which compares later matches with the position unmoved.
-    static bool InsideCharacter(const char* text, std::ptrdiff_t length, std::ptrdiff_t pos);
+    static bool InsideCharacter(const Text& text, std::ptrdiff_t pos);
 
     // Scintilla's replacement syntax: \0 to \9 are groups, \a \b \f \n \r \t \v \\ control characters.
-    static QByteArray Substitute(const QByteArray& replacement, const char* text, const Match& match);
+    static QByteArray Substitute(const QByteArray& replacement, const Text& text, const Match& match);
 
 private:
     enum Op : std::uint8_t { Set, Split, Jmp, Save, Bol, Eol, Bow, Eow, Done };
@@ -52,7 +60,7 @@ private:
         int y = 0;            // Split: lower-priority target
     };
     struct Region {
-        const char* text;
+        const Text& text;
         std::ptrdiff_t bol;
         std::ptrdiff_t end;
         int At(std::ptrdiff_t i) const { return i >= 0 && i < end ? static_cast<unsigned char>(text[i]) : 0; }

@@ -61,7 +61,7 @@ private:
 // A regular-expression search in linear time, with the target set to the match; false when the pattern
 // needs Scintilla's own engine (back-references, or something the matcher does not handle the same way).
 bool RegexSearch(CTextEditView& view, const FindOptions& options, sptr_t from, sptr_t to, RegexMatcher::Match& match,
-                 const char** text)
+                 RegexMatcher::Text& text)
 {
     const sptr_t codePage = view.SendEditor(Sci::SCI_GETCODEPAGE);
     if (!options.regex || (codePage != 0 && codePage != Sci::SC_CP_UTF8))
@@ -74,11 +74,18 @@ bool RegexSearch(CTextEditView& view, const FindOptions& options, sptr_t from, s
     RegexMatcher matcher;
     if (!matcher.Compile(options.findText.toUtf8(), options.matchCase, word) || (from > to && !matcher.SupportsBackward()))
         return false;
-    *text = reinterpret_cast<const char*>(view.SendEditor(Sci::SCI_GETCHARACTERPOINTER));
-    const sptr_t length = view.SendEditor(Sci::SCI_GETLENGTH);
-    if (from > to && from < length && codePage == Sci::SC_CP_UTF8 && RegexMatcher::InsideCharacter(*text, length, from))
+    // Only the searched range is made contiguous: after a replacement the gap of Scintilla's buffer
+    // stays where the next search begins.
+    text.length = view.SendEditor(Sci::SCI_GETLENGTH);
+    from = std::clamp<sptr_t>(from, 0, text.length);
+    to = std::clamp<sptr_t>(to, 0, text.length);
+    text.first = std::max<sptr_t>(0, std::min(from, to) - 4);
+    const sptr_t last = std::min<sptr_t>(text.length, std::max(from, to) + 4);
+    text.data = reinterpret_cast<const char*>(
+        view.SendEditor(Sci::SCI_GETRANGEPOINTER, static_cast<uptr_t>(text.first), last - text.first));
+    if (from > to && from < text.length && codePage == Sci::SC_CP_UTF8 && RegexMatcher::InsideCharacter(text, from))
         return false;
-    match = matcher.Search(*text, length, ViewLines(view), from, to, codePage == Sci::SC_CP_UTF8);
+    match = matcher.Search(text, ViewLines(view), from, to, codePage == Sci::SC_CP_UTF8);
     if (match.start >= 0) {
         view.SendEditor(Sci::SCI_SETTARGETSTART, static_cast<uptr_t>(match.start));
         view.SendEditor(Sci::SCI_SETTARGETEND, static_cast<uptr_t>(match.end));
@@ -134,8 +141,8 @@ CTextFinder::Match CTextFinder::SearchOnce(sptr_t from, sptr_t to)
         ApplySearchFlags(options);
         Match match;
         RegexMatcher::Match found;
-        const char* text = nullptr;
-        if (RegexSearch(*m_view, options, from, to, found, &text)) {
+        RegexMatcher::Text text;
+        if (RegexSearch(*m_view, options, from, to, found, text)) {
             match.start = found.start;
             match.end = found.end;
             return match;
@@ -155,8 +162,8 @@ CTextFinder::Match CTextFinder::ReplaceOnce(sptr_t from, sptr_t to)
         ApplySearchFlags(options);
         Match match;
         RegexMatcher::Match found;
-        const char* text = nullptr;
-        const bool own = RegexSearch(*m_view, options, from, to, found, &text);
+        RegexMatcher::Text text;
+        const bool own = RegexSearch(*m_view, options, from, to, found, text);
         match.start = own ? found.start : m_view->SearchInTarget(options.findText, from, to);
         if (match.start < 0) {
             match.start = -1;
