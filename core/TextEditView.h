@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/EditView.h"
+#include "core/RegexMatcher.h"
 #include "core/ScintillaNotification.h"
 
 #include <Qsci/qsciscintillabase.h>
@@ -181,6 +182,11 @@ public:
     // First match in [start, end); -1 when none. The match's end goes to matchEnd.
     sptr_t SearchRange(const QString& text, const MarkOptions& options, sptr_t start, sptr_t end,
                        sptr_t* matchEnd = nullptr);
+    // A regular-expression search in linear time (backward when from > to), with the target set to the
+    // match; false when the pattern needs Scintilla's own engine (back-references, or something the
+    // matcher does not handle the same way). The text keeps the searched bytes for replacements.
+    bool RegexSearch(const QByteArray& pattern, bool matchCase, sptr_t from, sptr_t to, RegexMatcher::Match& match,
+                     RegexMatcher::Text& text);
 
     // Highlights, hyperlinks, colour preview and line markers.
     void HighlightOccurrences(int indicator, bool fromSelection);

@@ -76,6 +76,13 @@ sptr_t CTextEditView::SearchRange(const QString& text, const MarkOptions& option
         return -1;
     const QByteArray bytes = text.toUtf8();
     TargetKeeper keep(*this);
+    RegexMatcher::Match match;
+    RegexMatcher::Text range;
+    if (options.regExp && RegexSearch(bytes, options.matchCase, start, end, match, range)) {
+        if (match.start >= 0 && matchEnd != nullptr)
+            *matchEnd = match.end;
+        return match.start;
+    }
     SendEditor(SCI_SETSEARCHFLAGS, static_cast<uptr_t>(options.ScintillaFlags()));
     SendEditor(SCI_SETTARGETSTART, static_cast<uptr_t>(start));
     SendEditor(SCI_SETTARGETEND, static_cast<uptr_t>(end));

@@ -7,10 +7,10 @@
 #include "core/AppGlobals.h"
 #include "core/AppSettings.h"
 #include "core/EditorHooks.h"
+#include "core/RegexMatcher.h"
 #include "core/TextEditView.h"
 #include "editing/FindOptions.h"
 #include "editing/FindProgress.h"
-#include "editing/RegexMatcher.h"
 
 #include <QMetaObject>
 #include <QThread>
@@ -33,64 +33,6 @@ auto OnViewThread(CTextEditView* view, Call&& call) -> decltype(call())
     decltype(call()) result{};
     QMetaObject::invokeMethod(view, [&result, &call]() { result = call(); }, Qt::BlockingQueuedConnection);
     return result;
-}
-
-// The view's lines, through Scintilla's line index.
-class ViewLines : public RegexMatcher::Lines {
-public:
-    explicit ViewLines(CTextEditView& view) : m_view(view), m_count(view.SendEditor(Sci::SCI_GETLINECOUNT)) {}
-    std::ptrdiff_t Start(std::ptrdiff_t pos) const override { return LineStart(LineOf(pos)); }
-    std::ptrdiff_t ContentEnd(std::ptrdiff_t lineStart) const override
-    {
-        return m_view.SendEditor(Sci::SCI_GETLINEENDPOSITION, static_cast<uptr_t>(LineOf(lineStart)));
-    }
-    std::ptrdiff_t Next(std::ptrdiff_t lineStart) const override
-    {
-        const sptr_t line = LineOf(lineStart) + 1;
-        return line < m_count ? LineStart(line) : -1;
-    }
-
-private:
-    sptr_t LineOf(sptr_t pos) const { return m_view.SendEditor(Sci::SCI_LINEFROMPOSITION, static_cast<uptr_t>(pos)); }
-    sptr_t LineStart(sptr_t line) const { return m_view.SendEditor(Sci::SCI_POSITIONFROMLINE, static_cast<uptr_t>(line)); }
-
-    CTextEditView& m_view;
-    sptr_t m_count;
-};
-
-// A regular-expression search in linear time, with the target set to the match; false when the pattern
-// needs Scintilla's own engine (back-references, or something the matcher does not handle the same way).
-bool RegexSearch(CTextEditView& view, const FindOptions& options, sptr_t from, sptr_t to, RegexMatcher::Match& match,
-                 RegexMatcher::Text& text)
-{
-    const sptr_t codePage = view.SendEditor(Sci::SCI_GETCODEPAGE);
-    if (!options.regex || (codePage != 0 && codePage != Sci::SC_CP_UTF8))
-        return false;
-    std::array<char, 257> chars{};
-    view.SendEditor(Sci::SCI_GETWORDCHARS, 0, chars.data());
-    std::array<bool, 256> word{};
-    for (const char c : chars)
-        word[static_cast<unsigned char>(c)] = c != '\0';
-    RegexMatcher matcher;
-    if (!matcher.Compile(options.findText.toUtf8(), options.matchCase, word) || (from > to && !matcher.SupportsBackward()))
-        return false;
-    // Only the searched range is made contiguous: after a replacement the gap of Scintilla's buffer
-    // stays where the next search begins.
-    text.length = view.SendEditor(Sci::SCI_GETLENGTH);
-    from = std::clamp<sptr_t>(from, 0, text.length);
-    to = std::clamp<sptr_t>(to, 0, text.length);
-    text.first = std::max<sptr_t>(0, std::min(from, to) - 4);
-    const sptr_t last = std::min<sptr_t>(text.length, std::max(from, to) + 4);
-    text.data = reinterpret_cast<const char*>(
-        view.SendEditor(Sci::SCI_GETRANGEPOINTER, static_cast<uptr_t>(text.first), last - text.first));
-    if (from > to && from < text.length && codePage == Sci::SC_CP_UTF8 && RegexMatcher::InsideCharacter(text, from))
-        return false;
-    match = matcher.Search(text, ViewLines(view), from, to, codePage == Sci::SC_CP_UTF8);
-    if (match.start >= 0) {
-        view.SendEditor(Sci::SCI_SETTARGETSTART, static_cast<uptr_t>(match.start));
-        view.SendEditor(Sci::SCI_SETTARGETEND, static_cast<uptr_t>(match.end));
-    }
-    return true;
 }
 
 int Percent(sptr_t done, sptr_t total)
@@ -142,7 +84,7 @@ CTextFinder::Match CTextFinder::SearchOnce(sptr_t from, sptr_t to)
         Match match;
         RegexMatcher::Match found;
         RegexMatcher::Text text;
-        if (RegexSearch(*m_view, options, from, to, found, text)) {
+        if (options.regex && m_view->RegexSearch(options.findText.toUtf8(), options.matchCase, from, to, found, text)) {
             match.start = found.start;
             match.end = found.end;
             return match;
@@ -163,7 +105,7 @@ CTextFinder::Match CTextFinder::ReplaceOnce(sptr_t from, sptr_t to)
         Match match;
         RegexMatcher::Match found;
         RegexMatcher::Text text;
-        const bool own = RegexSearch(*m_view, options, from, to, found, text);
+        const bool own = options.regex && m_view->RegexSearch(options.findText.toUtf8(), options.matchCase, from, to, found, text);
         match.start = own ? found.start : m_view->SearchInTarget(options.findText, from, to);
         if (match.start < 0) {
             match.start = -1;

@@ -141,6 +141,10 @@ TEST(RegexMatcher, MatchesAsScintillasEngine)
         }
         const sptr_t length = a.Length();
         EXPECT_EQ(ScintillaFind(a, 0, length), EngineFind(b, 0, length)) << "forward";
+        sptr_t markEnd = -1;
+        const sptr_t markStart = b.view.SearchRange(b.options.findText, MarkOptions{c.matchCase, false, true}, 2, length, &markEnd);
+        EXPECT_EQ(ScintillaFind(a, 2, length), markStart < 0 ? "none" : std::to_string(markStart) + "-" + std::to_string(markEnd))
+            << "view's range search";
         EXPECT_EQ(ScintillaFind(a, length, 0), EngineFind(b, length, 0)) << "backward";
         EXPECT_EQ(ScintillaFind(a, 2, length - 1), EngineFind(b, 2, length - 1)) << "inner range";
         EXPECT_EQ(ScintillaFind(a, length - 1, 2), EngineFind(b, length - 1, 2)) << "inner range backward";
@@ -160,6 +164,8 @@ TEST(RegexMatcher, LongLineSearchesFinish)
         EXPECT_EQ(EngineFind(v, 0, static_cast<sptr_t>(line.size())), "none") << pattern;
         EXPECT_EQ(EngineFind(v, static_cast<sptr_t>(line.size()), 0), "none") << pattern;
         EXPECT_EQ(CTextFinder(&v.options, &v.view).FindAll(false, CTextFinder::OpCount), pattern[1] == 'a' ? 1 : 0);
+        // Marking goes through the view's own range search; the long line holds no match.
+        EXPECT_EQ(v.view.MarkAll(pattern, MarkOptions{false, false, true}, 11, 0, static_cast<sptr_t>(line.size())), 0);
     }
 }
 

@@ -1,6 +1,6 @@
 // Linear-time matcher for the editor's POSIX-style regular expressions: a compiler to a small NFA
 // program and a Pike VM that keeps the backtracking engine's order of preference.
-#include "editing/RegexMatcher.h"
+#include "core/RegexMatcher.h"
 
 #include <algorithm>
 #include <utility>
