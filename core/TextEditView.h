@@ -10,6 +10,7 @@
 #include <QString>
 #include <QThread>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class ItemStyle;
@@ -256,6 +257,9 @@ protected:
     bool ShowLastFoldLine() const;
 
 private:
+    // Calls onMatch for every match in [start, end), which returns where the search goes on; the count.
+    int ForEachMatch(const QString& text, const MarkOptions& options, sptr_t start, sptr_t end,
+                     const std::function<sptr_t(sptr_t found, sptr_t matchEnd)>& onMatch);
     void ConnectNotifications();
     void Dispatch(SCNotification& scn);
     // Highlight indicators (11 to 21) whose runs in the range have text that is no longer highlighted.

@@ -92,7 +92,8 @@ sptr_t CTextEditView::SearchRange(const QString& text, const MarkOptions& option
     return found;
 }
 
-int CTextEditView::MarkAll(const QString& text, const MarkOptions& options, int indicator, sptr_t start, sptr_t end)
+int CTextEditView::ForEachMatch(const QString& text, const MarkOptions& options, sptr_t start, sptr_t end,
+                                const std::function<sptr_t(sptr_t found, sptr_t matchEnd)>& onMatch)
 {
     int count = 0;
     sptr_t pos = start;
@@ -102,36 +103,36 @@ int CTextEditView::MarkAll(const QString& text, const MarkOptions& options, int 
         if (found < 0 || matchEnd > end || matchEnd <= found)
             break;
         ++count;
+        const sptr_t next = onMatch(found, matchEnd);
+        if (next <= found)
+            break;
+        pos = next;
+    }
+    return count;
+}
+
+int CTextEditView::MarkAll(const QString& text, const MarkOptions& options, int indicator, sptr_t start, sptr_t end)
+{
+    return ForEachMatch(text, options, start, end, [this, indicator](sptr_t found, sptr_t matchEnd) {
         const bool onHeader = HasMarker(LineFromPosition(found), TextViewIds::MarkerFindHeader);
         const bool covered = SendEditor(SCI_INDICATORVALUEAT, static_cast<uptr_t>(indicator), found) == indicator &&
                              SendEditor(SCI_INDICATORSTART, static_cast<uptr_t>(indicator), found) == found &&
                              SendEditor(SCI_INDICATOREND, static_cast<uptr_t>(indicator), found) == matchEnd;
         if (!onHeader && !covered)
             FillIndicator(indicator, found, matchEnd - found);
-        pos = matchEnd;
-    }
-    return count;
+        return matchEnd;
+    });
 }
 
 int CTextEditView::MarkLines(const QString& text, const MarkOptions& options, int marker, unsigned skipMask,
                              sptr_t start, sptr_t end)
 {
-    int count = 0;
-    sptr_t pos = start;
-    while (pos < end) {
-        sptr_t matchEnd = 0;
-        const sptr_t found = SearchRange(text, options, pos, end, &matchEnd);
-        if (found < 0 || matchEnd > end || matchEnd <= found)
-            break;
-        ++count;
+    return ForEachMatch(text, options, start, end, [this, marker, skipMask](sptr_t found, sptr_t) {
         const sptr_t line = LineFromPosition(found);
         if ((static_cast<unsigned>(SendEditor(SCI_MARKERGET, static_cast<uptr_t>(line))) & skipMask) == 0)
             AddMarker(line, marker);
-        pos = PositionFromLine(line + 1);
-        if (pos <= found)
-            break;
-    }
-    return count;
+        return PositionFromLine(line + 1);
+    });
 }
 
 // ---- word highlights ---------------------------------------------------------------------------------
