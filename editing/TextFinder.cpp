@@ -67,8 +67,8 @@ void CTextFinder::SetLineLimits(int windowLines, int sliceLines)
 
 int CTextFinder::ApplySearchFlags(const FindOptions& options)
 {
-    // Scintilla's own regular expressions: they know \< and \>, and their matching depth does not grow
-    // with the length of a line.
+    // Scintilla's regular-expression syntax (it knows \< and \>); the patterns it shares with the
+    // program's linear-time matcher are run by that matcher.
     const int flags = (options.wholeWord ? Sci::SCFIND_WHOLEWORD : 0) | (options.matchCase ? Sci::SCFIND_MATCHCASE : 0)
         | (options.regex ? Sci::SCFIND_REGEXP | Sci::SCFIND_POSIX : 0);
     if (m_view)
@@ -76,24 +76,28 @@ int CTextFinder::ApplySearchFlags(const FindOptions& options)
     return flags;
 }
 
+CTextFinder::Match CTextFinder::FindTarget(const FindOptions& options, sptr_t from, sptr_t to, RegexMatcher::Match& found,
+                                           RegexMatcher::Text& text, bool& own)
+{
+    ApplySearchFlags(options);
+    Match match;
+    own = options.regex && m_view->RegexSearch(options.findText.toUtf8(), options.matchCase, from, to, found, text);
+    const sptr_t start = own ? found.start : m_view->SearchInTarget(options.findText, from, to);
+    if (start < 0)
+        return match;
+    match.start = start;
+    match.end = own ? found.end : m_view->SendEditor(Sci::SCI_GETTARGETEND);
+    return match;
+}
+
 CTextFinder::Match CTextFinder::SearchOnce(sptr_t from, sptr_t to)
 {
     const FindOptions options = *m_options;
     return OnViewThread(m_view, [this, &options, from, to]() {
-        ApplySearchFlags(options);
-        Match match;
         RegexMatcher::Match found;
         RegexMatcher::Text text;
-        if (options.regex && m_view->RegexSearch(options.findText.toUtf8(), options.matchCase, from, to, found, text)) {
-            match.start = found.start;
-            match.end = found.end;
-            return match;
-        }
-        match.start = m_view->SearchInTarget(options.findText, from, to);
-        match.end = match.start >= 0 ? m_view->SendEditor(Sci::SCI_GETTARGETEND) : -1;
-        if (match.start < 0)
-            match.start = -1;
-        return match;
+        bool own = false;
+        return FindTarget(options, from, to, found, text, own);
     });
 }
 
@@ -101,18 +105,11 @@ CTextFinder::Match CTextFinder::ReplaceOnce(sptr_t from, sptr_t to)
 {
     const FindOptions options = *m_options;
     return OnViewThread(m_view, [this, &options, from, to]() {
-        ApplySearchFlags(options);
-        Match match;
         RegexMatcher::Match found;
         RegexMatcher::Text text;
-        const bool own = options.regex && m_view->RegexSearch(options.findText.toUtf8(), options.matchCase, from, to, found, text);
-        match.start = own ? found.start : m_view->SearchInTarget(options.findText, from, to);
-        if (match.start < 0) {
-            match.start = -1;
-            return match;
-        }
-        match.end = own ? found.end : m_view->SendEditor(Sci::SCI_GETTARGETEND);
-        if (match.end == match.start)
+        bool own = false;
+        Match match = FindTarget(options, from, to, found, text, own);
+        if (match.start < 0 || match.end == match.start)
             return match; // an empty match is not replaced
         sptr_t length = 0;
         if (own) {

@@ -2,6 +2,7 @@
 // and replace.
 #pragma once
 
+#include "core/RegexMatcher.h"
 #include "core/ScintillaNotification.h"
 
 #include <QString>
@@ -59,6 +60,9 @@ private:
     };
     // One search of the target on the view's thread, with the flags set in the same call.
     Match SearchOnce(sptr_t from, sptr_t to);
+    // The search itself, on the view's thread; own tells whether the program's matcher ran it.
+    Match FindTarget(const FindOptions& options, sptr_t from, sptr_t to, RegexMatcher::Match& found,
+                     RegexMatcher::Text& text, bool& own);
     // Searches one match in [from, to) and replaces it unless it is empty, in one call on the view's thread.
     Match ReplaceOnce(sptr_t from, sptr_t to);
     sptr_t LineOf(sptr_t position);
