@@ -52,7 +52,6 @@ bool RegexMatcher::Compile(const QByteArray& pattern, bool matchCase, const std:
     m_prog.clear();
     m_sets.clear();
     m_word = wordChars;
-    m_hasWordAssertion = false;
     const int n = static_cast<int>(pattern.size());
     if (n == 0)
         return false;
@@ -211,7 +210,6 @@ bool RegexMatcher::Compile(const QByteArray& pattern, bool matchCase, const std:
             const char e = pattern[i + 1];
             if (e == '<' || e == '>') {
                 m_prog.push_back({e == '<' ? Bow : Eow});
-                m_hasWordAssertion = true;
                 i += 2;
                 continue;
             }

@@ -37,11 +37,9 @@ public:
     // False when the pattern uses something this matcher does not handle exactly (back-references, an
     // unknown escape, a bad pattern); the caller then uses Scintilla's engine.
     bool Compile(const QByteArray& pattern, bool matchCase, const std::array<bool, 256>& wordChars);
-    // Backward searches are exact for every compiled pattern except ones with \< or \>.
-    bool SupportsBackward() const { return !m_hasWordAssertion; }
-
-    // First match between from and to in the text (backward, the last one, when from > to), searched
-    // line by line; start -1 when none. utf8 keeps a match end outside a multi-byte character. The text
+    // First match between from and to in the text (backward, the one that begins last, when from > to),
+    // searched line by line; start -1 when none. \< and \> see the start of the range as a boundary in both
+    // directions. utf8 keeps a match end outside a multi-byte character. The text
     // must hold the range and four bytes around it.
     Match Search(const Text& text, const Lines& lines, std::ptrdiff_t from, std::ptrdiff_t to, bool utf8) const;
 
@@ -81,5 +79,4 @@ private:
     bool m_lineStart = false; // pattern begins with ^
     bool m_lineEnd = false;   // pattern ends with an unescaped $
     bool m_onlyEol = false;   // the pattern is "$"
-    bool m_hasWordAssertion = false;
 };

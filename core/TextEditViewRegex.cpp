@@ -46,7 +46,7 @@ bool CTextEditView::RegexSearch(const QByteArray& pattern, bool matchCase, sptr_
     for (const char c : chars)
         word[static_cast<unsigned char>(c)] = c != '\0';
     RegexMatcher matcher;
-    if (!matcher.Compile(pattern, matchCase, word) || (from > to && !matcher.SupportsBackward()))
+    if (!matcher.Compile(pattern, matchCase, word))
         return false;
     // Only the searched range is made contiguous: after a replacement the gap of Scintilla's buffer
     // stays where the next search begins.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -152,6 +153,36 @@ TEST(RegexMatcher, MatchesAsScintillasEngine)
     }
 }
 
+// Backward, \\< and \\> are judged against the text itself: the match that begins last is found, where
+// Scintilla's engine, restarting one past each match, takes any word character for a word start.
+TEST(RegexMatcher, BackwardWordBoundaries)
+{
+    struct Backward {
+        const char* text;
+        const char* pattern;
+        sptr_t from;
+        sptr_t to;
+        const char* expected;
+    };
+    const Backward cases[] = {
+        {"hello world", "\\<\\w+", 11, 0, "6-11"},
+        {"hello world", "\\<\\w+", 9, 2, "6-9"},
+        {"hello world", "\\<\\w", 5, 0, "0-1"},
+        {"bb", "\\<b", 2, 0, "0-1"},
+        {"foo foobar", "\\<foo\\w*", 10, 0, "4-10"},
+        {"foo foobar", "\\<bar", 10, 0, "none"},
+        {"abc d", "\\w\\>", 4, 0, "2-3"},
+        {"ab\ncd ef\ngh", "\\<\\w\\w", 8, 0, "6-8"},
+    };
+    for (const Backward& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " / " + c.pattern);
+        View v(c.text);
+        v.options.findText = QString::fromUtf8(c.pattern);
+        v.options.matchCase = true;
+        EXPECT_EQ(EngineFind(v, c.from, c.to), c.expected);
+    }
+}
+
 // A pattern that begins with a repetition and does not match costs the backtracking engine time
 // quadratic in the line length; these finish at once.
 TEST(RegexMatcher, LongLineSearchesFinish)
@@ -159,11 +190,12 @@ TEST(RegexMatcher, LongLineSearchesFinish)
     std::string line(4 << 20, 'a');
     line[line.size() / 2] = ' ';
     View v(line + "\nq");
-    for (const char* pattern : {".*x", "[a-z]*q"}) {
+    const std::pair<const char*, int> patterns[] = {{".*x", 0}, {"[a-z]*q", 1}, {"\\<a*x", 0}, {"a*\\>x", 0}};
+    for (const auto& [pattern, count] : patterns) {
         v.options.findText = pattern;
         EXPECT_EQ(EngineFind(v, 0, static_cast<sptr_t>(line.size())), "none") << pattern;
         EXPECT_EQ(EngineFind(v, static_cast<sptr_t>(line.size()), 0), "none") << pattern;
-        EXPECT_EQ(CTextFinder(&v.options, &v.view).FindAll(false, CTextFinder::OpCount), pattern[1] == 'a' ? 1 : 0);
+        EXPECT_EQ(CTextFinder(&v.options, &v.view).FindAll(false, CTextFinder::OpCount), count) << pattern;
         // Marking goes through the view's own range search; the long line holds no match.
         EXPECT_EQ(v.view.MarkAll(pattern, MarkOptions{false, false, true}, 11, 0, static_cast<sptr_t>(line.size())), 0);
     }
