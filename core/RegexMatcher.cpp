@@ -1,5 +1,5 @@
-// Linear-time matcher for the editor's POSIX-style regular expressions: a compiler to a small NFA
-// program and a Pike VM that keeps the backtracking engine's order of preference.
+// Matcher for the editor's POSIX-style regular expressions: a compiler to a small NFA program, a Pike VM
+// that keeps the backtracking engine's order of preference, and a bounded backtracker for back-references.
 #include "core/RegexMatcher.h"
 
 #include <algorithm>
@@ -20,10 +20,25 @@ int HexValue(char c)
     return -1;
 }
 
-bool IsAlnum(char c)
+bool IsLetter(char c)
 {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
+
+// The byte a backslash and a letter stand for: a control character, or the letter itself (\e is "e").
+int EscapedLetter(char e)
+{
+    static constexpr std::pair<char, char> kControls[] = {{'a', '\a'}, {'b', '\b'}, {'f', '\f'}, {'n', '\n'},
+                                                          {'r', '\r'}, {'t', '\t'}, {'v', '\v'}};
+    for (const auto& [letter, control] : kControls)
+        if (letter == e)
+            return control;
+    return static_cast<unsigned char>(e);
+}
+
+// Steps a back-reference search may take on one line: enough for any ordinary text, bounded on long lines.
+constexpr std::int64_t kStepsPerLine = 1 << 20;
+constexpr std::int64_t kStepsPerByte = 64;
 
 // Moves a position inside a UTF-8 character (or, with lineEnd, between CR and LF) to the end of it.
 std::ptrdiff_t MoveOutsideCharacter(const RegexMatcher::Text& text, std::ptrdiff_t pos, bool lineEnd)
@@ -52,6 +67,7 @@ bool RegexMatcher::Compile(const QByteArray& pattern, bool matchCase, const std:
     m_prog.clear();
     m_sets.clear();
     m_word = wordChars;
+    m_hasRefs = false;
     const int n = static_cast<int>(pattern.size());
     if (n == 0)
         return false;
@@ -93,24 +109,39 @@ bool RegexMatcher::Compile(const QByteArray& pattern, bool matchCase, const std:
     };
 
     std::vector<int> open;
+    std::array<bool, kGroups> closed{};
     int groups = 0;
-    bool repeatable = false; // the last instruction is a single byte that a closure may follow
+    // What the last instruction is: a closure may follow a single byte; after "*" or "+", "?" makes it
+    // lazy and a further "*" or "+" changes nothing.
+    enum class Last { Other, Byte, Greedy, Lazy, Optional };
+    Last last = Last::Other;
     for (int i = 0; i < n;) {
         const char c = pattern[i];
         if (c == '^' && i == 0) {
             m_prog.push_back({Bol});
-            repeatable = false;
+            last = Last::Other;
             ++i;
             continue;
         }
         if (c == '$' && i == n - 1) {
             m_prog.push_back({Eol});
-            repeatable = false;
+            last = Last::Other;
+            ++i;
+            continue;
+        }
+        if ((c == '*' || c == '+' || c == '?') && (last == Last::Greedy || last == Last::Lazy)) {
+            if (c == '?') {
+                if (last == Last::Lazy)
+                    return false;
+                Inst& loop = m_prog[m_prog.size() - 3]; // the split that enters or leaves the loop
+                std::swap(loop.x, loop.y);
+                last = Last::Lazy;
+            }
             ++i;
             continue;
         }
         if (c == '*' || c == '+' || c == '?') {
-            if (!repeatable)
+            if (last != Last::Byte)
                 return false;
             const int k = static_cast<int>(m_prog.size()) - 1;
             const int set = m_prog[static_cast<std::size_t>(k)].x;
@@ -126,11 +157,11 @@ bool RegexMatcher::Compile(const QByteArray& pattern, bool matchCase, const std:
                 m_prog.push_back({Set, set});
                 m_prog.push_back({Jmp, loop});
             }
-            repeatable = false;
+            last = c == '?' ? Last::Optional : Last::Greedy;
             ++i;
             continue;
         }
-        repeatable = false;
+        last = Last::Other;
         if (c == '(') {
             if (groups == kGroups - 1)
                 return false;
@@ -143,6 +174,7 @@ bool RegexMatcher::Compile(const QByteArray& pattern, bool matchCase, const std:
             if (open.empty() || pattern[i - 1] == '(')
                 return false;
             m_prog.push_back({Save, 2 * open.back() + 1});
+            closed[static_cast<std::size_t>(open.back())] = true;
             open.pop_back();
             ++i;
             continue;
@@ -158,9 +190,12 @@ bool RegexMatcher::Compile(const QByteArray& pattern, bool matchCase, const std:
                 negate = true;
                 ++i;
             }
-            if (i < n && pattern[i] == ']')
-                return false;
             int previous = -1;
+            if (i < n && pattern[i] == ']') { // a leading "]" is a member
+                add(set, ']');
+                previous = ']';
+                ++i;
+            }
             while (i < n && pattern[i] != ']') {
                 int b = static_cast<unsigned char>(pattern[i]);
                 if (b == '\\') {
@@ -172,13 +207,15 @@ bool RegexMatcher::Compile(const QByteArray& pattern, bool matchCase, const std:
                         i += 2;
                         continue;
                     }
-                    if (e == 'x') {
-                        b = hexByte(i + 1);
-                        if (b <= 0)
-                            return false;
-                        i += 4;
-                    } else if (IsAlnum(e)) {
+                    if (e >= '0' && e <= '9') {
                         return false;
+                    } else if (e == 'x' || IsLetter(e)) { // taken as it is, whatever the case setting
+                        previous = e == 'x' ? hexByte(i + 1) : EscapedLetter(e);
+                        if (previous <= 0)
+                            return false;
+                        set[static_cast<std::size_t>(previous)] = true;
+                        i += e == 'x' ? 4 : 2;
+                        continue;
                     } else {
                         b = static_cast<unsigned char>(e);
                         i += 2;
@@ -213,16 +250,28 @@ bool RegexMatcher::Compile(const QByteArray& pattern, bool matchCase, const std:
                 i += 2;
                 continue;
             }
+            if (e >= '1' && e <= '9') {
+                const int group = e - '0';
+                if (!closed[static_cast<std::size_t>(group)])
+                    return false; // a reference to a group not yet closed
+                m_prog.push_back({Ref, group});
+                m_hasRefs = true;
+                i += 2;
+                continue;
+            }
             if (e == 'x') {
                 const int b = hexByte(i + 1);
-                if (b <= 0 || (!matchCase && ((b | 0x20) >= 'a' && (b | 0x20) <= 'z')))
+                if (b <= 0)
                     return false;
-                set[static_cast<std::size_t>(b)] = true;
+                set[static_cast<std::size_t>(b)] = true; // taken as it is, whatever the case setting
                 i += 4;
             } else if (classEscape(e, set)) {
                 i += 2;
-            } else if (IsAlnum(e)) {
-                return false; // back-references and escapes this matcher does not know
+            } else if (e == '0') {
+                return false;
+            } else if (IsLetter(e)) {
+                set[static_cast<std::size_t>(EscapedLetter(e))] = true;
+                i += 2;
             } else {
                 add(set, static_cast<unsigned char>(e));
                 i += 2;
@@ -233,7 +282,7 @@ bool RegexMatcher::Compile(const QByteArray& pattern, bool matchCase, const std:
         }
         m_sets.push_back(set);
         m_prog.push_back({Set, static_cast<int>(m_sets.size()) - 1});
-        repeatable = true;
+        last = Last::Byte;
     }
     if (!open.empty())
         return false;
@@ -412,6 +461,92 @@ std::ptrdiff_t RegexMatcher::LastStart(const Region& region, std::ptrdiff_t star
     return last;
 }
 
+RegexMatcher::Match RegexMatcher::Backtrack(const Region& region, std::ptrdiff_t start, bool anchored,
+                                            std::int64_t& steps) const
+{
+    // A choice left to try (pc at pos), or with slot >= 0 a group bound to set back to pos when the
+    // search comes back past it.
+    struct Entry {
+        int pc;
+        std::ptrdiff_t pos;
+        int slot;
+    };
+    std::vector<Entry> stack;
+    Match result;
+    std::array<std::ptrdiff_t, 2 * kGroups> caps{};
+    // Runs one path from pc at pos in order of preference; true when it reaches the end of the pattern.
+    auto run = [&](int pc, std::ptrdiff_t pos) {
+        for (;;) {
+            if (--steps < 0)
+                return false;
+            const Inst& inst = m_prog[static_cast<std::size_t>(pc)];
+            switch (inst.op) {
+            case Set:
+                if (!Matches(inst, region.At(pos), pos, region))
+                    return false;
+                ++pos;
+                break;
+            case Split:
+                stack.push_back({inst.y, pos, -1});
+                pc = inst.x;
+                continue;
+            case Jmp:
+                pc = inst.x;
+                continue;
+            case Save:
+                stack.push_back({0, caps[static_cast<std::size_t>(inst.x)], inst.x});
+                caps[static_cast<std::size_t>(inst.x)] = pos;
+                break;
+            case Ref: {
+                const std::ptrdiff_t from = caps[static_cast<std::size_t>(2 * inst.x)];
+                const std::ptrdiff_t length = caps[static_cast<std::size_t>(2 * inst.x + 1)] - from;
+                if (length > 0) {
+                    if (pos + length > region.end)
+                        return false;
+                    steps -= length;
+                    for (std::ptrdiff_t k = 0; k < length; ++k)
+                        if (region.text[from + k] != region.text[pos + k])
+                            return false;
+                    pos += length;
+                }
+                break;
+            }
+            case Done:
+                caps[1] = pos;
+                return true;
+            default:
+                if (!AssertionHolds(inst.op, pos, region))
+                    return false;
+                break;
+            }
+            ++pc;
+        }
+    };
+    for (std::ptrdiff_t from = start; anchored ? from == start : from < region.end; ++from) {
+        caps.fill(-1);
+        caps[0] = from;
+        stack.clear();
+        stack.push_back({0, from, -1});
+        while (!stack.empty() && steps >= 0) {
+            const Entry entry = stack.back();
+            stack.pop_back();
+            if (entry.slot >= 0) {
+                caps[static_cast<std::size_t>(entry.slot)] = entry.pos;
+            } else if (run(entry.pc, entry.pos)) {
+                result.groups = caps;
+                result.start = from;
+                result.end = caps[1];
+                return result;
+            }
+        }
+        if (steps < 0) {
+            result.gaveUp = true;
+            return result;
+        }
+    }
+    return result;
+}
+
 RegexMatcher::Match RegexMatcher::ExecuteRegion(const Region& region, std::ptrdiff_t start, bool backward,
                                                 bool& moved) const
 {
@@ -422,6 +557,21 @@ RegexMatcher::Match RegexMatcher::ExecuteRegion(const Region& region, std::ptrdi
         match.start = match.groups[0] = region.end;
         match.end = match.groups[1] = region.end;
         return match;
+    }
+    if (m_hasRefs) {
+        std::int64_t steps = kStepsPerLine + kStepsPerByte * (region.end - region.bol);
+        const Match first = Backtrack(region, start, m_lineStart, steps);
+        if (!backward || m_lineStart || first.start < 0)
+            return first;
+        // Backward: try the later starts from the last one down.
+        for (std::ptrdiff_t from = region.end - 1; from > first.start; --from) {
+            const Match match = Backtrack(region, from, true, steps);
+            if (match.start >= 0 || match.gaveUp) {
+                moved = false;
+                return match;
+            }
+        }
+        return first;
     }
     if (!backward || m_lineStart)
         return Execute(region, start, m_lineStart);
@@ -469,6 +619,8 @@ RegexMatcher::Match RegexMatcher::Search(const Text& text, const Lines& lines, s
             match = ExecuteRegion(region, region.bol, backward, moved);
             if (match.start >= 0)
                 break;
+            if (match.gaveUp)
+                return match;
         }
         if (backward ? lowLine : highLine)
             return {};

@@ -1,5 +1,6 @@
-// Linear-time matcher for the editor's POSIX-style regular expressions (no back-references), with the
-// same leftmost, greedy choice of match as Scintilla's built-in engine.
+// Matcher for the editor's POSIX-style regular expressions, with the leftmost, greedy choice of match of
+// Scintilla's built-in engine: linear time, or with back-references a backtracking search under a step
+// limit.
 #pragma once
 
 #include <QByteArray>
@@ -16,6 +17,7 @@ public:
         std::ptrdiff_t start = -1;
         std::ptrdiff_t end = -1;
         std::array<std::ptrdiff_t, 2 * kGroups> groups{}; // start and end of each group, -1 when unset
+        bool gaveUp = false; // a back-reference search ran out of steps on a line; nothing was found
     };
 
     // The document's bytes from first on, indexed by document position.
@@ -34,8 +36,8 @@ public:
         virtual std::ptrdiff_t Next(std::ptrdiff_t lineStart) const = 0; // -1 after the last line
     };
 
-    // False when the pattern uses something this matcher does not handle exactly (back-references, an
-    // unknown escape, a bad pattern); the caller then uses Scintilla's engine.
+    // False for a pattern that is not valid (or one of the odd forms this matcher does not handle the same
+    // way); the caller then leaves it to Scintilla's engine.
     bool Compile(const QByteArray& pattern, bool matchCase, const std::array<bool, 256>& wordChars);
     // First match between from and to in the text (backward, the one that begins last, when from > to),
     // searched line by line; start -1 when none. \< and \> see the start of the range as a boundary in both
@@ -51,10 +53,10 @@ public:
     static QByteArray Substitute(const QByteArray& replacement, const Text& text, const Match& match);
 
 private:
-    enum Op : std::uint8_t { Set, Split, Jmp, Save, Bol, Eol, Bow, Eow, Done };
+    enum Op : std::uint8_t { Set, Split, Jmp, Save, Bol, Eol, Bow, Eow, Ref, Done };
     struct Inst {
         Op op;
-        int x = 0;            // Set: class index; Split/Jmp: target; Save: slot
+        int x = 0;            // Set: class index; Split/Jmp: target; Save: slot; Ref: group
         int y = 0;            // Split: lower-priority target
     };
     struct Region {
@@ -70,6 +72,8 @@ private:
     Match Execute(const Region& region, std::ptrdiff_t start, bool anchored) const;
     // The last position in [start, region end) where a match begins, or -1.
     std::ptrdiff_t LastStart(const Region& region, std::ptrdiff_t start) const;
+    // Execute by backtracking, for patterns with back-references; steps counts down, and at 0 gives up.
+    Match Backtrack(const Region& region, std::ptrdiff_t start, bool anchored, std::int64_t& steps) const;
     // The match in the region; moved tells whether its end may be moved outside a character.
     Match ExecuteRegion(const Region& region, std::ptrdiff_t start, bool backward, bool& moved) const;
 
@@ -79,4 +83,5 @@ private:
     bool m_lineStart = false; // pattern begins with ^
     bool m_lineEnd = false;   // pattern ends with an unescaped $
     bool m_onlyEol = false;   // the pattern is "$"
+    bool m_hasRefs = false;   // back-references: searched by backtracking
 };

@@ -183,11 +183,13 @@ public:
     // First match in [start, end); -1 when none. The match's end goes to matchEnd.
     sptr_t SearchRange(const QString& text, const MarkOptions& options, sptr_t start, sptr_t end,
                        sptr_t* matchEnd = nullptr);
-    // A regular-expression search in linear time (backward when from > to), with the target set to the
-    // match; false when the pattern needs Scintilla's own engine (back-references, or something the
-    // matcher does not handle the same way). The text keeps the searched bytes for replacements.
+    // A regular-expression search through the program's matcher (backward when from > to), with the
+    // target set to the match; false when the pattern is left to Scintilla's own engine (an invalid one).
+    // The text keeps the searched bytes for replacements.
     bool RegexSearch(const QByteArray& pattern, bool matchCase, sptr_t from, sptr_t to, RegexMatcher::Match& match,
                      RegexMatcher::Text& text);
+    // True when the last regular-expression search gave up: a back-reference pattern too costly for a line.
+    bool RegexSearchGaveUp() const { return m_regexGaveUp; }
 
     // Highlights, hyperlinks, colour preview and line markers.
     void HighlightOccurrences(int indicator, bool fromSelection);
@@ -269,5 +271,6 @@ private:
     sptr_t m_savedSelStart = 0;
     sptr_t m_savedSelEnd = 0;
     bool m_rightClickWithCtrl = false;
+    bool m_regexGaveUp = false;
     QRect m_hoverRect;
 };

@@ -1,4 +1,5 @@
-// Regular-expression searches of the text view in linear time, through the program's own matcher.
+// Regular-expression searches of the text view through the program's own matcher.
+#include "core/Log.h"
 #include "core/RegexMatcher.h"
 #include "core/TextEditView.h"
 
@@ -37,6 +38,7 @@ private:
 bool CTextEditView::RegexSearch(const QByteArray& pattern, bool matchCase, sptr_t from, sptr_t to,
                                 RegexMatcher::Match& match, RegexMatcher::Text& text)
 {
+    m_regexGaveUp = false;
     const sptr_t codePage = SendEditor(SCI_GETCODEPAGE);
     if (codePage != 0 && codePage != SC_CP_UTF8)
         return false;
@@ -60,6 +62,9 @@ bool CTextEditView::RegexSearch(const QByteArray& pattern, bool matchCase, sptr_
     if (from > to && from < text.length && codePage == SC_CP_UTF8 && RegexMatcher::InsideCharacter(text, from))
         return false;
     match = matcher.Search(text, ViewLines(*this), from, to, codePage == SC_CP_UTF8);
+    m_regexGaveUp = match.gaveUp;
+    if (match.gaveUp)
+        LogA(2, "Regular expression gave up on a long line: %s", pattern.constData());
     if (match.start >= 0) {
         SendEditor(SCI_SETTARGETSTART, static_cast<uptr_t>(match.start));
         SendEditor(SCI_SETTARGETEND, static_cast<uptr_t>(match.end));

@@ -7,6 +7,7 @@
 #include "core/AppGlobals.h"
 #include "core/AppSettings.h"
 #include "core/EditorHooks.h"
+#include "core/Log.h"
 #include "core/RegexMatcher.h"
 #include "core/TextEditView.h"
 #include "editing/FindOptions.h"
@@ -67,8 +68,8 @@ void CTextFinder::SetLineLimits(int windowLines, int sliceLines)
 
 int CTextFinder::ApplySearchFlags(const FindOptions& options)
 {
-    // Scintilla's regular-expression syntax (it knows \< and \>); the patterns it shares with the
-    // program's linear-time matcher are run by that matcher.
+    // Scintilla's regular-expression syntax (it knows \< and \>); valid patterns are run by the program's
+    // own matcher, which cannot stall on a long line.
     const int flags = (options.wholeWord ? Sci::SCFIND_WHOLEWORD : 0) | (options.matchCase ? Sci::SCFIND_MATCHCASE : 0)
         | (options.regex ? Sci::SCFIND_REGEXP | Sci::SCFIND_POSIX : 0);
     if (m_view)
@@ -82,6 +83,12 @@ CTextFinder::Match CTextFinder::FindTarget(const FindOptions& options, sptr_t fr
     ApplySearchFlags(options);
     Match match;
     own = options.regex && m_view->RegexSearch(options.findText.toUtf8(), options.matchCase, from, to, found, text);
+    if (own && found.gaveUp) {
+        match.gaveUp = true;
+        ShowMessage(1, "The regular expression needs too many steps on this text, so the search was stopped.\n"
+                       "Back-references are costly on long lines: try a simpler expression.");
+        return match;
+    }
     const sptr_t start = own ? found.start : m_view->SearchInTarget(options.findText, from, to);
     if (start < 0)
         return match;
@@ -220,7 +227,7 @@ sptr_t CTextFinder::FindNext(bool fromCaret, bool quiet)
         const sptr_t lineStart = windowLine >= 0 ? LineStart(windowLine) : -1;
         const sptr_t windowEnd = lineStart < 0 ? to : o.forward ? std::min(to, lineStart) : std::max(to, lineStart);
         SearchRange(from, windowEnd);
-        if (m_lastResult < 0) {
+        if (m_lastResult < 0 && !m_gaveUp) {
             if (m_progress)
                 SearchRange(from, to);
             else
@@ -229,7 +236,7 @@ sptr_t CTextFinder::FindNext(bool fromCaret, bool quiet)
     }
     if (m_lastResult >= 0)
         SelectMatch();
-    else if (!quiet)
+    else if (!quiet && !m_gaveUp)
         WrapAround();
     return m_lastResult;
 }
@@ -260,6 +267,7 @@ void FindNextProgressProc(CTextFinder* finder)
 sptr_t CTextFinder::SearchRange(sptr_t from, sptr_t to, sptr_t* matchStart, sptr_t* matchEnd)
 {
     m_lastResult = -1;
+    m_gaveUp = false;
     m_lastMatchEnd = -1;
     if (!m_view || !m_options || m_options->findText.isEmpty()) {
         if (matchStart && matchEnd)
@@ -287,13 +295,14 @@ sptr_t CTextFinder::SearchRange(sptr_t from, sptr_t to, sptr_t* matchStart, sptr
         match = SearchOnce(sliceStart, sliceEnd);
         if (m_progress)
             m_progress->SetPos(Percent(std::abs(sliceEnd - from), std::abs(to - from)));
-        if (match.start >= 0 || sliceEnd == to || (m_progress && m_progress->IsCancelled()))
+        if (match.start >= 0 || match.gaveUp || sliceEnd == to || (m_progress && m_progress->IsCancelled()))
             break;
         sliceStart = sliceEnd;
     }
     if (m_progress)
         m_progress->SetPos(100);
     m_lastResult = match.start;
+    m_gaveUp = match.gaveUp;
     m_lastMatchEnd = match.end;
     if (matchStart && matchEnd) {
         *matchStart = match.start;
@@ -380,7 +389,7 @@ int CTextFinder::FindAll(bool withLineText, int operation, int marker, sptr_t st
                 break;
         }
         if (match.start < 0) {
-            if (sliceEnd >= end)
+            if (match.gaveUp || sliceEnd >= end)
                 break;
             pos = sliceEnd;
             sliceEnd = sliceEndFor(++sliceIndex);

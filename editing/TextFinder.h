@@ -57,6 +57,7 @@ private:
         sptr_t start = -1;
         sptr_t end = -1;
         sptr_t replacementEnd = -1; // after a replacement: where the new text ends
+        bool gaveUp = false;        // the regular expression was too costly for the text; the user was told
     };
     // One search of the target on the view's thread, with the flags set in the same call.
     Match SearchOnce(sptr_t from, sptr_t to);
@@ -81,6 +82,7 @@ private:
     int m_sliceLines = kSliceLines;
     sptr_t m_lastResult = -1;
     sptr_t m_lastMatchEnd = -1;
+    bool m_gaveUp = false; // the last search range ended on a regular expression that gave up
 };
 
 // The progress-dialog routine of a Find Next that went beyond its first window.

@@ -130,6 +130,34 @@ TEST(RegexMatcher, MatchesAsScintillasEngine)
         {"a\tb a b", "a\\x09b", true},
         {"k1=v1; k2=v2", "(\\w+)=(\\w*)", true},
         {"x-y x]y", "[x-]+", true},
+        {"a\tb a b", "a[\\t ]b", true},
+        {"x\by xby", "[\\b]", true},
+        {"x\ay xay", "\\a", true},
+        {"xEy xey", "\\e", false},
+        {"xqy xQy", "[\\Q]", false},
+        {"xay xAy", "\\x41", false},
+        {"xay xAy", "[\\x41]", false},
+        {"x\ty", "[\\x09-\\x0A]", true},
+        {"xay", "\\0", true},
+        {"a]b a-b", "a[]-]b", true},
+        {"a]b a-b", "a[^]]b", true},
+        {"abcabc", "a.*?c", true},
+        {"axbyb", "(a.*?)(b)", true},
+        {"xaaa", "a+?a", true},
+        {"abcbc", "(a.*?c)(.*?c)", true},
+        {"<a><bc>", "<.*?>", true},
+        {"aaab", "a+*b", true},
+        {"aaab", "a*+b", true},
+        {"aab", "a*?*b", true},
+        {"abab", "(a)b\\1", true},
+        {"ab ab cd cd", "(\\w+) \\1", true},
+        {"abab", "(a)(b)\\1\\2", true},
+        {"xaay", "(a*)\\1y", true},
+        {"xaaay", "(a*?)\\1y", true},
+        {"aBab ABAB abab", "(ab)\\1", false},
+        {"is is this this", "\\<(\\w+) \\1\\>", true},
+        {"ab", "\\1(a)", true},
+        {"aa", "(a)\\1*", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " / " + c.pattern + (c.matchCase ? "" : " /i"));
@@ -153,18 +181,19 @@ TEST(RegexMatcher, MatchesAsScintillasEngine)
     }
 }
 
-// Backward, \\< and \\> are judged against the text itself: the match that begins last is found, where
-// Scintilla's engine, restarting one past each match, takes any word character for a word start.
-TEST(RegexMatcher, BackwardWordBoundaries)
+// Where Scintilla's engine gives a plainly wrong answer. Backward, \\< and \\> are judged against the
+// text itself: the match that begins last is found, where Scintilla's engine, restarting one past each
+// match, takes any word character for a word start. A lazy closure at the end of a pattern is lazy too.
+TEST(RegexMatcher, SoundWhereScintillasEngineErrs)
 {
-    struct Backward {
+    struct Search {
         const char* text;
         const char* pattern;
         sptr_t from;
         sptr_t to;
         const char* expected;
     };
-    const Backward cases[] = {
+    const Search cases[] = {
         {"hello world", "\\<\\w+", 11, 0, "6-11"},
         {"hello world", "\\<\\w+", 9, 2, "6-9"},
         {"hello world", "\\<\\w", 5, 0, "0-1"},
@@ -173,14 +202,23 @@ TEST(RegexMatcher, BackwardWordBoundaries)
         {"foo foobar", "\\<bar", 10, 0, "none"},
         {"abc d", "\\w\\>", 4, 0, "2-3"},
         {"ab\ncd ef\ngh", "\\<\\w\\w", 8, 0, "6-8"},
+        {"abcabc", "a.*?", 0, 6, "0-1"},
+        {"xaaab", "a+?", 0, 5, "1-2"},
+        {"xaaab", "a+?", 5, 0, "3-4"},
     };
-    for (const Backward& c : cases) {
+    for (const Search& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " / " + c.pattern);
         View v(c.text);
         v.options.findText = QString::fromUtf8(c.pattern);
         v.options.matchCase = true;
         EXPECT_EQ(EngineFind(v, c.from, c.to), c.expected);
     }
+    // Groups after a lazy closure hold what the match took, not what a failed try left in them.
+    View v("axbybz axbyb");
+    v.options.findText = "a.*?(b)z";
+    v.options.replaceText = "<\\0|\\1>";
+    CTextFinder(&v.options, &v.view).FindAll(false, CTextFinder::OpReplace);
+    EXPECT_EQ(v.Text(), "<axbybz|b> axbyb");
 }
 
 // A pattern that begins with a repetition and does not match costs the backtracking engine time
@@ -190,7 +228,8 @@ TEST(RegexMatcher, LongLineSearchesFinish)
     std::string line(4 << 20, 'a');
     line[line.size() / 2] = ' ';
     View v(line + "\nq");
-    const std::pair<const char*, int> patterns[] = {{".*x", 0}, {"[a-z]*q", 1}, {"\\<a*x", 0}, {"a*\\>x", 0}};
+    const std::pair<const char*, int> patterns[] = {
+        {".*x", 0}, {"[a-z]*q", 1}, {"\\<a*x", 0}, {"a*\\>x", 0}, {"a.*?x", 0}, {"[^x]+?x", 0}, {"(a) \\1x", 0}};
     for (const auto& [pattern, count] : patterns) {
         v.options.findText = pattern;
         EXPECT_EQ(EngineFind(v, 0, static_cast<sptr_t>(line.size())), "none") << pattern;

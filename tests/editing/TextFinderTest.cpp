@@ -282,6 +282,25 @@ TEST(TextFinder, RegexOverAMultiMegabyteLine)
     EXPECT_EQ(finder.FindAll(false, CTextFinder::OpCount), 2);
 }
 
+// A back-reference search that would take too long on a line stops there and says so, once per search.
+TEST(TextFinder, CostlyBackReferenceSearchesStopWithAMessage)
+{
+    Fixture f(std::string(64 * 1024, 'a') + "\nthe the end\n");
+    f.options.regex = true;
+    f.options.wrapAround = true;
+    f.options.findText = "(a*)\\1x";
+    TestSupport::MessageCapture messages;
+    CTextFinder finder(&f.options, &f.view);
+    EXPECT_EQ(finder.FindNext(true, false), -1);
+    EXPECT_EQ(finder.FindAll(false, CTextFinder::OpCount), 0);
+    ASSERT_EQ(messages.Texts().size(), 2);
+    EXPECT_TRUE(messages.Texts()[0].contains("too many steps")) << messages.Texts()[0].toStdString();
+    // Below the long line, back-references work as usual.
+    f.options.findText = "\\<(\\w+) \\1\\>";
+    EXPECT_EQ(finder.FindAll(false, CTextFinder::OpCount, 0, f.view.PositionFromLine(1), f.view.PositionFromLine(2)), 1);
+    EXPECT_EQ(messages.Texts().size(), 2u);
+}
+
 TEST(TextFinder, ReplaceAllFromAWorkerThread)
 {
     std::string text;
