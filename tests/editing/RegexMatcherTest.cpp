@@ -183,7 +183,8 @@ TEST(RegexMatcher, MatchesAsScintillasEngine)
 
 // Where Scintilla's engine gives a plainly wrong answer. Backward, \\< and \\> are judged against the
 // text itself: the match that begins last is found, where Scintilla's engine, restarting one past each
-// match, takes any word character for a word start. A lazy closure at the end of a pattern is lazy too.
+// match, takes any word character for a word start. A lazy closure at the end of a pattern is lazy too,
+// and "?" after a set takes one character at most.
 TEST(RegexMatcher, SoundWhereScintillasEngineErrs)
 {
     struct Search {
@@ -205,6 +206,8 @@ TEST(RegexMatcher, SoundWhereScintillasEngineErrs)
         {"abcabc", "a.*?", 0, 6, "0-1"},
         {"xaaab", "a+?", 0, 5, "1-2"},
         {"xaaab", "a+?", 5, 0, "3-4"},
+        {"xaay", "x[a]?y", 0, 4, "none"},
+        {"abc", "\\w?", 0, 3, "0-1"},
     };
     for (const Search& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " / " + c.pattern);
