@@ -188,8 +188,6 @@ public:
     // The text keeps the searched bytes for replacements.
     bool RegexSearch(const QByteArray& pattern, bool matchCase, sptr_t from, sptr_t to, RegexMatcher::Match& match,
                      RegexMatcher::Text& text);
-    // True when the last regular-expression search gave up: a back-reference pattern too costly for a line.
-    bool RegexSearchGaveUp() const { return m_regexGaveUp; }
 
     // Highlights, hyperlinks, colour preview and line markers.
     void HighlightOccurrences(int indicator, bool fromSelection);
@@ -271,6 +269,5 @@ private:
     sptr_t m_savedSelStart = 0;
     sptr_t m_savedSelEnd = 0;
     bool m_rightClickWithCtrl = false;
-    bool m_regexGaveUp = false;
     QRect m_hoverRect;
 };

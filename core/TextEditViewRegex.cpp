@@ -38,7 +38,6 @@ private:
 bool CTextEditView::RegexSearch(const QByteArray& pattern, bool matchCase, sptr_t from, sptr_t to,
                                 RegexMatcher::Match& match, RegexMatcher::Text& text)
 {
-    m_regexGaveUp = false;
     const sptr_t codePage = SendEditor(SCI_GETCODEPAGE);
     if (codePage != 0 && codePage != SC_CP_UTF8)
         return false;
@@ -62,7 +61,6 @@ bool CTextEditView::RegexSearch(const QByteArray& pattern, bool matchCase, sptr_
     if (from > to && from < text.length && codePage == SC_CP_UTF8 && RegexMatcher::InsideCharacter(text, from))
         return false;
     match = matcher.Search(text, ViewLines(*this), from, to, codePage == SC_CP_UTF8);
-    m_regexGaveUp = match.gaveUp;
     if (match.gaveUp)
         LogA(2, "Regular expression gave up on a long line: %s", pattern.constData());
     if (match.start >= 0) {

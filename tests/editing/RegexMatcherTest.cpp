@@ -181,7 +181,7 @@ TEST(RegexMatcher, MatchesAsScintillasEngine)
     }
 }
 
-// Where Scintilla's engine gives a plainly wrong answer. Backward, \\< and \\> are judged against the
+// Where Scintilla's engine gives a plainly wrong answer. Backward, \< and \> are judged against the
 // text itself: the match that begins last is found, where Scintilla's engine, restarting one past each
 // match, takes any word character for a word start. A lazy closure at the end of a pattern is lazy too,
 // and "?" after a set takes one character at most.
