@@ -1,7 +1,7 @@
 // Shared pieces of the benchmark programs: the application object, generated files and peak memory.
 #include "bench/BenchSupport.h"
 
-#include "core/TextEncoder.h"
+#include "core/encoding/TextEncoder.h"
 
 #include <Qsci/qsciscintillabase.h>
 #include <QApplication>

@@ -2,12 +2,12 @@
 // Scintilla search loop.
 #include "bench/BenchSupport.h"
 
-#include "core/Document.h"
-#include "core/HiddenTextView.h"
-#include "core/InvisibleTextView.h"
-#include "core/TextEditView.h"
-#include "editing/FindOptions.h"
-#include "editing/TextFinder.h"
+#include "core/document/Document.h"
+#include "core/textview/HiddenTextView.h"
+#include "core/textview/InvisibleTextView.h"
+#include "core/textview/TextEditView.h"
+#include "core/search/FindOptions.h"
+#include "editing/find/TextFinder.h"
 
 #include <Qsci/qsciscintillabase.h>
 #include <QFile>

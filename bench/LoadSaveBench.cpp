@@ -1,10 +1,10 @@
 // Loading and saving large files through the document, each beside its bare baseline.
 #include "bench/BenchSupport.h"
 
-#include "core/Document.h"
-#include "core/HiddenTextView.h"
-#include "core/InvisibleTextView.h"
-#include "core/TextEditView.h"
+#include "core/document/Document.h"
+#include "core/textview/HiddenTextView.h"
+#include "core/textview/InvisibleTextView.h"
+#include "core/textview/TextEditView.h"
 
 #include <Qsci/qsciscintillabase.h>
 #include <QFile>

@@ -2,7 +2,7 @@
 #include "controls/ContextMenu.h"
 
 #include "controls/FrameHooks.h"
-#include "core/AppGlobals.h"
+#include "core/util/AppGlobals.h"
 #include "platform/Win32xx/Resource.h"
 
 #include <QCoreApplication>

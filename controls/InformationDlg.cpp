@@ -1,7 +1,7 @@
 // The self-closing notice: shown for about 700 ms, then it shrinks away towards its centre.
 #include "controls/InformationDlg.h"
 
-#include "core/AppGlobals.h"
+#include "core/util/AppGlobals.h"
 #include "platform/Win32xx/ModalWait.h"
 
 #include <QCloseEvent>

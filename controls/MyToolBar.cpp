@@ -2,7 +2,7 @@
 #include "controls/MyToolBar.h"
 
 #include "controls/ContextMenu.h"
-#include "core/AppGlobals.h"
+#include "core/util/AppGlobals.h"
 #include "platform/Win32xx/Resource.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 
 #include "controls/FrameHooks.h"
 #include "controls/InformationDlg.h"
-#include "core/AppGlobals.h"
+#include "core/util/AppGlobals.h"
 #include "platform/Win32xx/ModalWait.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 // The dialog banner: gradient background, edge line, icon, bold title and caption.
 #include "controls/TamSideBannerWnd.h"
 
-#include "core/Log.h"
+#include "core/util/Log.h"
 #include "platform/Win32xx/Resource.h"
 
 #include <QApplication>

@@ -1,11 +1,11 @@
 // The stand-in main window: tabs of Scintilla views, each showing one file.
 #include "frame/ScaffoldWindow.h"
 
-#include "core/Document.h"
-#include "core/HiddenTextView.h"
-#include "core/InvisibleTextView.h"
-#include "core/Log.h"
-#include "core/TextEditView.h"
+#include "core/document/Document.h"
+#include "core/textview/HiddenTextView.h"
+#include "core/textview/InvisibleTextView.h"
+#include "core/util/Log.h"
+#include "core/textview/TextEditView.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // A plain main window with one text view per open file in tabs, until the real main frame exists.
 #pragma once
 
-#include "core/CommandLine.h"
+#include "core/startup/CommandLine.h"
 
 #include <QMainWindow>
 

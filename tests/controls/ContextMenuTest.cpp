@@ -1,7 +1,7 @@
 // The popup-menu builder: item order, separators, sub-menus, return mode and shared command states.
 #include "controls/ContextMenu.h"
 #include "controls/FrameHooks.h"
-#include "tests/controls/UiWait.h"
+#include "tests/support/UiWait.h"
 
 #include <QAction>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "controls/FrameHooks.h"
 #include "controls/InformationDlg.h"
 #include "controls/InputDialog.h"
-#include "tests/controls/UiWait.h"
+#include "tests/support/UiWait.h"
 
 #include <QLabel>
 #include <QLineEdit>

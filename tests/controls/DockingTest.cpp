@@ -1,11 +1,11 @@
 // Tabs and docking panels: the single-panel strip, tabified panels with their captions, right clicks,
 // toolbar drop-downs, toolbar menus and tooltips.
 #include "controls/FrameHooks.h"
-#include "controls/MyDockContainer.h"
-#include "controls/MyDocker.h"
+#include "controls/docking/MyDockContainer.h"
+#include "controls/docking/MyDocker.h"
 #include "controls/MyToolTip.h"
-#include "core/AppGlobals.h"
-#include "tests/controls/UiWait.h"
+#include "core/util/AppGlobals.h"
+#include "tests/support/UiWait.h"
 
 #include <QContextMenuEvent>
 #include <QLabel>

@@ -2,8 +2,8 @@
 #include "controls/DualProgressDlg.h"
 #include "controls/FrameHooks.h"
 #include "controls/InformationDlg.h"
-#include "core/AppGlobals.h"
-#include "tests/controls/UiWait.h"
+#include "core/util/AppGlobals.h"
+#include "tests/support/UiWait.h"
 
 #include <QProgressBar>
 #include <QPushButton>

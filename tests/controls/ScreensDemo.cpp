@@ -2,10 +2,10 @@
 // Run: QT_QPA_PLATFORM=xcb tests_controls --gtest_also_run_disabled_tests --gtest_filter=DISABLED_Screens.<Name>
 #include "controls/FrameHooks.h"
 #include "controls/InputDialog.h"
-#include "controls/MyDockContainer.h"
-#include "controls/MyDocker.h"
+#include "controls/docking/MyDockContainer.h"
+#include "controls/docking/MyDocker.h"
 #include "controls/ProgressDlg.h"
-#include "core/AppGlobals.h"
+#include "core/util/AppGlobals.h"
 
 #include <QApplication>
 #include <QLabel>

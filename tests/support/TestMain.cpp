@@ -1,5 +1,5 @@
 // Test entry: a QApplication for widgets, and no message box may wait for a person.
-#include "core/AppGlobals.h"
+#include "core/util/AppGlobals.h"
 #include "platform/MessageBox.h"
 
 #include <QApplication>

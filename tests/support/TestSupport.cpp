@@ -1,7 +1,7 @@
 // Shared test helpers.
 #include "tests/support/TestSupport.h"
 
-#include "core/AppGlobals.h"
+#include "core/util/AppGlobals.h"
 
 #include <QDir>
 #include <QFile>

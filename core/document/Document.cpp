@@ -1,0 +1,356 @@
+// The document model: construction from the new-document settings, states, file checks, view state.
+#include "core/document/Document.h"
+
+#include "core/encoding/CharsetTable.h"
+#include "core/document/DocumentList.h"
+#include "core/services/EditorHooks.h"
+#include "core/textview/HiddenTextView.h"
+#include "core/textview/InvisibleTextView.h"
+#include "core/language/LexerMap.h"
+#include "core/textview/TextEditView.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+FileStatusSource& StatusSource()
+{
+    static FileStatusSource source;
+    return source;
+}
+
+bool ReadStatus(const QString& path, FileStatus& status)
+{
+    status = FileStatus();
+    if (StatusSource())
+        return StatusSource()(path, status);
+    return CDocument::StatFile(path, status);
+}
+
+} // namespace
+
+CDocument::CDocument(int initialState, const QString& path, bool invisible) : m_invisible(invisible)
+{
+    m_eolMode = NewDocLineFeed();
+    if (Hooks().activeTabGroup)
+        m_pTabGroup = Hooks().activeTabGroup();
+    if (!m_invisible) {
+        if (Hooks().createSplitView)
+            m_pSplitView[0] = Hooks().createSplitView(this);
+        SetPathName(path);
+        DocumentList::Instance().Add(this);
+    } else if (!path.isEmpty()) {
+        SetPathName(path);
+    }
+    ApplyNewDocumentEncoding(true);
+    m_state = initialState;
+    SetModified(false);
+}
+
+CDocument::~CDocument()
+{
+    DocumentList::Instance().Remove(this);
+}
+
+void CDocument::ApplyNewDocumentEncoding(bool setFlags)
+{
+    const CharsetTable& table = CharsetTable::Instance();
+    const char* name = table.GetNameFromDisplayName(NewDocEncoding());
+    if (name == nullptr) {
+        m_encoding = QStringLiteral("ANSI");
+        return;
+    }
+    m_encoding = QString::fromLatin1(name);
+    if (setFlags && table.CodePageFromName(name) == 65001) {
+        m_converted = true;
+        m_hasBom = true;
+    }
+}
+
+void CDocument::SetLexer(LexerInfo* lexer)
+{
+    m_pLexer = lexer;
+    for (CTextEditView* view : m_pTextView) {
+        if (view != nullptr && view->IsWindow()) {
+            view->ApplyLanguage(lexer);
+            view->ApplyTabSettings(lexer);
+        }
+    }
+}
+
+void CDocument::SetReadOnly(bool readOnly)
+{
+    m_readOnly = readOnly;
+    if (m_pTextView[0] != nullptr)
+        m_pTextView[0]->SendEditor(QsciScintillaBase::SCI_SETREADONLY, readOnly ? 1 : 0);
+    if (Hooks().redrawTabs && Hooks().activeTabGroup)
+        Hooks().redrawTabs(Hooks().activeTabGroup());
+}
+
+void CDocument::SetEolMode(int mode)
+{
+    CTextEditView* view = m_pTextView[0];
+    if (m_hexMode || view == nullptr || !view->IsWindow())
+        return;
+    view->SendEditor(QsciScintillaBase::SCI_SETEOLMODE, static_cast<uptr_t>(mode));
+    if (mode != m_eolMode) {
+        m_eolMode = mode;
+        view->SendEditor(QsciScintillaBase::SCI_CONVERTEOLS, static_cast<uptr_t>(mode));
+    }
+}
+
+void CDocument::SetEncoding(const QString& name)
+{
+    m_encoding = name.isEmpty() ? QStringLiteral("ANSI") : name;
+}
+
+void CDocument::SetModified(bool modified)
+{
+    m_modified = modified;
+    if (Hooks().redrawTabs && m_pTabGroup != nullptr)
+        Hooks().redrawTabs(m_pTabGroup);
+}
+
+void CDocument::UpdateFileTime()
+{
+    FileStatus status;
+    if (!m_path.isEmpty() && ReadStatus(m_path, status) && status.exists) {
+        m_lastWriteNs = status.modifiedNs;
+        m_lastSize = status.size;
+    } else {
+        m_lastWriteNs = 0;
+        m_lastSize = -1;
+    }
+}
+
+void CDocument::SetPathName(const QString& path)
+{
+    if (path.isNull())
+        return;
+    m_path = path;
+    UpdateFileTime();
+}
+
+int CDocument::CheckFileOnDisk()
+{
+    if (IsUntitled() || (Hooks().isSnippetDocument && Hooks().isSnippetDocument(this)))
+        return 0;
+    FileStatus status;
+    const bool examined = ReadStatus(m_path, status);
+    if (m_state != DocMissing && examined && !status.exists) {
+        m_state = DocMissing;
+        SetModified(true);
+        m_lastWriteNs = 0;
+        m_lastSize = -1;
+        return 1;
+    }
+    if (m_state == DocMissing) {
+        if (!examined || !status.exists)
+            return 0;
+        m_readOnly = !status.writable;
+        m_state = DocChanged;
+        m_lastWriteNs = status.modifiedNs;
+        m_lastSize = status.size;
+        return 1;
+    }
+    if (!examined)
+        return 0;
+    bool changed = false;
+    if (!status.writable != m_readOnly) {
+        m_readOnly = !status.writable;
+        changed = true;
+    }
+    // A quick rewrite can keep the time; the size tells it apart.
+    if (status.modifiedNs != m_lastWriteNs || status.size != m_lastSize) {
+        m_lastWriteNs = status.modifiedNs;
+        m_lastSize = status.size;
+        m_state = DocChanged;
+        changed = true;
+    }
+    return changed ? 1 : 0;
+}
+
+void CDocument::CreateEditorDocument()
+{
+    if (HiddenTextView == nullptr)
+        return;
+    m_sciDoc = HiddenTextView->SendEditor(QsciScintillaBase::SCI_CREATEDOCUMENT);
+    HiddenTextView->SendEditor(QsciScintillaBase::SCI_SETDOCPOINTER, 0, m_sciDoc);
+    HiddenTextView->SendEditor(QsciScintillaBase::SCI_RELEASEDOCUMENT, 0, m_sciDoc);
+    HiddenTextView->SendEditor(QsciScintillaBase::SCI_SETCODEPAGE, 0);
+}
+
+void CDocument::ResetEditorDocument()
+{
+    if (m_pTextView[0] != nullptr)
+        m_pTextView[0]->SendEditor(QsciScintillaBase::SCI_SETDOCPOINTER, 0, sptr_t{0});
+}
+
+sptr_t CDocument::GetTextLength() const
+{
+    return m_pTextView[0] != nullptr ? m_pTextView[0]->SendEditor(QsciScintillaBase::SCI_GETLENGTH) : 0;
+}
+
+QString CDocument::GetFileName() const
+{
+    return QFileInfo(m_path).fileName();
+}
+
+QString CDocument::GetFileExtension() const
+{
+    const QString name = GetFileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot);
+}
+
+QString CDocument::GetFileTitle() const
+{
+    const QString name = GetFileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? name : name.left(dot);
+}
+
+QString CDocument::GetDirectory() const
+{
+    const qsizetype slash = m_path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : m_path.left(slash == 0 ? 1 : slash);
+}
+
+void CDocument::ResetToUntitled()
+{
+    m_eolMode = NewDocLineFeed();
+    ApplyNewDocumentEncoding(false);
+    m_readOnly = false;
+    m_state = DocUntitled;
+    m_modified = false;
+    m_splitType = 0;
+    m_foldLevel = 0;
+    m_lineMarkersOn = false;
+    m_bookmarkCount = 0;
+    m_lastCaretPos = 0;
+    m_lineWrap = false;
+    UpdateFileTime();
+    m_hexMode = false;
+    ResetEditorDocument();
+}
+
+int64_t CDocument::GetFileSize() const
+{
+    FileStatus status;
+    if (IsUntitled() || m_path.isEmpty() || !ReadStatus(m_path, status) || !status.exists)
+        return -1;
+    return status.size;
+}
+
+QString CDocument::GetFileTimeText(int kind) const
+{
+    if (IsUntitled() || m_path.isEmpty())
+        return {};
+    const QFileInfo info(m_path);
+    if (!info.exists())
+        return {};
+    const QDateTime time = kind == 0 ? info.birthTime() : kind == 1 ? info.lastModified() : info.lastRead();
+    return time.isValid() ? time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString();
+}
+
+void CDocument::SaveViewState()
+{
+    if (m_hexMode) {
+        if (Hooks().saveHexViewState)
+            Hooks().saveHexViewState(this, m_viewState);
+        return;
+    }
+    CTextEditView* view = m_pTextView[0];
+    if (view == nullptr)
+        return;
+    m_viewState.anchor = static_cast<int32_t>(view->SendEditor(QsciScintillaBase::SCI_GETANCHOR));
+    m_viewState.caret = static_cast<int32_t>(view->SendEditor(QsciScintillaBase::SCI_GETCURRENTPOS));
+    m_viewState.xOffset = static_cast<int32_t>(view->SendEditor(QsciScintillaBase::SCI_GETXOFFSET));
+    m_viewState.scrollWidth = static_cast<int32_t>(view->SendEditor(QsciScintillaBase::SCI_GETSCROLLWIDTH));
+}
+
+void CDocument::RestoreViewState(bool withSelection)
+{
+    if (m_hexMode) {
+        if (Hooks().restoreHexViewState)
+            Hooks().restoreHexViewState(this, m_viewState, withSelection);
+        return;
+    }
+    CTextEditView* view = m_pTextView[0];
+    if (view == nullptr)
+        return;
+    sptr_t anchor = m_viewState.anchor;
+    sptr_t caret = m_viewState.caret;
+    if (m_viewState.caretColumn > 0) {
+        const sptr_t lineStart = view->PositionFromLine(m_viewState.line);
+        anchor = lineStart + m_viewState.anchorColumn;
+        caret = lineStart + m_viewState.caretColumn;
+    } else if (m_viewState.line > 0) {
+        anchor = caret = view->PositionFromLine(m_viewState.line);
+    }
+    view->SendEditor(QsciScintillaBase::SCI_SETANCHOR, static_cast<uptr_t>(withSelection ? anchor : caret));
+    view->SendEditor(QsciScintillaBase::SCI_SETCURRENTPOS, static_cast<uptr_t>(caret));
+    view->EnsureLineVisibleCentered(view->LineFromPosition(caret));
+    view->SendEditor(QsciScintillaBase::SCI_SCROLLCARET);
+}
+
+void CDocument::SetSplitView(int index, CSplitView* splitView)
+{
+    if (index == 0 || index == 1)
+        m_pSplitView[index] = splitView;
+}
+
+void CDocument::SetTextView(int index, CTextEditView* view)
+{
+    if (index == 0 || index == 1)
+        m_pTextView[index] = view;
+}
+
+void CDocument::SetFileStatusSource(FileStatusSource source)
+{
+    StatusSource() = std::move(source);
+}
+
+bool CDocument::StatFile(const QString& path, FileStatus& status)
+{
+    status = FileStatus();
+    struct stat st {};
+    const QByteArray native = QFile::encodeName(path);
+    if (::stat(native.constData(), &st) != 0) {
+        // Gone is a known answer; any other failure means the file cannot be examined.
+        return errno == ENOENT || errno == ENOTDIR;
+    }
+    status.exists = true;
+    status.writable = ::access(native.constData(), W_OK) == 0;
+    status.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    status.size = static_cast<int64_t>(st.st_size);
+    return true;
+}
+
+LexerInfo* CDocument::GetLexer(bool redetect)
+{
+    if (m_pLexer != nullptr && !redetect)
+        return m_pLexer;
+    if (LexerInfo* found = FindLexerByFileName(m_path))
+        m_pLexer = found;
+    return m_pLexer;
+}
+
+QString CDocument::GetLineComment() const
+{
+    return m_pLexer != nullptr ? m_pLexer->commentLine : QString();
+}
+
+QString CDocument::GetBlockCommentOpen() const
+{
+    return m_pLexer != nullptr ? m_pLexer->commentBlockStart : QString();
+}
+
+QString CDocument::GetBlockCommentClose() const
+{
+    return m_pLexer != nullptr ? m_pLexer->commentBlockEnd : QString();
+}

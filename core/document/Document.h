@@ -1,0 +1,141 @@
+// One open file or untitled buffer: path, character set, byte-order mark, line ends, language, states.
+#pragma once
+
+#include "core/encoding/LineEnding.h"
+#include "core/textview/ScintillaNotification.h"
+#include "core/document/ViewState.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <map>
+
+class CFileTabbedMDI;
+class QIODevice;
+class CSplitView;
+class CTextEditView;
+class LexerInfo;
+
+enum DocumentState { DocSaved = 1, DocUntitled = 2, DocMissing = 4, DocChanged = 8 };
+
+// What the document needs to know about its file; tests replace the source.
+struct FileStatus {
+    bool exists = false;
+    bool writable = false;
+    int64_t modifiedNs = 0;   // modification time, nanoseconds since the epoch
+    int64_t size = -1;
+};
+using FileStatusSource = std::function<bool(const QString& path, FileStatus& status)>;
+
+class CDocument {
+public:
+    CDocument(int initialState, const QString& path, bool invisible);
+    virtual ~CDocument();
+    CDocument(const CDocument&) = delete;
+    CDocument& operator=(const CDocument&) = delete;
+
+    void SetLexer(LexerInfo* lexer);
+    LexerInfo* GetLexer(bool redetect = false);
+    LexerInfo* CachedLexer() const { return m_pLexer; }
+
+    void SetState(int state) { m_state = state; }
+    int GetState() const { return m_state; }
+    bool IsUntitled() const { return m_state == DocUntitled; }
+    void SetReadOnly(bool readOnly);
+    bool IsReadOnly() const { return m_readOnly; }
+    void SetEolMode(int mode);
+    int GetEolMode() const { return m_eolMode; }
+    void SetEncoding(const QString& name);
+    QString GetEncoding() const { return m_encoding; }
+    void SetModified(bool modified);
+    bool IsModified() const { return m_modified; }
+    void UpdateFileTime();
+    void SetPathName(const QString& path);
+    int CheckFileOnDisk();
+
+    // Loading and saving (DocumentLoad.cpp, DocumentSave.cpp).
+    // Loads the file in the character set (empty: detected) into a new document held by the hidden view;
+    // with report every failure is shown. Bytes that would not come back unchanged on saving fail the load.
+    bool Load(const QString& charset, bool report);
+    // The frame's load order: the given character set, then detection, then "ANSI".
+    bool LoadWithFallbacks(const QString& charset);
+    // Saves in the character set (empty: the document's) through an atomic write, or to a private
+    // temporary copy with the extension; 1 on success, 0 when the file was not written.
+    int Save(const QString& charset = QString(), bool tempCopy = false, const QString& extension = QString());
+    void WriteBom(QIODevice& file, const QByteArray& target);
+
+    // Loading fills a new Scintilla document held by the hidden view only.
+    void CreateEditorDocument();
+    void ResetEditorDocument();
+    sptr_t GetTextLength() const;
+
+    QString GetPathName() const { return m_path; }
+    QString GetFileName() const;
+    QString GetFileExtension() const;   // with the dot; empty when none
+    QString GetFileTitle() const;       // file name without extension
+    QString GetDirectory() const;       // path without its last component
+    QString GetLineComment() const;
+    QString GetBlockCommentOpen() const;
+    QString GetBlockCommentClose() const;
+    void ResetToUntitled();
+    int64_t GetFileSize() const;
+    QString GetFileTimeText(int kind) const;
+    void SaveViewState();
+    void RestoreViewState(bool withSelection);
+    void SetHexMode(bool hexMode) { m_hexMode = hexMode; }
+    bool IsHexMode() const { return m_hexMode; }
+    QString GetTempPathName() const { return m_tempPath; }
+    void SetTempPathName(const QString& path) { m_tempPath = path; }
+
+    // The views that show the document; set by their owner.
+    void SetSplitView(int index, CSplitView* splitView);
+    CSplitView* GetSplitView(int index) const { return index == 0 || index == 1 ? m_pSplitView[index] : nullptr; }
+    void SetTextView(int index, CTextEditView* view);
+    CTextEditView* GetTextView(int index = 0) const { return index == 0 || index == 1 ? m_pTextView[index] : nullptr; }
+    CFileTabbedMDI* GetTabGroup() const { return m_pTabGroup; }
+    void SetTabGroup(CFileTabbedMDI* group) { m_pTabGroup = group; }
+
+    bool IsInvisible() const { return m_invisible; }
+    sptr_t EditorDocument() const { return m_sciDoc; }
+    void SetEditorDocument(sptr_t doc) { m_sciDoc = doc; }
+    int64_t LastWriteTime() const { return m_lastWriteNs; }
+
+    static void SetFileStatusSource(FileStatusSource source);
+    static bool StatFile(const QString& path, FileStatus& status);
+
+    // Fields the frame and the views read and write directly.
+    ViewState m_viewState;
+    int m_splitType = 0;
+    int m_foldLevel = 0;
+    bool m_lineMarkersOn = false;
+    bool m_lineWrap = false;
+    bool m_converted = false;
+    bool m_hasBom = false;
+    int m_bookmarkCount = 0;
+    sptr_t m_lastCaretPos = 0;
+    int m_bomLength = 0;
+    std::map<QString, int> m_highlights;   // highlighted text -> indicator (11 to 21)
+
+private:
+    void ApplyNewDocumentEncoding(bool setFlags);
+    // The new-document settings: line-ending mode and the display name of the character set.
+    static int NewDocLineFeed();
+    static QString NewDocEncoding();
+
+    sptr_t m_sciDoc = 0;
+    bool m_hexMode = false;
+    const bool m_invisible;
+    CSplitView* m_pSplitView[2] = {nullptr, nullptr};
+    CTextEditView* m_pTextView[2] = {nullptr, nullptr};
+    LexerInfo* m_pLexer = nullptr;
+    CFileTabbedMDI* m_pTabGroup = nullptr;
+    QString m_path;
+    QString m_tempPath;
+    int64_t m_lastWriteNs = 0;
+    int64_t m_lastSize = -1;
+    bool m_readOnly = false;
+    bool m_modified = false;
+    int m_eolMode = EolCrLf;
+    QString m_encoding = QStringLiteral("ANSI");
+    int m_state = DocSaved;
+};

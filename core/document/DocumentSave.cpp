@@ -1,0 +1,158 @@
+// Saving a document's text in its character set, with its byte-order mark, through an atomic write.
+#include "core/document/Document.h"
+
+#include "core/encoding/CharsetTable.h"
+#include "core/encoding/IconvDescriptor.h"
+#include "core/util/Log.h"
+#include "core/textview/TextEditView.h"
+#include "core/encoding/TextEncoder.h"
+#include "core/encoding/Utf8Char.h"
+#include "platform/MessageBox.h"
+
+#include <QDir>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+#include <memory>
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+constexpr sptr_t kSaveRange = 131072;
+
+// A per-user folder (mode 0700) for temporary copies; empty when none can be made.
+QString PrivateCopyFolder()
+{
+    QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (base.isEmpty())
+        base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    const QString folder = base + QStringLiteral("/quilldex-copies");
+    if (!QDir().mkpath(folder))
+        return QString();
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return folder;
+}
+
+void ShowWriteError(const QString& path, const QString& reason)
+{
+    ShowMessage(1, "Cannot write file:\n%ls\n%ls", qUtf16Printable(path), qUtf16Printable(reason));
+}
+
+} // namespace
+
+void CDocument::WriteBom(QIODevice& file, const QByteArray& target)
+{
+    if (!m_hasBom && m_bomLength <= 0)
+        return;
+    const QByteArray bom = CharsetTable::BomBytes(target.constData());
+    if (bom.isEmpty())
+        return;
+    file.write(bom);
+    m_bomLength = static_cast<int>(bom.size());
+}
+
+int CDocument::Save(const QString& charset, bool tempCopy, const QString& extension)
+{
+    CTextEditView* view = GetTextView(0);
+    if (view == nullptr)
+        return 0;
+    const bool toCopy = tempCopy && !extension.isEmpty();
+    const QByteArray target = (charset.isEmpty() ? GetEncoding() : charset).toUtf8();
+    // The text converts when its character set is not the view's UTF-8, unless it was never converted.
+    const bool convert = !IsUtf8Charset(target) && (m_converted || !charset.isEmpty());
+
+    std::unique_ptr<QFileDevice> file;
+    QString path = GetPathName();
+    if (toCopy) {
+        const QString folder = PrivateCopyFolder();
+        auto copy = std::make_unique<QTemporaryFile>(folder + QStringLiteral("/XXXXXX.") + extension);
+        copy->setAutoRemove(false);
+        if (folder.isEmpty() || !copy->open()) {
+            ShowWriteError(folder, copy->errorString());
+            return 0;
+        }
+        path = copy->fileName();
+        SetTempPathName(path);
+        file = std::move(copy);
+    } else {
+        auto save = std::make_unique<QSaveFile>(path);
+        if (!save->open(QIODevice::WriteOnly)) {
+            ShowWriteError(path, save->errorString());
+            return 0;
+        }
+        file = std::move(save);
+    }
+
+    TextEncoder encoder(convert ? target : QByteArrayLiteral("UTF-8"));
+    if (!encoder.IsOpen() && m_converted)
+        ShowMessage(1, "Failed to open iconv from code page UTF8 to %s!", target.constData());
+    TextEncoder raw(QByteArrayLiteral("UTF-8"));
+    TextEncoder& pipeline = encoder.IsOpen() ? encoder : raw;
+
+    WriteBom(*file, target);
+    const auto write = [&file](const char* bytes, std::size_t size) {
+        return file->write(bytes, static_cast<qint64>(size)) == static_cast<qint64>(size);
+    };
+    const sptr_t length = view->SendEditor(Sci::SCI_GETLENGTH);
+    bool ok = file->error() == QFileDevice::NoError;
+    for (sptr_t start = 0; ok && start < length; start += kSaveRange) {
+        const QByteArray range = view->GetTextRangeA(start, std::min(length, start + kSaveRange));
+        ok = pipeline.Feed(range.constData(), static_cast<std::size_t>(range.size()), write);
+    }
+    ok = ok && pipeline.Finish(write);
+
+    if (!ok && pipeline.GetError() != TextEncoder::Error::Stopped) {
+        // Text the character set cannot hold: nothing is written, the user chooses.
+        if (toCopy) {
+            file->close();
+            QFile::remove(path);
+        }
+        file.reset(); // an uncommitted QSaveFile removes its temporary file
+        const sptr_t at = pipeline.ErrorOffset();
+        const sptr_t line = view->SendEditor(Sci::SCI_LINEFROMPOSITION, static_cast<uptr_t>(at));
+        const QByteArray tail = view->GetTextRangeA(at, std::min(length, at + 4));
+        const int charLength = std::max(1, Utf8CharLength(tail.constData(), static_cast<std::size_t>(tail.size())));
+        const QString what = pipeline.GetError() == TextEncoder::Error::Unrepresentable
+            ? QStringLiteral("the character \"%1\" (U+%2), which %3 cannot represent")
+                  .arg(QString::fromUtf8(tail.left(charLength)))
+                  .arg(QString::fromUtf8(tail.left(charLength)).toUcs4().value(0), 4, 16, QLatin1Char('0'))
+                  .arg(QString::fromUtf8(target))
+            : QStringLiteral("bytes that are not valid text (0x%1)").arg(QString::fromLatin1(tail.left(1).toHex()));
+        const QString question =
+            QStringLiteral("Line %1 holds %2.\nThe file was not written.\n\nSave it as UTF-8 instead?")
+                .arg(line + 1)
+                .arg(what);
+        if (ShowMessageText(2, question) != Platform::IdYes)
+            return 0;
+        SetEncoding(QStringLiteral("UTF-8"));
+        m_converted = false;
+        return Save(QString(), tempCopy, extension);
+    }
+    if (auto* save = dynamic_cast<QSaveFile*>(file.get())) {
+        // A buffered write that hits a full disk or a size limit is only seen at the flush; commit()
+        // alone would rename the short file into place.
+        ok = ok && save->flush();
+        if (!ok)
+            save->cancelWriting();
+        if (!save->commit())
+            ok = false;
+    } else {
+        file->close();
+        ok = ok && file->error() == QFileDevice::NoError;
+    }
+    if (!ok) {
+        ShowWriteError(path, file->errorString());
+        return 0;
+    }
+
+    if (!charset.isEmpty())
+        m_converted = true;
+    if (!toCopy) {
+        SetState(DocSaved);
+        UpdateFileTime();
+        SetModified(false);
+        view->SendEditor(Sci::SCI_SETSAVEPOINT);
+    }
+    return 1;
+}

@@ -1,0 +1,70 @@
+// Reading and writing of a language's text-clip file.
+#include "core/language/TextClipSet.h"
+
+#include "core/util/AppGlobals.h"
+#include "core/util/Log.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlHelpers.h"
+
+#include <QDir>
+
+QString TextClipSet::ClipFilePath() const
+{
+    return QDir(AppFolder).filePath(QStringLiteral("Clips/") + clipFile);
+}
+
+bool TextClipSet::TakeClipFileName(const TiXmlElement* textClip)
+{
+    clipFile = textClip ? Xml::GetAttributeString(textClip, "clipFile") : QString();
+    return !clipFile.isEmpty();
+}
+
+// The root of a loaded clip file, or null after telling the user what is wrong with it.
+TiXmlElement* TextClipSet::LoadClipsRoot(XmlDocument& doc)
+{
+    if (!doc.Load()) {
+        ShowMessage(1, "Failed to load text clip file: %ls", qUtf16Printable(doc.Path()));
+        return nullptr;
+    }
+    TiXmlElement* root = doc.Root("Clips");
+    if (!root)
+        ShowMessage(1, "Wrong format text clip file: %ls", qUtf16Printable(doc.Path()));
+    return root;
+}
+
+void TextClipSet::Load(const TiXmlElement* textClip)
+{
+    if (!TakeClipFileName(textClip))
+        return;
+    XmlDocument doc(ClipFilePath());
+    const TiXmlElement* root = LoadClipsRoot(doc);
+    if (!root)
+        return;
+    Xml::ForEachChild(root, "Clip", [this](const TiXmlElement* clip) {
+        clips.emplace(Xml::GetAttributeString(clip, "shortcut"), Xml::GetAttributeString(clip, "text"));
+    });
+}
+
+void TextClipSet::Save(const TiXmlElement* textClip)
+{
+    if (!TakeClipFileName(textClip))
+        return;
+    XmlDocument doc(ClipFilePath());
+    TiXmlElement* root = LoadClipsRoot(doc);
+    if (!root)
+        return;
+    Xml::RemoveChildren(root, "Clip");
+    for (const auto& [shortcut, text] : clips) {
+        TiXmlElement* clip = Xml::AppendChild(root, "Clip");
+        Xml::SetAttributeString(clip, "shortcut", shortcut);
+        Xml::SetAttributeString(clip, "text", text);
+    }
+    if (!doc.Save())
+        ShowMessage(1, "Failed to save text clip file: %ls\n%ls", qUtf16Printable(doc.Path()), qUtf16Printable(doc.ErrorText()));
+}
+
+QString TextClipSet::GetClipText(const QString& shortcut) const
+{
+    const auto it = clips.find(shortcut);
+    return it == clips.end() ? QString() : it->second;
+}

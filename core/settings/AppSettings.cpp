@@ -1,0 +1,211 @@
+// The settings object: defaults, loading and saving "config.xml", and its main section "ConfMain".
+#include "core/settings/AppSettings.h"
+
+#include "core/util/AppGlobals.h"
+#include "core/util/Log.h"
+#include "core/xml/XmlDocument.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <tinyxml.h>
+
+AppSettings* Settings = nullptr;
+
+namespace {
+
+const char* kRoot = "Configurations";
+const char* kCorrupted = "Configuration file config.xml seems to be corrupted!";
+
+} // namespace
+
+QString ExpandAppPath(QString text)
+{
+    return text.replace(QStringLiteral("%AppPath%"), AppFolder);
+}
+
+AppSettings::AppSettings() : lastFolder(QDir::currentPath())
+{
+}
+
+AppSettings::~AppSettings() = default;
+
+void AppSettings::SetLastFolder(const QString& path)
+{
+    if (!path.isEmpty() && QFileInfo(path).isDir())
+        lastFolder = path;
+}
+
+std::vector<AppSettings::ConfMainField> AppSettings::ConfMainFields()
+{
+    TextViewSettings& tv = textView;
+    return {
+        {"Edit", {"autoReload", &autoReload}},
+        {"Edit", {"showCtxButton", &showCtxButton}},
+        {"Edit", {"dirFollowCurDoc", &dirFollowCurDoc}},
+        {"Edit", {"restoreLastPosition", &restoreLastPosition}},
+        {"Edit", {"hexModeForUnknown", &hexModeForUnknown}},
+        {"Edit", {"hexModeExceptExt", &hexModeExceptExt}},
+        {"Edit", {"hexOverstikeEditMode", &hexOverstikeEditMode}},
+        {"Edit", {"hexModeForLarge", &hexModeForLarge}},
+        {"Edit", {"noSynHilightForLarge", &noSynHilightForLarge}},
+        {"Edit", {"newDocLineFeed", &newDoc.newDocLineFeed}},
+        {"Edit", {"hexFileSize", &hexFileSize}},
+        {"Edit", {"synHilightMaxLine", &synHilightMaxLine}},
+        {"Edit", {"newDocEncoding", &newDoc.newDocEncoding}},
+
+        {"TextView", {"showChangeBar", &tv.showChangeBar}},
+        {"TextView", {"showLineNumber", &tv.showLineNumber}},
+        {"TextView", {"showBookmark", &tv.showBookmark}},
+        {"TextView", {"showFold", &tv.showFold}},
+        {"TextView", {"showIndentGuid", &tv.showIndentGuid}},
+        {"TextView", {"showHyperlink", &tv.showHyperlink}},
+        {"TextView", {"hilightCurLine", &tv.hilightCurLine}},
+        {"TextView", {"alwaysHilightCurLine", &tv.alwaysHilightCurLine}},
+        {"TextView", {"showRightEdge", &tv.showRightEdge}},
+        {"TextView", {"enableMultiSel", &tv.enableMultiSel}},
+        {"TextView", {"rigtEdgeWidth", &tv.rigtEdgeWidth}},
+        {"TextView", {"lineNumberWidth", &tv.lineNumberWidth}},
+        {"TextView", {"useCustSelBgColor", &tv.useCustSelBgColor}},
+        {"TextView", {"useBlockCaret", &tv.useBlockCaret}},
+        {"TextView", {"bgColorEdgeMode", &tv.bgColorEdgeMode}},
+        {"TextView", {"caretWidth", &tv.caretWidth}},
+        {"TextView", {"foldStyle", &tv.foldStyle}},
+        {"TextView", {"wrapSymPos", &tv.wrapSymPos}},
+        {"TextView", {"showCallTip", &tv.showCallTip}},
+        {"TextView", {"showColorPreview", &tv.showColorPreview}},
+        {"TextView", {"wordChars", &tv.wordChars}},
+
+        {"HexView", {"decimalOffset", &tv.decimalOffset}},
+        {"HexView", {"hexSatusInforamtion", &tv.hexSatusInforamtion}},
+        {"HexView", {"lowercaseHex", &tv.lowercaseHex}},
+        {"HexView", {"hexColumn", &tv.hexColumn}},
+
+        {"AutoCompletion", {"tagTrigByChar", &tagTrigByChar}},
+        {"AutoCompletion", {"calltipTrigByChar", &calltipTrigByChar}},
+        {"AutoCompletion", {"trigFromCharNb", &trigFromCharNb}},
+        {"AutoCompletion", {"ignoreCase", &ignoreCase}},
+        {"AutoCompletion", {"fuzzyMatch", &fuzzyMatch}},
+        {"AutoCompletion", {"autoCompHtmlTag", &autoCompHtmlTag}},
+        {"AutoCompletion", {"autoCompWordIncDicWords", &autoCompWordIncDicWords}},
+        {"AutoCompletion", {"autoCompWordIncDocWords", &autoCompWordIncDocWords}},
+        {"AutoCompletion", {"autoCompBraces", &autoCompBraces}},
+
+        {"Misc", {"skin", &skin}},
+        {"Misc", {"mruSize", &mruSize}},
+        {"Misc", {"allowMultiInstance", &allowMultiInstance}},
+        {"Misc", {"showTabTooltip", &showTabTooltip}},
+        {"Misc", {"showCtrlTooltip", &showCtrlTooltip}},
+        {"Misc", {"showTabIcon", &showTabIcon}},
+        {"Misc", {"showMainToolbar", &showMainToolbar}},
+        {"Misc", {"showHtmlToolbar", &showHtmlToolbar}},
+        {"Misc", {"showWebToolbar", &showWebToolbar}},
+        {"Misc", {"showExtToolsToolbar", &showExtToolsToolbar}},
+        {"Misc", {"showStatusbar", &showStatusbar}},
+        {"Misc", {"showLocator", &showLocator}},
+        {"Misc", {"lockToolbar", &lockToolbar}},
+        {"Misc", {"tabShowCloseBtn", &tabShowCloseBtn}},
+        {"Misc", {"tabDimInactText", &tabDimInactText}},
+        {"Misc", {"fileTabOnTop", &fileTabOnTop}},
+        {"Misc", {"tabAllowDrag", &tabAllowDrag}},
+        {"Misc", {"tabAllowWheel", &tabAllowWheel}},
+        {"Misc", {"tabAllowDbClick", &tabAllowDbClick}},
+        {"Misc", {"vDockTabOnTop", &vDockTabOnTop}},
+        {"Misc", {"hDockTabOnTop", &hDockTabOnTop}},
+        {"Misc", {"useSysFileIcon", &useSysFileIcon}},
+        {"Misc", {"useOverlayIcon", &useOverlayIcon}},
+        {"Misc", {"theme", &theme}},
+        {"Misc", {"diffToolPath", &diffToolPath}},
+        {"Misc", {"autoCheckUpdate", &autoCheckUpdate}},
+        {"Misc", {"dockFindReplaceDlg", &dockFindReplaceDlg}},
+    };
+}
+
+void AppSettings::ReadConfMain(const TiXmlElement* root)
+{
+    const TiXmlElement* confMain = root->FirstChildElement("ConfMain");
+    if (!confMain) {
+        ShowMessage(1, kCorrupted);
+        return;
+    }
+    for (const ConfMainField& f : ConfMainFields())
+        Xml::ReadFields(confMain->FirstChildElement(f.element), {&f.field, 1});
+    if (const TiXmlElement* toolbar = confMain->FirstChildElement("Toolbar"))
+        toolbarText = Xml::GetTextString(toolbar);
+    if (const TiXmlElement* keyboard = confMain->FirstChildElement("Keyboard"))
+        keyboardText = Xml::GetTextString(keyboard);
+}
+
+void AppSettings::WriteConfMain(TiXmlElement* root)
+{
+    TiXmlElement* confMain = root->FirstChildElement("ConfMain");
+    if (!confMain)
+        return;
+    for (const ConfMainField& f : ConfMainFields())
+        Xml::WriteFields(confMain->FirstChildElement(f.element), {&f.field, 1});
+    if (TiXmlElement* toolbar = confMain->FirstChildElement("Toolbar"))
+        Xml::SetText(toolbar, toolbarText);
+    if (TiXmlElement* keyboard = confMain->FirstChildElement("Keyboard"))
+        Xml::SetText(keyboard, keyboardText);
+}
+
+bool AppSettings::LoadConfig()
+{
+    auto config = std::make_unique<XmlDocument>(QDir(AppFolder).filePath(QStringLiteral("config.xml")));
+    if (!config->Load()) {
+        LogW(1, "Cannot load %ls: %ls", qUtf16Printable(config->Path()), qUtf16Printable(config->ErrorText()));
+        ShowMessage(1, "Failed to load config.xml!");
+        m_config.reset();
+        return false;
+    }
+    const TiXmlElement* root = config->Root(kRoot);
+    if (!root) {
+        ShowMessage(1, kCorrupted);
+        m_config.reset();
+        return false;
+    }
+    ReadConfMain(root);
+    ReadSearch(root);
+    ReadHistoryFiles(root);
+    ReadFileExplorer(root);
+    ReadExternalTools(root);
+    ReadTemplates(root);
+    ReadBrowsers(root);
+    ReadProjectExplorer(root);
+    ReadFtpExplorer(root);
+    ReadMacros(root);
+    ReadPrint(root);
+    ReadLineMarkers(root);
+    config->SetPrivate(true);
+    m_config = std::move(config);
+    return true;
+}
+
+bool AppSettings::SaveConfig()
+{
+    if (!m_config)
+        return false;
+    TiXmlElement* root = m_config->Root(kRoot);
+    if (!root) {
+        m_config.reset();
+        ShowMessage(1, kCorrupted);
+        return false;
+    }
+    WriteConfMain(root);
+    WriteFileExplorer(root);
+    WriteProjectExplorer(root);
+    WriteSearch(root);
+    WriteHistoryFiles(root);
+    WriteFtpExplorer(root);
+    WriteMacros(root);
+    WriteExternalTools(root);
+    WriteTemplates(root);
+    WriteBrowsers(root);
+    WritePrint(root);
+    WriteLineMarkers(root);
+    if (!m_config->Save()) {
+        LogW(1, "Cannot save %ls: %ls", qUtf16Printable(m_config->Path()), qUtf16Printable(m_config->ErrorText()));
+        ShowMessageText(1, QStringLiteral("Failed to save config.xml!\n%1").arg(m_config->ErrorText()));
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,248 @@
+// The settings' language files ("Lexers") and colour themes ("Themes"): loading, saving, switching and importing.
+#include "core/settings/AppSettings.h"
+
+#include "core/util/AppGlobals.h"
+#include "core/util/DirectoryWalk.h"
+#include "core/language/LexerMap.h"
+#include "core/util/Log.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlHelpers.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <tinyxml.h>
+
+namespace {
+
+// Opens a language file for reading or rewriting; false (after telling the user) when it is missing or corrupt.
+bool OpenLexerFile(XmlDocument& doc)
+{
+    if (!QFileInfo::exists(doc.Path())) {
+        ShowMessage(1, "Cannot locate lexer file: %ls", qUtf16Printable(doc.Path()));
+        return false;
+    }
+    if (!doc.Load()) {
+        ShowMessage(1, "Failed to load lexer file: %ls", qUtf16Printable(doc.Path()));
+        return false;
+    }
+    return true;
+}
+
+void ReadOptions(const TiXmlElement* options, LexerInfo& lexer)
+{
+    if (!options)
+        return;
+    if (const TiXmlElement* comments = options->FirstChildElement("Comments")) {
+        if (const TiXmlElement* single = comments->FirstChildElement("SingleLine")) {
+            lexer.commentLine = Xml::GetAttributeString(single, "value");
+            if (const TiXmlElement* block = single->NextSiblingElement("Block")) {
+                lexer.commentBlockStart = Xml::GetAttributeString(block, "open");
+                lexer.commentBlockEnd = Xml::GetAttributeString(block, "close");
+            }
+        }
+    }
+    if (const TiXmlElement* ext = options->FirstChildElement("Extention"))
+        lexer.extensions = Xml::GetAttributeString(ext, "value");
+    if (const TiXmlElement* help = options->FirstChildElement("HelpFile"))
+        lexer.helpFile = Xml::GetAttributeString(help, "value");
+    if (const TiXmlElement* misc = options->FirstChildElement("Misc")) {
+        lexer.registerExtensions = Xml::GetAttributeBool(misc, "registExt");
+        lexer.tabSize = Xml::GetAttributeInt(misc, "tabSize");
+        lexer.replaceTabBySpaces = Xml::GetAttributeBool(misc, "replaceTabBySpaces");
+        lexer.enableSmartIndent = Xml::GetAttributeBool(misc, "enableSmartIndent");
+        lexer.showLastFoldLine = Xml::GetAttributeBool(misc, "showLastFoldLine");
+    }
+}
+
+// The file each language was read from: "Batch.old.xml" holds the language "Batch" and is saved back there.
+std::map<QString, QString, LexerNameLess>& LoadedFrom()
+{
+    static std::map<QString, QString, LexerNameLess> paths;
+    return paths;
+}
+
+void LoadLexerFrom(const QString& name, const QString& path)
+{
+    XmlDocument doc(path);
+    if (!OpenLexerFile(doc))
+        return;
+    LexerInfo lexer(name);
+    if (const TiXmlElement* root = doc.Root("Lexer")) {
+        lexer.lexerId = Xml::GetAttributeInt(root, "id");
+        lexer.description = Xml::GetAttributeString(root, "desc");
+        ReadOptions(root->FirstChildElement("Options"), lexer);
+        lexer.ReadProperties(root->FirstChildElement("Properties"));
+        lexer.ReadKeywords(root->FirstChildElement("Keywords"));
+        lexer.textClips.Load(root->FirstChildElement("TextClip"));
+        lexer.callTips.Load(root->FirstChildElement("CallTip"));
+        if (const TiXmlElement* list = root->FirstChildElement("AutoCompletions")) {
+            Xml::ForEachChild(list, "AutoCompletion", [&lexer](const TiXmlElement* element) {
+                LoadLexerFieldAutoCompletion(lexer.fieldCompletion, element);
+            });
+        }
+    }
+    LexerMap[name] = lexer;
+    LoadedFrom()[name] = QFileInfo(path).fileName();
+}
+
+void WriteOptions(TiXmlElement* options, const LexerInfo& lexer)
+{
+    if (!options)
+        return;
+    if (TiXmlElement* comments = options->FirstChildElement("Comments")) {
+        if (TiXmlElement* single = comments->FirstChildElement("SingleLine")) {
+            Xml::SetAttributeString(single, "value", lexer.commentLine);
+            if (TiXmlElement* block = single->NextSiblingElement("Block")) {
+                Xml::SetAttributeString(block, "open", lexer.commentBlockStart);
+                Xml::SetAttributeString(block, "close", lexer.commentBlockEnd);
+            }
+        }
+    }
+    if (TiXmlElement* ext = options->FirstChildElement("Extention"))
+        Xml::SetAttributeString(ext, "value", lexer.extensions);
+    if (TiXmlElement* help = options->FirstChildElement("HelpFile"))
+        Xml::SetAttributeString(help, "value", lexer.helpFile);
+    if (TiXmlElement* misc = options->FirstChildElement("Misc")) {
+        Xml::SetAttributeBool(misc, "registExt", lexer.registerExtensions);
+        Xml::SetAttributeUInt(misc, "tabSize", static_cast<quint32>(lexer.tabSize));
+        Xml::SetAttributeBool(misc, "replaceTabBySpaces", lexer.replaceTabBySpaces);
+        Xml::SetAttributeBool(misc, "enableSmartIndent", lexer.enableSmartIndent);
+        Xml::SetAttributeBool(misc, "showLastFoldLine", lexer.showLastFoldLine);
+    }
+}
+
+QString LexerFilePath(const QString& name)
+{
+    const auto it = LoadedFrom().find(name);
+    const QString fileName = it != LoadedFrom().end() ? it->second : name + QStringLiteral(".xml");
+    return QDir(AppFolder).filePath(QStringLiteral("Lexers/") + fileName);
+}
+
+QString ThemeFilePath(const QString& name)
+{
+    return QDir(AppFolder).filePath(QStringLiteral("Themes/") + name + QStringLiteral(".xml"));
+}
+
+bool LocateTheme(const QString& path)
+{
+    if (QFileInfo::exists(path))
+        return true;
+    ShowMessage(1, "Cannot locate theme file: %ls", qUtf16Printable(path));
+    return false;
+}
+
+} // namespace
+
+void AppSettings::LoadLexers()
+{
+    QStringList paths;
+    ReadDirectoryTree(QDir(AppFolder).filePath(QStringLiteral("Lexers")), QStringLiteral("*.xml"), false, false, &paths);
+    for (const QString& path : paths) {
+        const QString fileName = QFileInfo(path).fileName();
+        const qsizetype dot = fileName.indexOf(u'.');
+        if (dot < 0)
+            continue;
+        LoadLexerFrom(fileName.left(dot), path);
+    }
+}
+
+void AppSettings::LoadLexer(const QString& name)
+{
+    LoadLexerFrom(name, QDir(AppFolder).filePath(QStringLiteral("Lexers/") + name + QStringLiteral(".xml")));
+}
+
+void AppSettings::SaveLexer(const QString& name)
+{
+    XmlDocument doc(LexerFilePath(name));
+    if (!OpenLexerFile(doc))
+        return;
+    LexerInfo& lexer = LexerMap[name];
+    if (TiXmlElement* root = doc.Root("Lexer")) {
+        WriteOptions(root->FirstChildElement("Options"), lexer);
+        lexer.WriteProperties(root->FirstChildElement("Properties"));
+        lexer.WriteKeywords(root->FirstChildElement("Keywords"));
+        lexer.textClips.Save(root->FirstChildElement("TextClip"));
+    }
+    if (!doc.Save())
+        ShowMessage(1, "Failed to save lexer file: %ls\n%ls", qUtf16Printable(doc.Path()), qUtf16Printable(doc.ErrorText()));
+}
+
+void AppSettings::SaveAllLexers()
+{
+    for (const auto& [key, lexer] : LexerMap) {
+        if (!lexer.name.isEmpty())
+            SaveLexer(key);
+    }
+}
+
+void AppSettings::SetTheme(const QString& name)
+{
+    LoadTheme(name);
+    theme = name;
+}
+
+bool AppSettings::LoadTheme(const QString& name)
+{
+    XmlDocument doc(ThemeFilePath(name));
+    if (!LocateTheme(doc.Path()))
+        return false;
+    if (!doc.Load()) {
+        ShowMessage(1, "Failed to load theme file: %ls", qUtf16Printable(doc.Path()));
+        return false;
+    }
+    const TiXmlElement* root = doc.Root("Lexers");
+    if (!root) {
+        ShowMessage(1, "Theme file corrupted: %ls", qUtf16Printable(doc.Path()));
+        return false;
+    }
+    Xml::ForEachChild(root, "Lexer", [](const TiXmlElement* element) {
+        CStyleList styles;
+        styles.ReadXml(element);
+        LexerMap[styles.GetName()].styles = styles;
+    });
+    return true;
+}
+
+bool AppSettings::SaveTheme(const QString& name)
+{
+    stylesChanged = false;
+    XmlDocument doc(ThemeFilePath(name));
+    if (!LocateTheme(doc.Path()))
+        return false;
+    if (!doc.Load()) {
+        ShowMessage(1, "Failed to save theme file: %ls", qUtf16Printable(doc.Path()));
+        return false;
+    }
+    if (TiXmlElement* root = doc.Root("Lexers")) {
+        for (TiXmlElement* element = root->FirstChildElement("Lexer"); element;
+             element = element->NextSiblingElement("Lexer"))
+            LexerMap[Xml::GetAttributeString(element, "name")].styles.WriteXml(element);
+    }
+    if (!doc.Save()) {
+        ShowMessage(1, "Failed to save theme file: %ls", qUtf16Printable(doc.Path()));
+        return false;
+    }
+    return true;
+}
+
+bool AppSettings::ImportTheme(const QString& path)
+{
+    if (!LocateTheme(path))
+        return false;
+    XmlDocument doc(path);
+    if (!doc.Load()) {
+        ShowMessage(1, "Failed to load theme file: %ls", qUtf16Printable(path));
+        return false;
+    }
+    const TiXmlElement* root = doc.Root("NotepadPlus");
+    const TiXmlElement* lexerStyles = root ? root->FirstChildElement("LexerStyles") : nullptr;
+    if (!lexerStyles) {
+        ShowMessage(1, "Theme file corrupted: %ls", qUtf16Printable(path));
+        return false;
+    }
+    Xml::ForEachChild(lexerStyles, "LexerType", [](const TiXmlElement* element) {
+        if (LexerInfo* lexer = FindLexer(Xml::GetAttributeString(element, "name")))
+            lexer->styles.ImportXml(element);
+    });
+    return true;
+}

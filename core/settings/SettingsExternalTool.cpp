@@ -1,0 +1,30 @@
+// Reading and writing the "ExternalTools" section; "%AppPath%" in a tool's paths is expanded on reading.
+#include "core/settings/AppSettings.h"
+
+#include <tinyxml.h>
+
+namespace {
+
+std::vector<Xml::Field> ToolFields(ExternalTool& t)
+{
+    return {{"id", &t.id},           {"title", &t.title},         {"initDir", &t.initDir},
+            {"cmdLine", &t.cmdLine}, {"parameter", &t.parameter}, {"icon", &t.icon},
+            {"showOutput", &t.showOutput}, {"showWindow", &t.showWindow}};
+}
+
+} // namespace
+
+void AppSettings::ReadExternalTools(const TiXmlElement* root)
+{
+    if (!Xml::ReadList(root->FirstChildElement("ExternalTools"), "ExternalTool", externalTools, ToolFields))
+        return;
+    for (ExternalTool& tool : externalTools) {
+        tool.cmdLine = ExpandAppPath(tool.cmdLine);
+        tool.icon = ExpandAppPath(tool.icon);
+    }
+}
+
+void AppSettings::WriteExternalTools(TiXmlElement* root)
+{
+    Xml::WriteList(root->FirstChildElement("ExternalTools"), "ExternalTool", externalTools, ToolFields);
+}

@@ -1,0 +1,93 @@
+// Site profiles: the "FtpExplorer" section and each profile's local cache folder.
+#include "core/settings/AppSettings.h"
+
+#include "core/util/AppGlobals.h"
+#include "core/util/Log.h"
+
+#include <QDir>
+#include <tinyxml.h>
+
+namespace {
+
+// One path component that cannot leave its folder: "%" and "/" percent-encoded, leading dots too.
+QString SafeComponent(const QString& text)
+{
+    QString out;
+    bool leading = true;
+    for (const QChar c : text) {
+        if (c == u'%' || c == u'/' || (leading && c == u'.'))
+            out += u'%' + QString::number(c.unicode(), 16).toUpper();
+        else
+            out += c;
+        leading = leading && c == u'.';
+    }
+    return out;
+}
+
+std::vector<Xml::Field> ProfileFields(FTPSiteInfo& p)
+{
+    return {{"name", &p.label},         {"host", &p.host},
+            {"port", &p.port},          {"user", &p.user},
+            {"protocol", &p.protocol},  {"connectionMode", &p.connectionMode},
+            {"listParams", &p.listParams}, {"rootDir", &p.rootDir},
+            {"keyFile", &p.keyFile},    {"password", &p.storedPassword},
+            {"utf8", &p.utf8Names}};
+}
+
+} // namespace
+
+void FTPSiteInfo::UpdateCachePath(const QString& cacheDirectory)
+{
+    cacheFolder = QDir(cacheDirectory).filePath(SafeComponent(user + u'@' + host));
+    LogW(0, "Changed FTP cache path to: %ls ", qUtf16Printable(cacheFolder));
+}
+
+QString FTPSettings::CacheDirectory() const
+{
+    return cacheDirectory.isEmpty() ? QDir(AppFolder).filePath(QStringLiteral("FtpCache")) : cacheDirectory;
+}
+
+void FTPSettings::Load(const TiXmlElement* ftpExplorer)
+{
+    if (!ftpExplorer)
+        return;
+    timeout = Xml::GetAttributeInt(ftpExplorer, "timeout");
+    cacheDirectory = Xml::GetAttributeString(ftpExplorer, "cacheDirectory");
+    profiles.clear();
+    Xml::ForEachChild(ftpExplorer->FirstChildElement("Profiles"), "Profile", [&](const TiXmlElement* element) {
+        FTPSiteInfo profile(QStringLiteral("ProfileName"));
+        Xml::ReadFields(element, ProfileFields(profile));
+        profile.savePassword = !profile.storedPassword.isEmpty();
+        profile.favorites = ReadFavorites(element->FirstChildElement("Favorites"));
+        profiles.push_back(std::move(profile));
+    });
+}
+
+void FTPSettings::Save(TiXmlElement* ftpExplorer)
+{
+    if (!ftpExplorer)
+        return;
+    Xml::SetAttributeString(ftpExplorer, "cacheDirectory", cacheDirectory);
+    TiXmlElement* list = ftpExplorer->FirstChildElement("Profiles");
+    if (!list)
+        list = Xml::AppendChild(ftpExplorer, "Profiles");
+    Xml::RemoveChildren(list, "Profile");
+    for (FTPSiteInfo& profile : profiles) {
+        profile.UpdateCachePath(CacheDirectory());
+        TiXmlElement* element = Xml::AppendChild(list, "Profile");
+        Xml::WriteFields(element, ProfileFields(profile));
+        if (!profile.savePassword)
+            element->RemoveAttribute("password");
+        WriteFavorites(Xml::AppendChild(element, "Favorites"), profile.favorites);
+    }
+}
+
+void AppSettings::ReadFtpExplorer(const TiXmlElement* root)
+{
+    ftp.Load(root->FirstChildElement("FtpExplorer"));
+}
+
+void AppSettings::WriteFtpExplorer(TiXmlElement* root)
+{
+    ftp.Save(root->FirstChildElement("FtpExplorer"));
+}

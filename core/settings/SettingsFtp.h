@@ -1,0 +1,48 @@
+// Site profiles and the FTP settings ("FtpExplorer" of config.xml).
+#pragma once
+
+#include "core/settings/SettingsExplorer.h"
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+class TiXmlElement;
+
+// One remote site. The stored password is kept exactly as the file holds it; protecting it belongs to the
+// remote-files code.
+struct FTPSiteInfo {
+    explicit FTPSiteInfo(QString label = QString()) : label(std::move(label)) {}
+
+    QString label;
+    QString host;
+    int port = 21;
+    QString user;
+    int protocol = 0;           // 0 FTP, 1 FTPES, 2 FTPS, 3 SFTP
+    int connectionMode = 1;     // 0 active, 1 passive
+    QString listParams;
+    QString keyFile;
+    QString storedPassword;
+    QString cacheFolder;        // not stored: see UpdateCachePath
+    QString rootDir = QStringLiteral("/");
+    bool utf8Names = true;
+    bool savePassword = false;
+    std::optional<QString> sessionPassword;   // empty until the user has entered it
+    std::vector<FavoriteItem> favorites;
+
+    // The cache folder becomes the settings' cache directory joined with "user@host"; "/", "%" and
+    // leading dots are percent-encoded, so the result is always a child of the cache directory.
+    void UpdateCachePath(const QString& cacheDirectory);
+};
+
+struct FTPSettings {
+    std::vector<FTPSiteInfo> profiles;
+    QString cacheDirectory;     // as stored; empty means the program folder's "FtpCache"
+    int timeout = 10;
+
+    // The cache root in effect; use this rather than cacheDirectory.
+    QString CacheDirectory() const;
+    // Both take the "FtpExplorer" element and do nothing for null.
+    void Load(const TiXmlElement* ftpExplorer);
+    void Save(TiXmlElement* ftpExplorer);
+};

@@ -1,0 +1,33 @@
+// Reading and writing the file history: newest entry first in the file, oldest first in memory.
+#include "core/settings/AppSettings.h"
+
+#include <tinyxml.h>
+
+void AppSettings::ReadHistoryFiles(const TiXmlElement* root)
+{
+    const TiXmlElement* section = root->FirstChildElement("HistoryFiles");
+    if (!section)
+        return;
+    historyFiles.clear();
+    Xml::ForEachChild(section, "HistoryFile", [&](const TiXmlElement* element) {
+        if (static_cast<int>(historyFiles.size()) >= mruSize)
+            return;
+        HistoryFile entry;
+        entry.path = Xml::GetAttributeString(element, "path");
+        entry.viewState.caret = Xml::GetAttributeInt(element, "position");
+        historyFiles.insert(historyFiles.begin(), entry);
+    });
+}
+
+void AppSettings::WriteHistoryFiles(TiXmlElement* root)
+{
+    TiXmlElement* section = root->FirstChildElement("HistoryFiles");
+    if (!section)
+        return;
+    Xml::RemoveChildren(section, "HistoryFile");
+    for (auto it = historyFiles.rbegin(); it != historyFiles.rend(); ++it) {
+        TiXmlElement* element = Xml::AppendChild(section, "HistoryFile");
+        Xml::SetAttributeString(element, "path", it->path);
+        Xml::SetAttributeUInt(element, "position", static_cast<quint32>(it->viewState.caret));
+    }
+}

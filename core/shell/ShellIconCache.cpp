@@ -1,0 +1,258 @@
+// Shell icons: the shared image list, the icon cache and its workers.
+#include "core/shell/ShellIconCache.h"
+
+#include "core/settings/AppSettings.h"
+#include "platform/Win32xx/Resource.h"
+
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QHash>
+#include <QMimeDatabase>
+#include <QSet>
+#include <QThreadPool>
+
+namespace {
+constexpr int kOwnIconsBitmap = 1032;
+constexpr int kOwnIconCount = 30;
+constexpr QRgb kMaskColor = qRgb(0xC0, 0xC0, 0xC0);
+
+enum OwnIcon {
+    OwnFolder = 0, OwnOpenFolder = 1, OwnOther = 3, OwnDrive = 26, OwnNoExtension = 25, OwnProjectRoot = 28,
+};
+
+struct ExtensionIcon {
+    const char* extensions;
+    int icon;
+};
+constexpr ExtensionIcon kExtensionIcons[] = {
+    {"lnk", 4},  {"h hh hpp hxx", 5}, {"c", 6},      {"cpp cc cxx", 7}, {"cs", 8},   {"vb", 9},
+    {"java", 10}, {"php", 11},        {"sh", 12},    {"pl", 13},        {"py", 14},  {"sql", 15},
+    {"js", 16},  {"txt", 17},         {"ini bat cmd", 18}, {"xml", 19}, {"htm html mht", 20}, {"asp", 21},
+    {"asm", 22}, {"reg", 23},         {"rc", 24},    {"log", 27},
+};
+
+struct CacheEntry {
+    int icon = -1;
+    int overlay = -1;
+};
+
+// The process-wide cache. Static storage: it outlives every worker, and the pool (declared last,
+// destroyed first) waits for its workers before the map and the lock go.
+struct Cache {
+    QMutex lock;
+    QHash<QString, CacheEntry> entries;
+    QSet<QString> pending;
+    ShellIconCache::Lookup lookup;
+    std::atomic<int> started{0};
+    QThreadPool pool;
+
+    Cache() { pool.setMaxThreadCount(2); }
+    ~Cache() { pool.waitForDone(); }
+};
+
+Cache& TheCache()
+{
+    static Cache cache;
+    return cache;
+}
+
+std::pair<int, int> DefaultLookup(const QString& path, int kind, bool linkOverlay, bool useAttributes)
+{
+    return {GetShellIconIndex(path, kind, linkOverlay, useAttributes), GetShellOverlayIndex(path)};
+}
+
+// Queues a lookup unless one is pending; the caller holds the lock.
+void RequestLocked(Cache& cache, const QString& path, int kind, bool linkOverlay, bool useAttributes)
+{
+    if (cache.pending.contains(path))
+        return;
+    cache.pending.insert(path);
+    ++cache.started;
+    ShellIconCache::Lookup lookup = cache.lookup ? cache.lookup : ShellIconCache::Lookup(DefaultLookup);
+    cache.pool.start([&cache, lookup, path, kind, linkOverlay, useAttributes] {
+        const std::pair<int, int> result = lookup(path, kind, linkOverlay, useAttributes);
+        // Workers may wait for the lock (they hold it only briefly); painting never does.
+        QMutexLocker locker(&cache.lock);
+        cache.entries.insert(path, CacheEntry{result.first, result.second});
+        cache.pending.remove(path);
+    });
+}
+} // namespace
+
+ShellImageList::ShellImageList()
+{
+    // The system icons the program always has, then its own file-type icons.
+    m_entries.append(Entry{QStringLiteral("text-x-generic"), QString(), false, {}, false});
+    m_entries.append(Entry{QStringLiteral("folder"), QString(), true, {}, false});
+    m_entries.append(Entry{QStringLiteral("drive-harddisk"), QString(), true, {}, false});
+    m_ownOffset = int(m_entries.size());
+    const QList<QPixmap> own = Win32xx::CutImageStrip(Win32xx::LoadBitmapResource(kOwnIconsBitmap), 16, kMaskColor);
+    for (int i = 0; i < kOwnIconCount; ++i) {
+        Entry entry;
+        entry.resolved = true;
+        if (i < own.size())
+            entry.icon = QIcon(own.at(i));
+        m_entries.append(entry);
+    }
+}
+
+int ShellImageList::Count() const
+{
+    QMutexLocker locker(&m_mutex);
+    return int(m_entries.size());
+}
+
+QIcon ShellImageList::Icon(int index)
+{
+    QMutexLocker locker(&m_mutex);
+    if (index < 0 || index >= m_entries.size())
+        return {};
+    Entry& entry = m_entries[index];
+    if (!entry.resolved) {
+        entry.resolved = true;
+        entry.icon = QIcon::fromTheme(entry.name, QIcon::fromTheme(entry.genericName));
+        if (entry.icon.isNull()) {
+            static QFileIconProvider provider;
+            if (entry.name == QLatin1String("drive-harddisk"))
+                entry.icon = provider.icon(QAbstractFileIconProvider::Drive);
+            else
+                entry.icon = provider.icon(entry.folder ? QAbstractFileIconProvider::Folder : QAbstractFileIconProvider::File);
+        }
+    }
+    return entry.icon;
+}
+
+int ShellImageList::IndexForIconName(const QString& name, const QString& genericName, bool folder)
+{
+    QMutexLocker locker(&m_mutex);
+    for (int i = 0; i < m_entries.size(); ++i) {
+        if (i >= m_ownOffset && i < m_ownOffset + kOwnIconCount)
+            continue;
+        if (m_entries.at(i).name == name)
+            return i;
+    }
+    m_entries.append(Entry{name, genericName, folder, {}, false});
+    return int(m_entries.size()) - 1;
+}
+
+QIcon ShellImageList::OverlayIcon(int overlay) const
+{
+    if (overlay != kLinkOverlay)
+        return {};
+    static const QIcon link(QStringLiteral(":/controls/overlay-link.svg"));
+    return link;
+}
+
+ShellImageList& GetSystemImageList()
+{
+    static ShellImageList list;
+    return list;
+}
+
+int GetShellIconIndex(const QString& path, int kind, bool linkOverlay, bool useAttributes)
+{
+    Q_UNUSED(linkOverlay);
+    ShellImageList& list = GetSystemImageList();
+    if (kind == FileIconItem::Drive)
+        return list.IndexForIconName(QStringLiteral("drive-harddisk"), QString(), true);
+    if (kind == FileIconItem::Folder || kind == FileIconItem::ProjectRoot)
+        return list.IndexForIconName(QStringLiteral("folder"), QString(), true);
+    if (!useAttributes && !QFileInfo::exists(path))
+        return -1;
+    static const QMimeDatabase mimeDatabase;
+    const QMimeType mime = mimeDatabase.mimeTypeForFile(path, QMimeDatabase::MatchExtension);
+    return list.IndexForIconName(mime.iconName(), mime.genericIconName(), false);
+}
+
+int GetShellOverlayIndex(const QString& path)
+{
+    return QFileInfo(path).isSymLink() ? kLinkOverlay : -1;
+}
+
+int GetFileTypeIconOffset(const FileIconItem& item)
+{
+    switch (item.kind) {
+    case FileIconItem::Drive: return OwnDrive;
+    case FileIconItem::Folder: return OwnFolder;
+    case FileIconItem::ProjectRoot: return OwnProjectRoot;
+    default: break;
+    }
+    const QString name = QFileInfo(item.path).fileName();
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return OwnNoExtension;
+    const QString extension = name.mid(dot + 1).toLower();
+    for (const ExtensionIcon& entry : kExtensionIcons) {
+        if (QString::fromLatin1(entry.extensions).split(QLatin1Char(' ')).contains(extension))
+            return entry.icon;
+    }
+    return OwnOther;
+}
+
+FileIconItem::FileIconItem(const QString& itemPath, int itemKind, bool itemBackground, bool itemRemote)
+    : path(itemPath), kind(itemKind), background(itemBackground), remote(itemRemote)
+{
+    if (remote)
+        return;
+    if (path.endsWith(QLatin1Char('*')))
+        path.chop(1);
+    hidden = QFileInfo(path).isHidden();
+}
+
+void FileIconItem::FetchIcon(bool openFolder, bool linkOverlay, bool useAttributes)
+{
+    const bool useSysFileIcon = Settings != nullptr && Settings->useSysFileIcon;
+    const bool useOverlayIcon = Settings != nullptr && Settings->useOverlayIcon;
+    Cache& cache = TheCache();
+    bool usedCache = false;
+    if (useSysFileIcon) {
+        if (remote) {
+            icon = GetShellIconIndex(path, kind, linkOverlay, true);
+        } else if (!background || kind != File) {
+            icon = GetShellIconIndex(path, kind, linkOverlay, useAttributes);
+        } else if (cache.lock.tryLock()) {
+            usedCache = true;
+            auto it = cache.entries.constFind(path);
+            if (it != cache.entries.constEnd()) {
+                icon = it->icon;
+                overlay = it->overlay;
+            } else {
+                RequestLocked(cache, path, kind, linkOverlay, useAttributes);
+            }
+            cache.lock.unlock();
+        }
+    } else {
+        int own = GetFileTypeIconOffset(*this);
+        if (kind == Folder && openFolder)
+            own = OwnOpenFolder;
+        icon = GetSystemImageList().GetOwnIconOffset() + own;
+    }
+    if (useOverlayIcon && !usedCache && !remote && cache.lock.tryLock()) {
+        auto it = cache.entries.constFind(path);
+        if (it != cache.entries.constEnd())
+            overlay = it->overlay;
+        else
+            RequestLocked(cache, path, kind, linkOverlay, useAttributes);
+        cache.lock.unlock();
+    }
+}
+
+namespace ShellIconCache {
+
+void SetLookup(Lookup lookup)
+{
+    Cache& cache = TheCache();
+    QMutexLocker locker(&cache.lock);
+    cache.lookup = std::move(lookup);
+}
+
+QMutex& Lock() { return TheCache().lock; }
+
+int StartedLookups() { return TheCache().started.load(); }
+
+bool WaitForIdle(int timeoutMs)
+{
+    return TheCache().pool.waitForDone(timeoutMs);
+}
+
+} // namespace ShellIconCache

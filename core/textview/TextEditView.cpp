@@ -1,0 +1,291 @@
+// The text view: creation, the door to Scintilla, margins, markers, indicators and editor options.
+#include "core/textview/TextEditView.h"
+
+#include "core/util/AppGlobals.h"
+#include "core/services/EditorHooks.h"
+#include "core/util/Log.h"
+#include "core/settings/SettingsTextView.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QTimer>
+#include <set>
+
+namespace {
+
+// Views alive now; a call queued by a worker checks it on the UI thread before it touches the view.
+QMutex liveViewsMutex;
+std::set<const CTextEditView*> liveViews;
+
+bool IsLive(const CTextEditView* view)
+{
+    QMutexLocker lock(&liveViewsMutex);
+    return liveViews.count(view) != 0;
+}
+
+constexpr int kMarginWidths[] = {16, 0, 12, 4};
+constexpr int kListImageSize = 16;
+
+// Completion-list image types and their picture numbers; type 20 has none.
+struct ListImage {
+    int type;
+    int resource;
+};
+constexpr ListImage kListImages[] = {
+    {0, 211},  {1, 212},  {2, 212},  {3, 214},  {4, 216},  {5, 217},  {6, 220},  {7, 221},  {8, 222},
+    {9, 223},  {10, 224}, {11, 225}, {12, 227}, {13, 228}, {14, 229}, {15, 230}, {16, 232}, {17, 233},
+    {18, 234}, {19, 215}, {21, 218}, {22, 219}, {23, 231}, {24, 226}, {25, 251},
+};
+
+// Key bindings of Scintilla handed to the program's own shortcuts (key + modifiers * 65536).
+constexpr int kShift = 1, kCtrl = 2, kAlt = 4;
+struct Key {
+    int key;
+    int modifiers;
+};
+constexpr Key kClearedKeys[] = {
+    {'C', kCtrl}, {'V', kCtrl}, {'Z', kCtrl}, {'Y', kCtrl}, {'X', kCtrl}, {'A', kCtrl},
+    {QsciScintillaBase::SCK_BACK, kCtrl}, {QsciScintillaBase::SCK_DELETE, kCtrl},
+    {QsciScintillaBase::SCK_BACK, kCtrl | kShift}, {QsciScintillaBase::SCK_DELETE, kCtrl | kShift},
+    {'L', kCtrl | kShift}, {QsciScintillaBase::SCK_HOME, kShift | kAlt}, {QsciScintillaBase::SCK_END, kShift | kAlt},
+    {QsciScintillaBase::SCK_HOME, kCtrl | kShift}, {QsciScintillaBase::SCK_END, kCtrl | kShift}, {'L', kCtrl},
+    {'T', kCtrl | kShift}, {'T', kCtrl}, {'D', kCtrl}, {'/', kCtrl}, {'\\', kCtrl},
+    {QsciScintillaBase::SCK_LEFT, kCtrl}, {QsciScintillaBase::SCK_RIGHT, kCtrl}, {QsciScintillaBase::SCK_HOME, 0},
+    {QsciScintillaBase::SCK_END, 0}, {'[', kCtrl}, {']', kCtrl}, {QsciScintillaBase::SCK_HOME, kCtrl},
+    {QsciScintillaBase::SCK_END, kCtrl},
+};
+
+} // namespace
+
+CTextEditView::CTextEditView(QWidget* parent) : QsciScintillaBase(parent)
+{
+    QMutexLocker lock(&liveViewsMutex);
+    liveViews.insert(this);
+}
+
+CTextEditView::~CTextEditView()
+{
+    {
+        QMutexLocker lock(&liveViewsMutex);
+        liveViews.erase(this);
+    }
+    if (Hooks().setCommandTargetView && hasFocus())
+        Hooks().setCommandTargetView(nullptr);
+    // Scintilla may still notify while its own part is torn down; nothing of this class may run then.
+    disconnect(this, nullptr, this, nullptr);
+}
+
+void CTextEditView::Create(QWidget* parent)
+{
+    if (m_created)
+        return;
+    if (parent != nullptr)
+        setParent(parent);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_created = true;
+    OnAttach();
+}
+
+sptr_t CTextEditView::SendEditor(unsigned int message, uptr_t wParam, sptr_t lParam)
+{
+    return SendEditorTo(this, message, wParam, lParam);
+}
+
+sptr_t CTextEditView::SendEditorTo(CTextEditView* target, unsigned int message, uptr_t wParam, sptr_t lParam)
+{
+    // Views live on the UI thread. From any other thread nothing of the view is read here: the UI thread
+    // checks that it still exists, then sends.
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app != nullptr && QThread::currentThread() != app->thread()) {
+        sptr_t result = 0;
+        QMetaObject::invokeMethod(
+            app,
+            [target, message, wParam, lParam]() -> sptr_t {
+                if (!IsLive(target)) {
+                    LogA(2, "Scintilla message %u sent to a view that no longer exists", message);
+                    return 0;
+                }
+                return SendEditorTo(target, message, wParam, lParam);
+            },
+            Qt::BlockingQueuedConnection, &result);
+        return result;
+    }
+    if (target == nullptr || !target->m_created) {
+        LogA(2, "Scintilla window has not been created! (message %u)", message);
+        if (DebugMode)
+            ShowMessage(1, "Scintilla window has not been created!");
+        return 0;
+    }
+    return target->SendScintilla(message, static_cast<unsigned long>(wParam), static_cast<long>(lParam));
+}
+
+void CTextEditView::OnAttach()
+{
+    FetchDirectAccess();
+    ConnectNotifications();
+    SendEditor(SCI_SETSCROLLWIDTHTRACKING, 1);
+    SendEditor(SCI_RGBAIMAGESETWIDTH, kListImageSize);
+    SendEditor(SCI_RGBAIMAGESETHEIGHT, kListImageSize);
+    SetupMargins();
+    SendEditor(SCI_MARKERENABLEHIGHLIGHT, 1);
+    DefineMarker(TextViewIds::MarkerFindHeader, SC_MARK_BACKGROUND, 0, 0xE0E0E0);
+    SendEditor(SCI_MARKERSETALPHA, TextViewIds::MarkerFindHeader, 100);
+    SendEditor(SCI_SETWORDCHARS, 0, WordChars().constData());
+    SendEditor(SCI_USEPOPUP, 0);
+    ResetDefaultStyle();
+    ApplyTheme();
+    ApplyEditorOptions();
+}
+
+void CTextEditView::SetupMargins()
+{
+    SendEditor(SCI_SETMARGINTYPEN, TextViewIds::MarginBookmark, SC_MARGIN_BACK);
+    SendEditor(SCI_SETMARGINMASKN, TextViewIds::MarginBookmark, 1 << TextViewIds::MarkerBookmark);
+    SendEditor(SCI_SETMARGINTYPEN, TextViewIds::MarginLineNumber, SC_MARGIN_NUMBER);
+    SendEditor(SCI_SETMARGINMASKN, TextViewIds::MarginLineNumber, 0);
+    SendEditor(SCI_MARKERDEFINE, TextViewIds::MarkerChangeSaved, SC_MARK_LEFTRECT);
+    SendEditor(SCI_MARKERDEFINE, TextViewIds::MarkerChangeUnsaved, SC_MARK_LEFTRECT);
+    SendEditor(SCI_SETMARGINTYPEN, TextViewIds::MarginChangeBar, SC_MARGIN_SYMBOL);
+    SendEditor(SCI_SETMARGINMASKN, TextViewIds::MarginChangeBar,
+               (1 << TextViewIds::MarkerChangeSaved) | (1 << TextViewIds::MarkerChangeUnsaved));
+    SendEditor(SCI_SETMARGINTYPEN, TextViewIds::MarginFold, SC_MARGIN_SYMBOL);
+    SendEditor(SCI_SETMARGINMASKN, TextViewIds::MarginFold, static_cast<sptr_t>(SC_MASK_FOLDERS));
+    SendEditor(SCI_SETMARGINSENSITIVEN, TextViewIds::MarginFold, 1);
+    SendEditor(SCI_SETMARGINSENSITIVEN, TextViewIds::MarginBookmark, 1);
+    SendEditor(SCI_SETMARGINCURSORN, TextViewIds::MarginLineNumber, SC_CURSORREVERSEARROW);
+    SendEditor(SCI_SETMARGINCURSORN, TextViewIds::MarginBookmark, 8);
+    SendEditor(SCI_SETMARGINCURSORN, TextViewIds::MarginFold, SC_CURSORARROW);
+}
+
+void CTextEditView::SetupIndicators()
+{
+    const int searchStyle = ViewSettings().highlightRoundBox ? INDIC_ROUNDBOX : INDIC_STRAIGHTBOX;
+    SendEditor(SCI_INDICSETSTYLE, TextViewIds::IndicatorMatchingTag, INDIC_ROUNDBOX);
+    for (int indicator = TextViewIds::IndicatorHyperlink; indicator <= TextViewIds::IndicatorOccurrence; ++indicator) {
+        SendEditor(SCI_INDICSETSTYLE, static_cast<uptr_t>(indicator), searchStyle);
+        SendEditor(SCI_INDICSETUNDER, static_cast<uptr_t>(indicator), 1);
+    }
+    SendEditor(SCI_INDICSETSTYLE, TextViewIds::IndicatorSpelling, INDIC_SQUIGGLE);
+    SendEditor(SCI_INDICSETFORE, TextViewIds::IndicatorSpelling, 0x0000FF);
+    SendEditor(SCI_INDICSETSTYLE, TextViewIds::IndicatorHyperlink, INDIC_PLAIN);
+    SendEditor(SCI_INDICSETSTYLE, TextViewIds::IndicatorColour, INDIC_COMPOSITIONTHICK);
+}
+
+bool CTextEditView::IsClearedKey(int qtKey, Qt::KeyboardModifiers modifiers)
+{
+    int scintillaModifiers = 0;
+    const int key = QsciScintillaBase::commandKey(qtKey, scintillaModifiers);
+    if (key == 0)
+        return false;
+    const int wanted = ((modifiers & Qt::ShiftModifier) ? kShift : 0) | ((modifiers & Qt::ControlModifier) ? kCtrl : 0) |
+                       ((modifiers & Qt::AltModifier) ? kAlt : 0);
+    for (const Key& cleared : kClearedKeys) {
+        if (cleared.key == key && cleared.modifiers == wanted)
+            return true;
+    }
+    return false;
+}
+
+bool CTextEditView::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (IsClearedKey(key->key(), key->modifiers())) {
+            event->ignore();
+            return false;
+        }
+    }
+    return QsciScintillaBase::event(event);
+}
+
+void CTextEditView::ClearDefaultKeys()
+{
+    for (const Key& key : kClearedKeys)
+        SendEditor(SCI_CLEARCMDKEY, static_cast<uptr_t>(key.key + key.modifiers * 65536));
+}
+
+void CTextEditView::ApplyEditorOptions()
+{
+    ClearDefaultKeys();
+    SendEditor(SCI_SETMOUSEDWELLTIME, 300);
+    if (ViewSettings().enableMultiSel)
+        SendEditor(SCI_SETMULTIPLESELECTION, 1);
+    SendEditor(SCI_SETVIRTUALSPACEOPTIONS, SCVS_RECTANGULARSELECTION);
+    SendEditor(SCI_SETADDITIONALSELECTIONTYPING, 1);
+    SendEditor(SCI_SETMULTIPASTE, SC_MULTIPASTE_EACH);
+    ApplyViewOptions();
+    RegisterListImages();
+    SendEditor(SCI_AUTOCSETSEPARATOR, ';');
+    SendEditor(SCI_AUTOCSETMAXHEIGHT, 15);
+    if (Hooks().createContextButton)
+        Hooks().createContextButton(this);
+}
+
+void CTextEditView::ShowMargin(int margin, bool shown)
+{
+    if (margin < 0 || margin > TextViewIds::MarginChangeBar)
+        return;
+    if (shown && margin == TextViewIds::MarginLineNumber) {
+        UpdateLineNumberWidth();
+        return;
+    }
+    SendEditor(SCI_SETMARGINWIDTHN, static_cast<uptr_t>(margin), shown ? kMarginWidths[margin] : 0);
+}
+
+void CTextEditView::UpdateLineNumberWidth()
+{
+    sptr_t lines = SendEditor(SCI_GETLINECOUNT);
+    int digits = 1;
+    while (lines >= 10) {
+        lines /= 10;
+        ++digits;
+    }
+    digits = std::max(digits, 4);
+    const sptr_t digitWidth = SendEditor(SCI_TEXTWIDTH, STYLE_LINENUMBER, "8");
+    const sptr_t width = std::max<sptr_t>(digits * digitWidth + 8, ViewSettings().lineNumberWidth);
+    SendEditor(SCI_SETMARGINWIDTHN, TextViewIds::MarginLineNumber, width);
+}
+
+void CTextEditView::SetCaretLine(bool shown, int colour)
+{
+    SendEditor(SCI_SETCARETLINEVISIBLE, shown ? 1 : 0);
+    if (shown) {
+        SendEditor(SCI_SETCARETLINEBACK, static_cast<uptr_t>(colour));
+        SendEditor(SCI_SETCARETLINEVISIBLEALWAYS, ViewSettings().alwaysHilightCurLine ? 1 : 0);
+    }
+}
+
+void CTextEditView::RegisterListImages()
+{
+    for (const ListImage& image : kListImages)
+        RegisterListImage(image.type, QStringLiteral(":/png/%1.png").arg(image.resource));
+}
+
+bool CTextEditView::RegisterListImage(int type, const QString& resourcePath)
+{
+    return RegisterListImageFromFile(type, resourcePath);
+}
+
+bool CTextEditView::RegisterListImageFromFile(int type, const QString& path)
+{
+    if (!QFile::exists(path))
+        return false;
+    QImage image(path);
+    if (image.isNull())
+        return false;
+    image = image.scaled(kListImageSize, kListImageSize).convertToFormat(QImage::Format_RGBA8888);
+    SendEditor(SCI_REGISTERRGBAIMAGE, static_cast<uptr_t>(type), image.constBits());
+    return true;
+}
+
+void CTextEditView::DefineMarker(int marker, int symbol, int fore, int back)
+{
+    SendEditor(SCI_MARKERDEFINE, static_cast<uptr_t>(marker), symbol);
+    SendEditor(SCI_MARKERSETFORE, static_cast<uptr_t>(marker), fore);
+    SendEditor(SCI_MARKERSETBACK, static_cast<uptr_t>(marker), back);
+}

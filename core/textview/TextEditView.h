@@ -1,0 +1,273 @@
+// The editing window of a document: one Scintilla view with the program's margins, markers and indicators.
+#pragma once
+
+#include "core/textview/EditView.h"
+#include "core/search/RegexMatcher.h"
+#include "core/textview/ScintillaNotification.h"
+
+#include <Qsci/qsciscintillabase.h>
+#include <QRect>
+#include <QString>
+#include <QThread>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class ItemStyle;
+struct TextViewSettings;
+class LexerInfo;
+struct TextViewMenuItem;
+
+// Fixed Scintilla resources of every text view.
+namespace TextViewIds {
+enum Margin { MarginBookmark = 0, MarginLineNumber = 1, MarginFold = 2, MarginChangeBar = 3 };
+enum Marker {
+    MarkerFindHeader = 19, MarkerFindCollapsed = 20, MarkerFindExpanded = 21,
+    MarkerChangeSaved = 22, MarkerChangeUnsaved = 23, MarkerBookmark = 24,
+};
+enum Indicator {
+    IndicatorMatchingTag = 9, IndicatorHyperlink = 10, IndicatorFirstSearch = 11, IndicatorLastSearch = 20,
+    IndicatorOccurrence = 21, IndicatorSpelling = 22, IndicatorColour = 23,
+};
+enum PanelCode { PanelBookmarkList = 13, PanelFunctionList = 3 };
+enum NotifyCode {
+    NotifyBookmarksChanged = 50006, NotifyForgetBookmarks = 50007, NotifyBookmarkAdded = 50008,
+    NotifyCaretMoved = 50012,
+};
+enum Command { CmdGotoMatchingBrace = 40120, CmdSelectBraceBlock = 40024 };
+} // namespace TextViewIds
+
+// Search options of one marking pass (match case, whole word, regular expression).
+struct MarkOptions {
+    bool matchCase = false;
+    bool wholeWord = false;
+    bool regExp = false;
+    int ScintillaFlags() const;
+};
+
+class CTextEditView : public QsciScintillaBase, public CEditView {
+    Q_OBJECT
+
+public:
+    explicit CTextEditView(QWidget* parent = nullptr);
+    ~CTextEditView() override;
+
+    // Makes the view usable: runs the attach step (configuration, theme, editor options).
+    void Create(QWidget* parent = nullptr);
+    bool IsWindow() const { return m_created; }
+
+    // The one door to Scintilla: direct on the view's thread, a blocking queued call from others.
+    sptr_t SendEditor(unsigned int message, uptr_t wParam = 0, sptr_t lParam = 0);
+    template <typename T>
+    sptr_t SendEditor(unsigned int message, uptr_t wParam, const T* pointer)
+    {
+        return SendEditor(message, wParam, reinterpret_cast<sptr_t>(pointer));
+    }
+    // The same for a worker that holds a view which may be gone by now: 0 then.
+    static sptr_t SendEditorTo(CTextEditView* view, unsigned int message, uptr_t wParam = 0, sptr_t lParam = 0);
+    void FetchDirectAccess() {}
+
+    // Configuration (TextEditView.cpp).
+    virtual void ApplyEditorOptions();
+    void SetupMargins();
+    void SetupIndicators();
+    void ClearDefaultKeys();
+    // A key whose Scintilla binding ClearDefaultKeys removed: the program's shortcuts take it.
+    static bool IsClearedKey(int qtKey, Qt::KeyboardModifiers modifiers);
+    void ApplyViewOptions();
+    void ShowMargin(int margin, bool shown);
+    void UpdateLineNumberWidth();
+    void SetCaretLine(bool shown, int colour);
+    void RegisterListImages();
+    bool RegisterListImage(int type, const QString& resourcePath);
+    bool RegisterListImageFromFile(int type, const QString& path);
+    void DefineMarker(int marker, int symbol, int fore, int back);
+
+    // Themes and languages (TextEditViewTheme.cpp).
+    void ResetDefaultStyle();
+    void ApplyStyle(const ItemStyle& style);
+    void ApplyTheme();
+    void ApplyIndicatorStyle(const ItemStyle& style);
+    void ApplyLineMarkerStyles();
+    void ApplyFoldMarkerStyle(int fore, int back);
+    void ApplyLanguage(LexerInfo* lexer);
+    void ApplyLanguageSettings(LexerInfo* lexer);
+    void ApplyLexerProperties(LexerInfo* lexer);
+    void ApplyLanguageStyles(LexerInfo* lexer);
+    void ApplyKeywords(LexerInfo* lexer);
+    void ApplyTabSettings(LexerInfo* lexer);
+    void SetLexerId(int lexerId);
+    void SetProperty(const QString& name, const QString& value);
+    QString GetProperty(const QString& name);
+    void FoldToLevel(int level);
+    void ToggleCurrentFold();
+    void Recolourise();
+
+    // Text access (TextEditViewOperations.cpp). Positions are bytes of the UTF-8 document.
+    QString GetTextRange(sptr_t start, sptr_t end, int maxChars = -1);
+    QByteArray GetTextRangeA(sptr_t start, sptr_t end);
+    void InsertText(sptr_t position, const QString& text);
+    sptr_t AddText(const QString& text);
+    sptr_t AppendTextA(const QByteArray& text);
+    sptr_t AppendText(const QString& text);
+    QByteArray GetLineA(sptr_t line, bool withEol = false);
+    QString GetLineText(sptr_t line, bool withEol = false);
+    QString GetEolString();
+    sptr_t GetLength() { return SendEditor(SCI_GETLENGTH); }
+    sptr_t GetLineCount() { return SendEditor(SCI_GETLINECOUNT); }
+    sptr_t GetCaret() { return SendEditor(SCI_GETCURRENTPOS); }
+    sptr_t GetAnchor() { return SendEditor(SCI_GETANCHOR); }
+    sptr_t LineFromPosition(sptr_t position) { return SendEditor(SCI_LINEFROMPOSITION, static_cast<uptr_t>(position)); }
+    sptr_t PositionFromLine(sptr_t line) { return SendEditor(SCI_POSITIONFROMLINE, static_cast<uptr_t>(line)); }
+    sptr_t LineEndPosition(sptr_t line) { return SendEditor(SCI_GETLINEENDPOSITION, static_cast<uptr_t>(line)); }
+    void SetSel(sptr_t anchor, sptr_t caret) { SendEditor(SCI_SETSEL, static_cast<uptr_t>(anchor), caret); }
+    void GotoPos(sptr_t position) { SendEditor(SCI_GOTOPOS, static_cast<uptr_t>(position)); }
+    void BeginUndoAction() { SendEditor(SCI_BEGINUNDOACTION); }
+    void EndUndoAction() { SendEditor(SCI_ENDUNDOACTION); }
+    void SetText(const QString& text);
+    QString GetText();
+
+    // Positions, words, lines and selection.
+    void GetSelection(sptr_t& start, sptr_t& end);
+    void SaveSelection();
+    void RestoreSelection();
+    void GetWordRange(sptr_t position, sptr_t& start, sptr_t& end);
+    QString GetWordAt(sptr_t position, int maxChars = -1);
+    QString GetWordAtCaret(int maxChars = -1);
+    QString GetSelOrWordText(bool wordWhenEmpty, int maxChars = -1);
+    bool SelectWordAt(sptr_t position);
+    bool SelectWordAtCaret();
+    sptr_t GetCurrentLine();
+    sptr_t GetCaretColumn();
+    sptr_t LineLength(sptr_t line);
+    sptr_t LineLengthNoEol(sptr_t line);
+    int GetSelectedLineCount();
+    void GetVisibleRange(sptr_t& start, sptr_t& end);
+    void EnsureLineVisibleCentered(sptr_t line);
+
+    // Target search and replace.
+    sptr_t SearchInTarget(const QString& text, sptr_t start, sptr_t end);
+    sptr_t ReplaceTarget(const QString& text, sptr_t start = -1, sptr_t end = -1);
+    sptr_t ReplaceTargetRE(const QString& text, sptr_t start = -1, sptr_t end = -1);
+
+    // Line editing.
+    void SetLineIndent(sptr_t line, int indentation);
+    void TrimTrailingSpaces(sptr_t line);
+    void InsertAtLineEnds(const QString& text);
+    void DeleteLine(sptr_t line);
+    void AlignSelectedLines(const QString& text);
+
+    // Markers and bookmarks; line -1 is the caret line where noted.
+    bool HasMarker(sptr_t line, int marker);
+    void AddMarker(sptr_t line, int marker);
+    void DeleteMarker(sptr_t line, int marker, bool all);
+    void DeleteAllMarkers(int marker);
+    void ToggleMarker(sptr_t line, int marker);
+    void InvertBookmarks();
+    void GotoNextMarker(bool forward, int marker);
+
+    // Brackets and indicators.
+    void FindMatchingBrace(sptr_t& bracket, sptr_t& match, sptr_t position = 0);
+    bool HighlightMatchingBrace();
+    void SelectBlock();
+    void ClearIndicator(int indicator, int scope);
+    bool HasIndicatorAt(sptr_t position, int indicator);
+    void FillIndicator(int indicator, sptr_t start, sptr_t length);
+
+    // Marking and searching over a range (TextEditViewHighlights.cpp).
+    // Marks every match in [start, end) with the indicator, or, with wholeLine, adds the marker to each
+    // matching line that carries none of the markers in skipMask; returns the count.
+    int MarkAll(const QString& text, const MarkOptions& options, int indicator, sptr_t start, sptr_t end);
+    int MarkLines(const QString& text, const MarkOptions& options, int marker, unsigned skipMask, sptr_t start,
+                  sptr_t end);
+    // First match in [start, end); -1 when none. The match's end goes to matchEnd.
+    sptr_t SearchRange(const QString& text, const MarkOptions& options, sptr_t start, sptr_t end,
+                       sptr_t* matchEnd = nullptr);
+    // A regular-expression search through the program's matcher (backward when from > to), with the
+    // target set to the match; false when the pattern is left to Scintilla's own engine (an invalid one).
+    // The text keeps the searched bytes for replacements.
+    bool RegexSearch(const QByteArray& pattern, bool matchCase, sptr_t from, sptr_t to, RegexMatcher::Match& match,
+                     RegexMatcher::Text& text);
+
+    // Highlights, hyperlinks, colour preview and line markers.
+    void HighlightOccurrences(int indicator, bool fromSelection);
+    void ClearHighlight(int indicator);
+    int GetHighlightAt(sptr_t position);
+    virtual void RefreshIndicators();
+    void ClearStaleIndicators(sptr_t start, sptr_t end);
+    void MarkHyperlinks();
+    QString GetHyperlinkText(sptr_t position, int maxChars = 259);
+    bool OpenHyperlink(const SCNotification& scn);
+    bool PreviewColourAt(sptr_t position);
+    // The markers of the settings' line-marker entries, as a bit set.
+    static unsigned LineMarkerMask();
+    void ApplyLineMarkers(sptr_t start, sptr_t end);
+    void RefreshLineMarkers();
+    // The indicator that the next search or "Highlight It" takes (11 to 20 in rotation).
+    static int NextHighlightIndicator();
+
+    // Notifications and window messages (TextEditViewNotify.cpp).
+    virtual sptr_t OnNotifyReflect(SCNotification& scn);
+    virtual void ShowContextMenu(const QPoint& globalPos);
+    virtual sptr_t OnUpdateUI();
+    virtual sptr_t OnDoubleClick();
+    virtual sptr_t OnIndicatorClick(const SCNotification& scn);
+    virtual sptr_t OnMarginClick(const SCNotification& scn);
+    sptr_t OnModified(const SCNotification& scn);
+    sptr_t OnPainted();
+    sptr_t OnDwellStart(sptr_t position);
+    sptr_t OnDwellEnd();
+    void ShowContextButtons(sptr_t position);
+    void HideContextButtons();
+    std::vector<TextViewMenuItem> BuildContextMenuItems() const;
+
+    // Snippet state (typing aids).
+    bool m_snippetMode = false;
+    sptr_t m_snippetStart = -1;
+    sptr_t m_snippetEnd = -1;
+    int m_callTipHighlightEnd = -1;
+    QString m_callTipText;
+    // Where the last completion list was closed or chosen (shared by every view).
+    static sptr_t s_completionPosition;
+
+protected:
+    // The attach step, run once by Create.
+    virtual void OnAttach();
+
+    bool event(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+    void OnMouseMove(Qt::KeyboardModifiers modifiers, const QPoint& point);
+    void OnRButtonUp(Qt::KeyboardModifiers modifiers);
+
+    // The settings the view reads at the moment of use (the defaults before the settings exist).
+    static const TextViewSettings& ViewSettings();
+    static QByteArray WordChars();
+    static bool ShowContextButton();
+    static MarkOptions InstantHighlightOptions();
+    // An item of a theme's style list ("TextEditor", "InstantHighlight", "LineMarker"), or null.
+    static const ItemStyle* FindThemeItem(const QString& list, int id);
+    static constexpr int kCaretLineItem = 427;
+    bool ShowLastFoldLine() const;
+
+private:
+    // Calls onMatch for every match in [start, end), which returns where the search goes on; the count.
+    int ForEachMatch(const QString& text, const MarkOptions& options, sptr_t start, sptr_t end,
+                     const std::function<sptr_t(sptr_t found, sptr_t matchEnd)>& onMatch);
+    void ConnectNotifications();
+    void Dispatch(SCNotification& scn);
+    // Highlight indicators (11 to 21) whose runs in the range have text that is no longer highlighted.
+    bool IsStaleRun(int indicator, sptr_t start, sptr_t end);
+
+    bool m_created = false;
+    sptr_t m_savedSelStart = 0;
+    sptr_t m_savedSelEnd = 0;
+    bool m_rightClickWithCtrl = false;
+    QRect m_hoverRect;
+};

@@ -1,0 +1,389 @@
+// Text view marks over the visible lines: word highlights, hyperlinks, colour preview and line markers.
+#include "core/textview/TextEditView.h"
+
+#include "core/settings/AppSettings.h"
+#include "core/document/Document.h"
+#include "core/services/EditorHooks.h"
+#include "core/settings/SettingsTextView.h"
+#include "core/search/FindOptions.h"
+
+#include <QStringList>
+#include <QUrl>
+#include <atomic>
+
+namespace {
+
+constexpr int kMaxHighlightChars = 1023;
+constexpr int kMaxHyperlinkChars = 259;
+constexpr const char* kHyperlinkPattern = "http[s]?://[A-Za-z0-9_/~.:?&@=%#\\+\\-]+";
+
+std::atomic<int> highlightCounter{0};
+
+// The search-flag state of a view, put back after a marking pass.
+class TargetKeeper {
+public:
+    explicit TargetKeeper(CTextEditView& view)
+        : m_view(view), m_flags(view.SendEditor(QsciScintillaBase::SCI_GETSEARCHFLAGS)),
+          m_start(view.SendEditor(QsciScintillaBase::SCI_GETTARGETSTART)),
+          m_end(view.SendEditor(QsciScintillaBase::SCI_GETTARGETEND))
+    {
+    }
+    ~TargetKeeper()
+    {
+        m_view.SendEditor(QsciScintillaBase::SCI_SETSEARCHFLAGS, static_cast<uptr_t>(m_flags));
+        m_view.SendEditor(QsciScintillaBase::SCI_SETTARGETSTART, static_cast<uptr_t>(m_start));
+        m_view.SendEditor(QsciScintillaBase::SCI_SETTARGETEND, static_cast<uptr_t>(m_end));
+    }
+    TargetKeeper(const TargetKeeper&) = delete;
+    TargetKeeper& operator=(const TargetKeeper&) = delete;
+
+private:
+    CTextEditView& m_view;
+    sptr_t m_flags;
+    sptr_t m_start;
+    sptr_t m_end;
+};
+
+bool IsHexDigits(const QString& word)
+{
+    for (QChar c : word) {
+        if (!c.isDigit() && !(c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f')))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int MarkOptions::ScintillaFlags() const
+{
+    return (matchCase ? QsciScintillaBase::SCFIND_MATCHCASE : 0) |
+           (wholeWord ? QsciScintillaBase::SCFIND_WHOLEWORD : 0) | (regExp ? QsciScintillaBase::SCFIND_REGEXP : 0);
+}
+
+int CTextEditView::NextHighlightIndicator()
+{
+    const int span = TextViewIds::IndicatorLastSearch - TextViewIds::IndicatorFirstSearch + 1;
+    return TextViewIds::IndicatorFirstSearch + highlightCounter.fetch_add(1) % span;
+}
+
+// ---- searching over a range --------------------------------------------------------------------------
+
+sptr_t CTextEditView::SearchRange(const QString& text, const MarkOptions& options, sptr_t start, sptr_t end,
+                                  sptr_t* matchEnd)
+{
+    if (text.isEmpty() || start >= end)
+        return -1;
+    const QByteArray bytes = text.toUtf8();
+    TargetKeeper keep(*this);
+    RegexMatcher::Match match;
+    RegexMatcher::Text range;
+    if (options.regExp && RegexSearch(bytes, options.matchCase, start, end, match, range)) {
+        if (match.start >= 0 && matchEnd != nullptr)
+            *matchEnd = match.end;
+        return match.start;
+    }
+    SendEditor(SCI_SETSEARCHFLAGS, static_cast<uptr_t>(options.ScintillaFlags()));
+    SendEditor(SCI_SETTARGETSTART, static_cast<uptr_t>(start));
+    SendEditor(SCI_SETTARGETEND, static_cast<uptr_t>(end));
+    const sptr_t found = SendEditor(SCI_SEARCHINTARGET, static_cast<uptr_t>(bytes.size()), bytes.constData());
+    if (found >= 0 && matchEnd != nullptr)
+        *matchEnd = SendEditor(SCI_GETTARGETEND);
+    return found;
+}
+
+int CTextEditView::ForEachMatch(const QString& text, const MarkOptions& options, sptr_t start, sptr_t end,
+                                const std::function<sptr_t(sptr_t found, sptr_t matchEnd)>& onMatch)
+{
+    int count = 0;
+    sptr_t pos = start;
+    while (pos < end) {
+        sptr_t matchEnd = 0;
+        const sptr_t found = SearchRange(text, options, pos, end, &matchEnd);
+        if (found < 0 || matchEnd > end || matchEnd <= found)
+            break;
+        ++count;
+        const sptr_t next = onMatch(found, matchEnd);
+        if (next <= found)
+            break;
+        pos = next;
+    }
+    return count;
+}
+
+int CTextEditView::MarkAll(const QString& text, const MarkOptions& options, int indicator, sptr_t start, sptr_t end)
+{
+    return ForEachMatch(text, options, start, end, [this, indicator](sptr_t found, sptr_t matchEnd) {
+        const bool onHeader = HasMarker(LineFromPosition(found), TextViewIds::MarkerFindHeader);
+        const bool covered = SendEditor(SCI_INDICATORVALUEAT, static_cast<uptr_t>(indicator), found) == indicator &&
+                             SendEditor(SCI_INDICATORSTART, static_cast<uptr_t>(indicator), found) == found &&
+                             SendEditor(SCI_INDICATOREND, static_cast<uptr_t>(indicator), found) == matchEnd;
+        if (!onHeader && !covered)
+            FillIndicator(indicator, found, matchEnd - found);
+        return matchEnd;
+    });
+}
+
+int CTextEditView::MarkLines(const QString& text, const MarkOptions& options, int marker, unsigned skipMask,
+                             sptr_t start, sptr_t end)
+{
+    return ForEachMatch(text, options, start, end, [this, marker, skipMask](sptr_t found, sptr_t) {
+        const sptr_t line = LineFromPosition(found);
+        if ((static_cast<unsigned>(SendEditor(SCI_MARKERGET, static_cast<uptr_t>(line))) & skipMask) == 0)
+            AddMarker(line, marker);
+        return PositionFromLine(line + 1);
+    });
+}
+
+// ---- word highlights ---------------------------------------------------------------------------------
+
+void CTextEditView::HighlightOccurrences(int indicator, bool fromSelection)
+{
+    if (HasIndicatorAt(GetCaret(), indicator))
+        return;
+    QString text;
+    if (fromSelection)
+        text = GetSelOrWordText(false, kMaxHighlightChars);
+    const bool fromSel = fromSelection && !text.isEmpty();
+    if (!fromSel)
+        text = GetWordAtCaret(kMaxHighlightChars);
+    if (text.isEmpty())
+        return;
+    const FindOptions defaults;
+    MarkOptions options;
+    options.matchCase = defaults.matchCase;
+    options.wholeWord = defaults.wholeWord && !fromSel;
+    options.regExp = defaults.regex;
+    sptr_t start = 0;
+    sptr_t end = 0;
+    GetVisibleRange(start, end);
+    MarkAll(text, options, indicator, start, end);
+    if (GetDocument() != nullptr)
+        GetDocument()->m_highlights.emplace(text, indicator);
+}
+
+void CTextEditView::ClearHighlight(int indicator)
+{
+    ClearIndicator(indicator, 2);
+    CDocument* doc = GetDocument();
+    if (doc == nullptr)
+        return;
+    for (auto it = doc->m_highlights.begin(); it != doc->m_highlights.end(); ++it) {
+        if (it->second == indicator) {
+            doc->m_highlights.erase(it);
+            break;
+        }
+    }
+}
+
+int CTextEditView::GetHighlightAt(sptr_t position)
+{
+    if (SendEditor(SCI_GETSELECTIONEMPTY) == 0) {
+        if (position == SendEditor(SCI_GETSELECTIONSTART))
+            ++position;
+        else if (position == SendEditor(SCI_GETSELECTIONNEND, 0))
+            --position;
+    }
+    for (int indicator = TextViewIds::IndicatorFirstSearch; indicator <= TextViewIds::IndicatorOccurrence; ++indicator) {
+        if (SendEditor(SCI_INDICATORVALUEAT, static_cast<uptr_t>(indicator), position) == indicator)
+            return indicator;
+    }
+    return 0;
+}
+
+void CTextEditView::RefreshIndicators()
+{
+    sptr_t start = 0;
+    sptr_t end = 0;
+    GetVisibleRange(start, end);
+    ClearStaleIndicators(start, end);
+    CDocument* doc = GetDocument();
+    if (doc == nullptr)
+        return;
+    const MarkOptions options = InstantHighlightOptions();
+    for (const auto& [text, indicator] : doc->m_highlights)
+        MarkAll(text, options, indicator, start, end);
+}
+
+bool CTextEditView::IsStaleRun(int indicator, sptr_t start, sptr_t end)
+{
+    if (indicator == TextViewIds::IndicatorHyperlink) {
+        MarkOptions options;
+        options.regExp = true;
+        sptr_t matchEnd = 0;
+        const sptr_t found = SearchRange(QString::fromLatin1(kHyperlinkPattern), options, start, end, &matchEnd);
+        return found != start || matchEnd != end;
+    }
+    const CDocument* doc = GetDocument();
+    return doc == nullptr || doc->m_highlights.count(GetTextRange(start, end, kMaxHighlightChars)) == 0;
+}
+
+void CTextEditView::ClearStaleIndicators(sptr_t start, sptr_t end)
+{
+    for (int indicator = TextViewIds::IndicatorHyperlink; indicator <= TextViewIds::IndicatorOccurrence; ++indicator) {
+        sptr_t pos = start;
+        while (pos < end) {
+            const sptr_t runStart = SendEditor(SCI_INDICATORSTART, static_cast<uptr_t>(indicator), pos);
+            const sptr_t runEnd = SendEditor(SCI_INDICATOREND, static_cast<uptr_t>(indicator), pos);
+            if (runEnd <= runStart)
+                break;
+            if (SendEditor(SCI_INDICATORVALUEAT, static_cast<uptr_t>(indicator), runEnd - 1) != 0 &&
+                IsStaleRun(indicator, runStart, runEnd)) {
+                SendEditor(SCI_SETINDICATORCURRENT, static_cast<uptr_t>(indicator));
+                SendEditor(SCI_INDICATORCLEARRANGE, static_cast<uptr_t>(runStart), runEnd - runStart);
+            }
+            // The run reaching the end of the range is still checked; the walk ends with it.
+            if (runEnd >= end)
+                break;
+            pos = runEnd + 1;
+        }
+    }
+}
+
+// ---- hyperlinks --------------------------------------------------------------------------------------
+
+void CTextEditView::MarkHyperlinks()
+{
+    if (!ViewSettings().showHyperlink) {
+        ClearIndicator(TextViewIds::IndicatorHyperlink, 1);
+        return;
+    }
+    MarkOptions options;
+    options.regExp = true;
+    sptr_t start = 0;
+    sptr_t end = 0;
+    GetVisibleRange(start, end);
+    MarkAll(QString::fromLatin1(kHyperlinkPattern), options, TextViewIds::IndicatorHyperlink, start, end);
+}
+
+QString CTextEditView::GetHyperlinkText(sptr_t position, int maxChars)
+{
+    const sptr_t start = SendEditor(SCI_INDICATORSTART, TextViewIds::IndicatorHyperlink, position);
+    const sptr_t end = SendEditor(SCI_INDICATOREND, TextViewIds::IndicatorHyperlink, position);
+    return GetTextRange(start, end, maxChars);
+}
+
+bool CTextEditView::OpenHyperlink(const SCNotification& scn)
+{
+    if ((scn.modifiers & SCMOD_CTRL) == 0)
+        return false;
+    const QString text = GetHyperlinkText(scn.position, kMaxHyperlinkChars);
+    const QUrl url(text, QUrl::StrictMode);
+    // Only web addresses are handed on; the text never reaches a shell.
+    if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
+        return false;
+    if (Hooks().openUrl)
+        Hooks().openUrl(url);
+    return true;
+}
+
+// ---- colour preview ----------------------------------------------------------------------------------
+
+bool CTextEditView::PreviewColourAt(sptr_t position)
+{
+    sptr_t s = 0;
+    sptr_t e = 0;
+    GetWordRange(position, s, e);
+    if (e <= s)
+        return false;
+    const auto before = s > 0 ? static_cast<char>(SendEditor(SCI_GETCHARAT, static_cast<uptr_t>(s - 1))) : '\0';
+    const auto after = static_cast<char>(SendEditor(SCI_GETCHARAT, static_cast<uptr_t>(e)));
+    const QString word = GetTextRange(s, e, 31);
+    int colour = -1;
+    sptr_t rangeStart = s;
+    sptr_t rangeEnd = e;
+    if ((word == QLatin1String("RGB") || word == QLatin1String("rgb")) && after == '(') {
+        sptr_t bracket = -1;
+        sptr_t match = -1;
+        FindMatchingBrace(bracket, match, e);
+        if (bracket >= 0 && match > bracket && match - bracket < 20) {
+            QStringList pieces = GetTextRange(bracket + 1, match).split(QLatin1Char(','), Qt::SkipEmptyParts);
+            if (pieces.size() == 3) {
+                colour = (pieces[0].trimmed().toInt() & 0xFF) | (pieces[1].trimmed().toInt() & 0xFF) << 8 |
+                         (pieces[2].trimmed().toInt() & 0xFF) << 16;
+                rangeEnd = match + 1;
+            }
+        }
+    } else if (before == '#' && (word.size() == 3 || word.size() == 6) && IsHexDigits(word)) {
+        QString digits = word;
+        if (digits.size() == 3)
+            digits = QString(2, word[0]) + QString(2, word[1]) + QString(2, word[2]);
+        const int rgb = digits.toInt(nullptr, 16);
+        colour = ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
+        rangeStart = s - 1;
+    }
+    if (colour < 0)
+        return false;
+    SendEditor(SCI_INDICSETFORE, TextViewIds::IndicatorColour, colour);
+    SendEditor(SCI_INDICSETALPHA, TextViewIds::IndicatorColour, SC_ALPHA_NOALPHA);
+    FillIndicator(TextViewIds::IndicatorColour, rangeStart, rangeEnd - rangeStart);
+    return true;
+}
+
+// ---- line markers ------------------------------------------------------------------------------------
+
+namespace {
+
+MarkOptions LineMarkerOptions(const LineMarkerItem& item)
+{
+    MarkOptions options;
+    options.matchCase = item.matchCase;
+    options.wholeWord = item.matchWord;
+    options.regExp = item.regex;
+    return options;
+}
+
+const std::vector<LineMarkerItem>& LineMarkerItems()
+{
+    static const std::vector<LineMarkerItem> none;
+    return Settings != nullptr ? Settings->lineMarkers : none;
+}
+
+} // namespace
+
+unsigned CTextEditView::LineMarkerMask()
+{
+    unsigned mask = 0;
+    for (const LineMarkerItem& item : LineMarkerItems()) {
+        if (item.marker >= 0 && item.marker < 32)
+            mask |= 1u << item.marker;
+    }
+    return mask;
+}
+
+void CTextEditView::ApplyLineMarkers(sptr_t start, sptr_t end)
+{
+    const unsigned mask = LineMarkerMask();
+    if (mask == 0)
+        return;
+    const sptr_t last = LineFromPosition(end);
+    for (sptr_t line = LineFromPosition(start); line <= last; ++line) {
+        const unsigned present = static_cast<unsigned>(SendEditor(SCI_MARKERGET, static_cast<uptr_t>(line))) & mask;
+        if (present == 0)
+            continue;
+        int highest = 31;
+        while ((present & (1u << highest)) == 0)
+            --highest;
+        const sptr_t lineStart = PositionFromLine(line);
+        const sptr_t nextStart = PositionFromLine(line + 1);
+        for (const LineMarkerItem& item : LineMarkerItems()) {
+            if (item.marker != highest)
+                continue;
+            if (SearchRange(item.interestedWord, LineMarkerOptions(item), lineStart, nextStart) < 0)
+                DeleteMarker(line, highest, false);
+        }
+    }
+}
+
+void CTextEditView::RefreshLineMarkers()
+{
+    sptr_t start = 0;
+    sptr_t end = 0;
+    GetVisibleRange(start, end);
+    ApplyLineMarkers(start, end);
+    const unsigned mask = LineMarkerMask();
+    for (const LineMarkerItem& item : LineMarkerItems()) {
+        if (item.marker >= 0 && item.marker < 32)
+            MarkLines(item.interestedWord, LineMarkerOptions(item), item.marker, mask, start, end);
+    }
+}

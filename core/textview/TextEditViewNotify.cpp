@@ -1,0 +1,476 @@
+// Text view notifications and window events: the dispatch and the reactions that are not typing aids.
+#include "core/textview/TextEditView.h"
+
+#include "core/document/Document.h"
+#include "core/document/DocumentList.h"
+#include "core/services/EditorHooks.h"
+#include "core/textview/HiddenTextView.h"
+#include "core/textview/InvisibleTextView.h"
+#include "core/util/Log.h"
+#include "core/settings/SettingsTextView.h"
+
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+
+sptr_t CTextEditView::s_completionPosition = 0;
+
+namespace {
+
+constexpr int kCompareFirstId = 50100;
+constexpr int kCompareLastId = 50300;
+constexpr int kHoverHalfSize = 20;
+constexpr int kButtonOffset = 15;
+
+bool IsSnippetDocument(const CDocument* doc)
+{
+    return Hooks().isSnippetDocument && Hooks().isSnippetDocument(doc);
+}
+
+} // namespace
+
+void CTextEditView::ConnectNotifications()
+{
+    auto send = [this](unsigned int code, auto fill) {
+        SCNotification scn;
+        scn.nmhdr.hwndFrom = this;
+        scn.nmhdr.code = code;
+        fill(scn);
+        Dispatch(scn);
+    };
+    connect(this, &QsciScintillaBase::SCN_CHARADDED, this,
+            [send](int ch) { send(SCN_CHARADDED_CODE, [ch](SCNotification& n) { n.ch = ch; }); });
+    connect(this, &QsciScintillaBase::SCN_SAVEPOINTREACHED, this,
+            [send] { send(SCN_SAVEPOINTREACHED_CODE, [](SCNotification&) {}); });
+    connect(this, &QsciScintillaBase::SCN_SAVEPOINTLEFT, this,
+            [send] { send(SCN_SAVEPOINTLEFT_CODE, [](SCNotification&) {}); });
+    connect(this, &QsciScintillaBase::SCN_DOUBLECLICK, this, [send](int position, int line, int modifiers) {
+        send(SCN_DOUBLECLICK_CODE, [=](SCNotification& n) {
+            n.position = position;
+            n.line = line;
+            n.modifiers = modifiers;
+        });
+    });
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this,
+            [send](int updated) { send(SCN_UPDATEUI_CODE, [updated](SCNotification& n) { n.updated = updated; }); });
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [send](int position, int type, const char* text, int length, int linesAdded, int line, int foldNow,
+                   int foldPrev, int token, int annotationLines) {
+                send(SCN_MODIFIED_CODE, [=](SCNotification& n) {
+                    n.position = position;
+                    n.modificationType = type;
+                    n.text = text;
+                    n.length = length;
+                    n.linesAdded = linesAdded;
+                    n.line = line;
+                    n.foldLevelNow = foldNow;
+                    n.foldLevelPrev = foldPrev;
+                    n.token = token;
+                    n.annotationLinesAdded = annotationLines;
+                });
+            });
+    connect(this, &QsciScintillaBase::SCN_MACRORECORD, this, [send](unsigned int message, unsigned long w, void* l) {
+        send(SCN_MACRORECORD_CODE, [=](SCNotification& n) {
+            n.message = static_cast<int>(message);
+            n.wParam = w;
+            n.lParam = reinterpret_cast<sptr_t>(l);
+        });
+    });
+    connect(this, &QsciScintillaBase::SCN_MARGINCLICK, this, [send](int position, int modifiers, int margin) {
+        send(SCN_MARGINCLICK_CODE, [=](SCNotification& n) {
+            n.position = position;
+            n.modifiers = modifiers;
+            n.margin = margin;
+        });
+    });
+    connect(this, &QsciScintillaBase::SCN_PAINTED, this, [send] { send(SCN_PAINTED_CODE, [](SCNotification&) {}); });
+    connect(this, &QsciScintillaBase::SCN_DWELLSTART, this, [send](int position, int x, int y) {
+        send(SCN_DWELLSTART_CODE, [=](SCNotification& n) {
+            n.position = position;
+            n.x = x;
+            n.y = y;
+        });
+    });
+    connect(this, &QsciScintillaBase::SCN_DWELLEND, this, [send](int position, int x, int y) {
+        send(SCN_DWELLEND_CODE, [=](SCNotification& n) {
+            n.position = position;
+            n.x = x;
+            n.y = y;
+        });
+    });
+    connect(this, qOverload<const char*, int, int, int>(&QsciScintillaBase::SCN_AUTOCSELECTION), this,
+            [send](const char* selection, int position, int ch, int method) {
+                send(SCN_AUTOCSELECTION_CODE, [=](SCNotification& n) {
+                    n.text = selection;
+                    n.position = position;
+                    n.ch = ch;
+                    n.listCompletionMethod = method;
+                });
+            });
+    connect(this, &QsciScintillaBase::SCN_INDICATORCLICK, this, [send](int position, int modifiers) {
+        send(SCN_INDICATORCLICK_CODE, [=](SCNotification& n) {
+            n.position = position;
+            n.modifiers = modifiers;
+        });
+    });
+    connect(this, &QsciScintillaBase::SCN_AUTOCCANCELLED, this,
+            [send] { send(SCN_AUTOCCANCELLED_CODE, [](SCNotification&) {}); });
+    connect(this, &QsciScintillaBase::SCN_AUTOCCHARDELETED, this,
+            [send] { send(SCN_AUTOCCHARDELETED_CODE, [](SCNotification&) {}); });
+}
+
+void CTextEditView::Dispatch(SCNotification& scn)
+{
+    OnNotifyReflect(scn);
+}
+
+sptr_t CTextEditView::OnNotifyReflect(SCNotification& scn)
+{
+    CDocument* doc = GetDocument();
+    if (doc == nullptr)
+        return 0;
+    switch (scn.nmhdr.code) {
+    case SCN_CHARADDED_CODE:
+        return Hooks().onCharAdded ? Hooks().onCharAdded(this, scn.ch) : 0;
+    case SCN_SAVEPOINTREACHED_CODE:
+        doc->SetModified(false);
+        return 0;
+    case SCN_SAVEPOINTLEFT_CODE:
+        doc->SetModified(true);
+        return 0;
+    case SCN_DOUBLECLICK_CODE:
+        return OnDoubleClick();
+    case SCN_UPDATEUI_CODE:
+        return OnUpdateUI();
+    case SCN_MODIFIED_CODE:
+        return OnModified(scn);
+    case SCN_MACRORECORD_CODE:
+        if (Hooks().addMacroStep)
+            Hooks().addMacroStep(scn.message, scn.wParam, scn.lParam);
+        LogA(0, "message: %d, wParam: %lu, lParam :%ld", scn.message, static_cast<unsigned long>(scn.wParam),
+             static_cast<long>(scn.lParam));
+        return 0;
+    case SCN_MARGINCLICK_CODE:
+        return OnMarginClick(scn);
+    case SCN_PAINTED_CODE:
+        return OnPainted();
+    case SCN_DWELLSTART_CODE:
+        return OnDwellStart(scn.position);
+    case SCN_DWELLEND_CODE:
+        return OnDwellEnd();
+    case SCN_AUTOCSELECTION_CODE:
+        return Hooks().onAutoCompSelection ? Hooks().onAutoCompSelection(this, scn) : 0;
+    case SCN_INDICATORCLICK_CODE:
+        return OnIndicatorClick(scn);
+    case SCN_AUTOCCANCELLED_CODE:
+        s_completionPosition = GetCaret();
+        return 0;
+    case SCN_AUTOCCHARDELETED_CODE:
+        if (Hooks().onAutoCompCharDeleted)
+            Hooks().onAutoCompCharDeleted(this);
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+sptr_t CTextEditView::OnUpdateUI()
+{
+    CDocument* doc = GetDocument();
+    if (Hooks().checkVisibleSpelling)
+        Hooks().checkVisibleSpelling(this);
+    HighlightMatchingBrace();
+    if (Hooks().updateTagMatch)
+        Hooks().updateTagMatch(this);
+    const sptr_t caret = GetCaret();
+    if (doc != nullptr && caret != doc->m_lastCaretPos)
+        doc->m_lastCaretPos = caret;
+    if (Hooks().navigationPush)
+        Hooks().navigationPush(this);
+    MarkHyperlinks();
+    RefreshIndicators();
+    if (doc != nullptr && doc->m_lineMarkersOn)
+        RefreshLineMarkers();
+    if (Hooks().repaintLocator)
+        Hooks().repaintLocator();
+    return 1;
+}
+
+sptr_t CTextEditView::OnDoubleClick()
+{
+    if (HighlightMatchingBrace()) {
+        SelectBlock();
+        return 1;
+    }
+    sptr_t start = 0;
+    sptr_t end = 0;
+    GetWordRange(GetCaret(), start, end);
+    if (GetHighlightAt(start) != 0)
+        return 1;
+    if (ViewSettings().highlightDoubleClick) {
+        ClearHighlight(TextViewIds::IndicatorOccurrence);
+        HighlightOccurrences(TextViewIds::IndicatorOccurrence, false);
+    }
+    return 1;
+}
+
+sptr_t CTextEditView::OnModified(const SCNotification& scn)
+{
+    const bool inserted = (scn.modificationType & SC_MOD_INSERTTEXT) != 0;
+    const bool deleted = (scn.modificationType & SC_MOD_DELETETEXT) != 0;
+    if ((inserted || deleted) && Hooks().notifyPanel)
+        Hooks().notifyPanel(TextViewIds::PanelBookmarkList, TextViewIds::NotifyBookmarksChanged, GetDocument(), 0);
+    if (m_snippetMode && inserted)
+        m_snippetEnd += scn.length;
+    else if (m_snippetMode && deleted)
+        m_snippetEnd -= scn.length;
+    const bool beforeDelete = (scn.modificationType & SC_MOD_BEFOREDELETE) != 0;
+    const bool beforeInsert = (scn.modificationType & SC_MOD_BEFOREINSERT) != 0;
+    if (beforeDelete || (beforeInsert && (scn.modificationType & SC_PERFORMED_UNDO) == 0))
+        SaveSelection();
+    if (this != static_cast<CTextEditView*>(HiddenTextView) && Hooks().changeBarModified)
+        Hooks().changeBarModified(this, scn);
+    return 1;
+}
+
+sptr_t CTextEditView::OnMarginClick(const SCNotification& scn)
+{
+    const sptr_t line = LineFromPosition(scn.position);
+    if (scn.margin == TextViewIds::MarginBookmark && scn.modifiers == 0) {
+        ToggleMarker(line, TextViewIds::MarkerBookmark);
+    } else if (scn.margin == TextViewIds::MarginFold) {
+        SendEditor(SCI_FOLDLINE, static_cast<uptr_t>(line), SC_FOLDACTION_TOGGLE);
+        if (ShowLastFoldLine() && SendEditor(SCI_GETFOLDEXPANDED, static_cast<uptr_t>(line)) == 0) {
+            const sptr_t last = SendEditor(SCI_GETLASTCHILD, static_cast<uptr_t>(line), -1);
+            SendEditor(SCI_SHOWLINES, static_cast<uptr_t>(last), last);
+        }
+    }
+    return 1;
+}
+
+sptr_t CTextEditView::OnIndicatorClick(const SCNotification& scn)
+{
+    if (HasIndicatorAt(scn.position, TextViewIds::IndicatorHyperlink))
+        OpenHyperlink(scn);
+    if (GetHighlightAt(scn.position) == TextViewIds::IndicatorOccurrence)
+        ClearHighlight(TextViewIds::IndicatorOccurrence);
+    return 1;
+}
+
+sptr_t CTextEditView::OnPainted()
+{
+    if (Hooks().notifyPanel)
+        Hooks().notifyPanel(TextViewIds::PanelFunctionList, TextViewIds::NotifyCaretMoved, GetDocument(), 0);
+    return 1;
+}
+
+sptr_t CTextEditView::OnDwellStart(sptr_t position)
+{
+    if (position <= 0)
+        return 1;
+    if (ViewSettings().showCallTip && Hooks().showCallTip)
+        Hooks().showCallTip(this, position, true);
+    if (ViewSettings().showColorPreview)
+        PreviewColourAt(position);
+    sptr_t selStart = 0;
+    sptr_t selEnd = 0;
+    GetSelection(selStart, selEnd);
+    sptr_t wordStart = 0;
+    sptr_t wordEnd = 0;
+    GetWordRange(position, wordStart, wordEnd);
+    if (selStart != selEnd && wordStart == selStart && wordEnd == selEnd) {
+        if (ShowContextButton()) {
+            std::vector<TextViewMenuItem> items = {
+                {40108, QStringLiteral("Go to Definition"), -1, {}},
+                {40214, QStringLiteral("Search All in Project Folder"), 171, {}},
+                {0, QStringLiteral("Separator"), -1, {}},
+                {40212, QStringLiteral("Search All in Current File"), 169, {}},
+            };
+            if (!IsSnippetDocument(GetDocument()))
+                items.push_back({40213, QStringLiteral("Search All in Current Folder"), -1, {}});
+            if (Hooks().showContextButton)
+                Hooks().showContextButton(this, items, QPoint());
+            ShowContextButtons(position);
+        }
+    } else if (Hooks().spellCheckingOn && Hooks().spellCheckingOn() &&
+               HasIndicatorAt(position, TextViewIds::IndicatorSpelling)) {
+        if (Hooks().showSpellingSuggestions)
+            Hooks().showSpellingSuggestions(this, position);
+        ShowContextButtons(position);
+    }
+    return 1;
+}
+
+sptr_t CTextEditView::OnDwellEnd()
+{
+    ClearIndicator(TextViewIds::IndicatorColour, 2);
+    SendEditor(SCI_CALLTIPCANCEL);
+    return 1;
+}
+
+void CTextEditView::ShowContextButtons(sptr_t position)
+{
+    const int x = static_cast<int>(SendEditor(SCI_POINTXFROMPOSITION, 0, position));
+    const int y = static_cast<int>(SendEditor(SCI_POINTYFROMPOSITION, 0, position));
+    const QPoint point = viewport()->mapToGlobal(QPoint(x - kButtonOffset, y + kButtonOffset));
+    m_hoverRect = QRect(point.x() - kHoverHalfSize, point.y() - kHoverHalfSize, 2 * kHoverHalfSize, 2 * kHoverHalfSize);
+    if (Hooks().showContextButton)
+        Hooks().showContextButton(this, {}, point);
+    setFocus();
+}
+
+void CTextEditView::HideContextButtons()
+{
+    if (Hooks().hideContextButton)
+        Hooks().hideContextButton();
+}
+
+std::vector<TextViewMenuItem> CTextEditView::BuildContextMenuItems() const
+{
+    const bool snippet = IsSnippetDocument(GetDocument());
+    std::vector<TextViewMenuItem> items;
+    auto add = [&items](int id, const char* text) { items.push_back({id, QString::fromLatin1(text), -1, {}}); };
+    add(40010, "Cut");
+    add(40006, "Copy");
+    add(40021, "Past");
+    add(40031, "Select All");
+    add(40007, "Copy as HTML");
+    add(0, "");
+    if (!snippet)
+        add(40133, "Open Header/Source File");
+    add(40108, "Go to Defination");
+    add(0, "");
+    add(40212, "Search All in Current File");
+    if (!snippet) {
+        add(40213, "Search All in Current Folder");
+        add(40214, "Search All in Current Project");
+    }
+    add(0, "");
+    add(40085, "Toggle Block Comment");
+    add(40080, "Stream Comment");
+    add(0, "");
+    add(40065, "Aling by =");
+    add(40066, "Aling by String...");
+    add(0, "");
+    if (!snippet)
+        add(40166, "Hex Mode");
+    add(40141, "Highlight It");
+    add(40151, "Toggle Fold Current Level");
+    add(40132, "Language Help");
+
+    const DocumentList& list = DocumentList::Instance();
+    if (list.Count() > 1 && !snippet) {
+        const CTextEditView* active = Hooks().activeTextView ? Hooks().activeTextView() : nullptr;
+        const CDocument* activeDoc = active != nullptr ? active->GetDocument() : GetDocument();
+        TextViewMenuItem compare{0, QStringLiteral("Compare It With"), -1, {}};
+        for (std::size_t i = 0; i < list.Count(); ++i) {
+            const int id = kCompareFirstId + static_cast<int>(i);
+            if (id > kCompareLastId)   // beyond the compare range the ids belong to other commands
+                break;
+            const CDocument* doc = list.At(i);
+            if (doc == activeDoc)
+                continue;
+            compare.subItems.push_back(
+                {id, QStringLiteral("%1. %2").arg(static_cast<int>(i) + 1).arg(doc->GetFileName()), -1, {}});
+        }
+        items.push_back(std::move(compare));
+    }
+    return items;
+}
+
+void CTextEditView::ShowContextMenu(const QPoint& globalPos)
+{
+    if (QGuiApplication::keyboardModifiers() & Qt::ControlModifier)
+        return;
+    HideContextButtons();
+    if (Hooks().showContextMenu)
+        Hooks().showContextMenu(this, globalPos, BuildContextMenuItems());
+}
+
+// ---- window events -----------------------------------------------------------------------------------
+
+void CTextEditView::focusInEvent(QFocusEvent* event)
+{
+    if (Hooks().setCommandTargetView)
+        Hooks().setCommandTargetView(this);
+    OnViewFocused();
+    QsciScintillaBase::focusInEvent(event);
+}
+
+void CTextEditView::focusOutEvent(QFocusEvent* event)
+{
+    if (Hooks().setCommandTargetView)
+        Hooks().setCommandTargetView(nullptr);
+    QsciScintillaBase::focusOutEvent(event);
+}
+
+void CTextEditView::contextMenuEvent(QContextMenuEvent* event)
+{
+    ShowContextMenu(event->globalPos());
+    event->accept();
+}
+
+void CTextEditView::keyPressEvent(QKeyEvent* event)
+{
+    if (Hooks().onKeyDown && Hooks().onKeyDown(this, event)) {
+        event->accept();
+        return;
+    }
+    if (m_snippetMode && event->key() == Qt::Key_Tab && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QsciScintillaBase::keyPressEvent(event);
+}
+
+void CTextEditView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_snippetMode = false;
+    else if (event->button() == Qt::RightButton)
+        setFocus(Qt::MouseFocusReason);
+    QsciScintillaBase::mousePressEvent(event);
+}
+
+void CTextEditView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton)
+        OnRButtonUp(event->modifiers());
+    QsciScintillaBase::mouseReleaseEvent(event);
+}
+
+void CTextEditView::mouseMoveEvent(QMouseEvent* event)
+{
+    OnMouseMove(event->modifiers(), event->position().toPoint());
+    QsciScintillaBase::mouseMoveEvent(event);
+}
+
+void CTextEditView::OnMouseMove(Qt::KeyboardModifiers modifiers, const QPoint& point)
+{
+    const sptr_t position = SendEditor(SCI_POSITIONFROMPOINT, static_cast<uptr_t>(point.x()), point.y());
+    if (!m_hoverRect.contains(viewport()->mapToGlobal(point)))
+        HideContextButtons();
+    const sptr_t cursor = SendEditor(SCI_GETCURSOR);
+    if ((modifiers & Qt::ControlModifier) && HasIndicatorAt(position, TextViewIds::IndicatorHyperlink)) {
+        if (cursor != 8)
+            SendEditor(SCI_SETCURSOR, 8);
+    } else if (cursor != SC_CURSORNORMAL && !(Hooks().isRecordingMacro && Hooks().isRecordingMacro())) {
+        SendEditor(SCI_SETCURSOR, static_cast<uptr_t>(SC_CURSORNORMAL));
+    }
+}
+
+void CTextEditView::OnRButtonUp(Qt::KeyboardModifiers modifiers)
+{
+    m_rightClickWithCtrl = (modifiers & Qt::ControlModifier) != 0;
+    if (!m_rightClickWithCtrl)
+        return;
+    // Consumed once, after the release has been handled: the clicked word gets selected.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_rightClickWithCtrl)
+            return;
+        m_rightClickWithCtrl = false;
+        SelectWordAtCaret();
+    });
+}

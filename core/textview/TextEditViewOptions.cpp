@@ -1,0 +1,71 @@
+// The settings a text view reads at the moment of use, and the view options built from them.
+#include "core/textview/TextEditView.h"
+
+#include "core/settings/AppSettings.h"
+#include "core/document/Document.h"
+#include "core/language/LexerMap.h"
+
+const ItemStyle* CTextEditView::FindThemeItem(const QString& list, int id)
+{
+    const LexerInfo* lexer = FindLexer(list);
+    return lexer != nullptr ? lexer->styles.FindById(id) : nullptr;
+}
+
+bool CTextEditView::ShowLastFoldLine() const
+{
+    const CDocument* doc = GetDocument();
+    return doc != nullptr && doc->CachedLexer() != nullptr && doc->CachedLexer()->showLastFoldLine;
+}
+
+const TextViewSettings& CTextEditView::ViewSettings()
+{
+    static const TextViewSettings defaults;
+    return Settings != nullptr ? Settings->textView : defaults;
+}
+
+QByteArray CTextEditView::WordChars()
+{
+    return ViewSettings().wordChars.toUtf8();
+}
+
+bool CTextEditView::ShowContextButton()
+{
+    return Settings == nullptr || Settings->showCtxButton;
+}
+
+MarkOptions CTextEditView::InstantHighlightOptions()
+{
+    MarkOptions options;
+    options.matchCase = ViewSettings().highlightMatchCase;
+    options.wholeWord = ViewSettings().highlightMatchWord;
+    return options;
+}
+
+void CTextEditView::ApplyViewOptions()
+{
+    const TextViewSettings& tv = ViewSettings();
+    ShowMargin(TextViewIds::MarginChangeBar, tv.showChangeBar);
+    ShowMargin(TextViewIds::MarginLineNumber, tv.showLineNumber);
+    ShowMargin(TextViewIds::MarginBookmark, tv.showBookmark);
+    ShowMargin(TextViewIds::MarginFold, tv.showFold);
+    SendEditor(SCI_SETEDGECOLUMN, static_cast<uptr_t>(tv.rigtEdgeWidth));
+    SendEditor(SCI_SETEDGEMODE, !tv.showRightEdge ? EDGE_NONE : tv.bgColorEdgeMode ? EDGE_BACKGROUND : EDGE_LINE);
+    SendEditor(SCI_SETVIEWWS, tv.showSpaces ? SCWS_VISIBLEALWAYS : SCWS_INVISIBLE);
+    SendEditor(SCI_SETVIEWEOL, tv.showLineEnds ? 1 : 0);
+    SendEditor(SCI_SETINDENTATIONGUIDES, tv.showIndentGuid ? SC_IV_LOOKBOTH : SC_IV_NONE);
+    SendEditor(SCI_SETWRAPVISUALFLAGS, static_cast<uptr_t>(tv.wrapSymPos));
+    SendEditor(SCI_SETWORDCHARS, 0, WordChars().constData());
+    if (const ItemStyle* caretLine = FindThemeItem(QStringLiteral("TextEditor"), kCaretLineItem))
+        SetCaretLine(tv.hilightCurLine, caretLine->background);
+}
+
+int CDocument::NewDocLineFeed()
+{
+    return Settings != nullptr ? Settings->newDoc.newDocLineFeed : 0;
+}
+
+QString CDocument::NewDocEncoding()
+{
+    return Settings != nullptr ? Settings->newDoc.newDocEncoding : QString();
+}
+

@@ -1,0 +1,460 @@
+// The search engine bound to one text view and one FindOptions record: find, count, mark, list, select
+// and replace.
+#include "editing/find/TextFinder.h"
+
+#include "controls/InformationDlg.h"
+#include "controls/ProgressDlg.h"
+#include "core/util/AppGlobals.h"
+#include "core/settings/AppSettings.h"
+#include "core/services/EditorHooks.h"
+#include "core/util/Log.h"
+#include "core/search/RegexMatcher.h"
+#include "core/textview/TextEditView.h"
+#include "core/search/FindOptions.h"
+#include "editing/find/FindProgress.h"
+
+#include <QMetaObject>
+#include <QThread>
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <utility>
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+// Runs the call on the view's thread as one piece, so no other code there changes the view's target
+// or search flags between the steps of one search.
+template <typename Call>
+auto OnViewThread(CTextEditView* view, Call&& call) -> decltype(call())
+{
+    if (QThread::currentThread() == view->thread())
+        return call();
+    decltype(call()) result{};
+    QMetaObject::invokeMethod(view, [&result, &call]() { result = call(); }, Qt::BlockingQueuedConnection);
+    return result;
+}
+
+int Percent(sptr_t done, sptr_t total)
+{
+    if (total <= 0)
+        return 100;
+    return static_cast<int>(std::clamp<long long>(static_cast<long long>(done) * 100 / total, 0, 100));
+}
+
+} // namespace
+
+CTextFinder::CTextFinder(FindOptions* options, CTextEditView* view) : m_options(options), m_view(view)
+{
+    if (!m_view && Hooks().activeTextView)
+        m_view = Hooks().activeTextView();
+    if (m_view && m_options)
+        ApplySearchFlags(*m_options);
+}
+
+void CTextFinder::SetOptions(FindOptions* options)
+{
+    m_options = options;
+    if (m_view && m_options)
+        ApplySearchFlags(*m_options);
+}
+
+void CTextFinder::SetLineLimits(int windowLines, int sliceLines)
+{
+    m_windowLines = std::max(1, windowLines);
+    m_sliceLines = std::max(1, sliceLines);
+}
+
+int CTextFinder::ApplySearchFlags(const FindOptions& options)
+{
+    // Scintilla's regular-expression syntax (it knows \< and \>); valid patterns are run by the program's
+    // own matcher, which cannot stall on a long line.
+    const int flags = (options.wholeWord ? Sci::SCFIND_WHOLEWORD : 0) | (options.matchCase ? Sci::SCFIND_MATCHCASE : 0)
+        | (options.regex ? Sci::SCFIND_REGEXP | Sci::SCFIND_POSIX : 0);
+    if (m_view)
+        m_view->SendEditor(Sci::SCI_SETSEARCHFLAGS, static_cast<uptr_t>(flags));
+    return flags;
+}
+
+CTextFinder::Match CTextFinder::FindTarget(const FindOptions& options, sptr_t from, sptr_t to, RegexMatcher::Match& found,
+                                           RegexMatcher::Text& text, bool& own)
+{
+    ApplySearchFlags(options);
+    Match match;
+    own = options.regex && m_view->RegexSearch(options.findText.toUtf8(), options.matchCase, from, to, found, text);
+    if (own && found.gaveUp) {
+        match.gaveUp = true;
+        ShowMessage(1, "The regular expression needs too many steps on this text, so the search was stopped.\n"
+                       "Back-references are costly on long lines: try a simpler expression.");
+        return match;
+    }
+    const sptr_t start = own ? found.start : m_view->SearchInTarget(options.findText, from, to);
+    if (start < 0)
+        return match;
+    match.start = start;
+    match.end = own ? found.end : m_view->SendEditor(Sci::SCI_GETTARGETEND);
+    return match;
+}
+
+CTextFinder::Match CTextFinder::SearchOnce(sptr_t from, sptr_t to)
+{
+    const FindOptions options = *m_options;
+    return OnViewThread(m_view, [this, &options, from, to]() {
+        RegexMatcher::Match found;
+        RegexMatcher::Text text;
+        bool own = false;
+        return FindTarget(options, from, to, found, text, own);
+    });
+}
+
+CTextFinder::Match CTextFinder::ReplaceOnce(sptr_t from, sptr_t to)
+{
+    const FindOptions options = *m_options;
+    return OnViewThread(m_view, [this, &options, from, to]() {
+        RegexMatcher::Match found;
+        RegexMatcher::Text text;
+        bool own = false;
+        Match match = FindTarget(options, from, to, found, text, own);
+        if (match.start < 0 || match.end == match.start)
+            return match; // an empty match is not replaced
+        sptr_t length = 0;
+        if (own) {
+            const QByteArray replacement = RegexMatcher::Substitute(options.replaceText.toUtf8(), text, found);
+            length = m_view->SendEditor(Sci::SCI_REPLACETARGET, static_cast<uptr_t>(replacement.size()),
+                                        replacement.constData());
+        } else {
+            length = options.regex ? m_view->ReplaceTargetRE(options.replaceText)
+                                   : m_view->ReplaceTarget(options.replaceText);
+        }
+        match.replacementEnd = match.start + length;
+        return match;
+    });
+}
+
+sptr_t CTextFinder::LineOf(sptr_t position)
+{
+    return m_view->SendEditor(Sci::SCI_LINEFROMPOSITION, static_cast<uptr_t>(position));
+}
+
+sptr_t CTextFinder::LineStart(sptr_t line)
+{
+    return m_view->SendEditor(Sci::SCI_POSITIONFROMLINE, static_cast<uptr_t>(line));
+}
+
+sptr_t CTextFinder::DocumentLength()
+{
+    return m_view->SendEditor(Sci::SCI_GETLENGTH);
+}
+
+QString CTextFinder::LineText(sptr_t line)
+{
+    const sptr_t next = line + 1 < m_view->SendEditor(Sci::SCI_GETLINECOUNT) ? LineStart(line + 1) : DocumentLength();
+    return m_view->GetTextRange(LineStart(line), next);
+}
+
+bool CTextFinder::Slicing(sptr_t from, sptr_t to)
+{
+    return m_progress != nullptr && std::abs(LineOf(to) - LineOf(from)) > m_windowLines;
+}
+
+void CTextFinder::SetUpdates(bool enabled)
+{
+    OnViewThread(m_view, [this, enabled]() {
+        m_view->setUpdatesEnabled(enabled);
+        return 0;
+    });
+}
+
+sptr_t CTextFinder::FindNext(bool fromCaret, bool quiet)
+{
+    if (!m_view || !m_options)
+        return -1;
+    FindOptions& o = *m_options;
+    ApplySearchFlags(o);
+    if (o.findText.isEmpty())
+        return -1;
+    sptr_t from = 0;
+    sptr_t to = 0;
+    if (o.rangeStart < 0 || o.rangeEnd < 0 || fromCaret) {
+        const sptr_t length = DocumentLength();
+        const sptr_t selStart = m_view->SendEditor(Sci::SCI_GETSELECTIONSTART);
+        const sptr_t selEnd = m_view->SendEditor(Sci::SCI_GETSELECTIONEND);
+        const bool onLastMatch = selStart == o.lastMatchStart && selEnd == o.lastMatchEnd;
+        if (o.scope == FindOptions::ScopeSelection) {
+            if (onLastMatch && o.rangeStart >= 0 && o.rangeEnd >= 0) {
+                // The selection is the match found last: go on after it within the selection searched.
+                const sptr_t low = std::min(o.rangeStart, o.rangeEnd);
+                const sptr_t high = std::max(o.rangeStart, o.rangeEnd);
+                o.rangeStart = static_cast<int>(o.forward ? low : high);
+                o.rangeEnd = static_cast<int>(o.forward ? high : low);
+                from = o.forward ? std::clamp(selEnd, low, high) : std::clamp(selStart, low, high);
+                to = o.rangeEnd;
+                if (selStart == selEnd) // an empty match: step over it
+                    from = m_view->SendEditor(o.forward ? Sci::SCI_POSITIONAFTER : Sci::SCI_POSITIONBEFORE,
+                                              static_cast<uptr_t>(from));
+            } else {
+                from = o.forward ? selStart : selEnd;
+                to = o.forward ? selEnd : selStart;
+                o.rangeStart = static_cast<int>(from);
+                o.rangeEnd = static_cast<int>(to);
+            }
+        } else {
+            from = o.forward ? 0 : length;
+            to = o.forward ? length : 0;
+            if (fromCaret) {
+                from = o.forward ? selEnd : selStart;
+                if (onLastMatch && selStart == selEnd)
+                    from = m_view->SendEditor(o.forward ? Sci::SCI_POSITIONAFTER : Sci::SCI_POSITIONBEFORE,
+                                              static_cast<uptr_t>(from));
+            }
+            o.rangeStart = static_cast<int>(from);
+            o.rangeEnd = static_cast<int>(to);
+        }
+    } else {
+        const sptr_t low = std::min(o.rangeStart, o.rangeEnd);
+        const sptr_t high = std::max(o.rangeStart, o.rangeEnd);
+        from = o.forward ? low : high;
+        to = o.forward ? high : low;
+        o.rangeStart = static_cast<int>(from);
+        o.rangeEnd = static_cast<int>(to);
+    }
+
+    if (std::abs(LineOf(to) - LineOf(from)) < m_windowLines) {
+        SearchRange(from, to);
+    } else {
+        const sptr_t windowLine = LineOf(from) + (o.forward ? m_windowLines : -m_windowLines);
+        const sptr_t lineStart = windowLine >= 0 ? LineStart(windowLine) : -1;
+        const sptr_t windowEnd = lineStart < 0 ? to : o.forward ? std::min(to, lineStart) : std::max(to, lineStart);
+        SearchRange(from, windowEnd);
+        if (m_lastResult < 0 && !m_gaveUp) {
+            if (m_progress)
+                SearchRange(from, to);
+            else
+                FindNextUnderProgress();
+        }
+    }
+    if (m_lastResult >= 0)
+        SelectMatch();
+    else if (!quiet && !m_gaveUp)
+        WrapAround();
+    return m_lastResult;
+}
+
+void CTextFinder::FindNextUnderProgress()
+{
+    if (QThread::currentThread() != m_view->thread()) {
+        SearchRange(m_options->rangeStart, m_options->rangeEnd);
+        return;
+    }
+    auto* dialog = new CProgressDlg(CProgressDlg::kSingleBarDialog, MainWindowHandle);
+    dialog->SetWorkRoutine([this](const std::shared_ptr<ProgressOperation>& operation) {
+        OperationFindProgress progress(operation);
+        m_progress = &progress;
+        FindNextProgressProc(this);
+        m_progress = nullptr;
+        operation->Finish();
+    });
+    dialog->DoModal(MainWindowHandle);
+}
+
+void FindNextProgressProc(CTextFinder* finder)
+{
+    const FindOptions* options = finder->GetOptions();
+    finder->SearchRange(options->rangeStart, options->rangeEnd);
+}
+
+sptr_t CTextFinder::SearchRange(sptr_t from, sptr_t to, sptr_t* matchStart, sptr_t* matchEnd)
+{
+    m_lastResult = -1;
+    m_gaveUp = false;
+    m_lastMatchEnd = -1;
+    if (!m_view || !m_options || m_options->findText.isEmpty()) {
+        if (matchStart && matchEnd)
+            *matchStart = *matchEnd = -1;
+        return -1;
+    }
+    const bool forward = from <= to;
+    const sptr_t firstLine = LineOf(from);
+    const bool slicing = Slicing(from, to);
+    if (m_progress)
+        m_progress->SetRange(0, 100);
+    Match match;
+    sptr_t sliceStart = from;
+    for (sptr_t k = 1;; ++k) {
+        sptr_t sliceEnd = to;
+        if (slicing) {
+            const sptr_t line = firstLine + (forward ? k : -k) * m_sliceLines;
+            const sptr_t lines = m_view->SendEditor(Sci::SCI_GETLINECOUNT);
+            if (line > 0 && line < lines) {
+                const sptr_t start = LineStart(line);
+                if (forward ? start < to : start > to)
+                    sliceEnd = start;
+            }
+        }
+        match = SearchOnce(sliceStart, sliceEnd);
+        if (m_progress)
+            m_progress->SetPos(Percent(std::abs(sliceEnd - from), std::abs(to - from)));
+        if (match.start >= 0 || match.gaveUp || sliceEnd == to || (m_progress && m_progress->IsCancelled()))
+            break;
+        sliceStart = sliceEnd;
+    }
+    if (m_progress)
+        m_progress->SetPos(100);
+    m_lastResult = match.start;
+    m_gaveUp = match.gaveUp;
+    m_lastMatchEnd = match.end;
+    if (matchStart && matchEnd) {
+        *matchStart = match.start;
+        *matchEnd = match.end;
+    }
+    return match.start;
+}
+
+void CTextFinder::SelectMatch()
+{
+    if (m_lastResult < 0)
+        return;
+    m_options->lastMatchStart = static_cast<int>(m_lastResult);
+    m_options->lastMatchEnd = static_cast<int>(m_lastMatchEnd);
+    if (Hooks().activeTextView && Hooks().activeTextView() == m_view)
+        m_view->EnsureLineVisibleCentered(LineOf(m_lastMatchEnd));
+    m_view->SendEditor(Sci::SCI_GOTOPOS, static_cast<uptr_t>(m_lastMatchEnd));
+    m_view->SendEditor(Sci::SCI_SETANCHOR, static_cast<uptr_t>(m_lastResult));
+}
+
+void CTextFinder::WrapAround()
+{
+    FindOptions& o = *m_options;
+    if (!o.wrapAround || o.scope != FindOptions::ScopeCurrentFile)
+        return;
+    const int oldStart = o.rangeStart;
+    o.rangeStart = o.forward ? 0 : static_cast<int>(DocumentLength());
+    o.rangeEnd = oldStart;
+    if (DebugMode)
+        CInformationDlg::ShowNotice(QStringLiteral("Wrap Around!"));
+    FindNext(false, true);
+}
+
+void CTextFinder::ShowNotFound()
+{
+    CInformationDlg::ShowNotice(QStringLiteral("Not Found!"));
+}
+
+int CTextFinder::FindAll(bool withLineText, int operation, int marker, sptr_t start, sptr_t end)
+{
+    if (!m_view || !m_options || m_options->findText.isEmpty())
+        return 0;
+    if (operation == OpReplace && m_view->SendEditor(Sci::SCI_GETREADONLY))
+        return 0;
+    if (start == -1 && end == -1) {
+        if (m_options->scope == FindOptions::ScopeSelection) {
+            start = m_view->SendEditor(Sci::SCI_GETSELECTIONSTART);
+            end = m_view->SendEditor(Sci::SCI_GETSELECTIONEND);
+        } else {
+            start = 0;
+            end = DocumentLength();
+        }
+    }
+    if (operation != OpCount)
+        SetUpdates(false);
+    if (operation == OpReplace)
+        m_view->SendEditor(Sci::SCI_BEGINUNDOACTION);
+    const bool slicing = Slicing(start, end);
+    const sptr_t firstLine = LineOf(start);
+    if (m_progress)
+        m_progress->SetRange(0, 100);
+    int lastPercent = 0;
+    int count = 0;
+    sptr_t pos = start;
+    sptr_t sliceIndex = 1;
+    const auto sliceEndFor = [&](sptr_t index) {
+        if (!slicing)
+            return end;
+        const sptr_t line = firstLine + index * m_sliceLines;
+        if (line >= m_view->SendEditor(Sci::SCI_GETLINECOUNT))
+            return end;
+        return std::min(end, LineStart(line));
+    };
+    sptr_t sliceEnd = sliceEndFor(sliceIndex);
+    while (pos <= end) {
+        const Match match = operation == OpReplace ? ReplaceOnce(pos, sliceEnd) : SearchOnce(pos, sliceEnd);
+        if (m_progress) {
+            const int percent = Percent((match.start >= 0 ? match.end : sliceEnd) - start, end - start);
+            if (percent - lastPercent >= 5) {
+                m_progress->SetPos(percent);
+                lastPercent = percent;
+            }
+            if (m_progress->IsCancelled())
+                break;
+        }
+        if (match.start < 0) {
+            if (match.gaveUp || sliceEnd >= end)
+                break;
+            pos = sliceEnd;
+            sliceEnd = sliceEndFor(++sliceIndex);
+            continue;
+        }
+        if (match.end == match.start)
+            break;
+        ++count;
+        switch (operation) {
+        case OpList:
+            if (m_results) {
+                const sptr_t line = LineOf(match.start);
+                const QString text = withLineText ? LineText(line) : QString();
+                m_results->AddMatch(static_cast<int>(line), text, !withLineText);
+            }
+            pos = match.end;
+            break;
+        case OpMark: {
+            const sptr_t line = LineOf(match.start);
+            m_view->AddMarker(line, marker);
+            const sptr_t next = LineStart(line + 1);
+            pos = next > match.start ? next : end + 1;
+            break;
+        }
+        case OpReplace: {
+            // The text after the match moved by the change of length.
+            const sptr_t delta = match.replacementEnd - match.end;
+            end += delta;
+            sliceEnd += delta;
+            pos = match.replacementEnd;
+            break;
+        }
+        case OpSelect:
+            if (count == 1)
+                m_view->SendEditor(Sci::SCI_SETSELECTION, static_cast<uptr_t>(match.start), match.end);
+            else
+                m_view->SendEditor(Sci::SCI_ADDSELECTION, static_cast<uptr_t>(match.start), match.end);
+            pos = match.end;
+            break;
+        default:
+            pos = match.end;
+            break;
+        }
+    }
+    if (m_progress)
+        m_progress->SetPos(100);
+    if (operation == OpReplace)
+        m_view->SendEditor(Sci::SCI_ENDUNDOACTION);
+    if (operation != OpCount)
+        SetUpdates(true);
+    return count;
+}
+
+int CTextFinder::MarkAll(int id, bool wholeLines)
+{
+    if (!m_view || !m_options || m_options->findText.isEmpty())
+        return 0;
+    sptr_t start = 0;
+    sptr_t end = 0;
+    m_view->GetVisibleRange(start, end);
+    MarkOptions options;
+    options.matchCase = m_options->matchCase;
+    options.wholeWord = m_options->wholeWord;
+    options.regExp = m_options->regex;
+    if (wholeLines)
+        return m_view->MarkLines(m_options->findText, options, id, CTextEditView::LineMarkerMask(), start, end);
+    return m_view->MarkAll(m_options->findText, options, id, start, end);
+}

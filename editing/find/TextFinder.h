@@ -1,0 +1,89 @@
+// The search engine bound to one text view and one FindOptions record: find, count, mark, list, select
+// and replace.
+#pragma once
+
+#include "core/search/RegexMatcher.h"
+#include "core/textview/ScintillaNotification.h"
+
+#include <QString>
+
+class CTextEditView;
+class FindProgress;
+class FindResultSink;
+struct FindOptions;
+
+class CTextFinder {
+public:
+    // FindAll operations.
+    enum Operation { OpList = 2, OpCount = 3, OpMark = 4, OpReplace = 5, OpSelect = 6 };
+    // Searches longer than this many lines look at a first window, or slice under a progress dialog.
+    static constexpr int kWindowLines = 50000;
+    static constexpr int kSliceLines = 30000;
+
+    // A null view stands for the main window's active text view.
+    CTextFinder(FindOptions* options, CTextEditView* view);
+
+    void SetOptions(FindOptions* options);
+    FindOptions* GetOptions() const { return m_options; }
+    CTextEditView* GetView() const { return m_view; }
+    // The progress operation long searches report to and slice under; null when none runs.
+    void SetProgress(FindProgress* progress) { m_progress = progress; }
+    // Where List All sends its matches; null counts them only.
+    void SetResultSink(FindResultSink* sink) { m_results = sink; }
+    // Tests use smaller line limits than kWindowLines and kSliceLines.
+    void SetLineLimits(int windowLines, int sliceLines);
+
+    // Sends the options' search flags to the view and returns them.
+    int ApplySearchFlags(const FindOptions& options);
+
+    // Selects the next match and returns its start, or -1; wraps around unless quiet.
+    sptr_t FindNext(bool fromCaret, bool quiet);
+    // First match between the positions, backward when from > to; -1 when none.
+    sptr_t SearchRange(sptr_t from, sptr_t to, sptr_t* matchStart = nullptr, sptr_t* matchEnd = nullptr);
+    // Handles every match in [start, end) (-1, -1: the document, or the selection in scope "selection");
+    // returns their number.
+    int FindAll(bool withLineText, int operation, int marker = 0, sptr_t start = -1, sptr_t end = -1);
+    // Marks the matches on the lines now shown with indicator id (or, whole lines, marker id); returns
+    // the number of matches seen.
+    int MarkAll(int id, bool wholeLines);
+    void SelectMatch();
+    void WrapAround();
+    static void ShowNotFound();
+
+    sptr_t LastResult() const { return m_lastResult; }
+
+private:
+    struct Match {
+        sptr_t start = -1;
+        sptr_t end = -1;
+        sptr_t replacementEnd = -1; // after a replacement: where the new text ends
+        bool gaveUp = false;        // the regular expression was too costly for the text; the user was told
+    };
+    // One search of the target on the view's thread, with the flags set in the same call.
+    Match SearchOnce(sptr_t from, sptr_t to);
+    // The search itself, on the view's thread; own tells whether the program's matcher ran it.
+    Match FindTarget(const FindOptions& options, sptr_t from, sptr_t to, RegexMatcher::Match& found,
+                     RegexMatcher::Text& text, bool& own);
+    // Searches one match in [from, to) and replaces it unless it is empty, in one call on the view's thread.
+    Match ReplaceOnce(sptr_t from, sptr_t to);
+    sptr_t LineOf(sptr_t position);
+    sptr_t LineStart(sptr_t line);
+    sptr_t DocumentLength();
+    QString LineText(sptr_t line);
+    bool Slicing(sptr_t from, sptr_t to);
+    void SetUpdates(bool enabled);
+    void FindNextUnderProgress();
+
+    FindOptions* m_options;
+    CTextEditView* m_view;
+    FindProgress* m_progress = nullptr;
+    FindResultSink* m_results = nullptr;
+    int m_windowLines = kWindowLines;
+    int m_sliceLines = kSliceLines;
+    sptr_t m_lastResult = -1;
+    sptr_t m_lastMatchEnd = -1;
+    bool m_gaveUp = false; // the last search range ended on a regular expression that gave up
+};
+
+// The progress-dialog routine of a Find Next that went beyond its first window.
+void FindNextProgressProc(CTextFinder* finder);

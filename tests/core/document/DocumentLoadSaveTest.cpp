@@ -1,0 +1,273 @@
+// Loading and saving documents: byte-exact round trips, refused bytes, failed and atomic writes.
+#include "core/encoding/CharsetTable.h"
+#include "core/document/Document.h"
+#include "core/services/EditorHooks.h"
+#include "core/textview/HiddenTextView.h"
+#include "core/textview/TextEditView.h"
+#include "tests/support/CharsetSample.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+QByteArray Encoded(const std::string& utf8, const char* charset)
+{
+    return QByteArray::fromStdString(InCharset(utf8, charset));
+}
+
+// A document loaded from a file and shown in a view of its own, as the frame would show it.
+struct Opened {
+    explicit Opened(const QString& path) : doc(DocSaved, path, true)
+    {
+        if (HiddenTextView == nullptr)
+            CreateHiddenTextView();
+        view.Create();
+    }
+    ~Opened() { doc.SetTextView(0, nullptr); }
+    bool Load(const QString& charset, bool report = true)
+    {
+        if (!doc.Load(charset, report))
+            return false;
+        view.SendEditor(Sci::SCI_SETDOCPOINTER, 0, doc.EditorDocument());
+        doc.SetTextView(0, &view);
+        return true;
+    }
+    QByteArray Text() { return view.GetTextRangeA(0, view.SendEditor(Sci::SCI_GETLENGTH)); }
+
+    CTextEditView view;
+    CDocument doc;
+};
+
+class DocumentLoadSave : public ::testing::Test {
+protected:
+    QString Write(const QByteArray& bytes, const QString& name = QStringLiteral("file.txt"))
+    {
+        const QString path = folder.filePath(name);
+        EXPECT_TRUE(TestSupport::WriteFile(path, bytes));
+        return path;
+    }
+    QTemporaryDir folder;
+};
+
+TEST_F(DocumentLoadSave, EveryCharsetBomAndLineEndingRoundTripsByteForByte)
+{
+    struct Sample {
+        const char* charset;
+        const char* text;
+    };
+    const Sample samples[] = {
+        {"UTF-8", "Grüße 漢字 😀"}, {"UTF-16LE", "Grüße 漢字 😀"}, {"UTF-16BE", "Grüße 漢字 😀"},
+        {"UTF-32LE", "Grüße 漢字 😀"}, {"UTF-32BE", "Grüße 漢字 😀"}, {"GB18030", "中文简体 😀"},
+        {"BIG5", "中文繁體"}, {"ISO-8859-5", "Привет"}, {"KOI8-R", "Привет"}, {"IBM855", "Привет"},
+        {"IBM866", "Привет"}, {"WINDOWS-1251", "Привет"}, {"ISO-8859-7", "Γειά"}, {"WINDOWS-1253", "Γειά"},
+        {"ISO-8859-8", "שלום"}, {"WINDOWS-1255", "שָׁלוֹם"}, {"SHIFT_JIS", "日本語ｶﾅ"}, {"ISO-2022-JP", "日本語"},
+        {"EUC-KR", "한국어"}, {"WINDOWS-1252", "Café €"}, {"ANSI", "Grüße"},
+    };
+    const char* const endings[] = {"\r\n", "\n", "\r", "mixed"};
+    for (const Sample& sample : samples) {
+        const QByteArray bom = CharsetTable::BomBytes(sample.charset);
+        for (bool withBom : {false, true}) {
+            if (withBom && bom.isEmpty())
+                continue;
+            for (const std::string ending : endings) {
+                const std::string line = sample.text;
+                const std::string text = ending == "mixed" ? line + "\r\n" + line + "\n" + line + "\r" + line
+                                                           : line + ending + line + ending + ending + line;
+                const QByteArray bytes = (withBom ? bom : QByteArray()) + Encoded(text, sample.charset);
+                SCOPED_TRACE(std::string(sample.charset) + (withBom ? " BOM " : " ") + ending);
+                const QString path = Write(bytes);
+                Opened opened(path);
+                ASSERT_TRUE(opened.Load(QString::fromLatin1(sample.charset)));
+                EXPECT_EQ(opened.Text().toStdString(), text);
+                EXPECT_EQ(opened.doc.m_bomLength, withBom ? bom.size() : 0);
+                ASSERT_EQ(opened.doc.Save(), 1);
+                EXPECT_EQ(TestSupport::ReadFile(path), bytes);
+            }
+        }
+    }
+}
+
+TEST_F(DocumentLoadSave, DetectionAndLineEndsOfTheFirstChunk)
+{
+    struct Case {
+        QByteArray bytes;
+        const char* encoding;
+        int eol;
+        int bomLength;
+        QByteArray text;
+    };
+    const QByteArray asciiHead = QByteArray(600000, 'a') + "\r\nnaïve 漢字\r\n";
+    const Case cases[] = {
+        {QByteArray(), "ANSI", EolUnknown, 0, QByteArray()},
+        {QByteArray("no line end"), "UTF-8", EolCrLf, 0, "no line end"},
+        {QByteArray("\xEF\xBB\xBF" "a\nb\n"), "UTF-8", EolLf, 3, "a\nb\n"},
+        {QByteArray("\xFF\xFE" "a\0\r\0\n\0", 8), "UTF-16LE", EolCrLf, 2, "a\r\n"},
+        // An ASCII first chunk with UTF-8 after it: every byte arrives.
+        {asciiHead, "UTF-8", EolCrLf, 0, asciiHead},
+    };
+    for (const Case& c : cases) {
+        const QString path = Write(c.bytes);
+        Opened opened(path);
+        ASSERT_TRUE(opened.Load(QString()));
+        EXPECT_EQ(opened.doc.GetEncoding(), QString::fromLatin1(c.encoding));
+        EXPECT_EQ(opened.doc.GetEolMode(), c.eol);
+        EXPECT_EQ(opened.doc.m_bomLength, c.bomLength);
+        EXPECT_EQ(opened.Text(), c.text);
+        ASSERT_EQ(opened.doc.Save(), 1);
+        EXPECT_EQ(TestSupport::ReadFile(path), c.bytes);
+    }
+}
+
+TEST_F(DocumentLoadSave, LargeVisibleDocumentShowsLoadProgress)
+{
+    const QString path = Write(QByteArray(11 * 1024 * 1024, 'x'));
+    std::vector<std::string> calls;
+    Hooks().showLoadProgress = [&](int maximum) { calls.push_back("show " + std::to_string(maximum)); };
+    Hooks().stepLoadProgress = [&]() { calls.push_back("step"); };
+    Hooks().hideLoadProgress = [&]() { calls.push_back("hide"); };
+    {
+        if (HiddenTextView == nullptr)
+            CreateHiddenTextView();
+        CDocument visible(DocSaved, path, false);
+        EXPECT_TRUE(visible.Load(QStringLiteral("UTF-8"), true));
+    }
+    Hooks().showLoadProgress = nullptr;
+    Hooks().stepLoadProgress = nullptr;
+    Hooks().hideLoadProgress = nullptr;
+    ASSERT_EQ(calls.size(), 23u); // shown, a step for each of the 21 chunks after the first, hidden
+    EXPECT_EQ(calls.front(), "show 22");
+    EXPECT_EQ(calls.back(), "hide");
+}
+
+TEST_F(DocumentLoadSave, CharacterCutByTheFirstChunkEnd)
+{
+    // The 524,288th byte is the first of a two-byte GB18030 character.
+    const QByteArray bytes = QByteArray(524287, 'a') + Encoded("中文", "GB18030");
+    const QString path = Write(bytes);
+    Opened opened(path);
+    ASSERT_TRUE(opened.Load(QStringLiteral("GB18030")));
+    EXPECT_TRUE(opened.Text().endsWith("中文"));
+    ASSERT_EQ(opened.doc.Save(), 1);
+    EXPECT_EQ(TestSupport::ReadFile(path), bytes);
+}
+
+TEST_F(DocumentLoadSave, InvalidBytesFailTheLoadAndTheFallbackKeepsThem)
+{
+    const QByteArray bytes("caf\xE9 \x81 end\r\n");
+    const QString path = Write(bytes);
+    {
+        TestSupport::MessageCapture capture;
+        Opened opened(path);
+        EXPECT_FALSE(opened.Load(QStringLiteral("WINDOWS-1252")));
+        ASSERT_EQ(capture.Texts().size(), 1);
+        EXPECT_TRUE(capture.Texts()[0].startsWith("Failed to open the file with character set: WINDOWS-1252!"));
+    }
+    TestSupport::MessageCapture capture;
+    Opened opened(path);
+    ASSERT_TRUE(opened.doc.LoadWithFallbacks(QStringLiteral("WINDOWS-1252")));
+    opened.view.SendEditor(Sci::SCI_SETDOCPOINTER, 0, opened.doc.EditorDocument());
+    opened.doc.SetTextView(0, &opened.view);
+    ASSERT_EQ(opened.doc.Save(), 1);
+    EXPECT_EQ(TestSupport::ReadFile(path), bytes);
+}
+
+TEST_F(DocumentLoadSave, TextTheCharsetCannotHoldIsNeverWrittenUnasked)
+{
+    const QByteArray bytes = Encoded("Цена\n", "ISO-8859-5");
+    for (int answer : {Platform::IdNo, Platform::IdYes}) {
+        const QString path = Write(bytes);
+        Opened opened(path);
+        ASSERT_TRUE(opened.Load(QStringLiteral("ISO-8859-5")));
+        opened.view.SendEditor(Sci::SCI_APPENDTEXT, 3, "€");
+        opened.doc.SetModified(true);
+        TestSupport::MessageCapture capture(answer);
+        if (answer == Platform::IdNo) {
+            EXPECT_EQ(opened.doc.Save(), 0);
+            EXPECT_EQ(TestSupport::ReadFile(path), bytes);
+            EXPECT_TRUE(opened.doc.IsModified());
+            ASSERT_EQ(capture.Texts().size(), 1);
+            EXPECT_TRUE(capture.Texts()[0].startsWith("Line 2 holds the character \"€\" (U+20ac)"))
+                << capture.Texts()[0].toStdString();
+        } else {
+            EXPECT_EQ(opened.doc.Save(), 1);
+            EXPECT_EQ(TestSupport::ReadFile(path), QByteArray("Цена\n€"));
+            EXPECT_EQ(opened.doc.GetEncoding(), QStringLiteral("UTF-8"));
+            EXPECT_FALSE(opened.doc.IsModified());
+        }
+    }
+}
+
+TEST_F(DocumentLoadSave, FailedWriteKeepsTheDocumentModified)
+{
+    const QString path = Write("text");
+    Opened opened(path);
+    ASSERT_TRUE(opened.Load(QStringLiteral("UTF-8")));
+    opened.doc.SetModified(true);
+    opened.doc.SetPathName(folder.filePath("missing/file.txt"));
+    TestSupport::MessageCapture capture;
+    EXPECT_EQ(opened.doc.Save(), 0);
+    EXPECT_TRUE(opened.doc.IsModified());
+    ASSERT_EQ(capture.Texts().size(), 1);
+    EXPECT_TRUE(capture.Texts()[0].startsWith("Cannot write file:\n" + folder.filePath("missing/file.txt")));
+}
+
+TEST_F(DocumentLoadSave, WriteCutShortKeepsTheOldFile)
+{
+    const QByteArray old(100, 'o');
+    const QString path = Write(old);
+    Opened opened(path);
+    ASSERT_TRUE(opened.Load(QStringLiteral("UTF-8")));
+    const QByteArray more(2000, 'n');
+    opened.view.SendEditor(Sci::SCI_APPENDTEXT, static_cast<uptr_t>(more.size()), more.constData());
+    opened.doc.SetModified(true);
+    TestSupport::MessageCapture capture;
+    int saved = 1;
+    {
+        TestSupport::FileSizeLimit limit(256);
+        saved = opened.doc.Save();
+    }
+    EXPECT_EQ(saved, 0);
+    EXPECT_TRUE(opened.doc.IsModified());
+    EXPECT_EQ(TestSupport::ReadFile(path), old);
+    EXPECT_EQ(capture.Texts().size(), 1);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("file.txt")});
+}
+
+TEST_F(DocumentLoadSave, SaveReplacesTheFileAndKeepsItsPermissions)
+{
+    const QString path = Write("old");
+    const auto permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    QFile::setPermissions(path, permissions);
+    Opened opened(path);
+    ASSERT_TRUE(opened.Load(QStringLiteral("UTF-8")));
+    opened.view.SendEditor(Sci::SCI_APPENDTEXT, 4, " new");
+    ASSERT_EQ(opened.doc.Save(), 1);
+    EXPECT_EQ(TestSupport::ReadFile(path), QByteArray("old new"));
+    EXPECT_EQ(QFile::permissions(path) & 0x7077, permissions & 0x7077); // owner, group, others
+}
+
+TEST_F(DocumentLoadSave, TemporaryCopyIsPrivateAndLeavesTheDocumentAlone)
+{
+    const QString path = Write("<p>x</p>", "page.html");
+    Opened opened(path);
+    ASSERT_TRUE(opened.Load(QStringLiteral("UTF-8")));
+    opened.doc.SetModified(true);
+    ASSERT_EQ(opened.doc.Save(QString(), true, QStringLiteral("html")), 1);
+    const QString copy = opened.doc.GetTempPathName();
+    EXPECT_TRUE(copy.endsWith(".html"));
+    EXPECT_EQ(TestSupport::ReadFile(copy), QByteArray("<p>x</p>"));
+    EXPECT_EQ(QFile::permissions(copy) & 0x0077, 0);
+    EXPECT_TRUE(opened.doc.IsModified());
+    QFile::remove(copy);
+}
+
+} // namespace

@@ -1,0 +1,168 @@
+// Document states, checks for changes on disk, the list of visible documents and line-end switching.
+#include "core/document/Document.h"
+#include "core/document/DocumentList.h"
+#include "core/textview/TextEditView.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A file-status source the test controls (permission changes cannot be made real when running as root).
+struct FakeDisk {
+    FileStatus status{true, true, 1000, 10};
+    bool examinable = true;
+    FakeDisk()
+    {
+        CDocument::SetFileStatusSource([this](const QString&, FileStatus& out) {
+            out = status;
+            return examinable;
+        });
+    }
+    ~FakeDisk() { CDocument::SetFileStatusSource(nullptr); }
+};
+
+TEST(Document, CheckFileOnDiskSequence)
+{
+    FakeDisk disk;
+    CDocument doc(DocSaved, QStringLiteral("/some/file.txt"), true);
+    EXPECT_EQ(doc.CheckFileOnDisk(), 0);
+
+    disk.status.exists = false; // deleted
+    EXPECT_EQ(doc.CheckFileOnDisk(), 1);
+    EXPECT_EQ(doc.GetState(), DocMissing);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.LastWriteTime(), 0);
+    EXPECT_EQ(doc.CheckFileOnDisk(), 0);
+
+    disk.status = {true, true, 2000, 10}; // back again
+    EXPECT_EQ(doc.CheckFileOnDisk(), 1);
+    EXPECT_EQ(doc.GetState(), DocChanged);
+
+    doc.SetState(DocSaved);
+    EXPECT_EQ(doc.CheckFileOnDisk(), 0);
+    disk.status.modifiedNs = 3000; // new time, same size
+    EXPECT_EQ(doc.CheckFileOnDisk(), 1);
+    doc.SetState(DocSaved);
+    disk.status.size = 11; // same time, other size: a quick rewrite
+    EXPECT_EQ(doc.CheckFileOnDisk(), 1);
+    EXPECT_EQ(doc.GetState(), DocChanged);
+
+    doc.SetState(DocSaved);
+    disk.status.writable = false; // only the permission changes
+    EXPECT_EQ(doc.CheckFileOnDisk(), 1);
+    EXPECT_TRUE(doc.IsReadOnly());
+    EXPECT_EQ(doc.GetState(), DocSaved);
+
+    disk.examinable = false;
+    EXPECT_EQ(doc.CheckFileOnDisk(), 0);
+}
+
+TEST(Document, UntitledIsNeverCheckedAndHasNoSize)
+{
+    TestSupport::TempAppFolder folder;
+    const QString path = folder.FilePath(QStringLiteral("a.txt"));
+    ASSERT_TRUE(TestSupport::WriteFile(path, "hello"));
+    CDocument untitled(DocUntitled, path, true);
+    EXPECT_EQ(untitled.GetFileSize(), -1);
+    EXPECT_EQ(untitled.CheckFileOnDisk(), 0);
+
+    CDocument named(DocSaved, path, true);
+    EXPECT_EQ(named.GetFileSize(), 5);
+    EXPECT_NE(named.LastWriteTime(), 0);
+    EXPECT_EQ(named.CheckFileOnDisk(), 0);
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_EQ(named.CheckFileOnDisk(), 1);
+    EXPECT_EQ(named.GetState(), DocMissing);
+    EXPECT_EQ(named.GetFileSize(), -1);
+    EXPECT_TRUE(named.GetFileTimeText(1).isEmpty());
+}
+
+TEST(Document, DefaultsNamesAndReset)
+{
+    CDocument doc(DocSaved, QStringLiteral("/tmp/dir/name.tar.gz"), true);
+    EXPECT_EQ(doc.GetEncoding(), QStringLiteral("ANSI"));
+    EXPECT_EQ(doc.GetFileName(), QStringLiteral("name.tar.gz"));
+    EXPECT_EQ(doc.GetFileExtension(), QStringLiteral(".gz"));
+    EXPECT_EQ(doc.GetFileTitle(), QStringLiteral("name.tar"));
+    EXPECT_EQ(doc.GetDirectory(), QStringLiteral("/tmp/dir"));
+    doc.SetEncoding(QString());
+    EXPECT_EQ(doc.GetEncoding(), QStringLiteral("ANSI"));
+
+    doc.SetEncoding(QStringLiteral("KOI8-R"));
+    doc.m_foldLevel = 3;
+    doc.m_bookmarkCount = 2;
+    doc.SetModified(true);
+    doc.SetHexMode(true);
+    doc.ResetToUntitled();
+    EXPECT_EQ(doc.GetState(), DocUntitled);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_FALSE(doc.IsHexMode());
+    EXPECT_EQ(doc.m_foldLevel, 0);
+    EXPECT_EQ(doc.m_bookmarkCount, 0);
+    EXPECT_EQ(doc.GetEncoding(), QStringLiteral("ANSI"));
+    EXPECT_EQ(doc.GetPathName(), QStringLiteral("/tmp/dir/name.tar.gz"));
+}
+
+TEST(Document, VisibleDocumentsAreListedInOrder)
+{
+    const std::size_t before = DocumentList::Instance().Count();
+    {
+        CDocument hidden(DocSaved, QString(), true);
+        auto first = std::make_unique<CDocument>(DocUntitled, QString(), false);
+        CDocument second(DocUntitled, QString(), false);
+        ASSERT_EQ(DocumentList::Instance().Count(), before + 2);
+        EXPECT_EQ(DocumentList::Instance().At(before), first.get());
+        EXPECT_EQ(DocumentList::Instance().IndexOf(&second), static_cast<int>(before + 1));
+        EXPECT_EQ(DocumentList::Instance().IndexOf(&hidden), -1);
+        first.reset();
+        EXPECT_EQ(DocumentList::Instance().At(before), &second);
+    }
+    EXPECT_EQ(DocumentList::Instance().Count(), before);
+}
+
+TEST(Document, EolModeConvertsOnlyOnChange)
+{
+    CTextEditView view;
+    view.Create();
+    CDocument doc(DocSaved, QString(), true);
+    doc.SetTextView(0, &view);
+    view.SetDocument(&doc);
+    view.SetText(QStringLiteral("a\r\nb\r\n"));
+    doc.SetEolMode(EolCrLf); // the stored mode: nothing converted
+    EXPECT_EQ(view.GetText(), QStringLiteral("a\r\nb\r\n"));
+    doc.SetEolMode(EolLf);
+    EXPECT_EQ(view.GetText(), QStringLiteral("a\nb\n"));
+    EXPECT_EQ(doc.GetEolMode(), EolLf);
+    EXPECT_EQ(view.SendEditor(QsciScintillaBase::SCI_GETEOLMODE), EolLf);
+
+    doc.SetReadOnly(true);
+    EXPECT_EQ(view.SendEditor(QsciScintillaBase::SCI_GETREADONLY), 1);
+    doc.SetHexMode(true);
+    doc.SetEolMode(EolCr); // ignored in hex mode
+    EXPECT_EQ(doc.GetEolMode(), EolLf);
+}
+
+TEST(Document, ViewStateRestoresLineAndColumns)
+{
+    CTextEditView view;
+    view.Create();
+    CDocument doc(DocSaved, QString(), true);
+    doc.SetTextView(0, &view);
+    view.SetText(QStringLiteral("zero\none\ntwo words\nthree\n"));
+    doc.m_viewState.line = 2;
+    doc.m_viewState.anchorColumn = 1;
+    doc.m_viewState.caretColumn = 4;
+    doc.RestoreViewState(true);
+    EXPECT_EQ(view.GetAnchor(), view.PositionFromLine(2) + 1);
+    EXPECT_EQ(view.GetCaret(), view.PositionFromLine(2) + 4);
+    doc.RestoreViewState(false);
+    EXPECT_EQ(view.GetAnchor(), view.GetCaret());
+
+    view.SetSel(3, 7);
+    doc.SaveViewState();
+    EXPECT_EQ(doc.m_viewState.anchor, 3);
+    EXPECT_EQ(doc.m_viewState.caret, 7);
+}
+
+} // namespace

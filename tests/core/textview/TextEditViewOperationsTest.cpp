@@ -1,0 +1,205 @@
+// Text view operations chosen for risk: text ranges, selection, line counts, markers, braces, target search.
+#include "core/document/Document.h"
+#include "core/textview/TextEditView.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+class Operations : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        view.Create();
+        view.resize(600, 400);
+        view.SetDocument(&doc);
+        doc.SetTextView(0, &view);
+    }
+    CDocument doc{DocSaved, QString(), true};
+    CTextEditView view;
+};
+
+TEST_F(Operations, TextRangesAndUtf8Lengths)
+{
+    view.SetText(QStringLiteral("0123456789abcdefghijklmnopqrstuvwxyzABCD"));
+    EXPECT_EQ(view.GetTextRange(0, 40, 15), QStringLiteral("0123456789abcde"));
+    EXPECT_TRUE(view.GetTextRange(5, 5).isEmpty());
+    EXPECT_EQ(view.GetTextRangeA(38, 99), QByteArray("CD"));
+    view.SetText(QString());
+    EXPECT_EQ(view.AddText(QStringLiteral("é")), 2);
+    EXPECT_EQ(view.AddText(QStringLiteral("€")), 3);
+    EXPECT_EQ(view.GetText(), QStringLiteral("é€"));
+    view.SetText(QStringLiteral("first\r\nsecond"));
+    EXPECT_EQ(view.GetLineText(0), QStringLiteral("first"));
+    EXPECT_EQ(view.GetLineText(0, true), QStringLiteral("first\r\n"));
+    EXPECT_EQ(view.LineLength(0), 7);
+    EXPECT_EQ(view.LineLengthNoEol(0), 5);
+}
+
+TEST_F(Operations, SelectionSaveRestoreAndLineCounts)
+{
+    view.SetText(QStringLiteral("l0\nl1\nl2\nl3\nl4\nl5\n"));
+    const sptr_t line3 = view.PositionFromLine(3);
+    const sptr_t line5 = view.PositionFromLine(5);
+    EXPECT_EQ(view.GetSelectedLineCount(), 0);
+    view.SetSel(line3, line5);
+    EXPECT_EQ(view.GetSelectedLineCount(), 2); // caret at the start of the last line
+    view.SetSel(line5, line3);
+    EXPECT_EQ(view.GetSelectedLineCount(), 3);
+    view.SetSel(line3, line3 + 1);
+    EXPECT_EQ(view.GetSelectedLineCount(), 1);
+
+    view.SetSel(2, 7);
+    view.SaveSelection();
+    view.SetSel(0, 0);
+    view.RestoreSelection();
+    EXPECT_EQ(view.GetAnchor(), 2);
+    EXPECT_EQ(view.GetCaret(), 7);
+    view.SetSel(4, 4);
+    view.SaveSelection(); // an empty saved selection restores nothing
+    view.SetSel(1, 3);
+    view.RestoreSelection();
+    EXPECT_EQ(view.GetCaret(), 3);
+}
+
+TEST_F(Operations, WordQueries)
+{
+    view.SetText(QStringLiteral("alpha beta_2 (gamma)"));
+    EXPECT_EQ(view.GetWordAt(8), QStringLiteral("beta_2"));
+    view.GotoPos(15);
+    EXPECT_EQ(view.GetWordAtCaret(), QStringLiteral("gamma"));
+    EXPECT_TRUE(view.SelectWordAtCaret());
+    EXPECT_EQ(view.GetSelOrWordText(false), QStringLiteral("gamma"));
+    view.GotoPos(13); // on the space-less bracket boundary
+    EXPECT_EQ(view.GetSelOrWordText(true), QString());
+    EXPECT_FALSE(view.SelectWordAt(5) && view.GetSelOrWordText(false).isEmpty());
+}
+
+TEST_F(Operations, BraceMatchingAndBlockSelection)
+{
+    view.SetText(QStringLiteral("f(a[1], {b}) x"));
+    struct Case {
+        sptr_t position;
+        sptr_t bracket, match;
+    };
+    const Case cases[] = {
+        {2, 1, 11},  // after "(": the bracket before the caret
+        {1, 1, 11},  // on "(": nothing before is a bracket, the one at the caret
+        {12, 11, 1}, // after ")"
+        {5, 5, 3},   // on "]" after a non-bracket
+        {14, -1, -1},
+    };
+    for (const Case& c : cases) {
+        view.GotoPos(c.position);
+        sptr_t bracket = 0;
+        sptr_t match = 0;
+        view.FindMatchingBrace(bracket, match);
+        EXPECT_EQ(bracket, c.bracket) << c.position;
+        EXPECT_EQ(match, c.match) << c.position;
+    }
+    view.GotoPos(1);
+    view.SelectBlock();
+    EXPECT_EQ(view.GetAnchor(), 1);
+    EXPECT_EQ(view.GetCaret(), 12);
+    view.GotoPos(12); // after ")": the position before the caret; both brackets inside
+    view.SelectBlock();
+    EXPECT_EQ(view.GetAnchor(), 12);
+    EXPECT_EQ(view.GetCaret(), 1);
+    view.GotoPos(3);
+    EXPECT_TRUE(view.HighlightMatchingBrace());
+    view.SetText(QStringLiteral("(("));
+    view.GotoPos(1);
+    EXPECT_TRUE(view.HighlightMatchingBrace()); // a bracket without a match still counts as found
+}
+
+TEST_F(Operations, MarkersToggleAndWrap)
+{
+    view.SetText(QStringLiteral("a\nb\nc\nd\n"));
+    view.AddMarker(1, 24);
+    view.AddMarker(1, 24); // already there: not added again
+    EXPECT_EQ(doc.m_bookmarkCount, 1);
+    view.SendEditor(Sci::SCI_MARKERADD, 1, 24);
+    view.ToggleMarker(1, 24); // marked twice: both go
+    EXPECT_FALSE(view.HasMarker(1, 24));
+    EXPECT_EQ(doc.m_bookmarkCount, -1);
+    view.GotoPos(view.PositionFromLine(2));
+    view.ToggleMarker(-1, 24);
+    EXPECT_TRUE(view.HasMarker(2, 24));
+    view.AddMarker(0, 24);
+    view.GotoNextMarker(true, 24); // from line 2: wraps to line 0
+    EXPECT_EQ(view.GetCurrentLine(), 0);
+    view.GotoNextMarker(false, 24); // from line 0 backwards: wraps to line 2
+    EXPECT_EQ(view.GetCurrentLine(), 2);
+    view.InvertBookmarks();
+    EXPECT_FALSE(view.HasMarker(0, 24));
+    EXPECT_TRUE(view.HasMarker(1, 24));
+    view.DeleteAllMarkers(24);
+    EXPECT_EQ(doc.m_bookmarkCount, 0);
+}
+
+TEST_F(Operations, TargetSearchEscapesOnlyWithoutRegex)
+{
+    view.SetText(QStringLiteral("a\tb a\\tb"));
+    view.SendEditor(Sci::SCI_SETSEARCHFLAGS, 0);
+    EXPECT_EQ(view.SearchInTarget(QStringLiteral("a\\tb"), 0, view.GetLength()), 0);
+    view.SendEditor(Sci::SCI_SETSEARCHFLAGS, Sci::SCFIND_REGEXP | Sci::SCFIND_CXX11REGEX);
+    EXPECT_EQ(view.SearchInTarget(QStringLiteral("a\\\\tb"), 0, view.GetLength()), 4);
+    view.SendEditor(Sci::SCI_SETSEARCHFLAGS, 0);
+    EXPECT_EQ(view.ReplaceTarget(QStringLiteral("\\n"), 1, 2), 1);
+    EXPECT_EQ(view.GetLineText(1), QStringLiteral("b a\\tb"));
+}
+
+TEST_F(Operations, LineEditing)
+{
+    view.SetText(QStringLiteral("a = 1\nabc = 2\nx\n"));
+    view.SetSel(0, view.PositionFromLine(2) - 1);
+    view.AlignSelectedLines(QStringLiteral("="));
+    EXPECT_EQ(view.GetLineText(0), QStringLiteral("a   = 1"));
+    EXPECT_EQ(view.GetLineText(1), QStringLiteral("abc = 2"));
+    view.SendEditor(Sci::SCI_UNDO); // one undo reverts the alignment
+    EXPECT_EQ(view.GetLineText(0), QStringLiteral("a = 1"));
+
+    view.SendEditor(Sci::SCI_EMPTYUNDOBUFFER);
+    view.SetSel(3, 3);
+    view.AlignSelectedLines(QStringLiteral("="));
+    EXPECT_EQ(view.SendEditor(Sci::SCI_CANUNDO), 0);
+
+    view.SetText(QStringLiteral("text \t \nmore"));
+    view.TrimTrailingSpaces(0);
+    EXPECT_EQ(view.GetLineText(0), QStringLiteral("text"));
+
+    view.SetText(QStringLiteral("one\ntwo\nthree"));
+    view.SetSel(view.PositionFromLine(1), 1); // caret before the anchor
+    view.InsertAtLineEnds(QStringLiteral(";"));
+    EXPECT_EQ(view.GetText(), QStringLiteral("one;\ntwo;\nthree"));
+    EXPECT_EQ(view.GetCaret(), 0);
+    EXPECT_EQ(view.GetAnchor(), view.PositionFromLine(2));
+
+    view.SendEditor(Sci::SCI_SETUSETABS, 0);
+    view.SetText(QStringLiteral("    body"));
+    view.SetSel(6, 8);
+    view.SetLineIndent(0, 8);
+    EXPECT_EQ(view.GetAnchor(), 10);
+    EXPECT_EQ(view.GetCaret(), 12);
+    view.SetLineIndent(0, 2);
+    EXPECT_EQ(view.GetAnchor(), 4);
+}
+
+TEST_F(Operations, EnsureLineVisibleCenteredScrollsOnlyOffScreenLines)
+{
+    QString text;
+    for (int i = 0; i < 500; ++i)
+        text += QStringLiteral("line %1\n").arg(i);
+    view.SetText(text);
+    view.show();
+    const sptr_t onScreen = view.SendEditor(Sci::SCI_LINESONSCREEN);
+    ASSERT_GT(onScreen, 4);
+    view.EnsureLineVisibleCentered(2);
+    EXPECT_EQ(view.SendEditor(Sci::SCI_GETFIRSTVISIBLELINE), 0);
+    view.EnsureLineVisibleCentered(300);
+    EXPECT_EQ(view.SendEditor(Sci::SCI_GETFIRSTVISIBLELINE), 300 - onScreen + onScreen / 2);
+}
+
+} // namespace

@@ -1,0 +1,85 @@
+// The folder walk and its file-name patterns.
+#include "core/util/DirectoryWalk.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(DirectoryWalk, MatchFileSpecs)
+{
+    struct Case { const char* name; const char* patterns; bool match; };
+    const Case cases[] = {
+        {"main.C", "*.c;*.h", true},
+        {"main.cpp", "*.c;*.h", false},
+        {"Makefile", "*.*", true},
+        {"Makefile", "", true},
+        {"Makefile", ";;", true},
+        {"a.txt", "?.TXT", true},
+        {"ab.txt", "?.txt", false},
+        {"notes.txt", ";*.md;;*.txt", true},
+        {"x.tar.gz", "*.gz", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MatchFileSpecs(QString::fromUtf8(c.name), QString::fromUtf8(c.patterns)), c.match)
+            << c.name << " / " << c.patterns;
+}
+
+class WalkTree : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* file : {"a.c", "b.h", "readme", "sub/c.c", "sub/deep/d.c", ".hidden.c", ".git/e.c", "sub/.f.c"})
+            TestSupport::WriteFile(m_dir.filePath(QString::fromUtf8(file)), "x");
+        // A link back to the top must not make the walk go round.
+        QFile::link(m_dir.path(), m_dir.filePath("sub/loop"));
+    }
+    QStringList Walk(const QString& folder, const QString& patterns, bool recursive, bool hidden)
+    {
+        QStringList paths;
+        const int count = ReadDirectoryTree(folder, patterns, recursive, hidden, &paths);
+        EXPECT_EQ(count, paths.size());
+        for (QString& path : paths)
+            path = QDir(m_dir.path()).relativeFilePath(path);
+        paths.sort();
+        return paths;
+    }
+    QTemporaryDir m_dir;
+};
+
+TEST_F(WalkTree, RecursiveHiddenAndTrailingSeparator)
+{
+    const QStringList all = Walk(m_dir.path(), "*.c;*.h", true, false);
+    EXPECT_EQ(all, QStringList({"a.c", "b.h", "sub/c.c", "sub/deep/d.c"}));
+    EXPECT_EQ(Walk(m_dir.path() + "/", "*.c;*.h", true, false), all);
+    EXPECT_EQ(Walk(m_dir.path(), "*.c", false, false), QStringList({"a.c"}));
+    EXPECT_EQ(Walk(m_dir.path(), "*.c", true, true),
+              QStringList({".git/e.c", ".hidden.c", "a.c", "sub/.f.c", "sub/c.c", "sub/deep/d.c"}));
+    EXPECT_EQ(Walk(m_dir.path(), "", false, false), QStringList({"a.c", "b.h", "readme"}));
+
+    QStringList paths;
+    ReadDirectoryTree(m_dir.path() + "/", "*.c", false, false, &paths);
+    EXPECT_EQ(paths, QStringList({m_dir.path() + "/a.c"}));
+    EXPECT_EQ(ReadDirectoryTree(m_dir.filePath("absent"), "*.*", true, false), 0);
+}
+
+TEST_F(WalkTree, CancelStopsAndStatusNamesEachFolder)
+{
+    std::atomic<bool> cancel{false};
+    QStringList statuses;
+    DirectoryWalkControl control;
+    control.cancel = &cancel;
+    control.status = [&](const QString& text) {
+        statuses.append(text);
+        cancel = true;
+    };
+    const int count = ReadDirectoryTree(m_dir.path(), "*.c", true, false, nullptr, &control);
+    EXPECT_LE(count, 2);
+    ASSERT_EQ(statuses.size(), 1);
+    EXPECT_TRUE(statuses[0].startsWith("Reading directory:\n\"" + m_dir.path() + "/")) << statuses[0].toStdString();
+}
+
+} // namespace

@@ -1,0 +1,129 @@
+// Escaping of written values and decoding of read ones: every file is ASCII and every value reads back as set.
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlHelpers.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+namespace {
+
+bool IsAscii(const QByteArray& bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 128; });
+}
+
+// Writes the value as an attribute and as element text, then reads both back from the written bytes.
+struct RoundTrip {
+    QByteArray written;
+    QString attribute;
+    QString text;
+};
+
+RoundTrip WriteAndRead(const QString& value)
+{
+    XmlDocument doc(QString{});
+    EXPECT_TRUE(doc.LoadFromBytes("<R><T /></R>"));
+    Xml::SetAttributeString(doc.Root("R"), "v", value);
+    Xml::SetText(doc.Root("R")->FirstChildElement("T"), value);
+    RoundTrip result;
+    result.written = doc.ToBytes();
+    XmlDocument back(QString{});
+    EXPECT_TRUE(back.LoadFromBytes(result.written)) << back.ErrorText().toStdString();
+    result.attribute = Xml::GetAttributeString(back.Root("R"), "v");
+    result.text = Xml::GetTextString(back.Root("R") ? back.Root("R")->FirstChildElement("T") : nullptr);
+    return result;
+}
+
+TEST(XmlText, ValuesAreWrittenAsAsciiAndReadBackExactly)
+{
+    struct Case { QString value; QByteArray written; };
+    const Case cases[] = {
+        {QStringLiteral("caf\u00e9"), "caf&#x00E9;"},
+        {QStringLiteral("a\nb\tc\rd"), "a&#x000A;b&#x0009;c&#x000D;d"},
+        {QStringLiteral("\x01") + QChar(0x7F), "&#x0001;&#x007F;"},
+        {QString::fromUcs4(U"\U0001F600"), "&#xD83D;&#xDE00;"},
+        {QString(QChar(0xD800)) + u'x', "&#xD800;x"},
+        {QStringLiteral("\u20ac\uffff"), "&#x20AC;&#xFFFF;"},
+        {QStringLiteral("&<>\"'"), "&amp;&lt;&gt;&quot;&apos;"},
+        // Literal references stay literal.
+        {QStringLiteral("&#x41;"), "&amp;#x41;"},
+        {QStringLiteral("&#x00A0;"), "&amp;#x00A0;"},
+        {QStringLiteral("&#x"), "&amp;#x"},
+        {QStringLiteral("&amp;"), "&amp;amp;"},
+        {QStringLiteral("  two  spaces  "), "  two  spaces  "},
+    };
+    for (const Case& c : cases) {
+        const RoundTrip r = WriteAndRead(c.value);
+        const std::string label = c.written.toStdString();
+        EXPECT_TRUE(IsAscii(r.written)) << label;
+        EXPECT_TRUE(r.written.contains("v=\"" + c.written + "\"")) << label << "\n" << r.written.toStdString();
+        EXPECT_TRUE(r.written.contains("<T>" + c.written + "</T>")) << label << "\n" << r.written.toStdString();
+        EXPECT_EQ(r.attribute, c.value) << label;
+        EXPECT_EQ(r.text, c.value) << label;
+    }
+}
+
+TEST(XmlText, ReferencesInFilesAreDecoded)
+{
+    struct Case { QByteArray fileText; QString value; };
+    const Case cases[] = {
+        {"&#x00E9;", QStringLiteral("\u00e9")},
+        {"&#xe9;", QStringLiteral("\u00e9")},
+        {"&#xD83D;&#xDE00;", QString::fromUcs4(U"\U0001F600")},
+        {"&#x1F600;", QString::fromUcs4(U"\U0001F600")},
+        {"caf\xc3\xa9", QStringLiteral("caf\u00e9")},
+        {"&quot;&apos;&lt;&gt;&amp;", QStringLiteral("\"'<>&")},
+        {"&#65;", QStringLiteral("A")},
+    };
+    for (const Case& c : cases) {
+        XmlDocument doc(QString{});
+        ASSERT_TRUE(doc.LoadFromBytes("<R v=\"" + c.fileText + "\" />")) << c.fileText.toStdString();
+        EXPECT_EQ(Xml::GetAttributeString(doc.Root("R"), "v"), c.value) << c.fileText.toStdString();
+    }
+}
+
+TEST(XmlText, CommentsMixedContentAndLayoutSurviveRepeatedSaves)
+{
+    const QByteArray source = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n"
+                              "<!-- caf\xc3\xa9 -->\r\n"
+                              "<R a=\"1\">\n"
+                              "  <Mixed>one <b>two</b> three</Mixed>\n"
+                              "  <Empty></Empty>\n"
+                              "  <List><Item x=\"1\"/><!-- note --><Item x=\"2\"/></List>\n"
+                              "</R>\n";
+    XmlDocument doc(QString{});
+    ASSERT_TRUE(doc.LoadFromBytes(source));
+    const QByteArray first = doc.ToBytes();
+    EXPECT_EQ(first, "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"
+                     "<!-- caf&#x00E9; -->\n"
+                     "<R a=\"1\">\n"
+                     "    <Mixed>one <b>two</b> three</Mixed>\n"
+                     "    <Empty />\n"
+                     "    <List>\n"
+                     "        <Item x=\"1\" />\n"
+                     "        <!-- note -->\n"
+                     "        <Item x=\"2\" />\n"
+                     "    </List>\n"
+                     "</R>\n");
+    XmlDocument again(QString{});
+    ASSERT_TRUE(again.LoadFromBytes(first));
+    EXPECT_EQ(again.ToBytes(), first);
+}
+
+TEST(XmlText, BadFilesFailToLoad)
+{
+    for (const QByteArray& text : {QByteArray(), QByteArray("  \n"), QByteArray("<R>"), QByteArray("<R a=\"&#xZZ;\"/>"),
+                                   QByteArray("<R></S>")}) {
+        XmlDocument doc(QString{});
+        EXPECT_FALSE(doc.LoadFromBytes(text)) << text.toStdString();
+        EXPECT_FALSE(doc.ErrorText().isEmpty());
+    }
+    // Deep nesting is refused rather than overflowing the stack; comments and quoted ">" do not count.
+    XmlDocument deep(QString{});
+    EXPECT_FALSE(deep.LoadFromBytes(QByteArray("<a>").repeated(200000)));
+    XmlDocument shallow(QString{});
+    EXPECT_TRUE(shallow.LoadFromBytes("<R>" + QByteArray("<!-- <a> --><b v=\"x>\" />").repeated(1000) + "</R>"))
+        << shallow.ErrorText().toStdString();
+}
+
+} // namespace
