@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Builds Quilldex with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
+# ./test.sh [FILTER] runs only the tests that match a GoogleTest filter, e.g. 'TextFinder*:*Regex*'.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/deps.sh
 ./scripts/check-layers.sh
 export CCACHE_BASEDIR="$PWD"
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLDEX_SANITIZE=ON -DQUILLDEX_TESTS=ON >/dev/null
+# Another checkout of the same sources reuses the cache.
+export CCACHE_NOHASHDIR=1
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLDEX_SANITIZE=ON -DQUILLDEX_TESTS=ON -DCMAKE_UNITY_BUILD=ON >/dev/null
 cmake --build build-test
 export QT_QPA_PLATFORM=offscreen
 # Qt and fontconfig keep caches until exit; leak reports would drown the real findings.
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
+[ $# -gt 0 ] && export GTEST_FILTER="$1"
 ctest --test-dir build-test --output-on-failure -j "$(nproc)"

@@ -30,17 +30,17 @@ Decoded Decode(const std::string& bytes, const char* charset, std::size_t chunk,
     return result;
 }
 
-struct Encoded {
+struct EncodeResult {
     bool ok = false;
     std::string bytes;
     TextEncoder::Error error = TextEncoder::Error::None;
     qint64 errorOffset = -1;
 };
 
-Encoded Encode(const std::string& text, const char* charset, std::size_t range, std::size_t outputSize = 16)
+EncodeResult Encode(const std::string& text, const char* charset, std::size_t range, std::size_t outputSize = 16)
 {
     TextEncoder encoder(charset, outputSize);
-    Encoded result;
+    EncodeResult result;
     const auto sink = [&](const char* data, std::size_t size) {
         result.bytes.append(data, size);
         return true;
@@ -104,7 +104,7 @@ TEST(TextDecoder, EveryCharsetRoundTripsByteForByteAcrossChunks)
                 const Decoded decoded = Decode(bytes, sample.charset, chunk);
                 ASSERT_TRUE(decoded.ok) << "error at " << decoded.errorOffset;
                 EXPECT_EQ(decoded.text, text);
-                const Encoded encoded = Encode(decoded.text, sample.charset, chunk);
+                const EncodeResult encoded = Encode(decoded.text, sample.charset, chunk);
                 ASSERT_TRUE(encoded.ok) << "error at " << encoded.errorOffset;
                 EXPECT_EQ(encoded.bytes, bytes);
             }
@@ -170,7 +170,7 @@ TEST(TextEncoder, StopsAtTheFirstCharacterItCannotWrite)
     for (const Case& c : cases) {
         for (std::size_t range : {std::size_t{1}, c.text.size()}) {
             SCOPED_TRACE(std::string(c.charset) + " range " + std::to_string(range));
-            const Encoded encoded = Encode(c.text, c.charset, range);
+            const EncodeResult encoded = Encode(c.text, c.charset, range);
             EXPECT_FALSE(encoded.ok);
             EXPECT_EQ(encoded.error, c.error);
             EXPECT_EQ(encoded.errorOffset, c.errorOffset);
@@ -185,7 +185,7 @@ TEST(TextEncoder, CharacterAcrossRangeBoundaryInWideForms)
     for (int i = 0; i < 300; ++i)
         text += i % 7 == 0 ? "€😀" : "x";
     for (const char* charset : {"UTF-16LE", "UTF-32BE", "GB18030"}) {
-        const Encoded encoded = Encode(text, charset, 5, 16);
+        const EncodeResult encoded = Encode(text, charset, 5, 16);
         ASSERT_TRUE(encoded.ok) << charset;
         EXPECT_EQ(encoded.bytes, InCharset(text, charset)) << charset;
     }

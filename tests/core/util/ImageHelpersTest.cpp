@@ -10,7 +10,7 @@
 
 namespace {
 
-QByteArray Encoded(const QImage& image, const char* format)
+QByteArray ImageBytes(const QImage& image, const char* format)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -23,16 +23,16 @@ TEST(ImageHelpers, GetImageSizeFromHeaders)
     TestSupport::TempAppFolder folder;
     QImage image(300, 200, QImage::Format_RGB32);
     image.fill(Qt::red);
-    QByteArray topDownBmp = Encoded(image, "BMP");
+    QByteArray topDownBmp = ImageBytes(image, "BMP");
     qToLittleEndian<qint32>(-200, topDownBmp.data() + 22);
     QByteArray gif("GIF89a");
     gif.append("\x2c\x01\xc8\x00\x00\x00\x00", 7);
     struct Case { const char* name; QByteArray bytes; int result; int width; int height; };
     const Case cases[] = {
-        {"a.png", Encoded(image, "PNG"), 0, 300, 200},
-        {"a.bmp", Encoded(image, "BMP"), 0, 300, 200},
+        {"a.png", ImageBytes(image, "PNG"), 0, 300, 200},
+        {"a.bmp", ImageBytes(image, "BMP"), 0, 300, 200},
         {"top-down.bmp", topDownBmp, 0, 300, 200},
-        {"a.jpg", Encoded(image, "JPG"), 0, 300, 200},
+        {"a.jpg", ImageBytes(image, "JPG"), 0, 300, 200},
         {"a.gif", gif, 0, 300, 200},
         {"bad.jpg", QByteArray("\xff\xd8garbage"), -3, 100, 100},
         {"short.png", QByteArray("\x89PNG\r\n\x1a\nIHDR\0\0", 14), -2, 100, 100},
@@ -60,7 +60,7 @@ TEST(ImageHelpers, LoadImageFileDecodesOrReports)
     image.fill(QColor(10, 20, 30, 40));
     const QString good = folder.FilePath(QStringLiteral("good.png"));
     const QString bad = folder.FilePath(QStringLiteral("bad.png"));
-    TestSupport::WriteFile(good, Encoded(image, "PNG"));
+    TestSupport::WriteFile(good, ImageBytes(image, "PNG"));
     TestSupport::WriteFile(bad, QByteArray("not a png"));
 
     RgbaImage decoded;
