@@ -1,6 +1,7 @@
 // The records a second start sends to the first instance, and the first instance's receiving side.
 #pragma once
 
+#include "core/ids/MessageKinds.h"
 #include "core/startup/CommandLine.h"
 
 #include <QByteArray>
@@ -10,9 +11,6 @@
 #include <optional>
 
 namespace HandOff {
-
-// Record kinds: 0 the caret position, 1 the file list, 2 "show the window" (a start without files).
-enum Kind : quint32 { KindPosition = 0, KindFileList = 1, KindActivate = 2 };
 
 // A file list larger than this is dropped.
 constexpr qsizetype kMaxFileListBytes = 4 * 1024 * 1024;
