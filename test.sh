@@ -8,7 +8,7 @@ cd "$(dirname "$0")"
 export CCACHE_BASEDIR="$PWD"
 # Another checkout of the same sources reuses the cache.
 export CCACHE_NOHASHDIR=1
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLDEX_SANITIZE=ON -DQUILLDEX_TESTS=ON -DCMAKE_UNITY_BUILD=ON >/dev/null
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLDEX_SANITIZE=ON -DQUILLDEX_TESTS=ON -DCMAKE_UNITY_BUILD=ON -DQUILLDEX_WERROR=ON >/dev/null
 cmake --build build-test
 export QT_QPA_PLATFORM=offscreen
 # Qt and fontconfig keep caches until exit; leak reports would drown the real findings.

@@ -136,7 +136,7 @@ void CContextMenu::CheckItem(int id, bool check)
 
 QString CContextMenu::GetSelectedCaption() const
 {
-    const int tab = m_selectedText.indexOf(QLatin1Char('\t'));
+    const qsizetype tab = m_selectedText.indexOf(QLatin1Char('\t'));
     return tab >= 0 ? m_selectedText.left(tab) : m_selectedText;
 }
 

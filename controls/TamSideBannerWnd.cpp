@@ -231,8 +231,8 @@ void CTamSideBannerWnd::DrawEdgeLine(QPainter& painter, const QRect& r)
 
 void CTamSideBannerWnd::DrawIcon(QPainter& painter, QRect& textRect)
 {
-    const int w = m_icon.width() / qMax<qreal>(1, m_icon.devicePixelRatio());
-    const int h = m_icon.height() / qMax<qreal>(1, m_icon.devicePixelRatio());
+    const int w = qRound(m_icon.width() / qMax<qreal>(1, m_icon.devicePixelRatio()));
+    const int h = qRound(m_icon.height() / qMax<qreal>(1, m_icon.devicePixelRatio()));
     const QRect r = rect();
     int x = r.left() + m_titleMargin.x();
     if ((m_iconPos & IconAfter) != 0 && (m_iconPos & IconBefore) == 0) {

@@ -41,7 +41,8 @@ CDockContainer::CDockContainer(QWidget* parent) : CMyTab(parent), m_containerPar
 CDockContainer::~CDockContainer()
 {
     // Containers of the group give their pages back before this one goes.
-    for (CDockContainer* child : QList<CDockContainer*>(m_children))
+    const QList<CDockContainer*> children = m_children;
+    for (CDockContainer* child : children)
         RemoveContainer(child);
     // This container's page (a member of the most derived class) is gone already, and with it its tab.
     if (m_containerParent != this && m_containerParent != nullptr) {

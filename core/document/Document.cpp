@@ -326,8 +326,8 @@ bool CDocument::StatFile(const QString& path, FileStatus& status)
     }
     status.exists = true;
     status.writable = ::access(native.constData(), W_OK) == 0;
-    status.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    status.size = static_cast<int64_t>(st.st_size);
+    status.modifiedNs = int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
+    status.size = int64_t{st.st_size};
     return true;
 }
 

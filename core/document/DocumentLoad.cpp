@@ -59,7 +59,7 @@ bool CDocument::Load(const QString& charset, bool report)
     if (size > kMaxTextSize) {
         if (report)
             ShowMessage(1, "The file is too large to open as text (%lld MiB):\n%ls\nOpen it in hex mode instead.",
-                        static_cast<long long>(size >> 20), qUtf16Printable(path));
+                        qint64{size >> 20}, qUtf16Printable(path));
         return false;
     }
 

@@ -68,7 +68,7 @@ bool SingleByteCharset::Build(const QByteArray& charset)
     m_asciiCompatible = true;
     for (int value = 0; value < 0x80; ++value) {
         if (m_decode[value].length != 1 || m_decode[value].bytes[0] != static_cast<char>(value)
-            || m_encode[value] != value)
+            || m_encode[static_cast<std::size_t>(value)] != value)
             m_asciiCompatible = false;
     }
     return true;

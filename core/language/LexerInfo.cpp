@@ -5,7 +5,7 @@
 
 #include <tinyxml.h>
 
-LexerInfo::LexerInfo(const QString& name) : name(name)
+LexerInfo::LexerInfo(const QString& lexerName) : name(lexerName)
 {
 }
 

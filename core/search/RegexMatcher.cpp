@@ -221,10 +221,10 @@ bool RegexMatcher::Compile(const QByteArray& pattern, bool matchCase, const std:
                         i += 2;
                     }
                 } else if (b == '-' && previous >= 0 && i + 1 < n && pattern[i + 1] != ']') {
-                    const int last = static_cast<unsigned char>(pattern[i + 1]);
-                    if (last == '\\' || last < previous)
+                    const int rangeEnd = static_cast<unsigned char>(pattern[i + 1]);
+                    if (rangeEnd == '\\' || rangeEnd < previous)
                         return false;
-                    for (int r = previous; r <= last; ++r)
+                    for (int r = previous; r <= rangeEnd; ++r)
                         add(set, r);
                     previous = -1;
                     i += 2;

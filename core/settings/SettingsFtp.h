@@ -12,7 +12,7 @@ class TiXmlElement;
 // One remote site. The stored password is kept exactly as the file holds it; protecting it belongs to the
 // remote-files code.
 struct FTPSiteInfo {
-    explicit FTPSiteInfo(QString label = QString()) : label(std::move(label)) {}
+    explicit FTPSiteInfo(QString siteLabel = QString()) : label(std::move(siteLabel)) {}
 
     QString label;
     QString host;

@@ -178,7 +178,7 @@ int GetFileTypeIconOffset(const FileIconItem& item)
     default: break;
     }
     const QString name = QFileInfo(item.path).fileName();
-    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     if (dot < 0)
         return OwnNoExtension;
     const QString extension = name.mid(dot + 1).toLower();

@@ -85,7 +85,7 @@ int Receiver::Receive(quint32 kind, const QByteArray& payload)
     default:
         break;
     }
-    LogW(2, "Dropped a malformed hand-off record: kind %u, %lld bytes", kind, static_cast<long long>(payload.size()));
+    LogW(2, "Dropped a malformed hand-off record: kind %u, %lld bytes", kind, qint64{payload.size()});
     return 0;
 }
 

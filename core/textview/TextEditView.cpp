@@ -121,7 +121,7 @@ sptr_t CTextEditView::SendEditorTo(CTextEditView* target, unsigned int message, 
             ShowMessage(1, "Scintilla window has not been created!");
         return 0;
     }
-    return target->SendScintilla(message, static_cast<unsigned long>(wParam), static_cast<long>(lParam));
+    return target->SendScintilla(message, wParam, lParam);
 }
 
 void CTextEditView::OnAttach()

@@ -149,8 +149,7 @@ sptr_t CTextEditView::OnNotifyReflect(SCNotification& scn)
     case SCN_MACRORECORD_CODE:
         if (Hooks().addMacroStep)
             Hooks().addMacroStep(scn.message, scn.wParam, scn.lParam);
-        LogA(0, "message: %d, wParam: %lu, lParam :%ld", scn.message, static_cast<unsigned long>(scn.wParam),
-             static_cast<long>(scn.lParam));
+        LogA(0, "message: %d, wParam: %lu, lParam :%ld", scn.message, scn.wParam, scn.lParam);
         return 0;
     case SCN_MARGINCLICK_CODE:
         return OnMarginClick(scn);

@@ -36,7 +36,7 @@ QByteArray CTextEditView::GetTextRangeA(sptr_t start, sptr_t end)
     if (end <= start)
         return {};
     QByteArray bytes(end - start + 1, '\0');
-    TextRange range{static_cast<long>(start), static_cast<long>(end), bytes.data()};
+    TextRange range{start, end, bytes.data()};
     const sptr_t copied = SendEditor(SCI_GETTEXTRANGE, 0, &range);
     bytes.truncate(std::clamp<sptr_t>(copied, 0, end - start));
     return bytes;
@@ -238,7 +238,7 @@ void CTextEditView::EnsureLineVisibleCentered(sptr_t line)
     }
     SendEditor(SCI_ENSUREVISIBLE, static_cast<uptr_t>(line));
     LogA(0, "iCurntVisibleLine = %ld, iFirstVisibleLine = %ld, iVisibleLineCount = %ld, iLastVisibleLine = %ld",
-         static_cast<long>(v), static_cast<long>(f), static_cast<long>(n), static_cast<long>(f + n));
+         v, f, n, f + n);
     sptr_t scroll = 0;
     if (v < f)
         scroll = v - f - n / 2;

@@ -30,7 +30,7 @@ public:
     int CommandToIndex(int id) const;
     QAction* GetAction(int id) const;
     QWidget* GetButtonWidget(int id) const;
-    int GetButtonCount() const { return actions().size(); }
+    int GetButtonCount() const { return static_cast<int>(actions().size()); }
 
     void EnableButton(int id, bool enable);
     void CheckButton(int id, bool check);

@@ -185,7 +185,7 @@ TEST(Docking, ToolbarControlsAndInitiallyDisabledButtons)
     bar.AddButton(0);
     bar.AddButton(101);
     QLabel combo(QStringLiteral("combo"));
-    const int before = bar.actions().size();
+    const qsizetype before = bar.actions().size();
     bar.AddControl(&combo, 999, 120);
     EXPECT_EQ(bar.actions().size(), before);
     EXPECT_EQ(combo.parentWidget(), nullptr);

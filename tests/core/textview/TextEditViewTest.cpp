@@ -33,7 +33,8 @@ TEST(TextEditView, MarginsMarkersAndIndicatorsAfterAttach)
     AttachedView v;
     CTextEditView& view = v.view;
     struct Margin {
-        int margin, type;
+        uptr_t margin;
+        int type;
         sptr_t mask;
         bool sensitive;
         int cursor;
@@ -62,7 +63,8 @@ TEST(TextEditView, MarginsMarkersAndIndicatorsAfterAttach)
     EXPECT_EQ(view.SendEditor(Sci::SCI_MARKERSYMBOLDEFINED, 19), Sci::SC_MARK_BACKGROUND);
 
     struct Indicator {
-        int indicator, style;
+        uptr_t indicator;
+        int style;
     };
     const Indicator indicators[] = {
         {9, Sci::INDIC_ROUNDBOX},  {10, Sci::INDIC_PLAIN},   {11, Sci::INDIC_ROUNDBOX},
@@ -163,7 +165,7 @@ TEST(TextEditView, FoldToLevel)
     view.Recolourise();
     auto hidden = [&view] {
         int n = 0;
-        for (sptr_t line = 0; line < view.GetLineCount(); ++line)
+        for (uptr_t line = 0; line < static_cast<uptr_t>(view.GetLineCount()); ++line)
             n += view.SendEditor(Sci::SCI_GETLINEVISIBLE, line) == 0 ? 1 : 0;
         return n;
     };

@@ -127,15 +127,15 @@ TEST_F(ThemedView, DocumentFindsItsLanguageByName)
         {"/src/page.php", "PHP"},     {"/src/notes.nosuchext", nullptr},
     };
     for (const Case& c : cases) {
-        CDocument doc(DocSaved, QString::fromLatin1(c.path), true);
-        LexerInfo* lexer = doc.GetLexer();
+        CDocument caseDoc(DocSaved, QString::fromLatin1(c.path), true);
+        LexerInfo* lexer = caseDoc.GetLexer();
         const QString expected = c.language != nullptr ? QString::fromLatin1(c.language) : QString();
         EXPECT_EQ(lexer != nullptr ? lexer->GetName() : QString(), expected) << c.path;
     }
-    CDocument doc(DocSaved, QStringLiteral("/src/page.php"), true);
-    doc.GetLexer();
-    EXPECT_EQ(doc.GetLineComment(), QStringLiteral("//"));
-    EXPECT_EQ(doc.GetBlockCommentOpen(), QStringLiteral("/*"));
+    CDocument phpDoc(DocSaved, QStringLiteral("/src/page.php"), true);
+    phpDoc.GetLexer();
+    EXPECT_EQ(phpDoc.GetLineComment(), QStringLiteral("//"));
+    EXPECT_EQ(phpDoc.GetBlockCommentOpen(), QStringLiteral("/*"));
 }
 
 } // namespace

@@ -12,7 +12,7 @@ namespace {
 
 using Sci = QsciScintillaBase;
 
-struct Case {
+struct EngineCase {
     const char* text;
     const char* pattern;
     bool matchCase;
@@ -65,7 +65,7 @@ std::string ScintillaReplaceAll(View& v)
 
 TEST(RegexMatcher, MatchesAsScintillasEngine)
 {
-    const Case cases[] = {
+    const EngineCase cases[] = {
         {"abc abd\nxabx", "ab.", true},
         {"foo.bar foo_bar barn", "\\<bar", true},
         {"foo.bar foo_bar barn", "bar\\>", true},
@@ -159,7 +159,7 @@ TEST(RegexMatcher, MatchesAsScintillasEngine)
         {"ab", "\\1(a)", true},
         {"aa", "(a)\\1*", true},
     };
-    for (const Case& c : cases) {
+    for (const EngineCase& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " / " + c.pattern + (c.matchCase ? "" : " /i"));
         View a(c.text);
         View b(c.text);

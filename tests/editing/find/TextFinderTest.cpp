@@ -196,7 +196,7 @@ TEST(TextFinder, MarkSelectAndListAll)
     EXPECT_EQ(finder.FindAll(false, CTextFinder::OpSelect), 3);
     ASSERT_EQ(f.view.SendEditor(Sci::SCI_GETSELECTIONS), 3); // the old caret is not one of them
     const sptr_t starts[] = {0, 8, 23};
-    for (int i = 0; i < 3; ++i) {
+    for (uptr_t i = 0; i < 3; ++i) {
         EXPECT_EQ(f.view.SendEditor(Sci::SCI_GETSELECTIONNSTART, i), starts[i]);
         EXPECT_EQ(f.view.SendEditor(Sci::SCI_GETSELECTIONNEND, i), starts[i] + 3);
     }
