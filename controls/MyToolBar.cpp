@@ -2,6 +2,7 @@
 #include "controls/MyToolBar.h"
 
 #include "controls/ContextMenu.h"
+#include "core/ids/CommandIds.h"
 #include "core/util/AppGlobals.h"
 #include "platform/Win32xx/Resource.h"
 
@@ -18,13 +19,26 @@ struct MenuEntry {
     const char* text;
 };
 constexpr MenuEntry kToolbarMenu[] = {
-    {40159, "Main Toolbar"}, {40200, "Html Toolbar"}, {40202, "Web Toolbar"}, {40203, "External Toolbar"},
-    {40145, "Status Bar"},   {0, ""},                 {40233, "Customize Toolbar"}, {40225, "Lock Toolbar"},
+    {CommandId::ShowMainToolbar, "Main Toolbar"},
+    {CommandId::ShowHtmlToolbar, "Html Toolbar"},
+    {CommandId::ShowBrowserToolbar, "Web Toolbar"},
+    {CommandId::ShowExternalToolbar, "External Toolbar"},
+    {CommandId::ShowStatusBar, "Status Bar"},
+    {0, ""},
+    {CommandId::CustomizeToolbar, "Customize Toolbar"},
+    {CommandId::LockToolbar, "Lock Toolbar"},
 };
 
+// The main toolbar's commands that need a document, an edit or a recorded macro first.
 constexpr int kInitiallyDisabled[] = {
-    40006, 40009, 40010, 40012, 40018, 40021, 40023, 40033, 40057, 40059, 40060, 40065, 40066, 40079, 40080,
-    40085, 40104, 40120, 40124, 40125, 40142, 40143, 40171, 40172, 40175, 40177, 40178, 40214, 40226,
+    CommandId::Reload, CommandId::Save, CommandId::SaveAll, CommandId::Undo, CommandId::Redo, CommandId::Cut,
+    CommandId::Copy, CommandId::Paste, CommandId::CopyBookmarkedLines, CommandId::CutBookmarkedLines,
+    CommandId::DeleteBookmarkedLines, CommandId::ClearAllBookmarks, CommandId::NextBookmark,
+    CommandId::PreviousBookmark, CommandId::GoToMatchingBrace, CommandId::NextEditPosition,
+    CommandId::PreviousEditPosition, CommandId::SearchAllInCurrentProject, CommandId::AlignByEquals,
+    CommandId::AlignByString, CommandId::SortLines, CommandId::StreamComment, CommandId::ToggleBlockComment,
+    CommandId::MoveToVerticalTabGroup, CommandId::MoveToHorizontalTabGroup, CommandId::RotateTabGroup,
+    CommandId::MacroPlayback, CommandId::MacroStopRecording, CommandId::MacroSave,
 };
 } // namespace
 

@@ -29,12 +29,6 @@ enum Indicator {
     IndicatorMatchingTag = 9, IndicatorHyperlink = 10, IndicatorFirstSearch = 11, IndicatorLastSearch = 20,
     IndicatorOccurrence = 21, IndicatorSpelling = 22, IndicatorColour = 23,
 };
-enum PanelCode { PanelBookmarkList = 13, PanelFunctionList = 3 };
-enum NotifyCode {
-    NotifyBookmarksChanged = 50006, NotifyForgetBookmarks = 50007, NotifyBookmarkAdded = 50008,
-    NotifyCaretMoved = 50012,
-};
-enum Command { CmdGotoMatchingBrace = 40120, CmdSelectBraceBlock = 40024 };
 } // namespace TextViewIds
 
 // Search options of one marking pass (match case, whole word, regular expression).

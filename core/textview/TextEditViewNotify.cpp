@@ -3,6 +3,9 @@
 
 #include "core/document/Document.h"
 #include "core/document/DocumentList.h"
+#include "core/ids/CommandIds.h"
+#include "core/ids/NotificationCodes.h"
+#include "core/ids/PanelIds.h"
 #include "core/services/EditorHooks.h"
 #include "core/textview/HiddenTextView.h"
 #include "core/textview/InvisibleTextView.h"
@@ -19,8 +22,6 @@ sptr_t CTextEditView::s_completionPosition = 0;
 
 namespace {
 
-constexpr int kCompareFirstId = 50100;
-constexpr int kCompareLastId = 50300;
 constexpr int kHoverHalfSize = 20;
 constexpr int kButtonOffset = 15;
 
@@ -220,7 +221,7 @@ sptr_t CTextEditView::OnModified(const SCNotification& scn)
     const bool inserted = (scn.modificationType & SC_MOD_INSERTTEXT) != 0;
     const bool deleted = (scn.modificationType & SC_MOD_DELETETEXT) != 0;
     if ((inserted || deleted) && Hooks().notifyPanel)
-        Hooks().notifyPanel(TextViewIds::PanelBookmarkList, TextViewIds::NotifyBookmarksChanged, GetDocument(), 0);
+        Hooks().notifyPanel(PanelBookmarkList, NotifyBookmarksChanged, GetDocument(), 0);
     if (m_snippetMode && inserted)
         m_snippetEnd += scn.length;
     else if (m_snippetMode && deleted)
@@ -261,7 +262,7 @@ sptr_t CTextEditView::OnIndicatorClick(const SCNotification& scn)
 sptr_t CTextEditView::OnPainted()
 {
     if (Hooks().notifyPanel)
-        Hooks().notifyPanel(TextViewIds::PanelFunctionList, TextViewIds::NotifyCaretMoved, GetDocument(), 0);
+        Hooks().notifyPanel(PanelFunctionList, NotifyViewPainted, GetDocument(), 0);
     return 1;
 }
 
@@ -282,13 +283,14 @@ sptr_t CTextEditView::OnDwellStart(sptr_t position)
     if (selStart != selEnd && wordStart == selStart && wordEnd == selEnd) {
         if (ShowContextButton()) {
             std::vector<TextViewMenuItem> items = {
-                {40108, QStringLiteral("Go to Definition"), -1, {}},
-                {40214, QStringLiteral("Search All in Project Folder"), 171, {}},
+                {CommandId::GoToDefinition, QStringLiteral("Go to Definition"), -1, {}},
+                {CommandId::SearchAllInCurrentProject, QStringLiteral("Search All in Project Folder"), 171, {}},
                 {0, QStringLiteral("Separator"), -1, {}},
-                {40212, QStringLiteral("Search All in Current File"), 169, {}},
+                {CommandId::SearchAllInCurrentFile, QStringLiteral("Search All in Current File"), 169, {}},
             };
             if (!IsSnippetDocument(GetDocument()))
-                items.push_back({40213, QStringLiteral("Search All in Current Folder"), -1, {}});
+                items.push_back(
+                    {CommandId::SearchAllInCurrentFolder, QStringLiteral("Search All in Current Folder"), -1, {}});
             if (Hooks().showContextButton)
                 Hooks().showContextButton(this, items, QPoint());
             ShowContextButtons(position);
@@ -331,33 +333,33 @@ std::vector<TextViewMenuItem> CTextEditView::BuildContextMenuItems() const
     const bool snippet = IsSnippetDocument(GetDocument());
     std::vector<TextViewMenuItem> items;
     auto add = [&items](int id, const char* text) { items.push_back({id, QString::fromLatin1(text), -1, {}}); };
-    add(40010, "Cut");
-    add(40006, "Copy");
-    add(40021, "Past");
-    add(40031, "Select All");
-    add(40007, "Copy as HTML");
+    add(CommandId::Cut, "Cut");
+    add(CommandId::Copy, "Copy");
+    add(CommandId::Paste, "Past");
+    add(CommandId::SelectAll, "Select All");
+    add(CommandId::CopyAsHtml, "Copy as HTML");
     add(0, "");
     if (!snippet)
-        add(40133, "Open Header/Source File");
-    add(40108, "Go to Defination");
+        add(CommandId::OpenHeaderSourceFile, "Open Header/Source File");
+    add(CommandId::GoToDefinition, "Go to Defination");
     add(0, "");
-    add(40212, "Search All in Current File");
+    add(CommandId::SearchAllInCurrentFile, "Search All in Current File");
     if (!snippet) {
-        add(40213, "Search All in Current Folder");
-        add(40214, "Search All in Current Project");
+        add(CommandId::SearchAllInCurrentFolder, "Search All in Current Folder");
+        add(CommandId::SearchAllInCurrentProject, "Search All in Current Project");
     }
     add(0, "");
-    add(40085, "Toggle Block Comment");
-    add(40080, "Stream Comment");
+    add(CommandId::ToggleBlockComment, "Toggle Block Comment");
+    add(CommandId::StreamComment, "Stream Comment");
     add(0, "");
-    add(40065, "Aling by =");
-    add(40066, "Aling by String...");
+    add(CommandId::AlignByEquals, "Aling by =");
+    add(CommandId::AlignByString, "Aling by String...");
     add(0, "");
     if (!snippet)
-        add(40166, "Hex Mode");
-    add(40141, "Highlight It");
-    add(40151, "Toggle Fold Current Level");
-    add(40132, "Language Help");
+        add(CommandId::HexMode, "Hex Mode");
+    add(CommandId::HighlightCurrentWord, "Highlight It");
+    add(CommandId::ToggleCurrentFold, "Toggle Fold Current Level");
+    add(CommandId::LanguageHelp, "Language Help");
 
     const DocumentList& list = DocumentList::Instance();
     if (list.Count() > 1 && !snippet) {
@@ -365,8 +367,8 @@ std::vector<TextViewMenuItem> CTextEditView::BuildContextMenuItems() const
         const CDocument* activeDoc = active != nullptr ? active->GetDocument() : GetDocument();
         TextViewMenuItem compare{0, QStringLiteral("Compare It With"), -1, {}};
         for (std::size_t i = 0; i < list.Count(); ++i) {
-            const int id = kCompareFirstId + static_cast<int>(i);
-            if (id > kCompareLastId)   // beyond the compare range the ids belong to other commands
+            const int id = CommandRanges::CompareWith.first + static_cast<int>(i);
+            if (!CommandRanges::CompareWith.Contains(id)) // beyond it the ids belong to other commands
                 break;
             const CDocument* doc = list.At(i);
             if (doc == activeDoc)

@@ -2,6 +2,9 @@
 #include "core/textview/TextEditView.h"
 
 #include "core/document/Document.h"
+#include "core/ids/CommandIds.h"
+#include "core/ids/NotificationCodes.h"
+#include "core/ids/PanelIds.h"
 #include "core/services/EditorHooks.h"
 #include "core/util/Log.h"
 #include "core/settings/SettingsTextView.h"
@@ -387,7 +390,7 @@ namespace {
 void NotifyBookmarks(CDocument* doc, int code, sptr_t arg = 0)
 {
     if (Hooks().notifyPanel)
-        Hooks().notifyPanel(TextViewIds::PanelBookmarkList, code, doc, arg);
+        Hooks().notifyPanel(PanelBookmarkList, code, doc, arg);
 }
 
 } // namespace
@@ -406,7 +409,7 @@ void CTextEditView::AddMarker(sptr_t line, int marker)
     const sptr_t handle = SendEditor(SCI_MARKERADD, static_cast<uptr_t>(line), marker);
     if (marker == TextViewIds::MarkerBookmark && GetDocument() != nullptr) {
         ++GetDocument()->m_bookmarkCount;
-        NotifyBookmarks(GetDocument(), TextViewIds::NotifyBookmarkAdded, handle);
+        NotifyBookmarks(GetDocument(), NotifyBookmarkAdded, handle);
     }
 }
 
@@ -416,7 +419,7 @@ void CTextEditView::DeleteMarker(sptr_t line, int marker, bool all)
         SendEditor(SCI_MARKERDELETE, static_cast<uptr_t>(line), marker);
         if (marker == TextViewIds::MarkerBookmark && GetDocument() != nullptr) {
             --GetDocument()->m_bookmarkCount;
-            NotifyBookmarks(GetDocument(), TextViewIds::NotifyBookmarksChanged);
+            NotifyBookmarks(GetDocument(), NotifyBookmarksChanged);
         }
         if (!all)
             break;
@@ -428,7 +431,7 @@ void CTextEditView::DeleteAllMarkers(int marker)
     SendEditor(SCI_MARKERDELETEALL, static_cast<uptr_t>(marker));
     if (marker == TextViewIds::MarkerBookmark && GetDocument() != nullptr) {
         GetDocument()->m_bookmarkCount = 0;
-        NotifyBookmarks(GetDocument(), TextViewIds::NotifyForgetBookmarks);
+        NotifyBookmarks(GetDocument(), NotifyForgetBookmarks);
     }
 }
 
@@ -441,7 +444,7 @@ void CTextEditView::ToggleMarker(sptr_t line, int marker)
     else
         AddMarker(line, marker);
     if (marker == TextViewIds::MarkerBookmark)
-        NotifyBookmarks(GetDocument(), TextViewIds::NotifyBookmarksChanged);
+        NotifyBookmarks(GetDocument(), NotifyBookmarksChanged);
 }
 
 void CTextEditView::InvertBookmarks()
@@ -500,8 +503,8 @@ bool CTextEditView::HighlightMatchingBrace()
     auto enable = [](bool on) {
         if (!Hooks().enableCommand)
             return;
-        Hooks().enableCommand(TextViewIds::CmdGotoMatchingBrace, on);
-        Hooks().enableCommand(TextViewIds::CmdSelectBraceBlock, on);
+        Hooks().enableCommand(CommandId::GoToMatchingBrace, on);
+        Hooks().enableCommand(CommandId::SelectBraceBlock, on);
     };
     enable(false);
     sptr_t bracket = -1;

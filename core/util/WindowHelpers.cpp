@@ -1,6 +1,7 @@
 // Centring, dialog items, clipboard, font enumeration and menu texts over Qt.
 #include "core/util/WindowHelpers.h"
 
+#include "core/ids/CommandIds.h"
 #include "core/util/AppGlobals.h"
 #include "platform/Clipboard.h"
 #include "platform/Win32xx/WndBase.h"
@@ -114,7 +115,7 @@ QString GetMenuItemTextClean(const QMenu* menu, int item, MenuLookup lookup)
     if (lookup == MenuLookup::ByCommand) {
         if (item == 0)
             return QStringLiteral("Sperator");
-        if (item == 40128)
+        if (item == CommandId::QuickSearchBox)
             return QStringLiteral("Quick Search BomboBox");
     }
     if (menu == nullptr)

@@ -4,6 +4,7 @@
 #include "controls/docking/MyDockContainer.h"
 #include "controls/docking/MyDocker.h"
 #include "controls/MyToolTip.h"
+#include "core/ids/CommandIds.h"
 #include "core/util/AppGlobals.h"
 #include "tests/support/UiWait.h"
 
@@ -194,9 +195,10 @@ TEST(Docking, ToolbarControlsAndInitiallyDisabledButtons)
     EXPECT_EQ(combo.width(), 120);
     EXPECT_FALSE(bar.GetAction(101)->isVisible());
 
-    for (int id : {40006, 40033, 40059, 40214, 40226, 40085})
+    for (int id : {CommandId::Copy, CommandId::Undo, CommandId::Save, CommandId::SearchAllInCurrentProject,
+                   CommandId::MoveToHorizontalTabGroup, CommandId::ToggleBlockComment})
         EXPECT_FALSE(IsToolbarButtonInitiallyEnabled(id)) << id;
-    for (int id : {40054, 40058, 40001, 40159})
+    for (int id : {CommandId::Open, CommandId::Find, CommandId::FtpAbortTransfer, CommandId::ShowMainToolbar})
         EXPECT_TRUE(IsToolbarButtonInitiallyEnabled(id)) << id;
 }
 

@@ -1,5 +1,6 @@
 // Notification reactions: the context menu's compare list, the change bar feed, Ctrl+right-click, dwell.
 #include "core/document/Document.h"
+#include "core/ids/CommandIds.h"
 #include "core/services/EditorHooks.h"
 #include "core/textview/HiddenTextView.h"
 #include "core/textview/InvisibleTextView.h"
@@ -43,17 +44,17 @@ TEST(TextEditViewNotify, CompareMenuSkipsTheActiveDocumentAndStaysInItsIdRange)
     ASSERT_NE(compare, nullptr);
     ASSERT_EQ(compare->subItems.size(), 2u);
     EXPECT_EQ(compare->subItems[0].text, QStringLiteral("1. f1.txt"));
-    EXPECT_EQ(compare->subItems[0].id, 50100);
+    EXPECT_EQ(compare->subItems[0].id, CommandRanges::CompareWith.first);
     EXPECT_EQ(compare->subItems[1].text, QStringLiteral("3. f3.txt"));
-    EXPECT_EQ(compare->subItems[1].id, 50102);
+    EXPECT_EQ(compare->subItems[1].id, CommandRanges::CompareWith.first + 2);
     EXPECT_EQ(items[2].text, QStringLiteral("Past"));
 
     open(205);
     const std::vector<TextViewMenuItem> many = view.BuildContextMenuItems();
     const TextViewMenuItem* big = FindCompareMenu(many);
     ASSERT_NE(big, nullptr);
-    EXPECT_LE(big->subItems.back().id, 50300);
-    EXPECT_EQ(big->subItems.size(), 200u); // 201 ids, less the active document
+    EXPECT_EQ(big->subItems.back().id, CommandRanges::CompareWith.last);
+    EXPECT_EQ(big->subItems.size(), static_cast<std::size_t>(CommandRanges::CompareWith.Size() - 1)); // less the active
     view.SetDocument(nullptr);
 }
 

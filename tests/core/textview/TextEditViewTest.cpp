@@ -1,6 +1,7 @@
 // The text view over a real Scintilla: configuration after attach, the door from other threads, folding.
 #include "core/util/AppGlobals.h"
 #include "core/document/Document.h"
+#include "core/ids/NotificationCodes.h"
 #include "core/services/EditorHooks.h"
 #include "core/textview/TextEditView.h"
 #include "tests/support/TestSupport.h"
@@ -204,7 +205,7 @@ TEST(TextEditView, BookmarkMarginClickNeedsNoModifiers)
     EXPECT_FALSE(view.HasMarker(1, 24));
     EXPECT_EQ(v.doc.m_bookmarkCount, 0);
     Hooks().notifyPanel = nullptr;
-    EXPECT_EQ(codes, (std::vector<int>{50008, 50006, 50006, 50006}));
+    EXPECT_EQ(codes, (std::vector<int>{NotifyBookmarkAdded, NotifyBookmarksChanged, NotifyBookmarksChanged, NotifyBookmarksChanged}));
 }
 
 TEST(TextEditView, SavePointDrivesTheModifiedFlag)

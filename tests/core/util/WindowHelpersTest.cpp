@@ -1,6 +1,7 @@
 // Centring arithmetic, menu texts, dialog items, font lists and the clipboard.
 #include "core/util/WindowHelpers.h"
 
+#include "core/ids/CommandIds.h"
 #include "platform/Clipboard.h"
 #include "platform/Win32xx/WndBase.h"
 
@@ -41,7 +42,7 @@ TEST(WindowHelpers, MenuTexts)
     EXPECT_EQ(GetMenuItemTextClean(&menu, 40059, MenuLookup::ByCommand), QStringLiteral("Save"));
     EXPECT_EQ(GetMenuItemTextClean(&menu, 40200, MenuLookup::ByCommand), QStringLiteral("Run Macro"));
     EXPECT_EQ(GetMenuItemTextClean(&menu, 0, MenuLookup::ByCommand), QStringLiteral("Sperator"));
-    EXPECT_EQ(GetMenuItemTextClean(&menu, 40128, MenuLookup::ByCommand), QStringLiteral("Quick Search BomboBox"));
+    EXPECT_EQ(GetMenuItemTextClean(&menu, CommandId::QuickSearchBox, MenuLookup::ByCommand), QStringLiteral("Quick Search BomboBox"));
     EXPECT_EQ(GetMenuItemTextClean(&menu, 2, MenuLookup::ByPosition), QStringLiteral("Tools"));
     EXPECT_EQ(GetMenuItemTextClean(&menu, 12345, MenuLookup::ByCommand), QString());
     EXPECT_EQ(FindSubMenuByText(&menu, QStringLiteral("Tools")), tools);
