@@ -74,7 +74,7 @@ void CMainApp::ParseCommandLine(QStringList& files, CmdLinePos& pos)
 {
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.isEmpty()) {
-        ShowMessage(1, "Failed to parse command line!");
+        ShowMessage(MessageError, "Failed to parse command line!");
         return;
     }
     const CommandLine parsed = ::ParseCommandLine(arguments, QDir::currentPath());
@@ -119,7 +119,7 @@ bool CMainApp::InitInstance()
     if (!firstInstance) {
         m_channel.reset();
         if (!HandToRunningInstance(m_commandLine)) {
-            ShowMessageA(1, "Cannot find application instance!");
+            ShowMessageA(MessageError, "Cannot find application instance!");
             return false;
         }
         m_exitCode = 0;
@@ -128,7 +128,7 @@ bool CMainApp::InitInstance()
 
     LoadFirstInstanceSettings();
     if (!CreateFrame()) {
-        ShowMessage(1, "Failed to create Frame window");
+        ShowMessage(MessageError, "Failed to create Frame window");
         return false;
     }
     m_receiver->Deliver(m_commandLine);

@@ -49,7 +49,7 @@ bool CDocument::Load(const QString& charset, bool report)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (report) {
-            ShowMessage(1, "Failed to open the specified file:\n%ls", qUtf16Printable(path));
+            ShowMessage(MessageError, "Failed to open the specified file:\n%ls", qUtf16Printable(path));
             return false;
         }
         CreateEditorDocument();
@@ -58,7 +58,8 @@ bool CDocument::Load(const QString& charset, bool report)
     const qint64 size = file.size();
     if (size > kMaxTextSize) {
         if (report)
-            ShowMessage(1, "The file is too large to open as text (%lld MiB):\n%ls\nOpen it in hex mode instead.",
+            ShowMessage(MessageError,
+                        "The file is too large to open as text (%lld MiB):\n%ls\nOpen it in hex mode instead.",
                         qint64{size >> 20}, qUtf16Printable(path));
         return false;
     }
@@ -94,7 +95,7 @@ bool CDocument::Load(const QString& charset, bool report)
 
     TextDecoder decoder(name);
     if (!decoder.IsOpen() && report)
-        ShowMessage(1, "Failed to open iconv from code page %s to UTF8!", name.constData());
+        ShowMessage(MessageError, "Failed to open iconv from code page %s to UTF8!", name.constData());
     TextDecoder raw(QByteArrayLiteral("UTF-8"));
     TextDecoder& pipeline = decoder.IsOpen() ? decoder : raw;
 
@@ -102,7 +103,7 @@ bool CDocument::Load(const QString& charset, bool report)
         Sci::SCI_CREATELOADER, static_cast<uptr_t>(size + std::min(size / 6, kMaxExtraRoom)))));
     if (!loader.IsValid()) {
         if (report) {
-            ShowMessage(0, "Cannot allocate enough memory to open the file!");
+            ShowMessage(MessageInformation, "Cannot allocate enough memory to open the file!");
             return false;
         }
         CreateEditorDocument();
@@ -129,16 +130,17 @@ bool CDocument::Load(const QString& charset, bool report)
     if (!ok) {
         if (outOfMemory) {
             if (report)
-                ShowMessage(0, "Cannot allocate enough memory to open the file!");
+                ShowMessage(MessageInformation, "Cannot allocate enough memory to open the file!");
         } else if (got < 0) {
             if (report)
-                ShowMessage(1, "Failed to read the file:\n%ls\n%ls", qUtf16Printable(path),
+                ShowMessage(MessageError, "Failed to read the file:\n%ls\n%ls", qUtf16Printable(path),
                             qUtf16Printable(file.errorString()));
         } else {
             LogA(2, "Error occurred while converting data from %s to UTF8!", name.constData());
             if (report)
-                ShowMessage(1, "Failed to open the file with character set: %s!\n"
-                               "Will open it with the auto-detected character set now.",
+                ShowMessage(MessageError,
+                            "Failed to open the file with character set: %s!\n"
+                            "Will open it with the auto-detected character set now.",
                             name.constData());
         }
         return false;

@@ -36,7 +36,7 @@ QString PrivateCopyFolder()
 
 void ShowWriteError(const QString& path, const QString& reason)
 {
-    ShowMessage(1, "Cannot write file:\n%ls\n%ls", qUtf16Printable(path), qUtf16Printable(reason));
+    ShowMessage(MessageError, "Cannot write file:\n%ls\n%ls", qUtf16Printable(path), qUtf16Printable(reason));
 }
 
 } // namespace
@@ -86,7 +86,7 @@ int CDocument::Save(const QString& charset, bool tempCopy, const QString& extens
 
     TextEncoder encoder(convert ? target : QByteArrayLiteral("UTF-8"));
     if (!encoder.IsOpen() && m_converted)
-        ShowMessage(1, "Failed to open iconv from code page UTF8 to %s!", target.constData());
+        ShowMessage(MessageError, "Failed to open iconv from code page UTF8 to %s!", target.constData());
     TextEncoder raw(QByteArrayLiteral("UTF-8"));
     TextEncoder& pipeline = encoder.IsOpen() ? encoder : raw;
 
@@ -123,7 +123,7 @@ int CDocument::Save(const QString& charset, bool tempCopy, const QString& extens
             QStringLiteral("Line %1 holds %2.\nThe file was not written.\n\nSave it as UTF-8 instead?")
                 .arg(line + 1)
                 .arg(what);
-        if (ShowMessageText(2, question) != Platform::IdYes)
+        if (ShowMessageText(MessageQuestion, question) != Platform::IdYes)
             return 0;
         SetEncoding(QStringLiteral("UTF-8"));
         m_converted = false;

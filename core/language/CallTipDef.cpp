@@ -21,12 +21,12 @@ void CallTipDef::Load(const TiXmlElement* callTip)
     const QString path = QDir(AppFolder).filePath(QStringLiteral("CallTips/") + callTipFile);
     XmlDocument doc(path);
     if (!doc.Load()) {
-        ShowMessage(1, "Failed to load call tip file: %ls", qUtf16Printable(path));
+        ShowMessage(MessageError, "Failed to load call tip file: %ls", qUtf16Printable(path));
         return;
     }
     const TiXmlElement* root = doc.Root("CallTips");
     if (!root) {
-        ShowMessage(1, "Wrong format call tip file: %ls", qUtf16Printable(path));
+        ShowMessage(MessageError, "Wrong format call tip file: %ls", qUtf16Printable(path));
         return;
     }
     Xml::ForEachChild(root, "CallTip", [this](const TiXmlElement* element) {

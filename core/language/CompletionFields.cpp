@@ -36,12 +36,12 @@ void LoadLexerFieldAutoCompletion(FieldCompletion& completion, const TiXmlElemen
     const QString path = QDir(AppFolder).filePath(QStringLiteral("AutoCompletions/") + fileName);
     XmlDocument doc(path);
     if (!doc.Load()) {
-        ShowMessage(1, "Failed to load auto-completion file: %ls", qUtf16Printable(path));
+        ShowMessage(MessageError, "Failed to load auto-completion file: %ls", qUtf16Printable(path));
         return;
     }
     const TiXmlElement* root = doc.Root("FieldAutoCompletions");
     if (!root) {
-        ShowMessage(1, "Wrong format auto-completion file: %ls", qUtf16Printable(fileName));
+        ShowMessage(MessageError, "Wrong format auto-completion file: %ls", qUtf16Printable(fileName));
         return;
     }
     FieldCompletionContent content;

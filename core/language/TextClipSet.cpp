@@ -23,12 +23,12 @@ bool TextClipSet::TakeClipFileName(const TiXmlElement* textClip)
 TiXmlElement* TextClipSet::LoadClipsRoot(XmlDocument& doc)
 {
     if (!doc.Load()) {
-        ShowMessage(1, "Failed to load text clip file: %ls", qUtf16Printable(doc.Path()));
+        ShowMessage(MessageError, "Failed to load text clip file: %ls", qUtf16Printable(doc.Path()));
         return nullptr;
     }
     TiXmlElement* root = doc.Root("Clips");
     if (!root)
-        ShowMessage(1, "Wrong format text clip file: %ls", qUtf16Printable(doc.Path()));
+        ShowMessage(MessageError, "Wrong format text clip file: %ls", qUtf16Printable(doc.Path()));
     return root;
 }
 
@@ -60,7 +60,8 @@ void TextClipSet::Save(const TiXmlElement* textClip)
         Xml::SetAttributeString(clip, "text", text);
     }
     if (!doc.Save())
-        ShowMessage(1, "Failed to save text clip file: %ls\n%ls", qUtf16Printable(doc.Path()), qUtf16Printable(doc.ErrorText()));
+        ShowMessage(MessageError, "Failed to save text clip file: %ls\n%ls", qUtf16Printable(doc.Path()),
+                    qUtf16Printable(doc.ErrorText()));
 }
 
 QString TextClipSet::GetClipText(const QString& shortcut) const

@@ -124,7 +124,7 @@ void AppSettings::ReadConfMain(const TiXmlElement* root)
 {
     const TiXmlElement* confMain = root->FirstChildElement("ConfMain");
     if (!confMain) {
-        ShowMessage(1, kCorrupted);
+        ShowMessage(MessageError, kCorrupted);
         return;
     }
     for (const ConfMainField& f : ConfMainFields())
@@ -153,13 +153,13 @@ bool AppSettings::LoadConfig()
     auto config = std::make_unique<XmlDocument>(QDir(AppFolder).filePath(QStringLiteral("config.xml")));
     if (!config->Load()) {
         LogW(1, "Cannot load %ls: %ls", qUtf16Printable(config->Path()), qUtf16Printable(config->ErrorText()));
-        ShowMessage(1, "Failed to load config.xml!");
+        ShowMessage(MessageError, "Failed to load config.xml!");
         m_config.reset();
         return false;
     }
     const TiXmlElement* root = config->Root(kRoot);
     if (!root) {
-        ShowMessage(1, kCorrupted);
+        ShowMessage(MessageError, kCorrupted);
         m_config.reset();
         return false;
     }
@@ -187,7 +187,7 @@ bool AppSettings::SaveConfig()
     TiXmlElement* root = m_config->Root(kRoot);
     if (!root) {
         m_config.reset();
-        ShowMessage(1, kCorrupted);
+        ShowMessage(MessageError, kCorrupted);
         return false;
     }
     WriteConfMain(root);
@@ -204,7 +204,7 @@ bool AppSettings::SaveConfig()
     WriteLineMarkers(root);
     if (!m_config->Save()) {
         LogW(1, "Cannot save %ls: %ls", qUtf16Printable(m_config->Path()), qUtf16Printable(m_config->ErrorText()));
-        ShowMessageText(1, QStringLiteral("Failed to save config.xml!\n%1").arg(m_config->ErrorText()));
+        ShowMessageText(MessageError, QStringLiteral("Failed to save config.xml!\n%1").arg(m_config->ErrorText()));
         return false;
     }
     return true;

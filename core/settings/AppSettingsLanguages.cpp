@@ -18,11 +18,11 @@ namespace {
 bool OpenLexerFile(XmlDocument& doc)
 {
     if (!QFileInfo::exists(doc.Path())) {
-        ShowMessage(1, "Cannot locate lexer file: %ls", qUtf16Printable(doc.Path()));
+        ShowMessage(MessageError, "Cannot locate lexer file: %ls", qUtf16Printable(doc.Path()));
         return false;
     }
     if (!doc.Load()) {
-        ShowMessage(1, "Failed to load lexer file: %ls", qUtf16Printable(doc.Path()));
+        ShowMessage(MessageError, "Failed to load lexer file: %ls", qUtf16Printable(doc.Path()));
         return false;
     }
     return true;
@@ -127,7 +127,7 @@ bool LocateTheme(const QString& path)
 {
     if (QFileInfo::exists(path))
         return true;
-    ShowMessage(1, "Cannot locate theme file: %ls", qUtf16Printable(path));
+    ShowMessage(MessageError, "Cannot locate theme file: %ls", qUtf16Printable(path));
     return false;
 }
 
@@ -164,7 +164,8 @@ void AppSettings::SaveLexer(const QString& name)
         lexer.textClips.Save(root->FirstChildElement("TextClip"));
     }
     if (!doc.Save())
-        ShowMessage(1, "Failed to save lexer file: %ls\n%ls", qUtf16Printable(doc.Path()), qUtf16Printable(doc.ErrorText()));
+        ShowMessage(MessageError, "Failed to save lexer file: %ls\n%ls", qUtf16Printable(doc.Path()),
+                    qUtf16Printable(doc.ErrorText()));
 }
 
 void AppSettings::SaveAllLexers()
@@ -187,12 +188,12 @@ bool AppSettings::LoadTheme(const QString& name)
     if (!LocateTheme(doc.Path()))
         return false;
     if (!doc.Load()) {
-        ShowMessage(1, "Failed to load theme file: %ls", qUtf16Printable(doc.Path()));
+        ShowMessage(MessageError, "Failed to load theme file: %ls", qUtf16Printable(doc.Path()));
         return false;
     }
     const TiXmlElement* root = doc.Root("Lexers");
     if (!root) {
-        ShowMessage(1, "Theme file corrupted: %ls", qUtf16Printable(doc.Path()));
+        ShowMessage(MessageError, "Theme file corrupted: %ls", qUtf16Printable(doc.Path()));
         return false;
     }
     Xml::ForEachChild(root, "Lexer", [](const TiXmlElement* element) {
@@ -210,7 +211,7 @@ bool AppSettings::SaveTheme(const QString& name)
     if (!LocateTheme(doc.Path()))
         return false;
     if (!doc.Load()) {
-        ShowMessage(1, "Failed to save theme file: %ls", qUtf16Printable(doc.Path()));
+        ShowMessage(MessageError, "Failed to save theme file: %ls", qUtf16Printable(doc.Path()));
         return false;
     }
     if (TiXmlElement* root = doc.Root("Lexers")) {
@@ -219,7 +220,7 @@ bool AppSettings::SaveTheme(const QString& name)
             LexerMap[Xml::GetAttributeString(element, "name")].styles.WriteXml(element);
     }
     if (!doc.Save()) {
-        ShowMessage(1, "Failed to save theme file: %ls", qUtf16Printable(doc.Path()));
+        ShowMessage(MessageError, "Failed to save theme file: %ls", qUtf16Printable(doc.Path()));
         return false;
     }
     return true;
@@ -231,13 +232,13 @@ bool AppSettings::ImportTheme(const QString& path)
         return false;
     XmlDocument doc(path);
     if (!doc.Load()) {
-        ShowMessage(1, "Failed to load theme file: %ls", qUtf16Printable(path));
+        ShowMessage(MessageError, "Failed to load theme file: %ls", qUtf16Printable(path));
         return false;
     }
     const TiXmlElement* root = doc.Root("NotepadPlus");
     const TiXmlElement* lexerStyles = root ? root->FirstChildElement("LexerStyles") : nullptr;
     if (!lexerStyles) {
-        ShowMessage(1, "Theme file corrupted: %ls", qUtf16Printable(path));
+        ShowMessage(MessageError, "Theme file corrupted: %ls", qUtf16Printable(path));
         return false;
     }
     Xml::ForEachChild(lexerStyles, "LexerType", [](const TiXmlElement* element) {

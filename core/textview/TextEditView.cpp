@@ -118,7 +118,7 @@ sptr_t CTextEditView::SendEditorTo(CTextEditView* target, unsigned int message, 
     if (target == nullptr || !target->m_created) {
         LogA(2, "Scintilla window has not been created! (message %u)", message);
         if (DebugMode)
-            ShowMessage(1, "Scintilla window has not been created!");
+            ShowMessage(MessageError, "Scintilla window has not been created!");
         return 0;
     }
     return target->SendScintilla(message, wParam, lParam);

@@ -125,9 +125,18 @@ int ShowKind(int kind, const QString& text)
     request.caption = QStringLiteral("Quilldex");
     request.text = text;
     switch (kind) {
-    case 0: request.icon = Platform::MessageIcon::Information; request.buttons = Platform::MessageButtons::Ok; break;
-    case 1: request.icon = Platform::MessageIcon::Error; request.buttons = Platform::MessageButtons::Ok; break;
-    case 2: request.icon = Platform::MessageIcon::Question; request.buttons = Platform::MessageButtons::YesNoCancel; break;
+    case MessageInformation:
+        request.icon = Platform::MessageIcon::Information;
+        request.buttons = Platform::MessageButtons::Ok;
+        break;
+    case MessageError:
+        request.icon = Platform::MessageIcon::Error;
+        request.buttons = Platform::MessageButtons::Ok;
+        break;
+    case MessageQuestion:
+        request.icon = Platform::MessageIcon::Question;
+        request.buttons = Platform::MessageButtons::YesNoCancel;
+        break;
     default: return -1;
     }
     return Platform::ShowMessageBox(request);
@@ -223,7 +232,7 @@ void AssertFailedA(const char* expression, const char* file, int line)
 
 int ShowMessage(int kind, const char* format, ...)
 {
-    if (kind < 0 || kind > 2)
+    if (kind < MessageInformation || kind > MessageQuestion)
         return -1;
     va_list args;
     va_start(args, format);
@@ -234,7 +243,7 @@ int ShowMessage(int kind, const char* format, ...)
 
 int ShowMessageA(int kind, const char* format, ...)
 {
-    if (kind < 0 || kind > 2)
+    if (kind < MessageInformation || kind > MessageQuestion)
         return -1;
     char buffer[kMaxMessageChars] = {};
     va_list args;

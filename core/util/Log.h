@@ -1,6 +1,8 @@
 // The log file, scope traces, assertions and the program's message boxes.
 #pragma once
 
+#include "core/ids/MessageKinds.h"
+
 #include <QString>
 #include <functional>
 
@@ -35,8 +37,8 @@ void AssertFailedW(const QString& expression, const QString& file, int line);
 #define QD_ASSERT(expr) \
     do { if (!(expr)) AssertFailedA(#expr, __FILE__, __LINE__); } while (0)
 
-// Kinds: 0 information (OK), 1 error (OK), 2 question (Yes, No, Cancel); any other kind shows nothing
-// and returns -1. The result is the button pressed (Platform::IdOk, IdYes, IdNo, IdCancel).
+// Kinds: a MessageKind; any other kind shows nothing and returns -1. The result is the button pressed
+// (Platform::IdOk, IdYes, IdNo, IdCancel).
 int ShowMessage(int kind, const char* format, ...);
 int ShowMessageA(int kind, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // Shows a text as it is, never used as a format.

@@ -85,8 +85,9 @@ CTextFinder::Match CTextFinder::FindTarget(const FindOptions& options, sptr_t fr
     own = options.regex && m_view->RegexSearch(options.findText.toUtf8(), options.matchCase, from, to, found, text);
     if (own && found.gaveUp) {
         match.gaveUp = true;
-        ShowMessage(1, "The regular expression needs too many steps on this text, so the search was stopped.\n"
-                       "Back-references are costly on long lines: try a simpler expression.");
+        ShowMessage(MessageError,
+                    "The regular expression needs too many steps on this text, so the search was stopped.\n"
+                    "Back-references are costly on long lines: try a simpler expression.");
         return match;
     }
     const sptr_t start = own ? found.start : m_view->SearchInTarget(options.findText, from, to);
