@@ -1,7 +1,8 @@
 // The popup-menu builder over QMenu.
 #include "controls/ContextMenu.h"
 
-#include "controls/FrameHooks.h"
+#include "core/services/IMainFrame.h"
+#include "core/services/Services.h"
 #include "core/util/AppGlobals.h"
 #include "platform/Win32xx/Resource.h"
 
@@ -69,14 +70,12 @@ void CContextMenu::AppendItem(const ContextMenuItem& item)
     }
     auto* action = new QAction(item.text, target);
     action->setData(item.id);
-    const FrameHooks& hooks = GetFrameHooks();
+    IMainFrame& frame = Services::Frame();
     if (item.icon >= 0) {
-        if (hooks.addMenuIconFromResource)
-            hooks.addMenuIconFromResource(item.id, item.icon);
+        frame.AddMenuIconFromResource(item.id, item.icon);
         action->setIcon(Win32xx::LoadIconResource(item.icon));
-    } else if (hooks.commandAction) {
-        if (QAction* frameAction = hooks.commandAction(item.id))
-            action->setIcon(frameAction->icon());
+    } else if (QAction* frameAction = frame.GetCommandAction(item.id)) {
+        action->setIcon(frameAction->icon());
     }
     target->insertAction(before, action);
 }
@@ -86,21 +85,18 @@ int CContextMenu::TrackPopup(const QPoint& screenPoint, bool returnCommand)
     m_selectedText.clear();
     if (m_menu == nullptr)
         return 0;
-    const FrameHooks& hooks = GetFrameHooks();
-    if (hooks.updateCommandStates)
-        hooks.updateCommandStates();
+    IMainFrame& frame = Services::Frame();
+    frame.UpdateCommandStates();
     // Items share the enabled and checked state of the main window's commands.
-    if (hooks.commandAction) {
-        for (QAction* action : AllActions(m_menu)) {
-            const int id = action->data().toInt();
-            QAction* frameAction = id > 0 ? hooks.commandAction(id) : nullptr;
-            if (frameAction == nullptr || frameAction == action)
-                continue;
-            action->setEnabled(frameAction->isEnabled());
-            if (frameAction->isCheckable()) {
-                action->setCheckable(true);
-                action->setChecked(frameAction->isChecked());
-            }
+    for (QAction* action : AllActions(m_menu)) {
+        const int id = action->data().toInt();
+        QAction* frameAction = id > 0 ? frame.GetCommandAction(id) : nullptr;
+        if (frameAction == nullptr || frameAction == action)
+            continue;
+        action->setEnabled(frameAction->isEnabled());
+        if (frameAction->isCheckable()) {
+            action->setCheckable(true);
+            action->setChecked(frameAction->isChecked());
         }
     }
     QPointer<QMenu> menu = m_menu;
@@ -115,8 +111,8 @@ int CContextMenu::TrackPopup(const QPoint& screenPoint, bool returnCommand)
             m_selectedText = chosen->text().left(kMaxSelectedText);
     }
     Destroy();
-    if (!returnCommand && id != 0 && hooks.sendCommand)
-        hooks.sendCommand(id);
+    if (!returnCommand && id != 0)
+        Services::Frame().SendCommand(id);   // the menu ran an event loop: fetch the frame again
     return result;
 }
 

@@ -1,7 +1,8 @@
 // The program's tab control: owner-drawn strip, tabs with cut corners, page frame, themed scroll arrows.
 #include "controls/MyTab.h"
 
-#include "controls/FrameHooks.h"
+#include "core/services/IMainFrame.h"
+#include "core/services/Services.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -52,7 +53,7 @@ protected:
 
 void DrawUpDownArrows(QWidget* arrowButton, QPainter& painter, const QRect& client)
 {
-    const RebarTheme theme = FrameRebarTheme();
+    const RebarTheme theme = Services::Frame().GetRebarTheme();
     const QColor background = theme.useThemes ? ColorFromRef(theme.bkgnd2) : ColorFromRef(0xD5E2E4);
     painter.fillRect(client, background);
     // Qt gives each direction its own button: the left one points left, the right one right.
@@ -114,7 +115,7 @@ int CMyTab::HitTest(const QPoint& point) const
 
 void CMyTab::SubclassUpDown()
 {
-    if (!FrameIsThemed())
+    if (!Services::Frame().IsThemed())
         return;
     for (QToolButton* button : GetScrollButtons()) {
         if (button->property(kArrowPainted).toBool())
@@ -134,7 +135,7 @@ void CMyTab::Paint(QPainter& painter)
         painter.fillRect(client, palette().color(QPalette::Button));
         return;
     }
-    const RebarTheme theme = FrameRebarTheme();
+    const RebarTheme theme = Services::Frame().GetRebarTheme();
     const QColor background2 = ColorFromRef(theme.bkgnd2);
     const QColor band2 = ColorFromRef(theme.band2);
     const QRect page = AdjustRect(client.adjusted(0, 0, -2, 0));
@@ -166,7 +167,7 @@ void CMyTab::Paint(QPainter& painter)
 
 void CMyTab::DrawTabs(QPainter& painter)
 {
-    const RebarTheme theme = FrameRebarTheme();
+    const RebarTheme theme = Services::Frame().GetRebarTheme();
     const QBrush selectedBrush(ColorFromRef(theme.band2));
     const QBrush otherBrush(ColorFromRef(theme.bkgnd2));
     const int selected = GetCurSel();

@@ -1,7 +1,8 @@
 // The progress dialog and its worker runner.
 #include "controls/ProgressDlg.h"
 
-#include "controls/FrameHooks.h"
+#include "core/services/IMainFrame.h"
+#include "core/services/Services.h"
 #include "controls/InformationDlg.h"
 #include "core/util/AppGlobals.h"
 #include "platform/Win32xx/ModalWait.h"
@@ -107,7 +108,7 @@ void ProgressOperation::Finish()
     auto self = shared_from_this();
     auto run = [self, elapsed] {
         const QString text = QStringLiteral("Operation finished, Elapsed %1 milliseconds!").arg(elapsed);
-        FrameSetStatusText(0, text);
+        Services::Frame().SetStatusText(0, text);
         if (elapsed > self->m_debugNoticeMs && DebugMode) {
             // The notice runs on its own after this call returns; nobody waits for it.
             QTimer::singleShot(0, QCoreApplication::instance(), [text] { CInformationDlg::ShowNotice(text); });

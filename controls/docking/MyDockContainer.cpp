@@ -1,7 +1,8 @@
 // The base of every panel's container.
 #include "controls/docking/MyDockContainer.h"
 
-#include "controls/FrameHooks.h"
+#include "core/services/IMainFrame.h"
+#include "core/services/Services.h"
 #include "controls/docking/Docker.h"
 
 #include <QPainter>
@@ -14,7 +15,7 @@ constexpr int kTabTextChars = 80;
 
 intptr_t CMyDockContainer::CMyViewPage::OnNotify(quintptr wParam, Win32xx::NotifyHeader* header)
 {
-    if (header != nullptr && !FrameIsClosing()) {
+    if (header != nullptr && !Services::Frame().IsClosing()) {
         // The notification goes to the docker of the panel shown in the group.
         Win32xx::CDockContainer* group = m_container->GetContainerParent();
         Win32xx::CDockContainer* active = group != nullptr ? group->GetActiveContainer() : nullptr;
@@ -37,7 +38,7 @@ CMyDockContainer::CMyDockContainer(QWidget* parent) : CDockContainer(parent), m_
 void CMyDockContainer::OnAttach()
 {
     CDockContainer::OnAttach();
-    SetOwnerDraw(FrameIsThemed());
+    SetOwnerDraw(Services::Frame().IsThemed());
     SetHideSingleTab(true);
 }
 

@@ -3,7 +3,9 @@
 
 #include "core/encoding/CharsetTable.h"
 #include "core/document/DocumentList.h"
-#include "core/services/EditorHooks.h"
+#include "core/services/IHexViewState.h"
+#include "core/services/IMainFrame.h"
+#include "core/services/Services.h"
 #include "core/textview/HiddenTextView.h"
 #include "core/textview/InvisibleTextView.h"
 #include "core/language/LexerMap.h"
@@ -36,11 +38,9 @@ bool ReadStatus(const QString& path, FileStatus& status)
 CDocument::CDocument(int initialState, const QString& path, bool invisible) : m_invisible(invisible)
 {
     m_eolMode = NewDocLineFeed();
-    if (Hooks().activeTabGroup)
-        m_pTabGroup = Hooks().activeTabGroup();
+    m_pTabGroup = Services::Frame().GetActiveTabbedMDI();
     if (!m_invisible) {
-        if (Hooks().createSplitView)
-            m_pSplitView[0] = Hooks().createSplitView(this);
+        m_pSplitView[0] = Services::Frame().CreateSplitView(this);
         SetPathName(path);
         DocumentList::Instance().Add(this);
     } else if (!path.isEmpty()) {
@@ -87,8 +87,9 @@ void CDocument::SetReadOnly(bool readOnly)
     m_readOnly = readOnly;
     if (m_pTextView[0] != nullptr)
         m_pTextView[0]->SendEditor(QsciScintillaBase::SCI_SETREADONLY, readOnly ? 1 : 0);
-    if (Hooks().redrawTabs && Hooks().activeTabGroup)
-        Hooks().redrawTabs(Hooks().activeTabGroup());
+    IMainFrame& frame = Services::Frame();
+    if (CFileTabbedMDI* group = frame.GetActiveTabbedMDI())
+        frame.RedrawTabs(group);
 }
 
 void CDocument::SetEolMode(int mode)
@@ -111,8 +112,8 @@ void CDocument::SetEncoding(const QString& name)
 void CDocument::SetModified(bool modified)
 {
     m_modified = modified;
-    if (Hooks().redrawTabs && m_pTabGroup != nullptr)
-        Hooks().redrawTabs(m_pTabGroup);
+    if (m_pTabGroup != nullptr)
+        Services::Frame().RedrawTabs(m_pTabGroup);
 }
 
 void CDocument::UpdateFileTime()
@@ -137,7 +138,7 @@ void CDocument::SetPathName(const QString& path)
 
 int CDocument::CheckFileOnDisk()
 {
-    if (IsUntitled() || (Hooks().isSnippetDocument && Hooks().isSnippetDocument(this)))
+    if (IsUntitled() || Services::Frame().IsSnippetDocument(this))
         return 0;
     FileStatus status;
     const bool examined = ReadStatus(m_path, status);
@@ -260,8 +261,7 @@ QString CDocument::GetFileTimeText(int kind) const
 void CDocument::SaveViewState()
 {
     if (m_hexMode) {
-        if (Hooks().saveHexViewState)
-            Hooks().saveHexViewState(this, m_viewState);
+        Services::HexViewState().SaveViewState(this, m_viewState);
         return;
     }
     CTextEditView* view = m_pTextView[0];
@@ -276,8 +276,7 @@ void CDocument::SaveViewState()
 void CDocument::RestoreViewState(bool withSelection)
 {
     if (m_hexMode) {
-        if (Hooks().restoreHexViewState)
-            Hooks().restoreHexViewState(this, m_viewState, withSelection);
+        Services::HexViewState().RestoreViewState(this, m_viewState, withSelection);
         return;
     }
     CTextEditView* view = m_pTextView[0];

@@ -2,7 +2,8 @@
 #include "core/document/Document.h"
 
 #include "core/encoding/CharsetTable.h"
-#include "core/services/EditorHooks.h"
+#include "core/services/ILoadProgress.h"
+#include "core/services/Services.h"
 #include "core/textview/HiddenTextView.h"
 #include "core/textview/InvisibleTextView.h"
 #include "core/encoding/LineEnding.h"
@@ -65,15 +66,15 @@ bool CDocument::Load(const QString& charset, bool report)
     }
 
     // A visible document of more than 10 MiB shows its progress in the status bar.
-    const bool progress = !IsInvisible() && size > kProgressThreshold && Hooks().showLoadProgress;
+    const bool progress = !IsInvisible() && size > kProgressThreshold;
     if (progress)
-        Hooks().showLoadProgress(static_cast<int>(std::min<qint64>(size / kLoadChunk, 0xFFFF)));
+        Services::LoadProgress().Show(static_cast<int>(std::min<qint64>(size / kLoadChunk, 0xFFFF)));
     struct HideProgress {
         bool shown;
         ~HideProgress()
         {
-            if (shown && Hooks().hideLoadProgress)
-                Hooks().hideLoadProgress();
+            if (shown)
+                Services::LoadProgress().Hide();
         }
     } hideProgress{progress};
 
@@ -123,8 +124,8 @@ bool CDocument::Load(const QString& charset, bool report)
     bool ok = pipeline.Feed(chunk.data() + bomLength, static_cast<std::size_t>(got - bomLength), append);
     while (ok && (got = file.read(chunk.data(), kLoadChunk)) > 0) {
         ok = pipeline.Feed(chunk.data(), static_cast<std::size_t>(got), append);
-        if (progress && Hooks().stepLoadProgress)
-            Hooks().stepLoadProgress();
+        if (progress)
+            Services::LoadProgress().Step();
     }
     ok = ok && got >= 0 && pipeline.Finish(append);
     if (!ok) {

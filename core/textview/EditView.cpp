@@ -3,10 +3,11 @@
 
 #include "core/document/Document.h"
 #include "core/document/DocumentList.h"
-#include "core/services/EditorHooks.h"
+#include "core/services/IMainFrame.h"
+#include "core/services/Services.h"
 
 void CEditView::OnViewFocused()
 {
-    if (m_pDoc != nullptr && !m_pDoc->IsInvisible() && Hooks().activateTabGroupOf)
-        Hooks().activateTabGroupOf(m_pDoc);
+    if (m_pDoc != nullptr && !m_pDoc->IsInvisible())
+        Services::Frame().ActivateTabGroupOf(m_pDoc);
 }

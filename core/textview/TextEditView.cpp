@@ -2,7 +2,9 @@
 #include "core/textview/TextEditView.h"
 
 #include "core/util/AppGlobals.h"
-#include "core/services/EditorHooks.h"
+#include "core/services/IContextButton.h"
+#include "core/services/IMainFrame.h"
+#include "core/services/Services.h"
 #include "core/util/Log.h"
 #include "core/settings/SettingsTextView.h"
 
@@ -73,8 +75,8 @@ CTextEditView::~CTextEditView()
         QMutexLocker lock(&liveViewsMutex);
         liveViews.erase(this);
     }
-    if (Hooks().setCommandTargetView && hasFocus())
-        Hooks().setCommandTargetView(nullptr);
+    if (hasFocus())
+        Services::Frame().SetCommandTargetView(nullptr);
     // Scintilla may still notify while its own part is torn down; nothing of this class may run then.
     disconnect(this, nullptr, this, nullptr);
 }
@@ -222,8 +224,7 @@ void CTextEditView::ApplyEditorOptions()
     RegisterListImages();
     SendEditor(SCI_AUTOCSETSEPARATOR, ';');
     SendEditor(SCI_AUTOCSETMAXHEIGHT, 15);
-    if (Hooks().createContextButton)
-        Hooks().createContextButton(this);
+    Services::ContextButton().Create(this);
 }
 
 void CTextEditView::ShowMargin(int margin, bool shown)

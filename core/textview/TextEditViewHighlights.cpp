@@ -3,7 +3,8 @@
 
 #include "core/settings/AppSettings.h"
 #include "core/document/Document.h"
-#include "core/services/EditorHooks.h"
+#include "core/services/IMainFrame.h"
+#include "core/services/Services.h"
 #include "core/settings/SettingsTextView.h"
 #include "core/search/FindOptions.h"
 
@@ -272,8 +273,7 @@ bool CTextEditView::OpenHyperlink(const SCNotification& scn)
     // Only web addresses are handed on; the text never reaches a shell.
     if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
         return false;
-    if (Hooks().openUrl)
-        Hooks().openUrl(url);
+    Services::Frame().OpenUrl(url);
     return true;
 }
 

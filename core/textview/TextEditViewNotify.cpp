@@ -6,7 +6,16 @@
 #include "core/ids/CommandIds.h"
 #include "core/ids/NotificationCodes.h"
 #include "core/ids/PanelIds.h"
-#include "core/services/EditorHooks.h"
+#include "core/services/IContextButton.h"
+#include "core/services/IChangeBar.h"
+#include "core/services/ILocatorBar.h"
+#include "core/services/IMacroRecorder.h"
+#include "core/services/IMainFrame.h"
+#include "core/services/INavigationHistory.h"
+#include "core/services/ISpellChecker.h"
+#include "core/services/ITagMatcher.h"
+#include "core/services/ITypingAids.h"
+#include "core/services/Services.h"
 #include "core/textview/HiddenTextView.h"
 #include "core/textview/InvisibleTextView.h"
 #include "core/util/Log.h"
@@ -27,7 +36,7 @@ constexpr int kButtonOffset = 15;
 
 bool IsSnippetDocument(const CDocument* doc)
 {
-    return Hooks().isSnippetDocument && Hooks().isSnippetDocument(doc);
+    return Services::Frame().IsSnippetDocument(doc);
 }
 
 } // namespace
@@ -134,7 +143,7 @@ sptr_t CTextEditView::OnNotifyReflect(SCNotification& scn)
         return 0;
     switch (scn.nmhdr.code) {
     case SCN_CHARADDED_CODE:
-        return Hooks().onCharAdded ? Hooks().onCharAdded(this, scn.ch) : 0;
+        return Services::TypingAids().OnCharAdded(this, scn.ch);
     case SCN_SAVEPOINTREACHED_CODE:
         doc->SetModified(false);
         return 0;
@@ -148,8 +157,7 @@ sptr_t CTextEditView::OnNotifyReflect(SCNotification& scn)
     case SCN_MODIFIED_CODE:
         return OnModified(scn);
     case SCN_MACRORECORD_CODE:
-        if (Hooks().addMacroStep)
-            Hooks().addMacroStep(scn.message, scn.wParam, scn.lParam);
+        Services::MacroRecorder().AddStep(scn.message, scn.wParam, scn.lParam);
         LogA(0, "message: %d, wParam: %lu, lParam :%ld", scn.message, scn.wParam, scn.lParam);
         return 0;
     case SCN_MARGINCLICK_CODE:
@@ -161,15 +169,14 @@ sptr_t CTextEditView::OnNotifyReflect(SCNotification& scn)
     case SCN_DWELLEND_CODE:
         return OnDwellEnd();
     case SCN_AUTOCSELECTION_CODE:
-        return Hooks().onAutoCompSelection ? Hooks().onAutoCompSelection(this, scn) : 0;
+        return Services::TypingAids().OnAutoCompSelection(this, scn);
     case SCN_INDICATORCLICK_CODE:
         return OnIndicatorClick(scn);
     case SCN_AUTOCCANCELLED_CODE:
         s_completionPosition = GetCaret();
         return 0;
     case SCN_AUTOCCHARDELETED_CODE:
-        if (Hooks().onAutoCompCharDeleted)
-            Hooks().onAutoCompCharDeleted(this);
+        Services::TypingAids().OnAutoCompCharDeleted(this);
         return 0;
     default:
         return 0;
@@ -179,22 +186,19 @@ sptr_t CTextEditView::OnNotifyReflect(SCNotification& scn)
 sptr_t CTextEditView::OnUpdateUI()
 {
     CDocument* doc = GetDocument();
-    if (Hooks().checkVisibleSpelling)
-        Hooks().checkVisibleSpelling(this);
+    ISpellChecker& spelling = Services::SpellChecker();
+    spelling.CheckVisibleText(this, spelling.IsCheckingOn());
     HighlightMatchingBrace();
-    if (Hooks().updateTagMatch)
-        Hooks().updateTagMatch(this);
+    Services::TagMatcher().Update(this);
     const sptr_t caret = GetCaret();
     if (doc != nullptr && caret != doc->m_lastCaretPos)
         doc->m_lastCaretPos = caret;
-    if (Hooks().navigationPush)
-        Hooks().navigationPush(this);
+    Services::NavigationHistory().Push(this);
     MarkHyperlinks();
     RefreshIndicators();
     if (doc != nullptr && doc->m_lineMarkersOn)
         RefreshLineMarkers();
-    if (Hooks().repaintLocator)
-        Hooks().repaintLocator();
+    Services::LocatorBar().Repaint();
     return 1;
 }
 
@@ -220,8 +224,8 @@ sptr_t CTextEditView::OnModified(const SCNotification& scn)
 {
     const bool inserted = (scn.modificationType & SC_MOD_INSERTTEXT) != 0;
     const bool deleted = (scn.modificationType & SC_MOD_DELETETEXT) != 0;
-    if ((inserted || deleted) && Hooks().notifyPanel)
-        Hooks().notifyPanel(PanelBookmarkList, NotifyBookmarksChanged, GetDocument(), 0);
+    if (inserted || deleted)
+        Services::Frame().NotifyPanel(PanelBookmarkList, NotifyBookmarksChanged, GetDocument(), 0);
     if (m_snippetMode && inserted)
         m_snippetEnd += scn.length;
     else if (m_snippetMode && deleted)
@@ -230,8 +234,8 @@ sptr_t CTextEditView::OnModified(const SCNotification& scn)
     const bool beforeInsert = (scn.modificationType & SC_MOD_BEFOREINSERT) != 0;
     if (beforeDelete || (beforeInsert && (scn.modificationType & SC_PERFORMED_UNDO) == 0))
         SaveSelection();
-    if (this != static_cast<CTextEditView*>(HiddenTextView) && Hooks().changeBarModified)
-        Hooks().changeBarModified(this, scn);
+    if (this != static_cast<CTextEditView*>(HiddenTextView))
+        Services::ChangeBar().OnModified(this, scn);
     return 1;
 }
 
@@ -261,8 +265,7 @@ sptr_t CTextEditView::OnIndicatorClick(const SCNotification& scn)
 
 sptr_t CTextEditView::OnPainted()
 {
-    if (Hooks().notifyPanel)
-        Hooks().notifyPanel(PanelFunctionList, NotifyViewPainted, GetDocument(), 0);
+    Services::Frame().NotifyPanel(PanelFunctionList, NotifyViewPainted, GetDocument(), 0);
     return 1;
 }
 
@@ -270,8 +273,8 @@ sptr_t CTextEditView::OnDwellStart(sptr_t position)
 {
     if (position <= 0)
         return 1;
-    if (ViewSettings().showCallTip && Hooks().showCallTip)
-        Hooks().showCallTip(this, position, true);
+    if (ViewSettings().showCallTip)
+        Services::TypingAids().ShowCallTip(this, position, true);
     if (ViewSettings().showColorPreview)
         PreviewColourAt(position);
     sptr_t selStart = 0;
@@ -291,14 +294,11 @@ sptr_t CTextEditView::OnDwellStart(sptr_t position)
             if (!IsSnippetDocument(GetDocument()))
                 items.push_back(
                     {CommandId::SearchAllInCurrentFolder, QStringLiteral("Search All in Current Folder"), -1, {}});
-            if (Hooks().showContextButton)
-                Hooks().showContextButton(this, items, QPoint());
+            Services::ContextButton().SetMenuItems(this, items);
             ShowContextButtons(position);
         }
-    } else if (Hooks().spellCheckingOn && Hooks().spellCheckingOn() &&
-               HasIndicatorAt(position, TextViewIds::IndicatorSpelling)) {
-        if (Hooks().showSpellingSuggestions)
-            Hooks().showSpellingSuggestions(this, position);
+    } else if (Services::SpellChecker().IsCheckingOn() && HasIndicatorAt(position, TextViewIds::IndicatorSpelling)) {
+        Services::SpellChecker().ShowSuggestionMenu(this, position);
         ShowContextButtons(position);
     }
     return 1;
@@ -317,15 +317,13 @@ void CTextEditView::ShowContextButtons(sptr_t position)
     const int y = static_cast<int>(SendEditor(SCI_POINTYFROMPOSITION, 0, position));
     const QPoint point = viewport()->mapToGlobal(QPoint(x - kButtonOffset, y + kButtonOffset));
     m_hoverRect = QRect(point.x() - kHoverHalfSize, point.y() - kHoverHalfSize, 2 * kHoverHalfSize, 2 * kHoverHalfSize);
-    if (Hooks().showContextButton)
-        Hooks().showContextButton(this, {}, point);
+    Services::ContextButton().ShowAt(this, point);
     setFocus();
 }
 
 void CTextEditView::HideContextButtons()
 {
-    if (Hooks().hideContextButton)
-        Hooks().hideContextButton();
+    Services::ContextButton().Hide();
 }
 
 std::vector<TextViewMenuItem> CTextEditView::BuildContextMenuItems() const
@@ -363,7 +361,7 @@ std::vector<TextViewMenuItem> CTextEditView::BuildContextMenuItems() const
 
     const DocumentList& list = DocumentList::Instance();
     if (list.Count() > 1 && !snippet) {
-        const CTextEditView* active = Hooks().activeTextView ? Hooks().activeTextView() : nullptr;
+        const CTextEditView* active = Services::Frame().GetActiveTextView();
         const CDocument* activeDoc = active != nullptr ? active->GetDocument() : GetDocument();
         TextViewMenuItem compare{0, QStringLiteral("Compare It With"), -1, {}};
         for (std::size_t i = 0; i < list.Count(); ++i) {
@@ -386,24 +384,21 @@ void CTextEditView::ShowContextMenu(const QPoint& globalPos)
     if (QGuiApplication::keyboardModifiers() & Qt::ControlModifier)
         return;
     HideContextButtons();
-    if (Hooks().showContextMenu)
-        Hooks().showContextMenu(this, globalPos, BuildContextMenuItems());
+    Services::Frame().ShowContextMenu(this, globalPos, BuildContextMenuItems());
 }
 
 // ---- window events -----------------------------------------------------------------------------------
 
 void CTextEditView::focusInEvent(QFocusEvent* event)
 {
-    if (Hooks().setCommandTargetView)
-        Hooks().setCommandTargetView(this);
+    Services::Frame().SetCommandTargetView(this);
     OnViewFocused();
     QsciScintillaBase::focusInEvent(event);
 }
 
 void CTextEditView::focusOutEvent(QFocusEvent* event)
 {
-    if (Hooks().setCommandTargetView)
-        Hooks().setCommandTargetView(nullptr);
+    Services::Frame().SetCommandTargetView(nullptr);
     QsciScintillaBase::focusOutEvent(event);
 }
 
@@ -415,7 +410,7 @@ void CTextEditView::contextMenuEvent(QContextMenuEvent* event)
 
 void CTextEditView::keyPressEvent(QKeyEvent* event)
 {
-    if (Hooks().onKeyDown && Hooks().onKeyDown(this, event)) {
+    if (Services::TypingAids().OnKeyDown(this, event)) {
         event->accept();
         return;
     }
@@ -457,7 +452,7 @@ void CTextEditView::OnMouseMove(Qt::KeyboardModifiers modifiers, const QPoint& p
     if ((modifiers & Qt::ControlModifier) && HasIndicatorAt(position, TextViewIds::IndicatorHyperlink)) {
         if (cursor != 8)
             SendEditor(SCI_SETCURSOR, 8);
-    } else if (cursor != SC_CURSORNORMAL && !(Hooks().isRecordingMacro && Hooks().isRecordingMacro())) {
+    } else if (cursor != SC_CURSORNORMAL && !Services::MacroRecorder().IsRecording()) {
         SendEditor(SCI_SETCURSOR, static_cast<uptr_t>(SC_CURSORNORMAL));
     }
 }

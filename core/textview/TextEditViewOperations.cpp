@@ -5,7 +5,8 @@
 #include "core/ids/CommandIds.h"
 #include "core/ids/NotificationCodes.h"
 #include "core/ids/PanelIds.h"
-#include "core/services/EditorHooks.h"
+#include "core/services/IMainFrame.h"
+#include "core/services/Services.h"
 #include "core/util/Log.h"
 #include "core/settings/SettingsTextView.h"
 #include "core/util/StringHelpers.h"
@@ -234,8 +235,8 @@ void CTextEditView::EnsureLineVisibleCentered(sptr_t line)
     const sptr_t v = SendEditor(SCI_VISIBLEFROMDOCLINE, static_cast<uptr_t>(line));
     const sptr_t f = SendEditor(SCI_GETFIRSTVISIBLELINE);
     sptr_t n = SendEditor(SCI_LINESONSCREEN);
-    if (n == 0 && Hooks().activeTextView) {
-        CTextEditView* active = Hooks().activeTextView();
+    if (n == 0) {
+        CTextEditView* active = Services::Frame().GetActiveTextView();
         if (active != nullptr && active != this)
             n = active->SendEditor(SCI_LINESONSCREEN);
     }
@@ -389,8 +390,7 @@ namespace {
 
 void NotifyBookmarks(CDocument* doc, int code, sptr_t arg = 0)
 {
-    if (Hooks().notifyPanel)
-        Hooks().notifyPanel(PanelBookmarkList, code, doc, arg);
+    Services::Frame().NotifyPanel(PanelBookmarkList, code, doc, arg);
 }
 
 } // namespace
@@ -501,10 +501,9 @@ void CTextEditView::FindMatchingBrace(sptr_t& bracket, sptr_t& match, sptr_t pos
 bool CTextEditView::HighlightMatchingBrace()
 {
     auto enable = [](bool on) {
-        if (!Hooks().enableCommand)
-            return;
-        Hooks().enableCommand(CommandId::GoToMatchingBrace, on);
-        Hooks().enableCommand(CommandId::SelectBraceBlock, on);
+        IMainFrame& frame = Services::Frame();
+        frame.EnableCommand(CommandId::GoToMatchingBrace, on);
+        frame.EnableCommand(CommandId::SelectBraceBlock, on);
     };
     enable(false);
     sptr_t bracket = -1;

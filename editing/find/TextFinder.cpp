@@ -6,7 +6,8 @@
 #include "controls/ProgressDlg.h"
 #include "core/util/AppGlobals.h"
 #include "core/settings/AppSettings.h"
-#include "core/services/EditorHooks.h"
+#include "core/services/IMainFrame.h"
+#include "core/services/Services.h"
 #include "core/util/Log.h"
 #include "core/search/RegexMatcher.h"
 #include "core/textview/TextEditView.h"
@@ -47,8 +48,8 @@ int Percent(sptr_t done, sptr_t total)
 
 CTextFinder::CTextFinder(FindOptions* options, CTextEditView* view) : m_options(options), m_view(view)
 {
-    if (!m_view && Hooks().activeTextView)
-        m_view = Hooks().activeTextView();
+    if (!m_view)
+        m_view = Services::Frame().GetActiveTextView();
     if (m_view && m_options)
         ApplySearchFlags(*m_options);
 }
@@ -318,7 +319,7 @@ void CTextFinder::SelectMatch()
         return;
     m_options->lastMatchStart = static_cast<int>(m_lastResult);
     m_options->lastMatchEnd = static_cast<int>(m_lastMatchEnd);
-    if (Hooks().activeTextView && Hooks().activeTextView() == m_view)
+    if (Services::Frame().GetActiveTextView() == m_view)
         m_view->EnsureLineVisibleCentered(LineOf(m_lastMatchEnd));
     m_view->SendEditor(Sci::SCI_GOTOPOS, static_cast<uptr_t>(m_lastMatchEnd));
     m_view->SendEditor(Sci::SCI_SETANCHOR, static_cast<uptr_t>(m_lastResult));

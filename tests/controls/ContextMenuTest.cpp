@@ -1,10 +1,12 @@
 // The popup-menu builder: item order, separators, sub-menus, return mode and shared command states.
 #include "controls/ContextMenu.h"
-#include "controls/FrameHooks.h"
+#include "core/services/NullServices.h"
+#include "core/services/ServiceScope.h"
 #include "tests/support/UiWait.h"
 
 #include <QAction>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -113,14 +115,16 @@ TEST(ContextMenu, FollowsTheMainWindowsCommandsAndRoutesPlainChoices)
     QAction checkedCommand;
     checkedCommand.setCheckable(true);
     checkedCommand.setChecked(true);
-    int updates = 0;
-    std::vector<int> routed;
-    FrameHooks& hooks = GetFrameHooks();
-    hooks.updateCommandStates = [&] { ++updates; };
-    hooks.commandAction = [&](int id) -> QAction* {
-        return id == 300 ? &disabledCommand : id == 301 ? &checkedCommand : nullptr;
-    };
-    hooks.sendCommand = [&](int id) { routed.push_back(id); };
+    struct CommandFrame : NullMainFrame {
+        std::map<int, QAction*> actions;
+        int updates = 0;
+        std::vector<int> routed;
+        void UpdateCommandStates() override { ++updates; }
+        QAction* GetCommandAction(int id) override { return actions.count(id) != 0 ? actions.at(id) : nullptr; }
+        void SendCommand(int id) override { routed.push_back(id); }
+    } frame;
+    frame.actions = {{300, &disabledCommand}, {301, &checkedCommand}};
+    ServiceScope<IMainFrame> installed(frame);
 
     CContextMenu& menu = SharedContextMenu();
     menu.AppendItem(Item(300, "Cut"));
@@ -135,9 +139,8 @@ TEST(ContextMenu, FollowsTheMainWindowsCommandsAndRoutesPlainChoices)
         UiWait::SendKey(popup, Qt::Key_Return);
     });
     EXPECT_NE(menu.TrackPopup(QPoint(10, 10), false), 0);
-    EXPECT_EQ(updates, 1);
+    EXPECT_EQ(frame.updates, 1);
     EXPECT_FALSE(cutEnabled);
     EXPECT_TRUE(wrapChecked);
-    EXPECT_EQ(routed, std::vector<int>({302}));
-    hooks = FrameHooks();
+    EXPECT_EQ(frame.routed, std::vector<int>({302}));
 }

@@ -1,6 +1,7 @@
 // Dialog bases: icon buttons, the banner's geometry and colours, the input dialog.
 #include "controls/BannerDialog.h"
-#include "controls/FrameHooks.h"
+#include "core/services/ServiceScope.h"
+#include "tests/support/ThemedFrame.h"
 #include "controls/InformationDlg.h"
 #include "controls/InputDialog.h"
 #include "tests/support/UiWait.h"
@@ -110,17 +111,14 @@ TEST(DialogBases, BannerColoursFollowTheThemeAndKeepColoursGivenAsMinusOne)
         EXPECT_EQ(plain.GetBanner().GetEdgeColor(), 0xA0A0A0u);
     }
     {
-        GetFrameHooks().isThemed = [] { return true; };
-        GetFrameHooks().rebarTheme = [] {
-            RebarTheme theme;
-            theme.band2 = 0x00D0B0A0;
-            return theme;
-        };
+        RebarTheme theme;
+        theme.band2 = 0x00D0B0A0;
+        ThemedFrame frame(theme);
+        ServiceScope<IMainFrame> installed(frame);
         FixedDialog themed(false);
         themed.Create();
         EXPECT_EQ(themed.GetBanner().GetStartColor(), 0x00D0B0A0u);
         EXPECT_EQ(themed.GetBanner().GetEndColor(), 0x00D0B0A0u);
-        GetFrameHooks() = FrameHooks();
     }
     QWidget host;
     host.resize(200, 100);

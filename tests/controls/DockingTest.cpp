@@ -1,6 +1,7 @@
 // Tabs and docking panels: the single-panel strip, tabified panels with their captions, right clicks,
 // toolbar drop-downs, toolbar menus and tooltips.
-#include "controls/FrameHooks.h"
+#include "core/services/ServiceScope.h"
+#include "tests/support/ThemedFrame.h"
 #include "controls/docking/MyDockContainer.h"
 #include "controls/docking/MyDocker.h"
 #include "controls/MyToolTip.h"
@@ -230,14 +231,12 @@ TEST(Tabs, ATabControlWithoutTabsPaintsPlainButtonFace)
 
 TEST(Tabs, ThemedContainersPaintTheStripOnlyWhileItHoldsTwoPanels)
 {
-    GetFrameHooks().isThemed = [] { return true; };
-    GetFrameHooks().rebarTheme = [] {
-        RebarTheme theme;
-        theme.useThemes = true;
-        theme.bkgnd2 = 0x0000C0; // red strip
-        theme.band2 = 0x00C000;  // green page area
-        return theme;
-    };
+    RebarTheme theme;
+    theme.useThemes = true;
+    theme.bkgnd2 = 0x0000C0; // red strip
+    theme.band2 = 0x00C000;  // green page area
+    ThemedFrame frame(theme);
+    ServiceScope<IMainFrame> installed(frame);
     TestContainer first(QStringLiteral("One"), false);
     TestContainer second(QStringLiteral("Two"), false);
     first.resize(300, 200);
@@ -264,5 +263,4 @@ TEST(Tabs, ThemedContainersPaintTheStripOnlyWhileItHoldsTwoPanels)
     EXPECT_TRUE(arrows.first()->property("qdArrowPainted").toBool());
     tab.SetOwnerDraw(false);
     EXPECT_FALSE(arrows.first()->property("qdArrowPainted").toBool());
-    GetFrameHooks() = FrameHooks();
 }

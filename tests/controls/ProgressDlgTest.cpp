@@ -1,6 +1,7 @@
 // The progress dialog: finishing, cancelling part-way, the show delay, and what the worker may still do.
 #include "controls/DualProgressDlg.h"
-#include "controls/FrameHooks.h"
+#include "core/services/NullServices.h"
+#include "core/services/ServiceScope.h"
 #include "controls/InformationDlg.h"
 #include "core/util/AppGlobals.h"
 #include "tests/support/UiWait.h"
@@ -12,27 +13,31 @@
 
 namespace {
 
-// A stand-in main window with a status bar part 0.
+// A main window double that keeps the text of status bar part 0.
+class StatusFrame : public NullMainFrame {
+public:
+    void SetStatusText(int part, const QString& text) override
+    {
+        if (part == 0)
+            status = text;
+    }
+    QString status;
+};
+
 class ProgressFixture : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        MainWindowHandle = &m_main;
-        GetFrameHooks().setStatusText = [this](int part, const QString& text) {
-            if (part == 0)
-                m_status = text;
-        };
-    }
+    void SetUp() override { MainWindowHandle = &m_main; }
     void TearDown() override
     {
         WaitForProgressWorkers(20000);
         QCoreApplication::sendPostedEvents();
-        GetFrameHooks() = FrameHooks();
         MainWindowHandle = nullptr;
     }
 
     QWidget m_main;
-    QString m_status;
+    StatusFrame m_frame;
+    ServiceScope<IMainFrame> m_installed{m_frame};
+    QString& m_status = m_frame.status;
 };
 
 struct Shared {

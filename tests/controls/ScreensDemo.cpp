@@ -1,6 +1,7 @@
 // Screens for looking at the controls under a real display; disabled, so test runs never show them.
 // Run: QT_QPA_PLATFORM=xcb tests_controls --gtest_also_run_disabled_tests --gtest_filter=DISABLED_Screens.<Name>
-#include "controls/FrameHooks.h"
+#include "core/services/ServiceScope.h"
+#include "tests/support/ThemedFrame.h"
 #include "controls/InputDialog.h"
 #include "controls/docking/MyDockContainer.h"
 #include "controls/docking/MyDocker.h"
@@ -20,18 +21,15 @@ namespace {
 
 constexpr int kShowMs = 6000;
 
-void UseBlueTheme()
+RebarTheme BlueTheme()
 {
-    GetFrameHooks().isThemed = [] { return true; };
-    GetFrameHooks().rebarTheme = [] {
-        RebarTheme theme;
-        theme.useThemes = true;
-        theme.bkgnd1 = 0xF5E6D9;
-        theme.bkgnd2 = 0xEED6C4;
-        theme.band1 = 0xFFF8F2;
-        theme.band2 = 0xFBF0E8;
-        return theme;
-    };
+    RebarTheme theme;
+    theme.useThemes = true;
+    theme.bkgnd1 = 0xF5E6D9;
+    theme.bkgnd2 = 0xEED6C4;
+    theme.band1 = 0xFFF8F2;
+    theme.band2 = 0xFBF0E8;
+    return theme;
 }
 
 class ScreenContainer : public CMyDockContainer {
@@ -97,7 +95,8 @@ TEST(DISABLED_Screens, ProgressDialog)
 
 TEST(DISABLED_Screens, TabifiedPanels)
 {
-    UseBlueTheme();
+    ThemedFrame frame(BlueTheme());
+    ServiceScope<IMainFrame> installed(frame);
     QMainWindow main;
     main.setWindowTitle(QStringLiteral("Quilldex"));
     main.setCentralWidget(new QPlainTextEdit(QStringLiteral("int main()\n{\n    return 0;\n}\n")));
@@ -114,5 +113,4 @@ TEST(DISABLED_Screens, TabifiedPanels)
     QObject::connect(qApp, &QApplication::lastWindowClosed, &loop, &QEventLoop::quit);
     QTimer::singleShot(kShowMs + 500, &loop, &QEventLoop::quit);
     loop.exec();
-    GetFrameHooks() = FrameHooks();
 }

@@ -1,6 +1,7 @@
 // Test entry: a QApplication for widgets, and no message box may wait for a person.
 #include "core/util/AppGlobals.h"
 #include "platform/MessageBox.h"
+#include "tests/support/ProcessStateReset.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -10,11 +11,12 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     AppFolder = QStringLiteral(QUILLDEX_BINARY_DIR);
-    // A box that no test expected fails that test instead of blocking the run.
-    Platform::SetMessageBoxAnswerer([](const Platform::MessageBoxRequest& request) {
-        ADD_FAILURE() << "unexpected message box: " << request.text.toStdString();
-        return static_cast<int>(Platform::IdCancel);
-    });
     ::testing::InitGoogleTest(&argc, argv);
+    // A box that no test expected fails that test instead of blocking the run.
+    ::testing::UnitTest::GetInstance()->listeners().Append(
+        new ProcessStateReset([](const Platform::MessageBoxRequest& request) {
+            ADD_FAILURE() << "unexpected message box: " << request.text.toStdString();
+            return static_cast<int>(Platform::IdCancel);
+        }));
     return RUN_ALL_TESTS();
 }

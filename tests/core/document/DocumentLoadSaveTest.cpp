@@ -1,7 +1,8 @@
 // Loading and saving documents: byte-exact round trips, refused bytes, failed and atomic writes.
 #include "core/encoding/CharsetTable.h"
 #include "core/document/Document.h"
-#include "core/services/EditorHooks.h"
+#include "core/services/NullServices.h"
+#include "core/services/ServiceScope.h"
 #include "core/textview/HiddenTextView.h"
 #include "core/textview/TextEditView.h"
 #include "tests/support/CharsetSample.h"
@@ -130,19 +131,20 @@ TEST_F(DocumentLoadSave, DetectionAndLineEndsOfTheFirstChunk)
 TEST_F(DocumentLoadSave, LargeVisibleDocumentShowsLoadProgress)
 {
     const QString path = Write(QByteArray(11 * 1024 * 1024, 'x'));
-    std::vector<std::string> calls;
-    Hooks().showLoadProgress = [&](int maximum) { calls.push_back("show " + std::to_string(maximum)); };
-    Hooks().stepLoadProgress = [&]() { calls.push_back("step"); };
-    Hooks().hideLoadProgress = [&]() { calls.push_back("hide"); };
+    struct RecordingProgress : NullLoadProgress {
+        std::vector<std::string> calls;
+        void Show(int maximum) override { calls.push_back("show " + std::to_string(maximum)); }
+        void Step() override { calls.push_back("step"); }
+        void Hide() override { calls.push_back("hide"); }
+    } progress;
+    const std::vector<std::string>& calls = progress.calls;
     {
+        ServiceScope<ILoadProgress> installed(progress);
         if (HiddenTextView == nullptr)
             CreateHiddenTextView();
         CDocument visible(DocSaved, path, false);
         EXPECT_TRUE(visible.Load(QStringLiteral("UTF-8"), true));
     }
-    Hooks().showLoadProgress = nullptr;
-    Hooks().stepLoadProgress = nullptr;
-    Hooks().hideLoadProgress = nullptr;
     ASSERT_EQ(calls.size(), 23u); // shown, a step for each of the 21 chunks after the first, hidden
     EXPECT_EQ(calls.front(), "show 22");
     EXPECT_EQ(calls.back(), "hide");

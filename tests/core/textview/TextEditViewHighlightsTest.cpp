@@ -1,7 +1,8 @@
 // Marks over the visible lines: occurrence highlights, hyperlinks, colour preview and line markers.
 #include "core/settings/AppSettings.h"
 #include "core/document/Document.h"
-#include "core/services/EditorHooks.h"
+#include "core/services/NullServices.h"
+#include "core/services/ServiceScope.h"
 #include "core/textview/SimpleEditView.h"
 #include "core/textview/TextEditView.h"
 
@@ -95,9 +96,12 @@ TEST_F(Highlights, DoubleClickHighlightsAndAClickClears)
 
 TEST_F(Highlights, HyperlinksOpenOnlyWithCtrl)
 {
-    std::vector<QUrl> opened;
-    const auto previous = Hooks().openUrl;
-    Hooks().openUrl = [&opened](const QUrl& url) { opened.push_back(url); };
+    struct UrlFrame : NullMainFrame {
+        std::vector<QUrl> opened;
+        void OpenUrl(const QUrl& url) override { opened.push_back(url); }
+    } frame;
+    ServiceScope<IMainFrame> installed(frame);
+    const std::vector<QUrl>& opened = frame.opened;
     view.SetText(QStringLiteral("see https://example.org/a?b=1 and ftp://host/x"));
     view.MarkHyperlinks();
     const sptr_t link = At(QStringLiteral("example"));
@@ -122,7 +126,6 @@ TEST_F(Highlights, HyperlinksOpenOnlyWithCtrl)
     view.MarkHyperlinks();
     EXPECT_FALSE(view.HasIndicatorAt(link, 10));
     Settings = saved;
-    Hooks().openUrl = previous;
 }
 
 TEST_F(Highlights, LineMarkersTakeTheFirstMatchingEntry)

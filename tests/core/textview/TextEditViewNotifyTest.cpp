@@ -1,7 +1,8 @@
 // Notification reactions: the context menu's compare list, the change bar feed, Ctrl+right-click, dwell.
 #include "core/document/Document.h"
 #include "core/ids/CommandIds.h"
-#include "core/services/EditorHooks.h"
+#include "core/services/NullServices.h"
+#include "core/services/ServiceScope.h"
 #include "core/textview/HiddenTextView.h"
 #include "core/textview/InvisibleTextView.h"
 #include "core/textview/TextEditView.h"
@@ -60,8 +61,12 @@ TEST(TextEditViewNotify, CompareMenuSkipsTheActiveDocumentAndStaysInItsIdRange)
 
 TEST(TextEditViewNotify, TheHiddenViewNeverFeedsTheChangeBar)
 {
-    int fed = 0;
-    Hooks().changeBarModified = [&fed](CTextEditView*, const SCNotification&) { ++fed; };
+    struct CountingChangeBar : NullChangeBar {
+        int fed = 0;
+        void OnModified(CTextEditView*, const SCNotification&) override { ++fed; }
+    } changeBar;
+    ServiceScope<IChangeBar> installed(changeBar);
+    const int& fed = changeBar.fed;
     CDocument doc(DocSaved, QString(), true);
     CTextEditView view;
     view.Create();
@@ -80,7 +85,6 @@ TEST(TextEditViewNotify, TheHiddenViewNeverFeedsTheChangeBar)
     EXPECT_EQ(fed, before);
     HiddenTextView->SetDocument(nullptr);
     DestroyHiddenTextView();
-    Hooks().changeBarModified = nullptr;
 }
 
 TEST(TextEditViewNotify, SnippetEndFollowsEditsAndSelectionIsSavedBeforeChanges)
@@ -122,10 +126,17 @@ TEST(TextEditViewNotify, CtrlRightClickSelectsTheWord)
 
 TEST(TextEditViewNotify, DwellOverASelectedWordFillsTheContextButtonOnlyWhenAsked)
 {
-    int shown = 0;
-    Hooks().showContextButton = [&shown](CTextEditView*, const std::vector<TextViewMenuItem>& items, const QPoint&) {
-        shown += items.empty() ? 0 : 1;
-    };
+    struct RecordingButton : NullContextButton {
+        std::vector<std::vector<int>> filled;
+        void SetMenuItems(CTextEditView*, const std::vector<TextViewMenuItem>& items) override
+        {
+            std::vector<int> ids;
+            for (const TextViewMenuItem& item : items)
+                ids.push_back(item.id);
+            filled.push_back(ids);
+        }
+    } button;
+    ServiceScope<IContextButton> installed(button);
     CDocument doc(DocSaved, QString(), true);
     CTextEditView view;
     view.Create();
@@ -133,11 +144,12 @@ TEST(TextEditViewNotify, DwellOverASelectedWordFillsTheContextButtonOnlyWhenAske
     view.SetText(QStringLiteral("one two three"));
     view.SetSel(4, 7);
     view.OnDwellStart(5);
-    EXPECT_EQ(shown, 1);
+    const std::vector<std::vector<int>> once = {{CommandId::GoToDefinition, CommandId::SearchAllInCurrentProject, 0,
+                                                 CommandId::SearchAllInCurrentFile, CommandId::SearchAllInCurrentFolder}};
+    EXPECT_EQ(button.filled, once);
     view.SetSel(4, 6); // not exactly the word
     view.OnDwellStart(5);
-    EXPECT_EQ(shown, 1);
-    Hooks().showContextButton = nullptr;
+    EXPECT_EQ(button.filled, once);
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 #include "core/util/AppGlobals.h"
 #include "core/document/Document.h"
 #include "core/ids/NotificationCodes.h"
-#include "core/services/EditorHooks.h"
+#include "core/services/NullServices.h"
+#include "core/services/ServiceScope.h"
 #include "core/textview/TextEditView.h"
 #include "tests/support/TestSupport.h"
 
@@ -188,8 +189,11 @@ TEST(TextEditView, BookmarkMarginClickNeedsNoModifiers)
     AttachedView v;
     CTextEditView& view = v.view;
     view.SetText(QStringLiteral("a\nb\nc\n"));
-    std::vector<int> codes;
-    Hooks().notifyPanel = [&codes](int, int code, CDocument*, sptr_t) { codes.push_back(code); };
+    struct PanelFrame : NullMainFrame {
+        std::vector<int> codes;
+        void NotifyPanel(int, int code, CDocument*, sptr_t) override { codes.push_back(code); }
+    } frame;
+    ServiceScope<IMainFrame> installed(frame);
     SCNotification scn;
     scn.nmhdr.code = SCN_MARGINCLICK_CODE;
     scn.margin = 0;
@@ -204,8 +208,8 @@ TEST(TextEditView, BookmarkMarginClickNeedsNoModifiers)
     view.OnNotifyReflect(scn);
     EXPECT_FALSE(view.HasMarker(1, 24));
     EXPECT_EQ(v.doc.m_bookmarkCount, 0);
-    Hooks().notifyPanel = nullptr;
-    EXPECT_EQ(codes, (std::vector<int>{NotifyBookmarkAdded, NotifyBookmarksChanged, NotifyBookmarksChanged, NotifyBookmarksChanged}));
+    EXPECT_EQ(frame.codes, (std::vector<int>{NotifyBookmarkAdded, NotifyBookmarksChanged, NotifyBookmarksChanged,
+                                             NotifyBookmarksChanged}));
 }
 
 TEST(TextEditView, SavePointDrivesTheModifiedFlag)

@@ -1,0 +1,23 @@
+// The small button shown beside a selected word or a misspelt one, with a menu of commands.
+#pragma once
+
+#include "core/services/TextViewMenuItem.h"
+
+#include <QPoint>
+#include <vector>
+
+class CTextEditView;
+
+// One per process.
+class IContextButton {
+public:
+    virtual ~IContextButton() = default;
+
+    // Creates the button with the view as its parent, unless it exists already.
+    virtual void Create(CTextEditView* parent) = 0;
+    // Command mode: the menu offers these commands.
+    virtual void SetMenuItems(CTextEditView* view, const std::vector<TextViewMenuItem>& items) = 0;
+    // Places the button at the screen point without activating it.
+    virtual void ShowAt(CTextEditView* view, const QPoint& globalPos) = 0;
+    virtual void Hide() = 0;
+};

@@ -1,0 +1,66 @@
+// What documents, views, controls and tools ask of the main window.
+#pragma once
+
+#include "core/services/RebarTheme.h"
+#include "core/services/TextViewMenuItem.h"
+#include "core/textview/ScintillaNotification.h"
+
+#include <QPoint>
+#include <QString>
+#include <QUrl>
+#include <vector>
+
+class CDocument;
+class CFileTabbedMDI;
+class CSplitView;
+class CTextEditView;
+class QAction;
+
+// The main window implements every operation; until it exists a do-nothing frame stands in
+// (NullMainFrame). Installed and replaced on the UI thread; NotifyPanel may be called from a worker.
+class IMainFrame {
+public:
+    virtual ~IMainFrame() = default;
+
+    // Command routing and command states.
+    virtual void SetCommandTargetView(CTextEditView* view) = 0;
+    virtual void EnableCommand(int id, bool enable) = 0;
+    // Brings every command's enabled and checked state up to date.
+    virtual void UpdateCommandStates() = 0;
+    // Routes a command id through the main window's command handling.
+    virtual void SendCommand(int id) = 0;
+    // The main window's action of a command id, or null.
+    virtual QAction* GetCommandAction(int id) = 0;
+    // Makes an icon resource the command's menu icon.
+    virtual void AddMenuIconFromResource(int id, int iconId) = 0;
+    // Shows the shared popup menu for a text view; the chosen command goes to the main window.
+    virtual void ShowContextMenu(CTextEditView* view, const QPoint& globalPos,
+                                 const std::vector<TextViewMenuItem>& items) = 0;
+
+    // Panels.
+    virtual void NotifyPanel(int panelId, int code, CDocument* doc, sptr_t arg) = 0;
+
+    // Documents, tab groups and split views.
+    virtual CTextEditView* GetActiveTextView() = 0;
+    virtual CFileTabbedMDI* GetActiveTabbedMDI() = 0;
+    // A view of the document got the focus: its tab group becomes the active one.
+    virtual void ActivateTabGroupOf(CDocument* doc) = 0;
+    virtual void RedrawTabs(CFileTabbedMDI* group) = 0;
+    // A visible document's first split view.
+    virtual CSplitView* CreateSplitView(CDocument* doc) = 0;
+    // Whether the document is the code library's snippet document.
+    virtual bool IsSnippetDocument(const CDocument* doc) = 0;
+
+    // Status bar.
+    virtual void SetStatusText(int part, const QString& text) = 0;
+
+    // Look and state of the main window.
+    // Whether it draws with its colour theme (a skin other than the system look).
+    virtual bool IsThemed() = 0;
+    virtual RebarTheme GetRebarTheme() = 0;
+    // True once the main window has begun to close.
+    virtual bool IsClosing() = 0;
+
+    // Opens a checked http or https address.
+    virtual void OpenUrl(const QUrl& url) = 0;
+};

@@ -1,0 +1,22 @@
+// The typing aids a text view hands its keys and characters to: completion, smart indent, call tips, clips.
+#pragma once
+
+#include "core/textview/ScintillaNotification.h"
+
+class CTextEditView;
+class QKeyEvent;
+
+// One object runs each event's aids in their fixed order.
+class ITypingAids {
+public:
+    virtual ~ITypingAids() = default;
+
+    virtual sptr_t OnCharAdded(CTextEditView* view, int ch) = 0;
+    // True when the key was consumed.
+    virtual bool OnKeyDown(CTextEditView* view, QKeyEvent* event) = 0;
+    // A completion list item was chosen; a text clip named by it may be inserted.
+    virtual sptr_t OnAutoCompSelection(CTextEditView* view, const SCNotification& scn) = 0;
+    // A character was deleted while a completion list shows: the list is filtered again.
+    virtual void OnAutoCompCharDeleted(CTextEditView* view) = 0;
+    virtual void ShowCallTip(CTextEditView* view, sptr_t position, bool fromDwell) = 0;
+};

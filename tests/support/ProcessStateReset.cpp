@@ -1,0 +1,28 @@
+// The reset after each test: services, program globals, find options, languages, message boxes.
+#include "tests/support/ProcessStateReset.h"
+
+#include "core/language/LexerMap.h"
+#include "core/services/Services.h"
+#include "core/settings/AppSettings.h"
+#include "core/util/AppGlobals.h"
+
+ProcessStateReset::ProcessStateReset(Platform::MessageBoxAnswerer answerer)
+    : m_answerer(std::move(answerer)), m_appFolder(AppFolder), m_debugMode(DebugMode),
+      m_productVersion(ProductVersion), m_mainWindow(MainWindowHandle), m_settings(Settings),
+      m_findOptions(GlobalFindOptions)
+{
+    Platform::SetMessageBoxAnswerer(m_answerer);
+}
+
+void ProcessStateReset::OnTestEnd(const ::testing::TestInfo&)
+{
+    Services::ResetAll();
+    AppFolder = m_appFolder;
+    DebugMode = m_debugMode;
+    ProductVersion = m_productVersion;
+    MainWindowHandle = m_mainWindow;
+    Settings = m_settings;
+    GlobalFindOptions = m_findOptions;
+    LexerMap.clear();
+    Platform::SetMessageBoxAnswerer(m_answerer);
+}
