@@ -20,6 +20,7 @@
 #include <QThreadPool>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <limits>
 
 std::atomic<bool> OperationRunning{false};
 
@@ -27,7 +28,7 @@ namespace {
 constexpr int kBarId = 1293;
 constexpr int kStatusId = 1294;
 constexpr int kSecondBarId = 1387;
-constexpr int kBannerIcon = 291;
+constexpr int kProgressBannerIcon = 291;
 
 QPointer<CProgressDlg> s_current;
 QPointer<CProgressDlg> s_last;
@@ -54,6 +55,13 @@ bool OnUiThread()
 {
     QCoreApplication* app = QCoreApplication::instance();
     return app != nullptr && QThread::currentThread() == app->thread();
+}
+
+// The main window stays disabled until the last worker has stopped.
+void EnableMainWindowWhenNoWorkerRuns()
+{
+    if (s_runningWorkers == 0 && MainWindowHandle != nullptr)
+        MainWindowHandle->setEnabled(true);
 }
 
 } // namespace
@@ -177,6 +185,18 @@ CProgressDlg::~CProgressDlg()
 
 CProgressDlg* CProgressDlg::GetCurrent() { return s_current; }
 
+int CProgressDlg::DoModal(QWidget* owner, Return when)
+{
+    // Nothing of this object is used after the dialog has ended: a later dialog may delete it.
+    const std::shared_ptr<ProgressOperation> operation = m_operation;
+    const int result = CBannerDialog::DoModal(owner);
+    if (when == Return::AfterWorker) {
+        operation->WaitForWorker(std::numeric_limits<int>::max());
+        EnableMainWindowWhenNoWorkerRuns();
+    }
+    return result;
+}
+
 void CProgressDlg::SetStatusText(const QString& text)
 {
     m_status->setText(text);
@@ -198,7 +218,7 @@ bool CProgressDlg::OnInitDialog()
     OperationRunning = true;
     m_showTimer.start(m_showDelayMs);
     StartWorker();
-    m_banner.SetIcon(kBannerIcon, CTamSideBannerWnd::IconBefore | CTamSideBannerWnd::IconCenter, true);
+    m_banner.SetIcon(kProgressBannerIcon, CTamSideBannerWnd::IconBefore | CTamSideBannerWnd::IconCenter, true);
     m_banner.SetTitle(QStringLiteral("Operation In Progress"));
     m_banner.SetCaption(QStringLiteral("Please wait patiently or you can also cancel the current operation."));
     return CBannerDialog::OnInitDialog();
@@ -211,17 +231,13 @@ void CProgressDlg::StartWorker()
     auto operation = m_operation;
     WorkRoutine routine = m_routine;
     ++s_runningWorkers;
+    operation->m_workerDone = false;
     WorkerPool().start([operation, routine] {
         routine(operation);
         operation->m_workerDone = true;
         if (--s_runningWorkers == 0) {
-            if (QCoreApplication* app = QCoreApplication::instance()) {
-                // The main window stays disabled until the last worker has stopped.
-                QMetaObject::invokeMethod(app, [] {
-                    if (s_runningWorkers == 0 && MainWindowHandle != nullptr)
-                        MainWindowHandle->setEnabled(true);
-                }, Qt::QueuedConnection);
-            }
+            if (QCoreApplication* app = QCoreApplication::instance())
+                QMetaObject::invokeMethod(app, EnableMainWindowWhenNoWorkerRuns, Qt::QueuedConnection);
         }
     });
 }
@@ -255,8 +271,7 @@ void CProgressDlg::FinishOnUiThread(qint64 elapsedMs)
         s_current = nullptr;
     if (IsWindow())
         EndDialog(Win32xx::IDCANCEL);
-    if (s_runningWorkers == 0 && MainWindowHandle != nullptr)
-        MainWindowHandle->setEnabled(true);
+    EnableMainWindowWhenNoWorkerRuns();
 }
 
 bool WaitForProgressWorkers(int timeoutMs)

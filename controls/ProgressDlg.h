@@ -23,6 +23,7 @@ class ProgressOperation : public std::enable_shared_from_this<ProgressOperation>
 public:
     // True once the dialog has ended (Cancel, or Finish): the worker stops at its next test.
     bool IsCancelled() const { return m_ended.load(); }
+    // True once the work routine has returned, or when none was started.
     bool IsWorkerDone() const { return m_workerDone.load(); }
 
     void SetStatusText(const QString& text);
@@ -41,7 +42,7 @@ private:
     void Post(std::function<void(CProgressDlg&)> call);
 
     std::atomic<bool> m_ended{false};
-    std::atomic<bool> m_workerDone{false};
+    std::atomic<bool> m_workerDone{true};
     qint64 m_startMs = 0;
     qint64 m_debugNoticeMs = 3000; // in debug mode, longer operations end with a notice
     QPointer<CProgressDlg> m_dialog; // read on the UI thread only
@@ -57,6 +58,13 @@ public:
 
     using WorkRoutine = std::function<void(const std::shared_ptr<ProgressOperation>&)>;
 
+    // When DoModal returns. AfterWorker (the default): once the dialog has ended and the worker has
+    // returned; a cancelled dialog ends at once, and the call then waits in an event loop, the main window
+    // still disabled, until the worker has noticed. AtOnceWorkerOwnsItsData: as soon as the dialog has
+    // ended, the worker possibly still running; only for a routine that holds everything it touches
+    // through shared ownership.
+    enum class Return { AfterWorker, AtOnceWorkerOwnsItsData };
+
     // Replaces the current progress dialog; the previous dialog object is deleted (later, from the event
     // loop), so progress dialogs are always made with new.
     explicit CProgressDlg(int resourceId = kSingleBarDialog, QWidget* parent = nullptr);
@@ -64,6 +72,9 @@ public:
 
     // The current progress dialog (the main window's), null when none or when it has finished.
     static CProgressDlg* GetCurrent();
+
+    // Runs the dialog and its work routine; returns the dialog's result (IDCANCEL).
+    int DoModal(QWidget* owner = nullptr, Return when = Return::AfterWorker);
 
     void SetWorkRoutine(WorkRoutine routine) { m_routine = std::move(routine); }
     void SetMarquee(bool marquee) { m_marquee = marquee; }

@@ -250,6 +250,7 @@ void CTextFinder::FindNextUnderProgress()
         return;
     }
     auto* dialog = new CProgressDlg(CProgressDlg::kSingleBarDialog, MainWindowHandle);
+    // The routine uses this finder: DoModal returns only once it has returned, also after Cancel.
     dialog->SetWorkRoutine([this](const std::shared_ptr<ProgressOperation>& operation) {
         OperationFindProgress progress(operation);
         m_progress = &progress;

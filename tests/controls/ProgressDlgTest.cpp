@@ -1,4 +1,5 @@
-// The progress dialog: finishing, cancelling part-way, the show delay, and what the worker may still do.
+// The progress dialog: finishing, cancelling part-way (waiting for the worker, or not), the show delay, and
+// what the worker may still do.
 #include "controls/DualProgressDlg.h"
 #include "core/services/NullServices.h"
 #include "core/services/ServiceScope.h"
@@ -72,6 +73,37 @@ TEST_F(ProgressFixture, AnOperationThatFinishesEndsTheDialogAndReportsTheTime)
     EXPECT_EQ(dlg->GetProgressBar()->value(), 10);
 }
 
+TEST_F(ProgressFixture, ACancelledOperationReturnsOnlyOnceItsWorkerHasReturned)
+{
+    auto shared = std::make_shared<Shared>();
+    auto* dlg = new CProgressDlg;
+    dlg->SetWorkRoutine([shared](const std::shared_ptr<ProgressOperation>& op) {
+        while (!op->IsCancelled()) {
+            ++shared->steps;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        shared->noticedCancel = true;
+        while (!shared->release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        op->Finish();
+    });
+    bool disabledWhileWaiting = false;
+    UiWait::When([shared] { return shared->steps > 20; },
+                 [dlg] { qobject_cast<QPushButton*>(dlg->GetDlgItem(Win32xx::IDCANCEL))->click(); });
+    // The dialog has ended and its worker still runs: the call has not returned yet.
+    UiWait::When([shared, dlg] { return shared->noticedCancel && !dlg->IsWindow(); },
+                 [&, shared] {
+                     disabledWhileWaiting = !m_main.isEnabled();
+                     shared->release = true;
+                 });
+    EXPECT_EQ(dlg->DoModal(&m_main), Win32xx::IDCANCEL);
+    EXPECT_TRUE(shared->release);
+    EXPECT_TRUE(dlg->GetOperation()->IsWorkerDone());
+    EXPECT_TRUE(disabledWhileWaiting);
+    EXPECT_TRUE(m_main.isEnabled());
+}
+
+// Only for a routine that owns all it uses: the call returns as soon as the dialog has ended.
 TEST_F(ProgressFixture, CancelEndsAtOnceAndTheWorkerStopsWithoutTouchingADeletedDialog)
 {
     auto shared = std::make_shared<Shared>();
@@ -96,7 +128,7 @@ TEST_F(ProgressFixture, CancelEndsAtOnceAndTheWorkerStopsWithoutTouchingADeleted
     });
     UiWait::When([shared] { return shared->steps > 20; },
                  [first] { qobject_cast<QPushButton*>(first->GetDlgItem(Win32xx::IDCANCEL))->click(); });
-    EXPECT_EQ(first->DoModal(&m_main), Win32xx::IDCANCEL);
+    EXPECT_EQ(first->DoModal(&m_main, CProgressDlg::Return::AtOnceWorkerOwnsItsData), Win32xx::IDCANCEL);
     EXPECT_FALSE(first->IsWindow());
     EXPECT_FALSE(OperationRunning);
     EXPECT_EQ(CProgressDlg::GetCurrent(), nullptr);

@@ -1,16 +1,20 @@
 // The find engine on a real view: matches, Find Next with wrap-around and selection scope, replace,
 // mark, select, list, slicing under progress, long lines and a worker thread.
+#include "controls/ProgressDlg.h"
 #include "core/textview/TextEditView.h"
 #include "core/search/FindOptions.h"
 #include "editing/find/FindProgress.h"
 #include "editing/find/TextFinder.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/UiWait.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QPushButton>
 #include <QTimer>
 #include <atomic>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,6 +40,14 @@ struct Fixture {
     CTextEditView view;
     FindOptions options;
 };
+
+std::string Repeated(const std::string& line, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += line;
+    return text;
+}
 
 struct RecordingProgress : FindProgress {
     void SetRange(int, int) override {}
@@ -264,6 +276,23 @@ TEST(TextFinder, FindNextBeyondItsWindowRunsUnderAProgressDialog)
     EXPECT_EQ(f.Selection(), std::make_pair(f.view.PositionFromLine(30), f.view.PositionFromLine(30) + 3));
 }
 
+// The caller frees the finder as soon as Find Next returns, so a cancelled search must not return
+// while its worker still uses the finder.
+TEST(TextFinder, ACancelledFindNextReturnsOnlyAfterItsWorker)
+{
+    Fixture f(Repeated("x\n", 300000));
+    f.options.findText = "hit";
+    auto finder = std::make_unique<CTextFinder>(&f.options, &f.view);
+    finder->SetLineLimits(1, 1); // one blocking call to the view per line: the search outlasts the show delay
+    f.view.SetSel(0, 0);
+    UiWait::When([] { return CProgressDlg::GetCurrent() != nullptr && CProgressDlg::GetCurrent()->WasShown(); },
+                 [] { qobject_cast<QPushButton*>(CProgressDlg::GetCurrent()->GetDlgItem(Win32xx::IDCANCEL))->click(); });
+    EXPECT_EQ(finder->FindNext(true, true), -1);
+    finder.reset();
+    EXPECT_TRUE(WaitForProgressWorkers(0)) << "a worker outlived the call";
+    EXPECT_TRUE(WaitForProgressWorkers(20000));
+}
+
 TEST(TextFinder, RegexOverAMultiMegabyteLine)
 {
     std::string line;
@@ -303,10 +332,7 @@ TEST(TextFinder, CostlyBackReferenceSearchesStopWithAMessage)
 
 TEST(TextFinder, ReplaceAllFromAWorkerThread)
 {
-    std::string text;
-    for (int i = 0; i < 200; ++i)
-        text += "old text\n";
-    Fixture f(text);
+    Fixture f(Repeated("old text\n", 200));
     f.options.findText = "old";
     f.options.replaceText = "new";
     std::atomic<int> count{-1};
