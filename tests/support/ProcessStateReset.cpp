@@ -1,9 +1,11 @@
-// The reset after each test: services, program globals, find options, languages, message boxes.
+// The reset after each test: services, program globals, find options, languages, the hidden view,
+// message boxes.
 #include "tests/support/ProcessStateReset.h"
 
 #include "core/language/LexerMap.h"
 #include "core/services/Services.h"
 #include "core/settings/AppSettings.h"
+#include "core/textview/HiddenTextView.h"
 #include "core/util/AppGlobals.h"
 
 ProcessStateReset::ProcessStateReset(Platform::MessageBoxAnswerer answerer)
@@ -24,5 +26,7 @@ void ProcessStateReset::OnTestEnd(const ::testing::TestInfo&)
     Settings = m_settings;
     GlobalFindOptions = m_findOptions;
     LexerMap.clear();
+    if (HiddenTextView != nullptr)
+        DestroyHiddenTextView();
     Platform::SetMessageBoxAnswerer(m_answerer);
 }

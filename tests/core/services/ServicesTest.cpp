@@ -4,6 +4,7 @@
 #include "core/services/NullServices.h"
 #include "core/services/ServiceScope.h"
 #include "core/settings/AppSettings.h"
+#include "core/textview/HiddenTextView.h"
 #include "core/util/AppGlobals.h"
 #include "tests/support/ProcessStateReset.h"
 
@@ -80,6 +81,7 @@ TEST(ProcessStateResetTest, AfterATestEveryGlobalIsAsAtTheStart)
     Settings = &other;
     MainWindowHandle = &window;
     GlobalFindOptions.findText = QStringLiteral("left over");
+    CreateHiddenTextView();
     reset.OnTestEnd(*::testing::UnitTest::GetInstance()->current_test_info());
 
     EXPECT_FALSE(Services::Frame().IsClosing());
@@ -88,6 +90,7 @@ TEST(ProcessStateResetTest, AfterATestEveryGlobalIsAsAtTheStart)
     EXPECT_EQ(Settings, settings);
     EXPECT_EQ(MainWindowHandle, nullptr);
     EXPECT_TRUE(GlobalFindOptions.findText.isEmpty());
+    EXPECT_EQ(HiddenTextView, nullptr);
     EXPECT_EQ(Platform::ShowMessageBox({nullptr, QStringLiteral("answered"), QString(), {}, {}}),
               static_cast<int>(Platform::IdOk));
 }

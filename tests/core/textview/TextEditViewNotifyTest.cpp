@@ -1,4 +1,5 @@
-// Notification reactions: the context menu's compare list, the change bar feed, Ctrl+right-click, dwell.
+// Notification reactions: their order, the context menu's compare list, the change bar feed, Ctrl+right-click,
+// dwell.
 #include "core/document/Document.h"
 #include "core/ids/CommandIds.h"
 #include "core/services/NullServices.h"
@@ -10,10 +11,54 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
 using Sci = QsciScintillaBase;
+
+// Every tool that reacts to a caret or text change, writing to one log.
+struct ReactionLog : NullMainFrame, NullSpellChecker, NullTagMatcher, NullNavigationHistory, NullLocatorBar,
+                     NullChangeBar {
+    std::vector<std::string> calls;
+    void NotifyPanel(int panelId, int, CDocument*, sptr_t) override
+    {
+        calls.push_back("panel " + std::to_string(panelId));
+    }
+    bool IsCheckingOn() override { return true; }
+    void CheckVisibleText(CTextEditView*, bool on) override { calls.push_back(on ? "spelling on" : "spelling off"); }
+    void Update(CTextEditView*) override { calls.push_back("tag match"); }
+    void Push(CTextEditView*) override { calls.push_back("caret history"); }
+    void Repaint() override { calls.push_back("locator"); }
+    void OnModified(CTextEditView*, const SCNotification&) override { calls.push_back("change bar"); }
+};
+
+TEST(TextEditViewNotify, ReactionsToAChangeRunInTheirFixedOrder)
+{
+    ReactionLog log;
+    ServiceScope<IMainFrame> frame(log);
+    ServiceScope<ISpellChecker> spelling(log);
+    ServiceScope<ITagMatcher> tags(log);
+    ServiceScope<INavigationHistory> history(log);
+    ServiceScope<ILocatorBar> locator(log);
+    ServiceScope<IChangeBar> changeBar(log);
+    CDocument doc(DocSaved, QString(), true);
+    CTextEditView view;
+    view.Create();
+    view.SetDocument(&doc);
+
+    view.OnUpdateUI();
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"spelling on", "tag match", "caret history", "locator"}));
+
+    log.calls.clear();
+    SCNotification scn;
+    scn.nmhdr.code = SCN_MODIFIED_CODE;
+    scn.modificationType = Sci::SC_MOD_INSERTTEXT;
+    view.OnNotifyReflect(scn);
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"panel 13", "change bar"}));
+    view.SetDocument(nullptr);
+}
 
 const TextViewMenuItem* FindCompareMenu(const std::vector<TextViewMenuItem>& items)
 {
