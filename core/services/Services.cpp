@@ -3,6 +3,9 @@
 
 #include "core/services/NullServices.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 #include <atomic>
 
 namespace {
@@ -13,6 +16,9 @@ public:
     Interface& Get() { return *m_current.load(std::memory_order_acquire); }
     Interface* Exchange(Interface* service)
     {
+        // Workers only read: a service is replaced where the main window lives.
+        const QCoreApplication* app = QCoreApplication::instance();
+        Q_ASSERT(app == nullptr || QThread::currentThread() == app->thread());
         return m_current.exchange(service != nullptr ? service : &m_standIn, std::memory_order_acq_rel);
     }
     void Reset() { Exchange(nullptr); }
