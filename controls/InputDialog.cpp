@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kBannerIcon = 257;
+constexpr int kInputBannerIcon = 257;
 } // namespace
 
 CInputDialog::CInputDialog(const QString& bannerTitle, const QString& bannerCaption, const QString& text,
@@ -57,7 +57,7 @@ bool CInputDialog::OnInitDialog()
         m_edit->setEchoMode(QLineEdit::Password);
         m_edit->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
     }
-    m_banner.SetIcon(kBannerIcon, CTamSideBannerWnd::IconBefore | CTamSideBannerWnd::IconCenter, true);
+    m_banner.SetIcon(kInputBannerIcon, CTamSideBannerWnd::IconBefore | CTamSideBannerWnd::IconCenter, true);
     m_banner.SetTitle(m_bannerTitle);
     m_banner.SetCaption(m_bannerCaption);
     return CBannerDialog::OnInitDialog();

@@ -55,9 +55,11 @@ public:
 
     // Loading and saving (DocumentLoad.cpp, DocumentSave.cpp).
     // Loads the file in the character set (empty: detected) into a new document held by the hidden view;
-    // with report every failure is shown. Bytes that would not come back unchanged on saving fail the load.
+    // with report every failure is shown, with its reason. Only regular files are read. Bytes that would not
+    // come back unchanged on saving fail the load.
     bool Load(const QString& charset, bool report);
-    // The frame's load order: the given character set, then detection, then "ANSI".
+    // The frame's load order: the given character set, then detection, then "ANSI" (the bytes as they are);
+    // a file that cannot be read fails at once.
     bool LoadWithFallbacks(const QString& charset);
     // Saves in the character set (empty: the document's) through an atomic write, or to a private
     // temporary copy with the extension; 1 on success, 0 when the file was not written.
@@ -136,6 +138,7 @@ private:
     bool m_readOnly = false;
     bool m_modified = false;
     int m_eolMode = EolCrLf;
+    bool m_charsetFailed = false;   // the last load failed on bytes its character set does not hold
     QString m_encoding = QStringLiteral("ANSI");
     int m_state = DocSaved;
 };

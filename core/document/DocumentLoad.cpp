@@ -1,6 +1,7 @@
 // Loading a file into a new Scintilla document: detection, conversion, byte-order mark and line ends.
 #include "core/document/Document.h"
 
+#include "core/encoding/CharsetDetection.h"
 #include "core/encoding/CharsetTable.h"
 #include "core/services/ILoadProgress.h"
 #include "core/services/Services.h"
@@ -8,9 +9,9 @@
 #include "core/textview/InvisibleTextView.h"
 #include "core/encoding/LineEnding.h"
 #include "core/util/Log.h"
+#include "core/util/RegularFile.h"
 #include "core/document/ScintillaLoader.h"
 #include "core/encoding/TextDecoder.h"
-#include "platform/CharsetDetector.h"
 
 #include <QFile>
 #include <algorithm>
@@ -26,31 +27,65 @@ constexpr qint64 kProgressThreshold = 10485760;
 // Scintilla's positions are 32-bit here: text mode stops well below that.
 constexpr qint64 kMaxTextSize = qint64(1) << 30;
 
-QByteArray DetectCharset(const char* bytes, std::size_t size)
-{
-    chardet_t detector = nullptr;
-    if (chardet_create(&detector) != CHARDET_RESULT_OK || detector == nullptr)
-        return QByteArray();
-    char name[CHARDET_MAX_ENCODING_NAME] = {};
-    chardet_handle_data(detector, bytes, size);
-    chardet_data_end(detector);
-    chardet_get_charset(detector, name, sizeof name);
-    chardet_destroy(detector);
-    return QByteArray(name);
-}
+// Finds the line-ending mode in the first text that holds a line end, wherever it is in the file.
+class EolDetector {
+public:
+    int Mode() const { return m_mode; }
+    void Scan(const char* text, std::size_t length)
+    {
+        if (m_mode != EolUnknown || length == 0)
+            return;
+        if (m_pendingCr) {
+            // A CR that ended the last text was the file's only line end so far.
+            m_mode = text[0] == '\n' ? EolCrLf : EolCr;
+            return;
+        }
+        const char* first = FirstLineEnd(text, length);
+        if (first == nullptr)
+            return;
+        if (*first == '\r' && first + 1 == text + length) {
+            m_pendingCr = true;
+            return;
+        }
+        m_mode = DetectEolMode(text, length);
+    }
+    // The mode once the whole file was seen: a file without any line end takes the default.
+    int Final(bool empty) const
+    {
+        if (m_mode != EolUnknown || empty)
+            return m_mode;
+        return m_pendingCr ? EolCr : DetectEolMode(nullptr, 0);
+    }
+
+private:
+    static const char* FirstLineEnd(const char* text, std::size_t length)
+    {
+        for (std::size_t i = 0; i < length; ++i) {
+            if (text[i] == '\r' || text[i] == '\n')
+                return text + i;
+        }
+        return nullptr;
+    }
+
+    int m_mode = EolUnknown;
+    bool m_pendingCr = false;
+};
 
 } // namespace
 
 bool CDocument::Load(const QString& charset, bool report)
 {
     m_eolMode = EolUnknown;
+    m_charsetFailed = false;
     if (HiddenTextView == nullptr)
         return false;
     const QString path = GetPathName();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QString reason;
+    if (!OpenRegularFile(file, reason)) {
+        LogW(2, "Cannot open %ls: %ls", qUtf16Printable(path), qUtf16Printable(reason));
         if (report) {
-            ShowMessage(MessageError, "Failed to open the specified file:\n%ls", qUtf16Printable(path));
+            ShowMessage(MessageError, "Failed to open the specified file:\n%ls\n%ls", qUtf16Printable(path), qUtf16Printable(reason));
             return false;
         }
         CreateEditorDocument();
@@ -111,11 +146,12 @@ bool CDocument::Load(const QString& charset, bool report)
         return true;
     }
 
-    int eolMode = EolUnknown;
+    EolDetector eol;
     bool outOfMemory = false;
+    bool empty = true;
     const auto append = [&](const char* text, std::size_t length) {
-        if (eolMode == EolUnknown)
-            eolMode = DetectEolMode(text, length);
+        eol.Scan(text, length);
+        empty = empty && length == 0;
         if (loader.AddData(text, length))
             return true;
         outOfMemory = true;
@@ -137,8 +173,10 @@ bool CDocument::Load(const QString& charset, bool report)
                 ShowMessage(MessageError, "Failed to read the file:\n%ls\n%ls", qUtf16Printable(path),
                             qUtf16Printable(file.errorString()));
         } else {
+            m_charsetFailed = true;
             LogA(2, "Error occurred while converting data from %s to UTF8!", name.constData());
-            if (report)
+            // A detected set that does not hold later bytes is followed by the unconverted load unasked.
+            if (report && !charset.isEmpty())
                 ShowMessage(MessageError,
                             "Failed to open the file with character set: %s!\n"
                             "Will open it with the auto-detected character set now.",
@@ -155,16 +193,23 @@ bool CDocument::Load(const QString& charset, bool report)
     HiddenTextView->SendEditor(Sci::SCI_SETUNDOCOLLECTION, 0);
     HiddenTextView->SendEditor(Sci::SCI_EMPTYUNDOBUFFER);
     m_converted = pipeline.Converts();
-    m_eolMode = eolMode;
-    HiddenTextView->SendEditor(Sci::SCI_SETEOLMODE, static_cast<uptr_t>(eolMode));
+    m_eolMode = eol.Final(empty);
+    HiddenTextView->SendEditor(Sci::SCI_SETEOLMODE, static_cast<uptr_t>(m_eolMode));
     return true;
 }
 
 bool CDocument::LoadWithFallbacks(const QString& charset)
 {
-    if (!charset.isEmpty() && Load(charset, true))
-        return true;
+    // Another character set helps only bytes that did not fit one; any other failure was shown once.
+    if (!charset.isEmpty()) {
+        if (Load(charset, true))
+            return true;
+        if (!m_charsetFailed)
+            return false;
+    }
     if (Load(QString(), true))
         return true;
+    if (!m_charsetFailed)
+        return false;
     return Load(QStringLiteral("ANSI"), true);
 }

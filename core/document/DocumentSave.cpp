@@ -13,6 +13,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -91,8 +93,18 @@ int CDocument::Save(const QString& charset, bool tempCopy, const QString& extens
     TextEncoder& pipeline = encoder.IsOpen() ? encoder : raw;
 
     WriteBom(*file, target);
-    const auto write = [&file](const char* bytes, std::size_t size) {
-        return file->write(bytes, static_cast<qint64>(size)) == static_cast<qint64>(size);
+    // The first failure's reason: cancelling and committing the write replace the device's own text.
+    QString failure;
+    const auto noteFailure = [&file, &failure]() {
+        if (failure.isEmpty())
+            failure = errno != 0 ? QString::fromLocal8Bit(std::strerror(errno)) : file->errorString();
+    };
+    const auto write = [&file, &noteFailure](const char* bytes, std::size_t size) {
+        errno = 0;
+        if (file->write(bytes, static_cast<qint64>(size)) == static_cast<qint64>(size))
+            return true;
+        noteFailure();
+        return false;
     };
     const sptr_t length = view->SendEditor(Sci::SCI_GETLENGTH);
     bool ok = file->error() == QFileDevice::NoError;
@@ -132,17 +144,27 @@ int CDocument::Save(const QString& charset, bool tempCopy, const QString& extens
     if (auto* save = dynamic_cast<QSaveFile*>(file.get())) {
         // A buffered write that hits a full disk or a size limit is only seen at the flush; commit()
         // alone would rename the short file into place.
+        errno = 0;
         ok = ok && save->flush();
-        if (!ok)
+        if (!ok) {
+            noteFailure();
             save->cancelWriting();
-        if (!save->commit())
+        }
+        errno = 0;
+        if (!save->commit() && ok) {
             ok = false;
+            noteFailure();
+        }
     } else {
+        errno = 0;
         file->close();
-        ok = ok && file->error() == QFileDevice::NoError;
+        if (ok && file->error() != QFileDevice::NoError) {
+            ok = false;
+            noteFailure();
+        }
     }
     if (!ok) {
-        ShowWriteError(path, file->errorString());
+        ShowWriteError(path, failure.isEmpty() ? file->errorString() : failure);
         return 0;
     }
 

@@ -1,8 +1,6 @@
 // One iconv conversion descriptor between two character sets, closed with the object.
 #include "core/encoding/IconvDescriptor.h"
 
-#include <langinfo.h>
-
 IconvDescriptor::IconvDescriptor(const QByteArray& to, const QByteArray& from)
     : m_cd(iconv_open(IconvCharsetName(to).constData(), IconvCharsetName(from).constData()))
 {
@@ -32,11 +30,7 @@ QByteArray IconvCharsetName(const QByteArray& name)
 
 bool IsUtf8Charset(const QByteArray& name)
 {
+    // "ANSI" keeps the bytes as they are whatever the locale, so no locale makes a file unloadable.
     const QByteArray upper = name.toUpper();
-    if (upper == "UTF-8" || upper == "UTF8")
-        return true;
-    if (!IconvCharsetName(name).isEmpty())
-        return false;
-    const QByteArray codeSet = QByteArray(nl_langinfo(CODESET)).toUpper();
-    return codeSet == "UTF-8" || codeSet == "UTF8";
+    return upper == "UTF-8" || upper == "UTF8" || IconvCharsetName(name).isEmpty();
 }

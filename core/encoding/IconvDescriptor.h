@@ -25,5 +25,5 @@ private:
 
 // The name iconv knows for a converter name: "ANSI" becomes "" (the locale's code set).
 QByteArray IconvCharsetName(const QByteArray& name);
-// True when text in the character set is UTF-8, so its bytes need no conversion.
+// True when the bytes of the character set need no conversion: UTF-8, and "ANSI" (or "") on any locale.
 bool IsUtf8Charset(const QByteArray& name);

@@ -17,7 +17,7 @@ public:
     using Sink = std::function<bool(const char* utf8, std::size_t size)>;
     static constexpr std::size_t DefaultOutputSize = 2097152;
 
-    // UTF-8 (and "ANSI" on a UTF-8 locale) passes unchanged, also bytes that are not valid UTF-8: the
+    // UTF-8 and "ANSI" (on any locale) pass unchanged, also bytes that are not valid UTF-8: the
     // text view keeps them as they are and a save writes them back.
     explicit TextDecoder(const QByteArray& charset, std::size_t outputSize = DefaultOutputSize);
     ~TextDecoder();

@@ -24,7 +24,7 @@ public:
         Stopped,          // the sink refused the bytes
     };
 
-    // UTF-8 and "ANSI" on a UTF-8 locale pass the text through unchanged, also bytes that are not UTF-8.
+    // UTF-8 and "ANSI" (on any locale) pass the text through unchanged, also bytes that are not UTF-8.
     explicit TextEncoder(const QByteArray& charset, std::size_t outputSize = DefaultOutputSize);
     ~TextEncoder();
     TextEncoder(const TextEncoder&) = delete;

@@ -11,9 +11,16 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <clocale>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <sys/fsuid.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -47,6 +54,41 @@ struct Opened {
     CTextEditView view;
     CDocument doc;
 };
+
+// Opens files as an unprivileged user in this thread while alive, so permissions apply also to root.
+class UnprivilegedFileAccess {
+public:
+    UnprivilegedFileAccess() : m_previousGroup(setfsgid(kNobody)), m_previousUser(setfsuid(kNobody)) {}
+    ~UnprivilegedFileAccess()
+    {
+        setfsuid(static_cast<uid_t>(m_previousUser));
+        setfsgid(static_cast<gid_t>(m_previousGroup));
+    }
+    UnprivilegedFileAccess(const UnprivilegedFileAccess&) = delete;
+    UnprivilegedFileAccess& operator=(const UnprivilegedFileAccess&) = delete;
+
+private:
+    static constexpr unsigned kNobody = 65534;
+    int m_previousGroup;
+    int m_previousUser;
+};
+
+// Runs the C library in the "C" locale while alive.
+class CLocale {
+public:
+    CLocale() : m_previous(std::setlocale(LC_ALL, nullptr)) { std::setlocale(LC_ALL, "C"); }
+    ~CLocale() { std::setlocale(LC_ALL, m_previous.c_str()); }
+    CLocale(const CLocale&) = delete;
+    CLocale& operator=(const CLocale&) = delete;
+
+private:
+    std::string m_previous;
+};
+
+QString SystemText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
 class DocumentLoadSave : public ::testing::Test {
 protected:
@@ -125,6 +167,99 @@ TEST_F(DocumentLoadSave, DetectionAndLineEndsOfTheFirstChunk)
         EXPECT_EQ(opened.Text(), c.text);
         ASSERT_EQ(opened.doc.Save(), 1);
         EXPECT_EQ(TestSupport::ReadFile(path), c.bytes);
+    }
+}
+
+TEST_F(DocumentLoadSave, LineEndModeComesFromTheFirstLineEndWhereverItIs)
+{
+    struct Case {
+        const char* label;
+        QByteArray bytes;
+        int eol;
+    };
+    const QByteArray head(600000, 'a');
+    const QByteArray chunk(524287, 'a'); // a line end at the end of the first 512 KiB read
+    const Case cases[] = {
+        {"LF after 600 KB", head + "\n", EolLf},
+        {"CRLF after 600 KB", head + "\r\nb\n", EolCrLf},
+        {"CR after 600 KB", head + "\rb", EolCr},
+        {"CRLF cut by the first read", chunk + "\r\nb\n", EolCrLf},
+        {"CR as the first read's last byte", chunk + "\rb\n", EolCr},
+        {"CR as the file's last byte", chunk + "\r", EolCr},
+        {"no line end at all", head, EolCrLf},
+    };
+    for (const Case& c : cases) {
+        const QString path = Write(c.bytes);
+        Opened opened(path);
+        ASSERT_TRUE(opened.Load(QString())) << c.label;
+        EXPECT_EQ(opened.doc.GetEolMode(), c.eol) << c.label;
+        EXPECT_EQ(opened.view.SendEditor(Sci::SCI_GETEOLMODE), c.eol) << c.label;
+    }
+}
+
+TEST_F(DocumentLoadSave, OnlyRegularFilesAreReadAndAFailureIsShownOnceWithItsReason)
+{
+    const QString fifo = folder.filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString socketPath = folder.filePath(QStringLiteral("socket"));
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketName = QFile::encodeName(socketPath);
+    ASSERT_LT(static_cast<std::size_t>(socketName.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, socketName.constData(), static_cast<std::size_t>(socketName.size()));
+    ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    const QString unreadable = Write("secret", QStringLiteral("unreadable.txt"));
+    QFile::setPermissions(unreadable, QFileDevice::Permissions());
+    // The folder lets the unprivileged user reach its files.
+    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeOther);
+
+    struct Case {
+        QString path;
+        QString reason;
+    };
+    const Case cases[] = {
+        {fifo, QStringLiteral("named pipe (FIFO)")},
+        {socketPath, QStringLiteral("socket")},
+        {QStringLiteral("/dev/null"), QStringLiteral("device")},
+        {folder.path(), SystemText(EISDIR)},
+        {unreadable, SystemText(EACCES)},
+        {folder.filePath(QStringLiteral("missing.txt")), SystemText(ENOENT)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        TestSupport::MessageCapture capture;
+        Opened opened(c.path);
+        {
+            UnprivilegedFileAccess user;
+            EXPECT_FALSE(opened.doc.LoadWithFallbacks(QStringLiteral("WINDOWS-1251")));
+        }
+        ASSERT_EQ(capture.Texts().size(), 1);
+        const QString text = capture.Texts()[0];
+        EXPECT_TRUE(text.startsWith("Failed to open the specified file:\n" + c.path + "\n")) << text.toStdString();
+        EXPECT_TRUE(text.contains(c.reason)) << text.toStdString();
+    }
+    close(listener);
+}
+
+TEST_F(DocumentLoadSave, LoadingDoesNotDependOnTheLocale)
+{
+    // Bytes that are text in no character set: detection finds nothing and "ANSI" keeps them.
+    const QByteArray bytes("\x01\x02 \x81\x8D\x8F \xFF\xFE\xFD\n", 11);
+    const QString path = Write(bytes);
+    CLocale cLocale;
+    for (const QString& charset : {QString(), QStringLiteral("ANSI")}) {
+        SCOPED_TRACE(charset.toStdString());
+        TestSupport::MessageCapture capture;
+        Opened opened(path);
+        ASSERT_TRUE(opened.doc.LoadWithFallbacks(charset));
+        EXPECT_EQ(capture.Texts(), QStringList());
+        opened.view.SendEditor(Sci::SCI_SETDOCPOINTER, 0, opened.doc.EditorDocument());
+        opened.doc.SetTextView(0, &opened.view);
+        EXPECT_EQ(opened.doc.GetEncoding(), QStringLiteral("ANSI"));
+        EXPECT_EQ(opened.Text(), bytes);
+        ASSERT_EQ(opened.doc.Save(), 1);
+        EXPECT_EQ(TestSupport::ReadFile(path), bytes);
     }
 }
 
@@ -240,7 +375,8 @@ TEST_F(DocumentLoadSave, WriteCutShortKeepsTheOldFile)
     EXPECT_EQ(saved, 0);
     EXPECT_TRUE(opened.doc.IsModified());
     EXPECT_EQ(TestSupport::ReadFile(path), old);
-    EXPECT_EQ(capture.Texts().size(), 1);
+    ASSERT_EQ(capture.Texts().size(), 1);
+    EXPECT_TRUE(capture.Texts()[0].endsWith(SystemText(EFBIG))) << capture.Texts()[0].toStdString();
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("file.txt")});
 }
 

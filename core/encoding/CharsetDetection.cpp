@@ -1,0 +1,154 @@
+// Choosing the character set of a file from its first bytes: the detector's answer when the bytes
+// bear it out, else the best-fitting single-byte set of the table.
+#include "core/encoding/CharsetDetection.h"
+
+#include "core/encoding/CharsetTable.h"
+#include "core/encoding/IconvDescriptor.h"
+#include "core/encoding/SingleByteCharset.h"
+#include "core/encoding/TextDecoder.h"
+#include "core/encoding/Utf8Char.h"
+#include "platform/CharsetDetector.h"
+
+#include <QChar>
+#include <limits>
+
+namespace {
+
+constexpr std::size_t kFitOutputSize = 65536;
+
+QByteArray DetectorAnswer(const char* bytes, std::size_t size)
+{
+    chardet_t detector = nullptr;
+    if (chardet_create(&detector) != CHARDET_RESULT_OK || detector == nullptr)
+        return QByteArray();
+    char name[CHARDET_MAX_ENCODING_NAME] = {};
+    chardet_handle_data(detector, bytes, size);
+    chardet_data_end(detector);
+    chardet_get_charset(detector, name, sizeof name);
+    chardet_destroy(detector);
+    return QByteArray(name);
+}
+
+bool IsValidUtf8Head(const char* bytes, std::size_t size)
+{
+    std::size_t i = 0;
+    while (i < size) {
+        i += AsciiRunLength(bytes + i, size - i);
+        if (i == size)
+            break;
+        const int length = Utf8CharLength(bytes + i, size - i);
+        if (length == 0)
+            return IsCutUtf8Char(bytes + i, size - i);
+        i += static_cast<std::size_t>(length);
+    }
+    return true;
+}
+
+// Lower-case letters that are frequent in text of their script.
+bool IsFrequentLetter(char32_t lower)
+{
+    static const std::u32string frequent = U"оеаинтсрвлкмдпуαοιετσνηυρπκμλ";
+    return frequent.find(lower) != std::u32string::npos;
+}
+
+int NonLetterScore(char32_t c)
+{
+    switch (QChar::category(c)) {
+    case QChar::Punctuation_Connector:
+    case QChar::Punctuation_Dash:
+    case QChar::Punctuation_Open:
+    case QChar::Punctuation_Close:
+    case QChar::Punctuation_InitialQuote:
+    case QChar::Punctuation_FinalQuote:
+    case QChar::Punctuation_Other:
+        return 0;
+    case QChar::Separator_Space:
+    case QChar::Number_DecimalDigit:
+    case QChar::Number_Letter:
+    case QChar::Number_Other:
+        return -1;
+    case QChar::Symbol_Math:
+    case QChar::Symbol_Currency:
+    case QChar::Symbol_Modifier:
+    case QChar::Symbol_Other:
+        return -3;
+    default:
+        return -6; // controls and code points without a character
+    }
+}
+
+} // namespace
+
+bool CharsetFitsBytes(const QByteArray& charset, const char* bytes, std::size_t size)
+{
+    if (IsUtf8Charset(charset))
+        return IconvCharsetName(charset).isEmpty() || IsValidUtf8Head(bytes, size);
+    TextDecoder decoder(charset, kFitOutputSize);
+    return decoder.IsOpen() && decoder.Feed(bytes, size, [](const char*, std::size_t) { return true; });
+}
+
+long long SingleByteTextScore(const QByteArray& charset, const char* bytes, std::size_t size)
+{
+    const SingleByteCharset* table = SingleByteCharset::Find(charset);
+    if (table == nullptr)
+        return std::numeric_limits<long long>::min();
+    long long score = 0;
+    bool inWord = false;
+    bool mixedWord = false;
+    bool previousLower = false;
+    QChar::Script wordScript = QChar::Script_Unknown;
+    for (std::size_t i = 0; i < size; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        const SingleByteCharset::Utf8Char& decoded = table->Decode(byte);
+        if (decoded.length == 0)
+            return std::numeric_limits<long long>::min();
+        const char32_t c = Utf8CodePoint(decoded.bytes, decoded.length);
+        if (QChar::isLetter(c)) {
+            const QChar::Script script = QChar::script(c);
+            if (!inWord) {
+                inWord = true;
+                mixedWord = false;
+                wordScript = script;
+            } else if (script != wordScript && !mixedWord) {
+                score -= 4;
+                mixedWord = true;
+            }
+            if (previousLower && QChar::isUpper(c))
+                score -= 3;
+            previousLower = QChar::isLower(c);
+            if (c >= 0x80)
+                score += IsFrequentLetter(QChar::toLower(c)) ? 3 : 2;
+        } else if (QChar::isMark(c) && inWord) {
+            score += 1;
+        } else {
+            inWord = false;
+            previousLower = false;
+            const bool textControl = c == '\t' || c == '\n' || c == '\r' || c == '\f';
+            if (c >= 0x80 || (c < 0x20 && !textControl) || c == 0x7F)
+                score += NonLetterScore(c);
+        }
+    }
+    return score;
+}
+
+QByteArray DetectCharset(const char* bytes, std::size_t size)
+{
+    const QByteArray answer = DetectorAnswer(bytes, size);
+    if (size == 0 || (!answer.isEmpty() && CharsetFitsBytes(answer, bytes, size)))
+        return answer;
+    if (IsValidUtf8Head(bytes, size))
+        return QByteArrayLiteral("UTF-8");
+    // The detector could not decide, or the bytes contradict it: the single-byte sets compete.
+    const CharsetTable& charsets = CharsetTable::Instance();
+    QByteArray best;
+    long long bestScore = 0;
+    for (unsigned row = 1; row < charsets.GetRowCount(); ++row) {
+        const QByteArray name(charsets.GetName(row));
+        const long long score = SingleByteTextScore(name, bytes, size);
+        if (score > bestScore) {
+            best = name;
+            bestScore = score;
+        }
+    }
+    return best;
+}

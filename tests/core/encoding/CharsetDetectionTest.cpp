@@ -1,0 +1,95 @@
+// Choosing a file's character set: mark-less Unicode forms, answers the bytes contradict, single-byte sets.
+#include "core/encoding/CharsetDetection.h"
+
+#include "tests/support/CharsetSample.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+std::string DetectedName(const std::string& bytes)
+{
+    return DetectCharset(bytes.data(), bytes.size()).toStdString();
+}
+
+// CJK ideographs whose UTF-16 units hold a zero byte (U+4E00, U+5100), an emoji whose low surrogate
+// does (U+1F600 is D83D DE00), and a little ASCII.
+const std::string kDetectCjk = "一丁七 上下 中文 儀 😀 一\n第一行 一二三 😀\n";
+const std::string kDetectCjkOnly = "一二三上下中文儀漢字";
+const std::string kDetectRussian = "Съешь же ещё этих мягких французских булок, да выпей чаю.\n";
+
+TEST(CharsetDetection, RecognisesTheTextOfEachSet)
+{
+    struct Case {
+        const char* label;
+        std::string bytes;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"UTF-16LE without mark, CJK and emoji", InCharset(kDetectCjk, "UTF-16LE"), "UTF-16LE"},
+        {"UTF-16BE without mark, CJK and emoji", InCharset(kDetectCjk, "UTF-16BE"), "UTF-16BE"},
+        {"UTF-32LE without mark, CJK and emoji", InCharset(kDetectCjk, "UTF-32LE"), "UTF-32LE"},
+        {"UTF-32BE without mark, CJK and emoji", InCharset(kDetectCjk, "UTF-32BE"), "UTF-32BE"},
+        {"UTF-32LE without mark, CJK only", InCharset(kDetectCjkOnly, "UTF-32LE"), "UTF-32LE"},
+        {"UTF-16LE without mark, Cyrillic", InCharset(kDetectRussian, "UTF-16LE"), "UTF-16LE"},
+        {"UTF-32BE without mark, Cyrillic", InCharset(kDetectRussian, "UTF-32BE"), "UTF-32BE"},
+        {"IBM855", InCharset(kDetectRussian, "IBM855"), "IBM855"},
+        // uchardet takes these bytes for UTF-8, which they are not.
+        {"IBM855 the detector misreads", InCharset("на на он\n", "IBM855"), "IBM855"},
+        {"IBM866", InCharset(kDetectRussian, "IBM866"), "IBM866"},
+        {"KOI8-R", InCharset(kDetectRussian, "KOI8-R"), "KOI8-R"},
+        {"WINDOWS-1251", InCharset(kDetectRussian, "WINDOWS-1251"), "WINDOWS-1251"},
+        {"ISO-8859-5", InCharset(kDetectRussian, "ISO-8859-5"), "ISO-8859-5"},
+        {"UTF-8", kDetectRussian, "UTF-8"},
+        {"600 KB of ASCII then a line end", std::string(600000, 'a') + "\n", "UTF-8"},
+        {"empty", std::string(), ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DetectedName(c.bytes), c.expected) << c.label;
+}
+
+TEST(CharsetDetection, AnswerAlwaysTakesTheBytes)
+{
+    // Whatever is detected converts the bytes it was detected from, or nothing is (the bytes load as
+    // they are): invalid UTF-8 is never UTF-8.
+    const std::string samples[] = {
+        "caf\xE9 \x81 \xFF\xFE end",
+        std::string("\xC3\x28 \xE2\x82 \xF0\x9F\x98", 9),
+        std::string("\x00\x01\x02\x03\xFF\xFE\xFD\x80\x81", 9),
+        InCharset("на на он\n", "IBM855"),
+        InCharset(kDetectCjk, "UTF-16BE").substr(1),
+    };
+    for (const std::string& bytes : samples) {
+        const QByteArray name = DetectCharset(bytes.data(), bytes.size());
+        EXPECT_TRUE(name.isEmpty() || CharsetFitsBytes(name, bytes.data(), bytes.size()))
+            << testing::PrintToString(bytes) << " -> " << name.toStdString();
+    }
+}
+
+TEST(CharsetDetection, BytesFitACharsetUpToACutCharacter)
+{
+    struct Case {
+        const char* charset;
+        std::string bytes;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"UTF-8", "Grüße", true},
+        {"UTF-8", "Gr\xC3", true},              // cut by the end of the bytes
+        {"UTF-8", "Gr\xC3 e", false},
+        {"UTF-8", "\xED\xA0\x80", false},       // a surrogate
+        {"ANSI", "\xFF\xFE any bytes", true},
+        {"GB18030", InCharset("中文", "GB18030"), true},
+        {"SHIFT_JIS", "\x82\xA0\xFF", false},
+        {"UTF-16LE", std::string("a\0b", 3), true},
+        {"UTF-16LE", std::string("\x00\xDC", 2), false}, // a lone low surrogate
+        {"WINDOWS-1252", "caf\xE9 \x81", false},          // 0x81 is no character of the set
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CharsetFitsBytes(c.charset, c.bytes.data(), c.bytes.size()), c.fits)
+            << c.charset << " " << testing::PrintToString(c.bytes);
+    }
+}
+
+} // namespace
