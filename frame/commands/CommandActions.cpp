@@ -1,0 +1,94 @@
+// The action registry and the menu bar built from it.
+#include "frame/commands/CommandActions.h"
+
+#include "frame/commands/CommandTable.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+
+CommandActions::CommandActions(Trigger trigger, Routable routable, QObject* parent)
+    : QObject(parent), m_trigger(std::move(trigger)), m_routable(std::move(routable))
+{
+}
+
+QAction* CommandActions::Find(int id) const
+{
+    return m_actions.value(id, nullptr);
+}
+
+QAction* CommandActions::Action(int id)
+{
+    if (QAction* existing = Find(id))
+        return existing;
+    const CommandInfo* info = FindCommandInfo(id);
+    auto* action = new QAction(info != nullptr ? QString::fromUtf8(info->caption) : QString::number(id), this);
+    action->setData(id);
+    if (const char* keys = DefaultShortcutOf(id))
+        action->setShortcut(QKeySequence(QString::fromLatin1(keys), QKeySequence::PortableText));
+    action->setEnabled(m_routable && m_routable(id));
+    connect(action, &QAction::triggered, this, [this, id] {
+        if (m_trigger)
+            m_trigger(id);
+    });
+    m_actions.insert(id, action);
+    return action;
+}
+
+void CommandActions::EnableCommand(int id, bool enable)
+{
+    if (QAction* action = Find(id))
+        action->setEnabled(enable && m_routable && m_routable(id));
+}
+
+void CommandActions::EnableCommandRange(int first, int last, bool enable)
+{
+    for (int id = first; id <= last; ++id)
+        EnableCommand(id, enable);
+}
+
+void CommandActions::SetCommandChecked(int id, bool checked)
+{
+    if (QAction* action = Find(id)) {
+        action->setCheckable(true);
+        action->setChecked(checked);
+    }
+}
+
+void CommandActions::Apply(const CommandStates& states)
+{
+    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
+        const auto state = states.enabled.find(it.key());
+        if (state != states.enabled.end())
+            EnableCommand(it.key(), state->second);
+        else if (!m_routable || !m_routable(it.key()))
+            it.value()->setEnabled(false);
+    }
+    for (const auto& [id, checked] : states.checked)
+        SetCommandChecked(id, checked);
+}
+
+void CommandActions::BuildMenuBar(QMenuBar* bar, const std::vector<MenuNode>& layout)
+{
+    for (const MenuNode& node : layout) {
+        QMenu* menu = bar->addMenu(QString::fromUtf8(node.caption));
+        FillMenu(menu, node.children);
+    }
+}
+
+void CommandActions::FillMenu(QMenu* menu, const std::vector<MenuNode>& nodes)
+{
+    for (const MenuNode& node : nodes) {
+        if (node.IsSubMenu()) {
+            FillMenu(menu->addMenu(QString::fromUtf8(node.caption)), node.children);
+        } else if (node.IsSeparator()) {
+            menu->addSeparator();
+        } else {
+            QAction* action = Action(node.id);
+            if (node.grayed)
+                action->setEnabled(false);
+            menu->addAction(action);
+        }
+    }
+}

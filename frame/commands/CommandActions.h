@@ -1,0 +1,48 @@
+// One QAction per command id, shared by the menu bar, the toolbars and the popups; a trigger from any
+// of them reaches one function with the id.
+#pragma once
+
+#include "frame/commands/CommandStates.h"
+#include "frame/commands/MainMenu.h"
+
+#include <QHash>
+#include <QObject>
+
+#include <functional>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+
+class CommandActions : public QObject {
+    Q_OBJECT
+public:
+    using Trigger = std::function<void(int id)>;
+    // A command without a handler stays in its menu, disabled: routable says which ids have one.
+    using Routable = std::function<bool(int id)>;
+
+    CommandActions(Trigger trigger, Routable routable, QObject* parent = nullptr);
+
+    // The command's action, made on first use with its caption and default shortcut (id in data()).
+    QAction* Action(int id);
+    // The action when it exists, else null.
+    QAction* Find(int id) const;
+
+    void EnableCommand(int id, bool enable);
+    void EnableCommandRange(int first, int last, bool enable);
+    void SetCommandChecked(int id, bool checked);
+    // Applies computed states; every action whose command has no handler is disabled.
+    void Apply(const CommandStates& states);
+
+    // Fills the menu bar from the layout; items marked grayed start disabled.
+    void BuildMenuBar(QMenuBar* bar, const std::vector<MenuNode>& layout);
+    QList<QAction*> AllActions() const { return m_actions.values(); }
+
+private:
+    void FillMenu(QMenu* menu, const std::vector<MenuNode>& nodes);
+
+    Trigger m_trigger;
+    Routable m_routable;
+    QHash<int, QAction*> m_actions;
+};

@@ -1,0 +1,62 @@
+// The routing order of command ids.
+#include "frame/commands/CommandRouter.h"
+
+#include <algorithm>
+
+void CommandRouter::SetScriptCommand(int id, std::function<void()> action)
+{
+    m_scriptCommands[id] = std::move(action);
+}
+
+void CommandRouter::RemoveScriptCommand(int id)
+{
+    m_scriptCommands.erase(id);
+}
+
+void CommandRouter::SetRangeHandler(const CommandRange& range, Handler handler)
+{
+    const auto it = std::find_if(m_ranges.begin(), m_ranges.end(), [&range](const auto& entry) {
+        return entry.first.first == range.first && entry.first.last == range.last;
+    });
+    if (it != m_ranges.end())
+        it->second = std::move(handler);
+    else
+        m_ranges.emplace_back(range, std::move(handler));
+}
+
+void CommandRouter::SetHandler(int id, Handler handler)
+{
+    m_handlers[id] = std::move(handler);
+}
+
+const CommandRouter::Handler* CommandRouter::RangeHandler(int id) const
+{
+    for (const auto& [range, handler] : m_ranges) {
+        if (range.Contains(id))
+            return &handler;
+    }
+    return nullptr;
+}
+
+bool CommandRouter::HasHandler(int id) const
+{
+    return m_scriptCommands.contains(id) || RangeHandler(id) != nullptr || m_handlers.contains(id);
+}
+
+int CommandRouter::Route(unsigned commandWord) const
+{
+    const int id = static_cast<int>(commandWord & 0xFFFFu);
+    if (const auto script = m_scriptCommands.find(id); script != m_scriptCommands.end()) {
+        if (script->second)
+            script->second();
+        return 1;
+    }
+    for (const CommandRange& range : CommandRanges::kRouted) {
+        if (range.Contains(id)) {
+            const Handler* handler = RangeHandler(id);
+            return handler != nullptr && *handler ? (*handler)(id) : 1;
+        }
+    }
+    const auto single = m_handlers.find(id);
+    return single != m_handlers.end() && single->second ? single->second(id) : 1;
+}

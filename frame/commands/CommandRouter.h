@@ -1,0 +1,33 @@
+// Where a command id goes: the items scripts added first, then the id ranges, then single ids.
+#pragma once
+
+#include "core/ids/CommandIds.h"
+
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+class CommandRouter {
+public:
+    // Gets the routed id; returns the command's result (handlers return 1, document operations 0 on failure).
+    using Handler = std::function<int(int id)>;
+
+    // A script's menu item; it takes the id even from a built-in command.
+    void SetScriptCommand(int id, std::function<void()> action);
+    void RemoveScriptCommand(int id);
+    // The handler of one of the routed ranges (CommandRanges::kRouted).
+    void SetRangeHandler(const CommandRange& range, Handler handler);
+    void SetHandler(int id, Handler handler);
+
+    // True when some step of the routing takes the id.
+    bool HasHandler(int id) const;
+    // The low word of the command word is the id. Returns the handler's result, 1 when none takes it.
+    int Route(unsigned commandWord) const;
+
+private:
+    const Handler* RangeHandler(int id) const;
+
+    std::unordered_map<int, std::function<void()>> m_scriptCommands;
+    std::vector<std::pair<CommandRange, Handler>> m_ranges;
+    std::unordered_map<int, Handler> m_handlers;
+};

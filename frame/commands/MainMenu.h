@@ -1,0 +1,18 @@
+// The layout of the main menu: submenus, items by command id and separators.
+#pragma once
+
+#include <vector>
+
+// An item (id above 0), a separator (id 0) or a submenu (children, caption of its own).
+struct MenuNode {
+    int id = 0;
+    const char* caption = nullptr;  // submenus only; items take theirs from the command table
+    bool grayed = false;            // the item starts disabled
+    std::vector<MenuNode> children;
+
+    bool IsSubMenu() const { return caption != nullptr; }
+    bool IsSeparator() const { return caption == nullptr && id == 0; }
+};
+
+// The menu bar's top-level submenus, in order.
+const std::vector<MenuNode>& MainMenuLayout();
