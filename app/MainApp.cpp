@@ -5,6 +5,7 @@
 #include "core/util/AppGlobals.h"
 #include "core/settings/AppSettings.h"
 #include "core/util/Log.h"
+#include "core/util/MessageBatch.h"
 #include "frame/ScaffoldWindow.h"
 #include "platform/IdleTimer.h"
 #include "platform/InstanceChannel.h"
@@ -183,6 +184,8 @@ void CMainApp::LoadFirstInstanceSettings()
 {
     // The frame's saved placement and recent files are loaded here once the frame is built.
     if (Settings) {
+        // One box for every broken language and theme file.
+        MessageBatch batch;
         Settings->LoadLexers();
         Settings->SetTheme(Settings->theme);
         Settings->NumberLineMarkers();

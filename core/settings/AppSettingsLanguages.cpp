@@ -5,6 +5,7 @@
 #include "core/util/DirectoryWalk.h"
 #include "core/language/LexerMap.h"
 #include "core/util/Log.h"
+#include "core/util/MessageBatch.h"
 #include "core/xml/XmlDocument.h"
 #include "core/xml/XmlHelpers.h"
 
@@ -135,6 +136,8 @@ bool LocateTheme(const QString& path)
 
 void AppSettings::LoadLexers()
 {
+    // However many files are broken, the user gets one box listing them.
+    MessageBatch batch;
     QStringList paths;
     ReadDirectoryTree(QDir(AppFolder).filePath(QStringLiteral("Lexers")), QStringLiteral("*.xml"), false, false, &paths);
     for (const QString& path : paths) {

@@ -2,6 +2,7 @@
 #include "core/util/Log.h"
 
 #include "core/util/AppGlobals.h"
+#include "core/util/MessageBatch.h"
 #include "platform/MessageBox.h"
 
 #include <QApplication>
@@ -120,6 +121,8 @@ QWidget* MessageOwner()
 
 int ShowKind(int kind, const QString& text)
 {
+    if (MessageBatch::Hold(kind, text))
+        return Platform::IdOk;
     Platform::MessageBoxRequest request;
     request.owner = MessageOwner();
     request.caption = QStringLiteral("Quilldex");

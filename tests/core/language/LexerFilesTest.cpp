@@ -1,5 +1,6 @@
 // Reading and saving language files, with their call-tip and field-completion files.
 #include "core/language/LexerMap.h"
+#include "core/util/Log.h"
 #include "tests/support/LexerTestSupport.h"
 
 #include <QFile>
@@ -110,10 +111,14 @@ TEST(LexerFiles, BadFilesAreReportedOnceAndTheRestLoads)
     LexerMap["Broken"].extensions = "kept";
     MessageCapture messages;
     folder.settings.LoadLexers();
-    QStringList texts = messages.Texts();
-    texts.sort();
-    EXPECT_EQ(texts, QStringList({"Failed to load lexer file: " + folder.Path() + "/Lexers/Broken.xml",
-                                  "Failed to load lexer file: " + folder.Path() + "/Lexers/Empty.xml"}));
+    // One box lists every broken file, and the log keeps each.
+    ASSERT_EQ(messages.Texts().size(), 1);
+    const QString log = QString::fromUtf8(TestSupport::ReadFile(LogFilePath()));
+    for (const QString name : {"Broken.xml", "Empty.xml"}) {
+        const QString line = "Failed to load lexer file: " + folder.Path() + "/Lexers/" + name;
+        EXPECT_TRUE(messages.Texts()[0].contains(line + "\n") || messages.Texts()[0].endsWith(line)) << name.toStdString();
+        EXPECT_TRUE(log.contains(line)) << name.toStdString();
+    }
     EXPECT_EQ(LexerMap["Broken"].extensions, "kept");
     EXPECT_NE(FindLexerByExtension("good"), nullptr);
 
