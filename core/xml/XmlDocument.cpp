@@ -2,6 +2,7 @@
 #include "core/xml/XmlDocument.h"
 
 #include "core/util/Log.h"
+#include "core/util/RegularFile.h"
 #include "core/xml/XmlText.h"
 
 #include <QFile>
@@ -152,10 +153,9 @@ XmlDocument::~XmlDocument() = default;
 bool XmlDocument::Load()
 {
     QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_error = file.errorString();
+    // A FIFO or device in place of a settings file must not stop the start-up.
+    if (!OpenRegularFile(file, m_error))
         return false;
-    }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         m_error = file.errorString();

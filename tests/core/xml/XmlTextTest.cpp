@@ -2,7 +2,10 @@
 #include "core/xml/XmlDocument.h"
 #include "core/xml/XmlHelpers.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <tinyxml.h>
 
 namespace {
@@ -124,6 +127,19 @@ TEST(XmlText, BadFilesFailToLoad)
     XmlDocument shallow(QString{});
     EXPECT_TRUE(shallow.LoadFromBytes("<R>" + QByteArray("<!-- <a> --><b v=\"x>\" />").repeated(1000) + "</R>"))
         << shallow.ErrorText().toStdString();
+}
+
+TEST(XmlText, OnlyRegularFilesAreRead)
+{
+    // A FIFO would block until a writer came; a device may never end.
+    QTemporaryDir folder;
+    const QString fifo = folder.filePath(QStringLiteral("config.xml"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& path : {fifo, QStringLiteral("/dev/zero"), folder.path()}) {
+        XmlDocument doc(path);
+        EXPECT_FALSE(doc.Load()) << path.toStdString();
+        EXPECT_FALSE(doc.ErrorText().isEmpty()) << path.toStdString();
+    }
 }
 
 } // namespace
