@@ -38,8 +38,7 @@ CTextEditView& LoadedView()
         auto* document = new CDocument(DocSaved, path, true);
         if (!document->Load(QStringLiteral("UTF-8"), false))
             qFatal("load failed");
-        made->SendEditor(Sci::SCI_SETDOCPOINTER, 0, document->EditorDocument());
-        HiddenTextView->SendEditor(Sci::SCI_SETDOCPOINTER, 0, 0);
+        made->AttachDocument(*document);
         return made;
     }();
     return *view;

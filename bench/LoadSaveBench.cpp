@@ -59,9 +59,7 @@ void LoadDocument(CDocument& document, const char* charset, CTextEditView& view)
 {
     if (!document.Load(QString::fromLatin1(charset), false))
         qFatal("load failed");
-    view.SendEditor(QsciScintillaBase::SCI_SETDOCPOINTER, 0, document.EditorDocument());
-    HiddenTextView->SendEditor(QsciScintillaBase::SCI_SETDOCPOINTER, 0, 0); // as the split view takes it over
-    document.SetTextView(0, &view);
+    view.AttachDocument(document);
 }
 
 void BM_Load(benchmark::State& state, const FileSpec& sample, bool baseline)

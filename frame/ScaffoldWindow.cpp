@@ -3,7 +3,6 @@
 
 #include "core/document/Document.h"
 #include "core/textview/HiddenTextView.h"
-#include "core/textview/InvisibleTextView.h"
 #include "core/util/Log.h"
 #include "core/textview/TextEditView.h"
 
@@ -79,17 +78,9 @@ bool CScaffoldWindow::OpenFile(const QString& path, const CmdLinePos& pos)
             return false;
         view = new CTextEditView(m_tabs);
         view->Create();
-        view->SetDocument(doc.get());
-        doc->SetTextView(0, view);
-        // The loaded document moves from the hidden view to this one.
-        view->SendEditor(Sci::SCI_SETDOCPOINTER, 0, doc->EditorDocument());
-        HiddenTextView->SendEditor(Sci::SCI_SETDOCPOINTER, 0, sptr_t{0});
-        view->SendEditor(Sci::SCI_SETUNDOCOLLECTION, 1);
-        view->SendEditor(Sci::SCI_EMPTYUNDOBUFFER);
-        view->SendEditor(Sci::SCI_SETSAVEPOINT);
+        view->AttachDocument(*doc);
         doc->SetState(DocSaved);
         doc->SetLexer(doc->GetLexer());
-        view->UpdateLineNumberWidth();
         const int index = m_tabs->addTab(view, QFileInfo(path).fileName());
         m_tabs->setTabToolTip(index, path);
         doc.release();

@@ -3,17 +3,18 @@
 
 #include "core/encoding/CharsetTable.h"
 #include "core/document/DocumentList.h"
+#include "core/document/DocumentObserver.h"
+#include "core/document/EditorEngine.h"
 #include "core/services/IHexViewState.h"
 #include "core/services/IMainFrame.h"
 #include "core/services/Services.h"
-#include "core/textview/HiddenTextView.h"
-#include "core/textview/InvisibleTextView.h"
 #include "core/language/LexerMap.h"
-#include "core/textview/TextEditView.h"
 
+#include <Qsci/qsciscintillabase.h>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,7 +54,30 @@ CDocument::CDocument(int initialState, const QString& path, bool invisible) : m_
 
 CDocument::~CDocument()
 {
+    while (!m_views.empty())
+        RemoveView(m_views.back());
     DocumentList::Instance().Remove(this);
+}
+
+void CDocument::AddView(IDocumentObserver* view)
+{
+    if (view == nullptr || std::find(m_views.begin(), m_views.end(), view) != m_views.end())
+        return;
+    m_views.push_back(view);
+    view->OnDocumentAttached(this);
+}
+
+void CDocument::RemoveView(IDocumentObserver* view)
+{
+    const auto it = std::find(m_views.begin(), m_views.end(), view);
+    if (it == m_views.end())
+        return;
+    m_views.erase(it);
+    for (IDocumentObserver*& textView : m_pTextView) {
+        if (textView == view)
+            textView = nullptr;
+    }
+    view->OnDocumentDetached(this);
 }
 
 void CDocument::ApplyNewDocumentEncoding(bool setFlags)
@@ -74,11 +98,9 @@ void CDocument::ApplyNewDocumentEncoding(bool setFlags)
 void CDocument::SetLexer(LexerInfo* lexer)
 {
     m_pLexer = lexer;
-    for (CTextEditView* view : m_pTextView) {
-        if (view != nullptr && view->IsWindow()) {
-            view->ApplyLanguage(lexer);
-            view->ApplyTabSettings(lexer);
-        }
+    for (IDocumentObserver* view : m_pTextView) {
+        if (view != nullptr && view->IsWindow())
+            view->OnLexerChanged(lexer);
     }
 }
 
@@ -86,7 +108,7 @@ void CDocument::SetReadOnly(bool readOnly)
 {
     m_readOnly = readOnly;
     if (m_pTextView[0] != nullptr)
-        m_pTextView[0]->SendEditor(QsciScintillaBase::SCI_SETREADONLY, readOnly ? 1 : 0);
+        m_pTextView[0]->OnReadOnlyChanged(readOnly);
     IMainFrame& frame = Services::Frame();
     if (CFileTabbedMDI* group = frame.GetActiveTabbedMDI())
         frame.RedrawTabs(group);
@@ -94,14 +116,12 @@ void CDocument::SetReadOnly(bool readOnly)
 
 void CDocument::SetEolMode(int mode)
 {
-    CTextEditView* view = m_pTextView[0];
+    IDocumentObserver* view = m_pTextView[0];
     if (m_hexMode || view == nullptr || !view->IsWindow())
         return;
-    view->SendEditor(QsciScintillaBase::SCI_SETEOLMODE, static_cast<uptr_t>(mode));
-    if (mode != m_eolMode) {
-        m_eolMode = mode;
-        view->SendEditor(QsciScintillaBase::SCI_CONVERTEOLS, static_cast<uptr_t>(mode));
-    }
+    const bool convert = mode != m_eolMode;
+    m_eolMode = mode;
+    view->OnEolModeChanged(mode, convert);
 }
 
 void CDocument::SetEncoding(const QString& name)
@@ -177,23 +197,26 @@ int CDocument::CheckFileOnDisk()
 
 void CDocument::CreateEditorDocument()
 {
-    if (HiddenTextView == nullptr)
+    IEditorEngine* engine = IEditorEngine::Current();
+    if (engine == nullptr)
         return;
-    m_sciDoc = HiddenTextView->SendEditor(QsciScintillaBase::SCI_CREATEDOCUMENT);
-    HiddenTextView->SendEditor(QsciScintillaBase::SCI_SETDOCPOINTER, 0, m_sciDoc);
-    HiddenTextView->SendEditor(QsciScintillaBase::SCI_RELEASEDOCUMENT, 0, m_sciDoc);
-    HiddenTextView->SendEditor(QsciScintillaBase::SCI_SETCODEPAGE, 0);
+    m_sciDoc = ScintillaDocumentRef::Create();
+    // The engine shows the new document only while its code page is set.
+    engine->SendToEngine(QsciScintillaBase::SCI_SETDOCPOINTER, 0, m_sciDoc.Get());
+    engine->SendToEngine(QsciScintillaBase::SCI_SETCODEPAGE, 0);
+    engine->SendToEngine(QsciScintillaBase::SCI_SETDOCPOINTER, 0, 0);
 }
 
 void CDocument::ResetEditorDocument()
 {
     if (m_pTextView[0] != nullptr)
-        m_pTextView[0]->SendEditor(QsciScintillaBase::SCI_SETDOCPOINTER, 0, sptr_t{0});
+        m_pTextView[0]->OnTextReleased();
+    m_sciDoc.Reset();
 }
 
-sptr_t CDocument::GetTextLength() const
+intptr_t CDocument::GetTextLength() const
 {
-    return m_pTextView[0] != nullptr ? m_pTextView[0]->SendEditor(QsciScintillaBase::SCI_GETLENGTH) : 0;
+    return m_pTextView[0] != nullptr ? m_pTextView[0]->GetLength() : 0;
 }
 
 QString CDocument::GetFileName() const
@@ -264,13 +287,8 @@ void CDocument::SaveViewState()
         Services::HexViewState().SaveViewState(this, m_viewState);
         return;
     }
-    CTextEditView* view = m_pTextView[0];
-    if (view == nullptr)
-        return;
-    m_viewState.anchor = static_cast<int32_t>(view->SendEditor(QsciScintillaBase::SCI_GETANCHOR));
-    m_viewState.caret = static_cast<int32_t>(view->SendEditor(QsciScintillaBase::SCI_GETCURRENTPOS));
-    m_viewState.xOffset = static_cast<int32_t>(view->SendEditor(QsciScintillaBase::SCI_GETXOFFSET));
-    m_viewState.scrollWidth = static_cast<int32_t>(view->SendEditor(QsciScintillaBase::SCI_GETSCROLLWIDTH));
+    if (m_pTextView[0] != nullptr)
+        m_pTextView[0]->SaveViewState(m_viewState);
 }
 
 void CDocument::RestoreViewState(bool withSelection)
@@ -279,22 +297,8 @@ void CDocument::RestoreViewState(bool withSelection)
         Services::HexViewState().RestoreViewState(this, m_viewState, withSelection);
         return;
     }
-    CTextEditView* view = m_pTextView[0];
-    if (view == nullptr)
-        return;
-    sptr_t anchor = m_viewState.anchor;
-    sptr_t caret = m_viewState.caret;
-    if (m_viewState.caretColumn > 0) {
-        const sptr_t lineStart = view->PositionFromLine(m_viewState.line);
-        anchor = lineStart + m_viewState.anchorColumn;
-        caret = lineStart + m_viewState.caretColumn;
-    } else if (m_viewState.line > 0) {
-        anchor = caret = view->PositionFromLine(m_viewState.line);
-    }
-    view->SendEditor(QsciScintillaBase::SCI_SETANCHOR, static_cast<uptr_t>(withSelection ? anchor : caret));
-    view->SendEditor(QsciScintillaBase::SCI_SETCURRENTPOS, static_cast<uptr_t>(caret));
-    view->EnsureLineVisibleCentered(view->LineFromPosition(caret));
-    view->SendEditor(QsciScintillaBase::SCI_SCROLLCARET);
+    if (m_pTextView[0] != nullptr)
+        m_pTextView[0]->RestoreViewState(m_viewState, withSelection);
 }
 
 void CDocument::SetSplitView(int index, CSplitView* splitView)
@@ -303,10 +307,12 @@ void CDocument::SetSplitView(int index, CSplitView* splitView)
         m_pSplitView[index] = splitView;
 }
 
-void CDocument::SetTextView(int index, CTextEditView* view)
+void CDocument::SetTextView(int index, IDocumentObserver* view)
 {
-    if (index == 0 || index == 1)
-        m_pTextView[index] = view;
+    if (index != 0 && index != 1)
+        return;
+    AddView(view);
+    m_pTextView[index] = view;
 }
 
 void CDocument::SetFileStatusSource(FileStatusSource source)

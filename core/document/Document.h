@@ -2,18 +2,19 @@
 #pragma once
 
 #include "core/encoding/LineEnding.h"
-#include "core/textview/ScintillaNotification.h"
+#include "core/document/ScintillaDocumentRef.h"
 #include "core/document/ViewState.h"
 
 #include <QString>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <vector>
 
 class CFileTabbedMDI;
+class IDocumentObserver;
 class QIODevice;
 class CSplitView;
-class CTextEditView;
 class LexerInfo;
 
 enum DocumentState { DocSaved = 1, DocUntitled = 2, DocMissing = 4, DocChanged = 8 };
@@ -54,7 +55,7 @@ public:
     int CheckFileOnDisk();
 
     // Loading and saving (DocumentLoad.cpp, DocumentSave.cpp).
-    // Loads the file in the character set (empty: detected) into a new document held by the hidden view;
+    // Loads the file in the character set (empty: detected) into a new Scintilla document of its own;
     // with report every failure is shown, with its reason. Only regular files are read. Bytes that would not
     // come back unchanged on saving fail the load.
     bool Load(const QString& charset, bool report);
@@ -66,10 +67,11 @@ public:
     int Save(const QString& charset = QString(), bool tempCopy = false, const QString& extension = QString());
     void WriteBom(QIODevice& file, const QByteArray& target);
 
-    // Loading fills a new Scintilla document held by the hidden view only.
+    // An empty Scintilla document of its own, made by the editor engine.
     void CreateEditorDocument();
+    // Lets go of the text: the first text view shows a fresh empty document.
     void ResetEditorDocument();
-    sptr_t GetTextLength() const;
+    intptr_t GetTextLength() const;
 
     QString GetPathName() const { return m_path; }
     QString GetFileName() const;
@@ -89,17 +91,23 @@ public:
     QString GetTempPathName() const { return m_tempPath; }
     void SetTempPathName(const QString& path) { m_tempPath = path; }
 
-    // The views that show the document; set by their owner.
+    // The views that show the document. A registered view is told when the document goes, before any
+    // of it is gone; the text views of the split views are registered too.
+    void AddView(IDocumentObserver* view);
+    void RemoveView(IDocumentObserver* view);
+    const std::vector<IDocumentObserver*>& Views() const { return m_views; }
     void SetSplitView(int index, CSplitView* splitView);
     CSplitView* GetSplitView(int index) const { return index == 0 || index == 1 ? m_pSplitView[index] : nullptr; }
-    void SetTextView(int index, CTextEditView* view);
-    CTextEditView* GetTextView(int index = 0) const { return index == 0 || index == 1 ? m_pTextView[index] : nullptr; }
+    void SetTextView(int index, IDocumentObserver* view);
+    IDocumentObserver* GetTextView(int index = 0) const
+    {
+        return index == 0 || index == 1 ? m_pTextView[index] : nullptr;
+    }
     CFileTabbedMDI* GetTabGroup() const { return m_pTabGroup; }
     void SetTabGroup(CFileTabbedMDI* group) { m_pTabGroup = group; }
 
     bool IsInvisible() const { return m_invisible; }
-    sptr_t EditorDocument() const { return m_sciDoc; }
-    void SetEditorDocument(sptr_t doc) { m_sciDoc = doc; }
+    intptr_t EditorDocument() const { return m_sciDoc.Get(); }
     int64_t LastWriteTime() const { return m_lastWriteNs; }
 
     static void SetFileStatusSource(FileStatusSource source);
@@ -114,7 +122,7 @@ public:
     bool m_converted = false;
     bool m_hasBom = false;
     int m_bookmarkCount = 0;
-    sptr_t m_lastCaretPos = 0;
+    intptr_t m_lastCaretPos = 0;
     int m_bomLength = 0;
     std::map<QString, int> m_highlights;   // highlighted text -> indicator (11 to 21)
 
@@ -124,11 +132,12 @@ private:
     static int NewDocLineFeed();
     static QString NewDocEncoding();
 
-    sptr_t m_sciDoc = 0;
+    ScintillaDocumentRef m_sciDoc;
     bool m_hexMode = false;
     const bool m_invisible;
+    std::vector<IDocumentObserver*> m_views;   // not owned
     CSplitView* m_pSplitView[2] = {nullptr, nullptr};
-    CTextEditView* m_pTextView[2] = {nullptr, nullptr};
+    IDocumentObserver* m_pTextView[2] = {nullptr, nullptr};
     LexerInfo* m_pLexer = nullptr;
     CFileTabbedMDI* m_pTabGroup = nullptr;
     QString m_path;

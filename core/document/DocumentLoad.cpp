@@ -3,16 +3,16 @@
 
 #include "core/encoding/CharsetDetection.h"
 #include "core/encoding/CharsetTable.h"
+#include "core/document/EditorEngine.h"
 #include "core/services/ILoadProgress.h"
 #include "core/services/Services.h"
-#include "core/textview/HiddenTextView.h"
-#include "core/textview/InvisibleTextView.h"
 #include "core/encoding/LineEnding.h"
 #include "core/util/Log.h"
 #include "core/util/RegularFile.h"
 #include "core/document/ScintillaLoader.h"
 #include "core/encoding/TextDecoder.h"
 
+#include <Qsci/qsciscintillabase.h>
 #include <QFile>
 #include <algorithm>
 #include <vector>
@@ -77,7 +77,8 @@ bool CDocument::Load(const QString& charset, bool report)
 {
     m_eolMode = EolUnknown;
     m_charsetFailed = false;
-    if (HiddenTextView == nullptr)
+    IEditorEngine* engine = IEditorEngine::Current();
+    if (engine == nullptr)
         return false;
     const QString path = GetPathName();
     QFile file(path);
@@ -135,8 +136,8 @@ bool CDocument::Load(const QString& charset, bool report)
     TextDecoder raw(QByteArrayLiteral("UTF-8"));
     TextDecoder& pipeline = decoder.IsOpen() ? decoder : raw;
 
-    ScintillaLoader loader(reinterpret_cast<void*>(HiddenTextView->SendEditor(
-        Sci::SCI_CREATELOADER, static_cast<uptr_t>(size + std::min(size / 6, kMaxExtraRoom)))));
+    ScintillaLoader loader(reinterpret_cast<void*>(engine->SendToEngine(
+        Sci::SCI_CREATELOADER, static_cast<uintptr_t>(size + std::min(size / 6, kMaxExtraRoom)))));
     if (!loader.IsValid()) {
         if (report) {
             ShowMessage(MessageInformation, "Cannot allocate enough memory to open the file!");
@@ -185,16 +186,16 @@ bool CDocument::Load(const QString& charset, bool report)
         return false;
     }
 
-    const auto document = reinterpret_cast<sptr_t>(loader.ConvertToDocument());
-    HiddenTextView->SendEditor(Sci::SCI_SETDOCPOINTER, 0, document);
-    HiddenTextView->SendEditor(Sci::SCI_RELEASEDOCUMENT, 0, document);
-    SetEditorDocument(document);
-    HiddenTextView->SendEditor(Sci::SCI_SETCODEPAGE, Sci::SC_CP_UTF8);
-    HiddenTextView->SendEditor(Sci::SCI_SETUNDOCOLLECTION, 0);
-    HiddenTextView->SendEditor(Sci::SCI_EMPTYUNDOBUFFER);
+    m_sciDoc = ScintillaDocumentRef::Adopt(reinterpret_cast<intptr_t>(loader.ConvertToDocument()));
+    // The engine shows the new document only while its settings are made; a view attaches it later.
+    engine->SendToEngine(Sci::SCI_SETDOCPOINTER, 0, m_sciDoc.Get());
+    engine->SendToEngine(Sci::SCI_SETCODEPAGE, Sci::SC_CP_UTF8);
+    engine->SendToEngine(Sci::SCI_SETUNDOCOLLECTION, 0);
+    engine->SendToEngine(Sci::SCI_EMPTYUNDOBUFFER);
     m_converted = pipeline.Converts();
     m_eolMode = eol.Final(empty);
-    HiddenTextView->SendEditor(Sci::SCI_SETEOLMODE, static_cast<uptr_t>(m_eolMode));
+    engine->SendToEngine(Sci::SCI_SETEOLMODE, static_cast<uintptr_t>(m_eolMode));
+    engine->SendToEngine(Sci::SCI_SETDOCPOINTER, 0, 0);
     return true;
 }
 

@@ -2,9 +2,9 @@
 #include "core/document/Document.h"
 
 #include "core/encoding/CharsetTable.h"
+#include "core/document/DocumentObserver.h"
 #include "core/encoding/IconvDescriptor.h"
 #include "core/util/Log.h"
-#include "core/textview/TextEditView.h"
 #include "core/encoding/TextEncoder.h"
 #include "core/encoding/Utf8Char.h"
 #include "platform/MessageBox.h"
@@ -19,9 +19,7 @@
 
 namespace {
 
-using Sci = QsciScintillaBase;
-
-constexpr sptr_t kSaveRange = 131072;
+constexpr intptr_t kSaveRange = 131072;
 
 // A per-user folder (mode 0700) for temporary copies; empty when none can be made.
 QString PrivateCopyFolder()
@@ -56,7 +54,7 @@ void CDocument::WriteBom(QIODevice& file, const QByteArray& target)
 
 int CDocument::Save(const QString& charset, bool tempCopy, const QString& extension)
 {
-    CTextEditView* view = GetTextView(0);
+    IDocumentObserver* view = GetTextView(0);
     if (view == nullptr)
         return 0;
     const bool toCopy = tempCopy && !extension.isEmpty();
@@ -106,9 +104,9 @@ int CDocument::Save(const QString& charset, bool tempCopy, const QString& extens
         noteFailure();
         return false;
     };
-    const sptr_t length = view->SendEditor(Sci::SCI_GETLENGTH);
+    const intptr_t length = view->GetLength();
     bool ok = file->error() == QFileDevice::NoError;
-    for (sptr_t start = 0; ok && start < length; start += kSaveRange) {
+    for (intptr_t start = 0; ok && start < length; start += kSaveRange) {
         const QByteArray range = view->GetTextRangeA(start, std::min(length, start + kSaveRange));
         ok = pipeline.Feed(range.constData(), static_cast<std::size_t>(range.size()), write);
     }
@@ -121,8 +119,8 @@ int CDocument::Save(const QString& charset, bool tempCopy, const QString& extens
             QFile::remove(path);
         }
         file.reset(); // an uncommitted QSaveFile removes its temporary file
-        const sptr_t at = pipeline.ErrorOffset();
-        const sptr_t line = view->SendEditor(Sci::SCI_LINEFROMPOSITION, static_cast<uptr_t>(at));
+        const intptr_t at = pipeline.ErrorOffset();
+        const intptr_t line = view->LineFromPosition(at);
         const QByteArray tail = view->GetTextRangeA(at, std::min(length, at + 4));
         const int charLength = std::max(1, Utf8CharLength(tail.constData(), static_cast<std::size_t>(tail.size())));
         const QString what = pipeline.GetError() == TextEncoder::Error::Unrepresentable
@@ -174,7 +172,7 @@ int CDocument::Save(const QString& charset, bool tempCopy, const QString& extens
         SetState(DocSaved);
         UpdateFileTime();
         SetModified(false);
-        view->SendEditor(Sci::SCI_SETSAVEPOINT);
+        view->OnSaved();
     }
     return 1;
 }

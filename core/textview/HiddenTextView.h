@@ -1,4 +1,4 @@
-// The process-wide view that never shows itself: every file is loaded through it.
+// The process-wide view that never shows itself: the editor engine through which every file is loaded.
 #pragma once
 
 class CInvisibleTextView;

@@ -1,4 +1,4 @@
-// The hidden view's lifetime: made after the QApplication, never shown.
+// The hidden view's lifetime: made after the QApplication, never shown; the editor engine meanwhile.
 #include "core/textview/InvisibleTextView.h"
 
 #include "core/textview/HiddenTextView.h"
@@ -7,19 +7,20 @@ CInvisibleTextView* HiddenTextView = nullptr;
 
 void CreateHiddenTextView(QWidget* parent)
 {
-    if (HiddenTextView != nullptr) {
-        if (parent != nullptr && HiddenTextView->parentWidget() != parent)
-            HiddenTextView->setParent(parent);
-        HiddenTextView->hide();
-        return;
+    if (HiddenTextView == nullptr) {
+        HiddenTextView = new CInvisibleTextView;
+        HiddenTextView->Create(parent);
+    } else if (parent != nullptr && HiddenTextView->parentWidget() != parent) {
+        HiddenTextView->setParent(parent);
     }
-    HiddenTextView = new CInvisibleTextView;
-    HiddenTextView->Create(parent);
     HiddenTextView->hide();
+    IEditorEngine::SetCurrent(HiddenTextView);
 }
 
 void DestroyHiddenTextView()
 {
+    if (IEditorEngine::Current() == HiddenTextView)
+        IEditorEngine::SetCurrent(nullptr);
     delete HiddenTextView;
     HiddenTextView = nullptr;
 }

@@ -71,6 +71,8 @@ CTextEditView::CTextEditView(QWidget* parent) : QsciScintillaBase(parent)
 
 CTextEditView::~CTextEditView()
 {
+    // Nothing of the document reaches this view once its own part is being torn down.
+    SetDocument(nullptr);
     {
         QMutexLocker lock(&liveViewsMutex);
         liveViews.erase(this);

@@ -48,7 +48,7 @@ public:
 
     // Makes the view usable: runs the attach step (configuration, theme, editor options).
     void Create(QWidget* parent = nullptr);
-    bool IsWindow() const { return m_created; }
+    bool IsWindow() const override { return m_created; }
 
     // The one door to Scintilla: direct on the view's thread, a blocking queued call from others.
     sptr_t SendEditor(unsigned int message, uptr_t wParam = 0, sptr_t lParam = 0);
@@ -60,6 +60,18 @@ public:
     // The same for a worker that holds a view which may be gone by now: 0 then.
     static sptr_t SendEditorTo(CTextEditView* view, unsigned int message, uptr_t wParam = 0, sptr_t lParam = 0);
     void FetchDirectAccess() {}
+
+    // The document's side (TextEditViewDocument.cpp).
+    // Shows the freshly loaded document as the text view of its split view (0 or 1): registers with it,
+    // takes its Scintilla document, and starts undo from the loaded text, which counts as saved.
+    void AttachDocument(CDocument& doc, int splitIndex = 0);
+    void OnLexerChanged(LexerInfo* lexer) override;
+    void OnReadOnlyChanged(bool readOnly) override;
+    void OnEolModeChanged(int mode, bool convert) override;
+    void OnTextReleased() override;
+    void OnSaved() override;
+    void SaveViewState(ViewState& state) override;
+    void RestoreViewState(const ViewState& state, bool withSelection) override;
 
     // Configuration (TextEditView.cpp).
     virtual void ApplyEditorOptions();
@@ -99,7 +111,7 @@ public:
 
     // Text access (TextEditViewOperations.cpp). Positions are bytes of the UTF-8 document.
     QString GetTextRange(sptr_t start, sptr_t end, int maxChars = -1);
-    QByteArray GetTextRangeA(sptr_t start, sptr_t end);
+    QByteArray GetTextRangeA(sptr_t start, sptr_t end) override;
     void InsertText(sptr_t position, const QString& text);
     sptr_t AddText(const QString& text);
     sptr_t AppendTextA(const QByteArray& text);
@@ -107,11 +119,11 @@ public:
     QByteArray GetLineA(sptr_t line, bool withEol = false);
     QString GetLineText(sptr_t line, bool withEol = false);
     QString GetEolString();
-    sptr_t GetLength() { return SendEditor(SCI_GETLENGTH); }
+    sptr_t GetLength() override { return SendEditor(SCI_GETLENGTH); }
     sptr_t GetLineCount() { return SendEditor(SCI_GETLINECOUNT); }
     sptr_t GetCaret() { return SendEditor(SCI_GETCURRENTPOS); }
     sptr_t GetAnchor() { return SendEditor(SCI_GETANCHOR); }
-    sptr_t LineFromPosition(sptr_t position) { return SendEditor(SCI_LINEFROMPOSITION, static_cast<uptr_t>(position)); }
+    sptr_t LineFromPosition(sptr_t position) override { return SendEditor(SCI_LINEFROMPOSITION, static_cast<uptr_t>(position)); }
     sptr_t PositionFromLine(sptr_t line) { return SendEditor(SCI_POSITIONFROMLINE, static_cast<uptr_t>(line)); }
     sptr_t LineEndPosition(sptr_t line) { return SendEditor(SCI_GETLINEENDPOSITION, static_cast<uptr_t>(line)); }
     void SetSel(sptr_t anchor, sptr_t caret) { SendEditor(SCI_SETSEL, static_cast<uptr_t>(anchor), caret); }

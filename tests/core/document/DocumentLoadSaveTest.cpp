@@ -40,13 +40,11 @@ struct Opened {
             CreateHiddenTextView();
         view.Create();
     }
-    ~Opened() { doc.SetTextView(0, nullptr); }
     bool Load(const QString& charset, bool report = true)
     {
         if (!doc.Load(charset, report))
             return false;
-        view.SendEditor(Sci::SCI_SETDOCPOINTER, 0, doc.EditorDocument());
-        doc.SetTextView(0, &view);
+        view.AttachDocument(doc);
         return true;
     }
     QByteArray Text() { return view.GetTextRangeA(0, view.SendEditor(Sci::SCI_GETLENGTH)); }
@@ -311,8 +309,7 @@ TEST_F(DocumentLoadSave, InvalidBytesFailTheLoadAndTheFallbackKeepsThem)
     TestSupport::MessageCapture capture;
     Opened opened(path);
     ASSERT_TRUE(opened.doc.LoadWithFallbacks(QStringLiteral("WINDOWS-1252")));
-    opened.view.SendEditor(Sci::SCI_SETDOCPOINTER, 0, opened.doc.EditorDocument());
-    opened.doc.SetTextView(0, &opened.view);
+    opened.view.AttachDocument(opened.doc);
     ASSERT_EQ(opened.doc.Save(), 1);
     EXPECT_EQ(TestSupport::ReadFile(path), bytes);
 }

@@ -1,0 +1,195 @@
+// Documents and the views registered on them, without a view class: who is told what, and who owns what.
+#include "core/document/Document.h"
+#include "core/document/DocumentObserver.h"
+#include "core/document/EditorEngine.h"
+#include "core/document/ScintillaDocumentRef.h"
+
+#include <Qsci/qsciscintillabase.h>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A view as the document sees it; it records what it is told and reads the document it is told about,
+// so a call after the document is gone shows up as a use after free.
+class RecordingView : public IDocumentObserver {
+public:
+    explicit RecordingView(std::vector<std::string>& log, std::string name) : m_log(log), m_name(std::move(name)) {}
+    ~RecordingView() override
+    {
+        if (m_doc != nullptr)
+            m_doc->RemoveView(this);
+    }
+
+    void OnDocumentAttached(CDocument* doc) override
+    {
+        m_doc = doc;
+        Record("attached to " + doc->GetPathName().toStdString());
+    }
+    void OnDocumentDetached(CDocument* doc) override
+    {
+        Record("detached from " + doc->GetPathName().toStdString());
+        m_doc = nullptr;
+    }
+    bool IsWindow() const override { return true; }
+    void OnLexerChanged(LexerInfo*) override { Record("lexer"); }
+    void OnReadOnlyChanged(bool readOnly) override { Record(readOnly ? "read-only" : "writable"); }
+    void OnEolModeChanged(int mode, bool convert) override
+    {
+        Record("eol " + std::to_string(mode) + (convert ? " converted" : ""));
+    }
+    void OnTextReleased() override { Record("text released"); }
+    void OnSaved() override { Record("saved"); }
+    void SaveViewState(ViewState& state) override { state.caret = 7; }
+    void RestoreViewState(const ViewState& state, bool) override { Record("caret " + std::to_string(state.caret)); }
+    intptr_t GetLength() override { return 0; }
+    QByteArray GetTextRangeA(intptr_t, intptr_t) override { return {}; }
+    intptr_t LineFromPosition(intptr_t) override { return 0; }
+
+    CDocument* Document() const { return m_doc; }
+
+private:
+    void Record(const std::string& what)
+    {
+        if (m_doc != nullptr)
+            (void)m_doc->GetState(); // touches the document it believes it has
+        m_log.push_back(m_name + ": " + what);
+    }
+
+    std::vector<std::string>& m_log;
+    std::string m_name;
+    CDocument* m_doc = nullptr;
+};
+
+TEST(DocumentObserver, DeletingADocumentDetachesEveryViewFirst)
+{
+    std::vector<std::string> log;
+    RecordingView first(log, "first");
+    RecordingView second(log, "second");
+    RecordingView other(log, "other");
+    auto doc = std::make_unique<CDocument>(DocSaved, QStringLiteral("/d/a.txt"), true);
+    doc->SetTextView(0, &first);
+    doc->SetTextView(1, &second);
+    doc->AddView(&other);
+    doc->AddView(&other); // once only
+    EXPECT_EQ(doc->Views().size(), 3u);
+
+    doc.reset();
+    const std::vector<std::string> expected = {
+        "first: attached to /d/a.txt",     "second: attached to /d/a.txt", "other: attached to /d/a.txt",
+        "other: detached from /d/a.txt",   "second: detached from /d/a.txt", "first: detached from /d/a.txt",
+    };
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(first.Document(), nullptr);
+    EXPECT_EQ(other.Document(), nullptr);
+}
+
+TEST(DocumentObserver, AViewThatLeftIsToldNothingMore)
+{
+    std::vector<std::string> log;
+    CDocument doc(DocSaved, QStringLiteral("/d/b.txt"), true);
+    {
+        RecordingView gone(log, "gone");
+        doc.SetTextView(0, &gone);
+    } // unregisters itself: the document keeps no pointer to it
+    EXPECT_TRUE(doc.Views().empty());
+    EXPECT_EQ(doc.GetTextView(0), nullptr);
+
+    RecordingView kept(log, "kept");
+    doc.SetTextView(1, &kept);
+    log.clear();
+    doc.SetLexer(nullptr);
+    doc.SetReadOnly(true);
+    doc.SaveViewState();
+    doc.RestoreViewState(true);
+    EXPECT_EQ(doc.Save(), 0); // no first text view: nothing to write
+    EXPECT_EQ(log, std::vector<std::string>{"kept: lexer"});
+
+    doc.RemoveView(&kept);
+    doc.SetLexer(nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"kept: lexer", "kept: detached from /d/b.txt"}));
+    EXPECT_EQ(doc.GetTextView(1), nullptr);
+}
+
+TEST(DocumentObserver, TheFirstTextViewCarriesTheSharedDocumentsState)
+{
+    std::vector<std::string> log;
+    CDocument doc(DocSaved, QStringLiteral("/d/c.txt"), true);
+    RecordingView first(log, "first");
+    RecordingView second(log, "second");
+    doc.SetTextView(0, &first);
+    doc.SetTextView(1, &second);
+    doc.SetEolMode(EolCr);
+    log.clear();
+
+    doc.SetLexer(nullptr);
+    doc.SetReadOnly(true);
+    doc.SetEolMode(EolCr);
+    doc.SetEolMode(EolLf);
+    doc.SaveViewState();
+    doc.RestoreViewState(false);
+    doc.ResetToUntitled();
+    const std::vector<std::string> expected = {
+        "first: lexer", "second: lexer", "first: read-only", "first: eol " + std::to_string(EolCr),
+        "first: eol " + std::to_string(EolLf) + " converted", "first: caret 7", "first: text released",
+    };
+    EXPECT_EQ(log, expected);
+}
+
+// An engine that counts the references it is asked to take and release.
+class CountingEngine : public IEditorEngine {
+public:
+    CountingEngine() : m_previous(IEditorEngine::Current()) { IEditorEngine::SetCurrent(this); }
+    ~CountingEngine() override { IEditorEngine::SetCurrent(m_previous); }
+    intptr_t SendToEngine(unsigned int message, uintptr_t, intptr_t lParam) override
+    {
+        if (message == QsciScintillaBase::SCI_CREATEDOCUMENT)
+            return ++made;
+        if (message == QsciScintillaBase::SCI_RELEASEDOCUMENT)
+            released.push_back(lParam);
+        return 0;
+    }
+    intptr_t made = 0;
+    std::vector<intptr_t> released;
+
+private:
+    IEditorEngine* m_previous;
+};
+
+TEST(DocumentObserver, OneHandleReleasesEachReferenceOnce)
+{
+    CountingEngine engine;
+    {
+        ScintillaDocumentRef a = ScintillaDocumentRef::Create();
+        ScintillaDocumentRef b = ScintillaDocumentRef::Adopt(100);
+        ASSERT_EQ(a.Get(), 1);
+        ScintillaDocumentRef moved(std::move(a));
+        EXPECT_FALSE(a); // NOLINT: a moved-from handle is empty
+        EXPECT_EQ(moved.Get(), 1);
+        b = std::move(moved); // b's own document goes
+        EXPECT_EQ(engine.released, std::vector<intptr_t>{100});
+        b.Reset();
+        b.Reset();
+        EXPECT_EQ(engine.released, (std::vector<intptr_t>{100, 1}));
+        ScintillaDocumentRef kept = ScintillaDocumentRef::Adopt(200);
+        kept = std::move(kept); // self-move keeps it
+        EXPECT_EQ(kept.Get(), 200);
+    }
+    EXPECT_EQ(engine.released, (std::vector<intptr_t>{100, 1, 200}));
+
+    // A document lets go of its text when it goes back to untitled, and when it is deleted.
+    engine.released.clear();
+    {
+        CDocument doc(DocSaved, QStringLiteral("/d/e.txt"), true);
+        doc.CreateEditorDocument();
+        EXPECT_EQ(doc.EditorDocument(), engine.made);
+        doc.ResetToUntitled();
+        EXPECT_EQ(doc.EditorDocument(), 0);
+        doc.CreateEditorDocument();
+    }
+    EXPECT_EQ(engine.released, (std::vector<intptr_t>{engine.made - 1, engine.made}));
+}
+
+} // namespace
