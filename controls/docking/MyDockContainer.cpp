@@ -9,7 +9,7 @@
 #include <QTabBar>
 
 namespace {
-const QColor kOutline(0xA0, 0xA0, 0xA0);
+const QColor kDockOutline(0xA0, 0xA0, 0xA0);
 constexpr int kTabTextChars = 80;
 } // namespace
 
@@ -78,7 +78,7 @@ void CMyDockContainer::DrawTabBorder(QPainter& painter, const QRect& p)
     if (GetItemRect(0).isEmpty())
         return;
     painter.save();
-    painter.setPen(QPen(kOutline, 1));
+    painter.setPen(QPen(kDockOutline, 1));
     painter.drawLine(p.right() + 3, p.top() - 4, p.right() + 3, p.bottom() + 3);
     painter.drawLine(p.left() - 4, p.bottom() + 3, p.left() - 4, p.top() - 5);
     if (IsTabsAtTop())
