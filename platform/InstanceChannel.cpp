@@ -1,15 +1,22 @@
-// Local-socket server and client of the instance hand-off, with record framing.
+// Local-socket server and client of the instance hand-off, with record framing and limits on peers.
 #include "platform/InstanceChannel.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QThread>
 #include <QtEndian>
 
-#include <memory>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace Platform {
@@ -17,17 +24,62 @@ namespace {
 
 constexpr qsizetype kHeaderSize = 8;
 constexpr int kAnswerTimeoutMs = 60000;
+// What Qt reads ahead from one peer; the rest waits in the kernel.
+constexpr qint64 kReadAhead = 64 * 1024;
+// Out of descriptors, accepting waits this long before it tries again.
+constexpr int kAcceptRetryMs = 200;
+
+bool FillAddress(const QString& path, sockaddr_un& address)
+{
+    const QByteArray encoded = QFile::encodeName(path);
+    if (encoded.size() >= static_cast<qsizetype>(sizeof address.sun_path))
+        return false;
+    address = {};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, encoded.constData(), static_cast<size_t>(encoded.size()));
+    return true;
+}
+
+// Whether something listens on the path: Answered also when it is too busy to accept (its queue is full),
+// Stale for a file nobody listens on, Missing when there is no file.
+enum class ProbeResult { Answered, Stale, Missing };
+
+ProbeResult ProbeListener(const sockaddr_un& address)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return ProbeResult::Missing;
+    int result = 0;
+    do {
+        result = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    } while (result != 0 && errno == EINTR);
+    const int error = result == 0 ? 0 : errno;
+    ::close(fd);
+    if (result == 0 || error == EAGAIN || error == EINPROGRESS)
+        return ProbeResult::Answered;
+    return error == ENOENT ? ProbeResult::Missing : ProbeResult::Stale;
+}
 
 // The peer runs as this process's user (the socket's folder and mode already keep others out).
-bool PeerIsSameUser(const QLocalSocket& socket)
+bool PeerIsSameUser(int fd)
 {
     ucred credentials{};
     socklen_t size = sizeof credentials;
-    const auto fd = static_cast<int>(socket.socketDescriptor());
     return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0 && credentials.uid == ::getuid();
 }
 
 } // namespace
+
+struct InstanceChannel::Peer {
+    explicit Peer(qsizetype maxPayload) : reader(maxPayload) {}
+    QLocalSocket* socket = nullptr;
+    RecordReader reader;
+    QElapsedTimer silentFor;
+    // Set while the handler runs for one of this peer's records: nothing of the peer is freed then.
+    bool busy = false;
+    // The peer went away or was dropped; it is removed once no handler runs for it.
+    bool closed = false;
+};
 
 QByteArray EncodeRecord(const ChannelRecord& record)
 {
@@ -58,62 +110,228 @@ QString InstanceChannel::SocketPathFor(const QString& name)
     return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + u'/' + name;
 }
 
-InstanceChannel::InstanceChannel(const QString& name, QObject* parent) : QObject(parent), m_path(SocketPathFor(name))
+InstanceChannel::InstanceChannel(const QString& name, const ChannelLimits& limits, QObject* parent)
+    : QObject(parent), m_path(SocketPathFor(name)), m_limits(limits)
 {
-    m_server.setSocketOptions(QLocalServer::UserAccessOption);
-    connect(&m_server, &QLocalServer::newConnection, this, &InstanceChannel::OnNewConnection);
+    m_acceptRetry.setSingleShot(true);
+    m_acceptRetry.setInterval(kAcceptRetryMs);
+    connect(&m_acceptRetry, &QTimer::timeout, this, [this] {
+        m_acceptNotifier->setEnabled(true);
+        Accept();
+    });
+    m_idleSweep.setInterval(std::max(1, m_limits.idleMs / 4));
+    connect(&m_idleSweep, &QTimer::timeout, this, &InstanceChannel::DropSilentPeers);
+}
+
+InstanceChannel::~InstanceChannel()
+{
+    for (const auto& peer : m_peers) {
+        peer->socket->disconnect(this);
+        delete peer->socket;
+    }
+    m_peers.clear();
+    if (m_listenFd < 0)
+        return;
+    m_acceptNotifier.reset();
+    ::close(m_listenFd);
+    // A later instance may have replaced a socket file removed by hand; that one stays.
+    struct stat info{};
+    const QByteArray path = QFile::encodeName(m_path);
+    if (::lstat(path.constData(), &info) == 0 && info.st_dev == m_socketDevice && info.st_ino == m_socketInode)
+        ::unlink(path.constData());
 }
 
 InstanceChannel::ListenResult InstanceChannel::Listen(Handler handler)
 {
     m_handler = std::move(handler);
+    sockaddr_un address{};
+    if (!FillAddress(m_path, address)) {
+        m_error = QStringLiteral("the socket path is too long");
+        return ListenResult::Failed;
+    }
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     // Two starts at the same moment must not both remove the socket and listen.
     QLockFile lock(m_path + QStringLiteral(".lock"));
     lock.lock();
-    // Listening replaces an existing socket file, so ask first whether an instance answers on it.
-    QLocalSocket probe;
-    probe.connectToServer(m_path);
-    if (probe.waitForConnected(1000)) {
-        probe.abort();
+    const QByteArray path = QFile::encodeName(m_path);
+    switch (ProbeListener(address)) {
+    case ProbeResult::Answered:
         return ListenResult::OtherInstance;
+    case ProbeResult::Stale:
+        // Left behind by an instance that ended without removing it.
+        ::unlink(path.constData());
+        break;
+    case ProbeResult::Missing:
+        break;
     }
-    // Nobody answers: a socket left behind by an instance that ended without closing it goes.
-    QLocalServer::removeServer(m_path);
-    return m_server.listen(m_path) ? ListenResult::Listening : ListenResult::Failed;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    struct stat info{};
+    // Nobody can connect before listen(), so the mode is set in between.
+    if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
+        || ::chmod(path.constData(), S_IRUSR | S_IWUSR) != 0 || ::lstat(path.constData(), &info) != 0
+        || ::listen(fd, SOMAXCONN) != 0) {
+        m_error = QString::fromLocal8Bit(std::strerror(errno));
+        if (fd >= 0) {
+            ::close(fd);
+            if (info.st_ino != 0)
+                ::unlink(path.constData());
+        }
+        return ListenResult::Failed;
+    }
+    m_listenFd = fd;
+    m_socketDevice = static_cast<quint64>(info.st_dev);
+    m_socketInode = static_cast<quint64>(info.st_ino);
+    m_acceptNotifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    connect(m_acceptNotifier.get(), &QSocketNotifier::activated, this, &InstanceChannel::Accept);
+    return ListenResult::Listening;
 }
 
-void InstanceChannel::OnNewConnection()
+int InstanceChannel::ConnectionCount() const
 {
-    while (QLocalSocket* socket = m_server.nextPendingConnection()) {
-        if (!PeerIsSameUser(*socket)) {
-            emit rejected(QStringLiteral("a connection from another user"));
-            socket->abort();
-            socket->deleteLater();
+    return static_cast<int>(std::count_if(m_peers.begin(), m_peers.end(), [](const auto& peer) { return !peer->closed; }));
+}
+
+void InstanceChannel::Accept()
+{
+    for (;;) {
+        const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd >= 0) {
+            Adopt(fd);
             continue;
         }
-        auto reader = std::make_shared<RecordReader>(kMaxPayload);
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket, reader]() {
-            reader->Append(socket->readAll());
-            ChannelRecord record;
-            for (;;) {
-                const RecordReader::Status status = reader->Next(record);
-                if (status == RecordReader::Status::NeedMore)
-                    return;
-                if (status == RecordReader::Status::Malformed) {
-                    emit rejected(QStringLiteral("record longer than %1 bytes").arg(kMaxPayload));
-                    socket->abort();
-                    return;
-                }
-                const int answer = m_handler ? m_handler(record) : 0;
-                QByteArray bytes(4, '\0');
-                qToLittleEndian<qint32>(answer, bytes.data());
-                socket->write(bytes);
-                socket->flush();
-            }
-        });
+        if (errno == EINTR || errno == ECONNABORTED)
+            continue;
+        if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+            // Out of descriptors or memory: the socket stays, and accepting resumes a little later.
+            m_acceptNotifier->setEnabled(false);
+            m_acceptRetry.start();
+        }
+        return;
     }
+}
+
+void InstanceChannel::Adopt(int fd)
+{
+    if (!PeerIsSameUser(fd)) {
+        ::close(fd);
+        emit rejected(QStringLiteral("a connection from another user"));
+        return;
+    }
+    if (ConnectionCount() >= m_limits.maxConnections) {
+        // The oldest connection that waits for input makes room; one inside its handler stays.
+        Peer* oldest = nullptr;
+        for (const auto& peer : m_peers) {
+            if (!peer->busy && !peer->closed && (!oldest || peer->silentFor.elapsed() > oldest->silentFor.elapsed()))
+                oldest = peer.get();
+        }
+        if (!oldest) {
+            ::close(fd);
+            emit rejected(QStringLiteral("more than %1 connections").arg(m_limits.maxConnections));
+            return;
+        }
+        Close(oldest, QStringLiteral("more than %1 connections").arg(m_limits.maxConnections));
+    }
+    auto peer = std::make_unique<Peer>(m_limits.maxPayload);
+    peer->socket = new QLocalSocket(this);
+    if (!peer->socket->setSocketDescriptor(fd)) {
+        ::close(fd);
+        delete peer->socket;
+        return;
+    }
+    peer->socket->setReadBufferSize(kReadAhead);
+    peer->silentFor.start();
+    Peer* raw = peer.get();
+    m_peers.push_back(std::move(peer));
+    connect(raw->socket, &QLocalSocket::readyRead, this, [this, raw] { Serve(raw); });
+    connect(raw->socket, &QLocalSocket::disconnected, this, [this, raw] { Close(raw, QString()); });
+    if (!m_idleSweep.isActive())
+        m_idleSweep.start();
+    // Bytes may have come with the connection.
+    if (raw->socket->bytesAvailable() > 0)
+        Serve(raw);
+}
+
+void InstanceChannel::Serve(Peer* peer)
+{
+    // A record of this peer is in its handler, further down the stack; that pass reads on when it returns.
+    if (peer->busy)
+        return;
+    peer->busy = true;
+    for (;;) {
+        if (!peer->closed && peer->socket->bytesAvailable() > 0) {
+            const QByteArray bytes = peer->socket->readAll();
+            if (BufferedBytes() + bytes.size() > m_limits.maxBuffered) {
+                Close(peer, QStringLiteral("more than %1 bytes waiting").arg(m_limits.maxBuffered));
+                break;
+            }
+            peer->reader.Append(bytes);
+            peer->silentFor.restart();
+        }
+        ChannelRecord record;
+        const RecordReader::Status status = peer->reader.Next(record);
+        if (status == RecordReader::Status::NeedMore)
+            break;
+        if (status == RecordReader::Status::Malformed) {
+            Close(peer, QStringLiteral("record longer than %1 bytes").arg(m_limits.maxPayload));
+            break;
+        }
+        // The handler may run a nested event loop (a message box) in which the peer goes away.
+        const int answer = m_handler ? m_handler(record) : 0;
+        if (peer->closed)
+            break;
+        QByteArray bytes(4, '\0');
+        qToLittleEndian<qint32>(answer, bytes.data());
+        peer->socket->write(bytes);
+        peer->socket->flush();
+    }
+    peer->busy = false;
+    peer->silentFor.restart();
+    if (peer->closed)
+        Remove(peer);
+}
+
+void InstanceChannel::Close(Peer* peer, const QString& reason)
+{
+    if (peer->closed)
+        return;
+    peer->closed = true;
+    peer->socket->disconnect(this);
+    peer->socket->abort();
+    if (!reason.isEmpty())
+        emit rejected(reason);
+    if (!peer->busy)
+        Remove(peer);
+}
+
+void InstanceChannel::Remove(Peer* peer)
+{
+    const auto it = std::find_if(m_peers.begin(), m_peers.end(), [peer](const auto& p) { return p.get() == peer; });
+    if (it == m_peers.end())
+        return;
+    // This may run inside one of the socket's own signals.
+    peer->socket->deleteLater();
+    m_peers.erase(it);
+    if (m_peers.empty())
+        m_idleSweep.stop();
+}
+
+void InstanceChannel::DropSilentPeers()
+{
+    std::vector<Peer*> silent;
+    for (const auto& peer : m_peers) {
+        if (!peer->busy && !peer->closed && peer->silentFor.hasExpired(m_limits.idleMs))
+            silent.push_back(peer.get());
+    }
+    for (Peer* peer : silent)
+        Close(peer, QStringLiteral("nothing sent for %1 ms").arg(m_limits.idleMs));
+}
+
+qsizetype InstanceChannel::BufferedBytes() const
+{
+    qsizetype total = 0;
+    for (const auto& peer : m_peers)
+        total += peer->reader.Buffered();
+    return total;
 }
 
 bool InstanceChannel::Send(const QString& socketPath, const QList<ChannelRecord>& records, int retries,

@@ -2,12 +2,18 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
-#include <QLocalServer>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
+#include <memory>
+#include <vector>
+
+class QLocalSocket;
+class QSocketNotifier;
 
 namespace Platform {
 
@@ -27,10 +33,23 @@ public:
     explicit RecordReader(qsizetype maxPayload) : m_maxPayload(maxPayload) {}
     void Append(const QByteArray& bytes) { m_buffer.append(bytes); }
     Status Next(ChannelRecord& record);
+    qsizetype Buffered() const { return m_buffer.size(); }
 
 private:
     qsizetype m_maxPayload;
     QByteArray m_buffer;
+};
+
+// What the listening side holds at most, so that peers cannot exhaust its descriptors or memory.
+struct ChannelLimits {
+    // Connections served at once; at the limit the oldest one waiting for input is closed.
+    int maxConnections = 16;
+    // The largest payload of one record: the largest file list a command line can give.
+    qsizetype maxPayload = 4 * 1024 * 1024;
+    // Bytes held for all connections together; a connection that would pass it is closed.
+    qsizetype maxBuffered = 8 * 1024 * 1024;
+    // A connection that sends nothing for this long while no handler runs for it is closed.
+    int idleMs = 5000;
 };
 
 class InstanceChannel : public QObject {
@@ -38,17 +57,21 @@ class InstanceChannel : public QObject {
 public:
     using Handler = std::function<int(const ChannelRecord& record)>;
     enum class ListenResult { Listening, OtherInstance, Failed };
-    static constexpr qsizetype kMaxPayload = 8 * 1024 * 1024;
 
     // The socket lives in the user's private runtime folder under the given name.
-    explicit InstanceChannel(const QString& name, QObject* parent = nullptr);
+    explicit InstanceChannel(const QString& name, const ChannelLimits& limits = ChannelLimits(),
+                             QObject* parent = nullptr);
+    ~InstanceChannel() override;
     QString SocketPath() const { return m_path; }
     static QString SocketPathFor(const QString& name);
 
-    // Becomes the listening instance unless another one answers on the socket; a socket left behind
-    // by a crashed instance is removed. Records received later go to the handler on this thread.
+    // Becomes the listening instance unless another one listens on the socket (also one too busy to
+    // accept); a socket left behind by a crashed instance is removed. Records received later go to the
+    // handler on this thread. The socket file stays while this object lives, and goes with it.
     ListenResult Listen(Handler handler);
-    QString ErrorText() const { return m_server.errorString(); }
+    QString ErrorText() const { return m_error; }
+    // Connections currently open.
+    int ConnectionCount() const;
 
     // Connects to the listening instance, trying again every 100 ms up to retries times, sends the
     // records and waits for every answer. False when no instance was found or it did not answer.
@@ -56,16 +79,32 @@ public:
                      QList<int>* answers = nullptr);
 
 signals:
-    // A peer sent a stream that is not a sequence of records, or runs as another user; its connection
-    // is closed.
+    // A peer sent a stream that is not a sequence of records, runs as another user, stayed silent
+    // or came over a limit; its connection is closed.
     void rejected(const QString& reason);
 
 private:
-    void OnNewConnection();
+    struct Peer;
+    void Accept();
+    void Adopt(int fd);
+    void Serve(Peer* peer);
+    void Close(Peer* peer, const QString& reason);
+    void Remove(Peer* peer);
+    void DropSilentPeers();
+    qsizetype BufferedBytes() const;
 
     QString m_path;
-    QLocalServer m_server;
+    ChannelLimits m_limits;
     Handler m_handler;
+    QString m_error;
+    int m_listenFd = -1;
+    // The socket file this instance made; only that one is removed at the end.
+    quint64 m_socketDevice = 0;
+    quint64 m_socketInode = 0;
+    std::unique_ptr<QSocketNotifier> m_acceptNotifier;
+    QTimer m_acceptRetry;
+    QTimer m_idleSweep;
+    std::vector<std::unique_ptr<Peer>> m_peers;
 };
 
 } // namespace Platform

@@ -14,16 +14,36 @@
 
 #include <atomic>
 #include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <functional>
+#include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 namespace {
 
+using Platform::ChannelLimits;
 using Platform::ChannelRecord;
 using Platform::InstanceChannel;
 using Platform::RecordReader;
+
+// Serves events until the condition holds; false when the generous bound ran out.
+bool ServeUntil(const std::function<bool()>& condition)
+{
+    const QDeadlineTimer deadline(30000);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return true;
+}
 
 TEST(InstanceChannel, FramingTable)
 {
@@ -102,10 +122,13 @@ TEST_F(ChannelTest, FirstListensSecondHandsOver)
     EXPECT_EQ(second.Listen({}), InstanceChannel::ListenResult::OtherInstance);
 
     QList<int> answers;
-    ASSERT_TRUE(SendWhileServing(first.SocketPath(), {{1, "files"}, {9, "x"}}, answers));
-    EXPECT_EQ(answers, (QList<int>{1, 0}));
-    ASSERT_EQ(received.size(), 2);
+    // The large record comes in many reads.
+    const QByteArray large(3 * 1024 * 1024, 'L');
+    ASSERT_TRUE(SendWhileServing(first.SocketPath(), {{1, "files"}, {9, "x"}, {1, large}}, answers));
+    EXPECT_EQ(answers, (QList<int>{1, 0, 1}));
+    ASSERT_EQ(received.size(), 3);
     EXPECT_EQ(received[0].payload, QByteArray("files"));
+    EXPECT_EQ(received[2].payload, large);
 }
 
 TEST_F(ChannelTest, StaleSocketDoesNotBlockTheNextStart)
@@ -148,6 +171,129 @@ TEST_F(ChannelTest, MalformedStreamIsDroppedAndReported)
     EXPECT_EQ(handled, 0);
     // The connection is closed.
     EXPECT_TRUE(peer.state() == QLocalSocket::UnconnectedState || peer.waitForDisconnected(5000));
+}
+
+// The handler of a record shows a box (a nested event loop) and the sender gives up meanwhile:
+// nothing the handler's caller uses may go with the connection.
+TEST_F(ChannelTest, PeerGoneWhileItsHandlerRunsANestedLoop)
+{
+    InstanceChannel first(QStringLiteral("test"));
+    std::atomic<bool> senderGone{false};
+    std::atomic<int> handled{0};
+    ASSERT_EQ(first.Listen([&](const ChannelRecord&) {
+        ++handled;
+        if (handled == 1) {
+            QEventLoop box;
+            // The box stays until the sender has left and the channel has seen it go.
+            EXPECT_TRUE(ServeUntil([&] { return senderGone && first.ConnectionCount() == 0; }));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            box.processEvents();
+        }
+        return 1;
+    }), InstanceChannel::ListenResult::Listening);
+
+    std::thread sender([&] {
+        QLocalSocket socket;
+        socket.connectToServer(first.SocketPath());
+        if (socket.waitForConnected(10000)) {
+            socket.write(Platform::EncodeRecord({1, "gone.txt"}));
+            socket.waitForBytesWritten(10000);
+        }
+        // Waits for the handler to start, then leaves without its answer.
+        while (handled == 0)
+            QThread::msleep(1);
+        socket.abort();
+        senderGone = true;
+    });
+    EXPECT_TRUE(ServeUntil([&] { return senderGone.load(); }));
+    sender.join();
+    EXPECT_EQ(handled, 1);
+
+    // The channel goes on serving.
+    QList<int> answers;
+    ASSERT_TRUE(SendWhileServing(first.SocketPath(), {{1, "next.txt"}}, answers));
+    EXPECT_EQ(answers, QList<int>{1});
+}
+
+int OpenDescriptors()
+{
+    int count = 0;
+    if (DIR* dir = ::opendir("/proc/self/fd")) {
+        while (::readdir(dir))
+            ++count;
+        ::closedir(dir);
+    }
+    return count;
+}
+
+// Holds as many connections as it can open, from a child process, until its control pipe closes.
+// Writes one byte to ready when it has connected them all.
+[[noreturn]] void HoldConnections(const QByteArray& path, int count, int ready, int hold)
+{
+    rlimit limit{};
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    limit.rlim_cur = limit.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.constData(), sizeof address.sun_path - 1);
+    for (int i = 0; i < count; ++i) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 && errno != EAGAIN)
+            ::close(fd);
+    }
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(ready, &byte, 1);
+    char ignored = 0;
+    [[maybe_unused]] const auto read = ::read(hold, &ignored, 1);
+    ::_exit(0);
+}
+
+// A thousand silent connections under the usual file limit: the instance keeps its socket and still
+// takes a second start's records.
+TEST_F(ChannelTest, ManySilentConnectionsUnderAFileLimit)
+{
+    ChannelLimits limits;
+    limits.idleMs = 300;
+    InstanceChannel first(QStringLiteral("test"), limits);
+    ASSERT_EQ(first.Listen([](const ChannelRecord&) { return 1; }), InstanceChannel::ListenResult::Listening);
+    int ready[2];
+    int hold[2];
+    ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(hold, O_CLOEXEC), 0);
+
+    // Far fewer descriptors than connections: room for the channel's limit and a little more.
+    rlimit previous{};
+    ::getrlimit(RLIMIT_NOFILE, &previous);
+    rlimit lowered = previous;
+    lowered.rlim_cur = static_cast<rlim_t>(OpenDescriptors() + 2 * limits.maxConnections);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(hold[1]);
+        HoldConnections(QFile::encodeName(first.SocketPath()), 1000, ready[1], hold[0]);
+    }
+    ::close(ready[1]);
+    ::close(hold[0]);
+    EXPECT_TRUE(ServeUntil([&] {
+        pollfd watch{ready[0], POLLIN, 0};
+        return ::poll(&watch, 1, 0) > 0;
+    }));
+    // The held connections come in while the silent ones are dropped.
+    EXPECT_TRUE(ServeUntil([&] { return first.ConnectionCount() == 0; }));
+    EXPECT_TRUE(QFile::exists(first.SocketPath()));
+    InstanceChannel next(QStringLiteral("test"));
+    EXPECT_EQ(next.Listen({}), InstanceChannel::ListenResult::OtherInstance);
+    QList<int> answers;
+    EXPECT_TRUE(SendWhileServing(first.SocketPath(), {{1, "files"}}, answers));
+    EXPECT_EQ(answers, QList<int>{1});
+
+    ::setrlimit(RLIMIT_NOFILE, &previous);
+    ::close(hold[1]);
+    ::close(ready[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
 }
 
 } // namespace
