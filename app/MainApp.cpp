@@ -23,16 +23,32 @@ namespace {
 // Each hand-off look-up waits 100 ms; 50 retries give the first instance about five seconds to start.
 constexpr int kLookupRetries = 50;
 
-void CopyShippedData(const QString& from, const QString& to)
+const QString kShippedRoot = QStringLiteral(":/shipped/");
+
+bool CanRead(const QString& path)
 {
-    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly);
+}
+
+// Every shipped data file is in the folder and readable; one that is missing or cannot be read (left by
+// another user, or made private) is replaced by its shipped copy. Nothing else is copied.
+void SeedFromShippedData(const QString& folder)
+{
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QDirIterator it(kShippedRoot, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
-        const QFileInfo info(it.next());
-        if (info.isExecutable())
+        const QString source = it.next();
+        const QString target = folder + u'/' + source.mid(kShippedRoot.size());
+        if (CanRead(target))
             continue;
-        const QString target = to + u'/' + QDir(from).relativeFilePath(info.filePath());
+        QFile::remove(target);
         QDir().mkpath(QFileInfo(target).absolutePath());
-        QFile::copy(info.filePath(), target);
+        // A copy out of the resources is read-only.
+        if (!QFile::copy(source, target)
+            || !QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser))
+            LogW(1, "Cannot copy %ls to %ls", qUtf16Printable(source), qUtf16Printable(target));
     }
 }
 
@@ -42,16 +58,13 @@ QString ResolveAppFolder(const QString& executableFolder)
 {
     if (QFileInfo(executableFolder).isWritable())
         return executableFolder;
-    const QString target = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/quilldex");
-    if (!QFileInfo::exists(target)) {
-        const QString shared = QDir::cleanPath(executableFolder + QStringLiteral("/../share/quilldex"));
-        CopyShippedData(QFileInfo::exists(shared) ? shared : executableFolder, target);
-        QDir().mkpath(target);
-    }
-    return target;
+    const QString folder =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/quilldex");
+    SeedFromShippedData(folder);
+    return folder;
 }
 
-CMainApp::CMainApp() = default;
+CMainApp::CMainApp(QStringList afterOptions) : m_afterOptions(std::move(afterOptions)) {}
 
 CMainApp::~CMainApp()
 {
@@ -78,7 +91,7 @@ void CMainApp::ParseCommandLine(QStringList& files, CmdLinePos& pos)
         ShowMessage(MessageError, "Failed to parse command line!");
         return;
     }
-    const CommandLine parsed = ::ParseCommandLine(arguments, QDir::currentPath());
+    const CommandLine parsed = ::ParseCommandLine(arguments + m_afterOptions, QDir::currentPath());
     files << parsed.files;
     pos = parsed.pos;
     if (!parsed.openUntitled)
@@ -95,14 +108,18 @@ bool CMainApp::InitInstance()
     ParseCommandLine(m_commandLine.files, m_commandLine.pos);
 
     bool firstInstance = true;
-    LoadConfig();
+    // A second start hands off without stopping at a box about its own copy of the settings.
+    const QString configFailure = LoadConfig();
+    // Records that come while this instance is still starting (a box about a corrupt language file)
+    // wait in the receiver until the main window exists.
+    m_receiver = std::make_unique<HandOff::Receiver>();
     if (!AllowMultiInstance()) {
         m_channel = std::make_unique<Platform::InstanceChannel>(QString::fromLatin1(kChannelName));
         QObject::connect(m_channel.get(), &Platform::InstanceChannel::rejected, [](const QString& reason) {
             LogW(2, "Dropped a hand-off connection: %ls", qUtf16Printable(reason));
         });
         switch (m_channel->Listen([this](const Platform::ChannelRecord& record) {
-            return m_receiver ? m_receiver->Receive(record.kind, record.payload) : 0;
+            return m_receiver->Receive(record.kind, record.payload);
         })) {
         case Platform::InstanceChannel::ListenResult::Listening:
             break;
@@ -119,20 +136,18 @@ bool CMainApp::InitInstance()
 
     if (!firstInstance) {
         m_channel.reset();
-        if (!HandToRunningInstance(m_commandLine)) {
-            ShowMessageA(MessageError, "Cannot find application instance!");
-            return false;
-        }
-        m_exitCode = 0;
-        return false;
+        return HandToRunningInstance(m_commandLine);
     }
 
+    // This instance's own files come before any a later start sends.
+    m_receiver->Deliver(m_commandLine);
+    if (!configFailure.isEmpty())
+        ShowMessageText(MessageError, configFailure);
     LoadFirstInstanceSettings();
     if (!CreateFrame()) {
         ShowMessage(MessageError, "Failed to create Frame window");
         return false;
     }
-    m_receiver->Deliver(m_commandLine);
     m_exitCode = 0;
     return true;
 }
@@ -147,7 +162,18 @@ bool CMainApp::HandToRunningInstance(const CommandLine& commandLine)
         records.append({HandOff::KindFileList, HandOff::EncodeFileList(commandLine.files)});
     }
     const QString path = Platform::InstanceChannel::SocketPathFor(QString::fromLatin1(kChannelName));
-    return Platform::InstanceChannel::Send(path, records, kLookupRetries);
+    QList<int> answers;
+    if (!Platform::InstanceChannel::Send(path, records, kLookupRetries, &answers)) {
+        ShowMessageA(MessageError, "Cannot find application instance!");
+        return false;
+    }
+    // Exit code 0 only when the running instance took every record.
+    if (answers.count(1) != answers.size()) {
+        ShowMessageA(MessageError, "The running instance did not take the command line.");
+        return false;
+    }
+    m_exitCode = 0;
+    return false;
 }
 
 bool CMainApp::CreateFrame()
@@ -155,19 +181,20 @@ bool CMainApp::CreateFrame()
     m_frame = std::make_unique<CScaffoldWindow>();
     MainWindowHandle = m_frame.get();
     CScaffoldWindow* frame = m_frame.get();
-    m_receiver = std::make_unique<HandOff::Receiver>(
-        [frame](const QString& path, const CmdLinePos& pos) { frame->OpenFile(path, pos); },
-        [frame]() { Platform::RaiseWindow(frame); });
     frame->show();
     m_frameStarting = false;
+    m_receiver->Attach([frame](const QString& path, const CmdLinePos& pos) { frame->OpenFile(path, pos); },
+                       [frame]() { Platform::RaiseWindow(frame); });
     return true;
 }
 
-void CMainApp::LoadConfig()
+QString CMainApp::LoadConfig()
 {
-    // A missing or corrupt file is reported by the settings; start-up goes on with the defaults.
+    // A missing or corrupt file leaves the defaults; start-up goes on.
+    QString failure;
     if (Settings != nullptr)
-        Settings->LoadConfig();
+        Settings->LoadConfig(&failure);
+    return failure;
 }
 
 bool CMainApp::AllowMultiInstance() const

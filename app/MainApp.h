@@ -19,7 +19,8 @@ public:
     // The name of the hand-off socket in the user's runtime folder.
     static constexpr const char* kChannelName = "Quilldex";
 
-    CMainApp();
+    // The arguments from "--" on, kept from Qt's option parsing; they follow the process's arguments.
+    explicit CMainApp(QStringList afterOptions = {});
     virtual ~CMainApp();
     CMainApp(const CMainApp&) = delete;
     CMainApp& operator=(const CMainApp&) = delete;
@@ -55,16 +56,19 @@ protected:
 
 private:
     // "config.xml" is read in every instance, languages, theme and line markers only in the first.
-    void LoadConfig();
+    // Returns the message about a missing or corrupt file, shown only by the first instance.
+    QString LoadConfig();
     bool AllowMultiInstance() const;
     void LoadFirstInstanceSettings();
 
     bool CreateFrame();
+    // Always false (no event loop); the exit code is 0 when the running instance took the records.
     bool HandToRunningInstance(const CommandLine& commandLine);
 
     std::unique_ptr<CScaffoldWindow> m_frame;
     std::unique_ptr<Platform::InstanceChannel> m_channel;
     std::unique_ptr<HandOff::Receiver> m_receiver;
+    QStringList m_afterOptions;
     CommandLine m_commandLine;
     int m_exitCode = -1;
     bool m_firstIdleDone = false;
@@ -72,6 +76,6 @@ private:
     bool m_checkingChangedFiles = false;
 };
 
-// The program folder: the executable's folder when it is writable, else the per-user data folder,
-// filled from the shipped data on first use.
+// The program folder: the executable's folder when it is writable, else the per-user data folder, in
+// which every shipped data file that is missing or unreadable is put back from the compiled-in copy.
 QString ResolveAppFolder(const QString& executableFolder);

@@ -7,10 +7,25 @@
 #include <QApplication>
 
 #include <memory>
+#include <vector>
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    // Qt takes its own options (such as "-style") out of the arguments; those after "--" are file names
+    // that it must not see.
+    std::vector<char*> qtArguments(argv, argv + argc);
+    QStringList afterOptions;
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--") == 0) {
+            qtArguments.resize(static_cast<size_t>(i));
+            for (int j = i; j < argc; ++j)
+                afterOptions << QString::fromLocal8Bit(argv[j]);
+            break;
+        }
+    }
+    int qtArgumentCount = static_cast<int>(qtArguments.size());
+    qtArguments.push_back(nullptr);
+    QApplication app(qtArgumentCount, qtArguments.data());
     QApplication::setApplicationName(QStringLiteral("Quilldex"));
     QApplication::setOrganizationName(QStringLiteral("Quilldex"));
     CreateCharsetTable();
@@ -19,7 +34,7 @@ int main(int argc, char* argv[])
     Settings = settings.get();
     int exitCode = 0;
     {
-        CMainApp mainApp;
+        CMainApp mainApp(afterOptions);
         exitCode = mainApp.Run();
     }
     Settings = nullptr;

@@ -148,21 +148,24 @@ void AppSettings::WriteConfMain(TiXmlElement* root)
         Xml::SetText(keyboard, keyboardText);
 }
 
-bool AppSettings::LoadConfig()
+bool AppSettings::LoadConfig(QString* failure)
 {
+    const auto fail = [&](const char* text) {
+        m_config.reset();
+        if (failure)
+            *failure = QString::fromUtf8(text);
+        else
+            ShowMessageText(MessageError, QString::fromUtf8(text));
+        return false;
+    };
     auto config = std::make_unique<XmlDocument>(QDir(AppFolder).filePath(QStringLiteral("config.xml")));
     if (!config->Load()) {
         LogW(1, "Cannot load %ls: %ls", qUtf16Printable(config->Path()), qUtf16Printable(config->ErrorText()));
-        ShowMessage(MessageError, "Failed to load config.xml!");
-        m_config.reset();
-        return false;
+        return fail("Failed to load config.xml!");
     }
     const TiXmlElement* root = config->Root(kRoot);
-    if (!root) {
-        ShowMessage(MessageError, kCorrupted);
-        m_config.reset();
-        return false;
-    }
+    if (!root)
+        return fail(kCorrupted);
     ReadConfMain(root);
     ReadSearch(root);
     ReadHistoryFiles(root);

@@ -30,8 +30,9 @@ public:
     AppSettings& operator=(const AppSettings&) = delete;
 
     // Reads "config.xml" of the program folder; false (after telling the user) when it is missing or
-    // corrupt, and then nothing is saved for the rest of the run.
-    bool LoadConfig();
+    // corrupt, and then nothing is saved for the rest of the run. With failure given, the message is put
+    // there instead of shown.
+    bool LoadConfig(QString* failure = nullptr);
     // Writes every section into the document read at start and saves it atomically with mode 0600;
     // false without a document or when the file could not be written (the user is told; the old file stays).
     bool SaveConfig();

@@ -23,18 +23,41 @@ int ParseLeadingInt(const QString& text)
                                                   std::numeric_limits<int>::max()));
 }
 
+namespace {
+
+// "-l" or "-c", alone or followed by a whole number.
+bool IsPositionOption(const QString& arg)
+{
+    if (arg.size() < 2 || arg[0] != u'-' || (arg[1] != u'l' && arg[1] != u'c'))
+        return false;
+    qsizetype i = 2;
+    if (i < arg.size() && (arg[i] == u'-' || arg[i] == u'+'))
+        ++i;
+    if (i == arg.size())
+        return i == 2;
+    for (; i < arg.size(); ++i) {
+        if (arg[i] < u'0' || arg[i] > u'9')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 CommandLine ParseCommandLine(const QStringList& arguments, const QString& currentDir)
 {
     CommandLine result;
+    bool optionsEnded = false;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& arg = arguments[i];
         if (arg.isEmpty())
             continue;
-        if (arg.startsWith(u'-') && arg.size() > 1) {
-            if (arg[1] == u'c')
-                result.pos.column = ParseLeadingInt(arg.mid(2));
-            else if (arg[1] == u'l')
-                result.pos.line = ParseLeadingInt(arg.mid(2));
+        if (!optionsEnded && arg == QStringLiteral("--")) {
+            optionsEnded = true;
+            continue;
+        }
+        if (!optionsEnded && IsPositionOption(arg)) {
+            (arg[1] == u'c' ? result.pos.column : result.pos.line) = ParseLeadingInt(arg.mid(2));
             continue;
         }
         result.openUntitled = false;

@@ -19,9 +19,9 @@ struct CommandLine {
     bool openUntitled = true;
 };
 
-// Reads the arguments after the program name: "-lN" sets the line, "-cN" the column (a missing or bad
-// number gives 0), other options are ignored, a lone "-" and everything else is a file. Relative paths
-// are made absolute against currentDir.
+// Reads the arguments after the program name: "-lN" sets the line, "-cN" the column (a missing number
+// gives 0); "--" ends the options; every other argument is a file, one that begins with "-" included,
+// so none is dropped. Relative paths are made absolute against currentDir.
 CommandLine ParseCommandLine(const QStringList& arguments, const QString& currentDir);
 
 // The number at the start of text as the C library's atoi reads it, held to the 32-bit range.

@@ -57,36 +57,77 @@ std::optional<QStringList> DecodeFileList(const QByteArray& payload)
     return files;
 }
 
-Receiver::Receiver(OpenFile open, Activate activate) : m_open(std::move(open)), m_activate(std::move(activate)) {}
+namespace {
 
-int Receiver::Receive(quint32 kind, const QByteArray& payload)
+bool WellFormed(quint32 kind, const QByteArray& payload)
 {
     switch (kind) {
     case KindPosition:
-        if (const auto pos = DecodePosition(payload)) {
-            m_pending = *pos;
-            return 1;
-        }
-        break;
+        return DecodePosition(payload).has_value();
     case KindFileList:
-        if (const auto files = DecodeFileList(payload)) {
-            for (const QString& path : *files)
-                m_open(path, m_pending);
-            m_activate();
-            return 1;
-        }
-        break;
+        return DecodeFileList(payload).has_value();
     case KindActivate:
-        if (payload.isEmpty()) {
-            m_activate();
-            return 1;
+        return payload.isEmpty();
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+Receiver::Receiver(OpenFile open, Activate activate) : m_open(std::move(open)), m_activate(std::move(activate)) {}
+
+void Receiver::Attach(OpenFile open, Activate activate)
+{
+    m_open = std::move(open);
+    m_activate = std::move(activate);
+    // Opening a file may run a nested event loop in which more records come: those are held behind.
+    while (!m_held.isEmpty()) {
+        const auto [kind, payload] = m_held.takeFirst();
+        m_heldBytes -= payload.size();
+        Handle(kind, payload);
+    }
+}
+
+int Receiver::Receive(quint32 kind, const QByteArray& payload)
+{
+    if (!WellFormed(kind, payload)) {
+        LogW(2, "Dropped a malformed hand-off record: kind %u, %lld bytes", kind,
+             qint64{payload.size()});
+        return 0;
+    }
+    if (!m_open || !m_held.isEmpty()) {
+        if (m_heldBytes + payload.size() > kMaxHeldBytes) {
+            LogW(2, "Dropped a hand-off record: %lld bytes already wait", qint64{m_heldBytes});
+            return 0;
         }
+        m_held.append({kind, payload});
+        m_heldBytes += payload.size();
+        return 1;
+    }
+    Handle(kind, payload);
+    return 1;
+}
+
+void Receiver::Handle(quint32 kind, const QByteArray& payload)
+{
+    switch (kind) {
+    case KindPosition:
+        m_pending = *DecodePosition(payload);
+        break;
+    case KindFileList: {
+        const QStringList files = DecodeFileList(payload).value_or(QStringList());
+        for (const QString& path : files)
+            m_open(path, m_pending);
+        m_activate();
+        break;
+    }
+    case KindActivate:
+        m_activate();
         break;
     default:
         break;
     }
-    LogW(2, "Dropped a malformed hand-off record: kind %u, %lld bytes", kind, qint64{payload.size()});
-    return 0;
 }
 
 void Receiver::Deliver(const CommandLine& commandLine)

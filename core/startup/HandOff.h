@@ -5,10 +5,12 @@
 #include "core/startup/CommandLine.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QStringList>
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace HandOff {
 
@@ -26,22 +28,34 @@ std::optional<CmdLinePos> DecodePosition(const QByteArray& payload);
 std::optional<QStringList> DecodeFileList(const QByteArray& payload);
 
 // The first instance's side: keeps the last position and opens each path of a file list at it,
-// then shows the window.
+// then shows the window. Records taken before the main window can open files are kept and delivered
+// in order once it can.
 class Receiver {
 public:
     using OpenFile = std::function<void(const QString& path, const CmdLinePos& pos)>;
     using Activate = std::function<void()>;
-    Receiver(OpenFile open, Activate activate);
+    // Held records beyond this many bytes are refused.
+    static constexpr qsizetype kMaxHeldBytes = 4 * kMaxFileListBytes;
 
-    // Handles one record; the answer is 1 for a record taken, 0 for one dropped (and logged).
+    // Without a window yet: well-formed records are held until Attach.
+    Receiver() = default;
+    Receiver(OpenFile open, Activate activate);
+    // Gives the receiver its window and delivers the held records.
+    void Attach(OpenFile open, Activate activate);
+
+    // Handles or holds one record; the answer is 1 for a record taken, 0 for one dropped (and logged).
     int Receive(quint32 kind, const QByteArray& payload);
     // A first instance gives its own command line here, without the channel.
     void Deliver(const CommandLine& commandLine);
 
 private:
+    void Handle(quint32 kind, const QByteArray& payload);
+
     OpenFile m_open;
     Activate m_activate;
     CmdLinePos m_pending;
+    QList<std::pair<quint32, QByteArray>> m_held;
+    qsizetype m_heldBytes = 0;
 };
 
 } // namespace HandOff

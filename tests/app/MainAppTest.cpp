@@ -1,10 +1,13 @@
-// The idle pass's order and guards, and the single-instance hand-off between two real processes.
+// The idle pass's order and guards, the single-instance hand-off between two real processes, and the
+// program folder of a user who cannot write the executable's folder.
 #include "app/MainApp.h"
 
 #include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -12,6 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -92,19 +99,20 @@ protected:
     QString OpenLog() const { return m_runtime.filePath(QStringLiteral("opened.txt")); }
     QString SocketPath() const { return m_runtime.filePath(QStringLiteral("Quilldex")); }
 
-    void Start(QProcess& process, const QStringList& args)
+    void Start(QProcess& process, const QStringList& args, const QString& executable = QString())
     {
         process.setProcessEnvironment(m_env);
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(qEnvironmentVariable("QUILLDEX_EXECUTABLE"), args);
+        process.setWorkingDirectory(m_files.path());
+        process.start(executable.isEmpty() ? qEnvironmentVariable("QUILLDEX_EXECUTABLE") : executable, args);
         ASSERT_TRUE(process.waitForStarted());
     }
 
     // Runs a start to its end and returns its exit code (-2 when it did not end).
-    int RunToEnd(const QStringList& args)
+    int RunToEnd(const QStringList& args, const QString& executable = QString())
     {
         QProcess process;
-        Start(process, args);
+        Start(process, args, executable);
         if (!process.waitForFinished(60000)) {
             process.kill();
             process.waitForFinished();
@@ -148,6 +156,153 @@ TEST_F(TwoInstances, SecondStartHandsOverAndExitsZero)
     EXPECT_EQ(next.state(), QProcess::Running);
     next.kill();
     next.waitForFinished();
+}
+
+TEST_F(TwoInstances, FileNamesThatBeginWithADashAreOpened)
+{
+    QProcess first;
+    Start(first, {});
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(SocketPath()); }));
+    struct Case { QStringList args; const char* opened; };
+    // "-reverse" is one of Qt's own options; after "--" it is a file name.
+    const Case cases[] = {
+        {{QStringLiteral("-dash.txt")}, "-dash.txt\t1\t1\n"},
+        {{QStringLiteral("--"), QStringLiteral("-reverse")}, "-reverse\t1\t1\n"},
+        {{QStringLiteral("-l2"), QStringLiteral("--"), QStringLiteral("-l3")}, "-l3\t2\t1\n"},
+    };
+    for (const Case& c : cases) {
+        TestSupport::WriteFile(m_files.filePath(c.args.last()), "one\ntwo\n");
+        EXPECT_EQ(RunToEnd(c.args), 0) << c.opened;
+        EXPECT_TRUE(Opened(m_files.filePath(QString::fromUtf8(c.opened)))) << c.opened;
+    }
+    first.kill();
+    first.waitForFinished();
+}
+
+// A program folder of the test's own: the executable (linked, so that it finds this folder) and the
+// shipped data files.
+class ProgramFolder {
+public:
+    ProgramFolder() : m_dir(QStringLiteral(QUILLDEX_BINARY_DIR "/program-XXXXXX"))
+    {
+        ::chmod(QFile::encodeName(m_dir.path()).constData(), 0755);
+        const QByteArray built = QFile::encodeName(qEnvironmentVariable("QUILLDEX_EXECUTABLE"));
+        if (::link(built.constData(), QFile::encodeName(Executable()).constData()) != 0)
+            QFile::copy(QString::fromLocal8Bit(built), Executable());
+        const QString root = QStringLiteral(":/shipped/");
+        QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString source = it.next();
+            const QString target = m_dir.filePath(source.mid(root.size()));
+            QDir().mkpath(QFileInfo(target).absolutePath());
+            TestSupport::WriteFile(target, TestSupport::ReadFile(source));
+        }
+    }
+    QString Executable() const { return m_dir.filePath(QStringLiteral("quilldex")); }
+    QString FilePath(const QString& name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+TEST_F(TwoInstances, SecondStartWithACorruptConfigHandsOffWithoutABox)
+{
+    ProgramFolder folder;
+    QProcess first;
+    Start(first, {}, folder.Executable());
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(SocketPath()); }));
+    // Only the first instance may stop at the box; this start must hand off and end.
+    TestSupport::WriteFile(folder.FilePath(QStringLiteral("config.xml")), "<broken");
+    EXPECT_EQ(RunToEnd({m_file}, folder.Executable()), 0);
+    EXPECT_TRUE(Opened(m_file + QStringLiteral("\t1\t1\n")));
+    first.kill();
+    first.waitForFinished();
+}
+
+// Another user of the same program folder, whose "config.xml" is private to its owner and which holds
+// build files: the user's own folder gets the shipped data files, readable, and nothing else.
+TEST(OtherUser, OwnProgramFolderIsSeededAndRepairedFromTheShippedData)
+{
+    ASSERT_FALSE(qEnvironmentVariable("QUILLDEX_EXECUTABLE").isEmpty());
+    // Root runs the program as "nobody"; anybody else as itself with the program folder read-only.
+    const passwd* nobody = ::getuid() == 0 ? ::getpwnam("nobody") : nullptr;
+    if (::getuid() == 0 && !nobody)
+        GTEST_SKIP() << "no user nobody";
+    const uid_t uid = nobody ? nobody->pw_uid : ::getuid();
+    const gid_t gid = nobody ? nobody->pw_gid : ::getgid();
+    const auto own = [&](const QString& path) {
+        [[maybe_unused]] const int result = ::chown(QFile::encodeName(path).constData(), uid, gid);
+    };
+
+    ProgramFolder program;
+    const QString config = program.FilePath(QStringLiteral("config.xml"));
+    ::chmod(QFile::encodeName(config).constData(), nobody ? 0600 : 0);
+    TestSupport::WriteFile(program.FilePath(QStringLiteral("CMakeCache.txt")), "build");
+    QDir().mkpath(program.FilePath(QStringLiteral("CMakeFiles")));
+    TestSupport::WriteFile(program.FilePath(QStringLiteral("CMakeFiles/main.o")), "object");
+    if (!nobody)
+        ::chmod(QFile::encodeName(program.FilePath(QString())).constData(), 0555);
+
+    struct Case { const char* name; std::function<void(const QString& userFolder)> prepare; };
+    const Case cases[] = {
+        {"first start", [](const QString&) {}},
+        {"a private config and a missing theme left from before", [&](const QString& userFolder) {
+             QDir().mkpath(userFolder);
+             own(userFolder);
+             TestSupport::WriteFile(userFolder + QStringLiteral("/config.xml"), "<not yours");
+             ::chmod(QFile::encodeName(userFolder + QStringLiteral("/config.xml")).constData(), nobody ? 0600 : 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir home;
+        own(home.path());
+        for (const char* name : {"data", "runtime"}) {
+            QDir(home.path()).mkdir(QString::fromLatin1(name));
+            ::chmod(QFile::encodeName(home.filePath(QString::fromLatin1(name))).constData(), 0700);
+            own(home.filePath(QString::fromLatin1(name)));
+        }
+        const QString userFolder = home.filePath(QStringLiteral("data/quilldex"));
+        c.prepare(userFolder);
+        const QString file = home.filePath(QStringLiteral("note.txt"));
+        TestSupport::WriteFile(file, "note\n");
+        own(file);
+        const QString log = home.filePath(QStringLiteral("opened.txt"));
+        TestSupport::WriteFile(log, "");
+        own(log);
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
+        env.insert(QStringLiteral("QUILLDEX_OPEN_LOG"), log);
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.setWorkingDirectory(home.path());
+        if (nobody) {
+            process.setChildProcessModifier([uid, gid] {
+                if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
+                    ::_exit(99);
+            });
+        }
+        process.start(program.Executable(), {file});
+        ASSERT_TRUE(process.waitForStarted()) << c.name;
+        // Opening the file means no box about the settings or the theme held the start.
+        EXPECT_TRUE(WaitFor([&] { return TestSupport::ReadFile(log).contains(file.toUtf8()); })) << c.name;
+        process.kill();
+        process.waitForFinished();
+
+        EXPECT_EQ(TestSupport::ReadFile(userFolder + QStringLiteral("/config.xml")),
+                  TestSupport::ReadFile(QStringLiteral(":/shipped/config.xml"))) << c.name;
+        EXPECT_TRUE(QFile::exists(userFolder + QStringLiteral("/Themes/Default.xml"))) << c.name;
+        EXPECT_FALSE(QFile::exists(userFolder + QStringLiteral("/CMakeCache.txt"))) << c.name;
+        EXPECT_FALSE(QFile::exists(userFolder + QStringLiteral("/CMakeFiles"))) << c.name;
+        EXPECT_FALSE(QFile::exists(userFolder + QStringLiteral("/quilldex"))) << c.name;
+    }
+    if (!nobody)
+        ::chmod(QFile::encodeName(program.FilePath(QString())).constData(), 0755);
 }
 
 } // namespace

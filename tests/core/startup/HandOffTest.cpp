@@ -1,10 +1,18 @@
 // Hand-off records: encoding, the checks on received records, and what the receiver does with them.
 #include "core/startup/HandOff.h"
 
+#include "platform/InstanceChannel.h"
 #include "tests/support/TestSupport.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QtEndian>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -79,6 +87,56 @@ TEST(HandOff, ReceiverOpensEachPathAtThePendingPositionThenActivates)
     // A command line without files delivers nothing.
     receiver.Deliver({});
     EXPECT_EQ(opened.size(), 2u);
+}
+
+// A second start while the first is still starting (its window not made yet, a box about a corrupt
+// language file up): the records are taken, kept, and opened once the window exists.
+TEST(HandOff, RecordsBeforeTheWindowAreKeptAndDeliveredInOrder)
+{
+    QTemporaryDir runtime;
+    const QByteArray previousRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    TestSupport::TempAppFolder folder;
+    HandOff::Receiver receiver;
+    Platform::InstanceChannel channel(QStringLiteral("handoff"));
+    ASSERT_EQ(channel.Listen([&](const Platform::ChannelRecord& r) { return receiver.Receive(r.kind, r.payload); }),
+              Platform::InstanceChannel::ListenResult::Listening);
+
+    struct Start { QStringList files; CmdLinePos pos; };
+    const Start starts[] = {{{QStringLiteral("/a.txt")}, {7, 2}}, {{QStringLiteral("/b.txt"), QStringLiteral("/c.txt")}, {}}};
+    for (const Start& start : starts) {
+        QList<int> answers;
+        std::atomic<bool> done{false};
+        bool sent = false;
+        std::thread sender([&] {
+            sent = Platform::InstanceChannel::Send(channel.SocketPath(),
+                                                   {{HandOff::KindPosition, HandOff::EncodePosition(start.pos)},
+                                                    {HandOff::KindFileList, HandOff::EncodeFileList(start.files)}},
+                                                   0, &answers);
+            done = true;
+        });
+        const QDeadlineTimer deadline(30000);
+        while (!done && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        sender.join();
+        EXPECT_TRUE(sent);
+        EXPECT_EQ(answers, (QList<int>{1, 1}));
+    }
+    // A malformed record is refused also before the window exists.
+    EXPECT_EQ(receiver.Receive(HandOff::KindFileList, QByteArray("x")), 0);
+
+    std::vector<std::pair<QString, CmdLinePos>> opened;
+    int activated = 0;
+    receiver.Attach([&](const QString& path, const CmdLinePos& pos) { opened.emplace_back(path, pos); },
+                    [&] { ++activated; });
+    const std::vector<std::pair<QString, CmdLinePos>> expected = {
+        {QStringLiteral("/a.txt"), {7, 2}}, {QStringLiteral("/b.txt"), {}}, {QStringLiteral("/c.txt"), {}}};
+    EXPECT_EQ(opened, expected);
+    EXPECT_EQ(activated, 2);
+    // Once attached, records are handled as they come.
+    EXPECT_EQ(receiver.Receive(HandOff::KindActivate, QByteArray()), 1);
+    EXPECT_EQ(activated, 3);
+    qputenv("XDG_RUNTIME_DIR", previousRuntime);
 }
 
 } // namespace
