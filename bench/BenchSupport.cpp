@@ -101,9 +101,7 @@ std::size_t CurrentMemory()
 
 void NewEmptyDocument(QsciScintillaBase& view)
 {
-    const long doc = view.SendScintilla(QsciScintillaBase::SCI_CREATEDOCUMENT, 0UL, 0L);
-    view.SendScintilla(QsciScintillaBase::SCI_SETDOCPOINTER, 0UL, doc);
-    view.SendScintilla(QsciScintillaBase::SCI_RELEASEDOCUMENT, 0UL, doc);
+    view.SendScintilla(QsciScintillaBase::SCI_SETDOCPOINTER, 0UL, 0L);
     view.SendScintilla(QsciScintillaBase::SCI_SETCODEPAGE, static_cast<unsigned long>(QsciScintillaBase::SC_CP_UTF8));
     view.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0UL);
 }

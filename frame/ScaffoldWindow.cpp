@@ -62,7 +62,7 @@ void CScaffoldWindow::CloseTab(int index)
     m_tabs->removeTab(index);
     CDocument* doc = view->GetDocument();
     delete view;
-    delete doc;
+    std::erase_if(m_documents, [doc](const std::unique_ptr<CDocument>& owned) { return owned.get() == doc; });
 }
 
 bool CScaffoldWindow::OpenFile(const QString& path, const CmdLinePos& pos)
@@ -83,7 +83,7 @@ bool CScaffoldWindow::OpenFile(const QString& path, const CmdLinePos& pos)
         doc->SetLexer(doc->GetLexer());
         const int index = m_tabs->addTab(view, QFileInfo(path).fileName());
         m_tabs->setTabToolTip(index, path);
-        doc.release();
+        m_documents.push_back(std::move(doc));
     }
     m_tabs->setCurrentWidget(view);
     if (pos.line != -1) {

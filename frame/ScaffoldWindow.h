@@ -4,7 +4,10 @@
 #include "core/startup/CommandLine.h"
 
 #include <QMainWindow>
+#include <memory>
+#include <vector>
 
+class CDocument;
 class CTextEditView;
 class QTabWidget;
 
@@ -24,4 +27,6 @@ private:
     CTextEditView* ViewAt(int index) const;
 
     QTabWidget* m_tabs;
+    // The open documents; their views are detached from them before they go.
+    std::vector<std::unique_ptr<CDocument>> m_documents;
 };

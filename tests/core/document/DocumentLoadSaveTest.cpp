@@ -252,8 +252,7 @@ TEST_F(DocumentLoadSave, LoadingDoesNotDependOnTheLocale)
         Opened opened(path);
         ASSERT_TRUE(opened.doc.LoadWithFallbacks(charset));
         EXPECT_EQ(capture.Texts(), QStringList());
-        opened.view.SendEditor(Sci::SCI_SETDOCPOINTER, 0, opened.doc.EditorDocument());
-        opened.doc.SetTextView(0, &opened.view);
+        opened.view.AttachDocument(opened.doc);
         EXPECT_EQ(opened.doc.GetEncoding(), QStringLiteral("ANSI"));
         EXPECT_EQ(opened.Text(), bytes);
         ASSERT_EQ(opened.doc.Save(), 1);

@@ -166,7 +166,7 @@ TEST(DocumentObserver, OneHandleReleasesEachReferenceOnce)
         ScintillaDocumentRef b = ScintillaDocumentRef::Adopt(100);
         ASSERT_EQ(a.Get(), 1);
         ScintillaDocumentRef moved(std::move(a));
-        EXPECT_FALSE(a); // NOLINT: a moved-from handle is empty
+        EXPECT_FALSE(a); // moved from: empty
         EXPECT_EQ(moved.Get(), 1);
         b = std::move(moved); // b's own document goes
         EXPECT_EQ(engine.released, std::vector<intptr_t>{100});
