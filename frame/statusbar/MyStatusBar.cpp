@@ -1,0 +1,115 @@
+// Status-bar parts as labels: part 0 stretches, the others keep their widths.
+#include "frame/statusbar/MyStatusBar.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QProgressBar>
+
+namespace {
+
+// Part 0 stretches over what the other parts leave, and keeps this much when the bar is narrow
+// (a bar of 1000 pixels less the 980 of the others).
+constexpr int kMinMessageWidth = 20;
+
+} // namespace
+
+CMyStatusBar::CMyStatusBar(QWidget* parent) : QStatusBar(parent), m_progress(new QProgressBar(this))
+{
+    setSizeGripEnabled(false);
+    for (int part = 0; part < StatusPartCount; ++part) {
+        auto* label = new QLabel(this);
+        label->setObjectName(QStringLiteral("statusPart%1").arg(part));
+        label->setTextFormat(Qt::PlainText);
+        label->installEventFilter(this);
+        m_parts[static_cast<std::size_t>(part)] = label;
+        if (part == StatusMessage) {
+            label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            label->setIndent(5);
+            label->setMinimumWidth(kMinMessageWidth);
+            addWidget(label, 1);
+        } else {
+            label->setAlignment(Qt::AlignCenter);
+            label->setFixedWidth(kPartWidths[static_cast<std::size_t>(part)]);
+            addPermanentWidget(label);
+        }
+    }
+    m_progress->setTextVisible(false);
+    m_progress->hide();
+    PlaceProgressBar();
+}
+
+bool CMyStatusBar::SetPartText(int part, const QString& text)
+{
+    if (part < 0 || part >= StatusPartCount)
+        return false;
+    QLabel* label = m_parts[static_cast<std::size_t>(part)];
+    const QString shown = text.left(kMaxPartText);
+    if (label->text() == shown)
+        return false;
+    label->setText(shown);
+    return true;
+}
+
+QString CMyStatusBar::PartText(int part) const
+{
+    return part >= 0 && part < StatusPartCount ? m_parts[static_cast<std::size_t>(part)]->text() : QString();
+}
+
+void CMyStatusBar::ApplyTexts(const StatusTexts& texts)
+{
+    for (int part = 0; part < StatusPartCount; ++part) {
+        if (const auto& text = texts[static_cast<std::size_t>(part)])
+            SetPartText(part, *text);
+    }
+}
+
+int CMyStatusBar::PartWidth(int part) const
+{
+    return part >= 0 && part < StatusPartCount ? m_parts[static_cast<std::size_t>(part)]->width() : 0;
+}
+
+void CMyStatusBar::PlaceProgressBar()
+{
+    m_progress->setGeometry(m_parts[StatusMessage]->geometry());
+}
+
+void CMyStatusBar::resizeEvent(QResizeEvent* event)
+{
+    QStatusBar::resizeEvent(event);
+    PlaceProgressBar();
+}
+
+bool CMyStatusBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        for (int part = 0; part < StatusPartCount; ++part) {
+            if (watched == m_parts[static_cast<std::size_t>(part)] && m_onClick) {
+                m_onClick(part);
+                return true;
+            }
+        }
+    }
+    return QStatusBar::eventFilter(watched, event);
+}
+
+void CMyStatusBar::Show(int maximum)
+{
+    // The range is a 16-bit value, as the load passes it.
+    m_progress->setRange(0, std::clamp(maximum, 0, 0xFFFF));
+    m_progress->setValue(0);
+    m_progress->setGeometry(m_parts[StatusMessage]->geometry());
+    m_progress->raise();
+    m_progress->show();
+}
+
+void CMyStatusBar::Step()
+{
+    if (m_progress->value() < m_progress->maximum())
+        m_progress->setValue(m_progress->value() + 1);
+}
+
+void CMyStatusBar::Hide()
+{
+    m_progress->hide();
+}

@@ -1,0 +1,52 @@
+// The main window's status bar: six text parts, clicks on them, and a hidden progress bar over the
+// first part that large loads use.
+#pragma once
+
+#include "core/services/ILoadProgress.h"
+#include "frame/statusbar/StatusTexts.h"
+
+#include <QStatusBar>
+
+#include <array>
+#include <functional>
+
+class QLabel;
+class QProgressBar;
+
+class CMyStatusBar : public QStatusBar, public ILoadProgress {
+    Q_OBJECT
+public:
+    // Parts 1 to 5; part 0 takes what is left of the width.
+    static constexpr std::array<int, StatusPartCount> kPartWidths = {0, 200, 400, 80, 250, 50};
+    static constexpr int kMaxPartText = 259;
+
+    explicit CMyStatusBar(QWidget* parent = nullptr);
+
+    // False when the part already shows that text (nothing is redrawn).
+    bool SetPartText(int part, const QString& text);
+    QString PartText(int part) const;
+    // Sets the texts that are present; the others keep theirs.
+    void ApplyTexts(const StatusTexts& texts);
+    // The clicked part goes to the handler.
+    void SetClickHandler(std::function<void(int part)> handler) { m_onClick = std::move(handler); }
+
+    QProgressBar* GetProgressBar() const { return m_progress; }
+    int PartWidth(int part) const;
+
+    // ILoadProgress.
+    void Show(int maximum) override;
+    void Step() override;
+    void Hide() override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The progress bar covers part 0.
+    void PlaceProgressBar();
+
+    std::array<QLabel*, StatusPartCount> m_parts{};
+    QProgressBar* m_progress;
+    std::function<void(int part)> m_onClick;
+};

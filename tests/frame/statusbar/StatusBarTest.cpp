@@ -1,0 +1,173 @@
+// Status-bar texts for a few documents, the bar's parts and progress bar, and the window title.
+#include "frame/statusbar/MyStatusBar.h"
+#include "frame/statusbar/StatusTexts.h"
+
+#include "core/document/Document.h"
+#include "core/encoding/LineEnding.h"
+#include "core/textview/TextEditView.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+class StatusDocument : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        view.Create();
+        view.resize(600, 400);
+        view.SetDocument(&doc);
+        doc.SetTextView(0, &view);
+    }
+    CDocument doc{DocSaved, QStringLiteral("/tmp/notes.txt"), true};
+    CTextEditView view;
+};
+
+struct StatusCase {
+    const char* name;
+    std::function<void(CDocument&, CTextEditView&)> setUp;
+    bool previewShown;
+    std::vector<std::pair<int, QString>> parts;  // parts not listed stay empty
+};
+
+TEST_F(StatusDocument, PartTextsFollowTheDocument)
+{
+    const std::vector<StatusCase> cases = {
+        {"caret at the start, nothing selected",
+         [](CDocument& d, CTextEditView& v) {
+             d.SetEncoding(QStringLiteral("UTF-8"));
+             v.SetText(QStringLiteral("one\r\ntwo\r\n"));
+         },
+         false,
+         {{StatusFileType, "Text File"},
+          {StatusPosition, "Ln: 1    Col: 1    Pos: 0    Selected: 0 Lines"},
+          {StatusLineEnding, "WIN (CRLF)"},
+          {StatusCharset, "UTF-8"},
+          {StatusOvertype, "INS"}}},
+        {"unix line ends, a selection over two lines, overtype",
+         [](CDocument& d, CTextEditView& v) {
+             d.SetEncoding(QStringLiteral("GB18030"));
+             d.SetEolMode(EolLf);
+             v.SetText(QStringLiteral("one\ntwo\nthree\n"));
+             v.SetSel(1, 6);
+             v.SendEditor(Sci::SCI_SETOVERTYPE, 1);
+         },
+         false,
+         {{StatusFileType, "Text File"},
+          {StatusPosition, "Ln: 2    Col: 3    Pos: 6    Selected: 2 Lines"},
+          {StatusLineEnding, "UNIX (LF)"},
+          {StatusCharset, "Chinese Simplified (GB2312)"},
+          {StatusOvertype, "OVR"}}},
+        {"mac line ends and a Cyrillic set",
+         [](CDocument& d, CTextEditView&) {
+             d.SetEncoding(QStringLiteral("KOI8-R"));
+             d.SetEolMode(EolCr);
+         },
+         false,
+         {{StatusFileType, "Text File"},
+          {StatusPosition, "Ln: 1    Col: 1    Pos: 0    Selected: 0 Lines"},
+          {StatusLineEnding, "MAC (CR)"},
+          {StatusCharset, "Cyrillic (KOI8-R)"},
+          {StatusOvertype, "INS"}}},
+        {"a set outside the table leaves its part alone",
+         [](CDocument& d, CTextEditView&) { d.SetEncoding(QStringLiteral("EBCDIC-US")); },
+         false,
+         {{StatusFileType, "Text File"},
+          {StatusPosition, "Ln: 1    Col: 1    Pos: 0    Selected: 0 Lines"},
+          {StatusLineEnding, "WIN (CRLF)"},
+          {StatusCharset, "kept"},
+          {StatusOvertype, "INS"}}},
+        {"preview shown empties the parts",
+         [](CDocument&, CTextEditView&) {},
+         true,
+         {{StatusCharset, ""}}},
+    };
+    for (const StatusCase& c : cases) {
+        CMyStatusBar bar;
+        for (int part = 1; part < StatusPartCount; ++part)
+            bar.SetPartText(part, part == StatusCharset ? QStringLiteral("kept") : QString());
+        view.SetText(QString());
+        view.SendEditor(Sci::SCI_SETOVERTYPE, 0);
+        doc.SetEolMode(EolCrLf);
+        c.setUp(doc, view);
+        bar.ApplyTexts(ComputeStatusTexts(TakeStatusSnapshot(&doc, &view, c.previewShown)));
+        for (int part = 1; part < StatusPartCount; ++part) {
+            QString expected;
+            for (const auto& [index, text] : c.parts) {
+                if (index == part)
+                    expected = text;
+            }
+            EXPECT_EQ(bar.PartText(part), expected) << c.name << ", part " << part;
+        }
+    }
+}
+
+TEST(StatusTexts, HexDocumentsKeepTheirPartsInTheIdleUpdate)
+{
+    StatusSnapshot hex;
+    hex.hasDocument = true;
+    hex.hexMode = true;
+    for (const auto& text : ComputeStatusTexts(hex))
+        EXPECT_FALSE(text.has_value());
+    EXPECT_EQ(FileTypeText(hex), QStringLiteral("Hex Edit Mode"));
+    EXPECT_EQ(LineEndingText(hex), QString());
+    EXPECT_EQ(CharsetText(hex), QString());
+
+    const StatusSnapshot none;
+    for (const auto& text : ComputeStatusTexts(none))
+        EXPECT_FALSE(text.has_value());
+}
+
+TEST(StatusTexts, TitleShowsTheActivePath)
+{
+    EXPECT_EQ(FrameTitle(nullptr), QStringLiteral("Quilldex"));
+    const CDocument doc(DocSaved, QStringLiteral("/home/me/a.cpp"), true);
+    EXPECT_EQ(FrameTitle(&doc), QStringLiteral("/home/me/a.cpp - Quilldex"));
+    const CDocument deep(DocSaved, QStringLiteral("/") + QString(300, u'd'), true);
+    EXPECT_EQ(FrameTitle(&deep), QStringLiteral("/") + QString(227, u'd') + QStringLiteral(" - Quilldex"));
+}
+
+TEST(MyStatusBar, PartsTextsClicksAndProgress)
+{
+    CMyStatusBar bar;
+    bar.resize(1600, 24);
+    bar.show();
+    EXPECT_TRUE(bar.SetPartText(StatusOvertype, QStringLiteral("INS")));
+    EXPECT_FALSE(bar.SetPartText(StatusOvertype, QStringLiteral("INS")));  // unchanged: nothing redrawn
+    EXPECT_TRUE(bar.SetPartText(StatusMessage, QString(400, u'x')));
+    EXPECT_EQ(bar.PartText(StatusMessage).size(), CMyStatusBar::kMaxPartText);
+    for (int part = 1; part < StatusPartCount; ++part)
+        EXPECT_EQ(bar.PartWidth(part), CMyStatusBar::kPartWidths[static_cast<std::size_t>(part)]);
+    EXPECT_GT(bar.PartWidth(StatusMessage), 500);
+    bar.resize(900, 24);
+    EXPECT_GE(bar.PartWidth(StatusMessage), 20);
+
+    std::vector<int> clicked;
+    bar.SetClickHandler([&clicked](int part) { clicked.push_back(part); });
+    auto* label = bar.findChild<QLabel*>(QStringLiteral("statusPart5"));
+    ASSERT_NE(label, nullptr);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), label->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(label, &press);
+    EXPECT_EQ(clicked, std::vector<int>{StatusOvertype});
+
+    QProgressBar* progress = bar.GetProgressBar();
+    EXPECT_FALSE(progress->isVisible());
+    bar.Show(3);
+    EXPECT_TRUE(progress->isVisible());
+    for (int i = 0; i < 5; ++i)
+        bar.Step();
+    EXPECT_EQ(progress->value(), 3);
+    bar.Hide();
+    EXPECT_FALSE(progress->isVisible());
+}
+
+} // namespace
