@@ -141,9 +141,7 @@ bool CMainApp::InitInstance()
 
     // This instance's own files come before any a later start sends.
     m_receiver->Deliver(m_commandLine);
-    if (!configFailure.isEmpty())
-        ShowMessageText(MessageError, configFailure);
-    LoadFirstInstanceSettings();
+    LoadFirstInstanceSettings(configFailure);
     if (!CreateFrame()) {
         ShowMessage(MessageError, "Failed to create Frame window");
         return false;
@@ -207,12 +205,14 @@ bool CMainApp::AutoCheckUpdate() const
     return Settings != nullptr && Settings->autoCheckUpdate;
 }
 
-void CMainApp::LoadFirstInstanceSettings()
+void CMainApp::LoadFirstInstanceSettings(const QString& configFailure)
 {
+    // One box for a broken "config.xml" and every broken language and theme file.
+    MessageBatch batch;
+    if (!configFailure.isEmpty())
+        ShowMessageText(MessageError, configFailure);
     // The frame's saved placement and recent files are loaded here once the frame is built.
     if (Settings) {
-        // One box for every broken language and theme file.
-        MessageBatch batch;
         Settings->LoadLexers();
         Settings->SetTheme(Settings->theme);
         Settings->NumberLineMarkers();

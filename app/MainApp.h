@@ -59,7 +59,8 @@ private:
     // Returns the message about a missing or corrupt file, shown only by the first instance.
     QString LoadConfig();
     bool AllowMultiInstance() const;
-    void LoadFirstInstanceSettings();
+    // Shows the message about "config.xml" in the same box as those about language and theme files.
+    void LoadFirstInstanceSettings(const QString& configFailure);
 
     bool CreateFrame();
     // Always false (no event loop); the exit code is 0 when the running instance took the records.
