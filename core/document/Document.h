@@ -127,6 +127,8 @@ public:
     std::map<QString, int> m_highlights;   // highlighted text -> indicator (11 to 21)
 
 private:
+    // Loads in the character set, or the detected one while candidates are left (0: the named set only).
+    bool LoadAs(const QByteArray& charset, int candidates, bool report);
     void ApplyNewDocumentEncoding(bool setFlags);
     // The new-document settings: line-ending mode and the display name of the character set.
     static int NewDocLineFeed();

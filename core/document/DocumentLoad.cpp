@@ -15,6 +15,7 @@
 #include <Qsci/qsciscintillabase.h>
 #include <QFile>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -26,11 +27,13 @@ constexpr qint64 kMaxExtraRoom = 1048576;
 constexpr qint64 kProgressThreshold = 10485760;
 // Scintilla's positions are 32-bit here: text mode stops well below that.
 constexpr qint64 kMaxTextSize = qint64(1) << 30;
+// A detected character set that later bytes contradict gives way to the guess for those bytes, then
+// to the bytes as they are.
+constexpr int kDetectedCandidates = 2;
 
 // Finds the line-ending mode in the first text that holds a line end, wherever it is in the file.
 class EolDetector {
 public:
-    int Mode() const { return m_mode; }
     void Scan(const char* text, std::size_t length)
     {
         if (m_mode != EolUnknown || length == 0)
@@ -49,12 +52,12 @@ public:
         }
         m_mode = DetectEolMode(text, length);
     }
-    // The mode once the whole file was seen: a file without any line end takes the default.
+    // The mode once the whole file was seen: a file without any line end takes the default, CRLF.
     int Final(bool empty) const
     {
         if (m_mode != EolUnknown || empty)
             return m_mode;
-        return m_pendingCr ? EolCr : DetectEolMode(nullptr, 0);
+        return m_pendingCr ? EolCr : EolCrLf;
     }
 
 private:
@@ -74,6 +77,11 @@ private:
 } // namespace
 
 bool CDocument::Load(const QString& charset, bool report)
+{
+    return LoadAs(charset.toUtf8(), charset.isEmpty() ? kDetectedCandidates : 0, report);
+}
+
+bool CDocument::LoadAs(const QByteArray& charset, int candidates, bool report)
 {
     m_eolMode = EolUnknown;
     m_charsetFailed = false;
@@ -119,8 +127,8 @@ bool CDocument::Load(const QString& charset, bool report)
     if (got < 0)
         got = 0;
 
-    QByteArray name = charset.toUtf8();
-    if (charset.isEmpty())
+    QByteArray name = charset;
+    if (candidates == kDetectedCandidates)
         name = DetectCharset(chunk.data(), static_cast<std::size_t>(got));
     SetEncoding(QString::fromUtf8(name));
     name = GetEncoding().toUtf8();
@@ -131,14 +139,17 @@ bool CDocument::Load(const QString& charset, bool report)
     m_hasBom = bomLength > 0;
 
     TextDecoder decoder(name);
+    if (candidates > 0)
+        decoder.CheckUtf8();
     if (!decoder.IsOpen() && report)
         ShowMessage(MessageError, "Failed to open iconv from code page %s to UTF8!", name.constData());
     TextDecoder raw(QByteArrayLiteral("UTF-8"));
     TextDecoder& pipeline = decoder.IsOpen() ? decoder : raw;
 
-    ScintillaLoader loader(reinterpret_cast<void*>(engine->SendToEngine(
+    std::optional<ScintillaLoader> loader;
+    loader.emplace(reinterpret_cast<void*>(engine->SendToEngine(
         Sci::SCI_CREATELOADER, static_cast<uintptr_t>(size + std::min(size / 6, kMaxExtraRoom)))));
-    if (!loader.IsValid()) {
+    if (!loader->IsValid()) {
         if (report) {
             ShowMessage(MessageInformation, "Cannot allocate enough memory to open the file!");
             return false;
@@ -153,7 +164,7 @@ bool CDocument::Load(const QString& charset, bool report)
     const auto append = [&](const char* text, std::size_t length) {
         eol.Scan(text, length);
         empty = empty && length == 0;
-        if (loader.AddData(text, length))
+        if (loader->AddData(text, length))
             return true;
         outOfMemory = true;
         return false;
@@ -174,10 +185,19 @@ bool CDocument::Load(const QString& charset, bool report)
                 ShowMessage(MessageError, "Failed to read the file:\n%ls\n%ls", qUtf16Printable(path),
                             qUtf16Printable(file.errorString()));
         } else {
-            m_charsetFailed = true;
             LogA(2, "Error occurred while converting data from %s to UTF8!", name.constData());
-            // A detected set that does not hold later bytes is followed by the unconverted load unasked.
-            if (report && !charset.isEmpty())
+            if (candidates > 0) {
+                // A guess that later bytes contradict: the guess for those bytes, and at last the bytes as
+                // they are ("ANSI" never fails).
+                QByteArray next = DetectCharset(chunk.data(), static_cast<std::size_t>(std::max<qint64>(got, 0)));
+                if (candidates == 1 || next.isEmpty() || next == name)
+                    next = QByteArrayLiteral("ANSI");
+                file.close();
+                loader.reset(); // its memory is needed for the next try
+                return LoadAs(next, candidates - 1, report);
+            }
+            m_charsetFailed = true;
+            if (report)
                 ShowMessage(MessageError,
                             "Failed to open the file with character set: %s!\n"
                             "Will open it with the auto-detected character set now.",
@@ -186,7 +206,7 @@ bool CDocument::Load(const QString& charset, bool report)
         return false;
     }
 
-    m_sciDoc = ScintillaDocumentRef::Adopt(reinterpret_cast<intptr_t>(loader.ConvertToDocument()));
+    m_sciDoc = ScintillaDocumentRef::Adopt(reinterpret_cast<intptr_t>(loader->ConvertToDocument()));
     // The engine shows the new document only while its settings are made; a view attaches it later.
     engine->SendToEngine(Sci::SCI_SETDOCPOINTER, 0, m_sciDoc.Get());
     engine->SendToEngine(Sci::SCI_SETCODEPAGE, Sci::SC_CP_UTF8);

@@ -3,7 +3,6 @@
 #include "core/encoding/CharsetDetection.h"
 
 #include "core/encoding/CharsetTable.h"
-#include "core/encoding/IconvDescriptor.h"
 #include "core/encoding/SingleByteCharset.h"
 #include "core/encoding/TextDecoder.h"
 #include "core/encoding/Utf8Char.h"
@@ -27,21 +26,6 @@ QByteArray DetectorAnswer(const char* bytes, std::size_t size)
     chardet_get_charset(detector, name, sizeof name);
     chardet_destroy(detector);
     return QByteArray(name);
-}
-
-bool IsValidUtf8Head(const char* bytes, std::size_t size)
-{
-    std::size_t i = 0;
-    while (i < size) {
-        i += AsciiRunLength(bytes + i, size - i);
-        if (i == size)
-            break;
-        const int length = Utf8CharLength(bytes + i, size - i);
-        if (length == 0)
-            return IsCutUtf8Char(bytes + i, size - i);
-        i += static_cast<std::size_t>(length);
-    }
-    return true;
 }
 
 // Lower-case letters that are frequent in text of their script.
@@ -77,13 +61,27 @@ int NonLetterScore(char32_t c)
     }
 }
 
+// True when a single-byte set reads a byte as a C1 control, which text never holds: the guess is wrong.
+bool HasC1Controls(const QByteArray& charset, const char* bytes, std::size_t size)
+{
+    const SingleByteCharset* table = SingleByteCharset::Find(charset);
+    if (table == nullptr)
+        return false;
+    for (std::size_t i = 0; i < size; ++i) {
+        const SingleByteCharset::Utf8Char& decoded = table->Decode(static_cast<unsigned char>(bytes[i]));
+        if (decoded.length == 2 && static_cast<unsigned char>(decoded.bytes[0]) == 0xC2
+            && static_cast<unsigned char>(decoded.bytes[1]) < 0xA0)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool CharsetFitsBytes(const QByteArray& charset, const char* bytes, std::size_t size)
 {
-    if (IsUtf8Charset(charset))
-        return IconvCharsetName(charset).isEmpty() || IsValidUtf8Head(bytes, size);
     TextDecoder decoder(charset, kFitOutputSize);
+    decoder.CheckUtf8();
     return decoder.IsOpen() && decoder.Feed(bytes, size, [](const char*, std::size_t) { return true; });
 }
 
@@ -134,10 +132,16 @@ long long SingleByteTextScore(const QByteArray& charset, const char* bytes, std:
 QByteArray DetectCharset(const char* bytes, std::size_t size)
 {
     const QByteArray answer = DetectorAnswer(bytes, size);
-    if (size == 0 || (!answer.isEmpty() && CharsetFitsBytes(answer, bytes, size)))
+    if (size == 0)
         return answer;
-    if (IsValidUtf8Head(bytes, size))
+    // A byte-order mark or a Unicode form the detector recognised; else text that is valid UTF-8 is
+    // UTF-8, also when the end of the bytes cuts a character (which may mislead the detector).
+    if (CharsetTable::IsUnicodeCharset(answer.constData()) && CharsetFitsBytes(answer, bytes, size))
+        return answer;
+    if (CharsetFitsBytes(QByteArrayLiteral("UTF-8"), bytes, size))
         return QByteArrayLiteral("UTF-8");
+    if (!answer.isEmpty() && CharsetFitsBytes(answer, bytes, size) && !HasC1Controls(answer, bytes, size))
+        return answer;
     // The detector could not decide, or the bytes contradict it: the single-byte sets compete.
     const CharsetTable& charsets = CharsetTable::Instance();
     QByteArray best;

@@ -17,8 +17,10 @@ constexpr std::size_t kMaxCutCharacter = 16;
 
 TextDecoder::TextDecoder(const QByteArray& charset, std::size_t outputSize)
 {
-    if (IsUtf8Charset(charset))
+    if (IsUtf8Charset(charset)) {
+        m_rawBytes = IconvCharsetName(charset).isEmpty();
         return;
+    }
     m_converts = true;
     m_output.resize(outputSize < 64 ? 64 : outputSize);
     m_table = SingleByteCharset::Find(charset);
@@ -45,6 +47,9 @@ bool TextDecoder::Feed(const char* data, std::size_t size, const Sink& sink)
     if (m_errorOffset >= 0 || m_stopped)
         return false;
     if (!m_converts) {
+        const qint64 invalid = m_checkUtf8 ? FirstInvalidUtf8(data, size) : -1;
+        if (invalid >= 0)
+            return Fail(m_offset + invalid);
         m_offset += static_cast<qint64>(size);
         if (size == 0 || sink(data, size))
             return true;
@@ -57,6 +62,39 @@ bool TextDecoder::Feed(const char* data, std::size_t size, const Sink& sink)
         return FeedTable(data, size, sink);
     m_input.append(data, size);
     return FeedIconv(sink);
+}
+
+qint64 TextDecoder::FirstInvalidUtf8(const char* data, std::size_t size)
+{
+    std::size_t i = 0;
+    if (!m_input.empty()) {
+        // The character the last bytes cut, completed by these.
+        const std::size_t taken = std::min(size, std::size_t{4} - m_input.size());
+        const std::string joined = m_input + std::string(data, taken);
+        const int length = Utf8CharLength(joined.data(), joined.size());
+        if (length == 0) {
+            if (taken < size || !IsCutUtf8Char(joined.data(), joined.size()))
+                return 0;
+            m_input = joined;
+            return -1;
+        }
+        i = static_cast<std::size_t>(length) - m_input.size();
+        m_input.clear();
+    }
+    while (i < size) {
+        i += AsciiRunLength(data + i, size - i);
+        if (i == size)
+            break;
+        const int length = Utf8CharLength(data + i, size - i);
+        if (length == 0) {
+            if (!IsCutUtf8Char(data + i, size - i))
+                return static_cast<qint64>(i);
+            m_input.assign(data + i, size - i);
+            break;
+        }
+        i += static_cast<std::size_t>(length);
+    }
+    return -1;
 }
 
 bool TextDecoder::FeedTable(const char* data, std::size_t size, const Sink& sink)
@@ -161,6 +199,8 @@ bool TextDecoder::Finish(const Sink& sink)
 {
     if (m_errorOffset >= 0 || m_stopped)
         return false;
+    if (m_checkUtf8 && !m_input.empty())
+        return Fail(m_offset); // the file ends inside a character
     if (!m_converts || m_table)
         return true;
     if (!m_iconv)

@@ -25,6 +25,9 @@ public:
     TextDecoder& operator=(const TextDecoder&) = delete;
 
     bool IsOpen() const { return !m_converts || m_table || m_iconv; }
+    // Text passed on unchanged must be valid UTF-8: other bytes fail the conversion (a guess that the
+    // text is UTF-8 is then wrong). "ANSI" is never checked.
+    void CheckUtf8() { m_checkUtf8 = !m_converts && !m_rawBytes; }
     bool Converts() const { return m_converts; }
 
     // Converts the next bytes; a character cut at the end waits for the next call. Fails at the first
@@ -41,6 +44,8 @@ public:
 
 private:
     bool FeedTable(const char* data, std::size_t size, const Sink& sink);
+    // Offset in the bytes of the first one that is not UTF-8; -1 when all are (a cut character waits).
+    qint64 FirstInvalidUtf8(const char* data, std::size_t size);
     bool FeedIconv(const Sink& sink);
     bool EmitVerified(const char* consumed, std::size_t consumedSize, const char* text, std::size_t textSize,
                       const Sink& sink);
@@ -49,10 +54,12 @@ private:
     std::function<bool(const char*, std::size_t)> MatchUnmatched(std::size_t& matched) const;
 
     bool m_converts = false;
+    bool m_checkUtf8 = false;
+    bool m_rawBytes = false;               // "ANSI": any bytes
     const SingleByteCharset* m_table = nullptr;
     std::unique_ptr<IconvDescriptor> m_iconv;
     std::unique_ptr<TextEncoder> m_check;  // converts the output back, to compare with the input
-    std::string m_input;                   // bytes not yet converted (a cut character)
+    std::string m_input;                   // bytes not yet converted or checked (a cut character)
     std::string m_unmatched;               // converted input not yet matched by the text converted back
     std::string m_output;
     qint64 m_offset = 0;                   // input bytes converted so far

@@ -83,6 +83,9 @@ private:
     std::string m_previous;
 };
 
+// Bytes that are text in no character set: detection finds nothing and "ANSI" keeps them.
+const QByteArray kNoText("\x01\x02 \x81\x8D\x8F \xFF\xFE\xFD\n", 11);
+
 QString SystemText(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
@@ -242,8 +245,7 @@ TEST_F(DocumentLoadSave, OnlyRegularFilesAreReadAndAFailureIsShownOnceWithItsRea
 
 TEST_F(DocumentLoadSave, LoadingDoesNotDependOnTheLocale)
 {
-    // Bytes that are text in no character set: detection finds nothing and "ANSI" keeps them.
-    const QByteArray bytes("\x01\x02 \x81\x8D\x8F \xFF\xFE\xFD\n", 11);
+    const QByteArray bytes = kNoText;
     const QString path = Write(bytes);
     CLocale cLocale;
     for (const QString& charset : {QString(), QStringLiteral("ANSI")}) {
@@ -257,6 +259,36 @@ TEST_F(DocumentLoadSave, LoadingDoesNotDependOnTheLocale)
         EXPECT_EQ(opened.Text(), bytes);
         ASSERT_EQ(opened.doc.Save(), 1);
         EXPECT_EQ(TestSupport::ReadFile(path), bytes);
+    }
+}
+
+TEST_F(DocumentLoadSave, DetectedCharsetThatLaterBytesContradictGivesWay)
+{
+    struct Case {
+        const char* label;
+        QByteArray bytes;
+        QStringList encodings;
+        QByteArray text;
+    };
+    const QByteArray head(600000, 'a');
+    const QByteArray cut(524287, 'a'); // the first read ends inside a UTF-8 character
+    const Case cases[] = {
+        {"Latin-1 after 600 KB of ASCII", head + "\ncaf\xE9 cr\xE8me\n",
+         {QStringLiteral("WINDOWS-1252"), QStringLiteral("ISO-8859-1")}, head + "\ncafé crème\n"},
+        {"UTF-8 across the first read's end", cut + "é\n", {QStringLiteral("UTF-8")}, cut + "é\n"},
+        {"no text after 600 KB of ASCII", head + kNoText, {QStringLiteral("ANSI")}, head + kNoText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString path = Write(c.bytes);
+        TestSupport::MessageCapture capture;
+        Opened opened(path);
+        ASSERT_TRUE(opened.Load(QString()));
+        EXPECT_TRUE(c.encodings.contains(opened.doc.GetEncoding())) << opened.doc.GetEncoding().toStdString();
+        EXPECT_EQ(opened.Text(), c.text);
+        EXPECT_EQ(capture.Texts(), QStringList());
+        ASSERT_EQ(opened.doc.Save(), 1);
+        EXPECT_EQ(TestSupport::ReadFile(path), c.bytes);
     }
 }
 
