@@ -78,6 +78,8 @@ public:
     // Takes the active panel out of its group, or closes the docker when it is alone.
     void CloseActivePanel();
     bool IsDocked() const;
+    // The docker whose group this one is a container tab of, or null.
+    CDocker* GetTabbedInto() const { return m_tabbedInto; }
     // True while the focus lies inside the docker.
     bool HasFocusWithin() const;
 

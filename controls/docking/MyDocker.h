@@ -2,6 +2,7 @@
 #pragma once
 
 #include "controls/docking/Docker.h"
+#include "controls/docking/PanelNotification.h"
 
 class CMyDocker : public Win32xx::CDocker {
     Q_OBJECT
@@ -22,6 +23,8 @@ public:
     ~CMyDocker() override;
 
     void OnInitialUpdate() override;
+    // A notification from the main window; each panel reacts to the codes it knows.
+    virtual void OnPanelNotify(const PanelNotification& record) {}
     CDockClient& GetDockClient() override { return m_myDockClient; }
 
 private:

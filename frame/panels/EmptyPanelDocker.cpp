@@ -1,0 +1,11 @@
+// An empty panel with its caption and tab text.
+#include "frame/panels/EmptyPanelDocker.h"
+
+CEmptyPanelDocker::CEmptyPanelDocker(const QString& caption)
+{
+    m_container.SetTabText(caption);
+    m_container.SetDockCaption(caption);
+    m_container.SetView(&m_page);
+    SetView(m_container);
+    Create();
+}

@@ -1,0 +1,320 @@
+// Panel creation, placement rules, lock and reset, and notification delivery.
+#include "frame/panels/PanelManager.h"
+
+#include "controls/docking/DockContainer.h"
+#include "controls/docking/MyDocker.h"
+#include "core/ids/NotificationCodes.h"
+#include "core/ids/PanelIds.h"
+#include "frame/panels/EmptyPanelDocker.h"
+#include "frame/panels/PanelTable.h"
+
+#include <QCoreApplication>
+#include <QMainWindow>
+#include <QThread>
+
+#include <algorithm>
+
+namespace {
+
+const QString kFindResultText = QStringLiteral("Find Result");
+constexpr const char* kPanelIdProperty = "panelId";
+
+CMyDocker* MakeEmptyDocker(int id)
+{
+    const PanelInfo* info = FindPanelInfo(id);
+    if (info == nullptr)
+        return nullptr;
+    return new CEmptyPanelDocker(QString::fromUtf8(info->caption));
+}
+
+} // namespace
+
+PanelManager::PanelManager(QMainWindow* frame, Factory factory)
+    : QObject(frame), m_frame(frame), m_factory(factory ? std::move(factory) : Factory(MakeEmptyDocker))
+{
+}
+
+PanelManager::~PanelManager() = default;
+
+CMyDocker* PanelManager::GetDockerByID(int id) const
+{
+    return IsPanelId(id) ? m_panels[static_cast<std::size_t>(id)].data() : nullptr;
+}
+
+void PanelManager::Register(int id, CMyDocker* docker)
+{
+    docker->setObjectName(QStringLiteral("panel-%1").arg(id));
+    docker->setProperty(kPanelIdProperty, id);
+    // Closing a docker destroys it, and its pointer goes with it.
+    docker->setAttribute(Qt::WA_DeleteOnClose);
+    m_panels[static_cast<std::size_t>(id)] = docker;
+    m_dockers.emplace_back(docker);
+}
+
+CMyDocker* PanelManager::NewDockerFromID(int id)
+{
+    if (!IsPanelId(id))
+        return nullptr;
+    CMyDocker* docker = m_factory(id);
+    if (docker != nullptr)
+        Register(id, docker);
+    return docker;
+}
+
+std::vector<CMyDocker*> PanelManager::Dockers() const
+{
+    std::vector<CMyDocker*> alive;
+    for (const QPointer<CMyDocker>& docker : m_dockers) {
+        if (docker != nullptr)
+            alive.push_back(docker.data());
+    }
+    return alive;
+}
+
+CMyDocker* PanelManager::DockAncestor(CMyDocker* docker) const
+{
+    if (docker == nullptr)
+        return nullptr;
+    auto* ancestor = qobject_cast<CMyDocker*>(docker->GetTabbedInto());
+    return ancestor != nullptr ? DockAncestor(ancestor) : docker;
+}
+
+CMyDocker* PanelManager::FindDockerOnSide(Qt::DockWidgetArea side) const
+{
+    for (CMyDocker* docker : Dockers()) {
+        if (docker->GetTabbedInto() == nullptr && docker->IsDocked() && m_frame->dockWidgetArea(docker) == side)
+            return docker;
+    }
+    return nullptr;
+}
+
+int PanelManager::DockSize(const CMyDocker* docker) const
+{
+    auto* ancestor = DockAncestor(const_cast<CMyDocker*>(docker));
+    if (ancestor == nullptr)
+        return 0;
+    const Qt::DockWidgetArea area = m_frame->dockWidgetArea(ancestor);
+    return area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea ? ancestor->width() : ancestor->height();
+}
+
+void PanelManager::SetDockSize(CMyDocker* docker, int size)
+{
+    const Qt::DockWidgetArea area = m_frame->dockWidgetArea(docker);
+    const Qt::Orientation orientation =
+        area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea ? Qt::Horizontal : Qt::Vertical;
+    m_frame->resizeDocks({docker}, {size}, orientation);
+}
+
+void PanelManager::ActivatePage(CMyDocker* docker)
+{
+    CMyDocker* ancestor = DockAncestor(docker);
+    Win32xx::CDockContainer* group = ancestor != nullptr ? ancestor->GetContainer() : nullptr;
+    if (group == nullptr || docker->GetContainer() == nullptr)
+        return;
+    const int index = static_cast<int>(group->GetAllContainers().indexOf(docker->GetContainer()));
+    if (index >= 0)
+        group->SelectPage(index);
+}
+
+int PanelManager::ShowPanel(int id, CMyDocker* docker)
+{
+    bool isNew = false;
+    if (docker == nullptr) {
+        docker = GetDockerByID(id);
+        if (docker == nullptr) {
+            docker = NewDockerFromID(id);
+            isNew = true;
+        }
+    }
+    if (docker == nullptr)
+        return 1;
+    if (isNew) {
+        const Qt::DockWidgetArea side = PanelSide(id);
+        if (CMyDocker* group = FindDockerOnSide(side)) {
+            docker->DockAsTab(group);
+        } else {
+            docker->DockIn(m_frame, side, kDefaultSize);
+            SetDockSize(docker, kDefaultSize + 1);
+            return 1;
+        }
+    } else if (CMyDocker* ancestor = DockAncestor(docker); ancestor->IsDocked() && DockSize(ancestor) < kMinShownSize) {
+        SetDockSize(ancestor, kDefaultSize);
+    }
+    ActivatePage(docker);
+    return 1;
+}
+
+void PanelManager::CreateDefaultPanels()
+{
+    m_frame->setObjectName(QStringLiteral("MainDockWindow"));
+    const auto group = [this](int first, std::initializer_list<int> tabs, Qt::DockWidgetArea side) {
+        CMyDocker* head = NewDockerFromID(first);
+        if (head == nullptr)
+            return;
+        head->DockIn(m_frame, side, kDefaultSize);
+        for (int id : tabs) {
+            if (CMyDocker* tab = NewDockerFromID(id))
+                tab->DockAsTab(head);
+        }
+        ActivatePage(head);
+    };
+    group(PanelFileList, {PanelFunctionList, PanelFileExplorer, PanelFtpExplorer, PanelProject, PanelTextClip},
+          Qt::LeftDockWidgetArea);
+    group(PanelFindResult, {PanelOutput, PanelFtpTaskList, PanelBookmarkList}, Qt::BottomDockWidgetArea);
+}
+
+int PanelManager::ResetPanelLayout()
+{
+    for (CMyDocker* docker : Dockers())
+        delete docker;
+    m_dockers.clear();
+    CreateDefaultPanels();
+    return 1;
+}
+
+bool PanelManager::IsPanelLayoutLocked() const
+{
+    const std::vector<CMyDocker*> dockers = Dockers();
+    return std::any_of(dockers.begin(), dockers.end(), [](const CMyDocker* docker) {
+        return (docker->GetDockStyle() & (kDockNoClose | kDockNoUndock)) != 0;
+    });
+}
+
+int PanelManager::LockPanelLayout(bool lock)
+{
+    for (CMyDocker* docker : Dockers()) {
+        const int style = docker->GetDockStyle();
+        docker->SetDockStyle(lock ? style | kDockNoClose | kDockNoUndock : style & ~(kDockNoClose | kDockNoUndock));
+        docker->setFeatures(lock ? QDockWidget::NoDockWidgetFeatures
+                                 : QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
+                                       QDockWidget::DockWidgetFloatable);
+    }
+    return 1;
+}
+
+int PanelManager::NewFindResultWindow()
+{
+    CMyDocker* active = GetDockerByID(PanelFindResult);
+    if (active == nullptr)
+        return ShowPanel(PanelFindResult);
+    CMyDocker* ancestor = DockAncestor(active);
+    CMyDocker* target = FindDockerOnSide(m_frame->dockWidgetArea(ancestor));
+    if (target == nullptr)
+        target = ancestor;
+    const std::vector<CMyDocker*> dockers = Dockers();
+    const auto count = std::count_if(dockers.begin(), dockers.end(), [](const CMyDocker* docker) {
+        return PanelIdOf(docker) == PanelFindResult;
+    });
+    CMyDocker* docker = NewDockerFromID(PanelFindResult);
+    if (docker == nullptr)
+        return 1;
+    const QString text = QStringLiteral("%1 %2").arg(kFindResultText).arg(count);
+    if (Win32xx::CDockContainer* container = docker->GetContainer()) {
+        container->SetTabText(text);
+        container->SetDockCaption(text);
+    }
+    docker->DockAsTab(target);
+    ActivatePage(docker);
+    return 1;
+}
+
+void PanelManager::RemoveClosedDockers()
+{
+    for (CMyDocker* docker : Dockers()) {
+        const Win32xx::CDockContainer* container = docker->GetContainer();
+        if (PanelIdOf(docker) == PanelFindResult && container != nullptr &&
+            container->GetTabText() != kFindResultText) {
+            if (CMyDocker* ancestor = DockAncestor(docker); ancestor != docker && ancestor->GetContainer() != nullptr)
+                ancestor->GetContainer()->RemoveContainer(docker->GetContainer());
+            delete docker;
+        }
+    }
+}
+
+std::set<int> PanelManager::ExistingPanels() const
+{
+    std::set<int> ids;
+    for (int id = kFirstPanelId; id <= kLastPanelId; ++id) {
+        if (GetDockerByID(id) != nullptr)
+            ids.insert(id);
+    }
+    return ids;
+}
+
+int PanelManager::PanelIdOf(const CMyDocker* docker)
+{
+    return docker != nullptr ? docker->property(kPanelIdProperty).toInt() : 0;
+}
+
+std::vector<std::vector<int>> PanelManager::PanelGroups() const
+{
+    std::vector<std::vector<int>> groups;
+    for (CMyDocker* head : Dockers()) {
+        if (head->GetTabbedInto() != nullptr || !head->IsDocked() || head->GetContainer() == nullptr)
+            continue;
+        std::vector<int> ids;
+        for (const Win32xx::CDockContainer* container : head->GetContainer()->GetAllContainers()) {
+            if (const int id = PanelIdOf(qobject_cast<CMyDocker*>(container->GetDocker())); id != 0)
+                ids.push_back(id);
+        }
+        if (!ids.empty())
+            groups.push_back(ids);
+    }
+    return groups;
+}
+
+void PanelManager::RestorePanelGroups(const std::vector<std::vector<int>>& groups)
+{
+    for (const std::vector<int>& group : groups) {
+        CMyDocker* head = nullptr;
+        for (int id : group) {
+            if (GetDockerByID(id) != nullptr)
+                continue;  // a number stored twice
+            CMyDocker* docker = NewDockerFromID(id);
+            if (docker == nullptr)
+                continue;
+            if (head == nullptr) {
+                head = docker;
+                head->DockIn(m_frame, PanelSide(id), kDefaultSize);
+            } else {
+                docker->DockAsTab(head);
+            }
+        }
+        if (head != nullptr)
+            ActivatePage(head);
+    }
+}
+
+void PanelManager::DeliverOnUi(int id, const PanelNotification& record)
+{
+    if (m_closing)
+        return;
+    CMyDocker* docker = GetDockerByID(id);
+    if (docker == nullptr && id == PanelFindResult) {
+        ShowPanel(PanelFindResult);
+        docker = GetDockerByID(id);
+    }
+    if (docker != nullptr)
+        docker->OnPanelNotify(record);
+}
+
+void PanelManager::NotifyPanel(int id, int code, sptr_t first, sptr_t second)
+{
+    if (m_closing)
+        return;
+    const PanelNotification record{code, first, second};
+    // The flag and the panel are checked again on the UI thread: a panel may go while a worker waits.
+    // The project load is the one posted code.
+    if (code == NotifyLoadProject)
+        QMetaObject::invokeMethod(this, [this, id, record] { DeliverOnUi(id, record); }, Qt::QueuedConnection);
+    else if (QThread::currentThread() == thread())
+        DeliverOnUi(id, record);
+    else
+        QMetaObject::invokeMethod(this, [this, id, record] { DeliverOnUi(id, record); }, Qt::BlockingQueuedConnection);
+}
+
+void PanelManager::NotifyPanels(int code, sptr_t first, sptr_t second)
+{
+    for (int id : NotificationReceivers(code))
+        NotifyPanel(id, code, first, second);
+}

@@ -1,0 +1,83 @@
+// The main window's docking panels: one docker per panel number, made on demand, placed on its side,
+// locked or reset, and told about events through one notification routine.
+#pragma once
+
+#include "controls/docking/PanelNotification.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <set>
+#include <vector>
+
+class CMyDocker;
+class QMainWindow;
+
+class PanelManager : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kDefaultSize = 250;
+    // A docker narrower than this is widened back to the default when shown again.
+    static constexpr int kMinShownSize = 50;
+    static constexpr int kDockNoClose = 0x400;
+    static constexpr int kDockNoUndock = 0x800;
+
+    // Makes the docker of a panel number; the default makes an empty docker with the panel's caption.
+    using Factory = std::function<CMyDocker*(int id)>;
+
+    explicit PanelManager(QMainWindow* frame, Factory factory = nullptr);
+    ~PanelManager() override;
+
+    // Null for 10, numbers outside the ids and panels that do not exist.
+    CMyDocker* GetDockerByID(int id) const;
+    // A new docker for the id (also the active Find Result panel for 12), or null for an unknown id.
+    CMyDocker* NewDockerFromID(int id);
+    // Shows the panel, making and placing it when it does not exist; returns 1.
+    int ShowPanel(int id, CMyDocker* docker = nullptr);
+    // The first docker docked directly on the side, or null.
+    CMyDocker* FindDockerOnSide(Qt::DockWidgetArea side) const;
+    void CreateDefaultPanels();
+    // Closes every docker and builds the default layout again; returns 1.
+    int ResetPanelLayout();
+    bool IsPanelLayoutLocked() const;
+    int LockPanelLayout(bool lock);
+    int NewFindResultWindow();
+    // Removes the extra find-result panels, so a saved layout holds the first one only.
+    void RemoveClosedDockers();
+    // The ids of the panels that exist.
+    std::set<int> ExistingPanels() const;
+    // The docked groups, each as its panel ids in tab order, the group's own docker first.
+    std::vector<std::vector<int>> PanelGroups() const;
+    // Makes and docks the groups (a stored layout); unknown ids are skipped.
+    void RestorePanelGroups(const std::vector<std::vector<int>>& groups);
+    // The panel number of a docker made here, 0 for any other.
+    static int PanelIdOf(const CMyDocker* docker);
+    // The dock size of a docker: its group's width on the left, height at the bottom.
+    int DockSize(const CMyDocker* docker) const;
+    // The docker a tabbed docker's group belongs to, or the docker itself.
+    CMyDocker* DockAncestor(CMyDocker* docker) const;
+
+    // Delivers on the UI thread, also when called from a worker (which waits for it). Dropped once
+    // closing; 12 creates the Find Result panel first; other missing panels hear nothing.
+    void NotifyPanel(int id, int code, sptr_t first, sptr_t second);
+    // Sends the code to every panel that hears it, in the order of the routing table.
+    void NotifyPanels(int code, sptr_t first, sptr_t second);
+    void SetClosing() { m_closing = true; }
+    bool IsClosing() const { return m_closing; }
+
+private:
+    void Register(int id, CMyDocker* docker);
+    void ActivatePage(CMyDocker* docker);
+    void SetDockSize(CMyDocker* docker, int size);
+    void DeliverOnUi(int id, const PanelNotification& record);
+    std::vector<CMyDocker*> Dockers() const;
+
+    QMainWindow* m_frame;
+    Factory m_factory;
+    std::array<QPointer<CMyDocker>, 16> m_panels;
+    std::vector<QPointer<CMyDocker>> m_dockers;  // every docker made, in order
+    std::atomic<bool> m_closing = false;
+};
