@@ -6,7 +6,9 @@
 #include "core/settings/AppSettings.h"
 #include "core/util/Log.h"
 #include "core/util/MessageBatch.h"
-#include "frame/ScaffoldWindow.h"
+#include "core/services/Services.h"
+#include "frame/MainFrame.h"
+#include "frame/statusbar/MyStatusBar.h"
 #include "platform/IdleTimer.h"
 #include "platform/InstanceChannel.h"
 #include "platform/Window.h"
@@ -68,8 +70,14 @@ CMainApp::CMainApp(QStringList afterOptions) : m_afterOptions(std::move(afterOpt
 
 CMainApp::~CMainApp()
 {
-    if (m_frame != nullptr && MainWindowHandle == m_frame.get())
+    if (m_frame == nullptr)
+        return;
+    if (MainWindowHandle == m_frame.get())
         MainWindowHandle = nullptr;
+    Services::Install(m_previousLoadProgress);
+    Services::Install(m_previousFrameService);
+    // The widget tree goes here, while the settings object still exists.
+    m_frame.reset();
 }
 
 int CMainApp::Run()
@@ -77,10 +85,8 @@ int CMainApp::Run()
     if (!InitInstance())
         return m_exitCode;
     Platform::IdleTimer idle([this](int count) { return OnIdle(count); });
+    // The main window writes "config.xml" when it closes.
     m_exitCode = QApplication::exec();
-    // The main window has closed: the settings go back to "config.xml".
-    if (Settings)
-        Settings->SaveConfig();
     return m_exitCode;
 }
 
@@ -176,14 +182,29 @@ bool CMainApp::HandToRunningInstance(const CommandLine& commandLine)
 
 bool CMainApp::CreateFrame()
 {
-    m_frame = std::make_unique<CScaffoldWindow>();
+    m_frame = std::make_unique<CMainFrame>();
     MainWindowHandle = m_frame.get();
-    CScaffoldWindow* frame = m_frame.get();
-    frame->show();
+    CMainFrame* frame = m_frame.get();
+    m_previousFrameService = Services::Install(static_cast<IMainFrame*>(frame));
+    m_previousLoadProgress = Services::Install(static_cast<ILoadProgress*>(frame->GetStatusBar()));
+    frame->SetNewUntitledAtStart(m_commandLine.openUntitled && m_commandLine.files.isEmpty());
+    frame->OnInitialUpdate();
     m_frameStarting = false;
     m_receiver->Attach([frame](const QString& path, const CmdLinePos& pos) { frame->OpenFile(path, pos); },
                        [frame]() { Platform::RaiseWindow(frame); });
     return true;
+}
+
+void CMainApp::UpdateStatusBar()
+{
+    if (m_frame != nullptr)
+        m_frame->UpdateStatusBar();
+}
+
+void CMainApp::UpdateCommandStates()
+{
+    if (m_frame != nullptr)
+        m_frame->UpdateCommandStates();
 }
 
 QString CMainApp::LoadConfig()

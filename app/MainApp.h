@@ -8,7 +8,9 @@
 
 #include <memory>
 
-class CScaffoldWindow;
+class CMainFrame;
+class ILoadProgress;
+class IMainFrame;
 namespace Platform {
 class IdleTimer;
 class InstanceChannel;
@@ -39,14 +41,14 @@ public:
     // One idle pass; returns true to be called again at once.
     virtual bool OnIdle(int count);
 
-    CScaffoldWindow* Frame() const { return m_frame.get(); }
+    CMainFrame* Frame() const { return m_frame.get(); }
 
 protected:
     // Hooks of the idle pass, filled in as the parts they stand for are built.
     virtual void LoadCompletionWords() {}
     virtual void InitSpellChecker() {}
-    virtual void UpdateStatusBar() {}
-    virtual void UpdateCommandStates() {}
+    virtual void UpdateStatusBar();
+    virtual void UpdateCommandStates();
     virtual bool AutoCheckUpdate() const;
     virtual void StartUpdateCheck() {}
     virtual void CheckChangedFiles() {}
@@ -66,7 +68,10 @@ private:
     // Always false (no event loop); the exit code is 0 when the running instance took the records.
     bool HandToRunningInstance(const CommandLine& commandLine);
 
-    std::unique_ptr<CScaffoldWindow> m_frame;
+    std::unique_ptr<CMainFrame> m_frame;
+    // The services the main window replaced, put back when it goes.
+    IMainFrame* m_previousFrameService = nullptr;
+    ILoadProgress* m_previousLoadProgress = nullptr;
     std::unique_ptr<Platform::InstanceChannel> m_channel;
     std::unique_ptr<HandOff::Receiver> m_receiver;
     QStringList m_afterOptions;

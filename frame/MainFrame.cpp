@@ -1,0 +1,509 @@
+// The main window's construction, start, command handlers of the parts built so far, and shut-down.
+#include "frame/MainFrame.h"
+
+#include "controls/ContextMenu.h"
+#include "controls/docking/MyDocker.h"
+#include "core/document/Document.h"
+#include "core/document/DocumentList.h"
+#include "core/ids/CommandIds.h"
+#include "core/ids/NotificationCodes.h"
+#include "core/ids/MessageKinds.h"
+#include "core/ids/PanelIds.h"
+#include "core/language/LexerInfo.h"
+#include "core/settings/AppSettings.h"
+#include "core/textview/HiddenTextView.h"
+#include "core/textview/TextEditView.h"
+#include "core/util/Log.h"
+#include "frame/commands/CommandActions.h"
+#include "frame/commands/KeyPreTranslator.h"
+#include "frame/commands/MainMenu.h"
+#include "frame/panels/PanelManager.h"
+#include "frame/panels/PanelTable.h"
+#include "frame/statusbar/MyStatusBar.h"
+#include "frame/statusbar/StatusTexts.h"
+#include "platform/MessageBox.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QSettings>
+#include <QStringList>
+#include <QTabWidget>
+
+namespace {
+
+using Sci = QsciScintillaBase;
+using namespace CommandId;
+
+// Test hook: with QUILLDEX_OPEN_LOG set, every opened file is appended to that file as
+// "path<TAB>caret line<TAB>caret column" (1-based).
+void ReportOpened(const QString& path, long line, long column)
+{
+    const QString logPath = qEnvironmentVariable("QUILLDEX_OPEN_LOG");
+    if (logPath.isEmpty())
+        return;
+    QFile file(logPath);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+        file.write(QStringLiteral("%1\t%2\t%3\n").arg(path).arg(line + 1).arg(column + 1).toUtf8());
+}
+
+// Only local files are opened from a drop.
+QStringList LocalPaths(const QMimeData* data)
+{
+    QStringList paths;
+    if (data == nullptr || !data->hasUrls())
+        return paths;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isAbsolute())
+            paths << url.toLocalFile();
+    }
+    return paths;
+}
+
+const QString kPanelListKey = QStringLiteral("Dock Windows/Panels");
+const QString kDockStateKey = QStringLiteral("Dock Windows/State");
+const QString kGeometryKey = QStringLiteral("Frame Settings/Geometry");
+
+} // namespace
+
+CMainFrame::CMainFrame()
+    : m_actions(nullptr), m_statusBar(new CMyStatusBar(this)), m_panels(new PanelManager(this)),
+      m_tabs(new QTabWidget(this)), m_keys(nullptr)
+{
+    // Every file is loaded through the hidden view, which the main window holds.
+    CreateHiddenTextView(this);
+    setWindowTitle(QStringLiteral("Quilldex"));
+    resize(1000, 700);
+    setAcceptDrops(true);
+    m_tabs->setDocumentMode(true);
+    m_tabs->setTabsClosable(true);
+    setCentralWidget(m_tabs);
+    connect(m_tabs, &QTabWidget::tabCloseRequested, this, &CMainFrame::CloseTab);
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this] { OnDocumentActivated(); });
+
+    RegisterHandlers();
+    m_actions = new CommandActions([this](int id) { OnCommand(static_cast<unsigned>(id)); },
+                                   [this](int id) { return m_router.HasHandler(id); }, this);
+    m_actions->BuildMenuBar(menuBar(), MainMenuLayout());
+    // Shortcuts work while the menus are closed.
+    addActions(m_actions->AllActions());
+    setStatusBar(m_statusBar);
+    m_statusBar->SetPartText(StatusMessage, QStringLiteral("Ready"));
+    m_keys = new KeyPreTranslator(this, [this] { SwitchTab(true); });
+    LogA(0, "============================ Starting ===========================");
+}
+
+CMainFrame::~CMainFrame()
+{
+    m_closing = true;
+    m_panels->SetClosing();
+    while (m_tabs->count() > 0)
+        CloseTab(0);
+    DestroyHiddenTextView();
+}
+
+void CMainFrame::RegisterHandlers()
+{
+    const auto on = [this](int id, std::function<int()> handler) {
+        m_router.SetHandler(id, [handler = std::move(handler)](int) { return handler(); });
+    };
+    on(New, [this] { return NewFile(); });
+    on(Close, [this] {
+        if (m_tabs->currentIndex() >= 0)
+            CloseTab(m_tabs->currentIndex());
+        return 1;
+    });
+    on(CloseAll, [this] { return CloseAllDocuments(); });
+    on(Exit, [this] {
+        close();
+        return 1;
+    });
+    on(Undo, [this] { return SendToTarget(Sci::SCI_UNDO); });
+    on(Redo, [this] { return SendToTarget(Sci::SCI_REDO); });
+    on(Cut, [this] { return SendToTarget(Sci::SCI_CUT); });
+    on(Copy, [this] { return SendToTarget(Sci::SCI_COPY); });
+    on(Paste, [this] { return SendToTarget(Sci::SCI_PASTE); });
+    on(SelectAll, [this] { return SendToTarget(Sci::SCI_SELECTALL); });
+    on(NextWindow, [this] { return SwitchTab(true); });
+    on(PreviousWindow, [this] { return SwitchTab(false); });
+    on(FullScreen, [this] {
+        m_fullScreen = !m_fullScreen;
+        if (m_fullScreen)
+            showFullScreen();
+        else
+            showMaximized();
+        return 1;
+    });
+    on(AlwaysOnTop, [this] {
+        m_alwaysOnTop = !m_alwaysOnTop;
+        setWindowFlag(Qt::WindowStaysOnTopHint, m_alwaysOnTop);
+        show();
+        return 1;
+    });
+    on(ShowStatusBar, [this] {
+        if (Settings != nullptr)
+            Settings->showStatusbar = !Settings->showStatusbar;
+        m_statusBar->setVisible(Settings == nullptr || Settings->showStatusbar);
+        return 1;
+    });
+    for (int id = kFirstPanelId; id <= kLastPanelId; ++id) {
+        const PanelInfo* info = FindPanelInfo(id);
+        if (info != nullptr && info->showCommand != 0)
+            on(info->showCommand, [this, id] { return m_panels->ShowPanel(id); });
+    }
+    on(NewFindResultWindow, [this] { return m_panels->NewFindResultWindow(); });
+    on(ResetPanelLayout, [this] { return m_panels->ResetPanelLayout(); });
+    on(LockPanelLayout, [this] { return m_panels->LockPanelLayout(!m_panels->IsPanelLayoutLocked()); });
+}
+
+void CMainFrame::OnInitialUpdate()
+{
+    LoadRegistrySettings();
+    if (m_newUntitledAtStart && m_tabs->count() == 0)
+        NewFile();
+    m_statusBar->setVisible(Settings == nullptr || Settings->showStatusbar);
+    show();
+    UpdateStatusBar();
+    UpdateCommandStates();
+    if (CTextEditView* view = GetActiveTextView())
+        view->setFocus();
+    m_starting = false;
+}
+
+std::unique_ptr<QSettings> CMainFrame::OpenRegistry() const
+{
+    if (m_registryPath.isEmpty())
+        return std::make_unique<QSettings>();
+    return std::make_unique<QSettings>(m_registryPath, QSettings::IniFormat);
+}
+
+void CMainFrame::LoadRegistrySettings()
+{
+    const std::unique_ptr<QSettings> registry = OpenRegistry();
+    restoreGeometry(registry->value(kGeometryKey).toByteArray());
+    // restoreState only places docks that exist: the stored groups are made first.
+    std::vector<std::vector<int>> groups;
+    for (const QString& text : registry->value(kPanelListKey).toStringList()) {
+        std::vector<int> ids;
+        for (const QString& id : text.split(u',', Qt::SkipEmptyParts))
+            ids.push_back(id.toInt());
+        groups.push_back(ids);
+    }
+    m_panels->RestorePanelGroups(groups);
+    if (m_panels->ExistingPanels().empty() || !restoreState(registry->value(kDockStateKey).toByteArray()))
+        m_panels->ResetPanelLayout();
+}
+
+void CMainFrame::SaveRegistrySettings()
+{
+    const std::unique_ptr<QSettings> registry = OpenRegistry();
+    registry->setValue(kGeometryKey, saveGeometry());
+    QStringList groups;
+    for (const std::vector<int>& group : m_panels->PanelGroups()) {
+        QStringList ids;
+        for (int id : group)
+            ids << QString::number(id);
+        groups << ids.join(u',');
+    }
+    registry->setValue(kPanelListKey, groups);
+    registry->setValue(kDockStateKey, saveState());
+    registry->sync();
+}
+
+CTextEditView* CMainFrame::ViewAt(int index) const
+{
+    return qobject_cast<CTextEditView*>(m_tabs->widget(index));
+}
+
+CDocument* CMainFrame::GetActiveDocument() const
+{
+    const CTextEditView* view = ViewAt(m_tabs->currentIndex());
+    return view != nullptr ? view->GetDocument() : nullptr;
+}
+
+CTextEditView* CMainFrame::GetActiveTextView()
+{
+    return ViewAt(m_tabs->currentIndex());
+}
+
+CTextEditView* CMainFrame::GetCommandTargetView()
+{
+    return m_targetView != nullptr ? m_targetView.data() : GetActiveTextView();
+}
+
+void CMainFrame::SetCommandTargetView(CTextEditView* view)
+{
+    m_targetView = view;
+}
+
+int CMainFrame::SendToTarget(unsigned message)
+{
+    if (CTextEditView* view = GetCommandTargetView())
+        view->SendEditor(message);
+    return 1;
+}
+
+void CMainFrame::CloseTab(int index)
+{
+    CTextEditView* view = ViewAt(index);
+    if (view == nullptr)
+        return;
+    m_tabs->removeTab(index);
+    CDocument* doc = view->GetDocument();
+    if (m_targetView == view)
+        m_targetView = nullptr;
+    delete view;
+    std::erase_if(m_documents, [doc](const std::unique_ptr<CDocument>& owned) { return owned.get() == doc; });
+    NotifyPanel(PanelFileList, NotifyDocumentClosed, nullptr, 0);
+}
+
+int CMainFrame::CloseAllDocuments()
+{
+    while (m_tabs->count() > 0)
+        CloseTab(0);
+    return 1;
+}
+
+int CMainFrame::SwitchTab(bool forward)
+{
+    const int count = m_tabs->count();
+    if (count > 1)
+        m_tabs->setCurrentIndex((m_tabs->currentIndex() + (forward ? 1 : count - 1)) % count);
+    return 1;
+}
+
+int CMainFrame::NewFile()
+{
+    const QString name = QStringLiteral("Untitled_%1.txt").arg(m_untitledCounter++);
+    auto doc = std::make_unique<CDocument>(DocUntitled, name, false);
+    doc->CreateEditorDocument();
+    auto* view = new CTextEditView(m_tabs);
+    view->Create();
+    view->AttachDocument(*doc);
+    doc->SetLexer(doc->GetLexer());
+    m_documents.push_back(std::move(doc));
+    const int index = m_tabs->addTab(view, name);
+    m_tabs->setTabToolTip(index, name);
+    m_tabs->setCurrentIndex(index);
+    return 1;
+}
+
+bool CMainFrame::OpenFile(const QString& path, const CmdLinePos& pos)
+{
+    CTextEditView* view = nullptr;
+    for (int i = 0; i < m_tabs->count() && view == nullptr; ++i) {
+        if (ViewAt(i)->GetDocument()->GetPathName() == path)
+            view = ViewAt(i);
+    }
+    if (view == nullptr) {
+        auto doc = std::make_unique<CDocument>(DocSaved, path, false);
+        if (!doc->LoadWithFallbacks(QString()))
+            return false;
+        view = new CTextEditView(m_tabs);
+        view->Create();
+        view->AttachDocument(*doc);
+        doc->SetState(DocSaved);
+        doc->SetLexer(doc->GetLexer());
+        const int index = m_tabs->addTab(view, QFileInfo(path).fileName());
+        m_tabs->setTabToolTip(index, path);
+        m_documents.push_back(std::move(doc));
+        for (int id : NotificationReceivers(NotifyFileOpened))
+            NotifyPanel(id, NotifyFileOpened, nullptr, 0);
+    }
+    m_tabs->setCurrentWidget(view);
+    if (pos.line != -1) {
+        const long line = std::max(pos.line, 1) - 1;
+        const long column = std::max(pos.column, 1) - 1;
+        view->GotoPos(view->SendEditor(Sci::SCI_FINDCOLUMN, static_cast<uptr_t>(line), column));
+    }
+    const sptr_t caret = view->GetCaret();
+    ReportOpened(path, view->LineFromPosition(caret), view->GetCaretColumn());
+    view->setFocus();
+    return true;
+}
+
+void CMainFrame::OnDocumentActivated()
+{
+    if (m_closing)
+        return;
+    UpdateTitle();
+    UpdateCommandStates();
+    m_panels->NotifyPanels(NotifyActiveDocumentChanged, 0, 0);
+}
+
+int CMainFrame::OnCommand(unsigned commandWord)
+{
+    return m_router.Route(commandWord);
+}
+
+CommandSnapshot CMainFrame::TakeCommandSnapshot()
+{
+    CommandSnapshot s;
+    if (CDocument* doc = GetActiveDocument()) {
+        s.hasDocument = true;
+        s.hexMode = doc->IsHexMode();
+        s.modified = doc->IsModified();
+        s.untitled = doc->IsUntitled();
+        s.readOnly = doc->IsReadOnly();
+        if (const LexerInfo* lexer = doc->CachedLexer()) {
+            s.languageHasHelp = !lexer->helpFile.isEmpty();
+            s.languageIsCpp = lexer->name == QStringLiteral("C++");
+        }
+    }
+    if (CTextEditView* view = s.hasDocument && !s.hexMode ? GetCommandTargetView() : nullptr) {
+        s.hasView = true;
+        s.hasSelection = view->SendEditor(Sci::SCI_GETSELECTIONSTART) != view->SendEditor(Sci::SCI_GETSELECTIONEND);
+        s.rectangularSelection = view->SendEditor(Sci::SCI_GETSELECTIONMODE) == 1;
+        s.selectedLineCount = view->GetSelectedLineCount();
+        s.canUndo = view->SendEditor(Sci::SCI_CANUNDO) != 0;
+        s.canRedo = view->SendEditor(Sci::SCI_CANREDO) != 0;
+        s.canPaste = view->SendEditor(Sci::SCI_CANPASTE) != 0;
+        s.autoCompActive = view->SendEditor(Sci::SCI_AUTOCACTIVE) != 0;
+        s.viewHasText = view->SendEditor(Sci::SCI_GETLENGTH) > 0;
+        s.wrapOn = view->SendEditor(Sci::SCI_GETWRAPMODE) != 0;
+    }
+    for (const CDocument* doc : DocumentList::Instance())
+        s.anyDocumentModified = s.anyDocumentModified || doc->IsModified();
+    if (Settings != nullptr) {
+        s.showMainToolbar = Settings->showMainToolbar;
+        s.showStatusBar = Settings->showStatusbar;
+        s.showLocator = Settings->showLocator;
+        s.showHtmlToolbar = Settings->showHtmlToolbar;
+        s.showWebToolbar = Settings->showWebToolbar;
+        s.showExtToolsToolbar = Settings->showExtToolsToolbar;
+        s.lockToolbar = Settings->lockToolbar;
+    }
+    s.alwaysOnTop = m_alwaysOnTop;
+    s.fullScreen = m_fullScreen;
+    s.activeGroupTabCount = m_tabs->count();
+    s.panelLayoutLocked = m_panels->IsPanelLayoutLocked();
+    s.existingPanels = m_panels->ExistingPanels();
+    return s;
+}
+
+void CMainFrame::UpdateCommandStates()
+{
+    m_actions->Apply(ComputeCommandStates(TakeCommandSnapshot()));
+}
+
+void CMainFrame::UpdateStatusBar()
+{
+    m_statusBar->ApplyTexts(ComputeStatusTexts(TakeStatusSnapshot(GetActiveDocument(), GetActiveTextView(), false)));
+}
+
+void CMainFrame::UpdateTitle()
+{
+    setWindowTitle(FrameTitle(GetActiveDocument()));
+}
+
+void CMainFrame::EnableCommand(int id, bool enable)
+{
+    m_actions->EnableCommand(id, enable);
+}
+
+void CMainFrame::SendCommand(int id)
+{
+    OnCommand(static_cast<unsigned>(id));
+}
+
+QAction* CMainFrame::GetCommandAction(int id)
+{
+    return m_actions->Find(id);
+}
+
+void CMainFrame::AddMenuIconFromResource(int, int)
+{
+    // Menu icons come with the toolbars.
+}
+
+void CMainFrame::ShowContextMenu(CTextEditView*, const QPoint& globalPos, const std::vector<TextViewMenuItem>& items)
+{
+    CContextMenu& menu = SharedContextMenu();
+    const std::function<void(const std::vector<TextViewMenuItem>&, bool)> add =
+        [&menu, &add](const std::vector<TextViewMenuItem>& entries, bool intoSub) {
+            for (const TextViewMenuItem& entry : entries) {
+                ContextMenuItem item;
+                item.id = entry.subItems.empty() ? entry.id : -1;
+                item.text = entry.text;
+                item.icon = entry.icon;
+                item.intoSubMenu = intoSub;
+                menu.AppendItem(item);
+                if (!entry.subItems.empty())
+                    add(entry.subItems, true);
+            }
+        };
+    add(items, false);
+    UpdateCommandStates();
+    menu.TrackPopup(globalPos, false);
+}
+
+void CMainFrame::NotifyPanel(int panelId, int code, CDocument* doc, sptr_t arg)
+{
+    m_panels->NotifyPanel(panelId, code, reinterpret_cast<sptr_t>(doc), arg);
+}
+
+void CMainFrame::SetStatusText(int part, const QString& text)
+{
+    m_statusBar->SetPartText(part, text);
+}
+
+void CMainFrame::OpenUrl(const QUrl& url)
+{
+    if (url.scheme() == QStringLiteral("http") || url.scheme() == QStringLiteral("https"))
+        QDesktopServices::openUrl(url);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    // Until the exit dialog exists, a plain question keeps modified documents from being lost.
+    bool modified = false;
+    for (const CDocument* doc : DocumentList::Instance())
+        modified = modified || doc->IsModified();
+    if (modified && ShowMessage(MessageQuestion, "Some documents are modified. Exit without saving them?") != Platform::IdYes) {
+        event->ignore();
+        return;
+    }
+    OnClose();
+    event->accept();
+}
+
+void CMainFrame::OnClose()
+{
+    LogA(0, "============================ Exiting  ===========================");
+    // From here on no panel hears anything, also not from a worker.
+    m_closing = true;
+    m_panels->SetClosing();
+    m_panels->RemoveClosedDockers();
+    CloseAllDocuments();
+    if (Settings != nullptr && !Settings->SaveConfig())
+        LogA(2, "Cannot write config.xml");
+    SaveRegistrySettings();
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!LocalPaths(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    if (OnDropFiles(event->mimeData()) > 0)
+        event->acceptProposedAction();
+}
+
+int CMainFrame::OnDropFiles(const QMimeData* dropped)
+{
+    const QStringList paths = LocalPaths(dropped);
+    for (const QString& path : paths)
+        OpenFile(path, CmdLinePos());
+    if (!paths.isEmpty())
+        activateWindow();
+    return static_cast<int>(paths.size());
+}

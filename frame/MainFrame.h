@@ -1,0 +1,119 @@
+// The main window: menus and command routing, document tabs, docking panels, status bar and title,
+// and the start and shut-down order.
+#pragma once
+
+#include "core/services/IMainFrame.h"
+#include "core/startup/CommandLine.h"
+#include "frame/commands/CommandRouter.h"
+#include "frame/commands/CommandStates.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <memory>
+#include <vector>
+
+class CDocument;
+class CMyStatusBar;
+class CommandActions;
+class KeyPreTranslator;
+class PanelManager;
+class QMimeData;
+class QSettings;
+class QTabWidget;
+
+class CMainFrame : public QMainWindow, public IMainFrame {
+    Q_OBJECT
+public:
+    CMainFrame();
+    ~CMainFrame() override;
+
+    // Restores the placement and the panel layout (the default layout the first time), opens the
+    // untitled document when no file was named, and shows the window. Clears the starting flag.
+    void OnInitialUpdate();
+    bool IsStarting() const { return m_starting; }
+    void SetNewUntitledAtStart(bool open) { m_newUntitledAtStart = open; }
+    // Where the placement and the dock layout are kept (tests use a temporary file).
+    void SetRegistryPath(const QString& iniPath) { m_registryPath = iniPath; }
+
+    // Opens the file (or activates its tab) and moves the caret to the 1-based position when a line
+    // is given. False when it cannot be read; the load has told the user.
+    bool OpenFile(const QString& path, const CmdLinePos& pos);
+    // A new untitled document "Untitled_<n>.txt"; returns 1.
+    int NewFile();
+    // Opens the local files of a drop; other addresses are ignored. Returns the count opened or tried.
+    int OnDropFiles(const QMimeData* dropped);
+    CDocument* GetActiveDocument() const;
+    CTextEditView* GetCommandTargetView();
+
+    // Routes a command word (its low word is the id); returns the handler's result, 1 when none.
+    int OnCommand(unsigned commandWord);
+    CommandRouter& Router() { return m_router; }
+    CommandActions& Actions() { return *m_actions; }
+    PanelManager& Panels() { return *m_panels; }
+    CMyStatusBar* GetStatusBar() const { return m_statusBar; }
+    CommandSnapshot TakeCommandSnapshot();
+
+    // The idle pass.
+    void UpdateStatusBar();
+    void UpdateTitle();
+
+    // IMainFrame.
+    void SetCommandTargetView(CTextEditView* view) override;
+    void EnableCommand(int id, bool enable) override;
+    void UpdateCommandStates() override;
+    void SendCommand(int id) override;
+    QAction* GetCommandAction(int id) override;
+    void AddMenuIconFromResource(int id, int iconId) override;
+    void ShowContextMenu(CTextEditView* view, const QPoint& globalPos,
+                         const std::vector<TextViewMenuItem>& items) override;
+    void NotifyPanel(int panelId, int code, CDocument* doc, sptr_t arg) override;
+    CTextEditView* GetActiveTextView() override;
+    CFileTabbedMDI* GetActiveTabbedMDI() override { return nullptr; }
+    void ActivateTabGroupOf(CDocument*) override {}
+    void RedrawTabs(CFileTabbedMDI*) override {}
+    CSplitView* CreateSplitView(CDocument*) override { return nullptr; }
+    bool IsSnippetDocument(const CDocument*) override { return false; }
+    void SetStatusText(int part, const QString& text) override;
+    bool IsThemed() override { return false; }
+    RebarTheme GetRebarTheme() override { return RebarTheme(); }
+    bool IsClosing() override { return m_closing; }
+    void OpenUrl(const QUrl& url) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void RegisterHandlers();
+    void OnClose();
+    // The text view of a tab.
+    CTextEditView* ViewAt(int index) const;
+    void CloseTab(int index);
+    int CloseAllDocuments();
+    void OnDocumentActivated();
+    int SwitchTab(bool forward);
+    std::unique_ptr<QSettings> OpenRegistry() const;
+    void LoadRegistrySettings();
+    void SaveRegistrySettings();
+    // Sends a Scintilla message to the command target view; returns 1.
+    int SendToTarget(unsigned message);
+
+    CommandRouter m_router;
+    CommandActions* m_actions;
+    CMyStatusBar* m_statusBar;
+    PanelManager* m_panels;
+    QTabWidget* m_tabs;
+    KeyPreTranslator* m_keys;
+    QPointer<CTextEditView> m_targetView;
+    // The open documents; their views are detached from them before they go.
+    std::vector<std::unique_ptr<CDocument>> m_documents;
+    QString m_registryPath;
+    int m_untitledCounter = 0;
+    bool m_starting = true;
+    bool m_closing = false;
+    bool m_newUntitledAtStart = true;
+    bool m_alwaysOnTop = false;
+    bool m_fullScreen = false;
+};

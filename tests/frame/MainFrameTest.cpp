@@ -1,0 +1,169 @@
+// The main window: its start, menus, hand-off position, title and status bar, drops, and shut-down.
+#include "frame/MainFrame.h"
+
+#include "controls/docking/MyDocker.h"
+#include "core/document/Document.h"
+#include "core/ids/CommandIds.h"
+#include "core/ids/NotificationCodes.h"
+#include "core/ids/PanelIds.h"
+#include "core/settings/AppSettings.h"
+#include "core/textview/TextEditView.h"
+#include "frame/commands/CommandActions.h"
+#include "frame/panels/PanelManager.h"
+#include "frame/statusbar/MyStatusBar.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/UiWait.h"
+
+#include <QAction>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QSettings>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace CommandId;
+
+class Frame : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Settings = &settings;
+        // The shipped settings, so that closing has a file to write back.
+        QFile::copy(QStringLiteral(QUILLDEX_SOURCE_DIR "/data/config.xml"), folder.FilePath(QStringLiteral("config.xml")));
+        settings.LoadConfig();
+        frame = std::make_unique<CMainFrame>();
+        frame->SetRegistryPath(folder.FilePath(QStringLiteral("registry.ini")));
+    }
+    void TearDown() override { frame.reset(); }
+
+    QString WriteSample(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = folder.FilePath(name);
+        TestSupport::WriteFile(path, bytes);
+        return path;
+    }
+    QTabWidget* Tabs() { return frame->findChild<QTabWidget*>(); }
+
+    TestSupport::TempAppFolder folder;
+    AppSettings settings;
+    std::unique_ptr<CMainFrame> frame;
+};
+
+TEST_F(Frame, StartsWithMenusPanelsUntitledDocumentAndStatus)
+{
+    frame->OnInitialUpdate();
+    EXPECT_FALSE(frame->IsStarting());
+    EXPECT_EQ(frame->menuBar()->actions().size(), 10);
+    ASSERT_EQ(Tabs()->count(), 1);
+    EXPECT_EQ(Tabs()->tabText(0), QStringLiteral("Untitled_0.txt"));
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Untitled_0.txt - Quilldex"));
+    EXPECT_EQ(frame->Panels().ExistingPanels().size(), 10u);
+    EXPECT_EQ(frame->GetStatusBar()->PartText(2), QStringLiteral("Ln: 1    Col: 1    Pos: 0    Selected: 0 Lines"));
+    EXPECT_EQ(frame->GetStatusBar()->PartText(1), QStringLiteral("Text File"));
+    // Commands with handlers follow the document; those without stay disabled.
+    EXPECT_TRUE(frame->GetCommandAction(Close)->isEnabled());
+    EXPECT_FALSE(frame->GetCommandAction(Save)->isEnabled());
+    EXPECT_TRUE(frame->GetCommandAction(ShowOutput)->isChecked());
+}
+
+TEST_F(Frame, HandOffPositionReachesTheViewAndTheTitle)
+{
+    frame->SetNewUntitledAtStart(false);
+    frame->OnInitialUpdate();
+    EXPECT_EQ(Tabs()->count(), 0);
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Quilldex"));
+    const QString path = WriteSample(QStringLiteral("a.cpp"), "int a;\nint bc;\nint d;\n");
+    ASSERT_TRUE(frame->OpenFile(path, CmdLinePos{2, 5}));
+    CTextEditView* view = frame->GetActiveTextView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetCurrentLine(), 1);
+    EXPECT_EQ(view->GetCaretColumn(), 4);
+    EXPECT_EQ(frame->windowTitle(), path + QStringLiteral(" - Quilldex"));
+    frame->UpdateStatusBar();
+    EXPECT_EQ(frame->GetStatusBar()->PartText(2), QStringLiteral("Ln: 2    Col: 5    Pos: 11    Selected: 0 Lines"));
+    EXPECT_EQ(frame->GetStatusBar()->PartText(3), QStringLiteral("UNIX (LF)"));
+
+    // The same path again only activates its tab, at the new position.
+    ASSERT_TRUE(frame->OpenFile(path, CmdLinePos{3, -1}));
+    EXPECT_EQ(Tabs()->count(), 1);
+    EXPECT_EQ(view->GetCurrentLine(), 2);
+}
+
+TEST_F(Frame, CommandsRouteThroughTheSharedActions)
+{
+    frame->OnInitialUpdate();
+    frame->GetCommandAction(New)->trigger();
+    EXPECT_EQ(Tabs()->count(), 2);
+    EXPECT_EQ(Tabs()->tabText(1), QStringLiteral("Untitled_1.txt"));
+    frame->GetCommandAction(Close)->trigger();
+    EXPECT_EQ(Tabs()->count(), 1);
+    EXPECT_EQ(frame->OnCommand(50000), 1);  // no handler: nothing happens
+
+    int scriptRuns = 0;
+    frame->Router().SetScriptCommand(Close, [&scriptRuns] { ++scriptRuns; });
+    frame->GetCommandAction(Close)->trigger();
+    EXPECT_EQ(scriptRuns, 1);
+    EXPECT_EQ(Tabs()->count(), 1);
+
+    frame->GetCommandAction(LockPanelLayout)->trigger();
+    frame->UpdateCommandStates();
+    EXPECT_TRUE(frame->GetCommandAction(LockPanelLayout)->isChecked());
+    frame->GetCommandAction(ResetPanelLayout)->trigger();
+    frame->UpdateCommandStates();
+    EXPECT_FALSE(frame->GetCommandAction(LockPanelLayout)->isChecked());
+}
+
+TEST_F(Frame, OnlyLocalFilesAreDropped)
+{
+    frame->SetNewUntitledAtStart(false);
+    frame->OnInitialUpdate();
+    const QString path = WriteSample(QStringLiteral("dropped.txt"), "text\n");
+    QMimeData data;
+    data.setUrls({QUrl(QStringLiteral("https://example.invalid/remote.txt")), QUrl::fromLocalFile(path)});
+    EXPECT_EQ(frame->OnDropFiles(&data), 1);
+    ASSERT_EQ(Tabs()->count(), 1);
+    EXPECT_EQ(Tabs()->tabToolTip(0), path);
+}
+
+TEST_F(Frame, ClosingWritesTheSettingsAndTheLayoutAndDropsLateNotifications)
+{
+    frame->OnInitialUpdate();
+    frame->Panels().ShowPanel(PanelOutput);
+    frame->Panels().NewFindResultWindow();
+    const QString config = folder.FilePath(QStringLiteral("config.xml"));
+    QFile::remove(config);
+    ASSERT_TRUE(frame->close());
+    EXPECT_TRUE(frame->IsClosing());
+    EXPECT_TRUE(QFile::exists(config));
+    EXPECT_EQ(Tabs()->count(), 0);
+
+    frame->NotifyPanel(PanelFindResult, NotifyClearResults, nullptr, 0);  // dropped: nothing is made
+    const QSettings registry(folder.FilePath(QStringLiteral("registry.ini")), QSettings::IniFormat);
+    // Two groups; the extra find-result window is not kept.
+    EXPECT_EQ(registry.value(QStringLiteral("Dock Windows/Panels")).toStringList(),
+              QStringList({"1,3,2,4,6,14", "12,11,5,13"}));
+
+    // The next start comes back with the stored layout.
+    frame = std::make_unique<CMainFrame>();
+    frame->SetRegistryPath(folder.FilePath(QStringLiteral("registry.ini")));
+    frame->OnInitialUpdate();
+    EXPECT_EQ(frame->Panels().ExistingPanels().size(), 10u);
+    EXPECT_EQ(frame->Panels().PanelGroups(), (std::vector<std::vector<int>>{{1, 3, 2, 4, 6, 14}, {12, 11, 5, 13}}));
+}
+
+TEST_F(Frame, ModifiedDocumentsAskBeforeClosing)
+{
+    frame->OnInitialUpdate();
+    frame->GetActiveTextView()->SetText(QStringLiteral("unsaved"));
+    frame->GetActiveDocument()->SetModified(true);
+    TestSupport::MessageCapture answers(Platform::IdNo);
+    EXPECT_FALSE(frame->close());
+    EXPECT_EQ(answers.Messages().size(), 1u);
+    EXPECT_EQ(Tabs()->count(), 1);
+    answers.SetAnswer(Platform::IdYes);
+    EXPECT_TRUE(frame->close());
+}
+
+} // namespace
