@@ -2,10 +2,10 @@
 #include "controls/InformationDlg.h"
 
 #include "core/util/AppGlobals.h"
+#include "platform/UiThread.h"
 #include "platform/Win32xx/ModalWait.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -14,7 +14,6 @@
 #include <QPainterPath>
 #include <QPropertyAnimation>
 #include <QScreen>
-#include <QThread>
 #include <QVBoxLayout>
 #include <limits>
 
@@ -50,25 +49,20 @@ CInformationDlg::CInformationDlg(int resourceId, QWidget* parent) : CMyDialog(re
 
 void CInformationDlg::ShowNotice(const QString& message)
 {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (app == nullptr)
-        return;
     auto show = [message] {
         CInformationDlg notice(kResourceId);
         notice.ShowInfo(message);
     };
-    if (QThread::currentThread() == app->thread())
+    // A worker does not wait for the notice.
+    if (Platform::IsUiThread())
         show();
     else
-        QMetaObject::invokeMethod(app, show, Qt::QueuedConnection);
+        Platform::PostToUi(show);
 }
 
 void CInformationDlg::ShowInfo(const QString& message)
 {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (app == nullptr)
-        return;
-    if (QThread::currentThread() != app->thread()) {
+    if (!Platform::IsUiThread()) {
         ShowNotice(message);
         return;
     }

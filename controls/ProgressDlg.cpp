@@ -5,9 +5,9 @@
 #include "core/services/Services.h"
 #include "controls/InformationDlg.h"
 #include "core/util/AppGlobals.h"
+#include "platform/UiThread.h"
 #include "platform/Win32xx/ModalWait.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -16,7 +16,6 @@
 #include <QPushButton>
 #include <QRunnable>
 #include <QScreen>
-#include <QThread>
 #include <QThreadPool>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -51,10 +50,13 @@ QThreadPool& WorkerPool()
     return pool;
 }
 
-bool OnUiThread()
+// At once on the UI thread (Cancel ends the dialog before the click returns); posted from a worker.
+void RunOnUiOrPost(std::function<void()> call)
 {
-    QCoreApplication* app = QCoreApplication::instance();
-    return app != nullptr && QThread::currentThread() == app->thread();
+    if (Platform::IsUiThread())
+        call();
+    else
+        Platform::PostToUi(std::move(call));
 }
 
 // The main window stays disabled until the last worker has stopped.
@@ -68,18 +70,10 @@ void EnableMainWindowWhenNoWorkerRuns()
 
 void ProgressOperation::Post(std::function<void(CProgressDlg&)> call)
 {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (app == nullptr)
-        return;
-    auto self = shared_from_this();
-    auto run = [self, call = std::move(call)] {
+    RunOnUiOrPost([self = shared_from_this(), call = std::move(call)] {
         if (self->m_dialog != nullptr)
             call(*self->m_dialog);
-    };
-    if (OnUiThread())
-        run();
-    else
-        QMetaObject::invokeMethod(app, run, Qt::QueuedConnection);
+    });
 }
 
 void ProgressOperation::SetStatusText(const QString& text)
@@ -113,21 +107,16 @@ void ProgressOperation::Finish()
     m_ended = true;
     OperationRunning = false;
     const qint64 elapsed = NowMs() - m_startMs;
-    auto self = shared_from_this();
-    auto run = [self, elapsed] {
+    RunOnUiOrPost([self = shared_from_this(), elapsed] {
         const QString text = QStringLiteral("Operation finished, Elapsed %1 milliseconds!").arg(elapsed);
         Services::Frame().SetStatusText(0, text);
         if (elapsed > self->m_debugNoticeMs && DebugMode) {
             // The notice runs on its own after this call returns; nobody waits for it.
-            QTimer::singleShot(0, QCoreApplication::instance(), [text] { CInformationDlg::ShowNotice(text); });
+            Platform::PostToUi([text] { CInformationDlg::ShowNotice(text); });
         }
         if (self->m_dialog != nullptr)
             self->m_dialog->FinishOnUiThread(elapsed);
-    };
-    if (OnUiThread())
-        run();
-    else if (QCoreApplication* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, run, Qt::QueuedConnection);
+    });
 }
 
 bool ProgressOperation::WaitForWorker(int timeoutMs) const
@@ -235,10 +224,8 @@ void CProgressDlg::StartWorker()
     WorkerPool().start([operation, routine] {
         routine(operation);
         operation->m_workerDone = true;
-        if (--s_runningWorkers == 0) {
-            if (QCoreApplication* app = QCoreApplication::instance())
-                QMetaObject::invokeMethod(app, EnableMainWindowWhenNoWorkerRuns, Qt::QueuedConnection);
-        }
+        if (--s_runningWorkers == 0)
+            Platform::PostToUi(EnableMainWindowWhenNoWorkerRuns);
     });
 }
 

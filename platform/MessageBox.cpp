@@ -1,12 +1,13 @@
 // Message boxes over QMessageBox, marshalled to the UI thread.
 #include "platform/MessageBox.h"
 
+#include "platform/UiThread.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPointer>
-#include <QThread>
 
 namespace Platform {
 namespace {
@@ -81,20 +82,15 @@ int ShowMessageBox(const MessageBoxRequest& request)
     if (answerer)
         return answerer(request);
 
-    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (app == nullptr)
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
         return DefaultAnswer(request.buttons);
-    if (QThread::currentThread() == app->thread())
-        return RunQtBox(request);
-
-    int result = DefaultAnswer(request.buttons);
-    MessageBoxRequest copy = request;
-    QPointer<QWidget> owner = request.owner;
-    QMetaObject::invokeMethod(app, [&result, &copy, owner]() {
-        copy.owner = owner.data();
-        result = RunQtBox(copy);
-    }, Qt::BlockingQueuedConnection);
-    return result;
+    // An owner deleted before the UI thread gets to the box leaves it without owner.
+    const QPointer<QWidget> owner = request.owner;
+    return CallOnUi([&request, &owner] {
+        MessageBoxRequest onUi = request;
+        onUi.owner = owner.data();
+        return RunQtBox(onUi);
+    });
 }
 
 } // namespace Platform

@@ -2,9 +2,9 @@
 #include "core/services/Services.h"
 
 #include "core/services/NullServices.h"
+#include "platform/UiThread.h"
 
 #include <QCoreApplication>
-#include <QThread>
 
 #include <atomic>
 
@@ -17,8 +17,7 @@ public:
     Interface* Exchange(Interface* service)
     {
         // Workers only read: a service is replaced where the main window lives.
-        const QCoreApplication* app = QCoreApplication::instance();
-        Q_ASSERT(app == nullptr || QThread::currentThread() == app->thread());
+        Q_ASSERT(QCoreApplication::instance() == nullptr || Platform::IsUiThread());
         return m_current.exchange(service != nullptr ? service : &m_standIn, std::memory_order_acq_rel);
     }
     void Reset() { Exchange(nullptr); }

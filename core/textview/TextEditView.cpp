@@ -7,6 +7,7 @@
 #include "core/services/Services.h"
 #include "core/util/Log.h"
 #include "core/settings/SettingsTextView.h"
+#include "platform/UiThread.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -104,20 +105,14 @@ sptr_t CTextEditView::SendEditorTo(CTextEditView* target, unsigned int message, 
 {
     // Views live on the UI thread. From any other thread nothing of the view is read here: the UI thread
     // checks that it still exists, then sends.
-    QCoreApplication* app = QCoreApplication::instance();
-    if (app != nullptr && QThread::currentThread() != app->thread()) {
-        sptr_t result = 0;
-        QMetaObject::invokeMethod(
-            app,
-            [target, message, wParam, lParam]() -> sptr_t {
-                if (!IsLive(target)) {
-                    LogA(2, "Scintilla message %u sent to a view that no longer exists", message);
-                    return 0;
-                }
-                return SendEditorTo(target, message, wParam, lParam);
-            },
-            Qt::BlockingQueuedConnection, &result);
-        return result;
+    if (QCoreApplication::instance() != nullptr && !Platform::IsUiThread()) {
+        return Platform::CallOnUi([target, message, wParam, lParam]() -> sptr_t {
+            if (!IsLive(target)) {
+                LogA(2, "Scintilla message %u sent to a view that no longer exists", message);
+                return 0;
+            }
+            return SendEditorTo(target, message, wParam, lParam);
+        });
     }
     if (target == nullptr || !target->m_created) {
         LogA(2, "Scintilla window has not been created! (message %u)", message);

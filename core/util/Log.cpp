@@ -4,13 +4,13 @@
 #include "core/util/AppGlobals.h"
 #include "core/util/MessageBatch.h"
 #include "platform/MessageBox.h"
+#include "platform/UiThread.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QThread>
 #include <QWidget>
 
 #include <cerrno>
@@ -77,22 +77,28 @@ void AppendToFile(const QByteArray& bytes)
     ::close(fd);
 }
 
+LogLineSink CurrentSink()
+{
+    QMutexLocker lock(&sinkMutex);
+    return lineSink;
+}
+
+// The Output panel's copy of a line, to the sink set when the line arrives.
+void DeliverToSink(int level, const QString& line)
+{
+    if (const LogLineSink sink = CurrentSink())
+        sink(level, line);
+}
+
 void Deliver(int level, const QString& line, const QByteArray& fileBytes)
 {
     std::fputs(line.toLocal8Bit().constData(), stderr);
-    LogLineSink sink;
-    {
-        QMutexLocker lock(&sinkMutex);
-        sink = lineSink;
-    }
-    if (sink) {
-        // The Output panel lives on the UI thread: a worker's line is handed over there while it waits.
-        QCoreApplication* app = QCoreApplication::instance();
-        if (app == nullptr || QThread::currentThread() == app->thread())
-            sink(level, line);
-        else
-            QMetaObject::invokeMethod(app, [&sink, level, &line] { sink(level, line); }, Qt::BlockingQueuedConnection);
-    }
+    // The Output panel lives on the UI thread. A worker posts its line and never waits: the UI thread may
+    // itself be waiting for that worker.
+    if (Platform::IsUiThread())
+        DeliverToSink(level, line);
+    else if (CurrentSink())
+        Platform::PostToUi([level, line] { DeliverToSink(level, line); });
     AppendToFile(fileBytes);
 }
 

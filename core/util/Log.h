@@ -13,8 +13,8 @@
 void LogW(int level, const char* format, ...);
 void LogA(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-// Receives every written line (the Output panel) on the UI thread; a worker that logs waits until the
-// line was taken. Set by the main window, cleared when it closes.
+// Receives every written line (the Output panel) on the UI thread: at once from the UI thread, posted from
+// a worker, which never waits for it. Set by the main window, cleared when it closes.
 using LogLineSink = std::function<void(int level, const QString& line)>;
 void SetLogLineSink(LogLineSink sink);
 

@@ -13,9 +13,8 @@
 #include "core/textview/TextEditView.h"
 #include "core/search/FindOptions.h"
 #include "editing/find/FindProgress.h"
+#include "platform/UiThread.h"
 
-#include <QMetaObject>
-#include <QThread>
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -24,18 +23,6 @@
 namespace {
 
 using Sci = QsciScintillaBase;
-
-// Runs the call on the view's thread as one piece, so no other code there changes the view's target
-// or search flags between the steps of one search.
-template <typename Call>
-auto OnViewThread(CTextEditView* view, Call&& call) -> decltype(call())
-{
-    if (QThread::currentThread() == view->thread())
-        return call();
-    decltype(call()) result{};
-    QMetaObject::invokeMethod(view, [&result, &call]() { result = call(); }, Qt::BlockingQueuedConnection);
-    return result;
-}
 
 int Percent(sptr_t done, sptr_t total)
 {
@@ -50,6 +37,7 @@ CTextFinder::CTextFinder(FindOptions* options, CTextEditView* view) : m_options(
 {
     if (!m_view)
         m_view = Services::Frame().GetActiveTextView();
+    m_liveView = m_view;
     if (m_view && m_options)
         ApplySearchFlags(*m_options);
 }
@@ -102,7 +90,7 @@ CTextFinder::Match CTextFinder::FindTarget(const FindOptions& options, sptr_t fr
 CTextFinder::Match CTextFinder::SearchOnce(sptr_t from, sptr_t to)
 {
     const FindOptions options = *m_options;
-    return OnViewThread(m_view, [this, &options, from, to]() {
+    return Platform::CallOnUi(m_liveView, [this, &options, from, to](CTextEditView&) {
         RegexMatcher::Match found;
         RegexMatcher::Text text;
         bool own = false;
@@ -113,7 +101,7 @@ CTextFinder::Match CTextFinder::SearchOnce(sptr_t from, sptr_t to)
 CTextFinder::Match CTextFinder::ReplaceOnce(sptr_t from, sptr_t to)
 {
     const FindOptions options = *m_options;
-    return OnViewThread(m_view, [this, &options, from, to]() {
+    return Platform::CallOnUi(m_liveView, [this, &options, from, to](CTextEditView&) {
         RegexMatcher::Match found;
         RegexMatcher::Text text;
         bool own = false;
@@ -162,10 +150,7 @@ bool CTextFinder::Slicing(sptr_t from, sptr_t to)
 
 void CTextFinder::SetUpdates(bool enabled)
 {
-    OnViewThread(m_view, [this, enabled]() {
-        m_view->setUpdatesEnabled(enabled);
-        return 0;
-    });
+    Platform::CallOnUi(m_liveView, [enabled](CTextEditView& view) { view.setUpdatesEnabled(enabled); });
 }
 
 sptr_t CTextFinder::FindNext(bool fromCaret, bool quiet)
@@ -245,7 +230,7 @@ sptr_t CTextFinder::FindNext(bool fromCaret, bool quiet)
 
 void CTextFinder::FindNextUnderProgress()
 {
-    if (QThread::currentThread() != m_view->thread()) {
+    if (!Platform::IsUiThread()) {
         SearchRange(m_options->rangeStart, m_options->rangeEnd);
         return;
     }

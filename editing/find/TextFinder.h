@@ -5,6 +5,7 @@
 #include "core/search/RegexMatcher.h"
 #include "core/textview/ScintillaNotification.h"
 
+#include <QPointer>
 #include <QString>
 
 class CTextEditView;
@@ -59,7 +60,7 @@ private:
         sptr_t replacementEnd = -1; // after a replacement: where the new text ends
         bool gaveUp = false;        // the regular expression was too costly for the text; the user was told
     };
-    // One search of the target on the view's thread, with the flags set in the same call.
+    // One search of the target on the UI thread, with the flags set in the same call; none when the view is gone.
     Match SearchOnce(sptr_t from, sptr_t to);
     // The search itself, on the view's thread; own tells whether the program's matcher ran it.
     Match FindTarget(const FindOptions& options, sptr_t from, sptr_t to, RegexMatcher::Match& found,
@@ -76,6 +77,7 @@ private:
 
     FindOptions* m_options;
     CTextEditView* m_view;
+    QPointer<CTextEditView> m_liveView; // the view, taken while it lived: a call from a worker checks it
     FindProgress* m_progress = nullptr;
     FindResultSink* m_results = nullptr;
     int m_windowLines = kWindowLines;

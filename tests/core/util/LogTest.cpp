@@ -2,6 +2,7 @@
 #include "core/util/AppGlobals.h"
 #include "core/util/Log.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/UiWait.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -9,7 +10,8 @@
 #include <QCoreApplication>
 #include <QThread>
 
-#include <atomic>
+#include <chrono>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -104,18 +106,39 @@ TEST(Log, OutputSinkTakesWorkerLinesOnTheUiThread)
     SetLogLineSink([&](int level, const QString&) { received.emplace_back(level, QThread::currentThread() == qApp->thread()); });
     LogW(0, "not written");
     LogW(2, "from the UI thread");
-    std::atomic<bool> done{false};
-    std::thread worker([&] {
-        LogA(3, "from a worker");
-        done = true;
-    });
-    while (!done)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    std::thread worker([] { LogA(3, "from a worker"); });
     worker.join();
+    EXPECT_TRUE(UiWait::Until([&] { return received.size() == 2; }));
     SetLogLineSink(nullptr);
     ASSERT_EQ(received.size(), 2u);
     EXPECT_EQ(received[0], std::make_pair(2, true));
     EXPECT_EQ(received[1], std::make_pair(3, true));
+}
+
+// The UI thread may be the one waiting for a worker: the worker's line goes to the file at once and its
+// Output-panel copy is posted, so the worker never waits for the UI thread.
+TEST(Log, AWorkerLogsWhileTheUiThreadIsBlockedWaitingForIt)
+{
+    TestSupport::TempAppFolder folder;
+    DebugSwitch debug(false);
+    int received = 0;
+    SetLogLineSink([&](int, const QString&) { ++received; });
+    std::promise<void> logged;
+    std::future<void> returned = logged.get_future();
+    std::thread worker([&logged] {
+        LogA(3, "from a worker");
+        logged.set_value();
+    });
+    // Blocked without an event loop; the bound only turns a deadlock into a failure.
+    const bool returnedWhileBlocked = returned.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    EXPECT_TRUE(returnedWhileBlocked);
+    if (returnedWhileBlocked) {
+        EXPECT_TRUE(TestSupport::ReadFile(LogFilePath()).contains("from a worker"));
+    }
+    EXPECT_TRUE(UiWait::Until([&] { return returned.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    worker.join();
+    EXPECT_TRUE(UiWait::Until([&] { return received == 1; }));
+    SetLogLineSink(nullptr);
 }
 
 TEST(MessageBoxes, KindsButtonsAndCaption)

@@ -1,0 +1,36 @@
+// Reaching the UI thread: the application object's thread.
+#include "platform/UiThread.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QThread>
+
+namespace Platform {
+
+bool IsUiThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app != nullptr && QThread::currentThread() == app->thread();
+}
+
+void PostToUi(std::function<void()> call)
+{
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, std::move(call), Qt::QueuedConnection);
+}
+
+namespace Detail {
+
+void RunQueuedOnUiAndWait(const std::function<void()>& call)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app == nullptr) {
+        call();
+        return;
+    }
+    QMetaObject::invokeMethod(app, [&call] { call(); }, Qt::BlockingQueuedConnection);
+}
+
+} // namespace Detail
+
+} // namespace Platform
