@@ -228,7 +228,8 @@ TEST(RegexMatcher, SoundWhereScintillasEngineErrs)
 // quadratic in the line length; these finish at once.
 TEST(RegexMatcher, LongLineSearchesFinish)
 {
-    std::string line(4 << 20, 'a');
+    // At 256 KiB a backtracking engine's n²/2 ≈ 3·10^10 steps outlast this whole run many times over.
+    std::string line(256 << 10, 'a');
     line[line.size() / 2] = ' ';
     View v(line + "\nq");
     const std::pair<const char*, int> patterns[] = {

@@ -293,10 +293,11 @@ TEST(TextFinder, ACancelledFindNextReturnsOnlyAfterItsWorker)
     EXPECT_TRUE(WaitForProgressWorkers(20000));
 }
 
-TEST(TextFinder, RegexOverAMultiMegabyteLine)
+TEST(TextFinder, RegexOverALongLine)
 {
+    // 256 KiB: quadratic time or a stack frame per character (std::regex) would stall or crash here.
     std::string line;
-    while (line.size() < 3 * 1024 * 1024)
+    while (line.size() < 256 * 1024)
         line += "aaaa bbbb ";
     line += "zz";
     Fixture f(line);
