@@ -7,10 +7,9 @@
 #include "core/ids/PanelIds.h"
 #include "frame/panels/EmptyPanelDocker.h"
 #include "frame/panels/PanelTable.h"
+#include "platform/UiThread.h"
 
-#include <QCoreApplication>
 #include <QMainWindow>
-#include <QThread>
 
 #include <algorithm>
 
@@ -305,12 +304,15 @@ void PanelManager::NotifyPanel(int id, int code, sptr_t first, sptr_t second)
     const PanelNotification record{code, first, second};
     // The flag and the panel are checked again on the UI thread: a panel may go while a worker waits.
     // The project load is the one posted code.
-    if (code == NotifyLoadProject)
-        QMetaObject::invokeMethod(this, [this, id, record] { DeliverOnUi(id, record); }, Qt::QueuedConnection);
-    else if (QThread::currentThread() == thread())
-        DeliverOnUi(id, record);
-    else
-        QMetaObject::invokeMethod(this, [this, id, record] { DeliverOnUi(id, record); }, Qt::BlockingQueuedConnection);
+    const QPointer<PanelManager> self(this);
+    if (code == NotifyLoadProject) {
+        Platform::PostToUi([self, id, record] {
+            if (self != nullptr)
+                self->DeliverOnUi(id, record);
+        });
+    } else {
+        Platform::CallOnUi(self, [id, record](PanelManager& manager) { manager.DeliverOnUi(id, record); });
+    }
 }
 
 void PanelManager::NotifyPanels(int code, sptr_t first, sptr_t second)
