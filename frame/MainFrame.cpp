@@ -5,6 +5,7 @@
 #include "controls/docking/MyDocker.h"
 #include "core/document/Document.h"
 #include "core/document/DocumentList.h"
+#include "core/encoding/LineEnding.h"
 #include "core/ids/CommandIds.h"
 #include "core/ids/NotificationCodes.h"
 #include "core/ids/MessageKinds.h"
@@ -25,6 +26,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -95,6 +97,7 @@ CMainFrame::CMainFrame()
     addActions(m_actions->AllActions());
     setStatusBar(m_statusBar);
     m_statusBar->SetPartText(StatusMessage, QStringLiteral("Ready"));
+    m_statusBar->SetClickHandler([this](int part) { OnStatusPartClick(part); });
     m_keys = new KeyPreTranslator(this, [this] { SwitchTab(true); });
     LogA(0, "============================ Starting ===========================");
 }
@@ -395,6 +398,44 @@ void CMainFrame::UpdateCommandStates()
 void CMainFrame::UpdateStatusBar()
 {
     m_statusBar->ApplyTexts(ComputeStatusTexts(TakeStatusSnapshot(GetActiveDocument(), GetActiveTextView(), false)));
+}
+
+void CMainFrame::OnStatusPartClick(int part)
+{
+    CDocument* doc = GetActiveDocument();
+    if (doc == nullptr || doc->IsHexMode())
+        return;  // the hex view's parts come with it
+    CTextEditView* view = GetActiveTextView();
+    switch (part) {
+    case StatusPosition:
+        SendCommand(GoToLine);
+        break;
+    case StatusCharset:
+        SendCommand(ChangeCharset);
+        break;
+    case StatusLineEnding: {
+        CContextMenu& menu = SharedContextMenu();
+        const std::pair<int, const char*> items[] = {
+            {LineEndingCrLf, "WIN(CRLF)"}, {LineEndingLf, "UNIX(LF)"}, {LineEndingCr, "MAC(CR)"}};
+        for (const auto& [id, text] : items)
+            menu.AppendItem(ContextMenuItem{id, QString::fromLatin1(text)});
+        const int mode = doc->GetEolMode();
+        menu.CheckItem(mode == EolLf ? LineEndingLf : mode == EolCr ? LineEndingCr : LineEndingCrLf, true);
+        const int chosen = menu.TrackPopup(QCursor::pos(), true);
+        if (chosen != 0)
+            doc->SetEolMode(chosen == LineEndingLf ? EolLf : chosen == LineEndingCr ? EolCr : EolCrLf);
+        UpdateStatusBar();
+        break;
+    }
+    case StatusOvertype:
+        if (view != nullptr) {
+            view->SendEditor(Sci::SCI_EDITTOGGLEOVERTYPE);
+            m_statusBar->SetPartText(StatusOvertype, OvertypeText(view->SendEditor(Sci::SCI_GETOVERTYPE) != 0));
+        }
+        break;
+    default:
+        break;
+    }
 }
 
 void CMainFrame::UpdateTitle()

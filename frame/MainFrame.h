@@ -57,6 +57,8 @@ public:
     // The idle pass.
     void UpdateStatusBar();
     void UpdateTitle();
+    // A click on a status-bar part: go to line, line endings, character set, overtype.
+    void OnStatusPartClick(int part);
 
     // IMainFrame.
     void SetCommandTargetView(CTextEditView* view) override;

@@ -3,6 +3,7 @@
 
 #include "controls/docking/MyDocker.h"
 #include "core/document/Document.h"
+#include "core/encoding/LineEnding.h"
 #include "core/ids/CommandIds.h"
 #include "core/ids/NotificationCodes.h"
 #include "core/ids/PanelIds.h"
@@ -15,6 +16,7 @@
 #include "tests/support/UiWait.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QSettings>
@@ -89,6 +91,37 @@ TEST_F(Frame, HandOffPositionReachesTheViewAndTheTitle)
     ASSERT_TRUE(frame->OpenFile(path, CmdLinePos{3, -1}));
     EXPECT_EQ(Tabs()->count(), 1);
     EXPECT_EQ(view->GetCurrentLine(), 2);
+}
+
+TEST_F(Frame, StatusPartClicksActAtOnce)
+{
+    frame->OnInitialUpdate();
+    CMyStatusBar* bar = frame->GetStatusBar();
+    EXPECT_EQ(bar->PartText(5), QStringLiteral("INS"));
+    frame->OnStatusPartClick(5);
+    EXPECT_EQ(bar->PartText(5), QStringLiteral("OVR"));  // without waiting for the idle pass
+    frame->OnStatusPartClick(5);
+    EXPECT_EQ(bar->PartText(5), QStringLiteral("INS"));
+
+    int goToLine = 0;
+    frame->Router().SetHandler(GoToLine, [&goToLine](int) { return ++goToLine; });
+    frame->OnStatusPartClick(2);
+    EXPECT_EQ(goToLine, 1);
+
+    QStringList offered;
+    bool crlfChecked = false;
+    UiWait::OnPopup([&](QMenu* menu) {
+        for (QAction* action : menu->actions())
+            offered << action->text();
+        crlfChecked = menu->actions().at(0)->isChecked();
+        menu->setActiveAction(menu->actions().at(1));
+        UiWait::SendKey(menu, Qt::Key_Return);
+    });
+    frame->OnStatusPartClick(3);
+    EXPECT_EQ(offered, QStringList({"WIN(CRLF)", "UNIX(LF)", "MAC(CR)"}));
+    EXPECT_TRUE(crlfChecked);
+    EXPECT_EQ(frame->GetActiveDocument()->GetEolMode(), EolLf);
+    EXPECT_EQ(bar->PartText(3), QStringLiteral("UNIX (LF)"));
 }
 
 TEST_F(Frame, CommandsRouteThroughTheSharedActions)
