@@ -17,6 +17,7 @@ namespace {
 
 const QString kFindResultText = QStringLiteral("Find Result");
 constexpr const char* kPanelIdProperty = "panelId";
+constexpr const char* kPlacedProperty = "panelPlaced";
 
 CMyDocker* MakeEmptyDocker(int id)
 {
@@ -37,7 +38,22 @@ PanelManager::~PanelManager() = default;
 
 CMyDocker* PanelManager::GetDockerByID(int id) const
 {
-    return IsPanelId(id) ? m_panels[static_cast<std::size_t>(id)].data() : nullptr;
+    CMyDocker* docker = IsPanelId(id) ? m_panels[static_cast<std::size_t>(id)].data() : nullptr;
+    if (docker == nullptr || !IsClosedOutOfGroup(docker))
+        return docker;
+    // Its close button took it out of its group: the panel is gone, as when a docked one is closed.
+    docker->deleteLater();
+    return nullptr;
+}
+
+void PanelManager::MarkPlaced(CMyDocker* docker)
+{
+    docker->setProperty(kPlacedProperty, true);
+}
+
+bool PanelManager::IsClosedOutOfGroup(const CMyDocker* docker)
+{
+    return docker->property(kPlacedProperty).toBool() && docker->GetTabbedInto() == nullptr && docker->isHidden();
 }
 
 void PanelManager::Register(int id, CMyDocker* docker)
@@ -131,8 +147,10 @@ int PanelManager::ShowPanel(int id, CMyDocker* docker)
         const Qt::DockWidgetArea side = PanelSide(id);
         if (CMyDocker* group = FindDockerOnSide(side)) {
             docker->DockAsTab(group);
+            MarkPlaced(docker);
         } else {
             docker->DockIn(m_frame, side, kDefaultSize);
+            MarkPlaced(docker);
             SetDockSize(docker, kDefaultSize + 1);
             return 1;
         }
@@ -151,9 +169,12 @@ void PanelManager::CreateDefaultPanels()
         if (head == nullptr)
             return;
         head->DockIn(m_frame, side, kDefaultSize);
+        MarkPlaced(head);
         for (int id : tabs) {
-            if (CMyDocker* tab = NewDockerFromID(id))
+            if (CMyDocker* tab = NewDockerFromID(id)) {
                 tab->DockAsTab(head);
+                MarkPlaced(tab);
+            }
         }
         ActivatePage(head);
     };
@@ -213,6 +234,7 @@ int PanelManager::NewFindResultWindow()
         container->SetDockCaption(text);
     }
     docker->DockAsTab(target);
+    MarkPlaced(docker);
     ActivatePage(docker);
     return 1;
 }
@@ -275,8 +297,10 @@ void PanelManager::RestorePanelGroups(const std::vector<std::vector<int>>& group
             if (head == nullptr) {
                 head = docker;
                 head->DockIn(m_frame, PanelSide(id), kDefaultSize);
+                MarkPlaced(head);
             } else {
                 docker->DockAsTab(head);
+                MarkPlaced(docker);
             }
         }
         if (head != nullptr)

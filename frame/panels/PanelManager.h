@@ -70,6 +70,9 @@ public:
 
 private:
     void Register(int id, CMyDocker* docker);
+    // Docked alone or as a tab: from then on a hidden docker outside any group is a closed panel.
+    static void MarkPlaced(CMyDocker* docker);
+    static bool IsClosedOutOfGroup(const CMyDocker* docker);
     void ActivatePage(CMyDocker* docker);
     void SetDockSize(CMyDocker* docker, int size);
     void DeliverOnUi(int id, const PanelNotification& record);

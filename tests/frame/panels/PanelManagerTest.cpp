@@ -85,6 +85,16 @@ TEST_F(Panels, NewPanelsJoinTheGroupOnTheirSide)
     EXPECT_EQ(panels.DockAncestor(panels.GetDockerByID(PanelFileList)), clip);
     EXPECT_EQ(panels.ExistingPanels(), (std::set<int>{PanelFileList, PanelOutput, PanelBookmarkList, PanelTextClip}));
 
+    // The caption's close button takes the active tab out of its group: that panel is gone, and showing
+    // it again brings it back into the group.
+    panels.ShowPanel(PanelBookmarkList);
+    output->CloseActivePanel();
+    EXPECT_EQ(panels.GetDockerByID(PanelBookmarkList), nullptr);
+    EXPECT_FALSE(panels.ExistingPanels().contains(PanelBookmarkList));
+    panels.ShowPanel(PanelBookmarkList);
+    ASSERT_NE(panels.GetDockerByID(PanelBookmarkList), nullptr);
+    EXPECT_EQ(panels.DockAncestor(panels.GetDockerByID(PanelBookmarkList)), output);
+
     EXPECT_EQ(panels.GetDockerByID(10), nullptr);
     EXPECT_EQ(panels.GetDockerByID(16), nullptr);
     EXPECT_EQ(panels.NewDockerFromID(10), nullptr);
