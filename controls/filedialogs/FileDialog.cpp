@@ -1,0 +1,157 @@
+// The program's open and save dialogs on Qt's own file dialog.
+#include "controls/filedialogs/FileDialog.h"
+
+#include "core/document/Document.h"
+#include "core/encoding/CharsetTable.h"
+#include "core/services/IMainFrame.h"
+#include "core/services/Services.h"
+#include "core/settings/AppSettings.h"
+#include "core/textview/TextEditView.h"
+#include "platform/Win32xx/WndBase.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+
+namespace {
+
+enum FileDialogControl { IdEncodingList = 1441, IdEncodingLabel = 1442, IdHexFormat = 1446 };
+
+CFileDialog::Runner& FileDialogRunner()
+{
+    static CFileDialog::Runner runner;
+    return runner;
+}
+
+QString ActiveDocumentFolder()
+{
+    CTextEditView* view = Services::Frame().GetActiveTextView();
+    CDocument* doc = view == nullptr ? nullptr : view->GetDocument();
+    if (doc == nullptr || doc->IsUntitled() || doc->GetPathName().isEmpty())
+        return QString();
+    return QFileInfo(doc->GetPathName()).absolutePath();
+}
+
+} // namespace
+
+CFileDialog::Runner CFileDialog::SetRunner(Runner runner)
+{
+    Runner previous = std::move(FileDialogRunner());
+    FileDialogRunner() = std::move(runner);
+    return previous;
+}
+
+CFileDialog::CFileDialog(bool documentMode, QWidget* parent)
+    : m_documentMode(documentMode), m_dialog(std::make_unique<QFileDialog>(parent))
+{
+    m_dialog->setOption(QFileDialog::DontUseNativeDialog);
+    m_dialog->setAcceptMode(documentMode ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    m_dialog->setFileMode(documentMode ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    AddChoices(documentMode);
+}
+
+CFileDialog::~CFileDialog() = default;
+
+void CFileDialog::AddChoices(bool withHex)
+{
+    auto* grid = qobject_cast<QGridLayout*>(m_dialog->layout());
+    auto* label = new QLabel(QStringLiteral("Encoding:"), m_dialog.get());
+    Win32xx::SetDlgCtrlID(label, IdEncodingLabel);
+    m_encodingList = new QComboBox(m_dialog.get());
+    Win32xx::SetDlgCtrlID(m_encodingList, IdEncodingList);
+    label->setBuddy(m_encodingList);
+    FillEncodingList();
+    QObject::connect(m_encodingList, &QComboBox::currentIndexChanged, m_encodingList, [this](int index) {
+        const char* name = index <= 0 ? nullptr
+                                      : CharsetTable::Instance().GetNameFromDisplayName(m_encodingList->itemText(index));
+        m_encoding = name == nullptr ? QString() : QString::fromLatin1(name);
+    });
+    if (withHex) {
+        m_hexBox = new QCheckBox(QStringLiteral("Open in Hex"), m_dialog.get());
+        Win32xx::SetDlgCtrlID(m_hexBox, IdHexFormat);
+        QObject::connect(m_hexBox, &QCheckBox::toggled, m_hexBox, [this](bool on) { m_openInHex = on; });
+    }
+    if (grid == nullptr)
+        return;
+    const int row = grid->rowCount();
+    grid->addWidget(label, row, 0);
+    grid->addWidget(m_encodingList, row, 1);
+    if (m_hexBox != nullptr)
+        grid->addWidget(m_hexBox, row, 2);
+}
+
+void CFileDialog::FillEncodingList()
+{
+    const CharsetTable& table = CharsetTable::Instance();
+    m_encodingList->addItem(QStringLiteral("Automatic"));
+    for (unsigned row = 0; row < table.GetRowCount(); ++row)
+        m_encodingList->addItem(table.GetDisplayName(row));
+    m_encodingList->setCurrentIndex(0);
+}
+
+void CFileDialog::SetupFilters()
+{
+    m_filters = BuildFileFilters(m_documentMode);
+    QStringList names;
+    for (const FileFilter& filter : m_filters)
+        names.append(ToQtNameFilter(filter));
+    m_dialog->setNameFilters(names);
+}
+
+void CFileDialog::SetFileName(const QString& name)
+{
+    if (m_documentMode)
+        return;
+    m_dialog->selectFile(name);
+    m_dialog->setDefaultSuffix(QFileInfo(name).suffix());
+}
+
+QString CFileDialog::InitialDir(const QString& folder) const
+{
+    if (!folder.isEmpty())
+        return folder;
+    if (m_documentMode && Settings != nullptr && Settings->dirFollowCurDoc)
+        return ActiveDocumentFolder();
+    return Settings == nullptr ? QString() : Settings->GetLastFolder();
+}
+
+bool CFileDialog::Run(const QString& folder)
+{
+    const QString start = InitialDir(folder);
+    if (!start.isEmpty())
+        m_dialog->setDirectory(start);
+    const Runner& runner = FileDialogRunner();
+    const int result = runner ? runner(*m_dialog) : m_dialog->exec();
+    if (result != QDialog::Accepted)
+        return false;
+    if (folder.isEmpty() && Settings != nullptr)
+        Settings->SetLastFolder(m_dialog->directory().absolutePath());
+    return true;
+}
+
+std::optional<QStringList> CFileDialog::DoOpen(bool multiSelect, const QString& folder)
+{
+    m_dialog->setFileMode(multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    if (!Run(folder))
+        return std::nullopt;
+    QStringList paths;
+    for (const QString& path : m_dialog->selectedFiles())
+        paths.append(QFileInfo(path).absoluteFilePath());
+    return paths;
+}
+
+QString CFileDialog::DoSave(const QString& folder)
+{
+    if (!Run(folder))
+        return QString();
+    const QStringList chosen = m_dialog->selectedFiles();
+    return chosen.isEmpty() ? QString() : QFileInfo(chosen.first()).absoluteFilePath();
+}
+
+QString CFileDialog::BrowseForFolder(QWidget* parent, const QString& initialFolder)
+{
+    return QFileDialog::getExistingDirectory(parent, QStringLiteral("Please select a folder:"), initialFolder);
+}
