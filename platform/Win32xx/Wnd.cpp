@@ -7,13 +7,7 @@ CWnd::CWnd(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {}
 
 void CWnd::Create(QWidget* parent)
 {
-    if (parent != nullptr && parentWidget() != parent)
-        setParent(parent);
-    if (m_created)
-        return;
-    m_created = true;
-    OnAttach();
-    OnInitialUpdate();
+    CreateOnce(this, *this, parent, m_created);
 }
 
 } // namespace Win32xx

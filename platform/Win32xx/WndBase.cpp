@@ -20,6 +20,17 @@ intptr_t SendNotify(QWidget* target, quintptr wParam, NotifyHeader* header)
     return wnd != nullptr ? wnd->OnNotify(wParam, header) : 0;
 }
 
+void CreateOnce(QWidget* widget, CWndBase& hooks, QWidget* parent, bool& created)
+{
+    if (parent != nullptr && widget->parentWidget() != parent)
+        widget->setParent(parent);
+    if (created)
+        return;
+    created = true;
+    hooks.OnAttach();
+    hooks.OnInitialUpdate();
+}
+
 void SetDlgCtrlID(QWidget* widget, int id)
 {
     if (widget != nullptr)

@@ -54,6 +54,10 @@ CWndBase* WndFromWidget(QWidget* widget);
 // Delivers a notification to a window directly (the stand-in for sending WM_NOTIFY); 0 when it has no hooks.
 intptr_t SendNotify(QWidget* target, quintptr wParam, NotifyHeader* header);
 
+// Puts a window into a parent (null keeps its own) and, the first time, runs its OnAttach and
+// OnInitialUpdate; the flag records that first time.
+void CreateOnce(QWidget* widget, CWndBase& hooks, QWidget* parent, bool& created);
+
 // Control ids, kept on the widget so dialogs and tests find controls by number.
 void SetDlgCtrlID(QWidget* widget, int id);
 int GetDlgCtrlID(const QWidget* widget);
