@@ -79,6 +79,7 @@ public:
     void SetStatusText(int part, const QString& text) override;
     bool IsThemed() override { return false; }
     RebarTheme GetRebarTheme() override { return RebarTheme(); }
+    ToolBarTheme GetToolBarTheme() override { return ToolBarTheme(); }
     bool IsClosing() override { return m_closing; }
     void OpenUrl(const QUrl& url) override;
 

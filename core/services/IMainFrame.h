@@ -3,6 +3,7 @@
 
 #include "core/services/RebarTheme.h"
 #include "core/services/TextViewMenuItem.h"
+#include "core/services/ToolBarTheme.h"
 #include "core/textview/ScintillaNotification.h"
 
 #include <QPoint>
@@ -58,6 +59,7 @@ public:
     // Whether it draws with its colour theme (a skin other than the system look).
     virtual bool IsThemed() = 0;
     virtual RebarTheme GetRebarTheme() = 0;
+    virtual ToolBarTheme GetToolBarTheme() = 0;
     // True once the main window has begun to close.
     virtual bool IsClosing() = 0;
 

@@ -34,6 +34,7 @@ public:
     void SetStatusText(int, const QString&) override {}
     bool IsThemed() override { return false; }
     RebarTheme GetRebarTheme() override { return RebarTheme(); }
+    ToolBarTheme GetToolBarTheme() override { return ToolBarTheme(); }
     bool IsClosing() override { return false; }
     void OpenUrl(const QUrl& url) override;
 };

@@ -1,0 +1,59 @@
+// The file explorer's filter combo.
+#include "controls/FileExplorerFilterCombo.h"
+
+#include "controls/MyEditCtrl.h"
+#include "core/language/LexerMap.h"
+
+#include <QWheelEvent>
+
+CFileExplorerFilterCombo::CFileExplorerFilterCombo(QWidget* parent) : CMyThemeComboBox(parent)
+{
+    connect(this, &QComboBox::activated, this, &CFileExplorerFilterCombo::FilterChosen);
+}
+
+void CFileExplorerFilterCombo::OnAttach()
+{
+    QStringList names;
+    GetLexerDisplayNames(names);
+    for (const QString& name : names)
+        AddFilter(name);
+    AddFilter(QStringLiteral("All Files (*.*)"));
+    CMyThemeComboBox::OnAttach();
+}
+
+void CFileExplorerFilterCombo::AddFilter(const QString& text)
+{
+    if (!m_filters.contains(text)) {
+        m_filters.append(text);
+        AddHistoryItem(text, 0);
+    }
+    // The control's own exact search ignores case.
+    const int found = findText(text, Qt::MatchFixedString);
+    setCurrentIndex(found);
+}
+
+bool CFileExplorerFilterCombo::GetSelectedFilter(QString& filter) const
+{
+    if (currentIndex() < 0)
+        return false;
+    filter = itemText(currentIndex());
+    return true;
+}
+
+bool CFileExplorerFilterCombo::OnCommand(int id, int code)
+{
+    // Enter in the edit part applies the typed filter, as a carriage return at the combo does.
+    if (code == CMyEditCtrl::kEnterPressed) {
+        if (currentText().isEmpty())
+            return true;
+        AddFilter(currentText());
+        emit FilterChosen();
+        return true;
+    }
+    return CMyThemeComboBox::OnCommand(id, code);
+}
+
+void CFileExplorerFilterCombo::wheelEvent(QWheelEvent* event)
+{
+    event->accept();
+}

@@ -1,0 +1,29 @@
+// The file-type filter of the file explorer: one entry per language, then "All Files (*.*)".
+#pragma once
+
+#include "controls/MyThemeComboBox.h"
+
+class CFileExplorerFilterCombo : public CMyThemeComboBox {
+    Q_OBJECT
+public:
+    explicit CFileExplorerFilterCombo(QWidget* parent = nullptr);
+
+    // Appends a text not yet listed at the top of the history; selects the listed item in any case.
+    void AddFilter(const QString& text);
+    // The selected filter's text; false when nothing is selected.
+    bool GetSelectedFilter(QString& filter) const;
+    const QStringList& GetFilters() const { return m_filters; }
+
+    bool OnCommand(int id, int code) override;
+
+signals:
+    // A filter was chosen from the list or typed and confirmed with Enter.
+    void FilterChosen();
+
+protected:
+    void OnAttach() override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    QStringList m_filters;
+};

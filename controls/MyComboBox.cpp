@@ -1,0 +1,137 @@
+// The editable combo with history and completion.
+#include "controls/MyComboBox.h"
+
+#include "controls/CustomAutoComplete.h"
+#include "controls/MyEditCtrl.h"
+
+#include <QCompleter>
+#include <QFileSystemModel>
+#include <QFontDatabase>
+
+CMyComboBox::CMyComboBox(int completionMode, QWidget* parent)
+    : CComboBox(parent), m_mode(completionMode), m_edit(new CMyEditCtrl)
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    setLineEdit(m_edit);
+    // Completion comes only from what the mode enables.
+    m_edit->setCompleter(nullptr);
+}
+
+CMyComboBox::~CMyComboBox()
+{
+    if (m_enumerator)
+        m_enumerator->Unbind();
+}
+
+void CMyComboBox::OnAttach()
+{
+    if (m_mode == HistoryCompletion)
+        EnableAutoComplete();
+    else if (m_mode == FolderCompletion)
+        EnableFileAutoComplete();
+    m_edit->setMaxLength(kMaxTextLength);
+    setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+    CComboBox::OnAttach();
+}
+
+bool CMyComboBox::EnableAutoComplete()
+{
+    if (m_enumerator)
+        return false;
+    m_enumerator = std::make_unique<CCustomAutoComplete>();
+    return m_enumerator->Bind(m_edit);
+}
+
+bool CMyComboBox::EnableFileAutoComplete()
+{
+    if (m_folderCompleter != nullptr)
+        return true;
+    auto* model = new QFileSystemModel(this);
+    model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+    model->setRootPath(QString());
+    // The model reads a folder only once asked for it: ask for the folder of the typed path.
+    connect(m_edit, &QLineEdit::textChanged, model, [model](const QString& text) {
+        const qsizetype slash = text.lastIndexOf('/');
+        if (slash >= 0)
+            model->index(slash == 0 ? QStringLiteral("/") : text.left(slash));
+    });
+    m_folderCompleter = new QCompleter(model, m_edit);
+    m_folderCompleter->setCaseSensitivity(Qt::CaseSensitive);
+    m_folderCompleter->setCompletionMode(QCompleter::PopupCompletion);
+    m_edit->setCompleter(m_folderCompleter);
+    return true;
+}
+
+QCompleter* CMyComboBox::GetCompleter() const
+{
+    if (m_enumerator)
+        return m_enumerator->GetCompleter();
+    return m_folderCompleter;
+}
+
+void CMyComboBox::SetHistory(QStringList* list)
+{
+    if (!m_enumerator)
+        return;
+    m_boundList = list;
+    if (list == nullptr)
+        return;
+    AddEntriesOnTop(*list);
+}
+
+void CMyComboBox::AddHistoryItem(const QString& text, int position)
+{
+    if (text.isEmpty() || text.size() >= kMaxTextLength)
+        return;
+    if (const int found = FindExactString(text); found >= 0)
+        removeItem(found);
+    const int at = qBound(0, position, count());
+    insertItem(at, text);
+    setCurrentIndex(at);
+    if (m_enumerator)
+        m_enumerator->AddItem(text);
+}
+
+void CMyComboBox::AddEntriesOnTop(QStringList entries)
+{
+    // From the last to the first, so the first ends on top.
+    for (auto it = entries.crbegin(); it != entries.crend(); ++it)
+        AddHistoryItem(*it, 0);
+}
+
+int CMyComboBox::FindExactString(const QString& text) const
+{
+    for (int i = 0; i < count(); ++i) {
+        if (itemText(i) == text)
+            return i;
+    }
+    return -1;
+}
+
+int CMyComboBox::SyncHistory()
+{
+    if (!m_enumerator || m_boundList == nullptr)
+        return 0;
+    *m_boundList = m_enumerator->GetItems().mid(0, kMaxBoundHistory);
+    return m_enumerator->GetCount();
+}
+
+void CMyComboBox::ReloadHistory()
+{
+    if (m_boundList == nullptr)
+        return;
+    SyncHistory();
+    AddEntriesOnTop(*m_boundList);
+}
+
+void CMyComboBox::SetTextAndRemember(const QString& text)
+{
+    AddHistoryItem(text, 0);
+    setEditText(text);
+}
+
+int CMyComboBox::InsertText(const QString& text, int length)
+{
+    return m_edit->InsertText(text, length);
+}

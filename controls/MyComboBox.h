@@ -1,0 +1,56 @@
+// The editable combo of the find dialogs, toolbars and explorer: a most-recent-first history bound
+// to a settings list, with completion from that history or from folder paths.
+#pragma once
+
+#include "platform/Win32xx/ComboBox.h"
+
+#include <memory>
+
+class CCustomAutoComplete;
+class CMyEditCtrl;
+class QCompleter;
+
+class CMyComboBox : public Win32xx::CComboBox {
+    Q_OBJECT
+public:
+    enum CompletionMode { NoCompletion = 0, HistoryCompletion = 1, FolderCompletion = 2 };
+    static constexpr int kMaxTextLength = 1024;
+    static constexpr int kMaxBoundHistory = 20;
+
+    explicit CMyComboBox(int completionMode, QWidget* parent = nullptr);
+    ~CMyComboBox() override;
+
+    // Binds a settings list (mode 1, once attached): its entries go on top, the first one topmost.
+    void SetHistory(QStringList* list);
+    // A text of 1 to 1023 characters goes to the position (an equal item moves there) and is selected.
+    void AddHistoryItem(const QString& text, int position);
+    // The first item equal to the text, case-sensitive; -1 when none.
+    int FindExactString(const QString& text) const;
+    // Copies the latest entries back into the bound list; returns the history's size.
+    int SyncHistory();
+    // Brings the combo in step with its bound list (which another combo may have changed).
+    void ReloadHistory();
+    // Sets the text and makes it the top history entry.
+    void SetTextAndRemember(const QString& text);
+    int InsertText(const QString& text, int length = 0);
+
+    int GetCompletionMode() const { return m_mode; }
+    CMyEditCtrl* GetEditPart() const { return m_edit; }
+    const CCustomAutoComplete* GetEnumerator() const { return m_enumerator.get(); }
+    QCompleter* GetCompleter() const;
+
+protected:
+    void OnAttach() override;
+    bool EnableAutoComplete();
+    bool EnableFileAutoComplete();
+
+private:
+    // Takes a copy: the list may be the bound one, which adding can change.
+    void AddEntriesOnTop(QStringList entries);
+
+    const int m_mode;
+    CMyEditCtrl* m_edit;
+    std::unique_ptr<CCustomAutoComplete> m_enumerator;
+    QCompleter* m_folderCompleter = nullptr;
+    QStringList* m_boundList = nullptr;
+};

@@ -1,0 +1,165 @@
+// History combos: order, duplicates and limits of the history, its binding to a settings list,
+// the enumerator's protocol, folder completion and the explorer's filter combo.
+#include "controls/CustomAutoComplete.h"
+#include "controls/FileExplorerFilterCombo.h"
+#include "controls/MyComboBox.h"
+#include "tests/support/UiWait.h"
+
+#include <QCompleter>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+QStringList ComboItems(const QComboBox& combo)
+{
+    QStringList items;
+    for (int i = 0; i < combo.count(); ++i)
+        items.append(combo.itemText(i));
+    return items;
+}
+} // namespace
+
+TEST(HistoryCombo, AddingKeepsMostRecentFirstWithoutDuplicatesAndWithinLengthLimits)
+{
+    const QString longest(1023, 'a');
+    const QString tooLong(1024, 'b');
+    struct Case {
+        const char* name;
+        QStringList added;
+        QStringList expected;
+    };
+    const std::vector<Case> cases = {
+        {"newest on top", {"one", "two", "three"}, {"three", "two", "one"}},
+        {"a duplicate moves to the top", {"one", "two", "one"}, {"one", "two"}},
+        {"case counts", {"Foo", "foo"}, {"foo", "Foo"}},
+        {"empty text is ignored", {"one", ""}, {"one"}},
+        {"1023 characters are accepted", {"one", longest}, {longest, "one"}},
+        {"1024 characters are ignored", {"one", tooLong}, {"one"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMyComboBox combo(CMyComboBox::HistoryCompletion);
+        combo.Create();
+        for (const QString& text : c.added)
+            combo.AddHistoryItem(text, 0);
+        EXPECT_EQ(ComboItems(combo), c.expected);
+        EXPECT_EQ(combo.GetEnumerator()->GetItems(), c.expected);
+        EXPECT_EQ(combo.currentIndex(), 0);
+        EXPECT_EQ(combo.currentText(), c.expected.first());
+    }
+}
+
+TEST(HistoryCombo, BoundListGetsTheTwentyNewestNewestFirst)
+{
+    QStringList settings = {"old1", "old2"};
+    CMyComboBox combo(CMyComboBox::HistoryCompletion);
+    combo.Create();
+    combo.AddHistoryItem("old2", 0);
+    combo.SetHistory(&settings);
+    // The list's first entry ends on top; an item already there moves rather than doubles.
+    EXPECT_EQ(ComboItems(combo), QStringList({"old1", "old2"}));
+
+    for (int i = 1; i <= 30; ++i)
+        combo.AddHistoryItem(QString("search %1").arg(i), 0);
+    EXPECT_EQ(combo.SyncHistory(), 32);
+    ASSERT_EQ(settings.size(), CMyComboBox::kMaxBoundHistory);
+    EXPECT_EQ(settings.first(), "search 30");
+    EXPECT_EQ(settings.last(), "search 11");
+
+    combo.SetTextAndRemember("search 15");
+    EXPECT_EQ(combo.itemText(0), "search 15");
+    EXPECT_EQ(combo.currentIndex(), 0);
+    EXPECT_EQ(combo.currentText(), "search 15");
+    EXPECT_EQ(combo.count(), 32);
+}
+
+TEST(HistoryCombo, CompletionOffersHistoryEntriesCaseSensitively)
+{
+    CMyComboBox combo(CMyComboBox::HistoryCompletion);
+    combo.Create();
+    for (const char* text : {"Alpha", "alpine", "beta"})
+        combo.AddHistoryItem(text, 0);
+    QCompleter* completer = combo.GetCompleter();
+    ASSERT_NE(completer, nullptr);
+    completer->setCompletionPrefix("al");
+    EXPECT_EQ(completer->completionCount(), 1);
+    EXPECT_EQ(completer->currentCompletion(), "alpine");
+}
+
+TEST(HistoryCombo, EnumeratorCountsZeroAsOneAndRestartsAfterSkippingPastTheEnd)
+{
+    CCustomAutoComplete list(QStringList({"a", "b", "c"}));
+    EXPECT_EQ(list.Next(0), QStringList({"a"}));
+    auto copy = list.Clone();
+    EXPECT_EQ(list.Next(5), QStringList({"b", "c"}));
+    EXPECT_EQ(list.Next(1), QStringList());
+    EXPECT_EQ(copy->Next(1), QStringList({"b"}));
+    list.Reset();
+    list.Skip(3);
+    EXPECT_EQ(list.GetPosition(), 3);
+    list.Skip(1);
+    EXPECT_EQ(list.GetPosition(), 0);
+    EXPECT_TRUE(list.AddItem(""));
+    EXPECT_EQ(list.GetCount(), 3);
+}
+
+TEST(FolderCombo, CompletesFoldersOnlyAndKeepsNoHistory)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QDir root(tmp.path());
+    for (const char* folder : {"alpha", "-options", "locked/inner"})
+        ASSERT_TRUE(root.mkpath(folder));
+    for (const char* file : {"-notes.txt", "alpha.txt"}) {
+        QFile f(root.filePath(file));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::setPermissions(root.filePath("locked"), QFileDevice::Permissions()));
+
+    CMyComboBox combo(CMyComboBox::FolderCompletion);
+    combo.Create();
+    QStringList settings = {"kept out"};
+    combo.SetHistory(&settings);
+    EXPECT_EQ(combo.count(), 0);
+    EXPECT_EQ(combo.SyncHistory(), 0);
+    EXPECT_EQ(settings, QStringList({"kept out"}));
+
+    QCompleter* completer = combo.GetCompleter();
+    ASSERT_NE(completer, nullptr);
+    auto completions = [&](const QString& prefix) {
+        combo.setEditText(prefix);
+        completer->setCompletionPrefix(prefix);
+        QStringList found;
+        for (int i = 0; completer->setCurrentRow(i); ++i)
+            found.append(completer->currentCompletion());
+        found.sort();
+        return found;
+    };
+    const QString base = root.path() + '/';
+    const QStringList folders = {base + "-options", base + "alpha", base + "locked"};
+    EXPECT_TRUE(UiWait::Until([&] { return completions(base) == folders; }));
+    EXPECT_TRUE(UiWait::Until([&] { return completions(base + "-") == QStringList({base + "-options"}); }));
+    // An unreadable folder offers nothing inside it (root reads it anyway) and blocks nothing.
+    const QStringList inside = geteuid() == 0 ? QStringList({base + "locked/inner"}) : QStringList();
+    EXPECT_TRUE(UiWait::Until([&] { return completions(base + "locked/") == inside; }));
+    QFile::setPermissions(root.filePath("locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+TEST(FilterCombo, EndsWithAllFilesSelectedAndReselectsAListedFilter)
+{
+    CFileExplorerFilterCombo combo;
+    combo.Create();
+    EXPECT_EQ(combo.currentText(), "All Files (*.*)");
+    EXPECT_EQ(combo.GetFilters().last(), "All Files (*.*)");
+    combo.AddFilter("Notes (*.note)");
+    const int count = combo.count();
+    combo.AddFilter("All Files (*.*)");
+    EXPECT_EQ(combo.count(), count);
+    QString selected;
+    ASSERT_TRUE(combo.GetSelectedFilter(selected));
+    EXPECT_EQ(selected, "All Files (*.*)");
+}
