@@ -7,6 +7,7 @@
 #include "core/ids/CommandIds.h"
 #include "core/ids/NotificationCodes.h"
 #include "core/ids/PanelIds.h"
+#include "core/services/ServiceScope.h"
 #include "core/settings/AppSettings.h"
 #include "core/textview/TextEditView.h"
 #include "frame/commands/CommandActions.h"
@@ -16,6 +17,7 @@
 #include "tests/support/UiWait.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -122,6 +124,28 @@ TEST_F(Frame, StatusPartClicksActAtOnce)
     EXPECT_TRUE(crlfChecked);
     EXPECT_EQ(frame->GetActiveDocument()->GetEolMode(), EolLf);
     EXPECT_EQ(bar->PartText(3), QStringLiteral("UNIX (LF)"));
+}
+
+TEST_F(Frame, RightClickInATextViewShowsItsMenuAndRunsTheChoice)
+{
+    ServiceScope<IMainFrame> asFrame(*frame);  // views reach the main window through the service
+    frame->OnInitialUpdate();
+    CTextEditView* view = frame->GetActiveTextView();
+    ASSERT_NE(view, nullptr);
+    view->SetText(QStringLiteral("some text"));
+    QStringList offered;
+    UiWait::OnPopup([&offered](QMenu* menu) {
+        for (QAction* action : menu->actions()) {
+            offered << action->text();
+            if (action->data().toInt() == SelectAll)
+                menu->setActiveAction(action);
+        }
+        UiWait::SendKey(menu, Qt::Key_Return);
+    });
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), view->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(view->viewport(), &click);
+    EXPECT_TRUE(offered.contains(QStringLiteral("Select All"))) << offered.join(u'|').toStdString();
+    EXPECT_EQ(view->SendEditor(QsciScintillaBase::SCI_GETSELECTIONEND), 9);
 }
 
 TEST_F(Frame, CommandsRouteThroughTheSharedActions)
