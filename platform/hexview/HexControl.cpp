@@ -394,13 +394,20 @@ void HexControl::SetTopRow(quint64 row)
     else
         bar->setValue(static_cast<int>(static_cast<long double>(m_topRow) / static_cast<long double>(maxTop)
                                        * static_cast<long double>(kScrollSteps)));
+    m_barValue = bar->value();
     viewport()->update();
 }
 
 void HexControl::scrollContentsBy(int, int)
 {
+    // A scaled bar value stands for many rows: only a move of the bar itself picks a new top row.
+    if (verticalScrollBar()->value() == m_barValue) {
+        viewport()->update();
+        return;
+    }
+    m_barValue = verticalScrollBar()->value();
     const quint64 maxTop = MaxTopRow();
-    const auto value = quint64(verticalScrollBar()->value());
+    const auto value = quint64(m_barValue);
     if (maxTop <= kScrollSteps)
         m_topRow = value;
     else if (value >= kScrollSteps)

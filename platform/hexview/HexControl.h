@@ -70,6 +70,8 @@ public:
     quint64 GetCursorPos() const { return m_cursor; }
     void SetCursorPos(quint64 offset);
     void ScrollToOffset(quint64 offset);
+    // The first row in view.
+    quint64 TopRow() const { return m_topRow; }
     // Scrolls so that the cursor is in view.
     void ShowHexCursor();
     quint64 GetSelStart() const { return std::min(m_anchor, m_cursor); }
@@ -159,6 +161,7 @@ private:
     int m_pane = 0;
     bool m_insert = false;
     quint64 m_topRow = 0;
+    int m_barValue = 0; // the vertical bar's value for m_topRow
     quint32 m_style = 0;
     int m_width = 16;
     std::array<QColor, HexColourCount> m_colours;

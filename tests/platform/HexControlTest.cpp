@@ -141,7 +141,8 @@ TEST(HexControl, ScrollsOverSixGibibytes)
     for (int width : {16, 1}) {
         SCOPED_TRACE(width);
         HexControl control;
-        control.resize(700, 300);
+        control.resize(120, 300);
+        control.show();
         control.SetLogicalWidth(width);
         ASSERT_TRUE(control.OpenFile(path, true));
         const quint64 length = control.GetFileLength();
@@ -154,7 +155,13 @@ TEST(HexControl, ScrollsOverSixGibibytes)
         bar->setValue(bar->maximum() / 2);
         control.ScrollToOffset(length);
         EXPECT_EQ(bar->value(), bar->maximum());
+        // A row that no bar step stands for stays in view when the view scrolls sideways.
+        control.SetCursorPos(length / 3 + 5);
+        const quint64 top = control.TopRow();
+        control.horizontalScrollBar()->setValue(control.horizontalScrollBar()->maximum());
+        EXPECT_EQ(control.TopRow(), top);
         bar->setValue(0);
+        EXPECT_EQ(control.TopRow(), 0u);
         Press(&control, Qt::Key_Home, Qt::ControlModifier);
         EXPECT_EQ(control.GetCursorPos(), 0u);
         EXPECT_EQ(control.GetData(length - 4, 10), "tail");
