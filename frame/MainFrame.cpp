@@ -2,6 +2,7 @@
 #include "frame/MainFrame.h"
 
 #include "controls/ContextMenu.h"
+#include "controls/MyComboBox.h"
 #include "controls/docking/MyDocker.h"
 #include "core/document/Document.h"
 #include "core/document/DocumentList.h"
@@ -522,6 +523,10 @@ void CMainFrame::OnClose()
     m_panels->SetClosing();
     m_panels->RemoveClosedDockers();
     CloseAllDocuments();
+    // Every history box (toolbars, docked pages, dialogs) hands its newest entries to the settings
+    // before they are written; a box's own destruction comes too late for that.
+    for (CMyComboBox* combo : findChildren<CMyComboBox*>())
+        combo->SyncHistory();
     if (Settings != nullptr && !Settings->SaveConfig())
         LogA(2, "Cannot write config.xml");
     SaveRegistrySettings();

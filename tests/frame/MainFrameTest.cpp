@@ -1,6 +1,7 @@
 // The main window: its start, menus, hand-off position, title and status bar, drops, and shut-down.
 #include "frame/MainFrame.h"
 
+#include "controls/MyComboBox.h"
 #include "controls/docking/MyDocker.h"
 #include "core/document/Document.h"
 #include "core/encoding/LineEnding.h"
@@ -208,6 +209,18 @@ TEST_F(Frame, ClosingWritesTheSettingsAndTheLayoutAndDropsLateNotifications)
     frame->OnInitialUpdate();
     EXPECT_EQ(frame->Panels().ExistingPanels().size(), 10u);
     EXPECT_EQ(frame->Panels().PanelGroups(), (std::vector<std::vector<int>>{{1, 3, 2, 4, 6, 14}, {12, 11, 5, 13}}));
+}
+
+TEST_F(Frame, ClosingKeepsWhatWasTypedIntoAHistoryBox)
+{
+    frame->OnInitialUpdate();
+    auto* box = new CMyComboBox(CMyComboBox::HistoryCompletion, frame.get());
+    box->Create();
+    box->SetHistory(&settings.searchHistory.findStrings);
+    box->AddHistoryItem(QStringLiteral("typed before closing"), 0);
+    ASSERT_TRUE(frame->close());
+    EXPECT_EQ(settings.searchHistory.findStrings.value(0), QStringLiteral("typed before closing"));
+    EXPECT_TRUE(TestSupport::ReadFile(folder.FilePath(QStringLiteral("config.xml"))).contains("typed before closing"));
 }
 
 TEST_F(Frame, ModifiedDocumentsAskBeforeClosing)
