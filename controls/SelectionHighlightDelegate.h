@@ -1,0 +1,31 @@
+// Paints selected rows in the system highlight colours, focused or not, unless the view draws its
+// items itself; can give every row one height.
+#pragma once
+
+#include <QStyledItemDelegate>
+#include <functional>
+
+class CSelectionHighlightDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    // The hook decides the colours of one item; null leaves the style's own look.
+    using DrawHook = std::function<void(QStyleOptionViewItem&, const QModelIndex&)>;
+    CSelectionHighlightDelegate(DrawHook hook, QObject* parent);
+
+    void SetItemHeight(int height) { m_itemHeight = height; }
+    int GetItemHeight() const { return m_itemHeight; }
+    void SetHookEnabled(bool enabled) { m_hookEnabled = enabled; }
+
+    // Selected: highlight text on the highlight colour in every colour group.
+    static void HighlightSelected(QStyleOptionViewItem& option);
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
+private:
+    DrawHook m_hook;
+    bool m_hookEnabled = true;
+    int m_itemHeight = 0;
+};
