@@ -94,6 +94,7 @@ public:
 class NullNavigationHistory : public INavigationHistory {
 public:
     void Push(CTextEditView*) override {}
+    void PushHexCursor(CDocument*, int64_t) override {}
 };
 
 class NullMacroRecorder : public IMacroRecorder {

@@ -5,6 +5,7 @@
 #include "core/ids/CommandIds.h"
 #include "core/language/LexerMap.h"
 #include "core/services/IMainFrame.h"
+#include "core/services/INavigationHistory.h"
 #include "core/services/Services.h"
 #include "core/settings/AppSettings.h"
 
@@ -50,6 +51,7 @@ CHexEditView::CHexEditView(QWidget* parent)
     connect(this, &HexControl::cursorMoved, this, [this](const Platform::HexNotification& state) {
         SetHexStatusText(1, QStringLiteral("Hex Mode"));
         UpdateStatus(state);
+        Services::NavigationHistory().PushHexCursor(GetDocument(), static_cast<int64_t>(GetCursorPos()));
     });
     connect(this, &HexControl::selectionChanged, this, [this](const Platform::HexNotification& state) {
         SetHexStatusText(1, QStringLiteral("Hex Mode"));

@@ -37,7 +37,7 @@ public:
     // A caret update of a text view: the first one after a step back or forward is the step's own.
     void Push(CTextEditView* view) override;
     // A hex view's cursor moved; recorded every time, also at the same offset.
-    void PushHexCursor(CDocument* doc, int64_t offset);
+    void PushHexCursor(CDocument* doc, int64_t offset) override;
     void GoBack();
     void GoForward();
     // The document closes or changes between text and hex: its records go.
