@@ -3,12 +3,16 @@
 #include "controls/CustomAutoComplete.h"
 #include "controls/FileExplorerFilterCombo.h"
 #include "controls/MyComboBox.h"
+#include "controls/MyThemeComboBox.h"
+#include "core/services/ServiceScope.h"
+#include "tests/support/ThemedFrame.h"
 #include "tests/support/UiWait.h"
 
 #include <QCompleter>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -162,4 +166,32 @@ TEST(FilterCombo, EndsWithAllFilesSelectedAndReselectsAListedFilter)
     QString selected;
     ASSERT_TRUE(combo.GetSelectedFilter(selected));
     EXPECT_EQ(selected, "All Files (*.*)");
+}
+
+TEST(ThemeCombo, HoverLookFollowsTheMouseAndTheWheelIsSwallowedOnlyWhenThemed)
+{
+    for (bool themed : {false, true}) {
+        SCOPED_TRACE(themed);
+        ThemedFrame frame{RebarTheme()};
+        NullMainFrame plain;
+        ServiceScope<IMainFrame> scope(themed ? static_cast<IMainFrame&>(frame) : plain);
+        CMyThemeComboBox combo;
+        combo.Create();
+        for (const char* text : {"one", "two", "three"})
+            combo.AddHistoryItem(text, 0);
+        combo.show();
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(&combo, &enter);
+        EXPECT_TRUE(combo.IsHot());
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(&combo, &leave);
+        EXPECT_FALSE(combo.IsHot());
+
+        combo.setCurrentIndex(1);
+        const QPointF at(combo.rect().center());
+        QWheelEvent wheel(at, combo.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&combo, &wheel);
+        EXPECT_EQ(combo.currentIndex() == 1, themed);
+    }
 }
