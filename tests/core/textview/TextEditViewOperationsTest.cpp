@@ -1,6 +1,7 @@
 // Text view operations chosen for risk: text ranges, selection, line counts, markers, braces, target search.
 #include "core/document/Document.h"
 #include "core/textview/TextEditView.h"
+#include "tests/support/ViewOnDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -8,18 +9,7 @@ namespace {
 
 using Sci = QsciScintillaBase;
 
-class Operations : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        view.Create();
-        view.resize(600, 400);
-        view.SetDocument(&doc);
-        doc.SetTextView(0, &view);
-    }
-    CDocument doc{DocSaved, QString(), true};
-    CTextEditView view;
-};
+using Operations = ViewOnDocument;
 
 TEST_F(Operations, TextRangesAndUtf8Lengths)
 {

@@ -5,6 +5,7 @@
 #include "core/document/Document.h"
 #include "core/encoding/LineEnding.h"
 #include "core/textview/TextEditView.h"
+#include "tests/support/ViewOnDocument.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -18,17 +19,9 @@ namespace {
 
 using Sci = QsciScintillaBase;
 
-class StatusDocument : public ::testing::Test {
+class StatusDocument : public ViewOnDocument {
 protected:
-    void SetUp() override
-    {
-        view.Create();
-        view.resize(600, 400);
-        view.SetDocument(&doc);
-        doc.SetTextView(0, &view);
-    }
-    CDocument doc{DocSaved, QStringLiteral("/tmp/notes.txt"), true};
-    CTextEditView view;
+    StatusDocument() : ViewOnDocument(QStringLiteral("/tmp/notes.txt")) {}
 };
 
 struct StatusCase {
