@@ -223,6 +223,9 @@ bool HexControl::CBCopy()
         return false;
     }
     const QByteArray bytes = m_doc.Read(GetSelStart(), length);
+    // Short when another program cut the file: nothing is copied, so a cut erases nothing.
+    if (quint64(bytes.size()) != length)
+        return Failed();
     auto* mime = new QMimeData;
     mime->setData(kBytesMime, bytes);
     mime->setText(QString::fromLatin1(bytes.toHex(' ').toUpper()));

@@ -1,4 +1,5 @@
-// The hex view's data: a read-only mapped file under a piece table of edits.
+// The hex view's data: a file read with pread under a piece table of edits. The file is never mapped,
+// so another program shrinking it gives a read error instead of SIGBUS.
 #include "platform/hexview/HexDocument.h"
 
 #include <QFile>
@@ -81,10 +82,28 @@ QString SystemError()
 
 struct HexDocument::Source {
     QFile file;
-    const char* map = nullptr;
-    std::string bytes; // used when nothing is mapped
+    int fd = -1; // the file's descriptor; -1 for bytes held in memory
+    quint64 size = 0;
+    std::string bytes;
 
-    const char* Data() const { return map ? map : bytes.data(); }
+    // The n bytes at offset: straight from memory, else read into scratch. Null when the file no longer
+    // holds them.
+    const char* Span(quint64 offset, quint64 n, std::string& scratch) const
+    {
+        if (fd < 0)
+            return bytes.data() + offset;
+        if (scratch.size() < n)
+            scratch.resize(n);
+        for (quint64 done = 0; done < n;) {
+            const ssize_t got = ::pread(fd, scratch.data() + done, n - done, off_t(offset + done));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                return nullptr;
+            done += quint64(got);
+        }
+        return scratch.data();
+    }
 };
 
 HexDocument::HexDocument()
@@ -99,8 +118,7 @@ void HexDocument::Reset()
     StartOver(nullptr);
     m_path.clear();
     m_readOnly = false;
-    m_error = HexError::None;
-    m_errorText.clear();
+    ClearError();
 }
 
 void HexDocument::StartOver(std::shared_ptr<Source> source)
@@ -110,7 +128,7 @@ void HexDocument::StartOver(std::shared_ptr<Source> source)
     m_sources.push_back(std::make_shared<Source>());
     m_pieces.clear();
     if (source) {
-        const quint64 size = source->map ? quint64(source->file.size()) : source->bytes.size();
+        const quint64 size = source->size;
         m_sources.push_back(std::move(source));
         if (size > 0)
             m_pieces.push_back(Piece{1, 0, size});
@@ -123,11 +141,36 @@ void HexDocument::StartOver(std::shared_ptr<Source> source)
     RebuildStarts();
 }
 
-bool HexDocument::Fail(HexError error, const QString& text)
+bool HexDocument::Fail(HexError error, const QString& text) const
 {
+    std::lock_guard guard(m_errorLock);
     m_error = error;
     m_errorText = text;
     return false;
+}
+
+void HexDocument::ClearError() const
+{
+    Fail(HexError::None, {});
+}
+
+bool HexDocument::FailTruncated() const
+{
+    return Fail(HexError::Truncated,
+                QStringLiteral("Cannot read \"%1\": another program has shortened the file. The edits are kept.")
+                    .arg(m_path));
+}
+
+HexError HexDocument::LastError() const
+{
+    std::lock_guard guard(m_errorLock);
+    return m_error;
+}
+
+QString HexDocument::LastErrorText() const
+{
+    std::lock_guard guard(m_errorLock);
+    return m_errorText;
 }
 
 bool HexDocument::Open(const QString& path, bool writable)
@@ -156,17 +199,12 @@ bool HexDocument::Open(const QString& path, bool writable)
         ::close(fd);
         return Fail(HexError::OpenFailed, QStringLiteral("Cannot open \"%1\".").arg(path));
     }
-    if (info.st_size > 0) {
-        source->map = reinterpret_cast<const char*>(source->file.map(0, info.st_size));
-        if (!source->map)
-            return Fail(HexError::OpenFailed,
-                        QStringLiteral("Cannot map \"%1\": %2").arg(path, source->file.errorString()));
-    }
+    source->fd = fd;
+    source->size = quint64(info.st_size);
     StartOver(std::move(source));
     m_path = path;
     m_readOnly = !writable;
-    m_error = HexError::None;
-    m_errorText.clear();
+    ClearError();
     return true;
 }
 
@@ -174,6 +212,7 @@ void HexDocument::SetBytes(const QByteArray& bytes)
 {
     auto source = std::make_shared<Source>();
     source->bytes.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    source->size = source->bytes.size();
     StartOver(std::move(source));
     m_path.clear();
     m_readOnly = false;
@@ -209,18 +248,25 @@ std::size_t HexDocument::PieceAt(quint64 offset) const
     return static_cast<std::size_t>(std::upper_bound(m_starts.begin(), last, offset) - m_starts.begin()) - 1;
 }
 
-const char* HexDocument::PieceData(const Piece& piece) const
+const char* HexDocument::PieceData(const Piece& piece, quint64 skip, quint64 n, std::string& scratch) const
 {
-    return m_sources[piece.source]->Data() + piece.offset;
+    const char* data = m_sources[piece.source]->Span(piece.offset + skip, n, scratch);
+    if (!data)
+        FailTruncated();
+    return data;
 }
 
 quint64 HexDocument::ReadLocked(quint64 offset, char* out, quint64 length) const
 {
     quint64 copied = 0;
+    std::string scratch;
     for (std::size_t i = PieceAt(offset); i < m_pieces.size() && copied < length; ++i) {
         const quint64 skip = offset + copied - m_starts[i];
         const quint64 n = std::min(length - copied, m_pieces[i].length - skip);
-        std::memcpy(out + copied, PieceData(m_pieces[i]) + skip, n);
+        const char* data = PieceData(m_pieces[i], skip, n, scratch);
+        if (!data)
+            break;
+        std::memcpy(out + copied, data, n);
         copied += n;
     }
     return copied;
@@ -238,7 +284,7 @@ QByteArray HexDocument::Read(quint64 offset, quint64 length) const
     const quint64 total = m_starts.back();
     const quint64 n = offset < total ? std::min(length, total - offset) : 0;
     QByteArray bytes(static_cast<qsizetype>(n), Qt::Uninitialized);
-    ReadLocked(offset, bytes.data(), n);
+    bytes.truncate(static_cast<qsizetype>(ReadLocked(offset, bytes.data(), n)));
     return bytes;
 }
 
@@ -314,7 +360,7 @@ bool HexDocument::Replace(quint64 offset, quint64 eraseLength, const QByteArray&
         m_savedReachable = false;
     m_undo.push_back(std::move(change));
     m_redo.clear();
-    m_error = HexError::None;
+    ClearError();
     return true;
 }
 
@@ -360,6 +406,7 @@ bool HexDocument::Find(const QByteArray& pattern, quint64 from, quint64 limit, b
     std::shared_lock guard(m_lock);
     const quint64 lo = std::min({from, limit, m_starts.back()});
     const quint64 hi = std::min(std::max(from, limit), m_starts.back());
+    ClearError();
     if (pattern.isEmpty() || hi - lo < quint64(pattern.size()))
         return false;
     return backward ? FindBackward(pattern, lo, hi, matchCase, found, progress)
@@ -367,14 +414,17 @@ bool HexDocument::Find(const QByteArray& pattern, quint64 from, quint64 limit, b
 }
 
 bool HexDocument::FindAcross(const QByteArray& pattern, quint64 ps, quint64 pe, quint64 hi, bool matchCase,
-                             bool last, quint64& found) const
+                             bool last, quint64& found, bool& failed) const
 {
     const auto m = quint64(pattern.size());
     if (m < 2)
         return false;
-    const quint64 ws = std::max(ps, pe - (m - 1));
+    const quint64 ws = pe - ps > m - 1 ? pe - (m - 1) : ps;
     std::string window(std::min(hi, pe + m - 1) - ws, '\0');
-    ReadLocked(ws, window.data(), window.size());
+    if (ReadLocked(ws, window.data(), window.size()) != window.size()) {
+        failed = true;
+        return false;
+    }
     const char* hit = last ? LastMatch(window.data(), window.size(), pattern, matchCase)
                            : FirstMatch(window.data(), window.size(), pattern, matchCase);
     if (hit)
@@ -386,23 +436,29 @@ bool HexDocument::FindForward(const QByteArray& pattern, quint64 lo, quint64 hi,
                               const Progress& progress) const
 {
     const auto m = quint64(pattern.size());
+    std::string scratch;
+    bool failed = false;
     for (std::size_t i = PieceAt(lo); i < m_pieces.size() && m_starts[i] < hi; ++i) {
         const quint64 ps = std::max(m_starts[i], lo);
         const quint64 pe = std::min(m_starts[i + 1], hi);
-        const char* data = PieceData(m_pieces[i]) + (ps - m_starts[i]);
         for (quint64 bs = ps; bs < pe; bs += kFindBlock) {
             const quint64 be = std::min(pe, bs + kFindBlock);
             const quint64 regionEnd = std::min(pe, be + m - 1);
-            if (const char* hit = FirstMatch(data + (bs - ps), regionEnd - bs, pattern, matchCase)) {
-                found = bs + quint64(hit - (data + (bs - ps)));
+            const char* data = PieceData(m_pieces[i], bs - m_starts[i], regionEnd - bs, scratch);
+            if (!data)
+                return false;
+            if (const char* hit = FirstMatch(data, regionEnd - bs, pattern, matchCase)) {
+                found = bs + quint64(hit - data);
                 return true;
             }
             if (progress && progress(be))
                 return false;
         }
         // Matches that start in this piece and run into the next ones.
-        if (pe < hi && FindAcross(pattern, ps, pe, hi, matchCase, false, found))
+        if (pe < hi && FindAcross(pattern, ps, pe, hi, matchCase, false, found, failed))
             return true;
+        if (failed)
+            return false;
     }
     return false;
 }
@@ -411,17 +467,23 @@ bool HexDocument::FindBackward(const QByteArray& pattern, quint64 lo, quint64 hi
                                const Progress& progress) const
 {
     const auto m = quint64(pattern.size());
+    std::string scratch;
+    bool failed = false;
     for (std::size_t i = PieceAt(hi - 1);; --i) {
         const quint64 ps = std::max(m_starts[i], lo);
         const quint64 pe = std::min(m_starts[i + 1], hi);
-        if (pe < hi && FindAcross(pattern, ps, pe, hi, matchCase, true, found))
+        if (pe < hi && FindAcross(pattern, ps, pe, hi, matchCase, true, found, failed))
             return true;
-        const char* data = PieceData(m_pieces[i]) + (ps - m_starts[i]);
+        if (failed)
+            return false;
         for (quint64 be = pe; be > ps;) {
             const quint64 bs = be - ps > kFindBlock ? be - kFindBlock : ps;
             const quint64 regionEnd = std::min(pe, be + m - 1);
-            if (const char* hit = LastMatch(data + (bs - ps), regionEnd - bs, pattern, matchCase)) {
-                found = bs + quint64(hit - (data + (bs - ps)));
+            const char* data = PieceData(m_pieces[i], bs - m_starts[i], regionEnd - bs, scratch);
+            if (!data)
+                return false;
+            if (const char* hit = LastMatch(data, regionEnd - bs, pattern, matchCase)) {
+                found = bs + quint64(hit - data);
                 return true;
             }
             if (progress && progress(bs))
@@ -448,13 +510,18 @@ bool HexDocument::SaveAs(const QString& path)
     if (!out.open(QIODevice::WriteOnly))
         return Fail(HexError::SaveFailed, QStringLiteral("Cannot write \"%1\": %2").arg(path, out.errorString()));
     {
-        // The pieces keep reading the old file's mapping, which outlives its replacement.
+        // The pieces keep reading the old file through its open descriptor, which outlives its replacement.
         std::shared_lock guard(m_lock);
+        std::string scratch;
         for (const Piece& piece : m_pieces) {
-            const char* data = PieceData(piece);
             for (quint64 done = 0; done < piece.length;) {
                 const quint64 n = std::min(kSaveChunk, piece.length - done);
-                if (out.write(data + done, qint64(n)) != qint64(n)) {
+                const char* data = PieceData(piece, done, n, scratch);
+                if (!data) {
+                    out.cancelWriting();
+                    return false;
+                }
+                if (out.write(data, qint64(n)) != qint64(n)) {
                     out.cancelWriting();
                     return Fail(HexError::SaveFailed,
                                 QStringLiteral("Cannot write \"%1\": %2").arg(path, out.errorString()));
@@ -473,7 +540,7 @@ bool HexDocument::SaveAs(const QString& path)
     m_readOnly = false;
     m_savedDepth = m_undo.size();
     m_savedReachable = true;
-    m_error = HexError::None;
+    ClearError();
     return true;
 }
 

@@ -1,4 +1,4 @@
-// The bytes behind the hex view: a file mapped read-only, edits kept in a piece table, undo and redo,
+// The bytes behind the hex view: a file read in place (never mapped), edits kept in a piece table, undo and redo,
 // search and a streamed atomic save. Offsets and lengths are 64-bit; no edit copies the file.
 #pragma once
 
@@ -10,7 +10,9 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <shared_mutex>
+#include <string>
 #include <vector>
 
 namespace Platform {
@@ -34,7 +36,8 @@ public:
     bool IsModified() const;
     quint64 Length() const;
 
-    // Copies up to `length` bytes at `offset` into `out`; returns the number copied.
+    // Copies up to `length` bytes at `offset` into `out`; returns the number copied. Bytes that another
+    // program cut off the file are not copied: the read stops short with the Truncated error.
     quint64 Read(quint64 offset, char* out, quint64 length) const;
     QByteArray Read(quint64 offset, quint64 length) const;
 
@@ -54,17 +57,20 @@ public:
     // Searches for the pattern lying wholly inside [min(from, limit), max(from, limit)): the first
     // match forwards, the last backwards. Case folding is ASCII. The progress callback gets the
     // offset reached now and then and returns true to cancel. Safe beside readers on other threads.
+    // A match not found leaves LastError None; a file cut short by another program gives Truncated.
     using Progress = std::function<bool(quint64 offset)>;
     bool Find(const QByteArray& pattern, quint64 from, quint64 limit, bool backward, bool matchCase,
               quint64& found, const Progress& progress = {}) const;
 
     // Streams the data through a temporary file and an atomic rename; the old file is kept on failure.
-    // The document then reads from the saved file and is unmodified; undo still works.
+    // The document is then unmodified; undo still works. A file cut short by another program fails the
+    // save with Truncated and keeps the edits.
     bool Save();
     bool SaveAs(const QString& path);
 
-    HexError LastError() const { return m_error; }
-    QString LastErrorText() const { return m_errorText; }
+    // Also set by reads and finds, which may run on another thread.
+    HexError LastError() const;
+    QString LastErrorText() const;
 
 private:
     struct Source;
@@ -87,16 +93,20 @@ private:
     void Apply(std::size_t index, std::size_t removeCount, const std::vector<Piece>& pieces);
     void RebuildStarts();
     std::size_t PieceAt(quint64 offset) const;
-    const char* PieceData(const Piece& piece) const;
+    // The n bytes at skip in the piece, in scratch when they come from the file; null (and the
+    // Truncated error) when the file no longer holds them.
+    const char* PieceData(const Piece& piece, quint64 skip, quint64 n, std::string& scratch) const;
     quint64 ReadLocked(quint64 offset, char* out, quint64 length) const;
     // Matches that start in [ps, pe) and run past pe, within hi.
     bool FindAcross(const QByteArray& pattern, quint64 ps, quint64 pe, quint64 hi, bool matchCase, bool last,
-                    quint64& found) const;
+                    quint64& found, bool& failed) const;
     bool FindForward(const QByteArray& pattern, quint64 lo, quint64 hi, bool matchCase, quint64& found,
                      const Progress& progress) const;
     bool FindBackward(const QByteArray& pattern, quint64 lo, quint64 hi, bool matchCase, quint64& found,
                       const Progress& progress) const;
-    bool Fail(HexError error, const QString& text);
+    bool Fail(HexError error, const QString& text) const;
+    void ClearError() const;
+    bool FailTruncated() const;
     void StartOver(std::shared_ptr<Source> source);
 
     mutable std::shared_mutex m_lock;
@@ -111,8 +121,9 @@ private:
     bool m_savedReachable = true;
     quint64 m_lastChangeOffset = 0;
     quint64 m_lastChangeLength = 0;
-    HexError m_error = HexError::None;
-    QString m_errorText;
+    mutable std::mutex m_errorLock;
+    mutable HexError m_error = HexError::None;
+    mutable QString m_errorText;
 };
 
 } // namespace Platform

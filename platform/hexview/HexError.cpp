@@ -17,6 +17,7 @@ QString HexErrorText(HexError error)
     case HexError::ClipboardEmpty: return QStringLiteral("The clipboard holds no data to paste.");
     case HexError::OutOfRange: return QStringLiteral("The offset is outside the data.");
     case HexError::NoFile: return QStringLiteral("The data has no file name yet.");
+    case HexError::Truncated: return QStringLiteral("Another program has shortened the file: its lost bytes cannot be read.");
     }
     return {};
 }

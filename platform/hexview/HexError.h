@@ -17,6 +17,7 @@ enum class HexError {
     ClipboardEmpty = 11,
     OutOfRange = 12,
     NoFile = 13,
+    Truncated = 14,
 };
 
 QString HexErrorText(HexError error);

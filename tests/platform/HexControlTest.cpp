@@ -126,6 +126,28 @@ TEST(HexControl, CopyAndPasteCarryTheRawBytes)
     EXPECT_EQ(control.GetCursorPos(), 6u);
 }
 
+// Another program cuts the open file: the view still paints, and cutting the lost bytes fails with a
+// message and erases nothing.
+TEST(HexControl, CuttingBytesAnotherProgramRemovedFromTheFileErasesNothing)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cut.bin"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_EQ(file.write(QByteArray(256, 'a')), 256);
+    file.flush();
+    HexControl control;
+    control.resize(300, 200);
+    ASSERT_TRUE(control.OpenFile(path, false));
+    ASSERT_TRUE(file.resize(16));
+    EXPECT_FALSE(control.grab().isNull());
+    ASSERT_TRUE(control.SetSel(8, 32));
+    EXPECT_FALSE(control.CBCut());
+    EXPECT_EQ(control.GetLastError(), Platform::HexError::Truncated);
+    EXPECT_EQ(control.GetFileLength(), 256u);
+    EXPECT_EQ(control.GetData(0, 16), QByteArray(16, 'a'));
+}
+
 // A sparse file far past 4 GiB: the view reaches its end with keys and with the scroll bar.
 TEST(HexControl, ScrollsOverSixGibibytes)
 {

@@ -8,8 +8,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <functional>
 #include <random>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -300,6 +303,17 @@ TEST(HexDocument, FindMatchesWhollyInsideTheRange)
     }
 }
 
+// A first piece shorter than the pattern: the match starts in it and runs on.
+TEST(HexDocument, FindMatchesStartingInAShortFirstPiece)
+{
+    HexDocument doc;
+    doc.SetBytes("edle....");
+    ASSERT_TRUE(doc.Insert(0, "ne"));
+    quint64 at = 1;
+    EXPECT_TRUE(doc.Find("needle", 0, doc.Length(), false, true, at));
+    EXPECT_EQ(at, 0u);
+}
+
 TEST(HexDocument, FindCanBeCancelledThroughItsProgress)
 {
     HexDocument doc;
@@ -310,6 +324,66 @@ TEST(HexDocument, FindCanBeCancelledThroughItsProgress)
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(doc.Find("b", 0, doc.Length(), false, true, at, [](quint64) { return false; }));
     EXPECT_EQ(at, quint64(40 << 20));
+}
+
+// Another program cuts the file to one page while it is open: every read of the lost bytes fails with
+// a message, bytes still there and typed bytes stay readable, and the edits are kept.
+TEST(HexDocument, AFileShortenedByAnotherProgramGivesAnErrorAndKeepsTheEdits)
+{
+    QTemporaryDir dir;
+    QByteArray base = HexPattern(3 * kHexPage);
+    base.replace(int(2 * kHexPage), 6, "needle");
+    const QString path = dir.filePath(QStringLiteral("cut.bin"));
+    struct Case {
+        const char* name;
+        std::function<bool(HexDocument&)> run;
+    } cases[] = {
+        {"read past the new end", [](HexDocument& doc) { return quint64(doc.Read(0, doc.Length()).size()) == doc.Length(); }},
+        {"read into a buffer", [](HexDocument& doc) {
+             char out[16];
+             return doc.Read(2 * kHexPage, out, sizeof out) == sizeof out;
+         }},
+        {"find forwards", [](HexDocument& doc) {
+             quint64 at = 0;
+             return doc.Find("needle", 0, doc.Length(), false, true, at);
+         }},
+        {"find backwards", [](HexDocument& doc) {
+             quint64 at = 0;
+             return doc.Find("needle", doc.Length(), 0, true, true, at);
+         }},
+        {"find from typed bytes into lost ones", [](HexDocument& doc) {
+             quint64 at = 0;
+             return doc.Find("absent", 2 * kHexPage, doc.Length(), false, true, at);
+         }},
+        {"save", [](HexDocument& doc) { return doc.Save(); }},
+        {"save as", [&dir](HexDocument& doc) { return doc.SaveAs(dir.filePath(QStringLiteral("copy.bin"))); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteHexFile(dir, QStringLiteral("cut.bin"), base);
+        HexDocument doc;
+        ASSERT_TRUE(doc.Open(path, true));
+        ASSERT_TRUE(doc.Insert(0, "zz"));
+        ASSERT_TRUE(doc.Insert(kHexPage, "typed"));
+        ASSERT_TRUE(doc.Insert(2 * kHexPage, "more"));
+        const quint64 length = doc.Length();
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, off_t(kHexPage)), 0);
+        ::close(fd);
+
+        EXPECT_FALSE(c.run(doc));
+        EXPECT_EQ(doc.LastError(), HexError::Truncated);
+        EXPECT_TRUE(doc.LastErrorText().contains(path));
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_EQ(doc.Length(), length);
+        EXPECT_EQ(doc.Read(0, 2), "zz");
+        EXPECT_EQ(doc.Read(kHexPage, 5), "typed");
+        EXPECT_EQ(doc.Read(2 * kHexPage, 4), "more");
+        EXPECT_EQ(doc.Read(2, kHexPage - 2), base.left(int(kHexPage) - 2));
+        EXPECT_EQ(ReadHexFile(path), base.left(int(kHexPage)));
+        EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("copy.bin"))));
+    }
 }
 
 } // namespace
