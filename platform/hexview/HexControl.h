@@ -98,7 +98,8 @@ public:
 
     void InitFind(const QByteArray& pattern, bool backward, bool matchCase);
     // Searches from `from` to the limit held in position; the match's first offset goes into position.
-    // A failed search leaves position as it was.
+    // A failed search leaves position as it was. It runs on the find thread, so it sets no error of the
+    // control: Document().LastError() tells a file cut short by another program (Truncated) from no match.
     bool FindFromPos(quint64& position, quint64 from, bool backward);
     // Called during a search with the offset reached; returning true cancels the search.
     void SetSearchProgress(HexDocument::Progress progress) { m_progress = std::move(progress); }
