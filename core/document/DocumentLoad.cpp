@@ -8,7 +8,7 @@
 #include "core/services/Services.h"
 #include "core/encoding/LineEnding.h"
 #include "core/util/Log.h"
-#include "core/util/RegularFile.h"
+#include "platform/RegularFile.h"
 #include "core/document/ScintillaLoader.h"
 #include "core/encoding/TextDecoder.h"
 

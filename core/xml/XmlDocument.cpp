@@ -2,7 +2,7 @@
 #include "core/xml/XmlDocument.h"
 
 #include "core/util/Log.h"
-#include "core/util/RegularFile.h"
+#include "platform/RegularFile.h"
 #include "core/xml/XmlText.h"
 
 #include <QFile>

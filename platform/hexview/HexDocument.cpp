@@ -2,6 +2,8 @@
 // so another program shrinking it gives a read error instead of SIGBUS.
 #include "platform/hexview/HexDocument.h"
 
+#include "platform/RegularFile.h"
+
 #include <QFile>
 #include <QSaveFile>
 
@@ -175,32 +177,20 @@ QString HexDocument::LastErrorText() const
 
 bool HexDocument::Open(const QString& path, bool writable)
 {
-    const QByteArray native = QFile::encodeName(path);
-    struct stat info {};
-    // Checked before opening: opening a FIFO or a device may block or have effects of its own.
-    if (::stat(native.constData(), &info) != 0)
-        return Fail(HexError::OpenFailed, QStringLiteral("Cannot open \"%1\": %2").arg(path, SystemError()));
-    if (!S_ISREG(info.st_mode))
-        return Fail(HexError::NotAFile,
-                    QStringLiteral("\"%1\" is not a regular file: only regular files open in hex mode.").arg(path));
-    if (writable && ::access(native.constData(), W_OK) != 0)
-        return Fail(HexError::ReadOnly, QStringLiteral("\"%1\" is not writable: %2").arg(path, SystemError()));
-    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return Fail(HexError::OpenFailed, QStringLiteral("Cannot open \"%1\": %2").arg(path, SystemError()));
-    // The path may have been replaced between the check and the open.
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return Fail(HexError::NotAFile,
-                    QStringLiteral("\"%1\" is not a regular file: only regular files open in hex mode.").arg(path));
-    }
     auto source = std::make_shared<Source>();
-    if (!source->file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return Fail(HexError::OpenFailed, QStringLiteral("Cannot open \"%1\".").arg(path));
+    source->file.setFileName(path);
+    QString reason;
+    bool notRegular = false;
+    if (!OpenRegularFile(source->file, reason, &notRegular)) {
+        if (notRegular)
+            return Fail(HexError::NotAFile,
+                        QStringLiteral("\"%1\" is not a regular file: only regular files open in hex mode.").arg(path));
+        return Fail(HexError::OpenFailed, QStringLiteral("Cannot open \"%1\": %2").arg(path, reason));
     }
-    source->fd = fd;
-    source->size = quint64(info.st_size);
+    if (writable && ::access(QFile::encodeName(path).constData(), W_OK) != 0)
+        return Fail(HexError::ReadOnly, QStringLiteral("\"%1\" is not writable: %2").arg(path, SystemError()));
+    source->fd = source->file.handle();
+    source->size = quint64(source->file.size());
     StartOver(std::move(source));
     m_path = path;
     m_readOnly = !writable;

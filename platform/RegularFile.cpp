@@ -1,5 +1,5 @@
 // Opening a file for reading only when it is a regular file, without ever blocking.
-#include "core/util/RegularFile.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 #include <cerrno>
@@ -33,8 +33,10 @@ QString NotRegularReason(mode_t mode)
 
 } // namespace
 
-bool OpenRegularFile(QFile& file, QString& reason)
+bool OpenRegularFile(QFile& file, QString& reason, bool* notRegular)
 {
+    if (notRegular != nullptr)
+        *notRegular = false;
     const QByteArray path = QFile::encodeName(file.fileName());
     struct stat info {};
     if (::stat(path.constData(), &info) != 0) {
@@ -42,8 +44,11 @@ bool OpenRegularFile(QFile& file, QString& reason)
         return false;
     }
     reason = NotRegularReason(info.st_mode);
-    if (!reason.isEmpty())
+    if (!reason.isEmpty()) {
+        if (notRegular != nullptr)
+            *notRegular = true;
         return false;
+    }
     // Non-blocking, in case the path was replaced by a FIFO since the check; checked again on the open file.
     const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -54,6 +59,8 @@ bool OpenRegularFile(QFile& file, QString& reason)
         || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
         if (reason.isEmpty())
             reason = SystemReason(errno);
+        else if (notRegular != nullptr)
+            *notRegular = true;
         ::close(fd);
         return false;
     }
