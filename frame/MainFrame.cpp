@@ -16,13 +16,18 @@
 #include "core/textview/HiddenTextView.h"
 #include "core/textview/TextEditView.h"
 #include "core/util/Log.h"
+#include "editing/hex/HexEditView.h"
 #include "frame/commands/CommandActions.h"
 #include "frame/commands/KeyPreTranslator.h"
 #include "frame/commands/MainMenu.h"
 #include "frame/panels/PanelManager.h"
 #include "frame/panels/PanelTable.h"
+#include "frame/splitview/SplitView.h"
 #include "frame/statusbar/MyStatusBar.h"
 #include "frame/statusbar/StatusTexts.h"
+#include "frame/tabs/FileTabbedMDI.h"
+#include "frame/tabs/TabCommands.h"
+#include "frame/tabs/TabGroupArea.h"
 #include "platform/MessageBox.h"
 
 #include <QAction>
@@ -37,7 +42,6 @@
 #include <QMimeData>
 #include <QSettings>
 #include <QStringList>
-#include <QTabWidget>
 
 namespace {
 
@@ -77,18 +81,32 @@ const QString kGeometryKey = QStringLiteral("Frame Settings/Geometry");
 
 CMainFrame::CMainFrame()
     : m_actions(nullptr), m_statusBar(new CMyStatusBar(this)), m_panels(new PanelManager(this)),
-      m_tabs(new QTabWidget(this)), m_keys(nullptr)
+      m_tabGroups(nullptr), m_history(NavigationHost{
+          [this] { return GetActiveDocument(); },
+          [this](CDocument* doc) { ActivateDocument(doc); },
+          [](CDocument* doc, int64_t offset) {
+              CSplitView* split = doc->GetSplitView(0);
+              CHexEditView* hex = split != nullptr ? split->FindHexView() : nullptr;
+              if (hex == nullptr)
+                  return;
+              hex->ScrollToOffset(static_cast<quint64>(offset));
+              hex->SetCursorPos(static_cast<quint64>(offset));
+              hex->ShowHexCursor();
+          }}),
+      m_keys(nullptr)
 {
     // Every file is loaded through the hidden view, which the main window holds.
     CreateHiddenTextView(this);
     setWindowTitle(QStringLiteral("Quilldex"));
     resize(1000, 700);
     setAcceptDrops(true);
-    m_tabs->setDocumentMode(true);
-    m_tabs->setTabsClosable(true);
-    setCentralWidget(m_tabs);
-    connect(m_tabs, &QTabWidget::tabCloseRequested, this, &CMainFrame::CloseTab);
-    connect(m_tabs, &QTabWidget::currentChanged, this, [this] { OnDocumentActivated(); });
+    m_tabGroups = new TabGroupArea(TabGroupHost{[this](CDocument*) { OnDocumentActivated(); },
+                                                 [this](CDocument* doc) { CloseTab(doc); },
+                                                 [this](int id) { SendCommand(id); },
+                                                 [this] { return m_closing; }},
+                                   this);
+    m_tabGroups->ApplyTabPositions(Settings == nullptr || Settings->fileTabOnTop);
+    setCentralWidget(m_tabGroups);
 
     RegisterHandlers();
     m_actions = new CommandActions([this](int id) { OnCommand(static_cast<unsigned>(id)); },
@@ -99,7 +117,7 @@ CMainFrame::CMainFrame()
     setStatusBar(m_statusBar);
     m_statusBar->SetPartText(StatusMessage, QStringLiteral("Ready"));
     m_statusBar->SetClickHandler([this](int part) { OnStatusPartClick(part); });
-    m_keys = new KeyPreTranslator(this, [this] { SwitchTab(true); });
+    m_keys = new KeyPreTranslator(this, [this] { m_tabGroups->SwitchTab(true); });
     LogA(0, "============================ Starting ===========================");
 }
 
@@ -107,8 +125,7 @@ CMainFrame::~CMainFrame()
 {
     m_closing = true;
     m_panels->SetClosing();
-    while (m_tabs->count() > 0)
-        CloseTab(0);
+    CloseAllDocuments();
     DestroyHiddenTextView();
 }
 
@@ -119,8 +136,8 @@ void CMainFrame::RegisterHandlers()
     };
     on(New, [this] { return NewFile(); });
     on(Close, [this] {
-        if (m_tabs->currentIndex() >= 0)
-            CloseTab(m_tabs->currentIndex());
+        if (CDocument* doc = GetActiveDocument())
+            CloseTab(doc);
         return 1;
     });
     on(CloseAll, [this] { return CloseAllDocuments(); });
@@ -134,8 +151,7 @@ void CMainFrame::RegisterHandlers()
     on(Copy, [this] { return SendToTarget(Sci::SCI_COPY); });
     on(Paste, [this] { return SendToTarget(Sci::SCI_PASTE); });
     on(SelectAll, [this] { return SendToTarget(Sci::SCI_SELECTALL); });
-    on(NextWindow, [this] { return SwitchTab(true); });
-    on(PreviousWindow, [this] { return SwitchTab(false); });
+    RegisterTabCommands(m_router, *m_tabGroups);
     on(FullScreen, [this] {
         m_fullScreen = !m_fullScreen;
         if (m_fullScreen)
@@ -169,7 +185,7 @@ void CMainFrame::RegisterHandlers()
 void CMainFrame::OnInitialUpdate()
 {
     LoadRegistrySettings();
-    if (m_newUntitledAtStart && m_tabs->count() == 0)
+    if (m_newUntitledAtStart && m_tabGroups->TabCount() == 0)
         NewFile();
     m_statusBar->setVisible(Settings == nullptr || Settings->showStatusbar);
     show();
@@ -220,20 +236,53 @@ void CMainFrame::SaveRegistrySettings()
     registry->sync();
 }
 
-CTextEditView* CMainFrame::ViewAt(int index) const
-{
-    return qobject_cast<CTextEditView*>(m_tabs->widget(index));
-}
-
 CDocument* CMainFrame::GetActiveDocument() const
 {
-    const CTextEditView* view = ViewAt(m_tabs->currentIndex());
-    return view != nullptr ? view->GetDocument() : nullptr;
+    return m_tabGroups->ActiveDocument();
+}
+
+bool CMainFrame::ActivateDocument(CDocument* doc)
+{
+    if (!m_tabGroups->ActivateDocument(doc))
+        return false;
+    if (CSplitView* split = doc->GetSplitView(0))
+        split->setFocus();
+    return true;
+}
+
+std::vector<CDocument*> CMainFrame::GetTabbedDocuments() const
+{
+    return m_tabGroups->Documents();
 }
 
 CTextEditView* CMainFrame::GetActiveTextView()
 {
-    return ViewAt(m_tabs->currentIndex());
+    const CSplitView* split = m_tabGroups->ActiveSplitView();
+    return split != nullptr && split->IsShowingText() ? split->GetTextView() : nullptr;
+}
+
+CFileTabbedMDI* CMainFrame::GetActiveTabbedMDI()
+{
+    return m_tabGroups->ActiveGroup();
+}
+
+void CMainFrame::ActivateTabGroupOf(CDocument* doc)
+{
+    m_tabGroups->SetActiveGroup(m_tabGroups->GroupOf(doc));
+}
+
+void CMainFrame::RedrawTabs(CFileTabbedMDI* group)
+{
+    m_tabGroups->RedrawTabs(group);
+}
+
+CSplitView* CMainFrame::CreateSplitView(CDocument* doc)
+{
+    // Kept hidden by the main window until a tab group takes it as a page.
+    auto* split = new CSplitView(doc, this);
+    split->hide();
+    doc->SetSplitView(0, split);
+    return split;
 }
 
 CTextEditView* CMainFrame::GetCommandTargetView()
@@ -253,32 +302,29 @@ int CMainFrame::SendToTarget(unsigned message)
     return 1;
 }
 
-void CMainFrame::CloseTab(int index)
+void CMainFrame::AddDocumentTab(std::unique_ptr<CDocument> owned)
 {
-    CTextEditView* view = ViewAt(index);
-    if (view == nullptr)
-        return;
-    m_tabs->removeTab(index);
-    CDocument* doc = view->GetDocument();
-    if (m_targetView == view)
-        m_targetView = nullptr;
-    delete view;
+    CDocument* doc = owned.get();
+    CSplitView* split = doc->GetSplitView(0) != nullptr ? doc->GetSplitView(0) : CreateSplitView(doc);
+    split->InitTextView(*doc, 0);
+    m_documents.push_back(std::move(owned));
+    m_tabGroups->AddDocument(doc, split, doc->GetFileName());
+}
+
+void CMainFrame::CloseTab(CDocument* doc)
+{
+    m_history.RemoveDocument(doc);
+    m_tabGroups->CloseDocument(doc);
+    // A split view that never got a tab (a failed load) goes with its document.
+    delete doc->GetSplitView(0);
     std::erase_if(m_documents, [doc](const std::unique_ptr<CDocument>& owned) { return owned.get() == doc; });
     NotifyPanel(PanelFileList, NotifyDocumentClosed, nullptr, 0);
 }
 
 int CMainFrame::CloseAllDocuments()
 {
-    while (m_tabs->count() > 0)
-        CloseTab(0);
-    return 1;
-}
-
-int CMainFrame::SwitchTab(bool forward)
-{
-    const int count = m_tabs->count();
-    if (count > 1)
-        m_tabs->setCurrentIndex((m_tabs->currentIndex() + (forward ? 1 : count - 1)) % count);
+    while (!m_documents.empty())
+        CloseTab(m_documents.back().get());
     return 1;
 }
 
@@ -287,40 +333,31 @@ int CMainFrame::NewFile()
     const QString name = QStringLiteral("Untitled_%1.txt").arg(m_untitledCounter++);
     auto doc = std::make_unique<CDocument>(DocUntitled, name, false);
     doc->CreateEditorDocument();
-    auto* view = new CTextEditView(m_tabs);
-    view->Create();
-    view->AttachDocument(*doc);
-    doc->SetLexer(doc->GetLexer());
-    m_documents.push_back(std::move(doc));
-    const int index = m_tabs->addTab(view, name);
-    m_tabs->setTabToolTip(index, name);
-    m_tabs->setCurrentIndex(index);
+    AddDocumentTab(std::move(doc));
     return 1;
 }
 
 bool CMainFrame::OpenFile(const QString& path, const CmdLinePos& pos)
 {
-    CTextEditView* view = nullptr;
-    for (int i = 0; i < m_tabs->count() && view == nullptr; ++i) {
-        if (ViewAt(i)->GetDocument()->GetPathName() == path)
-            view = ViewAt(i);
+    CDocument* open = nullptr;
+    for (CDocument* doc : m_tabGroups->Documents()) {
+        if (doc->GetPathName() == path)
+            open = doc;
     }
-    if (view == nullptr) {
+    if (open == nullptr) {
         auto doc = std::make_unique<CDocument>(DocSaved, path, false);
-        if (!doc->LoadWithFallbacks(QString()))
+        if (!doc->LoadWithFallbacks(QString())) {
+            delete doc->GetSplitView(0);
             return false;
-        view = new CTextEditView(m_tabs);
-        view->Create();
-        view->AttachDocument(*doc);
+        }
         doc->SetState(DocSaved);
-        doc->SetLexer(doc->GetLexer());
-        const int index = m_tabs->addTab(view, QFileInfo(path).fileName());
-        m_tabs->setTabToolTip(index, path);
-        m_documents.push_back(std::move(doc));
+        open = doc.get();
+        AddDocumentTab(std::move(doc));
         for (int id : NotificationReceivers(NotifyFileOpened))
             NotifyPanel(id, NotifyFileOpened, nullptr, 0);
     }
-    m_tabs->setCurrentWidget(view);
+    ActivateDocument(open);
+    CTextEditView* view = open->GetSplitView(0)->GetTextView();
     if (pos.line != -1) {
         const long line = std::max(pos.line, 1) - 1;
         const long column = std::max(pos.column, 1) - 1;
@@ -385,7 +422,13 @@ CommandSnapshot CMainFrame::TakeCommandSnapshot()
     }
     s.alwaysOnTop = m_alwaysOnTop;
     s.fullScreen = m_fullScreen;
-    s.activeGroupTabCount = m_tabs->count();
+    s.activeGroupTabCount = m_tabGroups->ActiveGroup()->Count();
+    s.hasSecondTabGroup = m_tabGroups->SecondGroup() != nullptr;
+    s.secondTabGroupDock = m_tabGroups->SecondDock() == TabGroupArea::Right    ? TabGroupDock::Right
+                           : m_tabGroups->SecondDock() == TabGroupArea::Bottom ? TabGroupDock::Bottom
+                                                                              : TabGroupDock::None;
+    s.historyCanGoBack = m_history.CanGoBack();
+    s.historyCanGoForward = m_history.CanGoForward();
     s.panelLayoutLocked = m_panels->IsPanelLayoutLocked();
     s.existingPanels = m_panels->ExistingPanels();
     return s;

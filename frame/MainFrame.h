@@ -6,6 +6,7 @@
 #include "core/startup/CommandLine.h"
 #include "frame/commands/CommandRouter.h"
 #include "frame/commands/CommandStates.h"
+#include "frame/navigation/NavigationHistory.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -20,7 +21,7 @@ class KeyPreTranslator;
 class PanelManager;
 class QMimeData;
 class QSettings;
-class QTabWidget;
+class TabGroupArea;
 
 class CMainFrame : public QMainWindow, public IMainFrame {
     Q_OBJECT
@@ -44,6 +45,12 @@ public:
     // Opens the local files of a drop; other addresses are ignored. Returns the count opened or tried.
     int OnDropFiles(const QMimeData* dropped);
     CDocument* GetActiveDocument() const;
+    // Selects the document's tab and gives its view the focus; false when it has no tab.
+    bool ActivateDocument(CDocument* doc);
+    // The tabbed documents in tab order, the main group's first.
+    std::vector<CDocument*> GetTabbedDocuments() const;
+    TabGroupArea& TabGroups() { return *m_tabGroups; }
+    NavigationHistory& History() { return m_history; }
     CTextEditView* GetCommandTargetView();
 
     // Routes a command word (its low word is the id); returns the handler's result, 1 when none.
@@ -71,10 +78,10 @@ public:
                          const std::vector<TextViewMenuItem>& items) override;
     void NotifyPanel(int panelId, int code, CDocument* doc, sptr_t arg) override;
     CTextEditView* GetActiveTextView() override;
-    CFileTabbedMDI* GetActiveTabbedMDI() override { return nullptr; }
-    void ActivateTabGroupOf(CDocument*) override {}
-    void RedrawTabs(CFileTabbedMDI*) override {}
-    CSplitView* CreateSplitView(CDocument*) override { return nullptr; }
+    CFileTabbedMDI* GetActiveTabbedMDI() override;
+    void ActivateTabGroupOf(CDocument* doc) override;
+    void RedrawTabs(CFileTabbedMDI* group) override;
+    CSplitView* CreateSplitView(CDocument* doc) override;
     bool IsSnippetDocument(const CDocument*) override { return false; }
     void SetStatusText(int part, const QString& text) override;
     bool IsThemed() override { return false; }
@@ -91,12 +98,12 @@ protected:
 private:
     void RegisterHandlers();
     void OnClose();
-    // The text view of a tab.
-    CTextEditView* ViewAt(int index) const;
-    void CloseTab(int index);
+    // Shows a document that has just been made or loaded in a new tab of the active group.
+    void AddDocumentTab(std::unique_ptr<CDocument> doc);
+    // Takes the document's tab away and deletes the document, without asking anything.
+    void CloseTab(CDocument* doc);
     int CloseAllDocuments();
     void OnDocumentActivated();
-    int SwitchTab(bool forward);
     std::unique_ptr<QSettings> OpenRegistry() const;
     void LoadRegistrySettings();
     void SaveRegistrySettings();
@@ -107,7 +114,8 @@ private:
     CommandActions* m_actions;
     CMyStatusBar* m_statusBar;
     PanelManager* m_panels;
-    QTabWidget* m_tabs;
+    TabGroupArea* m_tabGroups;
+    NavigationHistory m_history;
     KeyPreTranslator* m_keys;
     QPointer<CTextEditView> m_targetView;
     // The open documents; their views are detached from them before they go.

@@ -65,6 +65,8 @@ public:
     // Shows the freshly loaded document as the text view of its split view (0 or 1): registers with it,
     // takes its Scintilla document, and starts undo from the loaded text, which counts as saved.
     void AttachDocument(CDocument& doc, int splitIndex = 0);
+    // Shows a document another view already shows (a split): its text, undo history and save point stay.
+    void ShareDocument(CDocument& doc, int splitIndex);
     void OnLexerChanged(LexerInfo* lexer) override;
     void OnReadOnlyChanged(bool readOnly) override;
     void OnEolModeChanged(int mode, bool convert) override;

@@ -14,6 +14,16 @@ void CTextEditView::AttachDocument(CDocument& doc, int splitIndex)
     UpdateLineNumberWidth();
 }
 
+void CTextEditView::ShareDocument(CDocument& doc, int splitIndex)
+{
+    doc.SetTextView(splitIndex, this);
+    SendEditor(SCI_SETDOCPOINTER, 0, doc.EditorDocument());
+    if (LexerInfo* lexer = doc.CachedLexer())
+        OnLexerChanged(lexer);
+    OnReadOnlyChanged(doc.IsReadOnly());
+    UpdateLineNumberWidth();
+}
+
 void CTextEditView::OnLexerChanged(LexerInfo* lexer)
 {
     ApplyLanguage(lexer);

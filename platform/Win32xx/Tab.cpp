@@ -105,6 +105,18 @@ void CTab::SelectPage(int index)
         m_bar->setCurrentIndex(index);
 }
 
+void CTab::SwapTabs(int first, int second)
+{
+    if (first == second || first < 0 || second < 0 || first >= m_pages.size() || second >= m_pages.size())
+        return;
+    const int low = std::min(first, second);
+    const int high = std::max(first, second);
+    m_pages.swapItemsAt(low, high);
+    m_bar->moveTab(low, high);
+    m_bar->moveTab(high - 1, low);
+    update();
+}
+
 QTabBar* CTab::GetTabBar() const { return m_bar; }
 
 int CTab::GetCurSel() const { return m_bar->currentIndex(); }

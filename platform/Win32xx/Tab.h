@@ -23,6 +23,8 @@ public:
     // Removes the page and gives its view back to the caller (unparented, hidden).
     QWidget* RemoveTabPage(int index);
     void SelectPage(int index);
+    // Exchanges two tabs with their pages; the selected page stays selected.
+    void SwapTabs(int first, int second);
     int GetCurSel() const;
     int GetItemCount() const;
     int FindPage(const QWidget* view) const;

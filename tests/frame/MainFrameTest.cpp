@@ -14,6 +14,9 @@
 #include "frame/commands/CommandActions.h"
 #include "frame/panels/PanelManager.h"
 #include "frame/statusbar/MyStatusBar.h"
+#include "frame/tabs/FileTab.h"
+#include "frame/tabs/FileTabbedMDI.h"
+#include "frame/tabs/TabGroupArea.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/UiWait.h"
 
@@ -23,7 +26,6 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QSettings>
-#include <QTabWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -49,7 +51,8 @@ protected:
         TestSupport::WriteFile(path, bytes);
         return path;
     }
-    QTabWidget* Tabs() { return frame->findChild<QTabWidget*>(); }
+    int TabCount() { return frame->TabGroups().TabCount(); }
+    QString TabText(int index) { return frame->TabGroups().MainGroup()->GetTab()->GetTabText(index); }
 
     TestSupport::TempAppFolder folder;
     AppSettings settings;
@@ -61,8 +64,8 @@ TEST_F(Frame, StartsWithMenusPanelsUntitledDocumentAndStatus)
     frame->OnInitialUpdate();
     EXPECT_FALSE(frame->IsStarting());
     EXPECT_EQ(frame->menuBar()->actions().size(), 10);
-    ASSERT_EQ(Tabs()->count(), 1);
-    EXPECT_EQ(Tabs()->tabText(0), QStringLiteral("Untitled_0.txt"));
+    ASSERT_EQ(TabCount(), 1);
+    EXPECT_EQ(TabText(0), QStringLiteral("Untitled_0.txt"));
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Untitled_0.txt - Quilldex"));
     EXPECT_EQ(frame->Panels().ExistingPanels().size(), 10u);
     EXPECT_EQ(frame->GetStatusBar()->PartText(2), QStringLiteral("Ln: 1    Col: 1    Pos: 0    Selected: 0 Lines"));
@@ -77,7 +80,7 @@ TEST_F(Frame, HandOffPositionReachesTheViewAndTheTitle)
 {
     frame->SetNewUntitledAtStart(false);
     frame->OnInitialUpdate();
-    EXPECT_EQ(Tabs()->count(), 0);
+    EXPECT_EQ(TabCount(), 0);
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Quilldex"));
     const QString path = WriteSample(QStringLiteral("a.cpp"), "int a;\nint bc;\nint d;\n");
     ASSERT_TRUE(frame->OpenFile(path, CmdLinePos{2, 5}));
@@ -92,7 +95,7 @@ TEST_F(Frame, HandOffPositionReachesTheViewAndTheTitle)
 
     // The same path again only activates its tab, at the new position.
     ASSERT_TRUE(frame->OpenFile(path, CmdLinePos{3, -1}));
-    EXPECT_EQ(Tabs()->count(), 1);
+    EXPECT_EQ(TabCount(), 1);
     EXPECT_EQ(view->GetCurrentLine(), 2);
 }
 
@@ -153,17 +156,17 @@ TEST_F(Frame, CommandsRouteThroughTheSharedActions)
 {
     frame->OnInitialUpdate();
     frame->GetCommandAction(New)->trigger();
-    EXPECT_EQ(Tabs()->count(), 2);
-    EXPECT_EQ(Tabs()->tabText(1), QStringLiteral("Untitled_1.txt"));
+    EXPECT_EQ(TabCount(), 2);
+    EXPECT_EQ(TabText(1), QStringLiteral("Untitled_1.txt"));
     frame->GetCommandAction(Close)->trigger();
-    EXPECT_EQ(Tabs()->count(), 1);
+    EXPECT_EQ(TabCount(), 1);
     EXPECT_EQ(frame->OnCommand(50000), 1);  // no handler: nothing happens
 
     int scriptRuns = 0;
     frame->Router().SetScriptCommand(Close, [&scriptRuns] { ++scriptRuns; });
     frame->GetCommandAction(Close)->trigger();
     EXPECT_EQ(scriptRuns, 1);
-    EXPECT_EQ(Tabs()->count(), 1);
+    EXPECT_EQ(TabCount(), 1);
 
     frame->GetCommandAction(LockPanelLayout)->trigger();
     frame->UpdateCommandStates();
@@ -181,8 +184,8 @@ TEST_F(Frame, OnlyLocalFilesAreDropped)
     QMimeData data;
     data.setUrls({QUrl(QStringLiteral("https://example.invalid/remote.txt")), QUrl::fromLocalFile(path)});
     EXPECT_EQ(frame->OnDropFiles(&data), 1);
-    ASSERT_EQ(Tabs()->count(), 1);
-    EXPECT_EQ(Tabs()->tabToolTip(0), path);
+    ASSERT_EQ(TabCount(), 1);
+    EXPECT_EQ(frame->GetTabbedDocuments().at(0)->GetPathName(), path);
 }
 
 TEST_F(Frame, ClosingWritesTheSettingsAndTheLayoutAndDropsLateNotifications)
@@ -195,7 +198,7 @@ TEST_F(Frame, ClosingWritesTheSettingsAndTheLayoutAndDropsLateNotifications)
     ASSERT_TRUE(frame->close());
     EXPECT_TRUE(frame->IsClosing());
     EXPECT_TRUE(QFile::exists(config));
-    EXPECT_EQ(Tabs()->count(), 0);
+    EXPECT_EQ(TabCount(), 0);
 
     frame->NotifyPanel(PanelFindResult, NotifyClearResults, nullptr, 0);  // dropped: nothing is made
     const QSettings registry(folder.FilePath(QStringLiteral("registry.ini")), QSettings::IniFormat);
@@ -231,7 +234,7 @@ TEST_F(Frame, ModifiedDocumentsAskBeforeClosing)
     TestSupport::MessageCapture answers(Platform::IdNo);
     EXPECT_FALSE(frame->close());
     EXPECT_EQ(answers.Messages().size(), 1u);
-    EXPECT_EQ(Tabs()->count(), 1);
+    EXPECT_EQ(TabCount(), 1);
     answers.SetAnswer(Platform::IdYes);
     EXPECT_TRUE(frame->close());
 }

@@ -1,0 +1,180 @@
+// The split view: one page that switches between the document's views and holds a split's second half.
+#include "frame/splitview/SplitView.h"
+
+#include "core/document/Document.h"
+#include "core/services/IMainFrame.h"
+#include "core/services/Services.h"
+#include "core/settings/AppSettings.h"
+#include "core/textview/TextEditView.h"
+#include "editing/hex/HexEditView.h"
+#include "platform/Win32xx/WndBase.h"
+
+#include <QFileInfo>
+#include <QPainter>
+#include <QSplitter>
+#include <QSplitterHandle>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// The bar between the halves: the rebar colour (or a grey green) with a line along each long side.
+class SplitBarHandle : public QSplitterHandle {
+public:
+    SplitBarHandle(Qt::Orientation orientation, QSplitter* parent) : QSplitterHandle(orientation, parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const RebarTheme theme = Services::Frame().GetRebarTheme();
+        const QRect r = rect();
+        painter.fillRect(r, Win32xx::ColorFromRef(theme.useThemes ? theme.bkgnd1 : 0xB4C8C8));
+        painter.setPen(Win32xx::ColorFromRef(0xA0A0A0));
+        if (r.width() > r.height()) {
+            painter.drawLine(r.left(), r.top(), r.right(), r.top());
+            painter.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+        } else {
+            painter.drawLine(r.left(), r.top(), r.left(), r.bottom());
+            painter.drawLine(r.right(), r.top(), r.right(), r.bottom());
+        }
+    }
+};
+
+class SplitBar : public QSplitter {
+public:
+    explicit SplitBar(QWidget* parent) : QSplitter(parent)
+    {
+        setHandleWidth(5);
+        setChildrenCollapsible(false);
+        // The halves are resized when the bar is let go, as the docking library does.
+        setOpaqueResize(false);
+    }
+
+protected:
+    QSplitterHandle* createHandle() override { return new SplitBarHandle(orientation(), this); }
+};
+
+} // namespace
+
+CSplitView::CSplitView(CDocument* doc, QWidget* parent)
+    : QWidget(parent), m_doc(doc), m_splitter(new SplitBar(this)), m_stack(new QStackedWidget(m_splitter))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_splitter);
+    m_splitter->addWidget(m_stack);
+    m_text = new CTextEditView(m_stack);
+    m_text->Create();
+    m_stack->addWidget(m_text);
+    SetView(TextKind);
+}
+
+CSplitView::~CSplitView()
+{
+    // The second half and the views go before the members they use.
+    delete m_second.data();
+    delete m_text.data();
+    delete m_hex.data();
+    delete m_preview.data();
+    // The document outlives its split views and forgets them as they go.
+    for (int index : {0, 1}) {
+        if (m_doc != nullptr && m_doc->GetSplitView(index) == this)
+            m_doc->SetSplitView(index, nullptr);
+    }
+}
+
+CHexEditView* CSplitView::GetHexView()
+{
+    if (m_hex == nullptr) {
+        m_hex = new CHexEditView(m_stack);
+        m_hex->SetDocument(m_doc);
+        m_stack->addWidget(m_hex);
+    }
+    return m_hex;
+}
+
+void CSplitView::SetWebView(QWidget* preview)
+{
+    delete m_preview.data();
+    m_preview = preview;
+    if (preview != nullptr)
+        m_stack->addWidget(preview);
+}
+
+void CSplitView::SetView(int kind)
+{
+    QWidget* shown = nullptr;
+    switch (kind) {
+    case HexKind:
+        shown = GetHexView();
+        break;
+    case PreviewKind:
+        shown = m_preview;
+        break;
+    default:
+        if (m_text == nullptr) {
+            m_text = new CTextEditView(m_stack);
+            m_text->Create();
+            m_stack->addWidget(m_text);
+        }
+        shown = m_text;
+        kind = TextKind;
+        break;
+    }
+    if (shown == nullptr)
+        return;
+    m_shown = kind;
+    m_stack->setCurrentWidget(shown);
+    setFocusProxy(shown);
+}
+
+void CSplitView::DestroyTextView()
+{
+    if (m_shown == TextKind)
+        setFocusProxy(nullptr);
+    delete m_text.data();
+}
+
+void CSplitView::DestroyHexView()
+{
+    if (m_shown == HexKind)
+        setFocusProxy(nullptr);
+    delete m_hex.data();
+}
+
+void CSplitView::InitTextView(CDocument& doc, int splitIndex)
+{
+    if (m_text == nullptr)
+        SetView(TextKind);
+    if (splitIndex != 0) {
+        m_text->ShareDocument(doc, splitIndex);
+        return;
+    }
+    m_text->AttachDocument(doc, 0);
+    LexerInfo* lexer = doc.GetLexer();
+    if (Settings != nullptr && Settings->noSynHilightForLarge && m_text->GetLineCount() > Settings->synHilightMaxLine)
+        lexer = nullptr;
+    doc.SetLexer(lexer);
+    const QFileInfo file(doc.GetPathName());
+    if (!doc.IsUntitled() && file.exists())
+        doc.SetReadOnly(!file.isWritable());
+}
+
+void CSplitView::DockSecond(CSplitView* second, int kind)
+{
+    CloseSecond();
+    if (second == nullptr || kind == NotSplit)
+        return;
+    m_second = second;
+    m_splitter->setOrientation(kind == SplitBelow ? Qt::Vertical : Qt::Horizontal);
+    m_splitter->addWidget(second);
+    second->show();
+    const int whole = kind == SplitBelow ? m_splitter->height() : m_splitter->width();
+    m_splitter->setSizes({whole - whole / 2, whole / 2});
+}
+
+void CSplitView::CloseSecond()
+{
+    delete m_second.data();
+}

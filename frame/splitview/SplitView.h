@@ -1,0 +1,61 @@
+// The page of a document's tab: its text view, hex view and preview, one of them shown, and the second
+// half of a split text view.
+#pragma once
+
+#include "core/textview/TextEditView.h"
+#include "editing/hex/HexEditView.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class CDocument;
+class QSplitter;
+class QStackedWidget;
+
+class CSplitView : public QWidget {
+    Q_OBJECT
+public:
+    enum ViewKind { TextKind = 0, HexKind = 1, PreviewKind = 2 };
+    // How a document is split: none, the second half below, or at the right.
+    enum SplitKind { NotSplit = 0, SplitBelow = 1, SplitRight = 2 };
+
+    explicit CSplitView(CDocument* doc, QWidget* parent = nullptr);
+    ~CSplitView() override;
+
+    CDocument* GetDocument() const { return m_doc; }
+    CTextEditView* GetTextView() const { return m_text; }
+    // Made on first use: most documents never show hex.
+    CHexEditView* GetHexView();
+    CHexEditView* FindHexView() const { return m_hex; }
+    // Null until the preview pane exists.
+    QWidget* GetWebView() const { return m_preview; }
+    // Shows the text, hex or preview view; the preview only once one is set.
+    void SetView(int kind);
+    int ShownView() const { return m_shown; }
+    bool IsShowingText() const { return m_shown == TextKind; }
+    // Hands the preview pane to the split view (it takes ownership).
+    void SetWebView(QWidget* preview);
+    void DestroyTextView();
+    void DestroyHexView();
+
+    // Shows the document's text after a load (first split view) or beside the first one (second): the
+    // freshly loaded text counts as saved; a second view only shares it.
+    void InitTextView(CDocument& doc, int splitIndex);
+
+    // The second half of a split document, docked below or at the right; null when not split.
+    CSplitView* GetSecond() const { return m_second; }
+    void DockSecond(CSplitView* second, int kind);
+    // Undocks and destroys the second half.
+    void CloseSecond();
+    QSplitter* GetSplitter() const { return m_splitter; }
+
+private:
+    CDocument* m_doc;
+    QSplitter* m_splitter;
+    QStackedWidget* m_stack;
+    QPointer<CTextEditView> m_text;
+    QPointer<CHexEditView> m_hex;
+    QPointer<QWidget> m_preview;
+    QPointer<CSplitView> m_second;
+    int m_shown = TextKind;
+};
