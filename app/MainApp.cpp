@@ -74,6 +74,7 @@ CMainApp::~CMainApp()
         return;
     if (MainWindowHandle == m_frame.get())
         MainWindowHandle = nullptr;
+    Services::Install(m_previousNavigationHistory);
     Services::Install(m_previousLoadProgress);
     Services::Install(m_previousFrameService);
     // The widget tree goes here, while the settings object still exists.
@@ -187,6 +188,7 @@ bool CMainApp::CreateFrame()
     CMainFrame* frame = m_frame.get();
     m_previousFrameService = Services::Install(static_cast<IMainFrame*>(frame));
     m_previousLoadProgress = Services::Install(static_cast<ILoadProgress*>(frame->GetStatusBar()));
+    m_previousNavigationHistory = Services::Install(static_cast<INavigationHistory*>(&frame->History()));
     frame->SetNewUntitledAtStart(m_commandLine.openUntitled && m_commandLine.files.isEmpty());
     frame->OnInitialUpdate();
     m_frameStarting = false;

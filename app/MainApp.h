@@ -10,6 +10,7 @@
 
 class CMainFrame;
 class ILoadProgress;
+class INavigationHistory;
 class IMainFrame;
 namespace Platform {
 class IdleTimer;
@@ -72,6 +73,7 @@ private:
     // The services the main window replaced, put back when it goes.
     IMainFrame* m_previousFrameService = nullptr;
     ILoadProgress* m_previousLoadProgress = nullptr;
+    INavigationHistory* m_previousNavigationHistory = nullptr;
     std::unique_ptr<Platform::InstanceChannel> m_channel;
     std::unique_ptr<HandOff::Receiver> m_receiver;
     QStringList m_afterOptions;

@@ -22,6 +22,8 @@
 #include "frame/commands/MainMenu.h"
 #include "frame/panels/PanelManager.h"
 #include "frame/panels/PanelTable.h"
+#include "frame/navigation/NavigationCommands.h"
+#include "frame/splitview/SplitCommands.h"
 #include "frame/splitview/SplitView.h"
 #include "frame/statusbar/MyStatusBar.h"
 #include "frame/statusbar/StatusTexts.h"
@@ -152,6 +154,11 @@ void CMainFrame::RegisterHandlers()
     on(Paste, [this] { return SendToTarget(Sci::SCI_PASTE); });
     on(SelectAll, [this] { return SendToTarget(Sci::SCI_SELECTALL); });
     RegisterTabCommands(m_router, *m_tabGroups);
+    RegisterNavigationCommands(m_router, m_history);
+    // Until saving has its own road, a titled document is written in place; an untitled one is not.
+    RegisterSplitCommands(m_router, [this] { return GetActiveDocument(); },
+                          HexSwitchHost{[](CDocument& doc) { return !doc.IsUntitled() && doc.Save() == 1; },
+                                        [this](CDocument* doc) { m_history.RemoveDocument(doc); }});
     on(FullScreen, [this] {
         m_fullScreen = !m_fullScreen;
         if (m_fullScreen)
@@ -392,6 +399,16 @@ CommandSnapshot CMainFrame::TakeCommandSnapshot()
         s.modified = doc->IsModified();
         s.untitled = doc->IsUntitled();
         s.readOnly = doc->IsReadOnly();
+        s.split = doc->m_splitType == CSplitView::SplitBelow   ? SplitState::Horizontal
+                  : doc->m_splitType == CSplitView::SplitRight ? SplitState::Vertical
+                                                               : SplitState::None;
+        const CSplitView* page = doc->GetSplitView(0);
+        if (const CHexEditView* hex = page != nullptr && doc->IsHexMode() ? page->FindHexView() : nullptr) {
+            s.hexCanUndo = hex->CanUndo();
+            s.hexCanRedo = hex->CanRedo();
+            s.hexInsertMode = hex->GetInsertMode();
+            s.hexSelectionLength = static_cast<long long>(hex->GetSelLength());
+        }
         if (const LexerInfo* lexer = doc->CachedLexer()) {
             s.languageHasHelp = !lexer->helpFile.isEmpty();
             s.languageIsCpp = lexer->name == QStringLiteral("C++");

@@ -90,6 +90,7 @@ CHexEditView* CSplitView::GetHexView()
         m_hex = new CHexEditView(m_stack);
         m_hex->SetDocument(m_doc);
         m_stack->addWidget(m_hex);
+        m_hex->ApplySettings();
     }
     return m_hex;
 }
@@ -177,4 +178,20 @@ void CSplitView::DockSecond(CSplitView* second, int kind)
 void CSplitView::CloseSecond()
 {
     delete m_second.data();
+}
+
+void CSplitView::SplitDocument(CDocument& doc, int kind)
+{
+    CSplitView* first = doc.GetSplitView(0);
+    if (first == nullptr || doc.IsHexMode())
+        return;
+    first->CloseSecond();
+    doc.m_splitType = NotSplit;
+    if (kind != SplitBelow && kind != SplitRight)
+        return;
+    auto* second = new CSplitView(&doc);
+    doc.SetSplitView(1, second);
+    first->DockSecond(second, kind);
+    second->InitTextView(doc, 1);
+    doc.m_splitType = kind;
 }

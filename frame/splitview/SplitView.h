@@ -48,6 +48,8 @@ public:
     // Undocks and destroys the second half.
     void CloseSecond();
     QSplitter* GetSplitter() const { return m_splitter; }
+    // Splits the document's text view below (1) or at the right (2), or removes its split (0).
+    static void SplitDocument(CDocument& doc, int kind);
 
 private:
     CDocument* m_doc;

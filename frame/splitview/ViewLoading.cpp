@@ -1,0 +1,94 @@
+// Loading documents into their views and the switch between text and hex.
+#include "frame/splitview/ViewLoading.h"
+
+#include "core/document/Document.h"
+#include "core/ids/MessageKinds.h"
+#include "core/ids/NotificationCodes.h"
+#include "core/ids/PanelIds.h"
+#include "core/services/IMainFrame.h"
+#include "core/services/Services.h"
+#include "core/util/Log.h"
+#include "frame/splitview/SplitView.h"
+#include "platform/MessageBox.h"
+
+bool LoadTextView(CDocument& doc, const QString& charset)
+{
+    CSplitView* split = doc.GetSplitView(0);
+    if (split == nullptr)
+        return false;
+    const bool wasHex = doc.IsHexMode();
+    split->SetView(CSplitView::TextKind);
+    if (!doc.LoadWithFallbacks(charset)) {
+        if (wasHex) {
+            split->DestroyTextView();
+            split->SetView(CSplitView::HexKind);
+        }
+        return false;
+    }
+    if (wasHex)
+        split->DestroyHexView();
+    doc.SetHexMode(false);
+    doc.SetState(DocSaved);
+    split->InitTextView(doc, 0);
+    if (CSplitView* second = split->GetSecond())
+        second->InitTextView(doc, 1);
+    return true;
+}
+
+bool LoadHexView(CDocument& doc)
+{
+    CSplitView* split = doc.GetSplitView(0);
+    if (split == nullptr)
+        return false;
+    const bool wasHex = doc.IsHexMode();
+    split->SetView(CSplitView::HexKind);
+    CHexEditView* hex = split->GetHexView();
+    bool opened = hex->OpenFile(doc.GetPathName(), doc.IsReadOnly());
+    if (!opened && !doc.IsReadOnly())
+        opened = hex->OpenFile(doc.GetPathName(), true);
+    if (!opened) {
+        ShowHexViewError(static_cast<int>(hex->GetLastError()));
+        if (!wasHex) {
+            split->DestroyHexView();
+            split->SetView(CSplitView::TextKind);
+        }
+        return false;
+    }
+    if (!wasHex) {
+        // The split goes with the text view: a hex document is never split.
+        split->CloseSecond();
+        doc.m_splitType = CSplitView::NotSplit;
+        split->DestroyTextView();
+    }
+    doc.SetState(DocSaved);
+    doc.SetHexMode(true);
+    return true;
+}
+
+void SwitchHexMode(CDocument& doc, bool toHex, const HexSwitchHost& host)
+{
+    CSplitView* split = doc.GetSplitView(0);
+    if (split == nullptr || doc.IsHexMode() == toHex || split->ShownView() == CSplitView::PreviewKind)
+        return;
+    doc.SaveViewState();
+    if (toHex)
+        Services::Frame().NotifyPanel(PanelBookmarkList, NotifyForgetBookmarks, &doc, 0);
+    if (doc.IsModified() || doc.IsUntitled()) {
+        const int answer = ShowMessage(MessageQuestion, toHex ? "Would you like to save the file before switch to HEX mode?"
+                                                              : "Would you like to save the file before switch to TEXT mode?");
+        if (answer == Platform::IdCancel || (answer == Platform::IdNo && doc.IsUntitled()))
+            return;
+        // A failed or cancelled save would leave only the file on disk to reload: the edits stay.
+        if (answer == Platform::IdYes && (!host.save || !host.save(doc)))
+            return;
+    }
+    const bool switched = toHex ? LoadHexView(doc) : LoadTextView(doc, QString());
+    if (!switched)
+        return;
+    if (toHex)
+        split->GetHexView()->ApplySettings();
+    doc.SetModified(false);
+    split->SetView(doc.IsHexMode() ? CSplitView::HexKind : CSplitView::TextKind);
+    if (host.forget)
+        host.forget(&doc);
+}

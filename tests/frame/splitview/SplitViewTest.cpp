@@ -1,0 +1,190 @@
+// Split views: splitting a text view, the switch between text and hex, and the caret history across
+// the documents of the tabs.
+#include "core/document/Document.h"
+#include "core/ids/CommandIds.h"
+#include "core/services/ServiceScope.h"
+#include "core/settings/AppSettings.h"
+#include "frame/MainFrame.h"
+#include "tests/frame/EmptyFrameTest.h"
+#include "frame/splitview/SplitView.h"
+#include "tests/support/TestSupport.h"
+
+#include <QAction>
+#include <QFile>
+#include <QSplitter>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace CommandId;
+
+class SplitViews : public EmptyFrameTest {
+protected:
+    CDocument* Open(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = folder.FilePath(name);
+        TestSupport::WriteFile(path, bytes);
+        return frame->OpenFile(path, CmdLinePos()) ? frame->GetActiveDocument() : nullptr;
+    }
+};
+
+TEST_F(SplitViews, SplittingSharesTheTextAndKeepsItsState)
+{
+    CDocument* doc = Open(QStringLiteral("split.txt"), "one\ntwo\n");
+    ASSERT_NE(doc, nullptr);
+    CTextEditView* upper = doc->GetSplitView(0)->GetTextView();
+    upper->SetText(QStringLiteral("typed before the split"));
+    doc->SetModified(true);
+
+    const struct {
+        int command;
+        int kind;
+        Qt::Orientation orientation;
+    } steps[] = {
+        {SplitHorizontally, CSplitView::SplitBelow, Qt::Vertical},
+        {SplitVertically, CSplitView::SplitRight, Qt::Horizontal},
+        {SplitVertically, CSplitView::NotSplit, Qt::Horizontal},  // the same command again removes it
+        {SplitVertically, CSplitView::SplitRight, Qt::Horizontal},
+        {SplitHorizontally, CSplitView::SplitBelow, Qt::Vertical},
+        {SplitHorizontally, CSplitView::NotSplit, Qt::Vertical},
+    };
+    for (const auto& step : steps) {
+        Trigger(step.command);
+        SCOPED_TRACE(step.kind);
+        EXPECT_EQ(doc->m_splitType, step.kind);
+        CSplitView* second = doc->GetSplitView(1);
+        EXPECT_EQ(second != nullptr, step.kind != CSplitView::NotSplit);
+        EXPECT_EQ(frame->GetCommandAction(SplitHorizontally)->isChecked(), step.kind == CSplitView::SplitBelow);
+        EXPECT_EQ(frame->GetCommandAction(SplitVertically)->isChecked(), step.kind == CSplitView::SplitRight);
+        EXPECT_EQ(frame->GetCommandAction(HexMode)->isEnabled(), step.kind == CSplitView::NotSplit);
+        // Splitting keeps the edits, their mark and their undo.
+        EXPECT_TRUE(doc->IsModified());
+        EXPECT_TRUE(upper->SendEditor(QsciScintillaBase::SCI_CANUNDO));
+        if (second == nullptr)
+            continue;
+        EXPECT_EQ(doc->GetSplitView(0)->GetSplitter()->orientation(), step.orientation);
+        // Typing in one half shows in the other at once.
+        second->GetTextView()->AppendText(QStringLiteral("+"));
+        EXPECT_EQ(upper->GetTextRange(0, upper->GetLength()), second->GetTextView()->GetTextRange(0, upper->GetLength()));
+    }
+    EXPECT_EQ(upper->GetTextRange(0, upper->GetLength()), QStringLiteral("typed before the split++++"));
+}
+
+TEST_F(SplitViews, SwitchingToHexAsksAndKeepsUnsavedText)
+{
+    enum Fault { None, SaveFails, FileGone };
+    const struct {
+        const char* name;
+        bool untitled;
+        bool modified;
+        int answer;
+        Fault fault;
+        bool hexAfter;
+        bool modifiedAfter;
+        const char* fileAfter;
+    } cases[] = {
+        {"unmodified: no question", false, false, -1, None, true, false, "on disk"},
+        {"modified, Yes: saved, then hex", false, true, Platform::IdYes, None, true, false, "typed"},
+        {"modified, No: hex of the file", false, true, Platform::IdNo, None, true, false, "on disk"},
+        {"modified, Cancel: no change", false, true, Platform::IdCancel, None, false, true, "on disk"},
+        {"untitled, No: no change", true, true, Platform::IdNo, None, false, true, nullptr},
+        {"untitled, Yes: cannot be saved here", true, true, Platform::IdYes, None, false, true, nullptr},
+        {"Yes with a failing save: stays text and modified", false, true, Platform::IdYes, SaveFails, false, true, "on disk"},
+        {"a failing load: old mode, still modified", false, true, Platform::IdNo, FileGone, false, true, nullptr},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        SCOPED_TRACE(c.name);
+        CDocument* doc = nullptr;
+        if (c.untitled) {
+            frame->NewFile();
+            doc = frame->GetActiveDocument();
+        } else {
+            doc = Open(QStringLiteral("switch.txt"), "on disk");
+        }
+        ASSERT_NE(doc, nullptr);
+        const QString path = doc->GetPathName();
+        doc->GetSplitView(0)->GetTextView()->SetText(QStringLiteral("typed"));
+        doc->SetModified(c.modified);
+        if (c.fault == FileGone)
+            QFile::remove(path);
+        TestSupport::MessageCapture answers(c.answer);
+        {
+            std::unique_ptr<TestSupport::FileSizeLimit> limit;
+            if (c.fault == SaveFails)
+                limit = std::make_unique<TestSupport::FileSizeLimit>(2);
+            Trigger(HexMode);
+        }
+        EXPECT_EQ(answers.Messages().empty(), c.answer == -1) << answers.Texts().join(u'|').toStdString();
+        EXPECT_EQ(doc->IsHexMode(), c.hexAfter);
+        EXPECT_EQ(doc->IsModified(), c.modifiedAfter);
+        EXPECT_EQ(frame->GetCommandAction(HexMode)->isChecked(), c.hexAfter);
+        CSplitView* split = doc->GetSplitView(0);
+        EXPECT_EQ(split->ShownView(), c.hexAfter ? CSplitView::HexKind : CSplitView::TextKind);
+        if (c.fileAfter != nullptr) {
+            EXPECT_EQ(TestSupport::ReadFile(path), QByteArray(c.fileAfter));
+        }
+        if (c.hexAfter) {
+            EXPECT_EQ(split->FindHexView()->GetData(0, 64), TestSupport::ReadFile(path));
+            // And back: the text view shows the file again.
+            Trigger(HexMode);
+            EXPECT_FALSE(doc->IsHexMode());
+            CTextEditView* text = split->GetTextView();
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(text->GetTextRange(0, text->GetLength()), QString::fromUtf8(TestSupport::ReadFile(path)));
+        } else if (!c.untitled) {
+            CTextEditView* text = split->GetTextView();
+            EXPECT_EQ(text->GetTextRange(0, text->GetLength()), QStringLiteral("typed"));
+        }
+        TearDown();
+    }
+}
+
+TEST_F(SplitViews, CaretHistoryGoesBackAndForwardAcrossDocuments)
+{
+    const QByteArray lines = "l1\nl2\nl3\nl4\nl5\nl6\n";
+    // Steps: "a3" puts the caret of document a on line 3 and records it; "<" and ">" go back and
+    // forward; "xb" closes document b. The expectation is where the active caret is.
+    const struct {
+        const char* steps;
+        const char* at;
+    } cases[] = {
+        {"a2 b3 a5 <", "b3"},
+        {"a2 b3 a5 < <", "a2"},
+        {"a2 b3 a5 < < <", "a2"},  // the oldest record stays
+        {"a2 b3 a5 < < >", "b3"},
+        {"a2 b3 a5 < < > >", "a5"},
+        {"a2 b3 a5 < < > > >", "a5"},
+        {"a2 b3 a5 xb <", "a2"},  // a closed document's records are gone
+        {"a2 b3 a5 < xa <", "b3"},  // the only records left are b's: nothing to go back to
+        {"a2 a2 b3 <", "a2"},  // the same line records once
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        SCOPED_TRACE(c.steps);
+        std::map<QChar, CDocument*> docs = {{u'a', Open(QStringLiteral("a.txt"), lines)},
+                                            {u'b', Open(QStringLiteral("b.txt"), lines)}};
+        for (const QString& step : QString::fromLatin1(c.steps).split(u' ')) {
+            if (step == u'<') {
+                Trigger(PreviousEditPosition);
+            } else if (step == u'>') {
+                Trigger(NextEditPosition);
+            } else if (step.startsWith(u'x')) {
+                frame->ActivateDocument(docs.at(step.at(1)));
+                Trigger(Close);
+            } else {
+                frame->ActivateDocument(docs.at(step.at(0)));
+                CTextEditView* view = frame->GetActiveTextView();
+                view->GotoPos(view->PositionFromLine(step.mid(1).toInt() - 1));
+                frame->History().Push(view);
+            }
+        }
+        CTextEditView* view = frame->GetActiveTextView();
+        ASSERT_NE(view, nullptr);
+        const QString at = view->GetDocument()->GetFileTitle() + QString::number(view->GetCurrentLine() + 1);
+        EXPECT_EQ(at, QString::fromLatin1(c.at));
+        TearDown();
+    }
+}
+
+} // namespace
