@@ -1,11 +1,8 @@
 // The one-line input dialog.
 #include "controls/InputDialog.h"
 
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -27,24 +24,10 @@ void CInputDialog::CreateControls()
     Win32xx::SetDlgCtrlID(m_label, kLabelId);
     m_edit = new QLineEdit(this);
     Win32xx::SetDlgCtrlID(m_edit, kEditId);
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    Win32xx::SetDlgCtrlID(ok, Win32xx::IDOK);
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    Win32xx::SetDlgCtrlID(cancel, Win32xx::IDCANCEL);
-    auto* line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-
     layout->addWidget(m_label);
     layout->addWidget(m_edit);
     layout->addStretch(1);
-    layout->addWidget(line);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    AddOkCancelRow(layout);
     setMinimumWidth(351);
     m_edit->setFocus();
 }

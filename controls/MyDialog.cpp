@@ -3,6 +3,10 @@
 
 #include "platform/Win32xx/Resource.h"
 
+#include <QBoxLayout>
+#include <QFrame>
+#include <QPushButton>
+
 namespace {
 constexpr int kProgramIcon = 41;
 constexpr int kOkIcon = 265;
@@ -26,4 +30,22 @@ bool CMyDialog::OnInitDialog()
     if (GetDlgItem(kThirdButtonId) != nullptr && m_thirdButton.AttachDlgItem(kThirdButtonId, this))
         m_thirdButton.SetIcon(kOkIcon);
     return CDialog::OnInitDialog();
+}
+
+void CMyDialog::AddOkCancelRow(QBoxLayout* layout)
+{
+    auto* line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    layout->addWidget(line);
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    Win32xx::SetDlgCtrlID(ok, Win32xx::IDOK);
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    Win32xx::SetDlgCtrlID(cancel, Win32xx::IDCANCEL);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
 }

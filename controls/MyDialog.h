@@ -4,6 +4,8 @@
 #include "controls/IconButton.h"
 #include "platform/Win32xx/Dialog.h"
 
+class QBoxLayout;
+
 class CMyDialog : public Win32xx::CDialog {
     Q_OBJECT
 public:
@@ -17,6 +19,10 @@ public:
     CIconButton& GetOkButton() { return m_okButton; }
     CIconButton& GetCancelButton() { return m_cancelButton; }
     CIconButton& GetThirdButton() { return m_thirdButton; }
+
+protected:
+    // Ends a dialog's layout with a separating line and the OK (default) and Cancel buttons on the right.
+    void AddOkCancelRow(QBoxLayout* layout);
 
 private:
     CIconButton m_okButton;

@@ -18,6 +18,7 @@
 #include "core/util/Log.h"
 #include "editing/hex/HexEditView.h"
 #include "frame/commands/CommandActions.h"
+#include "frame/commands/EditingToolCommands.h"
 #include "frame/commands/KeyPreTranslator.h"
 #include "frame/commands/MainMenu.h"
 #include "frame/panels/PanelManager.h"
@@ -187,6 +188,7 @@ void CMainFrame::RegisterHandlers()
     on(NewFindResultWindow, [this] { return m_panels->NewFindResultWindow(); });
     on(ResetPanelLayout, [this] { return m_panels->ResetPanelLayout(); });
     on(LockPanelLayout, [this] { return m_panels->LockPanelLayout(!m_panels->IsPanelLayoutLocked()); });
+    RegisterEditingToolHandlers(*this, m_router);
 }
 
 void CMainFrame::OnInitialUpdate()

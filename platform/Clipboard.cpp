@@ -3,6 +3,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
 
 namespace Platform {
 
@@ -14,6 +15,20 @@ bool SetClipboardText(const QString& text)
     if (clipboard == nullptr)
         return false;
     clipboard->setText(text);
+    return true;
+}
+
+bool SetClipboardHtml(const QString& html, const QString& text)
+{
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
+        return false;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard == nullptr)
+        return false;
+    auto* data = new QMimeData;
+    data->setHtml(html);
+    data->setText(text);
+    clipboard->setMimeData(data);
     return true;
 }
 

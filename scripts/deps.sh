@@ -11,7 +11,7 @@ packages=(
   libssl-dev libssh-dev libsqlite3-dev libuchardet-dev
   universal-ctags
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool
+  xvfb xauth xdotool poppler-utils
   python3-pyftpdlib vsftpd openssh-server python3-asyncssh
 )
 

@@ -1,0 +1,311 @@
+// The line sort engine.
+#include "editing/tools/LineSorter.h"
+
+#include "core/textview/TextEditView.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+bool IsAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+int Sign(int value)
+{
+    return (value > 0) - (value < 0);
+}
+
+int CompareStandard(QStringView a, QStringView b)
+{
+    return Sign(QString::localeAwareCompare(a, b));
+}
+
+sptr_t ColumnOf(CTextEditView& view, sptr_t position)
+{
+    return view.SendEditor(Sci::SCI_GETCOLUMN, static_cast<uptr_t>(position));
+}
+
+sptr_t FindColumn(CTextEditView& view, sptr_t line, sptr_t column)
+{
+    return view.SendEditor(Sci::SCI_FINDCOLUMN, static_cast<uptr_t>(line), column);
+}
+
+bool IsRectangular(CTextEditView& view)
+{
+    return view.SendEditor(Sci::SCI_GETSELECTIONMODE) == Sci::SC_SEL_RECTANGLE;
+}
+
+void SetRectangle(CTextEditView& view, sptr_t caret, sptr_t anchor)
+{
+    view.SendEditor(Sci::SCI_SETRECTANGULARSELECTIONCARET, static_cast<uptr_t>(caret));
+    view.SendEditor(Sci::SCI_SETRECTANGULARSELECTIONANCHOR, static_cast<uptr_t>(anchor));
+}
+
+// The lines of a stream selection: the last one left out when the selection ends at its start; the whole
+// document when asked for a selection inside one line.
+std::pair<sptr_t, sptr_t> StreamLines(CTextEditView& view, bool wholeForOneLine)
+{
+    const sptr_t selStart = view.SendEditor(Sci::SCI_GETSELECTIONSTART);
+    const sptr_t selEnd = view.SendEditor(Sci::SCI_GETSELECTIONEND);
+    sptr_t first = view.LineFromPosition(selStart);
+    sptr_t last = view.LineFromPosition(selEnd);
+    if (first == last && wholeForOneLine)
+        return {0, view.GetLineCount() - 1};
+    if (last > first && view.PositionFromLine(last) >= selEnd)
+        --last;
+    return {first, last};
+}
+
+// The caret and anchor of the selection (of a rectangle, its corners) with their lines and display columns.
+struct SelectionCorners {
+    bool rectangular = false;
+    sptr_t caret = 0;
+    sptr_t anchor = 0;
+    sptr_t caretLine = 0;
+    sptr_t anchorLine = 0;
+    sptr_t caretColumn = 0;
+    sptr_t anchorColumn = 0;
+};
+
+SelectionCorners ReadCorners(CTextEditView& view)
+{
+    SelectionCorners c;
+    c.rectangular = IsRectangular(view);
+    c.caret = c.rectangular ? view.SendEditor(Sci::SCI_GETRECTANGULARSELECTIONCARET) : view.GetCaret();
+    c.anchor = c.rectangular ? view.SendEditor(Sci::SCI_GETRECTANGULARSELECTIONANCHOR) : view.GetAnchor();
+    c.caretLine = view.LineFromPosition(c.caret);
+    c.anchorLine = view.LineFromPosition(c.anchor);
+    c.caretColumn = ColumnOf(view, c.caret) +
+        (c.rectangular ? view.SendEditor(Sci::SCI_GETRECTANGULARSELECTIONCARETVIRTUALSPACE) : 0);
+    c.anchorColumn = ColumnOf(view, c.anchor) +
+        (c.rectangular ? view.SendEditor(Sci::SCI_GETRECTANGULARSELECTIONANCHORVIRTUALSPACE) : 0);
+    return c;
+}
+
+QByteArray LineBytes(CTextEditView& view, sptr_t line)
+{
+    QByteArray bytes = view.GetTextRangeA(view.PositionFromLine(line), view.LineEndPosition(line));
+    qsizetype from = 0;
+    while (from < bytes.size() && (bytes[from] == '\r' || bytes[from] == '\n'))
+        ++from;
+    qsizetype to = bytes.size();
+    while (to > from && (bytes[to - 1] == '\r' || bytes[to - 1] == '\n'))
+        --to;
+    return bytes.mid(from, to - from);
+}
+
+QByteArray EolText(CTextEditView& view)
+{
+    switch (view.SendEditor(Sci::SCI_GETEOLMODE)) {
+    case Sci::SC_EOL_CRLF: return "\r\n";
+    case Sci::SC_EOL_CR: return "\r";
+    default: return "\n";
+    }
+}
+
+} // namespace
+
+int CompareLogical(QStringView a, QStringView b)
+{
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (IsAsciiDigit(a[i]) && IsAsciiDigit(b[j])) {
+            // Leading zeros do not change the value; a longer run is a larger value.
+            while (i < a.size() && a[i] == QLatin1Char('0'))
+                ++i;
+            while (j < b.size() && b[j] == QLatin1Char('0'))
+                ++j;
+            qsizetype endA = i;
+            qsizetype endB = j;
+            while (endA < a.size() && IsAsciiDigit(a[endA]))
+                ++endA;
+            while (endB < b.size() && IsAsciiDigit(b[endB]))
+                ++endB;
+            if (endA - i != endB - j)
+                return endA - i < endB - j ? -1 : 1;
+            const int digits = Sign(a.mid(i, endA - i).compare(b.mid(j, endB - j)));
+            if (digits != 0)
+                return digits;
+            i = endA;
+            j = endB;
+            continue;
+        }
+        const int chars = Sign(a.mid(i, 1).compare(b.mid(j, 1), Qt::CaseInsensitive));
+        if (chars != 0)
+            return chars;
+        ++i;
+        ++j;
+    }
+    return Sign(static_cast<int>(a.size() - i) - static_cast<int>(b.size() - j));
+}
+
+int CompareSortEntries(const LineSortEntry& a, const LineSortEntry& b, const LineSortOptions& options)
+{
+    int result = 0;
+    if (options.logical) {
+        result = CompareLogical(a.Key(), b.Key());
+        if (result == 0)
+            result = CompareLogical(a.text, b.text);
+    }
+    if (result == 0) {
+        result = CompareStandard(a.Key(), b.Key());
+        if (result == 0)
+            result = CompareStandard(a.text, b.text);
+    }
+    return options.ascending ? result : -result;
+}
+
+qsizetype SortKeyStart(QStringView text, int column, int tabWidth)
+{
+    tabWidth = std::max(1, tabWidth);
+    int at = 0;
+    int toTabStop = tabWidth;
+    qsizetype i = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('\t')) {
+            if (column < at + toTabStop)
+                break;
+            at += toTabStop;
+            toTabStop = tabWidth;
+        } else {
+            if (at >= column)
+                break;
+            ++at;
+            toTabStop = toTabStop == 1 ? tabWidth : toTabStop - 1;
+        }
+    }
+    return i;
+}
+
+void SortSelectedLines(CTextEditView& view, const LineSortOptions& options)
+{
+    const SelectionCorners corners = ReadCorners(view);
+    const auto& [rectangular, caret, anchor, caretLine, anchorLine, caretColumn, anchorColumn] = corners;
+    if (caret == anchor)
+        return;
+    sptr_t first = std::min(caretLine, anchorLine);
+    sptr_t last = std::max(caretLine, anchorLine);
+    sptr_t sortColumn = std::min(caretColumn, anchorColumn);
+    if (!rectangular) {
+        std::tie(first, last) = StreamLines(view, false);
+        sortColumn = caretColumn;
+    }
+    if (last - first + 1 < 2)
+        return;
+    const QByteArray eol = EolText(view);
+    const int tabWidth = static_cast<int>(view.SendEditor(Sci::SCI_GETTABWIDTH));
+
+    view.BeginUndoAction();
+    if (rectangular)
+        PadLinesWithSpaces(view, true, true);
+    std::vector<LineSortEntry> entries;
+    entries.reserve(static_cast<size_t>(last - first + 1));
+    for (sptr_t line = first; line <= last; ++line) {
+        LineSortEntry entry;
+        entry.bytes = LineBytes(view, line);
+        entry.text = QString::fromUtf8(entry.bytes);
+        if (options.byColumn)
+            entry.keyStart = SortKeyStart(entry.text, static_cast<int>(sortColumn), tabWidth);
+        entries.push_back(std::move(entry));
+    }
+    std::sort(entries.begin(), entries.end(), [&options](const LineSortEntry& a, const LineSortEntry& b) {
+        return CompareSortEntries(a, b, options) < 0;
+    });
+    const auto same = [&options](const LineSortEntry& a, const LineSortEntry& b) {
+        return options.caseSensitive ? a.bytes == b.bytes : QString::compare(a.text, b.text, Qt::CaseInsensitive) == 0;
+    };
+    QByteArray output;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].bytes.isEmpty())
+            continue;
+        if (options.mergeDuplicates && i + 1 < entries.size() && same(entries[i], entries[i + 1]))
+            continue;
+        output += entries[i].bytes + eol;
+    }
+    const sptr_t rangeStart = view.PositionFromLine(first);
+    const sptr_t rangeEnd = last + 1 < view.GetLineCount() ? view.PositionFromLine(last + 1) : view.GetLength();
+    view.SendEditor(Sci::SCI_SETTARGETSTART, static_cast<uptr_t>(rangeStart));
+    view.SendEditor(Sci::SCI_SETTARGETEND, static_cast<uptr_t>(rangeEnd));
+    view.SendEditor(Sci::SCI_REPLACETARGET, static_cast<uptr_t>(output.size()), output.constData());
+    view.EndUndoAction();
+
+    if (!rectangular) {
+        const sptr_t end = rangeStart + output.size();
+        if (caret < anchor)
+            view.SetSel(end, rangeStart);
+        else
+            view.SetSel(rangeStart, end);
+        return;
+    }
+    const sptr_t targetStart = view.SendEditor(Sci::SCI_GETTARGETSTART);
+    sptr_t targetEnd = view.SendEditor(Sci::SCI_GETTARGETEND);
+    view.SendEditor(Sci::SCI_CLEARSELECTIONS);
+    if (targetEnd > targetStart)
+        targetEnd -= eol.size();
+    const sptr_t firstLine = view.LineFromPosition(targetStart);
+    const sptr_t lastLine = view.LineFromPosition(targetEnd);
+    const sptr_t newCaret = FindColumn(view, caretLine < anchorLine ? firstLine : lastLine, caretColumn);
+    const sptr_t newAnchor = FindColumn(view, anchorLine <= caretLine ? firstLine : lastLine, anchorColumn);
+    if (newCaret != newAnchor)
+        SetRectangle(view, newCaret, newAnchor);
+    else
+        view.GotoPos(targetStart);
+}
+
+void PadLinesWithSpaces(CTextEditView& view, bool skipEmpty, bool noUndoGroup)
+{
+    const SelectionCorners corners = ReadCorners(view);
+    const auto& [rectangular, caret, anchor, caretLine, anchorLine, caretColumn, anchorColumn] = corners;
+    const bool endedAtLineStart = !rectangular && view.SendEditor(Sci::SCI_GETSELECTIONEND) ==
+        view.PositionFromLine(view.LineFromPosition(view.SendEditor(Sci::SCI_GETSELECTIONEND)));
+
+    std::vector<sptr_t> lines;
+    sptr_t target = 0;
+    if (rectangular) {
+        for (sptr_t line = std::min(caretLine, anchorLine); line <= std::max(caretLine, anchorLine); ++line) {
+            const sptr_t selEnd = view.SendEditor(Sci::SCI_GETLINESELENDPOSITION, static_cast<uptr_t>(line));
+            if (selEnd == -1)
+                continue;
+            target = std::max(target, ColumnOf(view, selEnd));
+            if (selEnd == view.LineEndPosition(line))
+                lines.push_back(line);
+        }
+    } else {
+        const auto [first, last] = StreamLines(view, true);
+        for (sptr_t line = first; line <= last; ++line) {
+            target = std::max(target, ColumnOf(view, view.LineEndPosition(line)));
+            lines.push_back(line);
+        }
+    }
+    if (!noUndoGroup)
+        view.BeginUndoAction();
+    for (const sptr_t line : lines) {
+        const sptr_t lineEnd = view.LineEndPosition(line);
+        if (skipEmpty && lineEnd == view.PositionFromLine(line))
+            continue;
+        const sptr_t missing = target - ColumnOf(view, lineEnd);
+        if (missing > 0)
+            view.InsertText(lineEnd, QString(missing, QLatin1Char(' ')));
+    }
+    if (!noUndoGroup)
+        view.EndUndoAction();
+
+    if (rectangular) {
+        SetRectangle(view, FindColumn(view, caretLine, caretColumn), FindColumn(view, anchorLine, anchorColumn));
+    } else if (caretLine != anchorLine) {
+        const sptr_t firstLine = std::min(caretLine, anchorLine);
+        const sptr_t lastLine = std::max(caretLine, anchorLine);
+        const sptr_t start = view.PositionFromLine(firstLine);
+        const sptr_t end = endedAtLineStart ? view.PositionFromLine(lastLine) : view.LineEndPosition(lastLine);
+        if (caret < anchor)
+            view.SetSel(end, start);
+        else
+            view.SetSel(start, end);
+    }
+}

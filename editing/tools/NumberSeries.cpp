@@ -1,0 +1,101 @@
+// The series of Insert Numbers.
+#include "editing/tools/NumberSeries.h"
+
+#include "core/textview/TextEditView.h"
+
+#include <map>
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+int DigitCount(unsigned long long magnitude, unsigned base)
+{
+    int digits = 1;
+    while (magnitude >= base) {
+        magnitude /= base;
+        ++digits;
+    }
+    return digits;
+}
+
+unsigned long long Magnitude(long long value)
+{
+    return value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+}
+
+int WidthOf(long long value, bool hex)
+{
+    int digits = DigitCount(Magnitude(value), hex ? 16U : 10U);
+    if (hex && digits % 2 != 0)
+        ++digits;
+    return digits + (hex ? 2 : 0) + (value < 0 ? 1 : 0);
+}
+
+struct SeriesPiece {
+    sptr_t start = 0;
+    sptr_t end = 0;
+    sptr_t virtualSpace = 0;
+};
+
+} // namespace
+
+NumberSeriesFormat MakeNumberSeriesFormat(long long first, long long last, bool hex, bool leadingZeros)
+{
+    return {hex, leadingZeros, std::max(WidthOf(first, hex), WidthOf(last, hex))};
+}
+
+QString FormatSeriesNumber(long long value, const NumberSeriesFormat& format)
+{
+    const QString sign = value < 0 ? QStringLiteral("-") : QString();
+    const QString prefix = format.hex ? QStringLiteral("0x") : QString();
+    QString digits = QString::number(Magnitude(value), format.hex ? 16 : 10).toUpper();
+    if (format.leadingZeros)
+        digits = digits.rightJustified(format.width - static_cast<int>(sign.size() + prefix.size()), QLatin1Char('0'));
+    return (sign + prefix + digits).leftJustified(format.width, QLatin1Char(' '));
+}
+
+bool HasRectangularPieces(CTextEditView& view)
+{
+    return view.SendEditor(Sci::SCI_SELECTIONISRECTANGLE) != 0 && view.SendEditor(Sci::SCI_GETSELECTIONS) > 1;
+}
+
+bool InsertNumberSeries(CTextEditView& view, long long initial, long long step, bool hex, bool leadingZeros)
+{
+    if (!HasRectangularPieces(view))
+        return false;
+    // One piece per line, the first one of a line kept.
+    std::map<sptr_t, SeriesPiece> pieces;
+    const sptr_t count = view.SendEditor(Sci::SCI_GETSELECTIONS);
+    for (sptr_t i = 0; i < count; ++i) {
+        const auto n = static_cast<uptr_t>(i);
+        const sptr_t anchor = view.SendEditor(Sci::SCI_GETSELECTIONNANCHOR, n);
+        const sptr_t caret = view.SendEditor(Sci::SCI_GETSELECTIONNCARET, n);
+        const sptr_t virtualSpace = std::min(view.SendEditor(Sci::SCI_GETSELECTIONNANCHORVIRTUALSPACE, n),
+                                             view.SendEditor(Sci::SCI_GETSELECTIONNCARETVIRTUALSPACE, n));
+        pieces.try_emplace(view.LineFromPosition(anchor),
+                           SeriesPiece{std::min(anchor, caret), std::max(anchor, caret), virtualSpace});
+    }
+    const long long last = initial + step * static_cast<long long>(pieces.size() - 1);
+    const NumberSeriesFormat format = MakeNumberSeriesFormat(initial, last, hex, leadingZeros);
+    sptr_t shift = 0;
+    sptr_t caretAfter = 0;
+    long long value = initial;
+    for (const auto& [line, piece] : pieces) {
+        sptr_t start = piece.start + shift;
+        sptr_t end = piece.end + shift;
+        if (piece.virtualSpace > 0) {
+            view.InsertText(start, QString(piece.virtualSpace, QLatin1Char(' ')));
+            start += piece.virtualSpace;
+            end += piece.virtualSpace;
+        }
+        const QByteArray text = FormatSeriesNumber(value, format).toUtf8();
+        view.ReplaceTarget(QString::fromUtf8(text), start, end);
+        // Each number moves the later pieces by its own length, whatever the width.
+        shift += piece.virtualSpace + text.size() - (piece.end - piece.start);
+        caretAfter = start + text.size();
+        value += step;
+    }
+    view.GotoPos(caretAfter);
+    return true;
+}

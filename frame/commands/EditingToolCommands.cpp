@@ -1,0 +1,83 @@
+// Export, copy-as, print and line-tool commands of the main window.
+#include "frame/commands/EditingToolCommands.h"
+
+#include "core/document/Document.h"
+#include "core/ids/CommandIds.h"
+#include "core/textview/TextEditView.h"
+#include "editing/export/HtmlExport.h"
+#include "editing/print/PrintJob.h"
+#include "editing/tools/GoToLineDlg.h"
+#include "editing/tools/InsertNumberDlg.h"
+#include "editing/tools/LineSortDlg.h"
+#include "frame/MainFrame.h"
+#include "platform/hexview/HexControl.h"
+
+namespace {
+
+// The hex view on show for the active document in hex mode.
+Platform::HexControl* ActiveHexView(CMainFrame& frame)
+{
+    const CDocument* doc = frame.GetActiveDocument();
+    if (doc == nullptr || !doc->IsHexMode())
+        return nullptr;
+    for (Platform::HexControl* hex : frame.findChildren<Platform::HexControl*>()) {
+        if (hex->isVisible())
+            return hex;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void RegisterEditingToolHandlers(CMainFrame& frame, CommandRouter& router)
+{
+    using namespace CommandId;
+    const auto on = [&router](int id, std::function<int()> handler) {
+        router.SetHandler(id, [handler = std::move(handler)](int) { return handler(); });
+    };
+    on(ExportAsHtml, [&frame] {
+        const CDocument* doc = frame.GetActiveDocument();
+        if (doc == nullptr)
+            return 1;
+        Platform::HexControl* hex = ActiveHexView(frame);
+        if (doc->IsHexMode() && hex == nullptr)
+            return 1;
+        CHtmlExport(&frame).ExportToFile(frame.GetActiveTextView(), doc->GetPathName(), hex);
+        return 1;
+    });
+    on(CopyAsHtml, [&frame] {
+        if (Platform::HexControl* hex = ActiveHexView(frame))
+            CHtmlExport(&frame).CopyHexToClipboard(*hex, HexDumpForm::Html);
+        else if (CTextEditView* view = frame.GetActiveTextView())
+            CHtmlExport(&frame).CopyToClipboard(*view);
+        return 1;
+    });
+    for (const auto& [id, form] : {std::pair{CopyAsText, HexDumpForm::Text}, std::pair{CopyAsHexBytes, HexDumpForm::Bytes}}) {
+        on(id, [&frame, dumpForm = form] {
+            if (Platform::HexControl* hex = ActiveHexView(frame))
+                CHtmlExport(&frame).CopyHexToClipboard(*hex, dumpForm);
+            return 1;
+        });
+    }
+    on(Print, [&frame] {
+        if (CTextEditView* view = frame.GetActiveTextView())
+            CPrintJob().PrintDocument(*view, true);
+        return 1;
+    });
+    on(GoToLine, [&frame] {
+        const CDocument* doc = frame.GetActiveDocument();
+        CTextEditView* view = frame.GetActiveTextView();
+        // Go to offset of hex mode comes with the hex tools.
+        if (doc == nullptr || doc->IsHexMode() || view == nullptr)
+            return 1;
+        CGoToLineDlg dialog(CGoToLineDlg::kResourceId, view, &frame);
+        dialog.DoModal(&frame);
+        return 1;
+    });
+    on(InsertNumbers, [&frame] { return RunInsertNumbers(frame.GetActiveTextView(), &frame); });
+    on(SortLines, [&frame] {
+        CLineSortDlg dialog(CLineSortDlg::kResourceId, &frame);
+        dialog.DoModal(&frame);
+        return 1;
+    });
+}
