@@ -10,6 +10,7 @@
 #include "editing/tools/InsertNumberDlg.h"
 #include "editing/tools/LineSortDlg.h"
 #include "frame/MainFrame.h"
+#include "frame/splitview/SplitView.h"
 #include "platform/hexview/HexControl.h"
 
 namespace {
@@ -20,11 +21,8 @@ Platform::HexControl* ActiveHexView(CMainFrame& frame)
     const CDocument* doc = frame.GetActiveDocument();
     if (doc == nullptr || !doc->IsHexMode())
         return nullptr;
-    for (Platform::HexControl* hex : frame.findChildren<Platform::HexControl*>()) {
-        if (hex->isVisible())
-            return hex;
-    }
-    return nullptr;
+    const CSplitView* split = doc->GetSplitView(0);
+    return split != nullptr && split->ShownView() == CSplitView::HexKind ? split->FindHexView() : nullptr;
 }
 
 } // namespace
