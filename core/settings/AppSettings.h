@@ -139,6 +139,7 @@ public:
     TextViewSettings textView;
     SearchHistory searchHistory;
     HexSearchFlags hexSearch;
+    FolderSearchLimits folderSearch;
     ExplorerLayout fileExplorer;
     FTPSettings ftp;
     ExplorerLayout projectExplorer;

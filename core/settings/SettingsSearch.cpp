@@ -82,6 +82,7 @@ void AppSettings::ReadSearch(const TiXmlElement* root)
         return;
     if (const TiXmlElement* text = section->FirstChildElement("Text")) {
         Xml::ReadFields(text, TextFields(GlobalFindOptions));
+        Xml::ReadFields(text, std::vector<Xml::Field>{{"maxFileSizeMiB", &folderSearch.maxFileSizeMiB}});
         ReadHistory(text, TextHistory(searchHistory), searchHistory.limit);
     }
     Xml::ReadFields(section->FirstChildElement("InstanceHighlight"), HighlightFields(textView));

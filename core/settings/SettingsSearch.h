@@ -19,3 +19,14 @@ struct HexSearchFlags {
     bool matchCase = true;
     bool searchType = false;
 };
+
+// "Search"/"Text" "maxFileSizeMiB" (set by hand in config.xml, kept on save): folder searches skip larger
+// files; 0 or less (or missing) is the default.
+struct FolderSearchLimits {
+    static constexpr int kDefaultMaxFileSizeMiB = 64;
+    int maxFileSizeMiB = kDefaultMaxFileSizeMiB;
+    long long MaxFileSizeBytes() const
+    {
+        return static_cast<long long>(maxFileSizeMiB > 0 ? maxFileSizeMiB : kDefaultMaxFileSizeMiB) * 1024 * 1024;
+    }
+};

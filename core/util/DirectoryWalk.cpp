@@ -1,7 +1,10 @@
 // The recursive folder walk and the file-name pattern match it uses.
 #include "core/util/DirectoryWalk.h"
 
+#include "core/util/Log.h"
+
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <vector>
@@ -61,16 +64,14 @@ int Walk(const QString& folder, const PatternList& patterns, bool recursive, boo
         if (Cancelled(control))
             break;
         const QString name = entry.fileName();
-        if (!includeHidden && name.startsWith(u'.'))
-            continue;
-        if (entry.isDir()) {
-            if (!recursive || entry.isSymLink())
+        if (IsChildFolderEntry(entry, includeHidden)) {
+            if (!recursive)
                 continue;
             const QString sub = folder + name + u'/';
             if (control && control->status)
                 control->status(QStringLiteral("Reading directory:\n\"%1\"").arg((folder + name).left(259)));
             count += Walk(sub, patterns, recursive, includeHidden, paths, control);
-        } else if (patterns.Matches(name)) {
+        } else if (IsFileEntry(entry, includeHidden) && patterns.Matches(name)) {
             ++count;
             if (paths)
                 paths->append(folder + name);
@@ -80,6 +81,33 @@ int Walk(const QString& folder, const PatternList& patterns, bool recursive, boo
 }
 
 } // namespace
+
+bool IsChildFolderEntry(const QFileInfo& entry, bool includeHidden)
+{
+    const QString name = entry.fileName();
+    return entry.isDir() && !entry.isSymLink() && name != QLatin1String(".") && name != QLatin1String("..")
+        && (includeHidden || !name.startsWith(u'.'));
+}
+
+bool IsFileEntry(const QFileInfo& entry, bool includeHidden)
+{
+    return entry.isFile() && (includeHidden || !entry.fileName().startsWith(u'.'));
+}
+
+bool HaveChildFolder(const QString& folder, bool includeHidden)
+{
+    FuncTrace trace("HaveChildFolder", __FILE__);
+    QDir::Filters filters = QDir::Dirs | QDir::NoDotAndDotDot;
+    if (includeHidden)
+        filters |= QDir::Hidden;
+    QDirIterator it(folder, filters);
+    while (it.hasNext()) {
+        it.next();
+        if (IsChildFolderEntry(it.fileInfo(), includeHidden))
+            return true;
+    }
+    return false;
+}
 
 bool MatchFileSpecs(const QString& fileName, const QString& patterns)
 {

@@ -1,6 +1,7 @@
 // The folder walk: counts and collects the files below a folder whose names match a pattern list.
 #pragma once
 
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 #include <atomic>
@@ -17,9 +18,18 @@ struct DirectoryWalkControl {
 // letters without regard to case, "*.*" every name), or when the list is empty.
 bool MatchFileSpecs(const QString& fileName, const QString& patterns);
 
+// A folder to walk into: a directory that is not a link, ".", "..", nor hidden (a name starting with ".")
+// unless hidden entries are wanted.
+bool IsChildFolderEntry(const QFileInfo& entry, bool includeHidden);
+// A file to read: a regular file (or a link to one; never a FIFO, socket or device), not hidden unless
+// hidden entries are wanted.
+bool IsFileEntry(const QFileInfo& entry, bool includeHidden);
+// True when the folder holds at least one entry that IsChildFolderEntry accepts.
+bool HaveChildFolder(const QString& folder, bool includeHidden);
+
 // Counts the files in the folder (and, when recursive, in its sub-folders) that match the pattern list,
-// appending each one's path to the list when one is given. Hidden entries (names starting with ".") are
-// skipped unless asked for, links to folders are never followed, and a folder that cannot be listed counts
-// as empty.
+// appending each one's path to the list when one is given. Only IsChildFolderEntry folders are entered
+// and only IsFileEntry files counted, so links to folders are never followed and FIFOs never opened; a
+// folder that cannot be listed counts as empty.
 int ReadDirectoryTree(const QString& folder, const QString& patterns, bool recursive, bool includeHidden,
                       QStringList* paths = nullptr, const DirectoryWalkControl* control = nullptr);

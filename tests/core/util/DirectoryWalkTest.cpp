@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -36,6 +37,9 @@ protected:
             TestSupport::WriteFile(m_dir.filePath(QString::fromUtf8(file)), "x");
         // A link back to the top must not make the walk go round.
         QFile::link(m_dir.path(), m_dir.filePath("sub/loop"));
+        // Neither a FIFO nor a dangling link is a file to read; the walk goes on past them.
+        ::mkfifo(QFile::encodeName(m_dir.filePath("sub/pipe.c")).constData(), 0600);
+        QFile::link(m_dir.filePath("absent.c"), m_dir.filePath("sub/dangling.c"));
     }
     QStringList Walk(const QString& folder, const QString& patterns, bool recursive, bool hidden)
     {
@@ -64,6 +68,17 @@ TEST_F(WalkTree, RecursiveHiddenAndTrailingSeparator)
     ReadDirectoryTree(m_dir.path() + "/", "*.c", false, false, &paths);
     EXPECT_EQ(paths, QStringList({m_dir.path() + "/a.c"}));
     EXPECT_EQ(ReadDirectoryTree(m_dir.filePath("absent"), "*.*", true, false), 0);
+}
+
+TEST_F(WalkTree, ChildFolders)
+{
+    EXPECT_TRUE(HaveChildFolder(m_dir.path(), false));
+    EXPECT_TRUE(HaveChildFolder(m_dir.filePath("sub"), false));   // deep; the link "loop" is no folder
+    EXPECT_FALSE(HaveChildFolder(m_dir.filePath("sub/deep"), true));
+    TestSupport::WriteFile(m_dir.filePath("only-hidden/.h/x"), "x");
+    EXPECT_FALSE(HaveChildFolder(m_dir.filePath("only-hidden"), false));
+    EXPECT_TRUE(HaveChildFolder(m_dir.filePath("only-hidden"), true));
+    EXPECT_FALSE(HaveChildFolder(m_dir.filePath("absent"), true));
 }
 
 TEST_F(WalkTree, CancelStopsAndStatusNamesEachFolder)

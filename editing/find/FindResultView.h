@@ -1,0 +1,64 @@
+// The read-only view of a Find Result panel: a header line per file (path, markers, "File:" in the margin),
+// then that file's matched lines with their 1-based numbers in the margin and their hits coloured.
+#pragma once
+
+#include "core/search/FindOptions.h"
+#include "core/textview/SimpleEditView.h"
+
+#include <functional>
+#include <vector>
+
+struct FileMatches;
+
+class CFindResultView : public CSimpleEditView {
+    Q_OBJECT
+public:
+    // Opens a hit: the file, its 0-based line and the hit's byte columns (anchor, caret).
+    using OpenHit = std::function<void(const QString& path, int line, int anchorColumn, int caretColumn)>;
+    static constexpr int kHeaderMask = 1 << 19;
+
+    explicit CFindResultView(QWidget* parent = nullptr);
+
+    void ApplyEditorOptions() override;
+    sptr_t OnNotifyReflect(SCNotification& scn) override;
+    void RefreshIndicators() override;
+    sptr_t OnUpdateUI() override;
+    void ShowContextMenu(const QPoint& globalPos) override;
+
+    // Clears the text and the header paths.
+    void ClearAll();
+    // Inserts a header line for the path at the position; returns the position after it. Line breaks in
+    // the path are shown as "\n", the path itself is kept for opening.
+    sptr_t InsertHeader(sptr_t position, const QString& path);
+    // Appends lines with their numbers in the margin.
+    void AppendLines(const std::vector<int>& numbers, const QByteArray& text);
+    // Appends a file: its header, then its lines.
+    void AppendFile(const FileMatches& file);
+
+    // The path of the header at or above the line; empty when none.
+    QString FileOfLine(sptr_t line);
+    // The paths of all headers, in order.
+    QStringList HeaderPaths();
+    // Opens the hit at the position (the end of the line when -1); false when no hit is there.
+    bool OpenHitAt(sptr_t position);
+    void SetOpenHit(OpenHit open) { m_openHit = std::move(open); }
+    // The searches whose hits are coloured, each with its indicator.
+    void SetSearches(const std::vector<FindOptions>* searches) { m_searches = searches; }
+
+    void ExpandAll();
+    void FoldAll();
+    // Folds or unfolds the file of a header line.
+    void ToggleFold(sptr_t headerLine);
+
+private:
+    void SetFolded(sptr_t headerLine, bool folded);
+    sptr_t LastLineOfFile(sptr_t headerLine);
+
+    struct Header {
+        int handle;
+        QString path;
+    };
+    std::vector<Header> m_headers;
+    OpenHit m_openHit;
+    const std::vector<FindOptions>* m_searches = nullptr;
+};

@@ -1,0 +1,143 @@
+// Search in the files of a folder tree.
+#include "editing/find/FolderSearch.h"
+
+#include "controls/ProgressDlg.h"
+#include "core/encoding/CharsetDetection.h"
+#include "core/encoding/TextDecoder.h"
+#include "core/util/DirectoryWalk.h"
+#include "editing/find/ByteMatcher.h"
+#include "editing/find/FindResultBatch.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <cstring>
+
+namespace {
+
+constexpr qsizetype kBinarySniffSize = 1024;
+
+bool StartsWith(const QByteArray& bytes, const char* mark, qsizetype size)
+{
+    return bytes.size() >= size && std::memcmp(bytes.constData(), mark, static_cast<std::size_t>(size)) == 0;
+}
+
+QByteArray FromUtf16(const QByteArray& bytes, bool bigEndian)
+{
+    QString text(bytes.size() / 2 - 1, Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const auto hi = static_cast<unsigned char>(bytes[2 + 2 * i + (bigEndian ? 0 : 1)]);
+        const auto lo = static_cast<unsigned char>(bytes[2 + 2 * i + (bigEndian ? 1 : 0)]);
+        text[i] = QChar(static_cast<char16_t>((hi << 8) | lo));
+    }
+    return text.toUtf8();
+}
+
+// Bytes in a detected character set, as UTF-8; the bytes as they are when they do not convert.
+QByteArray ToUtf8(const QByteArray& bytes)
+{
+    const QByteArray charset = DetectCharset(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    if (charset.isEmpty())
+        return bytes;
+    TextDecoder decoder(charset);
+    if (!decoder.IsOpen() || !decoder.Converts())
+        return bytes;
+    QByteArray text;
+    const auto sink = [&text](const char* utf8, std::size_t size) {
+        text.append(utf8, static_cast<qsizetype>(size));
+        return true;
+    };
+    if (!decoder.Feed(bytes.constData(), static_cast<std::size_t>(bytes.size()), sink) || !decoder.Finish(sink))
+        return bytes;
+    return text;
+}
+
+} // namespace
+
+FolderSearch::FolderSearch(const FindOptions& options, FileResultSink& sink) : m_options(options), m_sink(sink) {}
+
+bool FolderSearch::Cancelled() const
+{
+    return (m_cancel != nullptr && m_cancel->load()) || (m_progress != nullptr && m_progress->IsCancelled());
+}
+
+FolderSearch::FileText FolderSearch::ReadText(const QString& path, qint64 maxSize, QByteArray& text)
+{
+    text.clear();
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return FileText::Unreadable;
+    if (maxSize > 0 && info.size() > maxSize)
+        return FileText::TooLarge;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return FileText::Unreadable;
+    QByteArray bytes = file.read(maxSize > 0 ? maxSize + 1 : info.size() + 1);
+    if (maxSize > 0 && bytes.size() > maxSize)
+        return FileText::TooLarge;   // grew since it was measured
+    if (StartsWith(bytes, "\xEF\xBB\xBF", 3)) {
+        text = bytes.mid(3);
+        return FileText::Text;
+    }
+    if (StartsWith(bytes, "\xFF\xFE", 2) || StartsWith(bytes, "\xFE\xFF", 2)) {
+        text = FromUtf16(bytes, bytes[0] == '\xFE');
+        return FileText::Text;
+    }
+    if (std::memchr(bytes.constData(), 0, static_cast<std::size_t>(std::min(bytes.size(), kBinarySniffSize))) != nullptr)
+        return FileText::Binary;
+    text = QUtf8StringView(bytes).isValidUtf8() ? std::move(bytes) : ToUtf8(bytes);
+    return FileText::Text;
+}
+
+int FolderSearch::Run()
+{
+    ByteMatcher matcher;
+    m_valid = matcher.Compile(m_options);
+    if (!m_valid) {
+        m_error = matcher.Error();
+        return 0;
+    }
+    QStringList paths;
+    // The walk sees a cancel at its next folder.
+    std::atomic<bool> walkCancelled{Cancelled()};
+    DirectoryWalkControl walk;
+    walk.cancel = &walkCancelled;
+    walk.status = [this, &walkCancelled](const QString& text) {
+        if (m_progress)
+            m_progress->SetStatusText(text);
+        walkCancelled = Cancelled();
+    };
+    ReadDirectoryTree(m_options.folder, m_options.fileFilter, m_options.includeSubFolders, false, &paths, &walk);
+    if (m_progress) {
+        m_progress->SetRange(0, 0, static_cast<int>(paths.size()));
+        m_progress->SetTitle(QStringLiteral("Searching..."));
+    }
+    int done = 0;
+    for (const QString& path : paths) {
+        if (Cancelled())
+            break;
+        if (m_progress)
+            m_progress->SetStatusText(QStringLiteral("Searching file: \"%1\"").arg(path));
+        QByteArray text;
+        const bool open = m_openText && m_openText(path, text);
+        const FileText read = open ? FileText::Text : ReadText(path, m_maxFileSize, text);
+        if (read != FileText::Text) {
+            ++m_filesSkipped;
+        } else {
+            ++m_filesSearched;
+            FileMatches file;
+            file.path = path;
+            matcher.ListLines(text.constData(), static_cast<std::size_t>(text.size()), file);
+            if (file.matchCount > 0) {
+                ++m_filesWithMatches;
+                m_totalMatches += file.matchCount;
+                m_sink.AddFile(std::move(file));
+            }
+        }
+        if (m_progress)
+            m_progress->SetPos(0, ++done);
+    }
+    m_sink.Flush();
+    return m_totalMatches;
+}

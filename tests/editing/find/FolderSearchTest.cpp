@@ -1,0 +1,220 @@
+// Matches in blocks of bytes, and the search over a folder tree with its hazards.
+#include "core/search/FindOptions.h"
+#include "editing/find/ByteMatcher.h"
+#include "editing/find/FindResultBatch.h"
+#include "editing/find/FolderSearch.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+FindOptions Options(const char* text, bool matchCase, bool wholeWord, bool regex)
+{
+    FindOptions options;
+    options.findText = QString::fromUtf8(text);
+    options.matchCase = matchCase;
+    options.wholeWord = wholeWord;
+    options.regex = regex;
+    return options;
+}
+
+std::vector<std::pair<std::size_t, std::size_t>> Matches(const FindOptions& options, const std::string& text)
+{
+    ByteMatcher matcher;
+    EXPECT_TRUE(matcher.Compile(options)) << options.findText.toStdString();
+    std::vector<std::pair<std::size_t, std::size_t>> found;
+    matcher.ForEach(text.data(), text.size(), [&](std::size_t start, std::size_t end) {
+        found.emplace_back(start, end);
+        return true;
+    });
+    return found;
+}
+
+TEST(ByteMatcher, Matches)
+{
+    using M = std::vector<std::pair<std::size_t, std::size_t>>;
+    struct Case { const char* find; bool matchCase, wholeWord, regex; std::string text; M expected; };
+    const Case cases[] = {
+        {"ab", true, false, false, "ab Ab aB ab", M{{0, 2}, {9, 11}}},
+        {"ab", false, false, false, "ab Ab aB ab", M{{0, 2}, {3, 5}, {6, 8}, {9, 11}}},
+        {"AB", false, false, false, "xaby", M{{1, 3}}},
+        {"ab", true, true, false, "ab xab ab_ ab. (ab)", M{{0, 2}, {11, 13}, {16, 18}}},
+        {"a\\tb", true, false, false, "a\tb a\\tb", M{{0, 3}}},          // plain text reads \t
+        {"aa", true, false, false, "aaaa", M{{0, 2}, {2, 4}}},             // no overlap
+        {"é", true, false, false, "café é", M{{3, 5}, {6, 8}}},
+        {"[0-9]+", true, false, true, "a12 b3\nc456", M{{1, 3}, {5, 6}, {8, 11}}},
+        {"^c", true, false, true, "abc\ncd\nc", M{{4, 5}, {7, 8}}},
+        {"\\<in\\>", true, false, true, "in inner in", M{{0, 2}, {9, 11}}},
+        {"X*", true, false, true, "abc", M{}},                              // an empty match ends the scan
+        {"tail$", true, false, true, "tail\r\nx tail", M{{0, 4}, {8, 12}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Matches(Options(c.find, c.matchCase, c.wholeWord, c.regex), c.text), c.expected) << c.find;
+}
+
+TEST(ByteMatcher, LongPatternAndErrors)
+{
+    // A pattern longer than 1,024 characters is searched whole.
+    const std::string word(2000, 'q');
+    const std::string text = word.substr(0, 1500) + " " + word + "!";
+    EXPECT_EQ(Matches(Options(word.c_str(), true, false, false), text), (std::vector<std::pair<std::size_t, std::size_t>>{{1501, 3501}}));
+    ByteMatcher matcher;
+    EXPECT_FALSE(matcher.Compile(Options("", true, false, false)));
+    EXPECT_FALSE(matcher.Compile(Options("(ab", true, false, true)));
+    EXPECT_FALSE(matcher.Error().isEmpty());
+}
+
+TEST(ByteMatcher, ListLinesOncePerLine)
+{
+    ByteMatcher matcher;
+    ASSERT_TRUE(matcher.Compile(Options("x", true, false, false)));
+    const std::string text = "x x x\nnone\r\nax\n\nlast x";
+    FileMatches file;
+    EXPECT_EQ(matcher.ListLines(text.data(), text.size(), file), 5u);
+    EXPECT_EQ(file.matchCount, 5);
+    ASSERT_EQ(file.lines.size(), 3u);
+    EXPECT_EQ(file.lines[0].line, 0);
+    EXPECT_EQ(file.lines[0].text, "x x x\n");
+    EXPECT_EQ(file.lines[1].line, 2);
+    EXPECT_EQ(file.lines[1].text, "ax\n");
+    EXPECT_EQ(file.lines[2].line, 4);
+    EXPECT_EQ(file.lines[2].text, "last x");
+}
+
+class RecordingSink : public FileResultSink {
+public:
+    void AddFile(FileMatches&& file) override { files.push_back(std::move(file)); }
+    void Flush() override { ++flushes; }
+    // Relative path -> 1-based numbers of the matched lines.
+    std::map<QString, std::vector<int>> Lines(const QString& root) const
+    {
+        std::map<QString, std::vector<int>> lines;
+        for (const FileMatches& file : files) {
+            auto& numbers = lines[QDir(root).relativeFilePath(file.path)];
+            for (const MatchedLine& line : file.lines)
+                numbers.push_back(line.line + 1);
+        }
+        return lines;
+    }
+    std::vector<FileMatches> files;
+    int flushes = 0;
+};
+
+class FolderTree : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::pair<const char*, QByteArray> files[] = {
+            {"a.txt", "needle\nno\nNeedle needle\n"},
+            {"b.cpp", "int needle;\n"},
+            {"Makefile", "x:\n\tneedle\n"},
+            {"sub/c.TXT", "one\ntwo needle"},
+            {".hidden/d.txt", "needle\n"},
+            {"bin.dat", QByteArray("needle\0\0\0", 9)},
+            {"big.txt", QByteArray(200, 'x') + " needle\n"},
+            {"latin1.txt", "caf\xe9 needle\n"},
+            {"utf16.txt", QByteArray("\xFF\xFEn\0e\0e\0d\0l\0e\0", 14)},
+        };
+        for (const auto& [name, bytes] : files)
+            TestSupport::WriteFile(m_dir.filePath(QString::fromUtf8(name)), bytes);
+        QFile::link(m_dir.path(), m_dir.filePath("sub/loop"));
+        ::mkfifo(QFile::encodeName(m_dir.filePath("sub/pipe.txt")).constData(), 0600);
+        QFile::link(m_dir.filePath("gone.txt"), m_dir.filePath("dangling.txt"));
+        TestSupport::WriteFile(m_dir.filePath("locked.txt"), "needle");
+        QFile::setPermissions(m_dir.filePath("locked.txt"), QFileDevice::Permissions());
+    }
+
+    FolderSearch Search(RecordingSink& sink, const char* filter, bool subFolders, const char* text = "needle")
+    {
+        FindOptions options = Options(text, true, true, false);
+        options.folder = m_dir.path();
+        options.fileFilter = QString::fromUtf8(filter);
+        options.includeSubFolders = subFolders;
+        FolderSearch search(options, sink);
+        search.SetMaxFileSize(100);
+        return search;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(FolderTree, PatternsSubFoldersAndHazards)
+{
+    using L = std::map<QString, std::vector<int>>;
+    struct Case { const char* filter; bool subFolders; L expected; };
+    const L everything{{"Makefile", {2}}, {"a.txt", {1, 3}}, {"b.cpp", {1}}, {"latin1.txt", {1}},
+                       {"sub/c.TXT", {2}}, {"utf16.txt", {1}}, {"locked.txt", {1}}};
+    const Case cases[] = {
+        {"*.*", true, everything},
+        {"", true, everything},
+        {"*.txt", true, {{"a.txt", {1, 3}}, {"latin1.txt", {1}}, {"sub/c.TXT", {2}}, {"utf16.txt", {1}}, {"locked.txt", {1}}}},
+        {"*.TXT;*.cpp", false, {{"a.txt", {1, 3}}, {"b.cpp", {1}}, {"latin1.txt", {1}}, {"utf16.txt", {1}}, {"locked.txt", {1}}}},
+        {"Make*", true, {{"Makefile", {2}}}},
+    };
+    for (const Case& c : cases) {
+        RecordingSink sink;
+        FolderSearch search = Search(sink, c.filter, c.subFolders);
+        search.Run();
+        L expected = c.expected;
+        if (getuid() != 0) // root reads any file
+            expected.erase("locked.txt");
+        EXPECT_EQ(sink.Lines(m_dir.path()), expected) << c.filter;
+        EXPECT_EQ(sink.flushes, 1);
+    }
+    RecordingSink sink;
+    FolderSearch search = Search(sink, "*.*", true);
+    EXPECT_EQ(search.Run(), getuid() == 0 ? 8 : 7);
+    EXPECT_EQ(search.FilesWithMatches(), getuid() == 0 ? 7 : 6);
+    // The binary and the large file; the FIFO and the dangling link are no files at all.
+    EXPECT_EQ(search.FilesSkipped(), getuid() == 0 ? 2 : 3);
+    // Converted text: the Latin-1 line reads as UTF-8.
+    for (const FileMatches& file : sink.files) {
+        EXPECT_FALSE(file.path.contains("//")) << file.path.toStdString();
+        if (file.path.endsWith("latin1.txt")) {
+            EXPECT_EQ(file.lines[0].text, "café needle\n");
+        }
+    }
+}
+
+TEST_F(FolderTree, OpenDocumentsAndLimits)
+{
+    RecordingSink sink;
+    FolderSearch search = Search(sink, "*.txt", false);
+    // a.txt is open with unsaved edits; latin1.txt is open in hex mode and read from disk.
+    search.SetOpenDocumentText([this](const QString& path, QByteArray& text) {
+        if (path != m_dir.filePath("a.txt"))
+            return false;
+        text = "edited\nneedle here\n";
+        return true;
+    });
+    search.SetMaxFileSize(0); // no limit: the big file is searched
+    search.Run();
+    const auto lines = sink.Lines(m_dir.path());
+    EXPECT_EQ(lines.at("a.txt"), std::vector<int>{2});
+    EXPECT_EQ(lines.at("big.txt"), std::vector<int>{1});
+    EXPECT_EQ(lines.count("latin1.txt"), 1u);
+
+    RecordingSink cancelledSink;
+    FolderSearch cancelled = Search(cancelledSink, "*.*", true);
+    const std::atomic<bool> cancel{true};
+    cancelled.SetCancel(&cancel);
+    EXPECT_EQ(cancelled.Run(), 0);
+    EXPECT_TRUE(cancelledSink.files.empty());
+
+    RecordingSink badSink;
+    FolderSearch bad = Search(badSink, "*.*", true, "");
+    bad.Run();
+    EXPECT_FALSE(bad.Valid());
+}
+
+} // namespace
