@@ -1,25 +1,18 @@
 // The header and footer patterns of printing.
 #include "editing/print/PrintFormatStringBuilder.h"
 
+#include "core/util/FileDateInfo.h"
 #include "core/util/PathString.h"
-
-#include <QDateTime>
-#include <QFileInfo>
-#include <QLocale>
 
 CPrintFormatStringBuilder::CPrintFormatStringBuilder(const QString& documentPath, int pageCount)
     : m_fileName(PathGetFileName(documentPath)), m_folder(PathGetDirectory(documentPath)), m_pageCount(pageCount)
 {
-    const QLocale locale = QLocale::system();
-    const QFileInfo info(documentPath);
-    if (!documentPath.isEmpty() && info.exists()) {
-        const QDateTime written = info.lastModified();
-        m_fileDate = locale.toString(written.date(), QLocale::ShortFormat);
-        m_fileTime = locale.toString(written.time(), QLocale::ShortFormat);
-    }
-    const QDateTime now = QDateTime::currentDateTime();
-    m_date = locale.toString(now.date(), QLocale::ShortFormat);
-    m_time = locale.toString(now.time(), QLocale::ShortFormat);
+    const FileDateInfo file(documentPath);
+    const CurrentDateInfo now;
+    m_fileDate = file.date;
+    m_fileTime = file.time;
+    m_date = now.date;
+    m_time = now.time;
 }
 
 HeaderFooterText CPrintFormatStringBuilder::Format(const QString& pattern, int page)

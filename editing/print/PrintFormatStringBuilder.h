@@ -13,7 +13,7 @@ struct HeaderFooterText {
 
 class CPrintFormatStringBuilder : public CustomFormatStringBuilder {
 public:
-    // An untitled document or a missing file has empty file dates.
+    // An untitled document or a file that cannot be read has empty file dates.
     CPrintFormatStringBuilder(const QString& documentPath, int pageCount);
 
     HeaderFooterText Format(const QString& pattern, int page);

@@ -7,6 +7,7 @@
 #include "core/util/PathString.h"
 #include "editing/print/PrintFormatStringBuilder.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QPainter>
 #include <QPrintDialog>
@@ -63,8 +64,12 @@ CPrintJob::CPrintJob() = default;
 QPrinter& CPrintJob::SessionPrinter()
 {
     static std::unique_ptr<QPrinter> printer;
-    if (printer == nullptr)
+    if (printer == nullptr) {
         printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        // The print system's handles go while the application still runs, not with the static objects.
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QObject::connect(app, &QCoreApplication::aboutToQuit, [] { printer.reset(); });
+    }
     return *printer;
 }
 

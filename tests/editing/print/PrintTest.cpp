@@ -49,7 +49,7 @@ TEST(PrintFormatStringBuilder, FileDatesOfAnExistingFileOnly)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("a.txt"));
     TestSupport::WriteFile(path, "x");
-    const QDateTime written = QFileInfo(path).lastModified();
+    const QDateTime written = QFileInfo(path).lastModified().toLocalTime();
     const QLocale locale = QLocale::system();
     EXPECT_EQ(CPrintFormatStringBuilder(path, 1).Format(QStringLiteral("%D|%T"), 1).trailing,
               locale.toString(written.date(), QLocale::ShortFormat) + QLatin1Char('|') +

@@ -7,6 +7,7 @@
 #include "core/textview/TextEditView.h"
 #include "tests/support/ViewOnDocument.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QProgressBar>
