@@ -2,6 +2,8 @@
 // main window, hand-off; then the event loop with its idle work.
 #include "app/MainApp.h"
 
+#include "app/EditingServices.h"
+
 #include "core/util/AppGlobals.h"
 #include "core/settings/AppSettings.h"
 #include "core/util/Log.h"
@@ -183,6 +185,7 @@ bool CMainApp::HandToRunningInstance(const CommandLine& commandLine)
 
 bool CMainApp::CreateFrame()
 {
+    m_editing = std::make_unique<EditingServices>();
     m_frame = std::make_unique<CMainFrame>();
     MainWindowHandle = m_frame.get();
     CMainFrame* frame = m_frame.get();
@@ -240,6 +243,18 @@ void CMainApp::LoadFirstInstanceSettings(const QString& configFailure)
         Settings->SetTheme(Settings->theme);
         Settings->NumberLineMarkers();
     }
+}
+
+void CMainApp::LoadCompletionWords()
+{
+    if (m_editing != nullptr)
+        m_editing->LoadCompletionWords();
+}
+
+void CMainApp::InitSpellChecker()
+{
+    if (m_editing != nullptr)
+        m_editing->InitSpellChecker();
 }
 
 bool CMainApp::OnIdle(int count)

@@ -9,6 +9,7 @@
 #include <memory>
 
 class CMainFrame;
+class EditingServices;
 class ILoadProgress;
 class INavigationHistory;
 class IMainFrame;
@@ -46,8 +47,8 @@ public:
 
 protected:
     // Hooks of the idle pass, filled in as the parts they stand for are built.
-    virtual void LoadCompletionWords() {}
-    virtual void InitSpellChecker() {}
+    virtual void LoadCompletionWords();
+    virtual void InitSpellChecker();
     virtual void UpdateStatusBar();
     virtual void UpdateCommandStates();
     virtual bool AutoCheckUpdate() const;
@@ -69,6 +70,7 @@ private:
     // Always false (no event loop); the exit code is 0 when the running instance took the records.
     bool HandToRunningInstance(const CommandLine& commandLine);
 
+    std::unique_ptr<EditingServices> m_editing;
     std::unique_ptr<CMainFrame> m_frame;
     // The services the main window replaced, put back when it goes.
     IMainFrame* m_previousFrameService = nullptr;

@@ -21,6 +21,7 @@
 #include "frame/commands/EditingToolCommands.h"
 #include "frame/commands/KeyPreTranslator.h"
 #include "frame/commands/MainMenu.h"
+#include "frame/editingaids/EditingAidCommands.h"
 #include "frame/panels/PanelManager.h"
 #include "frame/panels/PanelTable.h"
 #include "frame/navigation/NavigationCommands.h"
@@ -189,6 +190,7 @@ void CMainFrame::RegisterHandlers()
     on(ResetPanelLayout, [this] { return m_panels->ResetPanelLayout(); });
     on(LockPanelLayout, [this] { return m_panels->LockPanelLayout(!m_panels->IsPanelLayoutLocked()); });
     RegisterEditingToolHandlers(*this, m_router);
+    RegisterEditingAidCommands(m_router, [this] { return GetActiveTextView(); });
 }
 
 void CMainFrame::OnInitialUpdate()

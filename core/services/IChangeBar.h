@@ -11,4 +11,9 @@ public:
 
     // A modification of the view's document.
     virtual void OnModified(CTextEditView* view, const SCNotification& scn) = 0;
+    // After a successful save: the unsaved changes count as saved; returns the line count.
+    virtual int MarkAllSaved(CTextEditView* view) = 0;
+    // After the view's Undo and Redo ran.
+    virtual void OnUndo(CTextEditView* view) = 0;
+    virtual void OnRedo(CTextEditView* view) = 0;
 };

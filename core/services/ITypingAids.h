@@ -5,6 +5,7 @@
 
 class CTextEditView;
 class QKeyEvent;
+class QString;
 
 // One object runs each event's aids in their fixed order.
 class ITypingAids {
@@ -19,4 +20,8 @@ public:
     // A character was deleted while a completion list shows: the list is filtered again.
     virtual void OnAutoCompCharDeleted(CTextEditView* view) = 0;
     virtual void ShowCallTip(CTextEditView* view, sptr_t position, bool fromDwell) = 0;
+    // Opens the completion list of a source: 1 tags and language words, 2 dictionary and document words.
+    virtual void ShowList(CTextEditView* view, int source) = 0;
+    // Inserts a text clip with its fields; 1 when inserted.
+    virtual sptr_t InsertTextClip(CTextEditView* view, const QString& clip) = 0;
 };

@@ -46,6 +46,8 @@ public:
     sptr_t OnAutoCompSelection(CTextEditView*, const SCNotification&) override { return 0; }
     void OnAutoCompCharDeleted(CTextEditView*) override {}
     void ShowCallTip(CTextEditView*, sptr_t, bool) override {}
+    void ShowList(CTextEditView*, int) override {}
+    sptr_t InsertTextClip(CTextEditView*, const QString&) override { return 0; }
 };
 
 class NullSpellChecker : public ISpellChecker {
@@ -53,11 +55,15 @@ public:
     bool IsCheckingOn() override { return false; }
     void CheckVisibleText(CTextEditView*, bool) override {}
     void ShowSuggestionMenu(CTextEditView*, sptr_t) override {}
+    void OnSuggestionChosen(CTextEditView*, int) override {}
 };
 
 class NullChangeBar : public IChangeBar {
 public:
     void OnModified(CTextEditView*, const SCNotification&) override {}
+    int MarkAllSaved(CTextEditView*) override { return 0; }
+    void OnUndo(CTextEditView*) override {}
+    void OnRedo(CTextEditView*) override {}
 };
 
 class NullTagMatcher : public ITagMatcher {
@@ -74,6 +80,7 @@ class NullContextButton : public IContextButton {
 public:
     void Create(CTextEditView*) override {}
     void SetMenuItems(CTextEditView*, const std::vector<TextViewMenuItem>&) override {}
+    void SetSuggestionMode(int) override {}
     void ShowAt(CTextEditView*, const QPoint&) override {}
     void Hide() override {}
 };

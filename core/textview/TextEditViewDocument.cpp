@@ -2,6 +2,8 @@
 #include "core/textview/TextEditView.h"
 
 #include "core/document/Document.h"
+#include "core/services/IChangeBar.h"
+#include "core/services/Services.h"
 
 void CTextEditView::AttachDocument(CDocument& doc, int splitIndex)
 {
@@ -50,6 +52,7 @@ void CTextEditView::OnTextReleased()
 void CTextEditView::OnSaved()
 {
     SendEditor(SCI_SETSAVEPOINT);
+    Services::ChangeBar().MarkAllSaved(this);
 }
 
 void CTextEditView::SaveViewState(ViewState& state)

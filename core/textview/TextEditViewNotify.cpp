@@ -294,6 +294,7 @@ sptr_t CTextEditView::OnDwellStart(sptr_t position)
             if (!IsSnippetDocument(GetDocument()))
                 items.push_back(
                     {CommandId::SearchAllInCurrentFolder, QStringLiteral("Search All in Current Folder"), -1, {}});
+            Services::ContextButton().SetSuggestionMode(0);
             Services::ContextButton().SetMenuItems(this, items);
             ShowContextButtons(position);
         }

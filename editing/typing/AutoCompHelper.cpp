@@ -1,0 +1,355 @@
+// Completion lists from tags, language words, dictionary and document words, and the typing aids for
+// brackets, quotes and tags.
+#include "editing/typing/AutoCompHelper.h"
+
+#include "core/document/Document.h"
+#include "core/language/LexerInfo.h"
+#include "core/search/FindOptions.h"
+#include "core/textview/TextEditView.h"
+#include "editing/find/TextFinder.h"
+#include "core/settings/AppSettings.h"
+#include "editing/typing/TypingSettings.h"
+#include "editing/typing/DictionaryWords.h"
+#include "editing/typing/SmartIndent.h"
+#include "editing/typing/TagsFile.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <set>
+#include <utility>
+
+int CAutoCompHelper::s_lastSource = CAutoCompHelper::SourceTags;
+sptr_t CAutoCompHelper::s_emptyListPosition = -1;
+QString CAutoCompHelper::s_scopeWord;
+bool CAutoCompHelper::s_openedBySeparator = false;
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+constexpr int kMaxTypedChars = 15;
+constexpr int kMaxDocumentWordChars = 259;
+constexpr int kMaxTagChars = 1024;
+constexpr int kSclexD = 79;
+
+bool InList(int value, std::initializer_list<int> list)
+{
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+template <class Words>
+void AddMatching(CompletionCandidates& list, const Words& words, const QString& typed, CompletionMatch match,
+                 bool everyWord)
+{
+    for (const QString& word : words)
+        if (everyWord || CompletesTypedWord(word, typed, match))
+            list.Add(word);
+}
+
+} // namespace
+
+LexerInfo* CAutoCompHelper::Lexer()
+{
+    CDocument* doc = m_view->GetDocument();
+    return doc != nullptr ? doc->GetLexer() : nullptr;
+}
+
+int CAutoCompHelper::CharAt(sptr_t position)
+{
+    if (position < 0 || position >= m_view->GetLength())
+        return -1;
+    return static_cast<int>(static_cast<unsigned char>(m_view->SendEditor(Sci::SCI_GETCHARAT, static_cast<uptr_t>(position))));
+}
+
+bool CAutoCompHelper::IsCommentOrPreprocessor(sptr_t position)
+{
+    const sptr_t lexer = m_view->SendEditor(Sci::SCI_GETLEXER);
+    const int style = static_cast<int>(m_view->SendEditor(Sci::SCI_GETSTYLEAT, static_cast<uptr_t>(position)));
+    if (lexer == Sci::SCLEX_CPP)
+        return InList(style, {1, 2, 3, 15, 17, 18, 9});
+    if (lexer == kSclexD)
+        return InList(style, {1, 2, 3, 15, 16, 17});
+    return false;
+}
+
+bool CAutoCompHelper::IsString(sptr_t position)
+{
+    const sptr_t lexer = m_view->SendEditor(Sci::SCI_GETLEXER);
+    const int style = static_cast<int>(m_view->SendEditor(Sci::SCI_GETSTYLEAT, static_cast<uptr_t>(position)));
+    if (lexer == Sci::SCLEX_CPP)
+        return InList(style, {6, 7});
+    if (lexer == kSclexD)
+        return InList(style, {10, 12});
+    return false;
+}
+
+void CAutoCompHelper::TypeLineEnd()
+{
+    const sptr_t eolMode = m_view->SendEditor(Sci::SCI_GETEOLMODE);
+    m_view->SendEditor(Sci::SCI_REPLACESEL, 0, m_view->GetEolString().toUtf8().constData());
+    LexerInfo* lexer = Lexer();
+    if (lexer == nullptr || !lexer->enableSmartIndent)
+        return;
+    const int ch = eolMode == Sci::SC_EOL_CR ? '\r' : '\n';
+    m_indent->AutoIndentNewLine(ch);
+    m_indent->OnCharAdded(ch);
+}
+
+// ---- completion lists --------------------------------------------------------------------------------
+
+void CAutoCompHelper::ShowList(int source)
+{
+    s_lastSource = source;
+    const AppSettings& settings = TypingSettings();
+    m_view->SendEditor(Sci::SCI_AUTOCSETDROPRESTOFWORD, 1);
+    m_view->SendEditor(Sci::SCI_AUTOCSETAUTOHIDE, 0);
+    m_view->SendEditor(Sci::SCI_AUTOCSETSEPARATOR, ';');
+    m_view->SendEditor(Sci::SCI_AUTOCSETTYPESEPARATOR, '?');
+    // Items come in the order they were added, not sorted.
+    m_view->SendEditor(Sci::SCI_AUTOCSETORDER, Sci::SC_ORDER_CUSTOM);
+    const sptr_t caret = m_view->GetCaret();
+    const sptr_t wordStart = m_view->SendEditor(Sci::SCI_WORDSTARTPOSITION, static_cast<uptr_t>(caret), 1);
+    m_typed = m_view->GetTextRange(wordStart, caret);
+    const qsizetype length = m_typed.size();
+    const bool counts = length >= 1 && length <= kMaxTypedChars && length >= settings.trigFromCharNb;
+    if (settings.ignoreCase || settings.fuzzyMatch) {
+        m_view->SendEditor(Sci::SCI_AUTOCSETIGNORECASE, 1);
+        m_view->SendEditor(Sci::SCI_AUTOCSETCASEINSENSITIVEBEHAVIOUR, Sci::SC_CASEINSENSITIVEBEHAVIOUR_IGNORECASE);
+    } else {
+        m_view->SendEditor(Sci::SCI_AUTOCSETIGNORECASE, 0);
+    }
+    if (!counts && !s_openedBySeparator) {
+        m_view->SendEditor(Sci::SCI_AUTOCCANCEL);
+        return;
+    }
+    const CompletionCandidates list = BuildCandidates(source, counts ? m_typed : QString());
+    if (list.IsEmpty()) {
+        s_emptyListPosition = caret;
+        m_view->SendEditor(Sci::SCI_AUTOCCANCEL);
+        return;
+    }
+    m_view->SendEditor(Sci::SCI_AUTOCSHOW, static_cast<uptr_t>(caret - wordStart), list.ListText().toUtf8().constData());
+}
+
+CompletionCandidates CAutoCompHelper::BuildCandidates(int source, const QString& typed)
+{
+    const AppSettings& settings = TypingSettings();
+    const CompletionMatch match{settings.ignoreCase, settings.fuzzyMatch};
+    CompletionCandidates list;
+    LexerInfo* lexer = Lexer();
+    if (source == SourceTags) {
+        AddMatching(list, CurrentTags::Instance().Words(), typed, match, false);
+        if (lexer == nullptr)
+            return list;
+        for (const QString& keywords : lexer->keywords)
+            AddMatching(list, keywords.split(u' ', Qt::SkipEmptyParts), typed, match, false);
+        for (const auto& clip : lexer->textClips.clips)
+            AddMatching(list, QStringList{clip.first}, typed, match, false);
+        for (const auto& tip : lexer->callTips.tips)
+            AddMatching(list, QStringList{tip.first}, typed, match, false);
+        if (const FieldCompletionContent* content = FindFieldCompletionFile(lexer->fieldCompletion.currentFile)) {
+            for (const auto& [scope, fields] : *content) {
+                if (scope.isEmpty())
+                    AddMatching(list, fields, typed, match, false);
+                else
+                    AddMatching(list, QStringList{scope}, typed, match, false);
+            }
+        }
+    } else if (source == SourceWords) {
+        if (settings.autoCompWordIncDicWords)
+            AddMatching(list, DictionaryWords::Words(), typed, match, false);
+        if (settings.autoCompWordIncDocWords && !typed.isEmpty())
+            AddDocumentWords(list, typed);
+    } else if (lexer != nullptr) {
+        const FieldCompletionContent* content = FindFieldCompletionFile(lexer->fieldCompletion.currentFile);
+        if (content == nullptr)
+            return list;
+        const Qt::CaseSensitivity cs =
+            settings.ignoreCase || settings.fuzzyMatch ? Qt::CaseInsensitive : Qt::CaseSensitive;
+        for (const auto& [scope, fields] : *content) {
+            if (scope.compare(s_scopeWord, cs) == 0) {
+                AddMatching(list, fields, typed, match, s_openedBySeparator);
+                break;
+            }
+        }
+    }
+    return list;
+}
+
+void CAutoCompHelper::AddDocumentWords(CompletionCandidates& list, const QString& typed)
+{
+    FindOptions options;
+    options.matchCase = false;
+    options.wholeWord = true;
+    options.regex = true;
+    options.wrapAround = false;
+    options.findText = QStringLiteral("\\<") + QRegularExpression::escape(typed) + QStringLiteral("\\w+\\>");
+    CTextFinder finder(&options, m_view);
+    std::set<QString> words;
+    const sptr_t length = m_view->GetLength();
+    sptr_t from = 0;
+    while (from < length) {
+        sptr_t start = -1;
+        sptr_t end = -1;
+        if (finder.SearchRange(from, length, &start, &end) < 0 || end <= start)
+            break;
+        words.insert(m_view->GetTextRange(start, end, kMaxDocumentWordChars));
+        from = end + 1;
+    }
+    for (const QString& word : words)
+        list.Add(word);
+}
+
+// ---- typing aids -------------------------------------------------------------------------------------
+
+bool CAutoCompHelper::AutoCloseBrace(int ch)
+{
+    if (!TypingSettings().autoCompBraces)
+        return false;
+    const sptr_t caret = m_view->GetCaret();
+    if (IsCommentOrPreprocessor(caret) || IsString(caret))
+        return false;
+    m_view->BeginUndoAction();
+    const int next = CharAt(caret);
+    if (ch == '{' || ch == '[' || ch == '(') {
+        const bool free = next < 0 || InList(next, {')', ';', '\n', '\r', '\t', 0x08, ' '});
+        if (free) {
+            const char closer[2] = {ch == '{' ? '}' : ch == '[' ? ']' : ')', '\0'};
+            m_view->SendEditor(Sci::SCI_INSERTTEXT, static_cast<uptr_t>(caret), closer);
+            if (ch == '{') {
+                TypeLineEnd();
+                m_view->GotoPos(caret);
+                TypeLineEnd();
+            } else {
+                m_pairInserted = true;
+            }
+        }
+    } else if ((ch == '}' || ch == ']' || ch == ')') && next == ch) {
+        m_view->SendEditor(Sci::SCI_DELETERANGE, static_cast<uptr_t>(caret - 1), 1);
+        m_view->GotoPos(caret);
+    }
+    m_view->EndUndoAction();
+    return true;
+}
+
+bool CAutoCompHelper::AutoCloseQuote(int ch)
+{
+    if (!TypingSettings().autoCompBraces || (ch != '\'' && ch != '"'))
+        return false;
+    const sptr_t caret = m_view->GetCaret();
+    if (IsCommentOrPreprocessor(caret))
+        return false;
+    const int next = CharAt(caret);
+    const int before = CharAt(caret - 2);
+    if (next == ch && before != '\\') {
+        m_view->BeginUndoAction();
+        m_view->SendEditor(Sci::SCI_DELETERANGE, static_cast<uptr_t>(caret - 1), 1);
+        m_view->GotoPos(caret);
+        m_view->EndUndoAction();
+        m_pairInserted = true;
+        return true;
+    }
+    const bool beforeBlocks = before == '\\' || (before > ' ' && before != '(' && before != '=');
+    const bool nextBlocks = next > ' ' && next != ')';
+    if (IsString(caret) || beforeBlocks || nextBlocks)
+        return false;
+    const char quote[2] = {static_cast<char>(ch), '\0'};
+    m_view->BeginUndoAction();
+    m_view->SendEditor(Sci::SCI_INSERTTEXT, static_cast<uptr_t>(caret), quote);
+    m_view->EndUndoAction();
+    m_pairInserted = true;
+    return true;
+}
+
+bool CAutoCompHelper::WrapSelection(int ch)
+{
+    if (!m_wrapAllowed || m_savedSelection.isEmpty() || !QStringLiteral("\"'(<[{").contains(QChar(ch)))
+        return false;
+    m_wrapAllowed = false;
+    const QString saved = std::exchange(m_savedSelection, QString());
+    m_view->BeginUndoAction();
+    m_view->SendEditor(Sci::SCI_DELETEBACK);
+    if (ch != '{') {
+        const QChar closer = ch == '(' ? u')' : ch == '<' ? u'>' : ch == '[' ? u']' : QChar(ch);
+        m_view->InsertText(m_view->GetCaret(), QChar(ch) + saved + closer);
+    } else {
+        const sptr_t start = m_view->GetCaret();
+        m_view->SendEditor(Sci::SCI_REPLACESEL, 0, saved.toUtf8().constData());
+        const sptr_t end = m_view->GetCaret();
+        const sptr_t firstLine = m_view->LineFromPosition(start);
+        sptr_t lastLine = m_view->LineFromPosition(end);
+        if (lastLine > firstLine && m_view->PositionFromLine(lastLine) == end)
+            --lastLine;
+        if (lastLine > firstLine && m_view->PositionFromLine(firstLine) == start) {
+            const QString eol = m_view->GetEolString();
+            const int indentation =
+                static_cast<int>(m_view->SendEditor(Sci::SCI_GETLINEINDENTATION, static_cast<uptr_t>(firstLine)));
+            const int tabWidth = static_cast<int>(m_view->SendEditor(Sci::SCI_GETTABWIDTH));
+            m_view->InsertText(m_view->LineEndPosition(lastLine), eol + u'}');
+            if (firstLine > 0)
+                m_view->InsertText(m_view->LineEndPosition(firstLine - 1), eol + u'{');
+            else
+                m_view->InsertText(0, QStringLiteral("{") + eol);
+            // The block now lies between the "{" line and the "}" line.
+            const sptr_t braceLine = firstLine;
+            m_view->SendEditor(Sci::SCI_SETLINEINDENTATION, static_cast<uptr_t>(braceLine), indentation);
+            for (sptr_t line = braceLine + 1; line <= lastLine + 1; ++line)
+                m_view->SendEditor(Sci::SCI_SETLINEINDENTATION, static_cast<uptr_t>(line), indentation + tabWidth);
+            m_view->SendEditor(Sci::SCI_SETLINEINDENTATION, static_cast<uptr_t>(lastLine + 2), indentation);
+            m_view->GotoPos(m_view->LineEndPosition(lastLine + 2));
+        } else {
+            m_view->InsertText(end, QStringLiteral("}"));
+            m_view->InsertText(start, QStringLiteral("{"));
+            m_view->GotoPos(end + 2);
+        }
+    }
+    m_view->EndUndoAction();
+    m_wrapAllowed = true;
+    return true;
+}
+
+void CAutoCompHelper::AutoCloseTag()
+{
+    const sptr_t caret = m_view->GetCaret();
+    const sptr_t gt = caret - 1;
+    if (gt < 1 || CharAt(gt) != '>' || CharAt(gt - 1) == '/')
+        return;
+    const sptr_t lexer = m_view->SendEditor(Sci::SCI_GETLEXER);
+    if (lexer != Sci::SCLEX_HTML && lexer != Sci::SCLEX_XML && lexer != Sci::SCLEX_PHPSCRIPT)
+        return;
+    const sptr_t endStyled = m_view->SendEditor(Sci::SCI_GETENDSTYLED);
+    if (endStyled < gt)
+        m_view->SendEditor(Sci::SCI_COLOURISE, static_cast<uptr_t>(endStyled), gt);
+    const int style = static_cast<int>(m_view->SendEditor(Sci::SCI_GETSTYLEAT, static_cast<uptr_t>(gt - 1)));
+    if (style < 1 || style > 8 || style == 5)
+        return;
+    sptr_t lt = gt - 1;
+    while (lt >= 0 && gt - lt < kMaxTagChars) {
+        const int c = CharAt(lt);
+        if (c == '>')
+            return;
+        if (c == '<')
+            break;
+        --lt;
+    }
+    if (lt < 0 || CharAt(lt) != '<')
+        return;
+    const int first = CharAt(lt + 1);
+    if (first == '/' || first == '?' || first == '%' || first == '!')
+        return;
+    const QString tag = m_view->GetTextRange(lt + 1, gt);
+    qsizetype nameEnd = 0;
+    while (nameEnd < tag.size() && !tag[nameEnd].isSpace())
+        ++nameEnd;
+    const QString name = tag.left(nameEnd);
+    if (name.isEmpty())
+        return;
+    const QString closing = QStringLiteral("</") + name + u'>';
+    for (const char* empty : {"</br>", "</img>", "</hr>"})
+        if (closing.compare(QLatin1String(empty), Qt::CaseInsensitive) == 0)
+            return;
+    m_view->BeginUndoAction();
+    m_view->InsertText(caret, closing);
+    m_view->EndUndoAction();
+}

@@ -1,0 +1,56 @@
+// Word completion lists and the typing aids that act on the character just typed: closing brackets,
+// quotes and tags, and wrapping a selection in a pair.
+#pragma once
+
+#include "core/textview/ScintillaNotification.h"
+#include "editing/typing/CompletionCandidates.h"
+
+#include <QString>
+
+class CSmartIndent;
+class CTextEditView;
+class LexerInfo;
+
+class CAutoCompHelper {
+public:
+    // List sources.
+    enum Source { SourceTags = 1, SourceWords = 2, SourceScope = 3 };
+
+    // Shared by every view: the source of the last list, where the last list came out empty, the word
+    // typed before the last separator and whether the separator itself opens the list.
+    static int s_lastSource;
+    static sptr_t s_emptyListPosition;
+    static QString s_scopeWord;
+    static bool s_openedBySeparator;
+
+    CAutoCompHelper(CTextEditView* view, CSmartIndent* indent) : m_view(view), m_indent(indent) {}
+
+    void ShowList(int source);
+    bool AutoCloseBrace(int ch);
+    bool AutoCloseQuote(int ch);
+    bool WrapSelection(int ch);
+    void AutoCloseTag();
+
+    // Items for the typed word from the source, in the order they are offered.
+    CompletionCandidates BuildCandidates(int source, const QString& typed);
+
+    // Set when a closing "]" or ")" was put in, or a quote was put in or stepped over.
+    bool m_pairInserted = false;
+    // The text selected when the last key went down.
+    QString m_savedSelection;
+
+private:
+    // The style class of the caret's position for the view's lexer.
+    bool IsCommentOrPreprocessor(sptr_t position);
+    bool IsString(sptr_t position);
+    int CharAt(sptr_t position);
+    // Puts a line end in at the caret, as if typed, through the smart indent.
+    void TypeLineEnd();
+    void AddDocumentWords(CompletionCandidates& list, const QString& typed);
+    LexerInfo* Lexer();
+
+    CTextEditView* m_view;
+    CSmartIndent* m_indent;
+    bool m_wrapAllowed = true;
+    QString m_typed;
+};

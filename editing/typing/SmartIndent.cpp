@@ -1,0 +1,200 @@
+// Smart indent's line classes and the rules that pick a typed line's indentation.
+#include "editing/typing/SmartIndent.h"
+
+#include "core/textview/TextEditView.h"
+
+#include <algorithm>
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+constexpr int kMaxLineChars = 1000;
+
+bool IsIdentifierChar(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+bool IsBlankChar(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+} // namespace
+
+int CSmartIndent::ClassifyText(const QByteArray& text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && IsBlankChar(text[end - 1]))
+        --end;
+    qsizetype start = 0;
+    while (start < end && IsBlankChar(text[start]))
+        ++start;
+    if (start == end)
+        return Blank;
+    if (text[start] == '#')
+        return Preprocessor;
+    if (end - start >= 2 && text[start] == '/' && text[start + 1] == '/')
+        return LineComment;
+    const char last = text[end - 1];
+    if (last == ':') {
+        qsizetype wordEnd = start;
+        while (wordEnd < end && IsIdentifierChar(text[wordEnd]))
+            ++wordEnd;
+        const QByteArray word = text.mid(start, wordEnd - start);
+        if (word == "case" || word == "default")
+            return CaseLabel;
+        if (word == "public" || word == "protected" || word == "private")
+            return AccessLabel;
+        // Exactly an identifier and one colon: "std::" and "a ? b :" are no labels.
+        qsizetype colon = wordEnd;
+        while (colon < end && IsBlankChar(text[colon]))
+            ++colon;
+        if (!word.isEmpty() && colon == end - 1 && (word[0] < '0' || word[0] > '9'))
+            return Label;
+        return Other;
+    }
+    if (last == '{')
+        return OpenBrace;
+    if (last == '}')
+        return CloseBrace;
+    if (last == ';')
+        return Statement;
+    return Other;
+}
+
+int CSmartIndent::ClassifyLine(int line)
+{
+    if (line < 0)
+        return m_lineClass;
+    m_line = m_view->GetLineA(line).left(kMaxLineChars);
+    m_lineClass = ClassifyText(m_line);
+    return m_lineClass;
+}
+
+int CSmartIndent::Indentation(int line)
+{
+    return static_cast<int>(m_view->SendEditor(Sci::SCI_GETLINEINDENTATION, static_cast<uptr_t>(line)));
+}
+
+void CSmartIndent::AutoIndentNewLine(int ch)
+{
+    const sptr_t eolMode = m_view->SendEditor(Sci::SCI_GETEOLMODE);
+    const int lineEnd = eolMode == Sci::SC_EOL_CR ? '\r' : '\n';
+    if (ch != lineEnd)
+        return;
+    const sptr_t caretLine = m_view->GetCurrentLine();
+    for (sptr_t line = caretLine - 1; line >= 0; --line) {
+        if (m_view->LineLengthNoEol(line) > 0) {
+            const int indentation = Indentation(static_cast<int>(line));
+            if (indentation > 0)
+                m_view->SetLineIndent(caretLine, indentation);
+            return;
+        }
+    }
+}
+
+int CSmartIndent::FindOpeningLine(int line)
+{
+    ClassifyLine(line);
+    int counter = 0;
+    qsizetype remembered = -1;
+    for (qsizetype i = m_line.size() - 1; i >= 0; --i) {
+        if (m_line[i] == '}') {
+            remembered = i;
+            ++counter;
+        } else if (m_line[i] == '{') {
+            if (--counter <= 0)
+                remembered = -1;
+        }
+    }
+    if (remembered < 0)
+        return -1;
+    const sptr_t position = m_view->PositionFromLine(line) + remembered;
+    const sptr_t match = m_view->SendEditor(Sci::SCI_BRACEMATCH, static_cast<uptr_t>(position), 0);
+    return match < 0 ? -1 : static_cast<int>(m_view->LineFromPosition(match));
+}
+
+int CSmartIndent::FindLineAbove(int from, int wanted)
+{
+    for (int line = from; line >= 0; --line) {
+        if ((ClassifyLine(line) & wanted) != 0)
+            return line;
+    }
+    return -1;
+}
+
+void CSmartIndent::OnCharAdded(int ch)
+{
+    m_caretPos = static_cast<int>(m_view->GetCaret());
+    m_caretLine = static_cast<int>(m_view->LineFromPosition(m_caretPos));
+    if (ch != '\r' && ch != '\n' && ch != ':' && ch != '{' && ch != '}' && ch != '#')
+        return;
+    const int line = m_caretLine;
+    const int lineClass = ClassifyLine(line);
+    int found = -1;
+    int level = 0;
+    bool keepLevel = false;
+    switch (lineClass) {
+    case Preprocessor:
+    case Label:
+        m_view->SendEditor(Sci::SCI_SETLINEINDENTATION, static_cast<uptr_t>(line), 0);
+        return;
+    case Blank:
+    case OpenBrace:
+        found = FindLineAbove(line - 1, CaseLabel | AccessLabel | OpenBrace | CloseBrace | Statement | Other);
+        break;
+    case CaseLabel:
+        found = FindLineAbove(line - 1, OpenBrace | CaseLabel);
+        break;
+    case AccessLabel:
+        found = FindLineAbove(line - 1, OpenBrace);
+        keepLevel = true;
+        break;
+    case CloseBrace: {
+        const int opening = FindOpeningLine(line);
+        if (opening < 0)
+            return;
+        found = FindLineAbove(opening, ClassifyLine(opening));
+        keepLevel = true;
+        break;
+    }
+    default:
+        return;
+    }
+    if (found < 0)
+        return;
+    switch (m_lineClass) {
+    case CaseLabel:
+        level = lineClass == CaseLabel ? 0 : 1;
+        break;
+    case AccessLabel:
+    case OpenBrace:
+        level = 1;
+        break;
+    case CloseBrace: {
+        const int opening = FindOpeningLine(found);
+        if (opening >= 0)
+            found = opening;
+        break;
+    }
+    case Statement: {
+        int above = found - 1;
+        while (above > 0 && ClassifyLine(above) == Blank)
+            --above;
+        if (above >= 0 && ClassifyLine(above) == Other)
+            level = -1;
+        break;
+    }
+    default:
+        break;
+    }
+    if (keepLevel)
+        level = 0;
+    const int tabWidth = static_cast<int>(m_view->SendEditor(Sci::SCI_GETTABWIDTH));
+    const int indentation = std::max(0, Indentation(found) + level * tabWidth);
+    m_view->SendEditor(Sci::SCI_SETLINEINDENTATION, static_cast<uptr_t>(line), indentation);
+    if (ch == '\r' || ch == '\n')
+        m_view->GotoPos(m_view->SendEditor(Sci::SCI_GETLINEINDENTPOSITION, static_cast<uptr_t>(line)));
+}

@@ -1,0 +1,40 @@
+// Smart indent: a new line takes the indentation above it, and C-like lines are re-indented as they are typed.
+#pragma once
+
+#include <QByteArray>
+
+class CTextEditView;
+
+class CSmartIndent {
+public:
+    // Line classes, one bit each.
+    enum LineClass {
+        Blank = 1, Label = 2, CaseLabel = 4, AccessLabel = 8, OpenBrace = 16, CloseBrace = 32,
+        Statement = 64, Other = 128, Preprocessor = 256, LineComment = 512,
+    };
+
+    explicit CSmartIndent(CTextEditView* view) : m_view(view) {}
+
+    // A typed line end copies the indentation of the nearest earlier line that is not empty.
+    void AutoIndentNewLine(int ch);
+    // Re-indents the caret's line after a line end, ":", "{", "}" or "#".
+    void OnCharAdded(int ch);
+
+    // The class of a line's text (without its line end).
+    static int ClassifyText(const QByteArray& text);
+
+private:
+    // Reads the line (at most 1,000 characters) and sets the last class; a negative line changes nothing.
+    int ClassifyLine(int line);
+    // The line of the "{" that the unmatched "}" of the line closes, or -1.
+    int FindOpeningLine(int line);
+    // The nearest line at or above from whose class is one of wanted, or -1.
+    int FindLineAbove(int from, int wanted);
+    int Indentation(int line);
+
+    CTextEditView* m_view;
+    QByteArray m_line;
+    int m_caretPos = -1;
+    int m_caretLine = -1;
+    int m_lineClass = Blank;
+};

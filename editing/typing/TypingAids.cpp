@@ -1,0 +1,281 @@
+// What a text view does with each typed character and key, call tips, and text clips.
+#include "editing/typing/TypingAids.h"
+
+#include "core/document/Document.h"
+#include "core/language/LexerInfo.h"
+#include "core/search/FindOptions.h"
+#include "core/textview/TextEditView.h"
+#include "core/util/StringHelpers.h"
+#include "editing/find/TextFinder.h"
+#include "core/settings/AppSettings.h"
+#include "editing/typing/TypingSettings.h"
+#include "editing/typing/TagsFile.h"
+
+#include <QKeyEvent>
+#include <QTimer>
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+constexpr int kMaxCallTipWord = 259;
+constexpr int kMaxCallTipTags = 10;
+constexpr int kMaxScopeWord = 15;
+constexpr int kMaxSavedSelection = 1023;
+constexpr int kMaxClipShortcut = 259;
+
+LexerInfo* LexerOf(CTextEditView* view)
+{
+    CDocument* doc = view->GetDocument();
+    return doc != nullptr ? doc->GetLexer() : nullptr;
+}
+
+// The first match of the text in [from, to), selected; false when there is none.
+bool SelectFirst(CTextEditView* view, const QString& text, bool regex, sptr_t from, sptr_t to)
+{
+    if (from >= to)
+        return false;
+    FindOptions options;
+    options.matchCase = true;
+    options.wholeWord = false;
+    options.regex = regex;
+    options.wrapAround = false;
+    options.findText = text;
+    CTextFinder finder(&options, view);
+    sptr_t start = -1;
+    sptr_t end = -1;
+    if (finder.SearchRange(from, to, &start, &end) < 0)
+        return false;
+    view->SetSel(start, end);
+    return true;
+}
+
+} // namespace
+
+sptr_t CTypingAids::OnCharAdded(CTextEditView* view, int ch)
+{
+    ViewAids& aids = m_aids.For(view);
+    const AppSettings& settings = TypingSettings();
+    LexerInfo* lexer = LexerOf(view);
+    if (settings.autoCompBraces && !aids.autoComp.WrapSelection(ch) && !aids.autoComp.AutoCloseQuote(ch))
+        aids.autoComp.AutoCloseBrace(ch);
+    if (lexer != nullptr && lexer->enableSmartIndent) {
+        view->BeginUndoAction();
+        aids.indent.AutoIndentNewLine(ch);
+        aids.indent.OnCharAdded(ch);
+        view->EndUndoAction();
+    }
+    const QString typed = QString(QChar(ch));
+    if (view->SendEditor(Sci::SCI_CALLTIPACTIVE) != 0 && lexer != nullptr) {
+        const QByteArray tip = view->m_callTipText.toUtf8();
+        if (typed == lexer->callTips.paramSep && !tip.contains('\n')) {
+            const QByteArray sep = lexer->callTips.paramSep.toUtf8();
+            qsizetype next = tip.indexOf(sep, view->m_callTipHighlightEnd + 1);
+            if (next < 0)
+                next = tip.indexOf(lexer->callTips.paramClose.toUtf8(), view->m_callTipHighlightEnd + 1);
+            if (next >= 0) {
+                view->SendEditor(Sci::SCI_CALLTIPSETHLT, static_cast<uptr_t>(view->m_callTipHighlightEnd + 1), next);
+                view->m_callTipHighlightEnd = static_cast<int>(next);
+            }
+        } else if (typed == lexer->callTips.paramClose) {
+            view->SendEditor(Sci::SCI_CALLTIPCANCEL);
+        }
+        return 1;
+    }
+    if (lexer != nullptr) {
+        const auto separator = lexer->fieldCompletion.separators.find(typed);
+        if (separator != lexer->fieldCompletion.separators.end()) {
+            lexer->fieldCompletion.currentFile = separator->second;
+            CAutoCompHelper::s_openedBySeparator = true;
+            const sptr_t before = view->GetCaret() - static_cast<sptr_t>(typed.toUtf8().size());
+            const sptr_t wordStart = view->SendEditor(Sci::SCI_WORDSTARTPOSITION, static_cast<uptr_t>(before), 1);
+            CAutoCompHelper::s_scopeWord = view->GetTextRange(wordStart, before, kMaxScopeWord);
+            if (!CAutoCompHelper::s_scopeWord.isEmpty())
+                aids.autoComp.ShowList(CAutoCompHelper::SourceScope);
+            CAutoCompHelper::s_openedBySeparator = false;
+            return 1;
+        }
+    }
+    if (view->SendEditor(Sci::SCI_AUTOCACTIVE) != 0) {
+        aids.autoComp.ShowList(CAutoCompHelper::s_lastSource);
+        return 1;
+    }
+    if (settings.tagTrigByChar)
+        aids.autoComp.ShowList(CAutoCompHelper::SourceTags);
+    if (settings.autoCompHtmlTag && ch == '>')
+        aids.autoComp.AutoCloseTag();
+    else if (lexer != nullptr && !lexer->callTips.paramOpen.isEmpty() && typed == lexer->callTips.paramOpen)
+        ShowCallTip(view, view->GetCaret(), false);
+    return 1;
+}
+
+void CTypingAids::ShowCallTip(CTextEditView* view, sptr_t position, bool fromDwell)
+{
+    CDocument* doc = view->GetDocument();
+    const QString word = view->GetWordAt(fromDwell ? position : position - 1, kMaxCallTipWord);
+    if (word.isEmpty())
+        return;
+    QString tip;
+    if (doc != nullptr)
+        CurrentTags::Instance().Refresh(doc->GetPathName());
+    int used = 0;
+    for (const TagEntry& tag : CurrentTags::Instance().Tags()) {
+        if (tag.name != word)
+            continue;
+        if (++used > kMaxCallTipTags)
+            break;
+        if (tag.kind == QLatin1String("function")) {
+            QString line = tag.lineText;
+            TrimLeadingBlanks(line);
+            tip += line + u'\n';
+        }
+    }
+    LexerInfo* lexer = LexerOf(view);
+    if (lexer != nullptr) {
+        const auto pattern = lexer->callTips.tips.find(word);
+        if (pattern != lexer->callTips.tips.end())
+            tip += pattern->second;
+    }
+    if (tip.isEmpty())
+        return;
+    if (tip.endsWith(u'\n'))
+        tip.chop(1);
+    tip.remove(u'\\');
+    view->m_callTipText = tip;
+    const QByteArray bytes = tip.toUtf8();
+    view->SendEditor(Sci::SCI_CALLTIPSHOW, static_cast<uptr_t>(position), bytes.constData());
+    if (fromDwell || lexer == nullptr || bytes.contains('\n'))
+        return;
+    const qsizetype open = bytes.indexOf(lexer->callTips.paramOpen.toUtf8());
+    if (open < 0)
+        return;
+    qsizetype end = bytes.indexOf(lexer->callTips.paramSep.toUtf8(), open + 1);
+    if (end < 0)
+        end = bytes.indexOf(lexer->callTips.paramClose.toUtf8(), open + 1);
+    if (end < 0)
+        return;
+    view->SendEditor(Sci::SCI_CALLTIPSETHLT, static_cast<uptr_t>(open + 1), end);
+    view->m_callTipHighlightEnd = static_cast<int>(end);
+}
+
+bool CTypingAids::OnKeyDown(CTextEditView* view, QKeyEvent* event)
+{
+    CAutoCompHelper& helper = m_aids.For(view).autoComp;
+    const bool listShown = view->SendEditor(Sci::SCI_AUTOCACTIVE) != 0;
+    if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::NoModifier && view->m_snippetMode && !listShown) {
+        const sptr_t from = std::max(view->GetCaret() + 1, view->m_snippetStart);
+        if (SelectFirst(view, QStringLiteral("\\$\\d"), true, from, view->m_snippetEnd))
+            return true;
+        view->m_snippetMode = false;
+    }
+    if (event->key() == Qt::Key_Backspace) {
+        if (helper.m_pairInserted)
+            view->GotoPos(view->GetCaret() + 1);
+        if (!listShown)
+            QTimer::singleShot(0, view, [this, view] { OnBackspace(view); });
+    }
+    helper.m_pairInserted = false;
+    sptr_t start = 0;
+    sptr_t end = 0;
+    view->GetSelection(start, end);
+    helper.m_savedSelection = start == end ? QString() : view->GetTextRange(start, end, kMaxSavedSelection);
+    return false;
+}
+
+void CTypingAids::OnBackspace(CTextEditView* view)
+{
+    if (view->SendEditor(Sci::SCI_AUTOCACTIVE) != 0)
+        return;
+    sptr_t start = 0;
+    sptr_t end = 0;
+    view->GetWordRange(CTextEditView::s_completionPosition, start, end);
+    const sptr_t caret = view->GetCaret();
+    if (start < end && caret > start && caret <= end)
+        Helper(view).ShowList(CAutoCompHelper::s_lastSource);
+}
+
+sptr_t CTypingAids::OnAutoCompSelection(CTextEditView* view, const SCNotification& scn)
+{
+    Q_UNUSED(scn);
+    CTextEditView::s_completionPosition = view->GetCaret();
+    LexerInfo* lexer = LexerOf(view);
+    if (view->SendEditor(Sci::SCI_AUTOCACTIVE) == 0 || lexer == nullptr)
+        return 0;
+    const sptr_t length = view->SendEditor(Sci::SCI_AUTOCGETCURRENTTEXT, 0, sptr_t{0});
+    QByteArray item(static_cast<qsizetype>(length) + 1, '\0');
+    view->SendEditor(Sci::SCI_AUTOCGETCURRENTTEXT, 0, item.data());
+    item.truncate(static_cast<qsizetype>(std::min<sptr_t>(length, kMaxClipShortcut)));
+    return InsertTextClip(view, lexer->textClips.GetClipText(QString::fromUtf8(item)));
+}
+
+void CTypingAids::OnAutoCompCharDeleted(CTextEditView* view)
+{
+    Helper(view).ShowList(CAutoCompHelper::s_lastSource);
+}
+
+void CTypingAids::ShowList(CTextEditView* view, int source)
+{
+    Helper(view).ShowList(source);
+}
+
+sptr_t CTypingAids::InsertTextClip(CTextEditView* view, const QString& clip)
+{
+    if (clip.isEmpty())
+        return 0;
+    view->BeginUndoAction();
+    view->m_snippetMode = false;
+    sptr_t selStart = 0;
+    sptr_t selEnd = 0;
+    view->GetSelection(selStart, selEnd);
+    QString head = clip;
+    UnescapeString(head);
+    QString tail;
+    const qsizetype marker = head.indexOf(QLatin1String("$SEL$"));
+    const bool wraps = marker >= 0;
+    if (wraps) {
+        tail = head.mid(marker + 5);
+        head.truncate(marker);
+        view->GotoPos(selStart);
+    }
+    if (view->SendEditor(Sci::SCI_AUTOCACTIVE) != 0) {
+        view->SendEditor(Sci::SCI_AUTOCCANCEL);
+        view->SendEditor(Sci::SCI_DELWORDLEFT);
+    }
+    // Taken after the shortcut is gone, so a field at the clip's start is found.
+    view->m_snippetStart = view->GetCaret();
+    TypeText(view, head);
+    if (wraps) {
+        view->GotoPos(view->GetCaret() + selEnd - selStart);
+        TypeText(view, tail);
+    }
+    view->m_snippetEnd = view->GetCaret();
+    SelectFirst(view, QStringLiteral("$0"), false, view->m_snippetStart, view->m_snippetEnd);
+    view->m_snippetMode = true;
+    view->EndUndoAction();
+    return 1;
+}
+
+void CTypingAids::TypeText(CTextEditView* view, const QString& text)
+{
+    LexerInfo* lexer = LexerOf(view);
+    const bool smart = lexer != nullptr && lexer->enableSmartIndent;
+    CSmartIndent& indent = Indent(view);
+    QString eol = view->GetEolString();
+    if (eol.isEmpty())
+        eol = QStringLiteral("\n");
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        // Without smart indent to give the line its indentation the tab is typed.
+        if (c == u'\t' && smart) {
+            indent.OnCharAdded('\t');
+            continue;
+        }
+        const bool pair = c.isHighSurrogate() && i + 1 < text.size();
+        const QString piece = c == u'\n' ? eol : pair ? text.mid(i, 2) : QString(c);
+        if (pair)
+            ++i;
+        view->SendEditor(Sci::SCI_REPLACESEL, 0, piece.toUtf8().constData());
+        if (smart)
+            indent.OnCharAdded(c.unicode());
+    }
+}

@@ -1,0 +1,40 @@
+// The text view's typing aids in their order: bracket and quote closing, smart indent, call tips, field
+// completion, completion lists, tag closing; and text clips with their fields.
+#pragma once
+
+#include "core/services/ITypingAids.h"
+#include "editing/tools/PerViewState.h"
+#include "editing/typing/AutoCompHelper.h"
+#include "editing/typing/SmartIndent.h"
+
+#include <QString>
+
+class CTypingAids : public ITypingAids {
+public:
+    sptr_t OnCharAdded(CTextEditView* view, int ch) override;
+    bool OnKeyDown(CTextEditView* view, QKeyEvent* event) override;
+    sptr_t OnAutoCompSelection(CTextEditView* view, const SCNotification& scn) override;
+    void OnAutoCompCharDeleted(CTextEditView* view) override;
+    void ShowCallTip(CTextEditView* view, sptr_t position, bool fromDwell) override;
+
+    // Inserts a clip: "$SEL$" wraps the selection, "$0" is selected and Tab visits "$1" ... in turn.
+    sptr_t InsertTextClip(CTextEditView* view, const QString& clip) override;
+    // Types the text as if keyed in: line ends in the document's form, each character through smart indent.
+    void TypeText(CTextEditView* view, const QString& text);
+    // Commands "Tag Completion" and "Word Completion".
+    void ShowList(CTextEditView* view, int source) override;
+    // After a Backspace with no list shown: deleting back into a just-completed word brings the list back.
+    void OnBackspace(CTextEditView* view);
+
+    CAutoCompHelper& Helper(CTextEditView* view) { return m_aids.For(view).autoComp; }
+    CSmartIndent& Indent(CTextEditView* view) { return m_aids.For(view).indent; }
+
+private:
+    struct ViewAids {
+        explicit ViewAids(CTextEditView* view) : indent(view), autoComp(view, &indent) {}
+        CSmartIndent indent;
+        CAutoCompHelper autoComp;
+    };
+
+    PerViewState<ViewAids> m_aids;
+};

@@ -1,0 +1,26 @@
+// Handlers of the completion commands and of adding a word to the user's dictionary.
+#include "frame/editingaids/EditingAidCommands.h"
+
+#include "core/ids/CommandIds.h"
+#include "core/services/ISpellChecker.h"
+#include "core/services/ITypingAids.h"
+#include "core/services/Services.h"
+#include "frame/commands/CommandRouter.h"
+
+void RegisterEditingAidCommands(CommandRouter& router, std::function<CTextEditView*()> activeView)
+{
+    const auto list = [activeView](int source) {
+        return [activeView, source](int) {
+            if (CTextEditView* view = activeView())
+                Services::TypingAids().ShowList(view, source);
+            return 1;
+        };
+    };
+    router.SetHandler(CommandId::TagCompletion, list(1));
+    router.SetHandler(CommandId::WordCompletion, list(2));
+    // The word the spelling menu named.
+    router.SetHandler(CommandId::AddWordToDictionary, [activeView](int id) {
+        Services::SpellChecker().OnSuggestionChosen(activeView(), id);
+        return 1;
+    });
+}

@@ -1,0 +1,93 @@
+// The change bar's markers after scripts of edits, saves, undos and redos.
+#include "core/services/ServiceScope.h"
+#include "editing/tools/ChangeBar.h"
+#include "tests/support/ViewOnDocument.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+// One step: "type" text at the end of a line, "start" text at a line's start, "save", "undo", "redo".
+struct EditStep {
+    std::string action;
+    int line = 0;
+    std::string text;
+};
+
+struct ChangeBarCase {
+    const char* name;
+    const char* initial;
+    std::vector<EditStep> steps;
+    // A character per line: '.' no marker, 'u' unsaved change (23), 's' saved change (22).
+    std::string expected;
+};
+
+class ChangeBarTest : public ViewOnDocument, public ::testing::WithParamInterface<ChangeBarCase> {
+protected:
+    void Run(const EditStep& step)
+    {
+        if (step.action == "type" || step.action == "start") {
+            const sptr_t line = step.line;
+            view.GotoPos(step.action == "type" ? view.LineEndPosition(line) : view.PositionFromLine(line));
+            view.SendEditor(Sci::SCI_REPLACESEL, 0, step.text.c_str());
+        } else if (step.action == "save") {
+            view.OnSaved();
+        } else if (step.action == "undo") {
+            view.SendEditor(Sci::SCI_UNDO);
+        } else if (step.action == "redo") {
+            view.SendEditor(Sci::SCI_REDO);
+        }
+    }
+    std::string Markers()
+    {
+        std::string marks;
+        for (sptr_t line = 0; line < view.GetLineCount(); ++line) {
+            const bool unsaved = view.HasMarker(line, TextViewIds::MarkerChangeUnsaved);
+            const bool saved = view.HasMarker(line, TextViewIds::MarkerChangeSaved);
+            marks += unsaved && saved ? '!' : unsaved ? 'u' : saved ? 's' : '.';
+        }
+        return marks;
+    }
+
+    CChangeBar bar;
+};
+
+TEST_P(ChangeBarTest, MarksFollowTheEdits)
+{
+    const ChangeBarCase& c = GetParam();
+    view.SendEditor(Sci::SCI_SETTEXT, 0, c.initial);
+    view.SendEditor(Sci::SCI_EMPTYUNDOBUFFER);
+    view.SendEditor(Sci::SCI_SETSAVEPOINT);
+    // Installed once the text is there, as a loaded file's lines carry no marker.
+    ServiceScope<IChangeBar> scope(bar);
+    for (const EditStep& step : c.steps)
+        Run(step);
+    EXPECT_EQ(Markers(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, ChangeBarTest,
+    ::testing::Values(
+        ChangeBarCase{"TypeMarksTheLineUnsaved", "a\nb\nc", {{"type", 1, "x"}}, ".u."},
+        ChangeBarCase{"SaveTurnsItSaved", "a\nb\nc", {{"type", 1, "x"}, {"save", 0, ""}}, ".s."},
+        ChangeBarCase{"TypingAfterASaveIsUnsavedAgain", "a\nb\nc", {{"type", 1, "x"}, {"save", 0, ""}, {"type", 1, "y"}},
+                      ".u."},
+        ChangeBarCase{"PastedLinesAreMarkedFromThePastePosition", "x\ny\nz", {{"start", 1, "a\nb\nc\n"}}, ".uuu.."},
+        ChangeBarCase{"UndoOfTheOnlyEditClearsTheLine", "a\nb\nc", {{"type", 1, "x"}, {"undo", 0, ""}}, "..."},
+        ChangeBarCase{"UndoingEverythingClearsTheBar", "a\nb\nc",
+                      {{"type", 0, "x"}, {"type", 2, "y"}, {"undo", 0, ""}, {"undo", 0, ""}}, "..."},
+        ChangeBarCase{"UndoBackToTheSavePointShowsSavedChanges", "a\nb\nc",
+                      {{"type", 2, "x"}, {"save", 0, ""}, {"type", 0, "y"}, {"undo", 0, ""}}, "..s"},
+        ChangeBarCase{"RedoToTheSavePointShowsSavedChanges", "a\nb\nc",
+                      {{"type", 2, "x"}, {"type", 2, "y"}, {"save", 0, ""}, {"undo", 0, ""}, {"redo", 0, ""}}, "..s"},
+        // The edited line moved down by two lines; undoing its second edit keeps the first one's marker.
+        ChangeBarCase{"RecordsMoveWithLinesAddedAbove", "a\nb\nc\nd",
+                      {{"type", 2, "x"}, {"start", 0, "n\nm\n"}, {"type", 4, "y"}, {"undo", 0, ""}}, "uu..u."},
+        ChangeBarCase{"RecordsMoveWithLinesRemovedAbove", "a\nb\nc\nd",
+                      {{"type", 3, "x"}, {"start", 0, "n\n"}, {"undo", 0, ""}, {"type", 3, "y"}, {"undo", 0, ""}}, "...u"}),
+    [](const ::testing::TestParamInfo<ChangeBarCase>& testCase) { return std::string(testCase.param.name); });
+
+} // namespace

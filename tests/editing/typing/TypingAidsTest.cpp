@@ -1,0 +1,179 @@
+// Typing aids on a real view: brackets, quotes, wrapping and tags per lexer; completion lists.
+#include "core/language/LexerInfo.h"
+#include "core/services/ServiceScope.h"
+#include "core/settings/AppSettings.h"
+#include "editing/typing/TypingAids.h"
+#include "tests/support/CaretText.h"
+#include "tests/support/ViewOnDocument.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <string>
+
+namespace {
+
+using Sci = QsciScintillaBase;
+using TestSupport::CaretText;
+using TestSupport::SetCaretText;
+
+// A view on a document of one language, with the typing aids installed and keys sent as a user types.
+class TypingView : public ViewOnDocument {
+protected:
+    void SetUp() override
+    {
+        ViewOnDocument::SetUp();
+        Settings = &settings; // put back after each test
+        view.SendEditor(Sci::SCI_SETEOLMODE, Sci::SC_EOL_LF);
+    }
+    void UseLanguage(int lexerId)
+    {
+        language.lexerId = lexerId;
+        language.replaceTabBySpaces = true;
+        language.tabSize = 4;
+        language.callTips.paramOpen = QStringLiteral("(");
+        language.callTips.paramSep = QStringLiteral(",");
+        language.callTips.paramClose = QStringLiteral(")");
+        doc.SetLexer(&language);
+        view.SetLexerId(lexerId);
+    }
+    void Start(const std::string& text)
+    {
+        SetCaretText(view, text);
+        view.SendEditor(Sci::SCI_COLOURISE, 0, -1);
+    }
+    void Key(int key, const QString& text = QString(), Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+        QCoreApplication::sendEvent(&view, &press);
+    }
+    void Type(const std::string& text)
+    {
+        for (const char c : text) {
+            if (c == '\n')
+                Key(Qt::Key_Return, QStringLiteral("\r"));
+            else
+                Key(0, QString(QChar(c)));
+        }
+    }
+
+    AppSettings settings;
+    LexerInfo language{QStringLiteral("test")};
+    CTypingAids aids;
+    ServiceScope<ITypingAids> scope{aids};
+};
+
+struct TypingCase {
+    const char* name;
+    int lexer;
+    std::string before; // "|" caret, "[" "]" selection
+    std::string typed;
+    std::string after;
+};
+
+class TypingAidsTable : public TypingView, public ::testing::WithParamInterface<TypingCase> {};
+
+TEST_P(TypingAidsTable, TypedTextGetsItsAids)
+{
+    UseLanguage(GetParam().lexer);
+    Start(GetParam().before);
+    Type(GetParam().typed);
+    EXPECT_EQ(CaretText(view), GetParam().after);
+}
+
+constexpr int kCpp = Sci::SCLEX_CPP;
+constexpr int kHtml = Sci::SCLEX_HTML;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TypingAidsTable,
+    ::testing::Values(
+        TypingCase{"ParenBeforeALetterIsAlone", kCpp, "|x", "(", "(|x"},
+        TypingCase{"ParenAtTheEndIsClosed", kCpp, "f|", "(", "f(|)"},
+        TypingCase{"ParenBeforeASpaceIsClosed", kCpp, "f| y", "(", "f(|) y"},
+        TypingCase{"ClosingParenStepsOver", kCpp, "f|", "()", "f()|"},
+        TypingCase{"BracketIsClosed", kCpp, "a|;", "[", "a[|];"},
+        TypingCase{"BraceOpensAnIndentedBlock", kCpp, "if (x) |", "{", "if (x) {\n    |\n}"},
+        TypingCase{"EnterInsideABlockIndents", kCpp, "int f() {|", "\nx;\n", "int f() {\n    x;\n    |"},
+        TypingCase{"QuoteAfterASpaceIsClosed", kCpp, "a = |", "'", "a = '|'"},
+        TypingCase{"QuoteAfterALetterIsAlone", kCpp, "ab|", "'", "ab'|"},
+        TypingCase{"QuoteAfterABackslashIsAlone", kCpp, "x = \\|", "\"", "x = \\\"|"},
+        TypingCase{"QuoteInsideAStringIsAlone", kCpp, "s = \"( | )\";", "'", "s = \"( '| )\";"},
+        TypingCase{"ClosingQuoteStepsOver", kCpp, "s = |", "\"a\"", "s = \"a\"|"},
+        TypingCase{"NoPairsInAComment", kCpp, "// f|\n", "(\"", "// f(\"|\n"},
+        TypingCase{"QuoteWrapsTheSelection", kCpp, "x [word] y", "\"", "x |\"word\" y"},
+        TypingCase{"ParenWrapsTheSelection", kCpp, "[a + b]", "(", "|(a + b)"},
+        TypingCase{"BraceWrapsWholeLines", kCpp, "[a;\nb;\nc;\n]d", "{", "{\n    a;\n    b;\n    c;\n}|\nd"},
+        TypingCase{"BraceWrapsPartOfALine", kCpp, "x [a] y", "{", "x {a}| y"},
+        TypingCase{"TagIsClosed", kHtml, "<div class=\"x\"|", ">", "<div class=\"x\">|</div>"},
+        TypingCase{"TagNameEndsAtATab", kHtml, "<div\tclass=\"x\"|", ">", "<div\tclass=\"x\">|</div>"},
+        TypingCase{"TagNameEndsAtALineBreak", kHtml, "<div\nclass=\"x\"|", ">", "<div\nclass=\"x\">|</div>"},
+        TypingCase{"BareTagIsClosed", kHtml, "<p|", ">", "<p>|</p>"},
+        TypingCase{"EmptyElementIsNotClosed", kHtml, "<br|", ">", "<br>|"},
+        TypingCase{"SelfClosedTagIsNotClosed", kHtml, "<img src=\"a\" /|", ">", "<img src=\"a\" />|"},
+        TypingCase{"CommentIsNotClosed", kHtml, "<!-- a -|", ">", "<!-- a ->|"},
+        TypingCase{"ClosingTagIsNotClosedAgain", kHtml, "<p>x</p|", ">", "<p>x</p>|"}),
+    [](const ::testing::TestParamInfo<TypingCase>& testCase) { return std::string(testCase.param.name); });
+
+TEST_F(TypingView, UndoTakesBackOnlyTheTypedQuote)
+{
+    UseLanguage(kCpp);
+    Start("xab|");
+    Type("'");
+    view.SendEditor(Sci::SCI_UNDO);
+    EXPECT_EQ(CaretText(view), "xab|");
+}
+
+TEST_F(TypingView, BackspaceAfterAnAddedCloserRemovesTheCloser)
+{
+    UseLanguage(kCpp);
+    Start("f|");
+    Type("(");
+    Key(Qt::Key_Backspace);
+    EXPECT_EQ(CaretText(view), "f(|");
+}
+
+struct TriggerCase {
+    std::string typed;
+    int trigFromCharNb;
+    bool shown;
+};
+
+TEST_F(TypingView, AListShowsFromTheConfiguredWordLength)
+{
+    UseLanguage(kCpp);
+    language.SetKeywords(QStringLiteral("abcdefghijklmnopq abcd"), 0);
+    const TriggerCase cases[] = {
+        {"ab", 3, false}, {"abc", 3, true}, {"a", 1, true},
+        // A typed word of 16 characters is too long to complete.
+        {"abcdefghijklmnop", 1, false},
+    };
+    for (const TriggerCase& c : cases) {
+        settings.trigFromCharNb = c.trigFromCharNb;
+        Start("|");
+        Type(c.typed);
+        EXPECT_EQ(view.SendEditor(Sci::SCI_AUTOCACTIVE) != 0, c.shown) << c.typed;
+        view.SendEditor(Sci::SCI_AUTOCCANCEL);
+    }
+}
+
+TEST_F(TypingView, TagSourceListsLanguageWordsClipsAndTipsInOrder)
+{
+    UseLanguage(kCpp);
+    language.SetKeywords(QStringLiteral("while wchar_t"), 0);
+    language.SetKeywords(QStringLiteral("while int"), 1);
+    language.textClips.clips = {{QStringLiteral("wfor"), QStringLiteral("for ($0) {}")}};
+    language.callTips.tips = {{QStringLiteral("wprintf"), QStringLiteral("int wprintf(const wchar_t *f, ...)")}};
+    Start("w|");
+    EXPECT_EQ(aids.Helper(&view).BuildCandidates(CAutoCompHelper::SourceTags, QStringLiteral("w")).Items(),
+              (QStringList{"while?24", "wchar_t?24", "wfor?24", "wprintf?24"}));
+}
+
+TEST_F(TypingView, DocumentWordsAreFoundOnceInSortedOrder)
+{
+    UseLanguage(kCpp);
+    settings.autoCompWordIncDocWords = true;
+    Start("counter = count + Counted; cou|");
+    EXPECT_EQ(aids.Helper(&view).BuildCandidates(CAutoCompHelper::SourceWords, QStringLiteral("cou")).Items(),
+              (QStringList{"Counted?24", "count?24", "counter?24"}));
+}
+
+} // namespace
