@@ -98,7 +98,9 @@ sptr_t CTypingAids::OnCharAdded(CTextEditView* view, int ch)
     }
     if (view->SendEditor(Sci::SCI_AUTOCACTIVE) != 0) {
         aids.autoComp.ShowList(CAutoCompHelper::s_lastSource);
-        return 1;
+        // A character that ends the word closes the list; it may still open a call tip or close a tag.
+        if (view->SendEditor(Sci::SCI_AUTOCACTIVE) != 0)
+            return 1;
     }
     if (settings.tagTrigByChar)
         aids.autoComp.ShowList(CAutoCompHelper::SourceTags);

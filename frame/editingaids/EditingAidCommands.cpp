@@ -5,6 +5,7 @@
 #include "core/services/ISpellChecker.h"
 #include "core/services/ITypingAids.h"
 #include "core/services/Services.h"
+#include "core/settings/AppSettings.h"
 #include "frame/commands/CommandRouter.h"
 
 void RegisterEditingAidCommands(CommandRouter& router, std::function<CTextEditView*()> activeView)
@@ -18,6 +19,15 @@ void RegisterEditingAidCommands(CommandRouter& router, std::function<CTextEditVi
     };
     router.SetHandler(CommandId::TagCompletion, list(1));
     router.SetHandler(CommandId::WordCompletion, list(2));
+    // The View menu's toggle: the marks follow at once.
+    router.SetHandler(CommandId::SpellCheck, [activeView](int) {
+        if (Settings != nullptr)
+            Settings->textView.spellCheck = !Settings->textView.spellCheck;
+        ISpellChecker& spelling = Services::SpellChecker();
+        if (CTextEditView* view = activeView())
+            spelling.CheckVisibleText(view, spelling.IsCheckingOn());
+        return 1;
+    });
     // The word the spelling menu named.
     router.SetHandler(CommandId::AddWordToDictionary, [activeView](int id) {
         Services::SpellChecker().OnSuggestionChosen(activeView(), id);

@@ -1,4 +1,5 @@
-// The frame commands of the editing aids: tag and word completion, adding a word to the dictionary.
+// The frame commands of the editing aids: tag and word completion, the spell-checking toggle and adding a
+// word to the dictionary.
 #pragma once
 
 #include <functional>

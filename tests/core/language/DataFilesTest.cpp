@@ -181,7 +181,7 @@ bool SameStyles(const CStyleList& a, const CStyleList& b)
 TEST_F(ShippedData, SavingEveryLanguageAndThemeChangesNothing)
 {
     TestSupport::TempAppFolder copy;
-    for (const char* folder : {"Lexers", "Themes", "CallTips", "AutoCompletions"}) {
+    for (const char* folder : {"Lexers", "Themes", "CallTips", "AutoCompletions", "Clips"}) {
         const QDir source(QStringLiteral(QUILLDEX_SOURCE_DIR "/data/") + folder);
         for (const QString& file : source.entryList(QDir::Files))
             TestSupport::WriteFile(copy.FilePath(QString::fromUtf8(folder) + "/" + file),

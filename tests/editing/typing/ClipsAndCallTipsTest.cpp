@@ -1,0 +1,255 @@
+// Text clips with their fields, call tips from the shipped call-tip files and from ctags, and tags lines.
+#include "core/language/LexerInfo.h"
+#include "core/language/LexerMap.h"
+#include "core/services/ServiceScope.h"
+#include "core/settings/AppSettings.h"
+#include "core/util/AppGlobals.h"
+#include "editing/typing/TagsFile.h"
+#include "editing/typing/TypingAids.h"
+#include "tests/support/CaretText.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/ViewOnDocument.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <string>
+
+namespace {
+
+using Sci = QsciScintillaBase;
+using TestSupport::CaretText;
+using TestSupport::SetCaretText;
+
+void SendKey(CTextEditView& view, int key, const QString& text = QString())
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(&view, &press);
+}
+
+void TypeKeys(CTextEditView& view, const std::string& text)
+{
+    for (const char c : text)
+        SendKey(view, 0, QString(QChar(c)));
+}
+
+// The text with the selection shown as "[" "]".
+std::string SelectionText(CTextEditView& view)
+{
+    std::string text = view.GetTextRangeA(0, view.GetLength()).toStdString();
+    sptr_t start = 0;
+    sptr_t end = 0;
+    view.GetSelection(start, end);
+    text.insert(static_cast<size_t>(end), "]");
+    text.insert(static_cast<size_t>(start), "[");
+    return text;
+}
+
+class Clips : public ViewOnDocument {
+protected:
+    void SetUp() override
+    {
+        ViewOnDocument::SetUp();
+        Settings = &settings; // put back after each test
+        language.lexerId = Sci::SCLEX_CPP;
+        language.replaceTabBySpaces = true;
+        language.tabSize = 4;
+        doc.SetLexer(&language);
+    }
+
+    AppSettings settings;
+    LexerInfo language{QStringLiteral("clips")};
+    CTypingAids aids;
+    ServiceScope<ITypingAids> scope{aids};
+};
+
+struct ClipCase {
+    const char* name;
+    int eolMode;
+    std::string before;
+    const char* clip;
+    std::string after; // "[" "]" around the selection
+};
+
+class ClipTable : public Clips, public ::testing::WithParamInterface<ClipCase> {};
+
+TEST_P(ClipTable, InsertsTheClipAndSelectsItsFirstField)
+{
+    view.SendEditor(Sci::SCI_SETEOLMODE, static_cast<uptr_t>(GetParam().eolMode));
+    SetCaretText(view, GetParam().before);
+    EXPECT_EQ(aids.InsertTextClip(&view, QString::fromUtf8(GetParam().clip)), 1);
+    EXPECT_EQ(SelectionText(view), GetParam().after);
+    EXPECT_TRUE(view.m_snippetMode);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClipTable,
+    ::testing::Values(
+        ClipCase{"ThreeLinesInLf", Sci::SC_EOL_LF, "|", "if ($0) {\\n\\t$1\\n}", "if ([$0]) {\n    $1\n}"},
+        ClipCase{"ThreeLinesInCrLf", Sci::SC_EOL_CRLF, "|", "if ($0) {\\n\\t$1\\n}", "if ([$0]) {\r\n    $1\r\n}"},
+        ClipCase{"SelectionIsWrapped", Sci::SC_EOL_LF, "x [word] y", "<b>$SEL$</b>", "x <b>word</b>[] y"},
+        ClipCase{"NoSelectionPutsHeadAndTailTogether", Sci::SC_EOL_LF, "x | y", "<b>$SEL$</b>", "x <b></b>[] y"}),
+    [](const ::testing::TestParamInfo<ClipCase>& testCase) { return std::string(testCase.param.name); });
+
+TEST_F(Clips, TabVisitsTheFieldsAndThenGoesOn)
+{
+    view.SendEditor(Sci::SCI_SETEOLMODE, Sci::SC_EOL_LF);
+    SetCaretText(view, "|");
+    aids.InsertTextClip(&view, QStringLiteral("if ($0) {\\n\\t$1\\n}"));
+    SendKey(view, Qt::Key_Tab);
+    EXPECT_EQ(SelectionText(view), "if ($0) {\n    [$1]\n}");
+    EXPECT_TRUE(view.m_snippetMode);
+    SendKey(view, Qt::Key_Tab);
+    EXPECT_FALSE(view.m_snippetMode);
+}
+
+TEST_F(Clips, AClipChosenFromTheListFindsAFieldAtItsStart)
+{
+    language.textClips.clips = {{QStringLiteral("asg"), QStringLiteral("$0 = $1;")}};
+    SetCaretText(view, "|");
+    TypeKeys(view, "asg");
+    ASSERT_NE(view.SendEditor(Sci::SCI_AUTOCACTIVE), 0);
+    SendKey(view, Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(SelectionText(view), "[$0] = $1;");
+}
+
+TEST_F(Clips, AnItemThatNamesNoClipIsInsertedAsUsual)
+{
+    language.SetKeywords(QStringLiteral("asgard"), 0);
+    SetCaretText(view, "|");
+    TypeKeys(view, "asg");
+    SendKey(view, Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(CaretText(view), "asgard|");
+}
+
+// Languages loaded from the shipped data folder.
+class ShippedCallTips : public ViewOnDocument {
+protected:
+    void SetUp() override
+    {
+        ViewOnDocument::SetUp();
+        m_previous = AppFolder;
+        AppFolder = QStringLiteral(QUILLDEX_SOURCE_DIR "/data");
+        Settings = &settings; // put back after each test
+    }
+    void TearDown() override { AppFolder = m_previous; }
+    void Use(const char* name)
+    {
+        settings.LoadLexer(QString::fromLatin1(name));
+        doc.SetLexer(FindLexer(QString::fromLatin1(name)));
+    }
+
+    AppSettings settings;
+    CTypingAids aids;
+    ServiceScope<ITypingAids> scope{aids};
+
+private:
+    QString m_previous;
+};
+
+struct TipCase {
+    const char* language;
+    const char* call;
+    const char* tip;
+};
+
+TEST_F(ShippedCallTips, TypingTheOpeningCharacterShowsTheLanguagesTip)
+{
+    const TipCase cases[] = {
+        {"C", "strlen(", "size_t strlen(const char *s)"},
+        {"Python", "range(", "range(start, stop, step=1)"},
+        {"PHP", "strlen(", "strlen(string $string): int"},
+    };
+    for (const TipCase& c : cases) {
+        Use(c.language);
+        SetCaretText(view, "|");
+        TypeKeys(view, c.call);
+        EXPECT_NE(view.SendEditor(Sci::SCI_CALLTIPACTIVE), 0) << c.language;
+        EXPECT_EQ(view.m_callTipText, QString::fromLatin1(c.tip)) << c.language;
+        view.SendEditor(Sci::SCI_CALLTIPCANCEL);
+    }
+}
+
+TEST_F(ShippedCallTips, TheHighlightStepsOverParametersAndCloseEndsTheTip)
+{
+    Use("Python");
+    SetCaretText(view, "|");
+    TypeKeys(view, "range(");
+    const QString tip = QStringLiteral("range(start, stop, step=1)");
+    EXPECT_EQ(view.m_callTipHighlightEnd, tip.indexOf(u','));
+    TypeKeys(view, "1,");
+    EXPECT_EQ(view.m_callTipHighlightEnd, tip.indexOf(u',', tip.indexOf(u',') + 1));
+    TypeKeys(view, "2, 3,");
+    EXPECT_EQ(view.m_callTipHighlightEnd, tip.indexOf(u')'));
+    TypeKeys(view, ")");
+    EXPECT_EQ(view.SendEditor(Sci::SCI_CALLTIPACTIVE), 0);
+}
+
+TEST(CallTipFromTags, AFunctionsWholeLineComesFromCtags)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("long.c");
+    const QByteArray signature = "int longfn(int alpha, int beta, int gamma, int delta, int epsilon, int zeta, "
+                                 "int eta, int theta, int iota, int kappa)";
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("  " + signature + "\n{\n    return 0;\n}\n");
+    }
+    CDocument doc(DocSaved, path, true);
+    CTextEditView view;
+    view.Create();
+    view.SetDocument(&doc);
+    CTypingAids aids;
+    view.SendEditor(Sci::SCI_SETTEXT, 0, "longfn");
+    view.GotoPos(6);
+    aids.ShowCallTip(&view, 6, true);
+    EXPECT_EQ(view.m_callTipText, QString::fromLatin1(signature));
+    view.SetDocument(nullptr);
+}
+
+TEST(TagsFile, CtagsStartsWithoutAnyOptionFileAndAsksForItsFields)
+{
+    const QStringList arguments = TagsFile::CtagsArguments(QStringLiteral("/t/tags"), QStringLiteral("/s/a.c"));
+    ASSERT_FALSE(arguments.isEmpty());
+    EXPECT_EQ(arguments.first(), QStringLiteral("--options=NONE"));
+    EXPECT_TRUE(arguments.contains(QStringLiteral("--fields=+nK")));
+    EXPECT_TRUE(arguments.contains(QStringLiteral("--pattern-length-limit=0")));
+    EXPECT_EQ(arguments.last(), QStringLiteral("/s/a.c"));
+}
+
+struct TagLineCase {
+    const char* line;
+    bool parsed;
+    const char* name;
+    const char* kind;
+    const char* lineText;
+    int lineNumber;
+};
+
+TEST(TagsFile, LinesAreReadWithTheirFields)
+{
+    const TagLineCase cases[] = {
+        {"f\ta.c\t/^int f(int a)$/;\"\tfunction\tline:3", true, "f", "function", "int f(int a)", 3},
+        {"g\ta.c\t/^int g(int\ta)$/;\"\tkind:function\tline:7\ttyperef:typename:int", true, "g", "function",
+         "int g(int\ta)", 7},
+        // A pattern cut short by ctags has no "$/".
+        {"h\ta.c\t/^void h(int a, int b/;\"\tfunction\tline:9", true, "h", "function", "void h(int a, int b", 9},
+        {"P\ta.c\t12;\"\tmacro", true, "P", "macro", "", 12},
+        {"!_TAG_FILE_FORMAT\t2\t/extended format/", false, "", "", "", 0},
+        {"broken line", false, "", "", "", 0},
+    };
+    for (const TagLineCase& c : cases) {
+        TagEntry entry;
+        ASSERT_EQ(TagsFile::ParseLine(QByteArray(c.line), entry), c.parsed) << c.line;
+        if (!c.parsed)
+            continue;
+        EXPECT_EQ(entry.name, QString::fromLatin1(c.name));
+        EXPECT_EQ(entry.kind, QString::fromLatin1(c.kind));
+        EXPECT_EQ(entry.lineText, QString::fromLatin1(c.lineText));
+        EXPECT_EQ(entry.line, c.lineNumber);
+    }
+}
+
+} // namespace
