@@ -10,6 +10,7 @@
 #include "core/util/MessageBatch.h"
 #include "core/services/Services.h"
 #include "frame/MainFrame.h"
+#include "frame/about/UpdateCheck.h"
 #include "frame/statusbar/MyStatusBar.h"
 #include "platform/IdleTimer.h"
 #include "platform/InstanceChannel.h"
@@ -224,6 +225,11 @@ QString CMainApp::LoadConfig()
 bool CMainApp::AllowMultiInstance() const
 {
     return Settings != nullptr && Settings->allowMultiInstance;
+}
+
+void CMainApp::StartUpdateCheck()
+{
+    ::StartUpdateCheck(true);
 }
 
 bool CMainApp::AutoCheckUpdate() const

@@ -52,7 +52,7 @@ protected:
     virtual void UpdateStatusBar();
     virtual void UpdateCommandStates();
     virtual bool AutoCheckUpdate() const;
-    virtual void StartUpdateCheck() {}
+    virtual void StartUpdateCheck();
     virtual void CheckChangedFiles() {}
 
     // Set until the main window has finished its start; the idle work waits for it.

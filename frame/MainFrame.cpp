@@ -17,6 +17,7 @@
 #include "core/textview/TextEditView.h"
 #include "core/util/Log.h"
 #include "editing/hex/HexEditView.h"
+#include "frame/about/AboutCommands.h"
 #include "frame/commands/CommandActions.h"
 #include "frame/commands/EditingToolCommands.h"
 #include "frame/commands/KeyPreTranslator.h"
@@ -138,6 +139,7 @@ void CMainFrame::RegisterHandlers()
     const auto on = [this](int id, std::function<int()> handler) {
         m_router.SetHandler(id, [handler = std::move(handler)](int) { return handler(); });
     };
+    RegisterAboutCommands(m_router, this);
     on(New, [this] { return NewFile(); });
     on(Close, [this] {
         if (CDocument* doc = GetActiveDocument())

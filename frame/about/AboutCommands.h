@@ -1,0 +1,7 @@
+// The Help menu's handlers: About, Home and Check for Updates.
+#pragma once
+
+class CommandRouter;
+class QWidget;
+
+void RegisterAboutCommands(CommandRouter& router, QWidget* frame);
