@@ -284,6 +284,11 @@ void CMainFrame::ActivateTabGroupOf(CDocument* doc)
     m_tabGroups->SetActiveGroup(m_tabGroups->GroupOf(doc));
 }
 
+void CMainFrame::UpdateTabTitle(CDocument* doc)
+{
+    m_tabGroups->UpdateTabTitle(doc);
+}
+
 void CMainFrame::RedrawTabs(CFileTabbedMDI* group)
 {
     m_tabGroups->RedrawTabs(group);

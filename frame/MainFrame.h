@@ -50,6 +50,8 @@ public:
     // The tabbed documents in tab order, the main group's first.
     std::vector<CDocument*> GetTabbedDocuments() const;
     TabGroupArea& TabGroups() { return *m_tabGroups; }
+    // The document's tab shows its file name (after Save As) and its state.
+    void UpdateTabTitle(CDocument* doc);
     NavigationHistory& History() { return m_history; }
     CTextEditView* GetCommandTargetView();
 

@@ -14,7 +14,8 @@ void AppSettings::ReadHistoryFiles(const TiXmlElement* root)
             return;
         HistoryFile entry;
         entry.path = Xml::GetAttributeString(element, "path");
-        entry.viewState.caret = Xml::GetAttributeInt(element, "position");
+        // 64-bit: files past 4 GiB keep their place.
+        entry.viewState.caret = std::max<qint64>(0, Xml::GetAttributeString(element, "position").toLongLong());
         historyFiles.insert(historyFiles.begin(), entry);
     });
 }
@@ -28,6 +29,6 @@ void AppSettings::WriteHistoryFiles(TiXmlElement* root)
     for (auto it = historyFiles.rbegin(); it != historyFiles.rend(); ++it) {
         TiXmlElement* element = Xml::AppendChild(section, "HistoryFile");
         Xml::SetAttributeString(element, "path", it->path);
-        Xml::SetAttributeUInt(element, "position", static_cast<quint32>(it->viewState.caret));
+        Xml::SetAttributeString(element, "position", QString::number(it->viewState.caret));
     }
 }

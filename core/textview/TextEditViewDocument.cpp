@@ -57,9 +57,9 @@ void CTextEditView::OnSaved()
 
 void CTextEditView::SaveViewState(ViewState& state)
 {
-    state.anchor = static_cast<int32_t>(GetAnchor());
-    state.caret = static_cast<int32_t>(GetCaret());
-    state.xOffset = static_cast<int32_t>(SendEditor(SCI_GETXOFFSET));
+    state.anchor = GetAnchor();
+    state.caret = GetCaret();
+    state.xOffset = SendEditor(SCI_GETXOFFSET);
     state.scrollWidth = static_cast<int32_t>(SendEditor(SCI_GETSCROLLWIDTH));
 }
 

@@ -7,13 +7,15 @@
 #include "core/services/IMainFrame.h"
 #include "core/services/INavigationHistory.h"
 #include "core/services/Services.h"
+#include "core/ids/MessageKinds.h"
 #include "core/settings/AppSettings.h"
+#include "core/util/Log.h"
 
 #include <QContextMenuEvent>
 #include <QFontDatabase>
 #include <QMenu>
+#include <QTimer>
 
-#include <climits>
 
 std::atomic<bool> CHexEditView::ReplaceRunning{false};
 std::atomic<quint64> CHexEditView::SearchStart{0};
@@ -161,13 +163,11 @@ void CHexEditView::UpdateStatus(const Platform::HexNotification& state)
     }
 }
 
-// The record holds ints: offsets past 2 GiB are kept at its limit.
 void CHexEditView::SaveViewState(ViewState& state)
 {
-    const auto clamp = [](quint64 value) { return static_cast<int>(std::min<quint64>(value, INT_MAX)); };
-    state.xOffset = clamp(GetCursorPos());
-    state.anchor = clamp(GetSelStart());
-    state.caret = clamp(GetSelEnd());
+    state.xOffset = static_cast<int64_t>(GetCursorPos());
+    state.anchor = static_cast<int64_t>(GetSelStart());
+    state.caret = static_cast<int64_t>(GetSelEnd());
     state.hexEditPane = GetCurrentEditPane();
 }
 
@@ -175,15 +175,27 @@ void CHexEditView::RestoreViewState(const ViewState& state, bool withSelection)
 {
     SetCurrentEditPane(state.hexEditPane);
     if (withSelection && state.caret > state.anchor && state.anchor >= 0)
-        SetSel(quint64(state.anchor), quint64(state.caret - state.anchor));
+        SetSel(static_cast<quint64>(state.anchor), static_cast<quint64>(state.caret - state.anchor));
     else
-        SetCursorPos(quint64(std::max(0, state.xOffset)));
+        SetCursorPos(static_cast<quint64>(std::max<int64_t>(0, state.xOffset)));
 }
 
 bool CHexEditView::OnSearchProgress(quint64)
 {
     // The progress dialog of the hex search is not reachable yet: the search goes on.
     return true;
+}
+
+void CHexEditView::paintEvent(QPaintEvent* event)
+{
+    HexControl::paintEvent(event);
+    if (!m_truncationReported && Document().LastError() == Platform::HexError::Truncated) {
+        m_truncationReported = true;
+        // Not from inside the paint: a message box runs an event loop.
+        QTimer::singleShot(0, this, [text = GetCurrentFile() + QStringLiteral(": ") + Document().LastErrorText()] {
+            ShowMessageText(MessageError, text);
+        });
+    }
 }
 
 void CHexEditView::focusInEvent(QFocusEvent* event)

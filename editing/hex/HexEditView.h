@@ -49,6 +49,11 @@ public:
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // Another program shortened the file under the view: the user is told once.
+    bool m_truncationReported = false;
 };
 
 // The search progress in percent; an empty range counts as done.

@@ -47,7 +47,8 @@ bool LoadHexView(CDocument& doc)
     if (!opened && !doc.IsReadOnly())
         opened = hex->OpenFile(doc.GetPathName(), true);
     if (!opened) {
-        ShowHexViewError(static_cast<int>(hex->GetLastError()));
+        // The control's own text: its error codes are not those of the hex error box.
+        ShowMessageText(MessageError, doc.GetPathName() + QStringLiteral(": ") + hex->GetLastErrorText());
         if (!wasHex) {
             split->DestroyHexView();
             split->SetView(CSplitView::TextKind);

@@ -232,7 +232,7 @@ TEST_F(SettingsConfig, ChangedSettingsSurviveARestartInAPrivateFile)
         settings.textView.rigtEdgeWidth = 100;
         settings.keyboardText = QStringLiteral("1;2");
         settings.historyFiles.push_back({QStringLiteral("/tmp/\u00e9.txt"), {}});
-        settings.historyFiles.back().viewState.caret = 12;
+        settings.historyFiles.back().viewState.caret = 6000000000;  // past 4 GiB
         settings.ftp.profiles.emplace_back(QStringLiteral("Mine"));
         ASSERT_TRUE(settings.SaveConfig());
     }
@@ -246,7 +246,7 @@ TEST_F(SettingsConfig, ChangedSettingsSurviveARestartInAPrivateFile)
     EXPECT_EQ(settings.keyboardText, QStringLiteral("1;2"));
     ASSERT_EQ(settings.historyFiles.size(), 1u);
     EXPECT_EQ(settings.historyFiles[0].path, QStringLiteral("/tmp/\u00e9.txt"));
-    EXPECT_EQ(settings.historyFiles[0].viewState.caret, 12);
+    EXPECT_EQ(settings.historyFiles[0].viewState.caret, 6000000000);
     ASSERT_EQ(settings.ftp.profiles.size(), 1u);
     EXPECT_EQ(settings.ftp.profiles[0].label, QStringLiteral("Mine"));
 }

@@ -5,6 +5,12 @@
 #include "core/services/NullServices.h"
 #include "core/services/ServiceScope.h"
 #include "core/settings/AppSettings.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/UiWait.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +123,28 @@ TEST_F(HexEditViewTest, AnEmptyStyleSetChangesNothing)
     EXPECT_EQ(view.GetColour(Platform::HexBackground), QColor(Qt::red));
     EXPECT_EQ(view.GetLogicalWidth(), 32);
     EXPECT_TRUE(view.GetInsertMode());
+}
+
+TEST_F(HexEditViewTest, AFileShortenedUnderTheViewIsReportedOnce)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("shrinks.bin"));
+    TestSupport::WriteFile(path, QByteArray(4096, 'x'));
+    ASSERT_TRUE(view.OpenFile(path, true));
+    view.resize(600, 400);
+    TestSupport::MessageCapture messages;
+    view.grab();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(messages.Messages().empty());
+
+    QFile::resize(path, 10);
+    view.ScrollToOffset(0);
+    view.grab();
+    ASSERT_TRUE(UiWait::Until([&messages] { return !messages.Messages().empty(); }));
+    EXPECT_TRUE(messages.Texts().at(0).startsWith(path + QStringLiteral(": "))) << messages.Texts().at(0).toStdString();
+    view.grab();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(messages.Messages().size(), 1u);
 }
 
 TEST(HexSearchPercent, RangesForwardsBackwardsAndEmpty)
