@@ -175,6 +175,9 @@ int TabGroupArea::SwitchTab(bool forward)
         return 1;
     const int next = (tab->GetCurSel() + (forward ? 1 : count - 1)) % count;
     ActivateDocument(tab->GetTabDocument(next));
+    // The hidden page had the keyboard: it goes to the page now shown.
+    if (CSplitView* page = ActiveSplitView())
+        page->setFocus();
     return 1;
 }
 
