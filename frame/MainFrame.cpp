@@ -23,6 +23,7 @@
 #include "frame/commands/KeyPreTranslator.h"
 #include "frame/commands/MainMenu.h"
 #include "frame/editingaids/EditingAidCommands.h"
+#include "frame/find/FindCommands.h"
 #include "frame/panels/PanelManager.h"
 #include "frame/panels/PanelTable.h"
 #include "frame/navigation/NavigationCommands.h"
@@ -158,6 +159,7 @@ void CMainFrame::RegisterHandlers()
     on(Paste, [this] { return SendToTarget(Sci::SCI_PASTE); });
     on(SelectAll, [this] { return SendToTarget(Sci::SCI_SELECTALL); });
     RegisterTabCommands(m_router, *m_tabGroups);
+    RegisterFindCommands(*this);
     RegisterNavigationCommands(m_router, m_history);
     // Until saving has its own road, a titled document is written in place; an untitled one is not.
     RegisterSplitCommands(m_router, [this] { return GetActiveDocument(); },

@@ -5,6 +5,7 @@
 #include "controls/docking/MyDocker.h"
 #include "core/ids/NotificationCodes.h"
 #include "core/ids/PanelIds.h"
+#include "frame/find/FindCommands.h"
 #include "frame/panels/EmptyPanelDocker.h"
 #include "frame/panels/PanelTable.h"
 #include "platform/UiThread.h"
@@ -21,6 +22,8 @@ constexpr const char* kPlacedProperty = "panelPlaced";
 
 CMyDocker* MakeEmptyDocker(int id)
 {
+    if (CMyDocker* docker = MakeFindPanel(id))
+        return docker;
     const PanelInfo* info = FindPanelInfo(id);
     if (info == nullptr)
         return nullptr;

@@ -1,0 +1,112 @@
+// The find pages: option boxes bound to the global find options, and the folder page's search into the
+// Find Result panel.
+#include "core/search/FindOptions.h"
+#include "core/services/NullServices.h"
+#include "core/services/ServiceScope.h"
+#include "core/util/AppGlobals.h"
+#include "editing/find/FindResultDocker.h"
+#include "editing/find/TextFindInDirDlg.h"
+#include "platform/UiThread.h"
+#include "tests/support/TestSupport.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Delivers panel notifications to one result panel, also from a worker.
+class PanelFrame : public NullMainFrame {
+public:
+    void NotifyPanel(int panelId, int code, CDocument* doc, sptr_t arg) override
+    {
+        Platform::CallOnUi([&] { docker.OnPanelNotify({code, reinterpret_cast<sptr_t>(doc), arg}); });
+    }
+    CFindResultDocker docker{QStringLiteral("Find Result"), QStringLiteral("Find Result"), 130};
+};
+
+class FindPages : public ::testing::Test {
+protected:
+    FindPages() : m_scope(m_frame)
+    {
+        m_saved = GlobalFindOptions;
+        GlobalFindOptions = FindOptions();
+        MainWindowHandle = &m_main;
+        page.Create();
+        page.show();
+    }
+    ~FindPages() override
+    {
+        GlobalFindOptions = m_saved;
+        MainWindowHandle = nullptr;
+    }
+    QAbstractButton* Button(int id) { return qobject_cast<QAbstractButton*>(page.GetDlgItem(id)); }
+    void SetCombo(int id, const QString& text) { qobject_cast<QComboBox*>(page.GetDlgItem(id))->setEditText(text); }
+
+    PanelFrame m_frame;
+    ServiceScope<IMainFrame> m_scope;
+    QWidget m_main;
+    FindOptions m_saved;
+    CTextFindInDirDlg page;
+};
+
+TEST_F(FindPages, OptionBoxesFollowAndSetTheGlobalOptions)
+{
+    using P = CTextFindReplaceDlg;
+    EXPECT_TRUE(Button(P::IdWholeWord)->isChecked());
+    EXPECT_FALSE(Button(P::IdFindRegexMenu)->isEnabled());
+    GlobalFindOptions.forward = false;
+    // Each click, then the options and control states that follow.
+    struct Step { int click; bool wholeWord, wholeWordEnabled, regex, matchCase, forward; };
+    const Step steps[] = {
+        {P::IdRegex, false, false, true, true, true},
+        {P::IdMatchCase, false, false, true, false, true},
+        {P::IdRegex, false, true, false, false, true},
+        {P::IdWholeWord, true, true, false, false, true},
+    };
+    for (const Step& s : steps) {
+        Button(s.click)->click();
+        EXPECT_EQ(GlobalFindOptions.wholeWord, s.wholeWord) << s.click;
+        EXPECT_EQ(Button(P::IdWholeWord)->isChecked(), s.wholeWord) << s.click;
+        EXPECT_EQ(Button(P::IdWholeWord)->isEnabled(), s.wholeWordEnabled) << s.click;
+        EXPECT_EQ(Button(P::IdFindRegexMenu)->isEnabled(), s.regex) << s.click;
+        EXPECT_EQ(GlobalFindOptions.regex, s.regex) << s.click;
+        EXPECT_EQ(GlobalFindOptions.matchCase, s.matchCase) << s.click;
+        EXPECT_EQ(GlobalFindOptions.forward, s.forward) << s.click;
+    }
+    Button(CTextFindInDirDlg::IdIncludeSubDirs)->click();
+    EXPECT_FALSE(GlobalFindOptions.includeSubFolders);
+}
+
+TEST_F(FindPages, ListAllSearchesTheFolderIntoThePanel)
+{
+    QTemporaryDir dir;
+    TestSupport::WriteFile(dir.filePath("a.txt"), "one needle\ntwo\nneedle three\n");
+    TestSupport::WriteFile(dir.filePath("sub/b.cpp"), "needle();\n");
+    TestSupport::WriteFile(dir.filePath("c.md"), "needle\n");
+    SetCombo(CTextFindReplaceDlg::IdFindCombo, "needle");
+    SetCombo(CTextFindInDirDlg::IdFolderCombo, dir.path());
+    SetCombo(CTextFindInDirDlg::IdFilterCombo, "*.txt;*.cpp");
+    Button(CTextFindInDirDlg::IdListAll)->click();
+    EXPECT_EQ(m_frame.docker.Caption(), "Search Result: 3 matches in 2 files");
+    QStringList files = m_frame.docker.GetResultFiles();
+    files.sort();
+    EXPECT_EQ(files, QStringList({dir.filePath("a.txt"), dir.filePath("sub/b.cpp")}));
+    EXPECT_EQ(GlobalFindOptions.folder, dir.path());
+    EXPECT_EQ(GlobalFindOptions.fileFilter, "*.txt;*.cpp");
+    EXPECT_FALSE(page.isVisible()); // a floating page hides for the search
+
+    // An empty pattern list on the page stops the search before it starts.
+    page.show();
+    SetCombo(CTextFindInDirDlg::IdFilterCombo, "");
+    EXPECT_EQ(page.StartSearch(), 0);
+    EXPECT_EQ(m_frame.docker.Caption(), "Search Result: 3 matches in 2 files");
+}
+
+TEST(FindInDirPage, FilterMenuStartsWithAllTypes)
+{
+    EXPECT_EQ(CTextFindInDirDlg::FilterMenuItems().value(0), "All Types(*.*)");
+}
+
+} // namespace
