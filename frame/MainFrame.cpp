@@ -18,6 +18,7 @@
 #include "core/util/Log.h"
 #include "editing/hex/HexEditView.h"
 #include "frame/about/AboutCommands.h"
+#include "frame/html/HtmlCommands.h"
 #include "frame/commands/CommandActions.h"
 #include "frame/commands/EditingToolCommands.h"
 #include "frame/commands/KeyPreTranslator.h"
@@ -26,6 +27,7 @@
 #include "frame/find/FindCommands.h"
 #include "frame/panels/PanelManager.h"
 #include "frame/panels/PanelTable.h"
+#include "frame/preview/HtmlPreview.h"
 #include "frame/navigation/NavigationCommands.h"
 #include "frame/splitview/SplitCommands.h"
 #include "frame/splitview/SplitView.h"
@@ -141,6 +143,7 @@ void CMainFrame::RegisterHandlers()
         m_router.SetHandler(id, [handler = std::move(handler)](int) { return handler(); });
     };
     RegisterAboutCommands(m_router, this);
+    RegisterHtmlCommands(m_router, this, [this] { return GetActiveDocument(); });
     on(New, [this] { return NewFile(); });
     on(Close, [this] {
         if (CDocument* doc = GetActiveDocument())
@@ -422,6 +425,8 @@ CommandSnapshot CMainFrame::TakeCommandSnapshot()
             s.hexInsertMode = hex->GetInsertMode();
             s.hexSelectionLength = static_cast<long long>(hex->GetSelLength());
         }
+        if (page != nullptr)
+            FillPreviewState(*page, s);
         if (const LexerInfo* lexer = doc->CachedLexer()) {
             s.languageHasHelp = !lexer->helpFile.isEmpty();
             s.languageIsCpp = lexer->name == QStringLiteral("C++");

@@ -13,6 +13,7 @@
 #include <Qsci/qsciscintillabase.h>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <sys/stat.h>
@@ -54,6 +55,8 @@ CDocument::CDocument(int initialState, const QString& path, bool invisible) : m_
 
 CDocument::~CDocument()
 {
+    if (m_ownsTempCopy)
+        QFile::remove(m_tempPath);
     while (!m_views.empty())
         RemoveView(m_views.back());
     DocumentList::Instance().Remove(this);

@@ -144,6 +144,7 @@ private:
     CFileTabbedMDI* m_pTabGroup = nullptr;
     QString m_path;
     QString m_tempPath;
+    bool m_ownsTempCopy = false;  // the copy was made by Save and goes with the document
     int64_t m_lastWriteNs = 0;
     int64_t m_lastSize = -1;
     bool m_readOnly = false;

@@ -73,7 +73,11 @@ int CDocument::Save(const QString& charset, bool tempCopy, const QString& extens
             return 0;
         }
         path = copy->fileName();
+        // Each preview makes a fresh copy; the one before it is no longer shown.
+        if (m_ownsTempCopy)
+            QFile::remove(m_tempPath);
         SetTempPathName(path);
+        m_ownsTempCopy = true;
         file = std::move(copy);
     } else {
         auto save = std::make_unique<QSaveFile>(path);

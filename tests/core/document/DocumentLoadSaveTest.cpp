@@ -436,4 +436,23 @@ TEST_F(DocumentLoadSave, TemporaryCopyIsPrivateAndLeavesTheDocumentAlone)
     QFile::remove(copy);
 }
 
+TEST_F(DocumentLoadSave, TemporaryCopiesGoWithTheNextCopyAndWithTheDocument)
+{
+    const QString path = Write("<p>x</p>", "page.html");
+    QString second;
+    {
+        Opened opened(path);
+        ASSERT_TRUE(opened.Load(QStringLiteral("UTF-8")));
+        ASSERT_EQ(opened.doc.Save(QString(), true, QStringLiteral("html")), 1);
+        const QString first = opened.doc.GetTempPathName();
+        ASSERT_EQ(opened.doc.Save(QString(), true, QStringLiteral("html")), 1);
+        second = opened.doc.GetTempPathName();
+        EXPECT_NE(first, second);
+        EXPECT_FALSE(QFile::exists(first));
+        EXPECT_TRUE(QFile::exists(second));
+    }
+    EXPECT_FALSE(QFile::exists(second));
+    EXPECT_TRUE(QFile::exists(path));
+}
+
 } // namespace

@@ -1,0 +1,116 @@
+// The inside and outside previews.
+#include "frame/preview/HtmlPreview.h"
+
+#include "core/document/Document.h"
+#include "core/util/Log.h"
+#include "frame/commands/CommandStates.h"
+#include "frame/preview/MyWebView.h"
+#include "frame/splitview/SplitView.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QUrl>
+
+namespace {
+
+ProcessStarter& Starter()
+{
+    static ProcessStarter starter = [](const QString& program, const QStringList& arguments) {
+        return QProcess::startDetached(program, arguments);
+    };
+    return starter;
+}
+
+QString CopyCharset(const CDocument& doc)
+{
+    const QString encoding = doc.GetEncoding();
+    if (encoding.compare(QLatin1String("ANSI"), Qt::CaseInsensitive) == 0 || encoding.startsWith(QLatin1String("UTF-8"), Qt::CaseInsensitive))
+        return QStringLiteral("UTF-8");
+    return encoding;
+}
+
+} // namespace
+
+QString PreviewFile(CDocument& doc)
+{
+    if (!doc.IsUntitled() && !doc.IsModified())
+        return doc.GetPathName();
+    if (doc.Save(QString(), true, QStringLiteral("html")) != 1)
+        return QString();
+    return doc.GetTempPathName();
+}
+
+QString PreviewBaseFolder(const CDocument& doc)
+{
+    const QString folder = doc.IsUntitled() ? QString() : doc.GetDirectory();
+    return folder.isEmpty() ? QDir::currentPath() : folder;
+}
+
+CMyWebView* PreviewPane(CSplitView& page)
+{
+    if (auto* pane = qobject_cast<CMyWebView*>(page.GetWebView()))
+        return pane;
+    auto* pane = new CMyWebView(page.GetDocument());
+    page.SetWebView(pane);
+    return pane;
+}
+
+CMyWebView* ShownPreview(CDocument* doc)
+{
+    CSplitView* page = doc != nullptr ? doc->GetSplitView(0) : nullptr;
+    if (page == nullptr || page->ShownView() != CSplitView::PreviewKind)
+        return nullptr;
+    return qobject_cast<CMyWebView*>(page->GetWebView());
+}
+
+int ShowHtmlPreview(CDocument& doc)
+{
+    CSplitView* page = doc.GetSplitView(0);
+    if (page == nullptr || doc.IsHexMode())
+        return 1;
+    if (page->ShownView() == CSplitView::PreviewKind) {
+        page->SetView(CSplitView::TextKind);
+        return 1;
+    }
+    const QString file = PreviewFile(doc);
+    if (file.isEmpty())
+        return 1;
+    CMyWebView* pane = PreviewPane(*page);
+    if (file == doc.GetPathName())
+        pane->Navigate(QUrl::fromLocalFile(file));
+    else
+        pane->ShowCopy(file, PreviewBaseFolder(doc), CopyCharset(doc));
+    page->SetView(CSplitView::PreviewKind);
+    return 1;
+}
+
+ProcessStarter SetProcessStarter(ProcessStarter starter)
+{
+    ProcessStarter previous = Starter();
+    if (starter)
+        Starter() = std::move(starter);
+    return previous;
+}
+
+bool PreviewInBrowser(CDocument& doc, const BrowserItem& browser)
+{
+    if (browser.browserPath.isEmpty())
+        return false;
+    const QString file = PreviewFile(doc);
+    if (file.isEmpty())
+        return false;
+    if (!Starter()(browser.browserPath, {QUrl::fromLocalFile(file).toString()})) {
+        ShowMessage(MessageError, "Failed to start the browser:\n%ls", qUtf16Printable(browser.browserPath));
+        return false;
+    }
+    return true;
+}
+
+void FillPreviewState(const CSplitView& page, CommandSnapshot& snapshot)
+{
+    snapshot.previewShown = page.ShownView() == CSplitView::PreviewKind;
+    if (const auto* pane = qobject_cast<const CMyWebView*>(page.GetWebView())) {
+        snapshot.browserCanGoBack = pane->CanGoBack();
+        snapshot.browserCanGoForward = pane->CanGoForward();
+    }
+}

@@ -1,0 +1,96 @@
+// Previews: which file a preview shows, browsers started without a shell, and the real preview pane.
+#include "frame/preview/HtmlPreview.h"
+
+#include "frame/preview/MyWebView.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/UiWait.h"
+#include "tests/support/ViewOnDocument.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+namespace {
+
+class PreviewFileTest : public ViewOnDocument {
+protected:
+    PreviewFileTest() : ViewOnDocument(QStringLiteral("/nowhere/page.html")) {}
+};
+
+TEST_F(PreviewFileTest, ASavedDocumentShowsItsFileAModifiedOneAPrivateCopy)
+{
+    doc.SetState(DocSaved);
+    EXPECT_EQ(PreviewFile(doc), "/nowhere/page.html");
+    EXPECT_EQ(PreviewBaseFolder(doc), "/nowhere");
+    view.SetText(QStringLiteral("<p>unsaved</p>"));
+    doc.SetModified(true);
+    const QString copy = PreviewFile(doc);
+    EXPECT_TRUE(copy.endsWith(".html"));
+    EXPECT_EQ(TestSupport::ReadFile(copy), QByteArray("<p>unsaved</p>"));
+    EXPECT_EQ(QFile::permissions(copy) & 0x0077, 0);
+    EXPECT_EQ(QFileInfo(QFileInfo(copy).path()).permissions() & 0x0077, 0);
+    EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(PreviewFileTest, BrowsersGetTheFileAsOneUrlArgument)
+{
+    const QString hostile = QStringLiteral("/tmp/a\" --new-window $(id) 'x'.html");
+    CDocument saved(DocSaved, hostile, true);
+    QStringList started;
+    const ProcessStarter previous = SetProcessStarter([&](const QString& program, const QStringList& arguments) {
+        started << program << arguments;
+        return true;
+    });
+    EXPECT_TRUE(PreviewInBrowser(saved, BrowserItem{"Fire Fox", "/opt/my browser/firefox"}));
+    EXPECT_FALSE(PreviewInBrowser(saved, BrowserItem{"Nothing", ""}));
+    SetProcessStarter(previous);
+    ASSERT_EQ(started.size(), 2);
+    EXPECT_EQ(started[0], "/opt/my browser/firefox");
+    EXPECT_EQ(QUrl(started[1]).toLocalFile(), hostile);
+    EXPECT_TRUE(started[1].startsWith("file:///"));
+}
+
+// Loads a page into the pane and reads how wide its first image turned out (0: not loaded).
+int FirstImageWidth(CMyWebView& pane)
+{
+    int width = -1;
+    pane.Browser()->page()->runJavaScript(QStringLiteral("document.images.length ? document.images[0].naturalWidth : -2"),
+                                          [&width](const QVariant& v) { width = v.toInt(); });
+    EXPECT_TRUE(UiWait::Until([&width] { return width != -1; }));
+    return width;
+}
+
+TEST(MyWebViewTest, PagesAndCopiesFindTheirRelativeImages)
+{
+    QTemporaryDir site;
+    QImage image(7, 5, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(site.filePath("dot.png")));
+    const QByteArray page = "<html><body><img src=\"dot.png\"></body></html>";
+    ASSERT_TRUE(TestSupport::WriteFile(site.filePath("page.html"), page));
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(TestSupport::WriteFile(elsewhere.filePath("copy.html"), page));
+
+    CDocument doc(DocSaved, site.filePath("page.html"), true);
+    CMyWebView pane(&doc);
+    pane.resize(400, 300);
+    bool loaded = false;
+    QObject::connect(&pane, &CMyWebView::loadDone, [&loaded](bool ok) { loaded = ok; });
+    pane.Navigate(QUrl::fromLocalFile(site.filePath("page.html")));
+    ASSERT_TRUE(UiWait::Until([&loaded] { return loaded; }));
+    EXPECT_EQ(FirstImageWidth(pane), 7);
+    EXPECT_EQ(pane.GetStatusText(), "Done");
+    // A page without a title of its own is named after the document.
+    ASSERT_TRUE(UiWait::Until([&pane] { return !pane.GetTitle().isEmpty(); }));
+    EXPECT_EQ(pane.GetTitle(), "page.html");
+
+    loaded = false;
+    pane.ShowCopy(elsewhere.filePath("copy.html"), site.path(), QStringLiteral("UTF-8"));
+    ASSERT_TRUE(UiWait::Until([&loaded] { return loaded; }));
+    EXPECT_EQ(FirstImageWidth(pane), 7);
+}
+
+} // namespace
