@@ -213,6 +213,11 @@ bool CProgressDlg::OnInitDialog()
     return CBannerDialog::OnInitDialog();
 }
 
+bool CProgressDlg::WaitForWorkers(int timeoutMs)
+{
+    return WorkerPool().waitForDone(timeoutMs);
+}
+
 void CProgressDlg::StartWorker()
 {
     if (!m_routine)

@@ -72,6 +72,8 @@ public:
 
     // The current progress dialog (the main window's), null when none or when it has finished.
     static CProgressDlg* GetCurrent();
+    // Waits until every work routine has returned (at shut-down); false when one still runs at the time-out.
+    static bool WaitForWorkers(int timeoutMs);
 
     // Runs the dialog and its work routine; returns the dialog's result (IDCANCEL).
     int DoModal(QWidget* owner = nullptr, Return when = Return::AfterWorker);

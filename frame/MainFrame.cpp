@@ -3,6 +3,7 @@
 
 #include "controls/ContextMenu.h"
 #include "controls/MyComboBox.h"
+#include "controls/ProgressDlg.h"
 #include "controls/docking/MyDocker.h"
 #include "core/document/Document.h"
 #include "core/document/DocumentList.h"
@@ -12,6 +13,7 @@
 #include "core/ids/MessageKinds.h"
 #include "core/ids/PanelIds.h"
 #include "core/language/LexerInfo.h"
+#include "core/shell/ShellIconCache.h"
 #include "core/settings/AppSettings.h"
 #include "core/textview/HiddenTextView.h"
 #include "core/textview/TextEditView.h"
@@ -23,12 +25,14 @@
 #include "frame/commands/EditingToolCommands.h"
 #include "frame/commands/KeyPreTranslator.h"
 #include "frame/commands/MainMenu.h"
+#include "frame/commands/ShortcutBinding.h"
 #include "frame/editingaids/EditingAidCommands.h"
 #include "frame/find/FindCommands.h"
 #include "frame/panels/PanelManager.h"
 #include "frame/panels/PanelTable.h"
 #include "frame/preview/HtmlPreview.h"
 #include "frame/navigation/NavigationCommands.h"
+#include "frame/skins/FrameSkin.h"
 #include "frame/splitview/SplitCommands.h"
 #include "frame/splitview/SplitView.h"
 #include "frame/statusbar/MyStatusBar.h"
@@ -36,9 +40,15 @@
 #include "frame/tabs/FileTabbedMDI.h"
 #include "frame/tabs/TabCommands.h"
 #include "frame/tabs/TabGroupArea.h"
+#include "frame/toolbars/CommandImages.h"
+#include "frame/toolbars/MainToolBars.h"
+#include "frame/toolbars/ToolbarCommands.h"
 #include "platform/MessageBox.h"
+#include "platform/Win32xx/Resource.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDesktopServices>
@@ -84,6 +94,8 @@ QStringList LocalPaths(const QMimeData* data)
 const QString kPanelListKey = QStringLiteral("Dock Windows/Panels");
 const QString kDockStateKey = QStringLiteral("Dock Windows/State");
 const QString kGeometryKey = QStringLiteral("Frame Settings/Geometry");
+// How long the close waits for a worker to notice it should stop.
+constexpr int kWorkerStopMs = 10000;
 
 } // namespace
 
@@ -105,6 +117,8 @@ CMainFrame::CMainFrame()
 {
     // Every file is loaded through the hidden view, which the main window holds.
     CreateHiddenTextView(this);
+    // Controls read the skin's colours when they are made.
+    SetTheme(Settings != nullptr ? Settings->skin : SkinOlive);
     setWindowTitle(QStringLiteral("Quilldex"));
     resize(1000, 700);
     setAcceptDrops(true);
@@ -120,6 +134,12 @@ CMainFrame::CMainFrame()
     m_actions = new CommandActions([this](int id) { OnCommand(static_cast<unsigned>(id)); },
                                    [this](int id) { return m_router.HasHandler(id); }, this);
     m_actions->BuildMenuBar(menuBar(), MainMenuLayout());
+    for (QAction* action : m_actions->AllActions())
+        DecorateCommandAction(action);
+    m_toolbars = new MainToolBars(this, *m_actions);
+    m_toolbars->SetupToolBar(Settings != nullptr ? Settings->toolbarText : QString());
+    RegisterToolbarCommands(m_router, *m_toolbars);
+    m_shortcuts = new ShortcutBinding(this, *m_actions);
     // Shortcuts work while the menus are closed.
     addActions(m_actions->AllActions());
     setStatusBar(m_statusBar);
@@ -205,8 +225,11 @@ void CMainFrame::OnInitialUpdate()
     LoadRegistrySettings();
     if (m_newUntitledAtStart && m_tabGroups->TabCount() == 0)
         NewFile();
+    // The settings decide which bars show, not the stored dock layout.
+    ApplyToolbarVisibility(*m_toolbars);
     m_statusBar->setVisible(Settings == nullptr || Settings->showStatusbar);
     show();
+    m_shortcuts->LoadFromSettings(Settings != nullptr ? Settings->keyboardText : QString());
     UpdateStatusBar();
     UpdateCommandStates();
     if (CTextEditView* view = GetActiveTextView())
@@ -454,7 +477,14 @@ CommandSnapshot CMainFrame::TakeCommandSnapshot()
         s.showWebToolbar = Settings->showWebToolbar;
         s.showExtToolsToolbar = Settings->showExtToolsToolbar;
         s.lockToolbar = Settings->lockToolbar;
+        s.spellCheckOn = Settings->textView.spellCheck;
+        s.whitespaceShown = Settings->textView.showSpaces;
+        s.lineEndsShown = Settings->textView.showLineEnds;
     }
+    // Asked only for a hex document: on X11 every look at the clipboard is a round trip.
+    if (s.hasDocument && s.hexMode)
+        s.clipboardHasText = QGuiApplication::clipboard()->mimeData() != nullptr
+                             && QGuiApplication::clipboard()->mimeData()->hasText();
     s.alwaysOnTop = m_alwaysOnTop;
     s.fullScreen = m_fullScreen;
     s.activeGroupTabCount = m_tabGroups->ActiveGroup()->Count();
@@ -522,6 +552,26 @@ void CMainFrame::UpdateTitle()
     setWindowTitle(FrameTitle(GetActiveDocument()));
 }
 
+void CMainFrame::SetTheme(int skin)
+{
+    FrameSkin::Apply(skin);
+}
+
+bool CMainFrame::IsThemed()
+{
+    return FrameSkin::Current().themed;
+}
+
+RebarTheme CMainFrame::GetRebarTheme()
+{
+    return FrameSkin::Current().rebar;
+}
+
+ToolBarTheme CMainFrame::GetToolBarTheme()
+{
+    return FrameSkin::Current().toolbar;
+}
+
 void CMainFrame::EnableCommand(int id, bool enable)
 {
     m_actions->EnableCommand(id, enable);
@@ -537,9 +587,11 @@ QAction* CMainFrame::GetCommandAction(int id)
     return m_actions->Find(id);
 }
 
-void CMainFrame::AddMenuIconFromResource(int, int)
+void CMainFrame::AddMenuIconFromResource(int id, int iconId)
 {
-    // Menu icons come with the toolbars.
+    const QIcon icon = Win32xx::LoadIconResource(iconId);
+    if (!icon.isNull())
+        m_actions->Action(id)->setIcon(icon);
 }
 
 void CMainFrame::ShowContextMenu(CTextEditView*, const QPoint& globalPos, const std::vector<TextViewMenuItem>& items)
@@ -605,6 +657,11 @@ void CMainFrame::OnClose()
     // before they are written; a box's own destruction comes too late for that.
     for (CMyComboBox* combo : findChildren<CMyComboBox*>())
         combo->SyncHistory();
+    // Workers read the settings and the process-wide objects: they end before those go.
+    if (CProgressDlg* progress = CProgressDlg::GetCurrent())
+        progress->Finish();
+    if (!CProgressDlg::WaitForWorkers(kWorkerStopMs) || !ShellIconCache::WaitForIdle(kWorkerStopMs))
+        LogA(2, "A worker was still running at exit");
     if (Settings != nullptr && !Settings->SaveConfig())
         LogA(2, "Cannot write config.xml");
     SaveRegistrySettings();

@@ -18,6 +18,8 @@ class CDocument;
 class CMyStatusBar;
 class CommandActions;
 class KeyPreTranslator;
+class MainToolBars;
+class ShortcutBinding;
 class PanelManager;
 class QMimeData;
 class QSettings;
@@ -61,6 +63,10 @@ public:
     CommandActions& Actions() { return *m_actions; }
     PanelManager& Panels() { return *m_panels; }
     CMyStatusBar* GetStatusBar() const { return m_statusBar; }
+    MainToolBars& ToolBars() { return *m_toolbars; }
+    ShortcutBinding& Shortcuts() { return *m_shortcuts; }
+    // The "skin" setting's look for the whole program (the system look for 3).
+    void SetTheme(int skin);
     CommandSnapshot TakeCommandSnapshot();
 
     // The idle pass.
@@ -86,9 +92,9 @@ public:
     CSplitView* CreateSplitView(CDocument* doc) override;
     bool IsSnippetDocument(const CDocument*) override { return false; }
     void SetStatusText(int part, const QString& text) override;
-    bool IsThemed() override { return false; }
-    RebarTheme GetRebarTheme() override { return RebarTheme(); }
-    ToolBarTheme GetToolBarTheme() override { return ToolBarTheme(); }
+    bool IsThemed() override;
+    RebarTheme GetRebarTheme() override;
+    ToolBarTheme GetToolBarTheme() override;
     bool IsClosing() override { return m_closing; }
     void OpenUrl(const QUrl& url) override;
 
@@ -119,6 +125,8 @@ private:
     TabGroupArea* m_tabGroups;
     NavigationHistory m_history;
     KeyPreTranslator* m_keys;
+    MainToolBars* m_toolbars = nullptr;
+    ShortcutBinding* m_shortcuts = nullptr;
     QPointer<CTextEditView> m_targetView;
     // The open documents; their views are detached from them before they go.
     std::vector<std::unique_ptr<CDocument>> m_documents;

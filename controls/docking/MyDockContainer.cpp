@@ -67,7 +67,8 @@ void CMyDockContainer::DrawTabText(int index, QPainter& painter)
     font.setBold(index == GetCurSel());
     painter.save();
     painter.setFont(font);
-    painter.setPen(Qt::black);
+    // Black on the light skins; light on a dark one.
+    painter.setPen(palette().color(QPalette::WindowText));
     const QString shown = QFontMetrics(font).elidedText(text, Qt::ElideRight, layout.width());
     painter.drawText(layout, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, shown);
     painter.restore();

@@ -12,6 +12,9 @@ namespace {
 // (a bar of 1000 pixels less the 980 of the others).
 constexpr int kMinMessageWidth = 20;
 
+// The parts that give up room for part 0, in order, and how narrow each may get.
+constexpr std::pair<int, int> kShrinkable[] = {{StatusCharset, 150}, {StatusPosition, 300}, {StatusFileType, 120}};
+
 } // namespace
 
 CMyStatusBar::CMyStatusBar(QWidget* parent) : QStatusBar(parent), m_progress(new QProgressBar(this))
@@ -30,12 +33,41 @@ CMyStatusBar::CMyStatusBar(QWidget* parent) : QStatusBar(parent), m_progress(new
             addWidget(label, 1);
         } else {
             label->setAlignment(Qt::AlignCenter);
-            label->setFixedWidth(kPartWidths[static_cast<std::size_t>(part)]);
             addPermanentWidget(label);
         }
     }
     m_progress->setTextVisible(false);
     m_progress->hide();
+    ApplyPartWidths();
+}
+
+std::array<int, StatusPartCount> CMyStatusBar::PartWidthsFor(int clientWidth)
+{
+    std::array<int, StatusPartCount> widths = kPartWidths;
+    int others = 0;
+    for (int part = 1; part < StatusPartCount; ++part)
+        others += widths[static_cast<std::size_t>(part)];
+    int missing = kReadableMessageWidth - (clientWidth - others);
+    for (const auto& [part, narrowest] : kShrinkable) {
+        int& width = widths[static_cast<std::size_t>(part)];
+        const int give = std::clamp(missing, 0, width - narrowest);
+        width -= give;
+        others -= give;
+        missing -= give;
+    }
+    widths[StatusMessage] = std::max(clientWidth - others, kMinMessageWidth);
+    return widths;
+}
+
+void CMyStatusBar::ApplyPartWidths()
+{
+    const std::array<int, StatusPartCount> widths = PartWidthsFor(contentsRect().width());
+    for (int part = 1; part < StatusPartCount; ++part) {
+        QLabel* label = m_parts[static_cast<std::size_t>(part)];
+        const int width = widths[static_cast<std::size_t>(part)];
+        if (label->minimumWidth() != width || label->maximumWidth() != width)
+            label->setFixedWidth(width);
+    }
     PlaceProgressBar();
 }
 
@@ -77,7 +109,7 @@ void CMyStatusBar::PlaceProgressBar()
 void CMyStatusBar::resizeEvent(QResizeEvent* event)
 {
     QStatusBar::resizeEvent(event);
-    PlaceProgressBar();
+    ApplyPartWidths();
 }
 
 bool CMyStatusBar::eventFilter(QObject* watched, QEvent* event)

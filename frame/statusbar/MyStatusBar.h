@@ -20,7 +20,15 @@ public:
     static constexpr std::array<int, StatusPartCount> kPartWidths = {0, 200, 400, 80, 250, 50};
     static constexpr int kMaxPartText = 259;
 
+    // Part 0 keeps at least this much, for menu help and messages, as long as the other parts can give it.
+    static constexpr int kReadableMessageWidth = 250;
+
     explicit CMyStatusBar(QWidget* parent = nullptr);
+
+    // The six widths for a bar's client width: parts 1 to 5 at their own widths when that leaves part 0
+    // readable, else the character-set, position and file-type parts give up room down to what their
+    // usual texts need; part 0 gets the rest, at least 20.
+    static std::array<int, StatusPartCount> PartWidthsFor(int clientWidth);
 
     // False when the part already shows that text (nothing is redrawn).
     bool SetPartText(int part, const QString& text);
@@ -45,6 +53,7 @@ protected:
 private:
     // The progress bar covers part 0.
     void PlaceProgressBar();
+    void ApplyPartWidths();
 
     std::array<QLabel*, StatusPartCount> m_parts{};
     QProgressBar* m_progress;

@@ -129,6 +129,20 @@ TEST(StatusTexts, TitleShowsTheActivePath)
     EXPECT_EQ(FrameTitle(&deep), QStringLiteral("/") + QString(227, u'd') + QStringLiteral(" - Quilldex"));
 }
 
+TEST(MyStatusBar, NarrowBarsKeepTheMessagePartReadable)
+{
+    using Widths = std::array<int, StatusPartCount>;
+    const std::pair<int, Widths> cases[] = {
+        {1600, {620, 200, 400, 80, 250, 50}},
+        {1230, {250, 200, 400, 80, 250, 50}},
+        {1000, {250, 170, 300, 80, 150, 50}},  // the default window
+        {900, {200, 120, 300, 80, 150, 50}},
+        {600, {20, 120, 300, 80, 150, 50}},
+    };
+    for (const auto& [clientWidth, widths] : cases)
+        EXPECT_EQ(CMyStatusBar::PartWidthsFor(clientWidth), widths) << clientWidth;
+}
+
 TEST(MyStatusBar, PartsTextsClicksAndProgress)
 {
     CMyStatusBar bar;

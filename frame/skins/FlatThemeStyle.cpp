@@ -1,0 +1,346 @@
+// Flat drawing in the skin's colours: one flat fill for the bars, gradients only on hot and pressed
+// toolbar buttons, and menus with an etched gutter.
+#include "frame/skins/FlatThemeStyle.h"
+
+#include "platform/Win32xx/WndBase.h"
+
+#include <QLinearGradient>
+#include <QMenu>
+#include <QPainter>
+#include <QStyleOptionMenuItem>
+#include <QStyleOptionToolButton>
+#include <QToolButton>
+
+namespace {
+
+using Win32xx::ColorFromRef;
+
+constexpr int kMenuTextGap = 6;
+constexpr int kDropDownPart = 13;  // width of a drop-down button's arrow part
+
+// A groove: a dark line with a light one under or right of it.
+void DrawEtchedLine(QPainter* painter, QPoint from, QPoint to, const QPalette& palette, bool horizontal)
+{
+    painter->save();
+    painter->setPen(palette.color(QPalette::Mid));
+    painter->drawLine(from, to);
+    painter->setPen(palette.color(QPalette::Light));
+    const QPoint step = horizontal ? QPoint(0, 1) : QPoint(1, 0);
+    painter->drawLine(from + step, to + step);
+    painter->restore();
+}
+
+QRect Shrunk(const QRect& rect, int by)
+{
+    return rect.adjusted(by, by, -by, -by);
+}
+
+// Three lines of 5, 3 and 1 pixels, one under the other, centred on the point.
+void DrawArrowLines(QPainter* painter, QPoint centre, const QColor& color)
+{
+    painter->save();
+    painter->setPen(color);
+    for (int row = 0; row < 3; ++row) {
+        const int half = 2 - row;
+        painter->drawLine(centre.x() - half, centre.y() - 1 + row, centre.x() + half, centre.y() - 1 + row);
+    }
+    painter->restore();
+}
+
+} // namespace
+
+FlatThemeStyle::FlatThemeStyle(QStyle* base, const SkinTheme& theme) : QProxyStyle(base), m_theme(theme) {}
+
+QPalette SkinPalette(const SkinTheme& theme, const QPalette& base)
+{
+    QPalette palette = base;
+    if (!theme.themed)
+        return palette;
+    const QColor bars = ColorFromRef(theme.rebar.bkgnd1);
+    palette.setColor(QPalette::Window, bars);
+    palette.setColor(QPalette::Button, bars);
+    if (theme.IsDark()) {
+        const QColor text(0xDC, 0xDF, 0xE4);
+        const QColor field = bars.darker(130);
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            palette.setColor(group, QPalette::WindowText, text);
+            palette.setColor(group, QPalette::ButtonText, text);
+            palette.setColor(group, QPalette::Text, text);
+            palette.setColor(group, QPalette::ToolTipText, text);
+        }
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+            palette.setColor(QPalette::Disabled, role, QColor(0x7A, 0x7F, 0x88));
+        palette.setColor(QPalette::Base, field);
+        palette.setColor(QPalette::AlternateBase, bars);
+        palette.setColor(QPalette::ToolTipBase, bars.lighter(130));
+        palette.setColor(QPalette::Highlight, ColorFromRef(theme.menu.hot2));
+        palette.setColor(QPalette::HighlightedText, Qt::white);
+        palette.setColor(QPalette::Light, bars.lighter(150));
+        palette.setColor(QPalette::Midlight, bars.lighter(125));
+        palette.setColor(QPalette::Mid, bars.darker(140));
+        palette.setColor(QPalette::Dark, bars.darker(170));
+        palette.setColor(QPalette::Shadow, Qt::black);
+        palette.setColor(QPalette::Link, QColor(0x7F, 0xB2, 0xF0));
+        palette.setColor(QPalette::PlaceholderText, QColor(0x8A, 0x8F, 0x98));
+    }
+    return palette;
+}
+
+QPalette FlatThemeStyle::standardPalette() const
+{
+    return SkinPalette(m_theme, baseStyle()->standardPalette());
+}
+
+void FlatThemeStyle::polish(QPalette& palette)
+{
+    palette = standardPalette();
+}
+
+void FlatThemeStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                                   const QWidget* widget) const
+{
+    switch (element) {
+    case PE_PanelMenuBar:
+        if (m_theme.menu.useThemes) {
+            painter->fillRect(option->rect, ColorFromRef(m_theme.rebar.bkgnd1));
+            return;
+        }
+        break;
+    case PE_PanelToolBar:
+        if (m_theme.rebar.useThemes) {
+            painter->fillRect(option->rect, ColorFromRef(m_theme.rebar.bkgnd1));
+            return;
+        }
+        break;
+    case PE_PanelButtonTool:
+        if (m_theme.toolbar.useThemes) {
+            DrawToolButtonPanel(option->rect, option->state, painter);
+            return;
+        }
+        break;
+    case PE_PanelMenu:
+    case PE_FrameMenu:
+        if (m_theme.menu.useThemes) {
+            if (element == PE_PanelMenu)
+                painter->fillRect(option->rect, ColorFromRef(m_theme.menu.pressed1));
+            painter->save();
+            painter->setPen(option->palette.color(QPalette::Mid));
+            painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+            painter->restore();
+            return;
+        }
+        break;
+    case PE_PanelStatusBar:
+        if (m_theme.status.useThemes) {
+            painter->fillRect(option->rect, ColorFromRef(m_theme.status.bkgnd1));
+            DrawEtchedLine(painter, option->rect.topLeft(), option->rect.topRight(), option->palette, true);
+            return;
+        }
+        break;
+    case PE_FrameStatusBarItem:
+        if (m_theme.status.useThemes)
+            return;  // parts are separated by their own widths, not boxed
+        break;
+    default:
+        break;
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+void FlatThemeStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                                 const QWidget* widget) const
+{
+    switch (element) {
+    case CE_MenuBarEmptyArea:
+        if (m_theme.menu.useThemes) {
+            painter->fillRect(option->rect, ColorFromRef(m_theme.rebar.bkgnd1));
+            return;
+        }
+        break;
+    case CE_MenuBarItem:
+        if (m_theme.menu.useThemes) {
+            DrawMenuBarItem(option, painter, widget);
+            return;
+        }
+        break;
+    case CE_MenuItem:
+        if (m_theme.menu.useThemes) {
+            DrawMenuItem(option, painter, widget);
+            return;
+        }
+        break;
+    case CE_ToolBar:
+        if (m_theme.rebar.useThemes) {
+            painter->fillRect(option->rect, ColorFromRef(m_theme.rebar.bkgnd1));
+            if (m_theme.rebarUseLines) {
+                const QRect r = option->rect;
+                DrawEtchedLine(painter, QPoint(std::max(r.left() - 4, 0), r.bottom() - 1), r.bottomRight() - QPoint(0, 1),
+                               option->palette, true);
+            }
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+void FlatThemeStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                                        QPainter* painter, const QWidget* widget) const
+{
+    const auto* tool = qstyleoption_cast<const QStyleOptionToolButton*>(option);
+    if (control == CC_ToolButton && tool != nullptr && m_theme.toolbar.useThemes
+        && (tool->features & QStyleOptionToolButton::MenuButtonPopup) != 0) {
+        DrawDropDownButton(option, painter, widget);
+        return;
+    }
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+}
+
+void FlatThemeStyle::DrawMenuBarItem(const QStyleOption* option, QPainter* painter, const QWidget* widget) const
+{
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (item == nullptr)
+        return;
+    painter->fillRect(option->rect, ColorFromRef(m_theme.rebar.bkgnd1));
+    const bool hot = (option->state & State_Selected) != 0 && (option->state & State_Enabled) != 0;
+    const bool pressed = hot && (option->state & State_Sunken) != 0;
+    if (hot) {
+        const QRect r = option->rect.adjusted(0, 1, -1, -2);
+        painter->fillRect(r, ColorFromRef(pressed ? m_theme.menu.pressed1 : m_theme.menu.hot2));
+        painter->save();
+        painter->setPen(ColorFromRef(m_theme.menu.outline));
+        painter->drawRect(r);
+        painter->restore();
+    }
+    // Light text stays readable on a dark bar, dark text on the light hot colours.
+    QPalette palette = option->palette;
+    if (hot && m_theme.IsDark())
+        palette.setColor(QPalette::ButtonText, Qt::white);
+    proxy()->drawItemText(painter, option->rect, Qt::AlignCenter | Qt::TextShowMnemonic | Qt::TextSingleLine,
+                          palette, (option->state & State_Enabled) != 0, item->text, QPalette::ButtonText);
+    Q_UNUSED(widget);
+}
+
+void FlatThemeStyle::DrawMenuItem(const QStyleOption* option, QPainter* painter, const QWidget* widget) const
+{
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (item == nullptr)
+        return;
+    const QRect rect = option->rect;
+    const int gutter = std::max(item->maxIconWidth, 16) + 8;
+    const QColor menuColor = ColorFromRef(m_theme.menu.pressed1);
+    painter->fillRect(rect, menuColor);
+    DrawEtchedLine(painter, QPoint(rect.left() + gutter, rect.top()), QPoint(rect.left() + gutter, rect.bottom()),
+                   option->palette, false);
+    if (item->menuItemType == QStyleOptionMenuItem::Separator) {
+        const int y = rect.center().y();
+        DrawEtchedLine(painter, QPoint(rect.left() + gutter + 2, y), QPoint(rect.right() - 2, y), option->palette, true);
+        return;
+    }
+    const bool enabled = (option->state & State_Enabled) != 0;
+    const bool selected = (option->state & State_Selected) != 0 && enabled;
+    if (selected) {
+        QColor fill = ColorFromRef(m_theme.menu.hot2);
+        fill.setAlpha(150);
+        const QRect box = rect.adjusted(1, 1, -2, -2);
+        painter->save();
+        painter->setPen(ColorFromRef(m_theme.menu.outline));
+        painter->setBrush(fill);
+        painter->drawRect(box);
+        painter->restore();
+    }
+
+    // A checked item shows its icon in a highlighted box, or a tick when it has none.
+    const QRect iconBox(rect.left() + (gutter - 20) / 2, rect.top() + (rect.height() - 20) / 2, 20, 20);
+    const bool checked = item->checkType != QStyleOptionMenuItem::NotCheckable && item->checked;
+    if (checked) {
+        painter->save();
+        painter->setPen(ColorFromRef(m_theme.menu.outline));
+        painter->setBrush(ColorFromRef(m_theme.menu.hot2));
+        painter->drawRect(iconBox.adjusted(0, 0, -1, -1));
+        painter->restore();
+    }
+    if (!item->icon.isNull()) {
+        const QPixmap pixmap = item->icon.pixmap(QSize(16, 16), enabled ? QIcon::Normal : QIcon::Disabled);
+        painter->drawPixmap(iconBox.center() - QPoint(7, 7), pixmap);
+    } else if (checked) {
+        QStyleOptionMenuItem mark = *item;
+        mark.rect = Shrunk(iconBox, 3);
+        mark.state = option->state | State_On;
+        mark.palette.setColor(QPalette::Text, Qt::black);
+        mark.palette.setColor(QPalette::ButtonText, Qt::black);
+        const PrimitiveElement indicator = item->checkType == QStyleOptionMenuItem::Exclusive
+                                               ? PE_IndicatorRadioButton : PE_IndicatorMenuCheckMark;
+        QProxyStyle::drawPrimitive(indicator, &mark, painter, widget);
+    }
+
+    // The caption, and its shortcut right-aligned.
+    QString caption = item->text;
+    QString shortcut;
+    if (const qsizetype tab = caption.indexOf(u'\t'); tab >= 0) {
+        shortcut = caption.mid(tab + 1);
+        caption = caption.left(tab);
+    }
+    const QRect textRect = rect.adjusted(gutter + kMenuTextGap, 0, -(kMenuTextGap + 12), 0);
+    QPalette palette = option->palette;
+    if (selected && !m_theme.IsDark())
+        palette.setColor(QPalette::Text, Qt::black);
+    const int flags = Qt::AlignVCenter | Qt::TextShowMnemonic | Qt::TextSingleLine;
+    proxy()->drawItemText(painter, textRect, flags | Qt::AlignLeft, palette, enabled, caption, QPalette::Text);
+    if (!shortcut.isEmpty())
+        proxy()->drawItemText(painter, textRect, flags | Qt::AlignRight, palette, enabled, shortcut, QPalette::Text);
+    if (item->menuItemType == QStyleOptionMenuItem::SubMenu) {
+        QStyleOption arrow = *option;
+        arrow.rect = QRect(rect.right() - 14, rect.top() + (rect.height() - 9) / 2, 9, 9);
+        arrow.palette = palette;
+        QProxyStyle::drawPrimitive(PE_IndicatorArrowRight, &arrow, painter, widget);
+    }
+}
+
+void FlatThemeStyle::DrawToolButtonPanel(const QRect& rect, QStyle::State state, QPainter* painter) const
+{
+    if ((state & State_Enabled) == 0)
+        return;
+    const bool pressed = (state & (State_Sunken | State_On)) != 0;
+    const bool hot = (state & State_MouseOver) != 0;
+    if (!pressed && !hot)
+        return;
+    const ToolBarTheme& t = m_theme.toolbar;
+    QLinearGradient gradient(rect.topLeft(), rect.bottomLeft());
+    gradient.setColorAt(0, ColorFromRef(pressed ? t.pressed1 : t.hot1));
+    gradient.setColorAt(1, ColorFromRef(pressed ? t.pressed2 : t.hot2));
+    painter->save();
+    painter->fillRect(rect.adjusted(1, 1, -1, -1), gradient);
+    painter->setPen(ColorFromRef(t.outline));
+    painter->drawRect(rect.adjusted(0, 0, -1, -1));
+    painter->restore();
+}
+
+void FlatThemeStyle::DrawDropDownButton(const QStyleOptionComplex* option, QPainter* painter,
+                                        const QWidget* widget) const
+{
+    const auto* tool = qstyleoption_cast<const QStyleOptionToolButton*>(option);
+    const QRect rect = option->rect;
+    QStyle::State state = option->state;
+    if ((tool->activeSubControls & SC_ToolButtonMenu) != 0 && (state & State_Sunken) != 0)
+        state |= State_Sunken;
+    DrawToolButtonPanel(rect, state, painter);
+    const bool hot = (state & (State_MouseOver | State_Sunken)) != 0 && (state & State_Enabled) != 0;
+    if (hot) {
+        painter->save();
+        painter->setPen(ColorFromRef(m_theme.toolbar.outline));
+        const int x = rect.right() - kDropDownPart;
+        painter->drawLine(x, rect.top() + 1, x, rect.bottom() - 1);
+        painter->restore();
+    }
+    QStyleOptionToolButton label = *tool;
+    label.rect = rect.adjusted(0, 0, -kDropDownPart, 0);
+    if ((state & State_Sunken) != 0)
+        label.rect.translate(1, 1);
+    QProxyStyle::drawControl(CE_ToolButtonLabel, &label, painter, widget);
+    const QColor arrowColor = (state & State_Enabled) == 0 ? option->palette.color(QPalette::Disabled, QPalette::ButtonText)
+                              : m_theme.IsDark() ? option->palette.color(QPalette::ButtonText) : QColor(Qt::black);
+    DrawArrowLines(painter, QPoint(rect.right() - kDropDownPart / 2, rect.center().y()), arrowColor);
+}

@@ -1,0 +1,88 @@
+// Command pictures cut once from the strip, and the toolbar tips.
+#include "frame/toolbars/CommandImages.h"
+
+#include "frame/commands/CommandTable.h"
+#include "frame/commands/MainMenu.h"
+#include "platform/Win32xx/Resource.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QStyle>
+#include <QStyleOption>
+
+#include <functional>
+#include <set>
+
+namespace {
+
+constexpr int kCommandBitmap = 41;
+constexpr int kImageSize = 16;
+constexpr QRgb kImageMask = qRgb(0xC0, 0xC0, 0xC0);
+constexpr qsizetype kMaxTipLength = 80;
+
+const std::set<int>& MainMenuIds()
+{
+    static const std::set<int> ids = [] {
+        std::set<int> found;
+        const std::function<void(const std::vector<MenuNode>&)> walk = [&](const std::vector<MenuNode>& nodes) {
+            for (const MenuNode& node : nodes) {
+                if (node.IsSubMenu())
+                    walk(node.children);
+                else if (!node.IsSeparator())
+                    found.insert(node.id);
+            }
+        };
+        walk(MainMenuLayout());
+        return found;
+    }();
+    return ids;
+}
+
+} // namespace
+
+const QList<QPixmap>& CommandImageStrip()
+{
+    static const QList<QPixmap> images =
+        Win32xx::CutImageStrip(Win32xx::LoadBitmapResource(kCommandBitmap), kImageSize, kImageMask);
+    return images;
+}
+
+QIcon CommandIcon(int id)
+{
+    const int index = CommandImageIndex(id);
+    const QList<QPixmap>& images = CommandImageStrip();
+    if (index < 0 || index >= images.size())
+        return {};
+    QIcon icon(images.at(index));
+    QStyleOption option;
+    option.palette = QApplication::palette();
+    icon.addPixmap(QApplication::style()->generatedIconPixmap(QIcon::Disabled, images.at(index), &option), QIcon::Disabled);
+    return icon;
+}
+
+QString ToolTipText(const QString& menuCaption, const QString& helpText)
+{
+    QString tip = menuCaption.isEmpty() ? helpText : menuCaption;
+    tip = tip.left(tip.indexOf(u'\t'));
+    // "&&" is a literal ampersand; a single one marks the mnemonic.
+    tip.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(u'&').replace(u'\x01', u'&');
+    return tip.size() >= kMaxTipLength ? QString() : tip;
+}
+
+bool IsInMainMenu(int id)
+{
+    return MainMenuIds().count(id) != 0;
+}
+
+void DecorateCommandAction(QAction* action)
+{
+    const int id = action->data().toInt();
+    if (action->icon().isNull())
+        action->setIcon(CommandIcon(id));
+    const CommandInfo* info = FindCommandInfo(id);
+    const QString caption = info != nullptr && IsInMainMenu(id) ? QString::fromUtf8(info->caption) : QString();
+    // Without a tip of its own a button shows its command's name.
+    const QString tip = ToolTipText(caption, action->statusTip());
+    if (!tip.isEmpty())
+        action->setToolTip(tip);
+}

@@ -1,0 +1,24 @@
+// The pictures and tips of commands: the command-image strip cut into icons for toolbars and menus,
+// and the tip a toolbar button shows.
+#pragma once
+
+#include <QIcon>
+#include <QList>
+#include <QPixmap>
+#include <QString>
+
+class QAction;
+
+// The strip's pictures in the order of the command-image table (bitmap 41, mask colour 0xC0C0C0).
+const QList<QPixmap>& CommandImageStrip();
+// The command's picture with its greyed copy; null for a command without one.
+QIcon CommandIcon(int id);
+
+// A button's tip: its main-menu caption without "&" and without a shortcut part; the help text when the
+// main menu has no item for it; none for a caption of 80 characters or more.
+QString ToolTipText(const QString& menuCaption, const QString& helpText);
+// True when the main menu has an item with the id.
+bool IsInMainMenu(int id);
+
+// Gives a command action its picture and its tip.
+void DecorateCommandAction(QAction* action);
