@@ -438,6 +438,9 @@ CommandSnapshot CMainFrame::TakeCommandSnapshot()
         s.modified = doc->IsModified();
         s.untitled = doc->IsUntitled();
         s.readOnly = doc->IsReadOnly();
+        s.foldLevel = doc->m_foldLevel;
+        s.lineMarkersOn = doc->m_lineMarkersOn;
+        s.bookmarkCount = doc->m_bookmarkCount;
         s.split = doc->m_splitType == CSplitView::SplitBelow   ? SplitState::Horizontal
                   : doc->m_splitType == CSplitView::SplitRight ? SplitState::Vertical
                                                                : SplitState::None;
