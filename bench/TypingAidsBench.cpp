@@ -1,0 +1,145 @@
+// Typing into a 100 MB document with every editing aid on, beside the same typing with every aid off.
+#include "bench/BenchSupport.h"
+
+#include "core/document/Document.h"
+#include "core/language/LexerInfo.h"
+#include "core/services/Services.h"
+#include "core/settings/AppSettings.h"
+#include "core/textview/HiddenTextView.h"
+#include "core/textview/TextEditView.h"
+#include "editing/spelling/SpellChecker.h"
+#include "editing/tools/ChangeBar.h"
+#include "editing/tools/TagMatcher.h"
+#include "editing/typing/TypingAids.h"
+
+#include <Qsci/qsciscintillabase.h>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <string>
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+struct Language {
+    const char* name;
+    int lexer;
+    const char* typed; // typed again and again up to kTypedChars
+};
+
+const Language kLanguages[] = {
+    {"cpp", Sci::SCLEX_CPP, "if (count) { value = index(alpha, \"beta\"); } // a comment wiht a mispelt word\n"},
+    {"html", Sci::SCLEX_HTML, "<div class=\"x\"><p>Some text wiht <b>bold</b> words</p></div>\n"},
+};
+
+constexpr int kTypedChars = 300;
+
+struct Loaded {
+    CTextEditView* view = nullptr;
+    CDocument* document = nullptr;
+    LexerInfo language{QStringLiteral("bench")};
+};
+
+Loaded& LoadedView()
+{
+    static Loaded loaded = [] {
+        Loaded made;
+        CreateHiddenTextView();
+        const QString path = Bench::GeneratedFile("typing-100MB.txt", 100'000'000, "UTF-8", "\n");
+        made.view = new CTextEditView;
+        made.view->Create();
+        made.view->resize(1000, 800);
+        made.view->show();
+        made.document = new CDocument(DocSaved, path, true);
+        if (!made.document->Load(QStringLiteral("UTF-8"), false))
+            qFatal("load failed");
+        made.view->AttachDocument(*made.document);
+        made.language.callTips.paramOpen = QStringLiteral("(");
+        made.language.callTips.paramSep = QStringLiteral(",");
+        made.language.callTips.paramClose = QStringLiteral(")");
+        made.language.SetKeywords(QStringLiteral("if else while for return int char value"), 0);
+        return made;
+    }();
+    return loaded;
+}
+
+// Every editing aid, with every setting that turns one on.
+struct AllAids {
+    AppSettings settings;
+    CTypingAids typing;
+    CSpellChecker spelling;
+    CChangeBar changeBar;
+    CTagMatcher tagMatcher;
+
+    AllAids()
+    {
+        settings.textView.spellCheck = true;
+        settings.tagTrigByChar = true;
+        settings.autoCompBraces = true;
+        settings.autoCompHtmlTag = true;
+        settings.autoCompWordIncDicWords = true;
+        settings.autoCompWordIncDocWords = true;
+        if (!spelling.Init())
+            qFatal("no en_US dictionary");
+        Settings = &settings;
+        Services::Install(static_cast<ITypingAids*>(&typing));
+        Services::Install(static_cast<ISpellChecker*>(&spelling));
+        Services::Install(static_cast<IChangeBar*>(&changeBar));
+        Services::Install(static_cast<ITagMatcher*>(&tagMatcher));
+    }
+    ~AllAids()
+    {
+        Services::ResetAll();
+        Settings = nullptr;
+    }
+};
+
+void TypeText(CTextEditView& view, const std::string& text, int chars)
+{
+    for (int i = 0; i < chars; ++i) {
+        const char c = text[static_cast<size_t>(i) % text.size()];
+        QKeyEvent press(QEvent::KeyPress, c == '\n' ? Qt::Key_Return : 0, Qt::NoModifier,
+                        c == '\n' ? QStringLiteral("\r") : QString(QChar(c)));
+        QCoreApplication::sendEvent(&view, &press);
+        // What the view runs after each change before it paints.
+        view.OnUpdateUI();
+    }
+}
+
+void BM_Typing(benchmark::State& state, const Language& language, bool aidsOn)
+{
+    Loaded& loaded = LoadedView();
+    CTextEditView& view = *loaded.view;
+    loaded.language.lexerId = language.lexer;
+    loaded.document->SetLexer(aidsOn ? &loaded.language : nullptr);
+    view.SetLexerId(language.lexer);
+    std::unique_ptr<AllAids> aids = aidsOn ? std::make_unique<AllAids>() : nullptr;
+    // In the middle of the document, at a line start.
+    const sptr_t middleLine = view.GetLineCount() / 2;
+    for (auto _ : state) {
+        view.GotoPos(view.PositionFromLine(middleLine));
+        TypeText(view, language.typed, kTypedChars);
+        view.SendEditor(Sci::SCI_AUTOCCANCEL);
+        view.SendEditor(Sci::SCI_CALLTIPCANCEL);
+    }
+    state.counters["chars"] = kTypedChars;
+}
+
+void Register()
+{
+    for (const Language& language : kLanguages) {
+        const std::string name = language.name;
+        benchmark::RegisterBenchmark(("Typing/aids-off/" + name).c_str(), BM_Typing, language, false)
+            ->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+        benchmark::RegisterBenchmark(("Typing/aids-on/" + name).c_str(), BM_Typing, language, true)
+            ->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Register();
+    return Bench::Main(argc, argv);
+}
