@@ -11,6 +11,7 @@
 #include "core/services/Services.h"
 #include "frame/MainFrame.h"
 #include "frame/about/UpdateCheck.h"
+#include "frame/documents/DocumentManager.h"
 #include "frame/statusbar/MyStatusBar.h"
 #include "platform/IdleTimer.h"
 #include "platform/InstanceChannel.h"
@@ -199,6 +200,12 @@ bool CMainApp::CreateFrame()
     m_receiver->Attach([frame](const QString& path, const CmdLinePos& pos) { frame->OpenFile(path, pos); },
                        [frame]() { Platform::RaiseWindow(frame); });
     return true;
+}
+
+void CMainApp::CheckChangedFiles()
+{
+    if (m_frame != nullptr)
+        m_frame->Documents().OnIdleCheck();
 }
 
 void CMainApp::UpdateStatusBar()

@@ -53,7 +53,7 @@ protected:
     virtual void UpdateCommandStates();
     virtual bool AutoCheckUpdate() const;
     virtual void StartUpdateCheck();
-    virtual void CheckChangedFiles() {}
+    virtual void CheckChangedFiles();
 
     // Set until the main window has finished its start; the idle work waits for it.
     bool m_frameStarting = true;

@@ -27,6 +27,9 @@
 #include "frame/commands/MainMenu.h"
 #include "frame/commands/ShortcutBinding.h"
 #include "frame/editingaids/EditingAidCommands.h"
+#include "frame/dialogs/SaveFileConfirmDlg.h"
+#include "frame/documents/DocumentManager.h"
+#include "frame/documents/RecentFilesMenu.h"
 #include "frame/find/FindCommands.h"
 #include "frame/panels/PanelManager.h"
 #include "frame/panels/PanelTable.h"
@@ -45,6 +48,7 @@
 #include "frame/toolbars/ToolbarCommands.h"
 #include "platform/MessageBox.h"
 #include "platform/Win32xx/Resource.h"
+#include "platform/Window.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -96,6 +100,7 @@ const QString kDockStateKey = QStringLiteral("Dock Windows/State");
 const QString kGeometryKey = QStringLiteral("Frame Settings/Geometry");
 // How long the close waits for a worker to notice it should stop.
 constexpr int kWorkerStopMs = 10000;
+const QString kRecentFilesKey = QStringLiteral("Recent Files/Paths");
 
 } // namespace
 
@@ -123,12 +128,13 @@ CMainFrame::CMainFrame()
     resize(1000, 700);
     setAcceptDrops(true);
     m_tabGroups = new TabGroupArea(TabGroupHost{[this](CDocument*) { OnDocumentActivated(); },
-                                                 [this](CDocument* doc) { CloseTab(doc); },
+                                                 [this](CDocument* doc) { m_docs->CloseDocument(doc); },
                                                  [this](int id) { SendCommand(id); },
-                                                 [this] { return m_closing; }},
+                                                 [this] { return m_closing || (m_docs != nullptr && m_docs->IsBatch()); }},
                                    this);
     m_tabGroups->ApplyTabPositions(Settings == nullptr || Settings->fileTabOnTop);
     setCentralWidget(m_tabGroups);
+    m_docs = std::make_unique<DocumentManager>(static_cast<IDocumentHost&>(*this));
 
     RegisterHandlers();
     m_actions = new CommandActions([this](int id) { OnCommand(static_cast<unsigned>(id)); },
@@ -140,6 +146,7 @@ CMainFrame::CMainFrame()
     m_toolbars->SetupToolBar(Settings != nullptr ? Settings->toolbarText : QString());
     RegisterToolbarCommands(m_router, *m_toolbars);
     m_shortcuts = new ShortcutBinding(this, *m_actions);
+    ConnectRecentFilesMenu(*m_actions, [this] { return m_docs->RecentFiles().Paths(); });
     // Shortcuts work while the menus are closed.
     addActions(m_actions->AllActions());
     setStatusBar(m_statusBar);
@@ -153,7 +160,7 @@ CMainFrame::~CMainFrame()
 {
     m_closing = true;
     m_panels->SetClosing();
-    CloseAllDocuments();
+    m_docs.reset();
     DestroyHiddenTextView();
 }
 
@@ -165,12 +172,33 @@ void CMainFrame::RegisterHandlers()
     RegisterAboutCommands(m_router, this);
     RegisterHtmlCommands(m_router, this, [this] { return GetActiveDocument(); });
     on(New, [this] { return NewFile(); });
-    on(Close, [this] {
-        if (CDocument* doc = GetActiveDocument())
-            CloseTab(doc);
+    on(Open, [this] { return m_docs->OnFileOpen(); });
+    on(Save, [this] { return m_docs->SaveDocument(nullptr); });
+    on(SaveAs, [this] { return m_docs->SaveDocumentAs(nullptr); });
+    on(SaveAll, [this] {
+        m_docs->SaveAllDocuments();
         return 1;
     });
+    on(Reload, [this] { return m_docs->ReloadDocument(GetActiveDocument()); });
+    on(Close, [this] { return m_docs->CloseDocument(nullptr); });
     on(CloseAll, [this] { return CloseAllDocuments(); });
+    on(CloseAllButThis, [this] { return m_docs->CloseAllButActive(); });
+    m_router.SetRangeHandler(CommandRanges::CompareWith, [this](int id) {
+        m_docs->CompareWithFile(id - CommandRanges::CompareWith.first);
+        return 1;
+    });
+    m_router.SetRangeHandler(CommandRanges::RecentFiles,
+                             [this](int id) { return m_docs->OnRecentFile(id - CommandRanges::RecentFiles.first); });
+    on(OpenAllRecentFiles, [this] {
+        // Entries that fail leave the list: open from a copy.
+        const QStringList paths = m_docs->RecentFiles().Paths();
+        m_docs->OpenFileList(paths);
+        return 1;
+    });
+    on(EmptyRecentFileList, [this] {
+        m_docs->RecentFiles().Clear();
+        return 1;
+    });
     on(Exit, [this] {
         close();
         return 1;
@@ -248,6 +276,7 @@ void CMainFrame::LoadRegistrySettings()
 {
     const std::unique_ptr<QSettings> registry = OpenRegistry();
     restoreGeometry(registry->value(kGeometryKey).toByteArray());
+    m_docs->RecentFiles().SetPaths(registry->value(kRecentFilesKey).toStringList());
     // restoreState only places docks that exist: the stored groups are made first.
     std::vector<std::vector<int>> groups;
     for (const QString& text : registry->value(kPanelListKey).toStringList()) {
@@ -265,6 +294,7 @@ void CMainFrame::SaveRegistrySettings()
 {
     const std::unique_ptr<QSettings> registry = OpenRegistry();
     registry->setValue(kGeometryKey, saveGeometry());
+    registry->setValue(kRecentFilesKey, m_docs->RecentFiles().Paths());
     QStringList groups;
     for (const std::vector<int>& group : m_panels->PanelGroups()) {
         QStringList ids;
@@ -348,70 +378,67 @@ int CMainFrame::SendToTarget(unsigned message)
     return 1;
 }
 
-void CMainFrame::AddDocumentTab(std::unique_ptr<CDocument> owned)
+CSplitView* CMainFrame::SplitViewOf(CDocument& doc)
 {
-    CDocument* doc = owned.get();
-    CSplitView* split = doc->GetSplitView(0) != nullptr ? doc->GetSplitView(0) : CreateSplitView(doc);
-    split->InitTextView(*doc, 0);
-    m_documents.push_back(std::move(owned));
-    m_tabGroups->AddDocument(doc, split, doc->GetFileName());
+    return doc.GetSplitView(0) != nullptr ? doc.GetSplitView(0) : CreateSplitView(&doc);
 }
 
-void CMainFrame::CloseTab(CDocument* doc)
+void CMainFrame::AddPage(CDocument& doc)
 {
-    m_history.RemoveDocument(doc);
-    m_tabGroups->CloseDocument(doc);
+    m_tabGroups->AddDocument(&doc, SplitViewOf(doc), doc.GetFileName());
+}
+
+void CMainFrame::RemovePage(CDocument& doc)
+{
+    if (m_targetView != nullptr && m_targetView->GetDocument() == &doc)
+        m_targetView = nullptr;
+    m_tabGroups->CloseDocument(&doc);
     // A split view that never got a tab (a failed load) goes with its document.
-    delete doc->GetSplitView(0);
-    std::erase_if(m_documents, [doc](const std::unique_ptr<CDocument>& owned) { return owned.get() == doc; });
-    NotifyPanel(PanelFileList, NotifyDocumentClosed, nullptr, 0);
+    delete doc.GetSplitView(0);
+}
+
+void CMainFrame::UpdatePageTitle(CDocument& doc)
+{
+    m_tabGroups->UpdateTabTitle(&doc);
+    UpdateTitle();
+}
+
+bool CMainFrame::PanelExists(int panelId) const
+{
+    return m_panels->GetDockerByID(panelId) != nullptr;
+}
+
+void CMainFrame::RaiseWindow()
+{
+    if (!m_starting)
+        Platform::RaiseWindow(this);
+}
+
+bool CMainFrame::IsSnippetDocument(const CDocument* doc)
+{
+    return m_docs != nullptr && m_docs->IsSnippetDocument(doc);
 }
 
 int CMainFrame::CloseAllDocuments()
 {
-    while (!m_documents.empty())
-        CloseTab(m_documents.back().get());
-    return 1;
+    return m_docs->CloseAllDocuments();
 }
 
 int CMainFrame::NewFile()
 {
-    const QString name = QStringLiteral("Untitled_%1.txt").arg(m_untitledCounter++);
-    auto doc = std::make_unique<CDocument>(DocUntitled, name, false);
-    doc->CreateEditorDocument();
-    AddDocumentTab(std::move(doc));
-    return 1;
+    return m_docs->NewFile();
 }
 
 bool CMainFrame::OpenFile(const QString& path, const CmdLinePos& pos)
 {
-    CDocument* open = nullptr;
-    for (CDocument* doc : m_tabGroups->Documents()) {
-        if (doc->GetPathName() == path)
-            open = doc;
+    CDocument* doc = m_docs->OpenAt(path, pos);
+    if (doc == nullptr)
+        return false;
+    if (CTextEditView* view = m_docs->TextViewOf(doc)) {
+        ReportOpened(path, view->LineFromPosition(view->GetCaret()), view->GetCaretColumn());
+        if (doc == GetActiveDocument())
+            view->setFocus();
     }
-    if (open == nullptr) {
-        auto doc = std::make_unique<CDocument>(DocSaved, path, false);
-        if (!doc->LoadWithFallbacks(QString())) {
-            delete doc->GetSplitView(0);
-            return false;
-        }
-        doc->SetState(DocSaved);
-        open = doc.get();
-        AddDocumentTab(std::move(doc));
-        for (int id : NotificationReceivers(NotifyFileOpened))
-            NotifyPanel(id, NotifyFileOpened, nullptr, 0);
-    }
-    ActivateDocument(open);
-    CTextEditView* view = open->GetSplitView(0)->GetTextView();
-    if (pos.line != -1) {
-        const long line = std::max(pos.line, 1) - 1;
-        const long column = std::max(pos.column, 1) - 1;
-        view->GotoPos(view->SendEditor(Sci::SCI_FINDCOLUMN, static_cast<uptr_t>(line), column));
-    }
-    const sptr_t caret = view->GetCaret();
-    ReportOpened(path, view->LineFromPosition(caret), view->GetCaretColumn());
-    view->setFocus();
     return true;
 }
 
@@ -422,6 +449,7 @@ void CMainFrame::OnDocumentActivated()
     UpdateTitle();
     UpdateCommandStates();
     m_panels->NotifyPanels(NotifyActiveDocumentChanged, 0, 0);
+    m_docs->OnDocumentActivated(GetActiveDocument());
 }
 
 int CMainFrame::OnCommand(unsigned commandWord)
@@ -488,6 +516,7 @@ CommandSnapshot CMainFrame::TakeCommandSnapshot()
     if (s.hasDocument && s.hexMode)
         s.clipboardHasText = QGuiApplication::clipboard()->mimeData() != nullptr
                              && QGuiApplication::clipboard()->mimeData()->hasText();
+    s.recentFilesEmpty = m_docs->RecentFiles().Paths().isEmpty();
     s.alwaysOnTop = m_alwaysOnTop;
     s.fullScreen = m_fullScreen;
     s.activeGroupTabCount = m_tabGroups->ActiveGroup()->Count();
@@ -636,13 +665,15 @@ void CMainFrame::OpenUrl(const QUrl& url)
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
-    // Until the exit dialog exists, a plain question keeps modified documents from being lost.
-    bool modified = false;
-    for (const CDocument* doc : DocumentList::Instance())
-        modified = modified || doc->IsModified();
-    if (modified && ShowMessage(MessageQuestion, "Some documents are modified. Exit without saving them?") != Platform::IdYes) {
-        event->ignore();
-        return;
+    if (m_docs->HasModifiedDocuments()) {
+        CSaveFileConfirmDlg dialog(
+            m_docs->Documents(), [this](const std::vector<CDocument*>& docs) { return m_docs->SaveAllDocuments(&docs); },
+            this);
+        dialog.DoModal(this);
+        if (dialog.ProceedFlag() == 0) {
+            event->ignore();
+            return;
+        }
     }
     OnClose();
     event->accept();
@@ -655,6 +686,7 @@ void CMainFrame::OnClose()
     m_closing = true;
     m_panels->SetClosing();
     m_panels->RemoveClosedDockers();
+    m_docs->SetClosing();
     CloseAllDocuments();
     // Every history box (toolbars, docked pages, dialogs) hands its newest entries to the settings
     // before they are written; a box's own destruction comes too late for that.
@@ -668,6 +700,7 @@ void CMainFrame::OnClose()
     if (Settings != nullptr && !Settings->SaveConfig())
         LogA(2, "Cannot write config.xml");
     SaveRegistrySettings();
+    m_docs->ReleaseAll();
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
@@ -685,9 +718,6 @@ void CMainFrame::dropEvent(QDropEvent* event)
 int CMainFrame::OnDropFiles(const QMimeData* dropped)
 {
     const QStringList paths = LocalPaths(dropped);
-    for (const QString& path : paths)
-        OpenFile(path, CmdLinePos());
-    if (!paths.isEmpty())
-        activateWindow();
+    m_docs->OpenFileList(paths);
     return static_cast<int>(paths.size());
 }

@@ -6,6 +6,7 @@
 #include "core/startup/CommandLine.h"
 #include "frame/commands/CommandRouter.h"
 #include "frame/commands/CommandStates.h"
+#include "frame/documents/IDocumentHost.h"
 #include "frame/navigation/NavigationHistory.h"
 
 #include <QMainWindow>
@@ -16,6 +17,7 @@
 
 class CDocument;
 class CMyStatusBar;
+class DocumentManager;
 class CommandActions;
 class KeyPreTranslator;
 class MainToolBars;
@@ -25,7 +27,7 @@ class QMimeData;
 class QSettings;
 class TabGroupArea;
 
-class CMainFrame : public QMainWindow, public IMainFrame {
+class CMainFrame : public QMainWindow, public IMainFrame, private IDocumentHost {
     Q_OBJECT
 public:
     CMainFrame();
@@ -44,6 +46,8 @@ public:
     bool OpenFile(const QString& path, const CmdLinePos& pos);
     // A new untitled document "Untitled_<n>.txt"; returns 1.
     int NewFile();
+    // Opening, saving, reloading and closing.
+    DocumentManager& Documents() { return *m_docs; }
     // Opens the local files of a drop; other addresses are ignored. Returns the count opened or tried.
     int OnDropFiles(const QMimeData* dropped);
     CDocument* GetActiveDocument() const;
@@ -90,7 +94,7 @@ public:
     void ActivateTabGroupOf(CDocument* doc) override;
     void RedrawTabs(CFileTabbedMDI* group) override;
     CSplitView* CreateSplitView(CDocument* doc) override;
-    bool IsSnippetDocument(const CDocument*) override { return false; }
+    bool IsSnippetDocument(const CDocument* doc) override;
     void SetStatusText(int part, const QString& text) override;
     bool IsThemed() override;
     RebarTheme GetRebarTheme() override;
@@ -104,12 +108,20 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // IDocumentHost.
+    CSplitView* SplitViewOf(CDocument& doc) override;
+    void AddPage(CDocument& doc) override;
+    void RemovePage(CDocument& doc) override;
+    void SelectPage(CDocument& doc) override { ActivateDocument(&doc); }
+    void UpdatePageTitle(CDocument& doc) override;
+    CDocument* ActiveDocument() const override { return GetActiveDocument(); }
+    void DocumentClosing(CDocument& doc) override { m_history.RemoveDocument(&doc); }
+    bool PanelExists(int panelId) const override;
+    void RaiseWindow() override;
+    QWidget* Window() override { return this; }
+
     void RegisterHandlers();
     void OnClose();
-    // Shows a document that has just been made or loaded in a new tab of the active group.
-    void AddDocumentTab(std::unique_ptr<CDocument> doc);
-    // Takes the document's tab away and deletes the document, without asking anything.
-    void CloseTab(CDocument* doc);
     int CloseAllDocuments();
     void OnDocumentActivated();
     std::unique_ptr<QSettings> OpenRegistry() const;
@@ -129,9 +141,8 @@ private:
     ShortcutBinding* m_shortcuts = nullptr;
     QPointer<CTextEditView> m_targetView;
     // The open documents; their views are detached from them before they go.
-    std::vector<std::unique_ptr<CDocument>> m_documents;
+    std::unique_ptr<DocumentManager> m_docs;
     QString m_registryPath;
-    int m_untitledCounter = 0;
     bool m_starting = true;
     bool m_closing = false;
     bool m_newUntitledAtStart = true;

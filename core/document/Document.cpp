@@ -145,9 +145,11 @@ void CDocument::UpdateFileTime()
     if (!m_path.isEmpty() && ReadStatus(m_path, status) && status.exists) {
         m_lastWriteNs = status.modifiedNs;
         m_lastSize = status.size;
+        m_lastFileId = status.fileId;
     } else {
         m_lastWriteNs = 0;
         m_lastSize = -1;
+        m_lastFileId = 0;
     }
 }
 
@@ -179,6 +181,7 @@ int CDocument::CheckFileOnDisk()
         m_state = DocChanged;
         m_lastWriteNs = status.modifiedNs;
         m_lastSize = status.size;
+        m_lastFileId = status.fileId;
         return 1;
     }
     if (!examined)
@@ -188,10 +191,11 @@ int CDocument::CheckFileOnDisk()
         m_readOnly = !status.writable;
         changed = true;
     }
-    // A quick rewrite can keep the time; the size tells it apart.
-    if (status.modifiedNs != m_lastWriteNs || status.size != m_lastSize) {
+    // A quick rewrite can keep the time; the size tells it apart, and the file id a copy renamed into place.
+    if (status.modifiedNs != m_lastWriteNs || status.size != m_lastSize || status.fileId != m_lastFileId) {
         m_lastWriteNs = status.modifiedNs;
         m_lastSize = status.size;
+        m_lastFileId = status.fileId;
         m_state = DocChanged;
         changed = true;
     }
@@ -336,6 +340,7 @@ bool CDocument::StatFile(const QString& path, FileStatus& status)
     status.writable = ::access(native.constData(), W_OK) == 0;
     status.modifiedNs = int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
     status.size = int64_t{st.st_size};
+    status.fileId = (uint64_t{st.st_dev} << 48) ^ uint64_t{st.st_ino};
     return true;
 }
 

@@ -25,6 +25,7 @@ struct FileStatus {
     bool writable = false;
     int64_t modifiedNs = 0;   // modification time, nanoseconds since the epoch
     int64_t size = -1;
+    uint64_t fileId = 0;      // device and inode mixed: another file put in place by a rename differs
 };
 using FileStatusSource = std::function<bool(const QString& path, FileStatus& status)>;
 
@@ -147,6 +148,7 @@ private:
     bool m_ownsTempCopy = false;  // the copy was made by Save and goes with the document
     int64_t m_lastWriteNs = 0;
     int64_t m_lastSize = -1;
+    uint64_t m_lastFileId = 0;
     bool m_readOnly = false;
     bool m_modified = false;
     int m_eolMode = EolCrLf;

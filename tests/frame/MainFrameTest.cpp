@@ -12,6 +12,7 @@
 #include "core/settings/AppSettings.h"
 #include "core/textview/TextEditView.h"
 #include "frame/commands/CommandActions.h"
+#include "frame/dialogs/SaveFileConfirmDlg.h"
 #include "frame/panels/PanelManager.h"
 #include "frame/statusbar/MyStatusBar.h"
 #include "frame/tabs/FileTab.h"
@@ -21,6 +22,7 @@
 #include "tests/support/UiWait.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -78,6 +80,8 @@ TEST_F(Frame, StartsWithMenusPanelsUntitledDocumentAndStatus)
 
 TEST_F(Frame, HandOffPositionReachesTheViewAndTheTitle)
 {
+    // No language is loaded here: a source file would count as unknown and open in hex.
+    settings.hexModeForUnknown = false;
     frame->SetNewUntitledAtStart(false);
     frame->OnInitialUpdate();
     EXPECT_EQ(TabCount(), 0);
@@ -226,17 +230,25 @@ TEST_F(Frame, ClosingKeepsWhatWasTypedIntoAHistoryBox)
     EXPECT_TRUE(TestSupport::ReadFile(folder.FilePath(QStringLiteral("config.xml"))).contains("typed before closing"));
 }
 
-TEST_F(Frame, ModifiedDocumentsAskBeforeClosing)
+TEST_F(Frame, CancelOnTheExitDialogKeepsTheDocumentsAndSaveNoneStillWritesTheSettings)
 {
     frame->OnInitialUpdate();
     frame->GetActiveTextView()->SetText(QStringLiteral("unsaved"));
     frame->GetActiveDocument()->SetModified(true);
-    TestSupport::MessageCapture answers(Platform::IdNo);
-    EXPECT_FALSE(frame->close());
-    EXPECT_EQ(answers.Messages().size(), 1u);
+    const auto closeAnswering = [this](int command) {
+        UiWait::When([] { return qobject_cast<CSaveFileConfirmDlg*>(QApplication::activeModalWidget()) != nullptr; },
+                     [command] { qobject_cast<CSaveFileConfirmDlg*>(QApplication::activeModalWidget())->DispatchCommand(command); });
+        return frame->close();
+    };
+    const QString config = folder.FilePath(QStringLiteral("config.xml"));
+    QFile::remove(config);
+    EXPECT_FALSE(closeAnswering(Win32xx::IDCANCEL));
     EXPECT_EQ(TabCount(), 1);
-    answers.SetAnswer(Platform::IdYes);
-    EXPECT_TRUE(frame->close());
+    EXPECT_TRUE(frame->GetActiveDocument()->IsModified());
+    EXPECT_FALSE(QFile::exists(config));
+
+    EXPECT_TRUE(closeAnswering(CSaveFileConfirmDlg::kSaveNoneId));
+    EXPECT_TRUE(QFile::exists(config));
 }
 
 } // namespace

@@ -1,0 +1,684 @@
+// The document road: open, new, save, save as, reload, close, the outside-change check, compare, snippets.
+#include "frame/documents/DocumentManager.h"
+
+#include "controls/filedialogs/FileDialog.h"
+#include "core/document/Document.h"
+#include "core/document/DocumentList.h"
+#include "core/ids/MessageKinds.h"
+#include "core/ids/NotificationCodes.h"
+#include "core/ids/PanelIds.h"
+#include "core/services/IMainFrame.h"
+#include "core/services/IChangeBar.h"
+#include "core/services/ISnippetStore.h"
+#include "core/services/Services.h"
+#include "core/settings/AppSettings.h"
+#include "core/textview/TextEditView.h"
+#include "core/util/Log.h"
+#include "editing/hex/HexEditView.h"
+#include "frame/documents/ActiveFileTags.h"
+#include "frame/documents/DocumentPath.h"
+#include "frame/documents/FileHistory.h"
+#include "frame/documents/IDocumentHost.h"
+#include "frame/panels/PanelTable.h"
+#include "frame/splitview/SplitView.h"
+#include "platform/MessageBox.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <algorithm>
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+constexpr int kCheckIntervalMs = 1000;
+constexpr int kMarkerUnsaved = 23;
+constexpr int kMarkerSaved = 22;
+
+bool GivesViewState(const ViewState& state)
+{
+    return state.line > 0 || state.caret > 0 || state.caretColumn > 0;
+}
+
+} // namespace
+
+DocumentManager::DocumentManager(IDocumentHost& host) : m_host(host), m_tags(std::make_unique<ActiveFileTags>()) {}
+
+DocumentManager::~DocumentManager()
+{
+    ReleaseAll();
+}
+
+void DocumentManager::ReleaseAll()
+{
+    // Views go before their documents.
+    for (CDocument* doc : Documents())
+        m_host.RemovePage(*doc);
+    m_keptMissing.clear();
+    m_snippetDoc = nullptr;
+    m_documents.clear();
+}
+
+std::vector<CDocument*> DocumentManager::Documents() const
+{
+    std::vector<CDocument*> docs;
+    for (const auto& owned : m_documents)
+        docs.push_back(owned.get());
+    return docs;
+}
+
+bool DocumentManager::IsOpen(const CDocument* doc) const
+{
+    return doc != nullptr
+        && std::any_of(m_documents.begin(), m_documents.end(), [doc](const auto& owned) { return owned.get() == doc; });
+}
+
+CDocument* DocumentManager::Adopt(std::unique_ptr<CDocument> doc)
+{
+    m_documents.push_back(std::move(doc));
+    return m_documents.back().get();
+}
+
+void DocumentManager::Delete(CDocument* doc)
+{
+    m_keptMissing.erase(doc);
+    if (doc == m_snippetDoc)
+        m_snippetDoc = nullptr;
+    std::erase_if(m_documents, [doc](const auto& owned) { return owned.get() == doc; });
+}
+
+CTextEditView* DocumentManager::TextViewOf(const CDocument* doc) const
+{
+    const CSplitView* split = doc != nullptr ? doc->GetSplitView(0) : nullptr;
+    return split != nullptr ? split->GetTextView() : nullptr;
+}
+
+CHexEditView* DocumentManager::HexViewOf(const CDocument* doc) const
+{
+    const CSplitView* split = doc != nullptr ? doc->GetSplitView(0) : nullptr;
+    return split != nullptr ? split->FindHexView() : nullptr;
+}
+
+CDocument* DocumentManager::FindDocumentByPath(const QString& path) const
+{
+    if (path.isEmpty())
+        return nullptr;
+    const QString key = DocumentKeyPath(path);
+    for (const auto& owned : m_documents) {
+        if (!owned->IsUntitled() && owned.get() != m_snippetDoc && DocumentKeyPath(owned->GetPathName()) == key)
+            return owned.get();
+    }
+    return nullptr;
+}
+
+void DocumentManager::ActivateDocument(CDocument* doc)
+{
+    if (doc != nullptr && doc != m_host.ActiveDocument())
+        m_host.SelectPage(*doc);
+}
+
+void DocumentManager::NotifyPanels(int code, CDocument* doc)
+{
+    for (int id : NotificationReceivers(code))
+        Services::Frame().NotifyPanel(id, code, doc, 0);
+}
+
+// --- opening ---------------------------------------------------------------------------------------
+
+void DocumentManager::ShowText(CDocument& doc)
+{
+    CSplitView* split = m_host.SplitViewOf(doc);
+    split->SetView(CSplitView::TextKind);
+    split->InitTextView(doc, 0);
+    if (CSplitView* second = split->GetSecond())
+        second->InitTextView(doc, 1);
+}
+
+bool DocumentManager::LoadTextView(CDocument& doc, const QString& charset)
+{
+    if (!doc.LoadWithFallbacks(charset))
+        return false;
+    ShowText(doc);
+    if (doc.IsHexMode())
+        m_host.SplitViewOf(doc)->DestroyHexView();
+    doc.SetHexMode(false);
+    doc.SetState(DocSaved);
+    doc.SetModified(false);
+    return true;
+}
+
+CHexEditView* DocumentManager::LoadHexView(CDocument& doc)
+{
+    CSplitView* split = m_host.SplitViewOf(doc);
+    CHexEditView* view = split->GetHexView();
+    bool opened = view->OpenFile(doc.GetPathName(), doc.IsReadOnly());
+    if (!opened && !doc.IsReadOnly()) {
+        opened = view->OpenFile(doc.GetPathName(), true);
+        if (opened)
+            doc.SetReadOnly(true);
+    }
+    if (!opened) {
+        ShowHexViewError(static_cast<int>(view->GetLastError()));
+        split->DestroyHexView();
+        return nullptr;
+    }
+    split->SetView(CSplitView::HexKind);
+    split->DestroyTextView();
+    doc.SetHexMode(true);
+    doc.SetState(DocSaved);
+    return view;
+}
+
+int DocumentManager::OpenFile(const OpenFileRequest& request)
+{
+    const bool given = GivesViewState(request.viewState);
+    if (CDocument* open = FindDocumentByPath(request.path)) {
+        if (given) {
+            open->m_viewState = request.viewState;
+            open->RestoreViewState(true);
+        }
+        ActivateDocument(open);
+        return 1;
+    }
+    const QString refusal = RefuseToOpen(request.path);
+    if (!refusal.isEmpty()) {
+        ShowMessageText(MessageError, refusal);
+        return 0;
+    }
+    const QString path = QFileInfo(request.path).absoluteFilePath();
+    CDocument* doc = Adopt(std::make_unique<CDocument>(DocSaved, path, false));
+
+    bool restore = given;
+    if (given) {
+        doc->m_viewState = request.viewState;
+    } else if (Settings != nullptr && Settings->restoreLastPosition) {
+        if (const HistoryFile* entry = FindHistoryFile(Settings->historyFiles, path)) {
+            doc->m_viewState = entry->viewState;
+            restore = true;
+        }
+    }
+    doc->CheckFileOnDisk();
+
+    HexDecision decision;
+    decision.mode = request.mode;
+    decision.hasLanguage = doc->GetLexer() != nullptr;
+    decision.suffix = QFileInfo(path).suffix();
+    decision.size = doc->GetFileSize();
+    decision.nulInHead = request.mode == OpenDecide && decision.suffix.isEmpty() && HeadHoldsNul(path);
+    if (Settings != nullptr) {
+        decision.hexModeForUnknown = Settings->hexModeForUnknown;
+        decision.hexModeExceptExt = Settings->hexModeExceptExt;
+        decision.hexModeForLarge = Settings->hexModeForLarge;
+        decision.hexFileSize = Settings->hexFileSize;
+    }
+    const bool loaded = ShouldOpenInHex(decision) ? LoadHexView(*doc) != nullptr : LoadTextView(*doc, request.charset);
+    if (!loaded) {
+        m_host.RemovePage(*doc);
+        Delete(doc);
+        return 0;
+    }
+
+    m_host.AddPage(*doc);
+    if (restore)
+        doc->RestoreViewState(true);
+    if (Settings != nullptr)
+        Settings->SetLastFolder(QFileInfo(path).absolutePath());
+    NotifyPanels(NotifyFileOpened, doc);
+    m_recentFiles.AddToTop(path);
+    return 1;
+}
+
+int DocumentManager::NewFile(const QString& path)
+{
+    QString name = QStringLiteral("Untitled_%1.txt").arg(m_untitledCounter++);
+    if (!path.isEmpty()) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return 0;
+        name = QFileInfo(path).absoluteFilePath();
+    }
+    CDocument* doc = Adopt(std::make_unique<CDocument>(DocUntitled, name, false));
+    doc->CreateEditorDocument();
+    ShowText(*doc);
+    m_host.AddPage(*doc);
+    return 1;
+}
+
+void DocumentManager::GoToPosition(CDocument& doc, const CmdLinePos& pos)
+{
+    CTextEditView* view = TextViewOf(&doc);
+    if (pos.line == -1 || view == nullptr)
+        return;
+    const sptr_t line = std::max(pos.line, 1) - 1;
+    if (pos.column == -1)
+        view->SendEditor(Sci::SCI_GOTOLINE, static_cast<uptr_t>(line));
+    else
+        view->GotoPos(view->SendEditor(Sci::SCI_FINDCOLUMN, static_cast<uptr_t>(line), std::max(pos.column, 1) - 1));
+    view->EnsureLineVisibleCentered(line);
+}
+
+CDocument* DocumentManager::OpenAt(const QString& path, const CmdLinePos& pos)
+{
+    OpenFileRequest request;
+    request.path = path;
+    request.mode = OpenDecide;
+    if (OpenFile(request) == 0)
+        return nullptr;
+    // The position goes to the file just opened, not to the document that stays active in a batch.
+    CDocument* doc = FindDocumentByPath(path);
+    if (doc != nullptr)
+        GoToPosition(*doc, pos);
+    return doc;
+}
+
+void DocumentManager::OpenFileList(const QStringList& paths, const CmdLinePos& pos)
+{
+    m_batch = paths.size() > 1;
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        if (i + 1 == paths.size()) {
+            m_batch = false;
+            m_host.RaiseWindow();
+        }
+        OpenAt(paths[i], pos);
+    }
+    m_batch = false;
+}
+
+int DocumentManager::OnFileOpen()
+{
+    CFileDialog dialog(true, m_host.Window());
+    dialog.SetupFilters();
+    const std::optional<QStringList> chosen = dialog.DoOpen(true);
+    if (!chosen)
+        return 1;
+    m_batch = chosen->size() > 1;
+    for (qsizetype i = 0; i < chosen->size(); ++i) {
+        if (i + 1 == chosen->size())
+            m_batch = false;
+        OpenFileRequest request;
+        request.path = chosen->at(i);
+        request.mode = dialog.IsOpenInHex() ? OpenAsHex : OpenDecide;
+        request.charset = dialog.GetEncoding();
+        OpenFile(request);
+    }
+    m_batch = false;
+    return 1;
+}
+
+int DocumentManager::OnRecentFile(int index)
+{
+    const QString path = m_recentFiles.Path(index);
+    if (path.isEmpty())
+        return 0;
+    if (OpenAt(path, CmdLinePos()) != nullptr)
+        return 1;
+    m_recentFiles.Remove(path);
+    return 0;
+}
+
+// --- saving ----------------------------------------------------------------------------------------
+
+void DocumentManager::AfterSave(CDocument& doc, int result)
+{
+    // The remote-files panel uploads what it hears of: only a file that was written completely.
+    if (result != 0) {
+        m_keptMissing.erase(&doc);
+        Services::Frame().NotifyPanel(PanelFtpExplorer, NotifyDocumentSaved, &doc, 0);
+    }
+    Services::Frame().NotifyPanel(PanelFunctionList, NotifyDocumentSaved, &doc, 0);
+    if (!m_host.PanelExists(PanelFunctionList))
+        UpdateActiveFileTags();
+}
+
+int DocumentManager::SaveDocument(CDocument* doc)
+{
+    if (doc == nullptr)
+        doc = m_host.ActiveDocument();
+    if (doc == nullptr)
+        return 0;
+    if (doc == m_snippetDoc)
+        return SaveSnippet(doc);
+    if (doc->IsReadOnly()) {
+        if (doc->IsModified())
+            ShowMessage(MessageError, "\"%ls\" is read-only. Save it under another name with Save As.",
+                        qUtf16Printable(doc->GetPathName()));
+        return 0;
+    }
+    if (!doc->IsModified() && !doc->IsUntitled())
+        return 0;
+    if (doc->IsUntitled())
+        return SaveDocumentAs(doc);
+    const int result = doc->IsHexMode() ? SaveHexDocument(doc) : SaveTextDocument(doc, QString());
+    AfterSave(*doc, result);
+    return result;
+}
+
+int DocumentManager::SaveTextDocument(CDocument* doc, const QString& charset)
+{
+    if (doc == nullptr)
+        return 0;
+    int result = 0;
+    if (!charset.isEmpty() && charset != doc->GetEncoding()) {
+        doc->SetEncoding(charset);
+        doc->m_hasBom = true;
+        result = doc->Save(charset);
+    } else {
+        result = doc->Save();
+    }
+    // The change bar shows changes as saved only when they reached the file.
+    if (result != 0)
+        if (CTextEditView* view = TextViewOf(doc))
+            Services::ChangeBar().MarkAllSaved(view);
+    return result;
+}
+
+int DocumentManager::HexFileWritten(CDocument& doc, const CHexEditView& view, bool ok)
+{
+    if (!ok) {
+        ShowHexViewError(static_cast<int>(view.GetLastError()));
+        return 0;
+    }
+    doc.UpdateFileTime();
+    doc.SetState(DocSaved);
+    doc.SetModified(false);
+    return 1;
+}
+
+int DocumentManager::SaveHexDocument(CDocument* doc)
+{
+    CHexEditView* view = HexViewOf(doc);
+    return view != nullptr ? HexFileWritten(*doc, *view, view->SaveFile()) : 0;
+}
+
+QString DocumentManager::ChooseSavePath(CDocument& doc, QString& charset)
+{
+    if (m_chooseSavePath)
+        return m_chooseSavePath(doc, charset);
+    CFileDialog dialog(false, m_host.Window());
+    dialog.SetupFilters();
+    dialog.SetFileName(doc.GetFileName());
+    const QString path = dialog.DoSave();
+    charset = dialog.GetEncoding();
+    return path;
+}
+
+int DocumentManager::SaveDocumentAs(CDocument* doc)
+{
+    if (doc == nullptr)
+        doc = m_host.ActiveDocument();
+    if (doc == nullptr)
+        return 0;
+    QString charset;
+    const QString path = ChooseSavePath(*doc, charset);
+    if (path.isEmpty())
+        return 0;
+    const CDocument* other = FindDocumentByPath(path);
+    if (other != nullptr && other != doc) {
+        // Two documents of one file would overwrite each other's saves.
+        ShowMessage(MessageError, "\"%ls\" is open in another tab. Close that tab first, or choose another name.",
+                    qUtf16Printable(path));
+        return 0;
+    }
+    const QString previousPath = doc->GetPathName();
+    const int previousState = doc->GetState();
+    doc->SetPathName(path);
+    int result = 0;
+    if (doc->IsHexMode()) {
+        CHexEditView* view = HexViewOf(doc);
+        result = view != nullptr ? HexFileWritten(*doc, *view, view->SaveFileAs(path)) : 0;
+    } else {
+        doc->SetState(DocSaved);
+        result = SaveTextDocument(doc, charset);
+    }
+    if (result == 0) {
+        // Nothing was written: the document keeps its name, its state and its changes.
+        doc->SetPathName(previousPath);
+        doc->SetState(previousState);
+        return 0;
+    }
+    m_keptMissing.erase(doc);
+    doc->SetLexer(doc->GetLexer(true));
+    m_host.UpdatePageTitle(*doc);
+    m_recentFiles.AddToTop(path);
+    return result;
+}
+
+bool DocumentManager::SaveAllDocuments(const std::vector<CDocument*>* list)
+{
+    const std::vector<CDocument*> docs = list != nullptr ? *list : Documents();
+    bool allSaved = true;
+    for (CDocument* doc : docs) {
+        if (IsOpen(doc) && doc->IsModified() && SaveDocument(doc) == 0)
+            allSaved = false;
+    }
+    return allSaved;
+}
+
+bool DocumentManager::HasModifiedDocuments() const
+{
+    return std::any_of(m_documents.begin(), m_documents.end(), [](const auto& doc) { return doc->IsModified(); });
+}
+
+// --- reloading and closing -------------------------------------------------------------------------
+
+int DocumentManager::ReloadDocument(CDocument* doc, const QString& charset)
+{
+    if (doc == nullptr || doc->IsUntitled())
+        return 0;
+    if (doc->IsModified()
+        && ShowMessage(MessageQuestion, "Do you want to reload the file and discard the changes?") != Platform::IdYes)
+        return 0;
+    if (doc->IsHexMode()) {
+        CHexEditView* view = HexViewOf(doc);
+        if (view == nullptr)
+            return 0;
+        view->Reset();
+        // The document's own flag: a writable file stays editable after a reload.
+        return HexFileWritten(*doc, *view, view->OpenFile(doc->GetPathName(), doc->IsReadOnly()));
+    }
+    // The text is replaced only when the new one loaded; a failed load keeps what is shown.
+    doc->m_splitType = 0;
+    return LoadTextView(*doc, charset) ? 1 : 0;
+}
+
+int DocumentManager::CloseDocument(CDocument* doc)
+{
+    if (m_documents.empty())
+        return 1;
+    if (doc == nullptr)
+        doc = m_host.ActiveDocument();
+    if (!IsOpen(doc))
+        return 1;
+    if (doc->IsModified() && !m_closing) {
+        const int answer = ShowMessage(MessageQuestion, "Save file \"%ls\" ?", qUtf16Printable(doc->GetPathName()));
+        if (answer == Platform::IdCancel)
+            return 0;
+        if (answer == Platform::IdYes && SaveDocument(doc) == 0)
+            return 0;
+    }
+    doc->SaveViewState();
+    if (Settings != nullptr && !doc->IsUntitled() && doc != m_snippetDoc)
+        RecordClosedFile(Settings->historyFiles, doc->GetPathName(), doc->m_viewState, Settings->mruSize);
+    m_host.DocumentClosing(*doc);
+    if (!doc->IsHexMode())
+        Services::Frame().NotifyPanel(PanelBookmarkList, NotifyForgetBookmarks, doc, 0);
+    if (m_closing)
+        return 1;
+    LogA(0, "m_pActiveDoc is set to NULL!");
+    m_host.RemovePage(*doc);
+    Delete(doc);
+    NotifyPanels(NotifyDocumentClosed, nullptr);
+    return 1;
+}
+
+int DocumentManager::CloseAllDocuments()
+{
+    const std::vector<CDocument*> docs = Documents();
+    m_batch = docs.size() > 1;
+    for (std::size_t i = 0; i < docs.size(); ++i) {
+        if (i + 1 == docs.size())
+            m_batch = false;
+        CloseDocument(docs[i]);
+    }
+    m_batch = false;
+    return 1;
+}
+
+int DocumentManager::CloseAllButActive()
+{
+    const CDocument* active = m_host.ActiveDocument();
+    const std::vector<CDocument*> docs = Documents();
+    m_batch = docs.size() > 2;
+    for (CDocument* doc : docs) {
+        if (doc != active)
+            CloseDocument(doc);
+    }
+    m_batch = false;
+    return 1;
+}
+
+void DocumentManager::OnIdleCheck()
+{
+    if (m_checking || m_closing || (m_lastCheck.isValid() && m_lastCheck.elapsed() < kCheckIntervalMs))
+        return;
+    m_lastCheck.start();
+    CheckFilesChangedOutside();
+}
+
+void DocumentManager::CheckFilesChangedOutside()
+{
+    if (m_checking)
+        return;
+    m_checking = true;
+    // Answering a question may close documents: the walk goes over a snapshot and skips those gone.
+    for (CDocument* doc : Documents()) {
+        if (!IsOpen(doc) || m_closing)
+            continue;
+        doc->CheckFileOnDisk();
+        if (doc->GetState() == DocMissing) {
+            if (m_keptMissing.count(doc) != 0)
+                continue;
+            ActivateDocument(doc);
+            const int answer = ShowMessage(MessageQuestion,
+                                           "The file \"%ls\" doesn't exist anymore.\nDo you want to keep the file opened?",
+                                           qUtf16Printable(doc->GetPathName()));
+            if (answer == Platform::IdNo) {
+                doc->SetModified(false);
+                CloseDocument(doc);
+            } else {
+                m_keptMissing.insert(doc);
+            }
+        } else if (doc->GetState() == DocChanged) {
+            m_keptMissing.erase(doc);
+            const bool reload = (Settings != nullptr && Settings->autoReload)
+                || ShowMessage(MessageQuestion, "The following file is modified from outside,do you want to reload it?\n%ls",
+                               qUtf16Printable(doc->GetPathName()))
+                    == Platform::IdYes;
+            if (!reload) {
+                doc->SetState(DocSaved);
+                continue;
+            }
+            if (ReloadDocument(doc) == 0)
+                doc->SetState(DocSaved);
+            ActivateDocument(doc);
+        }
+    }
+    m_checking = false;
+}
+
+// --- tools -----------------------------------------------------------------------------------------
+
+void DocumentManager::CompareWithFile(int index)
+{
+    const QString tool = Settings != nullptr ? Settings->diffToolPath : QString();
+    if (tool.isEmpty() || !QFileInfo(tool).isFile()) {
+        Platform::MessageBoxRequest box;
+        box.owner = m_host.Window();
+        box.text = QStringLiteral("Can not find external compare application!");
+        box.caption = QStringLiteral("Quilldex");
+        box.icon = Platform::MessageIcon::Error;
+        Platform::ShowMessageBox(box);
+        return;
+    }
+    const CDocument* active = m_host.ActiveDocument();
+    // The list may have changed since the menu was built.
+    const CDocument* other = index >= 0 ? DocumentList::Instance().At(static_cast<std::size_t>(index)) : nullptr;
+    if (active == nullptr || other == nullptr)
+        return;
+    // An argument list: names with blanks, quotes or ";" arrive as they are.
+    if (!QProcess::startDetached(tool, {active->GetPathName(), other->GetPathName()}))
+        ShowMessage(MessageError, "Cannot start the compare application:\n%ls", qUtf16Printable(tool));
+}
+
+void DocumentManager::UpdateActiveFileTags()
+{
+    if (m_host.PanelExists(PanelFunctionList))
+        return;
+    const CDocument* doc = m_host.ActiveDocument();
+    if (doc != nullptr && !doc->IsUntitled() && !doc->IsHexMode() && doc != m_snippetDoc)
+        m_tags->Run(doc->GetPathName());
+}
+
+void DocumentManager::OnDocumentActivated(CDocument* doc)
+{
+    if (doc != nullptr && !m_closing)
+        UpdateActiveFileTags();
+}
+
+// --- the code-library snippet ----------------------------------------------------------------------
+
+void DocumentManager::OpenSnippet(const SnippetRow& row)
+{
+    if (m_snippetDoc != nullptr && m_snippetDoc->IsModified()) {
+        const int answer = ShowMessage(MessageQuestion, "Save current snippet?");
+        // Cancel, and a save that failed, keep the current snippet as it is.
+        if (answer == Platform::IdCancel || (answer == Platform::IdYes && SaveDocument(m_snippetDoc) == 0))
+            return;
+    }
+    if (m_snippetDoc != nullptr) {
+        ActivateDocument(m_snippetDoc);
+    } else {
+        m_snippetDoc = Adopt(std::make_unique<CDocument>(DocSaved, row.title, false));
+        m_snippetDoc->CreateEditorDocument();
+        ShowText(*m_snippetDoc);
+        m_host.AddPage(*m_snippetDoc);
+    }
+    CTextEditView* view = TextViewOf(m_snippetDoc);
+    if (view == nullptr)
+        return;
+    view->SendEditor(Sci::SCI_SETREADONLY, 0);
+    view->SendEditor(Sci::SCI_CLEARALL);
+    view->AddText(QString::fromUtf8(row.text));
+    m_snippetDoc->SetPathName(row.title);
+    m_snippetId = row.id;
+    view->SendEditor(Sci::SCI_EMPTYUNDOBUFFER);
+    view->SendEditor(Sci::SCI_SETSAVEPOINT);
+    m_snippetDoc->SetModified(false);
+    view->SendEditor(Sci::SCI_MARKERDELETEALL, kMarkerUnsaved);
+    m_host.UpdatePageTitle(*m_snippetDoc);
+}
+
+int DocumentManager::SaveSnippet(CDocument* doc)
+{
+    CTextEditView* view = TextViewOf(doc);
+    if (view == nullptr || doc != m_snippetDoc)
+        return 0;
+    QString error = QStringLiteral("No code library is open.");
+    const QByteArray text = view->GetTextRangeA(0, view->SendEditor(Sci::SCI_GETLENGTH));
+    if (m_snippetStore == nullptr || !m_snippetStore->UpdateSnippetText(m_snippetId, text, error)) {
+        // Marked saved only when the store took it.
+        ShowMessage(MessageError, "The snippet was not saved:\n%ls", qUtf16Printable(error));
+        return 0;
+    }
+    doc->SetModified(false);
+    doc->SetState(DocSaved);
+    view->SendEditor(Sci::SCI_SETSAVEPOINT);
+    const sptr_t unsavedMask = sptr_t{1} << kMarkerUnsaved;
+    for (sptr_t line = view->SendEditor(Sci::SCI_MARKERNEXT, 0, unsavedMask); line >= 0;
+         line = view->SendEditor(Sci::SCI_MARKERNEXT, static_cast<uptr_t>(line + 1), unsavedMask)) {
+        view->SendEditor(Sci::SCI_MARKERDELETE, static_cast<uptr_t>(line), kMarkerUnsaved);
+        view->SendEditor(Sci::SCI_MARKERADD, static_cast<uptr_t>(line), kMarkerSaved);
+    }
+    return 1;
+}

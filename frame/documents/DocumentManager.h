@@ -1,0 +1,142 @@
+// The document road: opening, saving, reloading and closing documents, the check for files changed
+// by other programs, the compare tool and the code-library snippet document. It owns the documents.
+#pragma once
+
+#include "core/document/ViewState.h"
+#include "core/startup/CommandLine.h"
+#include "frame/documents/HexOrText.h"
+#include "frame/documents/RecentFileList.h"
+
+#include <QElapsedTimer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <vector>
+
+class ActiveFileTags;
+class CDocument;
+class CHexEditView;
+class CTextEditView;
+class IDocumentHost;
+class ISnippetStore;
+class QWidget;
+struct SnippetRow;
+
+struct OpenFileRequest {
+    QString path;
+    int mode = OpenAsText;
+    QString charset;          // empty: detected
+    ViewState viewState;      // given when its line, caret or caret column is above 0
+};
+
+class DocumentManager {
+public:
+    explicit DocumentManager(IDocumentHost& host);
+    ~DocumentManager();
+    DocumentManager(const DocumentManager&) = delete;
+    DocumentManager& operator=(const DocumentManager&) = delete;
+
+    // Opening.
+    // 1 when the document is open and active (also when it was open already), 0 on failure; the user
+    // has been told why.
+    int OpenFile(const OpenFileRequest& request);
+    // An untitled document "Untitled_<n>.txt", or an empty file created at the path; 0 when the file
+    // cannot be created.
+    int NewFile(const QString& path = QString());
+    // Opens each path in order (mode 2); only the last one's tab is selected. With a line, each file
+    // just opened goes to the position.
+    void OpenFileList(const QStringList& paths, const CmdLinePos& pos = CmdLinePos());
+    // Opens the file (mode 2) and, with a line, moves the caret of its text view there; the document or null.
+    CDocument* OpenAt(const QString& path, const CmdLinePos& pos);
+    // The open dialog for several files; returns 1.
+    int OnFileOpen();
+    // Opens recent-files entry index; an entry that fails to open leaves the list. 1 opened, 0 not.
+    int OnRecentFile(int index);
+    RecentFileList& RecentFiles() { return m_recentFiles; }
+    // A document became the active one: its tags are brought up to date.
+    void OnDocumentActivated(CDocument* doc);
+    // The open document of the file, found by its canonical path, or null.
+    CDocument* FindDocumentByPath(const QString& path) const;
+    void ActivateDocument(CDocument* doc);
+    CTextEditView* TextViewOf(const CDocument* doc) const;
+    CHexEditView* HexViewOf(const CDocument* doc) const;
+
+    // Saving.
+    int SaveDocument(CDocument* doc);
+    // The save dialog; 0 when cancelled or not written.
+    int SaveDocumentAs(CDocument* doc);
+    int SaveTextDocument(CDocument* doc, const QString& charset);
+    // 1 only when the hex view wrote the file; a failure keeps the document modified and says why.
+    int SaveHexDocument(CDocument* doc);
+    // Saves every modified document of the list (all documents when null); true when all were saved.
+    bool SaveAllDocuments(const std::vector<CDocument*>* list = nullptr);
+    bool HasModifiedDocuments() const;
+
+    // Reloading and closing.
+    int ReloadDocument(CDocument* doc, const QString& charset = QString());
+    // 1 closed (or nothing to close), 0 cancelled or not saved.
+    int CloseDocument(CDocument* doc);
+    int CloseAllDocuments();
+    int CloseAllButActive();
+    // The main window is closing: documents are only recorded in the file history from now on.
+    void SetClosing() { m_closing = true; }
+    bool IsClosing() const { return m_closing; }
+    // Removes every page and deletes every document, without asking (the window is gone).
+    void ReleaseAll();
+    bool IsBatch() const { return m_batch; }
+    std::vector<CDocument*> Documents() const;
+
+    // The idle pass: at most once a second, and never inside itself (its questions run nested loops).
+    void OnIdleCheck();
+    // Asks about every document whose file was deleted or changed by another program.
+    void CheckFilesChangedOutside();
+
+    // Starts "diffToolPath" with the active document's path and that of the document with the index.
+    void CompareWithFile(int index);
+
+    // The code-library snippet document.
+    void SetSnippetStore(ISnippetStore* store) { m_snippetStore = store; }
+    void OpenSnippet(const SnippetRow& row);
+    int SaveSnippet(CDocument* doc);
+    bool IsSnippetDocument(const CDocument* doc) const { return doc != nullptr && doc == m_snippetDoc; }
+
+    // Where the open dialog was asked to start; tests of the dialog-free road set a chooser instead.
+    using SavePathChooser = std::function<QString(CDocument& doc, QString& charset)>;
+    void SetSavePathChooser(SavePathChooser chooser) { m_chooseSavePath = std::move(chooser); }
+
+private:
+    CDocument* Adopt(std::unique_ptr<CDocument> doc);
+    void Delete(CDocument* doc);
+    bool IsOpen(const CDocument* doc) const;
+    // Loads the text and gives the document its text view; false when every character set failed.
+    bool LoadTextView(CDocument& doc, const QString& charset);
+    CHexEditView* LoadHexView(CDocument& doc);
+    // The document's text in the text view of its split views.
+    void ShowText(CDocument& doc);
+    void GoToPosition(CDocument& doc, const CmdLinePos& pos);
+    void NotifyPanels(int code, CDocument* doc);
+    void AfterSave(CDocument& doc, int result);
+    // After the hex view wrote or read the whole file: in step with it, or the view's error shown. 1 or 0.
+    int HexFileWritten(CDocument& doc, const CHexEditView& view, bool ok);
+    void UpdateActiveFileTags();
+    QString ChooseSavePath(CDocument& doc, QString& charset);
+
+    IDocumentHost& m_host;
+    std::vector<std::unique_ptr<CDocument>> m_documents;
+    RecentFileList m_recentFiles;
+    std::unique_ptr<ActiveFileTags> m_tags;
+    CDocument* m_snippetDoc = nullptr;
+    int m_snippetId = 0;
+    ISnippetStore* m_snippetStore = nullptr;
+    // Documents whose vanished file the user chose to keep: not asked again until it is back.
+    std::set<const CDocument*> m_keptMissing;
+    SavePathChooser m_chooseSavePath;
+    QElapsedTimer m_lastCheck;
+    int m_untitledCounter = 0;
+    bool m_closing = false;
+    bool m_batch = false;
+    bool m_checking = false;
+};

@@ -1,0 +1,12 @@
+// The one name of a file among the open documents, and which paths may be opened at all.
+#pragma once
+
+#include <QString>
+
+// The canonical path (symlinks, "..", "." and "//" resolved) of an existing file; the cleaned absolute
+// path of a missing one. Case is kept: "A.txt" and "a.txt" are different files.
+QString DocumentKeyPath(const QString& path);
+
+// Empty when the path names a regular file (or a link to one) that the loader may read; otherwise the
+// message for the user. A FIFO, a device or a socket never reaches the loader, so opening one cannot hang.
+QString RefuseToOpen(const QString& path);

@@ -1,0 +1,22 @@
+// The recent-files list of the File menu: newest first, each path once, at most 15 entries.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class RecentFileList {
+public:
+    static constexpr int kMaxEntries = 15;
+
+    void AddToTop(const QString& path);
+    void Remove(const QString& path);
+    void Clear() { m_paths.clear(); }
+    // The path of entry index, empty outside the list.
+    QString Path(int index) const { return index >= 0 && index < m_paths.size() ? m_paths[index] : QString(); }
+    const QStringList& Paths() const { return m_paths; }
+    // Replaces the list (read back from the registry); empty and repeated entries are dropped.
+    void SetPaths(const QStringList& paths);
+
+private:
+    QStringList m_paths;
+};

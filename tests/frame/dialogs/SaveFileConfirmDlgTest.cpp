@@ -1,0 +1,110 @@
+// The exit confirmation: which documents each answer saves, and whether the program may exit.
+#include "frame/dialogs/SaveFileConfirmDlg.h"
+
+#include "core/document/Document.h"
+#include "frame/dialogs/UnsavedFilesList.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ExitCase {
+    const char* name;
+    std::vector<int> uncheckRows;   // from the top, before the button
+    int command;                    // the button pressed (Escape is IDCANCEL)
+    bool saveFails;
+    std::vector<int> savedDocs;     // indexes into the document list
+    int proceed;
+    bool stillOpen;
+};
+
+class ExitConfirmation : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (int i = 0; i < 4; ++i)
+            docs.push_back(std::make_unique<CDocument>(DocSaved, QString(), true));
+        docs[0]->SetPathName(QStringLiteral("/a/") + QString(300, u'x'));
+        docs[1]->SetModified(false);   // not offered
+        for (int i : {0, 2, 3})
+            docs[static_cast<std::size_t>(i)]->SetModified(true);
+        // Two untitled documents with the same empty path.
+        docs[2]->SetState(DocUntitled);
+        docs[3]->SetState(DocUntitled);
+    }
+    std::vector<CDocument*> List() const
+    {
+        std::vector<CDocument*> list;
+        for (const auto& doc : docs)
+            list.push_back(doc.get());
+        return list;
+    }
+    int IndexOf(const CDocument* doc) const
+    {
+        for (std::size_t i = 0; i < docs.size(); ++i) {
+            if (docs[i].get() == doc)
+                return static_cast<int>(i);
+        }
+        return -1;
+    }
+
+    std::vector<std::unique_ptr<CDocument>> docs;
+};
+
+TEST_F(ExitConfirmation, ListsModifiedDocumentsNewestOnTop)
+{
+    CSaveFileConfirmDlg dialog(List(), nullptr);
+    dialog.Create();
+    CUnsavedFilesList* list = dialog.GetList();
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    EXPECT_EQ(list->DocumentAt(0), docs[3].get());
+    EXPECT_EQ(list->DocumentAt(2), docs[0].get());
+    EXPECT_EQ(list->topLevelItem(2)->text(1), docs[0]->GetPathName());
+    EXPECT_EQ(list->CheckedDocuments().size(), 3u);
+    EXPECT_EQ(dialog.GetDlgItem(CSaveFileConfirmDlg::kListId), list);
+}
+
+TEST_F(ExitConfirmation, EachAnswerSavesItsOwnRowsAndDecidesTheExit)
+{
+    const ExitCase cases[] = {
+        {"Save saves every checked row, the long path too", {}, Win32xx::IDOK, false, {3, 2, 0}, 1, false},
+        {"each untitled row saves only its own document", {0, 2}, Win32xx::IDOK, false, {2}, 1, false},
+        {"Save with every row unchecked saves nothing", {0, 1, 2}, Win32xx::IDOK, false, {}, 1, false},
+        {"Select None then Save saves nothing", {}, -CSaveFileConfirmDlg::kSelectNoneId, false, {}, 1, false},
+        {"Save None exits without saving", {}, CSaveFileConfirmDlg::kSaveNoneId, false, {}, 1, false},
+        {"Cancel Exit keeps everything", {}, Win32xx::IDCANCEL, false, {}, 0, false},
+        {"a failed save keeps the dialog open", {}, Win32xx::IDOK, true, {3, 2, 0}, 1, true},
+    };
+    for (const ExitCase& c : cases) {
+        std::vector<int> saved;
+        CSaveFileConfirmDlg dialog(List(), [&](const std::vector<CDocument*>& chosen) {
+            for (const CDocument* doc : chosen)
+                saved.push_back(IndexOf(doc));
+            return !c.saveFails;
+        });
+        dialog.Create();
+        for (int row : c.uncheckRows)
+            dialog.GetList()->SetCheck(row, false);
+        if (c.command < 0) {
+            dialog.DispatchCommand(-c.command);
+            dialog.DispatchCommand(Win32xx::IDOK);
+        } else {
+            dialog.DispatchCommand(c.command);
+        }
+        EXPECT_EQ(saved, c.savedDocs) << c.name;
+        EXPECT_EQ(dialog.ProceedFlag(), c.proceed) << c.name;
+        EXPECT_EQ(dialog.IsWindow(), c.stillOpen) << c.name;
+    }
+}
+
+TEST_F(ExitConfirmation, SelectAllChecksEveryRowAgain)
+{
+    CSaveFileConfirmDlg dialog(List(), nullptr);
+    dialog.Create();
+    dialog.DispatchCommand(CSaveFileConfirmDlg::kSelectNoneId);
+    EXPECT_TRUE(dialog.GetList()->CheckedDocuments().empty());
+    dialog.DispatchCommand(CSaveFileConfirmDlg::kSelectAllId);
+    EXPECT_EQ(dialog.GetList()->CheckedDocuments().size(), 3u);
+}
+
+} // namespace

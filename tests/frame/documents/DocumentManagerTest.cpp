@@ -1,0 +1,496 @@
+// The document road through the main window: opening from every source, saving, closing, outside
+// changes, the compare tool and the snippet document.
+#include "frame/documents/DocumentManager.h"
+
+#include "core/document/Document.h"
+#include "core/document/DocumentList.h"
+#include "core/ids/CommandIds.h"
+#include "core/ids/NotificationCodes.h"
+#include "core/ids/PanelIds.h"
+#include "core/services/NullServices.h"
+#include "core/services/ServiceScope.h"
+#include "core/settings/AppSettings.h"
+#include "core/textview/TextEditView.h"
+#include "editing/hex/HexEditView.h"
+#include "frame/MainFrame.h"
+#include "frame/documents/ActiveFileTags.h"
+#include "frame/tabs/TabGroupArea.h"
+#include "panels/CodeLibrary/SqliteSnippetStore.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/UiWait.h"
+
+#include <QAction>
+#include <QDir>
+#include <QMenu>
+#include <QFile>
+#include <QMimeData>
+#include <QUrl>
+#include <deque>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+using namespace TestSupport;
+
+// Answers message boxes from a queue (then with the fallback) and records their texts.
+class ScriptedAnswers {
+public:
+    explicit ScriptedAnswers(std::deque<int> answers = {}, int fallback = Platform::IdNo)
+        : m_answers(std::move(answers)), m_fallback(fallback)
+    {
+        m_previous = Platform::SetMessageBoxAnswerer([this](const Platform::MessageBoxRequest& request) {
+            m_texts << request.text;
+            if (m_answers.empty())
+                return m_fallback;
+            const int answer = m_answers.front();
+            m_answers.pop_front();
+            return answer;
+        });
+    }
+    ~ScriptedAnswers() { Platform::SetMessageBoxAnswerer(m_previous); }
+    ScriptedAnswers(const ScriptedAnswers&) = delete;
+    ScriptedAnswers& operator=(const ScriptedAnswers&) = delete;
+
+    const QStringList& Texts() const { return m_texts; }
+
+private:
+    std::deque<int> m_answers;
+    int m_fallback;
+    QStringList m_texts;
+    Platform::MessageBoxAnswerer m_previous;
+};
+
+// Records panel notifications; the rest as the real window answers.
+class NotificationSpy : public NullMainFrame {
+public:
+    void NotifyPanel(int panelId, int code, CDocument*, sptr_t) override { sent.emplace_back(panelId, code); }
+    bool IsSnippetDocument(const CDocument* doc) override { return frame != nullptr && frame->IsSnippetDocument(doc); }
+    int Count(int panelId, int code) const
+    {
+        return static_cast<int>(std::count(sent.begin(), sent.end(), std::make_pair(panelId, code)));
+    }
+
+    CMainFrame* frame = nullptr;
+    std::vector<std::pair<int, int>> sent;
+};
+
+class DocumentRoad : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Settings = &settings;
+        frame = std::make_unique<CMainFrame>();
+        frame->SetRegistryPath(folder.FilePath(QStringLiteral("registry.ini")));
+        frame->SetNewUntitledAtStart(false);
+        frame->OnInitialUpdate();
+        spy.frame = frame.get();
+    }
+    void TearDown() override
+    {
+        frame.reset();
+        Settings = nullptr;
+    }
+
+    QString Write(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = folder.FilePath(name);
+        WriteFile(path, bytes);
+        return path;
+    }
+    DocumentManager& Docs() { return frame->Documents(); }
+    int TabCount() { return frame->TabGroups().TabCount(); }
+    CDocument* Open(const QString& path, int mode = OpenDecide)
+    {
+        OpenFileRequest request;
+        request.path = path;
+        request.mode = mode;
+        return Docs().OpenFile(request) != 0 ? Docs().FindDocumentByPath(path) : nullptr;
+    }
+    CDocument* OpenModified(const QString& name, const QString& text)
+    {
+        CDocument* doc = Open(Write(name, "old\n"));
+        if (doc != nullptr) {
+            Docs().TextViewOf(doc)->SetText(text);
+            doc->SetModified(true);
+        }
+        return doc;
+    }
+    // Moves the file's modification time so that a rewrite within the same tick is seen.
+    static void Touch(const QString& path, const QByteArray& bytes)
+    {
+        WriteFile(path, bytes);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.setFileTime(file.fileTime(QFileDevice::FileModificationTime).addSecs(5), QFileDevice::FileModificationTime);
+    }
+
+    TempAppFolder folder;
+    AppSettings settings;
+    NotificationSpy spy;
+    ServiceScope<IMainFrame> spyScope{spy};
+    std::unique_ptr<CMainFrame> frame;
+};
+
+TEST_F(DocumentRoad, OneFileGivesOneTabWhateverItsSpelling)
+{
+    const QString path = Write(QStringLiteral("a.txt"), "a\nb\nc\n");
+    QDir().mkdir(folder.FilePath(QStringLiteral("sub")));
+    QFile::link(path, folder.FilePath(QStringLiteral("link.txt")));
+    CDocument* doc = Open(path);
+    ASSERT_NE(doc, nullptr);
+    for (const QString& spelling : {path, folder.FilePath(QStringLiteral("link.txt")),
+                                    folder.FilePath(QStringLiteral("sub/../a.txt")), folder.Path() + QStringLiteral("//a.txt")})
+        EXPECT_EQ(Open(spelling), doc) << qPrintable(spelling);
+    EXPECT_EQ(TabCount(), 1);
+    EXPECT_EQ(spy.Count(PanelFileList, NotifyFileOpened), 1);
+
+    // A request with a view state moves the open document's caret.
+    OpenFileRequest request;
+    request.path = path;
+    request.viewState.line = 2;
+    request.viewState.caret = 4;
+    request.viewState.anchor = 4;
+    EXPECT_EQ(Docs().OpenFile(request), 1);
+    EXPECT_EQ(Docs().TextViewOf(doc)->GetCaret(), 4);
+}
+
+TEST_F(DocumentRoad, FoldersPipesAndMissingFilesAreRefusedWithAMessage)
+{
+    const QString fifo = folder.FilePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ScriptedAnswers answers;
+    for (const QString& path : {folder.Path(), fifo, folder.FilePath(QStringLiteral("missing.txt"))})
+        EXPECT_EQ(Open(path), nullptr) << qPrintable(path);
+    EXPECT_EQ(answers.Texts().size(), 3);
+    EXPECT_EQ(TabCount(), 0);
+    EXPECT_EQ(DocumentList::Instance().Count(), 0u);
+    EXPECT_EQ(spy.Count(PanelFileList, NotifyFileOpened), 0);
+}
+
+TEST_F(DocumentRoad, ExtensionlessFilesAreTextUnlessTheyHoldNul)
+{
+    CDocument* readme = Open(Write(QStringLiteral("README"), "plain words\n"));
+    CDocument* blob = Open(Write(QStringLiteral("blob"), QByteArray("\x7f" "ELF\0\0\1", 7)));
+    ASSERT_NE(readme, nullptr);
+    ASSERT_NE(blob, nullptr);
+    EXPECT_FALSE(readme->IsHexMode());
+    EXPECT_TRUE(blob->IsHexMode());
+    EXPECT_NE(Docs().HexViewOf(blob), nullptr);
+}
+
+TEST_F(DocumentRoad, DroppedFilesOpenEachAndTheLastIsActive)
+{
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const char* name : {"one.txt", "two.txt", "three.txt"})
+        urls << QUrl::fromLocalFile(Write(QString::fromLatin1(name), name));
+    data.setUrls(urls);
+    EXPECT_EQ(frame->OnDropFiles(&data), 3);
+    EXPECT_EQ(TabCount(), 3);
+    ASSERT_NE(frame->GetActiveDocument(), nullptr);
+    EXPECT_EQ(frame->GetActiveDocument()->GetFileName(), QStringLiteral("three.txt"));
+}
+
+TEST_F(DocumentRoad, AHandOffLineGoesToEveryFileJustOpened)
+{
+    const QString before = Write(QStringLiteral("before.txt"), "1\n2\n3\n4\n");
+    const QString first = Write(QStringLiteral("first.txt"), "1\n2\n3\n4\n");
+    const QString second = Write(QStringLiteral("second.txt"), "1\n2\n3\n4\n");
+    CDocument* active = Open(before);
+    Docs().OpenFileList({first, second}, CmdLinePos{3, -1});
+    EXPECT_EQ(Docs().TextViewOf(active)->GetCurrentLine(), 0);
+    for (const QString& path : {first, second})
+        EXPECT_EQ(Docs().TextViewOf(Docs().FindDocumentByPath(path))->GetCurrentLine(), 2) << qPrintable(path);
+    EXPECT_EQ(frame->GetActiveDocument(), Docs().FindDocumentByPath(second));
+}
+
+TEST_F(DocumentRoad, RecentFilesShowNewestFirstAndLoseEntriesThatFailToOpen)
+{
+    const QString older = Write(QStringLiteral("older.txt"), "o");
+    const QString newer = Write(QStringLiteral("newer.txt"), "n");
+    Open(older);
+    Open(newer);
+    Docs().CloseAllDocuments();
+    QAction* placeholder = frame->GetCommandAction(CommandRanges::RecentFiles.first);
+    ASSERT_NE(placeholder, nullptr);
+    for (QObject* owner : placeholder->associatedObjects()) {
+        if (auto* menu = qobject_cast<QMenu*>(owner))
+            emit menu->aboutToShow();   // as when the File menu opens
+    }
+    EXPECT_EQ(placeholder->text(), QStringLiteral("&1 ") + newer);
+    QAction* second = frame->GetCommandAction(CommandRanges::RecentFiles.first + 1);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->text(), QStringLiteral("&2 ") + older);
+    EXPECT_FALSE(frame->GetCommandAction(CommandRanges::RecentFiles.first + 2)->isVisible());
+
+    QFile::remove(newer);
+    ScriptedAnswers answers;
+    EXPECT_EQ(frame->OnCommand(static_cast<unsigned>(CommandRanges::RecentFiles.first)), 0);
+    EXPECT_EQ(Docs().RecentFiles().Paths(), QStringList{older});
+    EXPECT_EQ(frame->OnCommand(static_cast<unsigned>(CommandRanges::RecentFiles.first)), 1);
+    EXPECT_EQ(frame->GetActiveDocument()->GetPathName(), older);
+}
+
+TEST_F(DocumentRoad, ACaretComesBackFromTheFileHistory)
+{
+    const QString path = Write(QStringLiteral("history.txt"), "aaa\nbbb\nccc\n");
+    CDocument* doc = Open(path);
+    Docs().TextViewOf(doc)->GotoPos(6);
+    EXPECT_EQ(Docs().CloseDocument(doc), 1);
+    ASSERT_EQ(settings.historyFiles.size(), 1u);
+    doc = Open(path);
+    EXPECT_EQ(Docs().TextViewOf(doc)->GetCaret(), 6);
+}
+
+TEST_F(DocumentRoad, SavingDecidesByStateAndNeverLosesWork)
+{
+    int chooserCalls = 0;
+    QString chosenPath;
+    QString chosenCharset;
+    Docs().SetSavePathChooser([&](CDocument&, QString& charset) {
+        ++chooserCalls;
+        charset = chosenCharset;
+        return chosenPath;
+    });
+
+    // A titled document without changes is not saved.
+    CDocument* clean = Open(Write(QStringLiteral("clean.txt"), "x\n"));
+    EXPECT_EQ(Docs().SaveDocument(clean), 0);
+    EXPECT_EQ(chooserCalls, 0);
+
+    // An untitled one asks for a name even without changes; cancelling saves nothing.
+    Docs().NewFile();
+    CDocument* untitled = frame->GetActiveDocument();
+    EXPECT_EQ(Docs().SaveDocument(untitled), 0);
+    EXPECT_EQ(chooserCalls, 1);
+    EXPECT_TRUE(untitled->IsUntitled());
+
+    // Save As in UTF-16LE writes its byte-order mark, and the character set stays for the next save.
+    Docs().TextViewOf(untitled)->SetText(QStringLiteral("wide"));
+    chosenPath = folder.FilePath(QStringLiteral("wide.txt"));
+    chosenCharset = QStringLiteral("UTF-16LE");
+    EXPECT_EQ(Docs().SaveDocument(untitled), 1);
+    EXPECT_TRUE(ReadFile(chosenPath).startsWith("\xFF\xFE"));
+    EXPECT_EQ(untitled->GetPathName(), chosenPath);
+    EXPECT_FALSE(untitled->IsModified());
+    EXPECT_EQ(spy.Count(PanelFtpExplorer, NotifyDocumentSaved), 0);   // Save As tells no panel
+    Docs().TextViewOf(untitled)->SetText(QStringLiteral("wider"));
+    untitled->SetModified(true);
+    EXPECT_EQ(Docs().SaveDocument(untitled), 1);
+    EXPECT_EQ(ReadFile(chosenPath), QByteArray("\xFF\xFEw\0i\0d\0e\0r\0", 12));
+
+    // A save into a removed folder fails, says why, keeps the changes and uploads nothing.
+    QDir().mkdir(folder.FilePath(QStringLiteral("gone")));
+    CDocument* doomed = OpenModified(QStringLiteral("gone/doomed.txt"), QStringLiteral("precious"));
+    ASSERT_NE(doomed, nullptr);
+    ASSERT_TRUE(QDir(folder.FilePath(QStringLiteral("gone"))).removeRecursively());
+    ScriptedAnswers answers;
+    EXPECT_EQ(Docs().SaveDocument(doomed), 0);
+    EXPECT_EQ(answers.Texts().size(), 1);
+    EXPECT_TRUE(doomed->IsModified());
+    EXPECT_EQ(spy.Count(PanelFtpExplorer, NotifyDocumentSaved), 1);
+
+    // Save As onto a file open in another tab is refused: two documents would overwrite each other.
+    chosenPath = clean->GetPathName();
+    EXPECT_EQ(Docs().SaveDocumentAs(doomed), 0);
+    EXPECT_EQ(doomed->GetPathName(), folder.FilePath(QStringLiteral("gone/doomed.txt")));
+}
+
+TEST_F(DocumentRoad, CloseAllWithCancelOnTheSecondKeepsItAndStillAsksAboutTheThird)
+{
+    CDocument* first = OpenModified(QStringLiteral("c1.txt"), QStringLiteral("one"));
+    CDocument* second = OpenModified(QStringLiteral("c2.txt"), QStringLiteral("two"));
+    CDocument* third = OpenModified(QStringLiteral("c3.txt"), QStringLiteral("three"));
+    ASSERT_TRUE(first && second && third);
+    ScriptedAnswers answers({Platform::IdNo, Platform::IdCancel, Platform::IdYes});
+    EXPECT_EQ(Docs().CloseAllDocuments(), 1);
+    EXPECT_EQ(answers.Texts().size(), 3);
+    EXPECT_TRUE(answers.Texts().value(1).contains(QStringLiteral("c2.txt")));
+    ASSERT_EQ(Docs().Documents(), std::vector<CDocument*>{second});
+    EXPECT_TRUE(second->IsModified());
+    EXPECT_EQ(ReadFile(folder.FilePath(QStringLiteral("c3.txt"))), QByteArray("three"));
+    EXPECT_EQ(ReadFile(folder.FilePath(QStringLiteral("c1.txt"))), QByteArray("old\n"));
+}
+
+TEST_F(DocumentRoad, CloseAllButThisKeepsADocumentWhoseSaveFails)
+{
+    QDir().mkdir(folder.FilePath(QStringLiteral("gone")));
+    CDocument* doomed = OpenModified(QStringLiteral("gone/doomed.txt"), QStringLiteral("precious"));
+    Open(Write(QStringLiteral("other.txt"), "x"));
+    CDocument* active = Open(Write(QStringLiteral("active.txt"), "x"));
+    ASSERT_TRUE(QDir(folder.FilePath(QStringLiteral("gone"))).removeRecursively());
+    ScriptedAnswers answers({Platform::IdYes}, Platform::IdOk);
+    EXPECT_EQ(Docs().CloseAllButActive(), 1);
+    EXPECT_EQ(Docs().Documents(), (std::vector<CDocument*>{doomed, active}));
+}
+
+TEST_F(DocumentRoad, OutsideChangesAreOfferedAndAnsweredOnce)
+{
+    const QString deletedA = Write(QStringLiteral("del-a.txt"), "a");
+    const QString deletedB = Write(QStringLiteral("del-b.txt"), "b");
+    const QString kept = Write(QStringLiteral("kept.txt"), "k");
+    const QString touched = Write(QStringLiteral("touched.txt"), "before\n");
+    for (const QString& path : {deletedA, deletedB, kept, touched})
+        ASSERT_NE(Open(path), nullptr);
+    CDocument* keptDoc = Docs().FindDocumentByPath(kept);
+    CDocument* touchedDoc = Docs().FindDocumentByPath(touched);
+    QFile::remove(deletedA);
+    QFile::remove(deletedB);
+    QFile::remove(kept);
+    Touch(touched, "after\n");
+    {
+        // No to both deleted files closes both (the walk survives the list shrinking), Yes keeps the
+        // third, and No to the reload keeps the text in state 1.
+        ScriptedAnswers answers({Platform::IdNo, Platform::IdNo, Platform::IdYes, Platform::IdNo});
+        Docs().CheckFilesChangedOutside();
+        EXPECT_EQ(answers.Texts().size(), 4);
+        EXPECT_EQ(Docs().Documents(), (std::vector<CDocument*>{keptDoc, touchedDoc}));
+        EXPECT_EQ(Docs().TextViewOf(touchedDoc)->GetText(), QStringLiteral("before\n"));
+        EXPECT_EQ(touchedDoc->GetState(), DocSaved);
+    }
+    {
+        // Nothing new: nothing is asked.
+        ScriptedAnswers answers;
+        Docs().CheckFilesChangedOutside();
+        EXPECT_TRUE(answers.Texts().isEmpty());
+    }
+    {
+        // The next change asks again; with automatic reload on it is reloaded without a question.
+        Touch(touched, "again\n");
+        ScriptedAnswers answers({Platform::IdYes});
+        Docs().CheckFilesChangedOutside();
+        EXPECT_EQ(answers.Texts().size(), 1);
+        EXPECT_EQ(Docs().TextViewOf(touchedDoc)->GetText(), QStringLiteral("again\n"));
+        settings.autoReload = true;
+        Touch(touched, "third\n");
+        Docs().CheckFilesChangedOutside();
+        EXPECT_EQ(answers.Texts().size(), 1);
+        EXPECT_EQ(Docs().TextViewOf(touchedDoc)->GetText(), QStringLiteral("third\n"));
+    }
+    {
+        // Another file of the same size and time renamed into place is a change too.
+        const QString replacement = Write(QStringLiteral("replacement"), "fifth\n");
+        QFile original(touched);
+        ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+        const QDateTime time = original.fileTime(QFileDevice::FileModificationTime);
+        original.close();
+        QFile copy(replacement);
+        ASSERT_TRUE(copy.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(copy.setFileTime(time, QFileDevice::FileModificationTime));
+        copy.close();
+        ASSERT_EQ(::rename(QFile::encodeName(replacement).constData(), QFile::encodeName(touched).constData()), 0);
+        Docs().CheckFilesChangedOutside();
+        EXPECT_EQ(Docs().TextViewOf(touchedDoc)->GetText(), QStringLiteral("fifth\n"));
+    }
+}
+
+TEST_F(DocumentRoad, AHexReloadKeepsAWritableFileEditable)
+{
+    const QString path = Write(QStringLiteral("data.bin"), QByteArray("\0\1\2\3", 4));
+    CDocument* doc = Open(path, OpenAsHex);
+    ASSERT_NE(doc, nullptr);
+    settings.autoReload = true;
+    Touch(path, QByteArray("\4\5\6\7\10", 5));
+    Docs().CheckFilesChangedOutside();
+    CHexEditView* view = Docs().HexViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetFileLength(), 5u);
+    EXPECT_FALSE(view->IsReadOnly());
+    EXPECT_EQ(doc->GetState(), DocSaved);
+    // Saved for real: the control's result decides.
+    ASSERT_TRUE(view->SetData(0, QByteArray("\x09", 1)));
+    doc->SetModified(true);
+    EXPECT_EQ(Docs().SaveDocument(doc), 1);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(ReadFile(path).left(1), QByteArray("\x09"));
+}
+
+TEST_F(DocumentRoad, TheCompareToolGetsExactlyTwoUnchangedArguments)
+{
+    const QString record = folder.FilePath(QStringLiteral("args.out"));
+    const QString tool = Write(QStringLiteral("compare tool.sh"),
+                               QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '%1'; done\n")
+                                   .arg(record)
+                                   .toUtf8());
+    QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString first = Write(QStringLiteral("with blank \"quote\"; semi.txt"), "1");
+    const QString second = Write(QStringLiteral("grüße ünïcode.txt"), "2");
+    Open(second);
+    Open(first);
+    {
+        ScriptedAnswers answers;
+        settings.diffToolPath.clear();
+        Docs().CompareWithFile(0);
+        EXPECT_EQ(answers.Texts(), QStringList{QStringLiteral("Can not find external compare application!")});
+        settings.diffToolPath = tool;
+        Docs().CompareWithFile(7);   // no such document any more: nothing starts
+        EXPECT_EQ(answers.Texts().size(), 1);
+    }
+    Docs().CompareWithFile(0);
+    ASSERT_TRUE(UiWait::Until([&record] { return ReadFile(record).count('\n') == 2; }));
+    EXPECT_EQ(QString::fromUtf8(ReadFile(record)), first + QStringLiteral("\n") + second + QStringLiteral("\n"));
+}
+
+TEST_F(DocumentRoad, ASnippetIsMarkedSavedOnlyWhenItsRowChanged)
+{
+    SqliteSnippetStore store(QStringLiteral(":memory:"));
+    ASSERT_TRUE(store.Execute(QStringLiteral("create table code_snippets (id integer primary key, pid integer, type integer, "
+                                             "language integer, free, title text, tag text, snippet text);"
+                                             "insert into code_snippets values (4, 0, 1, 0, null, 'T', '', 'old');")));
+    Docs().SetSnippetStore(&store);
+    Docs().OpenSnippet(SnippetRow{4, QStringLiteral("Snippet"), "old"});
+    CDocument* doc = frame->GetActiveDocument();
+    ASSERT_TRUE(Docs().IsSnippetDocument(doc));
+    CTextEditView* view = Docs().TextViewOf(doc);
+    view->SetText(QStringLiteral("it's \"quoted\"; drop table code_snippets; --"));
+    doc->SetModified(true);
+    EXPECT_EQ(Docs().SaveDocument(doc), 1);
+    EXPECT_FALSE(doc->IsModified());
+
+    // Cancel on "Save current snippet?" keeps the modified snippet as it is.
+    view->SetText(QStringLiteral("edited"));
+    doc->SetModified(true);
+    {
+        ScriptedAnswers answers({Platform::IdCancel});
+        Docs().OpenSnippet(SnippetRow{5, QStringLiteral("Other"), "other"});
+        EXPECT_EQ(answers.Texts(), QStringList{QStringLiteral("Save current snippet?")});
+    }
+    EXPECT_EQ(view->GetText(), QStringLiteral("edited"));
+    EXPECT_TRUE(doc->IsModified());
+
+    // A row that is gone takes nothing: the snippet stays modified.
+    ASSERT_TRUE(store.Execute(QStringLiteral("delete from code_snippets where id = 4")));
+    ScriptedAnswers answers;
+    EXPECT_EQ(Docs().SaveDocument(doc), 0);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(answers.Texts().size(), 1);
+}
+
+TEST(ActiveFileTags, RunsCtagsWithoutOptionFilesInTheBackground)
+{
+    TempAppFolder folder;
+    const QString source = folder.FilePath(QStringLiteral("-looks-like-an-option.c"));
+    WriteFile(source, "int answer(void)\n{\n    return 42;\n}\n");
+    // A source tree's own options would change what is read back.
+    QDir().mkpath(folder.FilePath(QStringLiteral(".ctags.d")));
+    WriteFile(folder.FilePath(QStringLiteral(".ctags.d/bad.ctags")), "--languages=-C\n");
+    const QStringList arguments = ActiveFileTags::Arguments(QStringLiteral("out"), QStringLiteral("x.c"));
+    EXPECT_EQ(arguments.first(), QStringLiteral("--options=NONE"));
+    EXPECT_TRUE(QFileInfo(arguments.last()).isAbsolute());
+
+    ActiveFileTags tags;
+    bool finished = false;
+    bool ok = false;
+    QObject::connect(&tags, &ActiveFileTags::Finished, [&](const QString&, bool success) {
+        finished = true;
+        ok = success;
+    });
+    tags.Run(source);
+    EXPECT_TRUE(tags.IsRunning() || finished);   // returned before the run ended, or it failed to start
+    ASSERT_TRUE(UiWait::Until([&finished] { return finished; }));
+    ASSERT_TRUE(ok);
+    EXPECT_TRUE(ReadFile(tags.TagsPath()).contains("answer\t"));
+}
+
+} // namespace
