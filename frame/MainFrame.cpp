@@ -5,6 +5,7 @@
 #include "controls/MyComboBox.h"
 #include "controls/ProgressDlg.h"
 #include "controls/docking/MyDocker.h"
+#include "core/document/BookmarkTable.h"
 #include "core/document/Document.h"
 #include "core/document/DocumentList.h"
 #include "core/encoding/LineEnding.h"
@@ -19,10 +20,14 @@
 #include "core/textview/TextEditView.h"
 #include "core/util/Log.h"
 #include "editing/hex/HexEditView.h"
+#include "editing/locator/LocatorDocker.h"
 #include "frame/about/AboutCommands.h"
 #include "frame/html/HtmlCommands.h"
 #include "frame/commands/CommandActions.h"
+#include "frame/commands/EditCommands.h"
 #include "frame/commands/EditingToolCommands.h"
+#include "frame/commands/LineCommands.h"
+#include "frame/commands/ViewCommands.h"
 #include "frame/commands/KeyPreTranslator.h"
 #include "frame/commands/MainMenu.h"
 #include "frame/commands/ShortcutBinding.h"
@@ -30,6 +35,7 @@
 #include "frame/dialogs/SaveFileConfirmDlg.h"
 #include "frame/documents/DocumentManager.h"
 #include "frame/documents/RecentFilesMenu.h"
+#include "frame/dialogs/LexerSelDlg.h"
 #include "frame/find/FindCommands.h"
 #include "frame/panels/PanelManager.h"
 #include "frame/panels/PanelTable.h"
@@ -203,12 +209,6 @@ void CMainFrame::RegisterHandlers()
         close();
         return 1;
     });
-    on(Undo, [this] { return SendToTarget(Sci::SCI_UNDO); });
-    on(Redo, [this] { return SendToTarget(Sci::SCI_REDO); });
-    on(Cut, [this] { return SendToTarget(Sci::SCI_CUT); });
-    on(Copy, [this] { return SendToTarget(Sci::SCI_COPY); });
-    on(Paste, [this] { return SendToTarget(Sci::SCI_PASTE); });
-    on(SelectAll, [this] { return SendToTarget(Sci::SCI_SELECTALL); });
     RegisterTabCommands(m_router, *m_tabGroups);
     RegisterFindCommands(*this);
     RegisterNavigationCommands(m_router, m_history);
@@ -230,12 +230,6 @@ void CMainFrame::RegisterHandlers()
         show();
         return 1;
     });
-    on(ShowStatusBar, [this] {
-        if (Settings != nullptr)
-            Settings->showStatusbar = !Settings->showStatusbar;
-        m_statusBar->setVisible(Settings == nullptr || Settings->showStatusbar);
-        return 1;
-    });
     for (int id = kFirstPanelId; id <= kLastPanelId; ++id) {
         const PanelInfo* info = FindPanelInfo(id);
         if (info != nullptr && info->showCommand != 0)
@@ -246,6 +240,25 @@ void CMainFrame::RegisterHandlers()
     on(LockPanelLayout, [this] { return m_panels->LockPanelLayout(!m_panels->IsPanelLayoutLocked()); });
     RegisterEditingToolHandlers(*this, m_router);
     RegisterEditingAidCommands(m_router, [this] { return GetActiveTextView(); });
+    const CommandViews views{[this] { return GetCommandTargetView(); }, [this] { return GetActiveTextView(); },
+                             [this] { return GetActiveDocument(); }};
+    RegisterEditCommands(m_router, views);
+    RegisterLineCommands(m_router, views);
+    ViewCommandHooks hooks;
+    hooks.applyBars = [this] { m_statusBar->setVisible(Settings == nullptr || Settings->showStatusbar); };
+    hooks.applyViewOptions = [] {
+        for (CDocument* doc : DocumentList::Instance()) {
+            for (int index = 0; index < 2; ++index) {
+                if (auto* view = dynamic_cast<CTextEditView*>(doc->GetTextView(index)))
+                    view->ApplyViewOptions();
+            }
+        }
+    };
+    hooks.reload = ViewCommands::ReloadInCharset;
+    hooks.updateStatusBar = [this] { UpdateStatusBar(); };
+    hooks.showLocator = [this](bool shown) { CLocatorDocker::Show(this, shown); };
+    hooks.dialogOwner = this;
+    RegisterViewCommands(m_router, views, std::move(hooks));
 }
 
 void CMainFrame::OnInitialUpdate()
@@ -256,6 +269,8 @@ void CMainFrame::OnInitialUpdate()
     // The settings decide which bars show, not the stored dock layout.
     ApplyToolbarVisibility(*m_toolbars);
     m_statusBar->setVisible(Settings == nullptr || Settings->showStatusbar);
+    if (Settings != nullptr && Settings->showLocator)
+        CLocatorDocker::Show(this, true);
     show();
     m_shortcuts->LoadFromSettings(Settings != nullptr ? Settings->keyboardText : QString());
     UpdateStatusBar();
@@ -369,13 +384,6 @@ CTextEditView* CMainFrame::GetCommandTargetView()
 void CMainFrame::SetCommandTargetView(CTextEditView* view)
 {
     m_targetView = view;
-}
-
-int CMainFrame::SendToTarget(unsigned message)
-{
-    if (CTextEditView* view = GetCommandTargetView())
-        view->SendEditor(message);
-    return 1;
 }
 
 CSplitView* CMainFrame::SplitViewOf(CDocument& doc)
@@ -554,6 +562,13 @@ void CMainFrame::OnStatusPartClick(int part)
     case StatusCharset:
         SendCommand(ChangeCharset);
         break;
+    case StatusFileType: {
+        CLexerSelDlg dialog(doc->CachedLexer(), this);
+        if (dialog.DoModal(this) == Win32xx::IDOK && dialog.GetSelectedLexer() != nullptr)
+            doc->SetLexer(dialog.GetSelectedLexer());
+        UpdateStatusBar();
+        break;
+    }
     case StatusLineEnding: {
         CContextMenu& menu = SharedContextMenu();
         const std::pair<int, const char*> items[] = {
@@ -649,6 +664,9 @@ void CMainFrame::ShowContextMenu(CTextEditView*, const QPoint& globalPos, const 
 
 void CMainFrame::NotifyPanel(int panelId, int code, CDocument* doc, sptr_t arg)
 {
+    // The bookmark table follows its notifications also while the list is closed.
+    if (panelId == PanelBookmarkList)
+        BookmarkTable::Instance().OnNotification(code, doc, arg);
     m_panels->NotifyPanel(panelId, code, reinterpret_cast<sptr_t>(doc), arg);
 }
 

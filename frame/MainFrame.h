@@ -127,8 +127,6 @@ private:
     std::unique_ptr<QSettings> OpenRegistry() const;
     void LoadRegistrySettings();
     void SaveRegistrySettings();
-    // Sends a Scintilla message to the command target view; returns 1.
-    int SendToTarget(unsigned message);
 
     CommandRouter m_router;
     CommandActions* m_actions;

@@ -1,6 +1,7 @@
 // The document model: construction from the new-document settings, states, file checks, view state.
 #include "core/document/Document.h"
 
+#include "core/document/BookmarkTable.h"
 #include "core/encoding/CharsetTable.h"
 #include "core/document/DocumentList.h"
 #include "core/document/DocumentObserver.h"
@@ -60,6 +61,7 @@ CDocument::~CDocument()
     while (!m_views.empty())
         RemoveView(m_views.back());
     DocumentList::Instance().Remove(this);
+    BookmarkTable::Instance().DocumentGone(this);
 }
 
 void CDocument::AddView(IDocumentObserver* view)

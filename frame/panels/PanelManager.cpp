@@ -5,6 +5,7 @@
 #include "controls/docking/MyDocker.h"
 #include "core/ids/NotificationCodes.h"
 #include "core/ids/PanelIds.h"
+#include "editing/bookmarks/BookmarkListDocker.h"
 #include "frame/find/FindCommands.h"
 #include "frame/panels/EmptyPanelDocker.h"
 #include "frame/panels/PanelTable.h"
@@ -27,6 +28,8 @@ CMyDocker* MakeEmptyDocker(int id)
     const PanelInfo* info = FindPanelInfo(id);
     if (info == nullptr)
         return nullptr;
+    if (id == PanelBookmarkList)
+        return new CBookmarkListDocker;
     return new CEmptyPanelDocker(QString::fromUtf8(info->caption));
 }
 

@@ -112,6 +112,13 @@ const std::vector<StatesCase>& StatesCases()
              s.split = SplitState::Vertical;
          },
          {Off(HexMode), Checked(SplitVertically, true), Checked(SplitHorizontally, false)}},
+        {"split document with a selection in its focused view",
+         [](CommandSnapshot& s) {
+             StatesSelection(s);
+             s.split = SplitState::Horizontal;
+         },
+         {On(AlignByEquals), On(ToggleBlockComment), On(StreamComment), On(SortLines), On(Cut), On(JoinLines),
+          Off(HexMode)}},
         {"preview shown",
          [](CommandSnapshot& s) {
              StatesTextDocument(s);

@@ -1,0 +1,62 @@
+// The bookmark list's page and its reactions.
+#include "editing/bookmarks/BookmarkListDocker.h"
+
+#include "core/ids/NotificationCodes.h"
+#include "core/services/IMainFrame.h"
+#include "core/services/Services.h"
+#include "core/textview/TextEditView.h"
+#include "editing/bookmarks/BookmarkListModel.h"
+#include "platform/Win32xx/WndBase.h"
+
+#include <QHeaderView>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+CBookmarkListDocker::CBookmarkListDocker() : m_model(new BookmarkListModel(this)), m_list(new QTableView(&m_page))
+{
+    Win32xx::SetDlgCtrlID(m_list, kListId);
+    m_list->setModel(m_model);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setShowGrid(false);
+    m_list->setWordWrap(false);
+    m_list->verticalHeader()->hide();
+    m_list->horizontalHeader()->setStretchLastSection(true);
+    m_list->setColumnWidth(BookmarkListModel::ColumnFile, 120);
+    m_list->setColumnWidth(BookmarkListModel::ColumnLine, 120);
+    connect(m_list, &QTableView::doubleClicked, this, [this](const QModelIndex& index) { GoToRow(index.row()); });
+    auto* layout = new QVBoxLayout(&m_page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_list);
+    const QString caption = QStringLiteral("Bookmark List");
+    m_container.SetTabText(caption);
+    m_container.SetDockCaption(caption);
+    m_container.SetView(&m_page);
+    SetView(m_container);
+    Create();
+}
+
+void CBookmarkListDocker::OnPanelNotify(const PanelNotification& record)
+{
+    // The table itself is kept by the main window and the documents; the list only shows it again.
+    if (record.code == NotifyBookmarksChanged || record.code == NotifyForgetBookmarks)
+        m_model->Refresh();
+}
+
+void CBookmarkListDocker::GoToRow(int row)
+{
+    const BookmarkListModel::Place place = m_model->PlaceOf(row);
+    if (place.line < 0)
+        return;
+    Services::Frame().ActivateTabGroupOf(place.doc);
+    // The view is the current page of whatever stack of tabs holds it.
+    for (QWidget* child = place.view; child != nullptr; child = child->parentWidget()) {
+        if (auto* stack = qobject_cast<QStackedWidget*>(child->parentWidget()))
+            stack->setCurrentWidget(child);
+    }
+    place.view->EnsureLineVisibleCentered(place.line);
+    place.view->SendEditor(QsciScintillaBase::SCI_GOTOLINE, static_cast<uptr_t>(place.line));
+    place.view->setFocus();
+}

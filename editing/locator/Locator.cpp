@@ -1,0 +1,170 @@
+// Painting and mouse handling of the locator strip.
+#include "editing/locator/Locator.h"
+
+#include "core/services/IMainFrame.h"
+#include "core/services/Services.h"
+#include "core/textview/TextEditView.h"
+#include "editing/locator/LocatorGeometry.h"
+
+#include <QCursor>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+const QColor kLocatorBackground(230, 230, 230);
+const QColor kLocatorBand(180, 180, 255);
+const QColor kLocatorBorder(100, 100, 100);
+const QColor kLocatorBookmark(200, 100, 0);
+const QColor kLocatorSaved(0, 200, 0);
+const QColor kLocatorUnsaved(200, 0, 0);
+const QColor kLocatorMatch(0, 200, 200);
+const QColor kLocatorLensEdge(0, 0, 100);
+
+struct LocatorLines {
+    long long count = 1;
+    long long first = 0;
+    long long last = 0;
+    long long caret = 0;
+};
+
+LocatorLines LinesOf(CTextEditView* view)
+{
+    LocatorLines lines;
+    if (view == nullptr)
+        return lines;
+    lines.count = std::max<long long>(view->GetLineCount(), 1);
+    lines.first = view->SendEditor(Sci::SCI_GETFIRSTVISIBLELINE);
+    lines.last = lines.first + view->SendEditor(Sci::SCI_LINESONSCREEN);
+    lines.caret = view->GetCurrentLine();
+    return lines;
+}
+
+} // namespace
+
+CLocator::CLocator(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setFixedWidth(40);
+}
+
+CTextEditView* CLocator::View() const
+{
+    return m_view ? m_view() : Services::Frame().GetActiveTextView();
+}
+
+void CLocator::Draw()
+{
+    const int w = width();
+    const int h = height();
+    m_picture = QImage(std::max(w, 1), std::max(h, 1), QImage::Format_RGB32);
+    m_picture.fill(kLocatorBackground);
+    QPainter painter(&m_picture);
+    CTextEditView* view = View();
+    const LocatorLines lines = LinesOf(view);
+    const int lane = w / 3;
+    const LocatorGeometry::Span band = LocatorGeometry::VisibleBand(lines.first, lines.last, lines.count, h);
+    painter.fillRect(0, band.top, w, band.height, kLocatorBand);
+    painter.setPen(kLocatorBorder);
+    painter.drawLine(lane - 1, 0, lane - 1, h);
+    painter.drawLine(2 * lane, 0, 2 * lane, h);
+    const int caretY = LocatorGeometry::CaretY(lines.caret, lines.count, h);
+    painter.drawLine(0, caretY, w, caretY);
+    if (view != nullptr) {
+        DrawMarkers(painter, view, TextViewIds::MarkerBookmark, 1, lane - 2, kLocatorBookmark);
+        DrawMarkers(painter, view, TextViewIds::MarkerChangeSaved, lane, lane, kLocatorSaved);
+        DrawMarkers(painter, view, TextViewIds::MarkerChangeUnsaved, lane, lane, kLocatorUnsaved);
+        if (m_matchedLines) {
+            for (long long line : m_matchedLines()) {
+                const LocatorGeometry::Span row = LocatorGeometry::MarkedLine(line, lines.count, h);
+                painter.fillRect(2 * lane + 1, row.top, w - 2 * lane - 2, row.height, kLocatorMatch);
+            }
+        }
+    }
+    if (rect().contains(mapFromGlobal(QCursor::pos())) && underMouse())
+        DrawLens(painter);
+}
+
+void CLocator::DrawMarkers(QPainter& painter, CTextEditView* view, int marker, int left, int width, const QColor& colour)
+{
+    const sptr_t mask = sptr_t{1} << marker;
+    const long long count = std::max<long long>(view->GetLineCount(), 1);
+    for (sptr_t line = view->SendEditor(Sci::SCI_MARKERNEXT, 0, mask); line >= 0;
+         line = view->SendEditor(Sci::SCI_MARKERNEXT, static_cast<uptr_t>(line + 1), mask)) {
+        const LocatorGeometry::Span row = LocatorGeometry::MarkedLine(line, count, height());
+        painter.fillRect(left, row.top, width, row.height, colour);
+    }
+}
+
+void CLocator::DrawLens(QPainter& painter)
+{
+    const int h = height();
+    const int w = width();
+    const int lensHeight = h / 10;
+    const int top = m_mouse.y() - h / 20;
+    if (lensHeight <= 0)
+        return;
+    const QImage source = m_picture.copy(0, top + lensHeight * 3 / 8, w, std::max(lensHeight / 4, 1));
+    painter.fillRect(0, top - 1, w, 1, kLocatorLensEdge);
+    painter.fillRect(0, top + lensHeight + 1, w, 1, kLocatorLensEdge);
+    painter.drawImage(QRect(0, top, w, lensHeight), source);
+    painter.end();
+    for (int y = std::max(top, 0); y < std::min(top + lensHeight, m_picture.height()); ++y) {
+        auto* pixels = reinterpret_cast<QRgb*>(m_picture.scanLine(y));
+        for (int x = 0; x < m_picture.width(); ++x) {
+            const auto darker = [](int c) { return c <= 20 ? 0 : c - 20; };
+            pixels[x] = qRgb(darker(qRed(pixels[x])), darker(qGreen(pixels[x])), darker(qBlue(pixels[x])));
+        }
+    }
+}
+
+void CLocator::paintEvent(QPaintEvent*)
+{
+    Draw();
+    QPainter(this).drawImage(0, 0, m_picture);
+}
+
+void CLocator::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    update();
+}
+
+void CLocator::GoToLineAt(int y)
+{
+    CTextEditView* view = View();
+    if (view == nullptr)
+        return;
+    const long long line = LocatorGeometry::LineAt(y, view->GetLineCount(), height());
+    view->SendEditor(Sci::SCI_GOTOLINE, static_cast<uptr_t>(line));
+}
+
+void CLocator::mouseMoveEvent(QMouseEvent* event)
+{
+    m_mouse = event->position().toPoint();
+    // Qt keeps the mouse with the strip while the button is held.
+    if ((event->buttons() & Qt::LeftButton) != 0)
+        GoToLineAt(m_mouse.y());
+    update();
+}
+
+void CLocator::mousePressEvent(QMouseEvent* event)
+{
+    m_mouse = event->position().toPoint();
+    if (event->button() == Qt::LeftButton)
+        GoToLineAt(m_mouse.y());
+    update();
+}
+
+void CLocator::mouseReleaseEvent(QMouseEvent*)
+{
+    update();
+}
+
+void CLocator::leaveEvent(QEvent*)
+{
+    update();
+}

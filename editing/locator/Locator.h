@@ -1,0 +1,45 @@
+// The locator strip: the active document scaled to the strip's height, with bookmarks, changes and
+// find matches in three lanes, the visible band, the caret line and a lens under the mouse.
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class CTextEditView;
+
+class CLocator : public QWidget {
+    Q_OBJECT
+public:
+    explicit CLocator(QWidget* parent = nullptr);
+
+    // The lines of the active document that the find results hold (none by default).
+    void SetMatchedLines(std::function<std::vector<long long>()> source) { m_matchedLines = std::move(source); }
+    // The view the strip shows; the frame's active text view by default.
+    void SetViewSource(std::function<CTextEditView*()> source) { m_view = std::move(source); }
+    // The strip as last painted, lens included.
+    const QImage& Picture() const { return m_picture; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    CTextEditView* View() const;
+    void Draw();
+    void DrawMarkers(QPainter& painter, CTextEditView* view, int marker, int left, int width, const QColor& colour);
+    void DrawLens(QPainter& painter);
+    void GoToLineAt(int y);
+
+    QImage m_picture;
+    QPoint m_mouse;
+    std::function<std::vector<long long>()> m_matchedLines;
+    std::function<CTextEditView*()> m_view;
+};

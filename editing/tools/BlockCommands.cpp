@@ -1,0 +1,235 @@
+// Selection handling around the line rewrites: which lines, one undo step, where the selection ends up.
+#include "editing/tools/BlockCommands.h"
+
+#include "core/textview/TextEditView.h"
+#include "editing/tools/LineTransforms.h"
+#include "editing/tools/TextBlockEdit.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace BlockCommands {
+
+namespace {
+
+using Sci = QsciScintillaBase;
+using TextBlockEdit::Block;
+
+class UndoStep {
+public:
+    explicit UndoStep(CTextEditView& view) : m_view(view) { m_view.BeginUndoAction(); }
+    ~UndoStep() { m_view.EndUndoAction(); }
+    UndoStep(const UndoStep&) = delete;
+    UndoStep& operator=(const UndoStep&) = delete;
+
+private:
+    CTextEditView& m_view;
+};
+
+struct LineRange {
+    sptr_t first = 0;
+    sptr_t last = 0;
+};
+
+LineRange SelectedLines(CTextEditView& view)
+{
+    sptr_t start = 0;
+    sptr_t end = 0;
+    view.GetSelection(start, end);
+    return {view.LineFromPosition(start), view.LineFromPosition(end)};
+}
+
+// The anchor and caret as (line, column in bytes), put back on their lines after a rewrite.
+class KeptSelection {
+public:
+    explicit KeptSelection(CTextEditView& view) : m_view(view)
+    {
+        m_anchor = Where(view.GetAnchor());
+        m_caret = Where(view.GetCaret());
+    }
+    void Restore(const Block& block, const std::vector<long long>& newLineOf)
+    {
+        m_view.SetSel(Back(m_anchor, block, newLineOf), Back(m_caret, block, newLineOf));
+    }
+
+private:
+    struct Place {
+        sptr_t line;
+        sptr_t column;
+    };
+    Place Where(sptr_t pos) const
+    {
+        const sptr_t line = m_view.LineFromPosition(pos);
+        return {line, pos - m_view.PositionFromLine(line)};
+    }
+    sptr_t Back(Place place, const Block& block, const std::vector<long long>& newLineOf) const
+    {
+        const sptr_t index = place.line - block.firstLine;
+        if (!newLineOf.empty() && index >= 0 && index < static_cast<sptr_t>(newLineOf.size()))
+            place.line = block.firstLine + static_cast<sptr_t>(std::max<long long>(newLineOf[static_cast<std::size_t>(index)], 0));
+        const sptr_t start = m_view.PositionFromLine(place.line);
+        return std::min(start + place.column, m_view.LineEndPosition(place.line));
+    }
+
+    CTextEditView& m_view;
+    Place m_anchor{};
+    Place m_caret{};
+};
+
+// Rewrites the selected lines with fn, keeping the selection on its lines.
+void RewriteLines(CTextEditView& view, const std::function<std::string(std::string_view)>& fn)
+{
+    const LineRange lines = SelectedLines(view);
+    const Block block = TextBlockEdit::LinesBlock(view, lines.first, lines.last);
+    KeptSelection kept(view);
+    UndoStep step(view);
+    TextBlockEdit::Replace(view, block, fn(TextBlockEdit::Bytes(view, block.start, block.end)));
+    kept.Restore(block, {});
+}
+
+LineTransforms::CharClasses ViewCharClasses(CTextEditView& view)
+{
+    const sptr_t length = view.SendEditor(Sci::SCI_GETWORDCHARS);
+    std::string chars(static_cast<std::size_t>(std::max<sptr_t>(length, 0)) + 1, '\0');
+    view.SendEditor(Sci::SCI_GETWORDCHARS, 0, chars.data());
+    chars.resize(static_cast<std::size_t>(std::max<sptr_t>(length, 0)));
+    return LineTransforms::CharClasses(chars);
+}
+
+} // namespace
+
+bool ToggleBlockComment(CTextEditView& view, const QString& marker)
+{
+    if (marker.isEmpty())
+        return false;
+    sptr_t start = 0;
+    sptr_t end = 0;
+    view.GetSelection(start, end);
+    const sptr_t first = view.LineFromPosition(start);
+    sptr_t last = view.LineFromPosition(end);
+    const bool multiLine = last > first;
+    // A selection that spans lines and ends at a line's start leaves that line alone.
+    if (multiLine && view.PositionFromLine(last) == end)
+        --last;
+    const QByteArray markerBytes = marker.toUtf8();
+    const Block block = TextBlockEdit::LinesBlock(view, first, last);
+    UndoStep step(view);
+    const LineTransforms::CommentEdit edit = LineTransforms::ToggleLineComment(
+        TextBlockEdit::Bytes(view, block.start, block.end), std::string_view(markerBytes.constData(), static_cast<std::size_t>(markerBytes.size())));
+    TextBlockEdit::Replace(view, block, edit.text);
+    if (multiLine)
+        end += edit.changes * markerBytes.size();
+    view.SetSel(start, end);
+    return true;
+}
+
+bool StreamComment(CTextEditView& view, const QString& open, const QString& close)
+{
+    if (open.isEmpty() || close.isEmpty())
+        return false;
+    sptr_t start = 0;
+    sptr_t end = 0;
+    view.GetSelection(start, end);
+    if (start == end) {
+        const sptr_t line = view.GetCurrentLine();
+        start = view.SendEditor(Sci::SCI_GETLINEINDENTPOSITION, static_cast<uptr_t>(line));
+        end = view.LineEndPosition(line);
+    }
+    const QString opening = open + QLatin1Char(' ');
+    const QString closing = QLatin1Char(' ') + close;
+    UndoStep step(view);
+    view.InsertText(start, opening);
+    end += opening.toUtf8().size();
+    view.InsertText(end, closing);
+    view.SetSel(start, end + closing.toUtf8().size());
+    return true;
+}
+
+void TrimTrailingSpaces(CTextEditView& view)
+{
+    RewriteLines(view, [](std::string_view block) { return LineTransforms::TrimTrailingBlanks(block); });
+}
+
+bool ConvertTabsSpaces(CTextEditView& view, bool toSpaces)
+{
+    sptr_t start = 0;
+    sptr_t end = 0;
+    view.GetSelection(start, end);
+    if (start == end)
+        return false;
+    const int width = static_cast<int>(view.SendEditor(Sci::SCI_GETTABWIDTH));
+    const bool caretFirst = view.GetCaret() < view.GetAnchor();
+    const Block block{start, end, view.LineFromPosition(start)};
+    UndoStep step(view);
+    const std::string_view text = TextBlockEdit::Bytes(view, start, end);
+    const sptr_t delta = TextBlockEdit::Replace(
+        view, block, toSpaces ? LineTransforms::TabsToSpaces(text, width) : LineTransforms::SpacesToTabs(text, width));
+    if (caretFirst)
+        view.SetSel(end + delta, start);
+    else
+        view.SetSel(start, end + delta);
+    return true;
+}
+
+void CompressSpaces(CTextEditView& view)
+{
+    RewriteLines(view, [](std::string_view block) { return LineTransforms::CompressSpaces(block); });
+}
+
+void DeleteFirstWord(CTextEditView& view)
+{
+    const LineTransforms::CharClasses classes = ViewCharClasses(view);
+    RewriteLines(view, [&classes](std::string_view block) { return LineTransforms::DeleteFirstWord(block, classes); });
+}
+
+void DeleteLastWord(CTextEditView& view)
+{
+    const LineTransforms::CharClasses classes = ViewCharClasses(view);
+    RewriteLines(view, [&classes](std::string_view block) { return LineTransforms::DeleteLastWord(block, classes); });
+}
+
+bool DeleteBlankLines(CTextEditView& view, bool merge)
+{
+    if (view.SendEditor(Sci::SCI_GETSELECTIONEMPTY) != 0)
+        return false;
+    const LineRange lines = SelectedLines(view);
+    const Block block = TextBlockEdit::LinesBlock(view, lines.first, lines.last, true);
+    KeptSelection kept(view);
+    UndoStep step(view);
+    const LineTransforms::BlockEdit edit =
+        LineTransforms::DeleteBlankLines(TextBlockEdit::Bytes(view, block.start, block.end), merge);
+    TextBlockEdit::Replace(view, block, edit.text, edit.newLineOf);
+    kept.Restore(block, edit.newLineOf);
+    return true;
+}
+
+bool AppendTextToLines(CTextEditView& view, const QString& text)
+{
+    if (text.isEmpty() || view.SendEditor(Sci::SCI_GETSELECTIONEMPTY) != 0)
+        return false;
+    const QByteArray eol = view.GetEolString().toUtf8();
+    const QByteArray typed = text.toUtf8();
+    const std::string suffix = LineTransforms::ExpandEscapes(
+        std::string_view(typed.constData(), static_cast<std::size_t>(typed.size())),
+        std::string_view(eol.constData(), static_cast<std::size_t>(eol.size())));
+    const LineRange lines = SelectedLines(view);
+    const bool caretFirst = view.GetCaret() < view.GetAnchor();
+    const Block block = TextBlockEdit::LinesBlock(view, lines.first, lines.last);
+    const sptr_t linesBefore = view.GetLineCount();
+    {
+        UndoStep step(view);
+        TextBlockEdit::Replace(view, block, LineTransforms::AppendToLines(TextBlockEdit::Bytes(view, block.start, block.end), suffix));
+    }
+    // An appended "\n" adds lines: the selection ends after the last rewritten one.
+    const sptr_t added = view.GetLineCount() - linesBefore;
+    const sptr_t selStart = view.PositionFromLine(lines.first);
+    const sptr_t afterLast = lines.last + 1 + added;
+    const sptr_t selEnd = afterLast < view.GetLineCount() ? view.PositionFromLine(afterLast) : view.GetLength();
+    if (caretFirst)
+        view.SetSel(selEnd, selStart);
+    else
+        view.SetSel(selStart, selEnd);
+    return true;
+}
+
+} // namespace BlockCommands

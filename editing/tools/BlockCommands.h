@@ -1,0 +1,24 @@
+// The Format menu's rewrites of the selected lines of a text view, each one undo step.
+#pragma once
+
+#include <QString>
+
+class CTextEditView;
+
+namespace BlockCommands {
+
+// False (nothing done) when the command's condition is not met: a marker missing, no selection.
+bool ToggleBlockComment(CTextEditView& view, const QString& marker);
+bool StreamComment(CTextEditView& view, const QString& open, const QString& close);
+void TrimTrailingSpaces(CTextEditView& view);
+// Inside the selection only; false without one.
+bool ConvertTabsSpaces(CTextEditView& view, bool toSpaces);
+void CompressSpaces(CTextEditView& view);
+void DeleteFirstWord(CTextEditView& view);
+void DeleteLastWord(CTextEditView& view);
+// Needs a selection; with merge, the first line of each run of blank lines stays.
+bool DeleteBlankLines(CTextEditView& view, bool merge);
+// "\n", "\r" and "\t" in text are expanded, "\n" to the document's line end. Needs text and a selection.
+bool AppendTextToLines(CTextEditView& view, const QString& text);
+
+} // namespace BlockCommands

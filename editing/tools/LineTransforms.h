@@ -1,0 +1,72 @@
+// Rewrites of a block of whole lines as plain byte strings (UTF-8), each line's own line end kept.
+// A block runs from the start of its first line to the end of its last line, last line end excluded.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace LineTransforms {
+
+// Scintilla's character classes for word movement: blanks and control characters, word characters,
+// and everything else.
+class CharClasses {
+public:
+    enum Class : unsigned char { Space, Word, Punctuation };
+    // Letters, digits, "_" and bytes from 0x80 are word characters unless wordChars is given.
+    explicit CharClasses(std::string_view wordChars = {});
+    Class Of(char c) const { return m_classes[static_cast<unsigned char>(c)]; }
+
+private:
+    std::array<Class, 256> m_classes{};
+};
+
+// A rewritten block with, for each old line, its new line number in the block (-1: deleted).
+struct BlockEdit {
+    std::string text;
+    std::vector<long long> newLineOf;  // empty when every line keeps its number
+};
+
+std::string TrimTrailingBlanks(std::string_view block);
+// Runs of spaces become one space, a leading space goes, trailing blanks go; tabs stay.
+std::string CompressSpaces(std::string_view block);
+// Keeps the indentation and deletes the first run of like characters with the blanks after it.
+std::string DeleteFirstWord(std::string_view block, const CharClasses& classes);
+// Deletes the last run of like characters and the blanks before it; a line of one run becomes empty.
+std::string DeleteLastWord(std::string_view block, const CharClasses& classes);
+// Deletes the lines holding only blanks, or with keepFirst all but the first of each run of them.
+BlockEdit DeleteBlankLines(std::string_view block, bool keepFirst);
+std::string AppendToLines(std::string_view block, std::string_view text);
+// Every tab becomes width spaces, or every run of width spaces a tab (left to right, not overlapping).
+std::string TabsToSpaces(std::string_view text, int width);
+std::string SpacesToTabs(std::string_view text, int width);
+// "\n", "\r", "\t" and "\\" in text typed by the user; "\n" becomes the given line end.
+std::string ExpandEscapes(std::string_view text, std::string_view lineEnd);
+
+// Toggle Block Comment over a block: the lines are commented when the uncommented ones are more,
+// else uncommented. changes counts the markers inserted (positive) or deleted (negative).
+struct CommentEdit {
+    std::string text;
+    long long changes = 0;
+};
+CommentEdit ToggleLineComment(std::string_view block, std::string_view marker);
+
+// Calls fn(content, lineEnd) for each line of the block; the last line has an empty line end.
+template <typename Fn>
+void ForEachLine(std::string_view block, Fn&& fn)
+{
+    std::size_t pos = 0;
+    for (;;) {
+        const std::size_t end = block.find_first_of("\r\n", pos);
+        if (end == std::string_view::npos) {
+            fn(block.substr(pos), std::string_view());
+            return;
+        }
+        const std::size_t eolLength = block[end] == '\r' && end + 1 < block.size() && block[end + 1] == '\n' ? 2 : 1;
+        fn(block.substr(pos, end - pos), block.substr(end, eolLength));
+        pos = end + eolLength;
+    }
+}
+
+} // namespace LineTransforms

@@ -1,0 +1,115 @@
+// Minimal-span replacement of a block in a view, with its markers moved line by line.
+#include "editing/tools/TextBlockEdit.h"
+
+#include "core/textview/TextEditView.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace TextBlockEdit {
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+struct LineMarks {
+    sptr_t line;
+    unsigned mask;
+};
+
+constexpr unsigned kBookmarkBit = 1u << TextViewIds::MarkerBookmark;
+
+// Takes the markers off the lines [first, last] and returns them; bookmarks leave through the view
+// so the bookmark count and list follow.
+std::vector<LineMarks> TakeMarkers(CTextEditView& view, sptr_t first, sptr_t last)
+{
+    std::vector<LineMarks> marks;
+    for (sptr_t line = view.SendEditor(Sci::SCI_MARKERNEXT, static_cast<uptr_t>(first), -1); line >= 0 && line <= last;
+         line = view.SendEditor(Sci::SCI_MARKERNEXT, static_cast<uptr_t>(line + 1), -1)) {
+        const auto mask = static_cast<unsigned>(view.SendEditor(Sci::SCI_MARKERGET, static_cast<uptr_t>(line)));
+        marks.push_back({line, mask});
+    }
+    for (const LineMarks& mark : marks) {
+        if ((mark.mask & kBookmarkBit) != 0)
+            view.DeleteMarker(mark.line, TextViewIds::MarkerBookmark, true);
+        for (int marker = 0; marker < 32; ++marker) {
+            const unsigned bit = 1u << marker;
+            while ((mark.mask & bit) != 0 &&
+                   (static_cast<unsigned>(view.SendEditor(Sci::SCI_MARKERGET, static_cast<uptr_t>(mark.line))) & bit) != 0)
+                view.SendEditor(Sci::SCI_MARKERDELETE, static_cast<uptr_t>(mark.line), marker);
+        }
+    }
+    return marks;
+}
+
+void PutMarkers(CTextEditView& view, const std::vector<LineMarks>& marks, const Block& block,
+                const std::vector<long long>& newLineOf)
+{
+    for (const LineMarks& mark : marks) {
+        sptr_t line = mark.line;
+        if (!newLineOf.empty()) {
+            const auto index = static_cast<std::size_t>(mark.line - block.firstLine);
+            if (index >= newLineOf.size() || newLineOf[index] < 0)
+                continue;
+            line = block.firstLine + static_cast<sptr_t>(newLineOf[index]);
+        }
+        if ((mark.mask & ~kBookmarkBit) != 0)
+            view.SendEditor(Sci::SCI_MARKERADDSET, static_cast<uptr_t>(line), static_cast<sptr_t>(mark.mask & ~kBookmarkBit));
+        if ((mark.mask & kBookmarkBit) != 0)
+            view.AddMarker(line, TextViewIds::MarkerBookmark);
+    }
+}
+
+} // namespace
+
+std::string_view Bytes(CTextEditView& view, sptr_t start, sptr_t end)
+{
+    const sptr_t length = view.GetLength();
+    start = std::clamp<sptr_t>(start, 0, length);
+    end = std::clamp<sptr_t>(end, start, length);
+    if (end == start)
+        return {};
+    const auto* data = reinterpret_cast<const char*>(
+        view.SendEditor(Sci::SCI_GETRANGEPOINTER, static_cast<uptr_t>(start), end - start));
+    return data != nullptr ? std::string_view(data, static_cast<std::size_t>(end - start)) : std::string_view();
+}
+
+Block LinesBlock(CTextEditView& view, sptr_t firstLine, sptr_t lastLine, bool withLastEol)
+{
+    Block block;
+    block.firstLine = firstLine;
+    block.start = view.PositionFromLine(firstLine);
+    block.end = withLastEol && lastLine + 1 < view.GetLineCount() ? view.PositionFromLine(lastLine + 1)
+                                                                  : view.LineEndPosition(lastLine);
+    return block;
+}
+
+sptr_t Replace(CTextEditView& view, const Block& block, std::string_view text, const std::vector<long long>& newLineOf)
+{
+    const std::string_view old = Bytes(view, block.start, block.end);
+    const std::size_t common = std::min(old.size(), text.size());
+    std::size_t prefix = 0;
+    while (prefix < common && old[prefix] == text[prefix])
+        ++prefix;
+    std::size_t suffix = 0;
+    while (suffix < common - prefix && old[old.size() - 1 - suffix] == text[text.size() - 1 - suffix])
+        ++suffix;
+    if (prefix == old.size() && prefix == text.size())
+        return 0;
+    const sptr_t spanStart = block.start + static_cast<sptr_t>(prefix);
+    const sptr_t spanEnd = block.start + static_cast<sptr_t>(old.size() - suffix);
+    const std::string_view inserted = text.substr(prefix, text.size() - prefix - suffix);
+    const sptr_t firstLine = view.LineFromPosition(spanStart);
+    const sptr_t lastLine = view.LineFromPosition(spanEnd);
+    const bool linesMove = firstLine != lastLine || inserted.find_first_of("\r\n") != std::string_view::npos;
+    std::vector<LineMarks> marks;
+    if (linesMove)
+        marks = TakeMarkers(view, firstLine, lastLine);
+    view.SendEditor(Sci::SCI_SETTARGETRANGE, static_cast<uptr_t>(spanStart), spanEnd);
+    view.SendEditor(Sci::SCI_REPLACETARGET, inserted.size(), inserted.data());
+    if (linesMove)
+        PutMarkers(view, marks, block, newLineOf);
+    return static_cast<sptr_t>(text.size()) - static_cast<sptr_t>(old.size());
+}
+
+} // namespace TextBlockEdit

@@ -1,0 +1,32 @@
+// Writes a rewritten block of text into a view as one change, keeping the line markers with their lines.
+#pragma once
+
+#include "core/textview/ScintillaNotification.h"
+
+#include <string_view>
+#include <vector>
+
+class CTextEditView;
+
+namespace TextBlockEdit {
+
+// The bytes [start, end) of the view, read in place: valid until the view's next change.
+std::string_view Bytes(CTextEditView& view, sptr_t start, sptr_t end);
+
+// The bytes from the start of firstLine to the end of lastLine (its line end excluded), or with
+// withLastEol up to the start of the line after it.
+struct Block {
+    sptr_t start = 0;
+    sptr_t end = 0;
+    sptr_t firstLine = 0;
+};
+Block LinesBlock(CTextEditView& view, sptr_t firstLine, sptr_t lastLine, bool withLastEol = false);
+
+// Replaces block by text, writing only the part that differs. The markers of the lines in that part
+// go to their new lines: newLineOf gives, for each line of the block, its new number relative to the
+// block's first line (-1: deleted); empty keeps every number. No undo action of its own. Returns the
+// change in length.
+sptr_t Replace(CTextEditView& view, const Block& block, std::string_view text,
+               const std::vector<long long>& newLineOf = {});
+
+} // namespace TextBlockEdit

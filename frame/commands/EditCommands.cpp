@@ -1,0 +1,308 @@
+// Handlers of the editing, selection, bookmark, highlight and spelling commands.
+#include "frame/commands/EditCommands.h"
+
+#include "core/document/Document.h"
+#include "core/ids/CommandIds.h"
+#include "core/ids/MessageKinds.h"
+#include "core/services/IChangeBar.h"
+#include "core/services/ITypingAids.h"
+#include "core/services/Services.h"
+#include "core/textview/TextEditView.h"
+#include "core/util/Log.h"
+#include "frame/commands/CommandRouter.h"
+#include "platform/Clipboard.h"
+#include "platform/MessageBox.h"
+
+#include <utility>
+
+namespace EditCommands {
+
+namespace {
+using Sci = QsciScintillaBase;
+} // namespace
+
+int PasteReindented(CTextEditView& view)
+{
+    view.BeginUndoAction();
+    sptr_t start = 0;
+    sptr_t end = 0;
+    view.GetSelection(start, end);
+    const sptr_t firstLine = view.LineFromPosition(start);
+    const auto indentOf = [&view](sptr_t line) {
+        return static_cast<int>(view.SendEditor(Sci::SCI_GETLINEINDENTATION, static_cast<uptr_t>(line)));
+    };
+    const int firstIndent = indentOf(firstLine);
+    // An earlier failure stays in the status until it is cleared.
+    view.SendEditor(Sci::SCI_SETSTATUS, 0);
+    view.SendEditor(Sci::SCI_PASTE);
+    if (view.SendEditor(Sci::SCI_GETSTATUS) == 2) {
+        view.SendEditor(Sci::SCI_SETSTATUS, 0);
+        ShowMessageA(MessageInformation, "Cannot allocate enough memory to complete the operation!");
+        view.EndUndoAction();
+        return 0;
+    }
+    const sptr_t caret = view.GetCaret();
+    const sptr_t caretLine = view.LineFromPosition(caret);
+    const sptr_t lastLine = caret == view.PositionFromLine(caretLine) ? caretLine - 1 : caretLine;
+    int running = firstIndent;
+    int previousPasted = indentOf(firstLine);
+    for (sptr_t line = firstLine; line <= lastLine; ++line) {
+        const int pasted = indentOf(line);
+        if (line > firstLine)
+            running = std::max(0, running + pasted - previousPasted);
+        previousPasted = pasted;
+        if (pasted != running)
+            view.SetLineIndent(line, running);
+    }
+    view.EndUndoAction();
+    return 1;
+}
+
+QString TakeBookmarkedLines(CTextEditView& view, bool remove)
+{
+    const sptr_t mask = sptr_t{1} << TextViewIds::MarkerBookmark;
+    std::vector<sptr_t> lines;
+    QString text;
+    for (sptr_t line = view.SendEditor(Sci::SCI_MARKERNEXT, 0, mask); line >= 0;
+         line = view.SendEditor(Sci::SCI_MARKERNEXT, static_cast<uptr_t>(line + 1), mask)) {
+        lines.push_back(line);
+        text += view.GetLineText(line, true);
+    }
+    if (remove && !lines.empty()) {
+        view.BeginUndoAction();
+        for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+            view.DeleteLine(*it);
+        view.EndUndoAction();
+    }
+    return text;
+}
+
+void HighlightCurrentWord(CTextEditView& view)
+{
+    CDocument* doc = view.GetDocument();
+    if (doc == nullptr)
+        return;
+    const int indicator = CTextEditView::NextHighlightIndicator();
+    const int existing = view.GetHighlightAt(view.GetCaret());
+    if (existing != 0) {
+        view.ClearHighlight(existing);
+        if (existing != TextViewIds::IndicatorOccurrence)
+            return;
+    }
+    for (const auto& [text, used] : doc->m_highlights) {
+        if (used == indicator) {
+            view.ClearHighlight(indicator);
+            break;
+        }
+    }
+    view.HighlightOccurrences(indicator, view.SendEditor(Sci::SCI_GETSELECTIONEMPTY) == 0);
+}
+
+void ClearAllHighlights(CTextEditView& view)
+{
+    for (int indicator = TextViewIds::IndicatorFirstSearch; indicator <= TextViewIds::IndicatorLastSearch; ++indicator)
+        view.ClearIndicator(indicator, 2);
+    if (CDocument* doc = view.GetDocument())
+        std::erase_if(doc->m_highlights, [](const auto& entry) { return entry.second != TextViewIds::IndicatorOccurrence; });
+}
+
+} // namespace EditCommands
+
+namespace {
+
+using Sci = QsciScintillaBase;
+using namespace CommandId;
+using ViewLookup = std::function<CTextEditView*()>;
+
+// Registers a handler that runs on the view the lookup finds, or does nothing without one.
+class EditRegistrar {
+public:
+    EditRegistrar(CommandRouter& router, const CommandViews& views) : m_router(router), m_views(views) {}
+
+    void On(int id, ViewLookup lookup, std::function<int(CTextEditView&)> handler)
+    {
+        m_router.SetHandler(id, [lookup = std::move(lookup), handler = std::move(handler)](int) {
+            CTextEditView* view = lookup ? lookup() : nullptr;
+            return view != nullptr ? handler(*view) : 1;
+        });
+    }
+    void Send(int id, const ViewLookup& lookup, unsigned message)
+    {
+        On(id, lookup, [message](CTextEditView& view) {
+            view.SendEditor(message);
+            return 1;
+        });
+    }
+    ViewLookup Target() const { return m_views.commandTarget; }
+    ViewLookup Active() const { return m_views.activeText; }
+    ViewLookup Primary() const
+    {
+        return [views = m_views] { return views.PrimaryText(); };
+    }
+
+private:
+    CommandRouter& m_router;
+    CommandViews m_views;
+};
+
+void SelectCaretLine(CTextEditView& view)
+{
+    const sptr_t line = view.GetCurrentLine();
+    view.SendEditor(Sci::SCI_SETSELECTIONSTART, static_cast<uptr_t>(view.PositionFromLine(line)));
+    view.SendEditor(Sci::SCI_SETSELECTIONEND, static_cast<uptr_t>(view.LineEndPosition(line)));
+}
+
+} // namespace
+
+void RegisterEditCommands(CommandRouter& router, const CommandViews& views)
+{
+    EditRegistrar r(router, views);
+    const ViewLookup target = r.Target();
+    const ViewLookup active = r.Active();
+    const ViewLookup primary = r.Primary();
+
+    r.On(Undo, target, [](CTextEditView& view) {
+        view.SendEditor(Sci::SCI_UNDO);
+        Services::ChangeBar().OnUndo(&view);
+        view.RestoreSelection();
+        return 1;
+    });
+    r.On(Redo, target, [](CTextEditView& view) {
+        view.SendEditor(Sci::SCI_REDO);
+        Services::ChangeBar().OnRedo(&view);
+        return 1;
+    });
+    r.Send(Copy, target, Sci::SCI_COPY);
+    r.Send(Cut, target, Sci::SCI_CUT);
+    r.On(Paste, target, EditCommands::PasteReindented);
+    r.Send(SelectAll, target, Sci::SCI_SELECTALL);
+    r.On(OutputClearAll, target, [](CTextEditView& view) {
+        const sptr_t readOnly = view.SendEditor(Sci::SCI_GETREADONLY);
+        view.SendEditor(Sci::SCI_SETREADONLY, 0);
+        view.SendEditor(Sci::SCI_CLEARALL);
+        view.SendEditor(Sci::SCI_SETREADONLY, static_cast<uptr_t>(readOnly));
+        return 1;
+    });
+
+    r.On(SelectWord, active, [](CTextEditView& view) {
+        view.SelectWordAtCaret();
+        return 1;
+    });
+    r.On(SelectLine, active, [](CTextEditView& view) {
+        SelectCaretLine(view);
+        return 1;
+    });
+    r.On(DeleteWord, active, [](CTextEditView& view) {
+        if (view.SelectWordAtCaret())
+            view.SendEditor(Sci::SCI_DELETEBACK);
+        return 1;
+    });
+    constexpr std::pair<int, unsigned> kMessages[] = {
+        {SelectToLineEnd, Sci::SCI_LINEENDEXTEND},
+        {SelectToLineStart, Sci::SCI_HOMEEXTEND},
+        {SelectToDocumentEnd, Sci::SCI_DOCUMENTENDEXTEND},
+        {SelectToDocumentStart, Sci::SCI_DOCUMENTSTARTEXTEND},
+        {DeleteLine, Sci::SCI_LINEDELETE},
+        {DeleteToWordStart, Sci::SCI_DELWORDLEFT},
+        {DeleteToWordEnd, Sci::SCI_DELWORDRIGHT},
+        {DeleteToLineStart, Sci::SCI_DELLINELEFT},
+        {DeleteToLineEnd, Sci::SCI_DELLINERIGHT},
+        {GoWordStart, Sci::SCI_WORDPARTLEFT},
+        {GoWordEnd, Sci::SCI_WORDPARTRIGHT},
+        {GoLineStart, Sci::SCI_HOME},
+        {GoLineEnd, Sci::SCI_LINEEND},
+        {GoPreviousWord, Sci::SCI_WORDLEFT},
+        {GoNextWord, Sci::SCI_WORDRIGHT},
+        {GoPreviousParagraph, Sci::SCI_PARAUP},
+        {GoNextParagraph, Sci::SCI_PARADOWN},
+        {GoDocumentStart, Sci::SCI_DOCUMENTSTART},
+        {GoDocumentEnd, Sci::SCI_DOCUMENTEND},
+        {CutLine, Sci::SCI_LINECUT},
+        {CopyLine, Sci::SCI_LINECOPY},
+        {DuplicateLine, Sci::SCI_LINEDUPLICATE},
+        {MoveLineUp, Sci::SCI_LINETRANSPOSE},
+        {IncreaseLineIndent, Sci::SCI_TAB},
+        {DecreaseLineIndent, Sci::SCI_BACKTAB},
+        {Uppercase, Sci::SCI_UPPERCASE},
+        {Lowercase, Sci::SCI_LOWERCASE},
+    };
+    for (const auto& [id, message] : kMessages)
+        r.Send(id, active, message);
+    r.On(JoinLines, active, [](CTextEditView& view) {
+        view.SendEditor(Sci::SCI_TARGETFROMSELECTION);
+        view.SendEditor(Sci::SCI_LINESJOIN);
+        return 1;
+    });
+    // The completion list moves its selection with the line keys while it shows.
+    r.On(NextCandidate, active, [](CTextEditView& view) {
+        if (view.SendEditor(Sci::SCI_AUTOCACTIVE) != 0)
+            view.SendEditor(Sci::SCI_LINEDOWN);
+        return 1;
+    });
+    r.On(PreviousCandidate, active, [](CTextEditView& view) {
+        if (view.SendEditor(Sci::SCI_AUTOCACTIVE) != 0)
+            view.SendEditor(Sci::SCI_LINEUP);
+        return 1;
+    });
+    r.On(ShowCallTip, active, [](CTextEditView& view) {
+        Services::TypingAids().ShowCallTip(&view, view.GetCaret(), false);
+        return 1;
+    });
+
+    r.On(ToggleBookmark, active, [](CTextEditView& view) {
+        view.ToggleMarker(-1, TextViewIds::MarkerBookmark);
+        return 1;
+    });
+    r.On(NextBookmark, active, [](CTextEditView& view) {
+        view.GotoNextMarker(true, TextViewIds::MarkerBookmark);
+        return 1;
+    });
+    r.On(PreviousBookmark, active, [](CTextEditView& view) {
+        view.GotoNextMarker(false, TextViewIds::MarkerBookmark);
+        return 1;
+    });
+    r.On(ClearAllBookmarks, active, [](CTextEditView& view) {
+        view.DeleteAllMarkers(TextViewIds::MarkerBookmark);
+        return 1;
+    });
+    r.On(ReverseBookmark, active, [](CTextEditView& view) {
+        view.InvertBookmarks();
+        return 1;
+    });
+    r.On(CopyBookmarkedLines, primary, [](CTextEditView& view) {
+        Platform::SetClipboardText(EditCommands::TakeBookmarkedLines(view, false));
+        return 1;
+    });
+    r.On(CutBookmarkedLines, primary, [](CTextEditView& view) {
+        Platform::SetClipboardText(EditCommands::TakeBookmarkedLines(view, true));
+        return 1;
+    });
+    r.On(DeleteBookmarkedLines, primary, [](CTextEditView& view) {
+        EditCommands::TakeBookmarkedLines(view, true);
+        return 1;
+    });
+
+    r.On(HighlightCurrentWord, active, [](CTextEditView& view) {
+        EditCommands::HighlightCurrentWord(view);
+        return 1;
+    });
+    r.On(ClearAllHighlights, active, [](CTextEditView& view) {
+        EditCommands::ClearAllHighlights(view);
+        return 1;
+    });
+    r.On(LineMarker, primary, [](CTextEditView& view) {
+        CDocument* doc = view.GetDocument();
+        if (doc == nullptr)
+            return 1;
+        doc->m_lineMarkersOn = !doc->m_lineMarkersOn;
+        // The view marks the lines itself while the flag is on.
+        if (!doc->m_lineMarkersOn) {
+            const unsigned mask = CTextEditView::LineMarkerMask();
+            for (int marker = 0; marker < 32; ++marker) {
+                if ((mask & (1u << marker)) != 0)
+                    view.DeleteAllMarkers(marker);
+            }
+        }
+        return 1;
+    });
+}

@@ -1,0 +1,21 @@
+// The Edit, Bookmark and highlighting commands that act on a text view.
+#pragma once
+
+#include "frame/commands/CommandViews.h"
+
+#include <QString>
+
+class CommandRouter;
+
+void RegisterEditCommands(CommandRouter& router, const CommandViews& views);
+
+namespace EditCommands {
+// Pastes the clipboard and shifts the pasted lines so that the first keeps its line's indentation.
+// 0 when Scintilla runs out of memory.
+int PasteReindented(CTextEditView& view);
+// The text of the bookmarked lines with their line ends, in document order; with remove, the lines go
+// too, as one undo step.
+QString TakeBookmarkedLines(CTextEditView& view, bool remove);
+void HighlightCurrentWord(CTextEditView& view);
+void ClearAllHighlights(CTextEditView& view);
+} // namespace EditCommands

@@ -1,0 +1,165 @@
+// Handlers of the view switches, folds, wrap, line endings and the two dialogs of the View menu.
+#include "frame/commands/ViewCommands.h"
+
+#include "core/document/Document.h"
+#include "core/encoding/LineEnding.h"
+#include "core/ids/CommandIds.h"
+#include "core/ids/MessageKinds.h"
+#include "core/settings/AppSettings.h"
+#include "core/textview/TextEditView.h"
+#include "core/util/Log.h"
+#include "frame/commands/CommandRouter.h"
+#include "frame/dialogs/CharSetSelectionDlg.h"
+#include "frame/dialogs/ConvertToolDlg.h"
+#include "platform/MessageBox.h"
+
+namespace {
+
+using Sci = QsciScintillaBase;
+using namespace CommandId;
+
+// The views of the active document's two split views that exist.
+std::vector<CTextEditView*> SplitViews(CDocument* doc)
+{
+    std::vector<CTextEditView*> views;
+    for (int index = 0; doc != nullptr && index < 2; ++index) {
+        if (auto* view = dynamic_cast<CTextEditView*>(doc->GetTextView(index)))
+            views.push_back(view);
+    }
+    return views;
+}
+
+void RunHook(const std::function<void()>& hook)
+{
+    if (hook)
+        hook();
+}
+
+} // namespace
+
+namespace ViewCommands {
+
+bool ReloadInCharset(CDocument& doc, const QString& charset)
+{
+    if (doc.IsUntitled())
+        return false;
+    if (doc.IsModified() &&
+        ShowMessage(MessageQuestion, "%ls has been modified.\nReload it in %ls and lose the changes?",
+                    qUtf16Printable(doc.GetFileName()), qUtf16Printable(charset)) != Platform::IdYes)
+        return false;
+    if (!doc.Load(charset, true))
+        return false;
+    for (CTextEditView* view : SplitViews(&doc))
+        view->AttachDocument(doc, doc.GetTextView(0) == view ? 0 : 1);
+    doc.SetState(DocSaved);
+    doc.SetLexer(doc.GetLexer());
+    return true;
+}
+
+int ChangeCharset(const CommandViews& views, const ViewCommandHooks& hooks)
+{
+    CDocument* doc = views.activeDocument ? views.activeDocument() : nullptr;
+    if (doc == nullptr || doc->IsHexMode())
+        return 1;
+    CCharSetSelectionDlg dialog(doc->GetEncoding(), hooks.dialogOwner);
+    if (dialog.DoModal(hooks.dialogOwner) == Win32xx::IDOK && !dialog.GetSelectedCharset().isEmpty() && hooks.reload)
+        hooks.reload(*doc, dialog.GetSelectedCharset());
+    RunHook(hooks.updateStatusBar);
+    return 1;
+}
+
+} // namespace ViewCommands
+
+void RegisterViewCommands(CommandRouter& router, const CommandViews& views, ViewCommandHooks hooks)
+{
+    const auto on = [&router](int id, std::function<int()> handler) {
+        router.SetHandler(id, [handler = std::move(handler)](int) { return handler(); });
+    };
+    const auto flip = [on, hooks](int id, bool AppSettings::*setting) {
+        on(id, [hooks, setting] {
+            if (Settings != nullptr)
+                Settings->*setting = !(Settings->*setting);
+            RunHook(hooks.applyBars);
+            return 1;
+        });
+    };
+    flip(ShowMainToolbar, &AppSettings::showMainToolbar);
+    flip(ShowHtmlToolbar, &AppSettings::showHtmlToolbar);
+    flip(ShowBrowserToolbar, &AppSettings::showWebToolbar);
+    flip(ShowExternalToolbar, &AppSettings::showExtToolsToolbar);
+    flip(ShowStatusBar, &AppSettings::showStatusbar);
+    flip(LockToolbar, &AppSettings::lockToolbar);
+    on(ShowLocatorBar, [hooks] {
+        if (Settings == nullptr)
+            return 1;
+        Settings->showLocator = !Settings->showLocator;
+        if (hooks.showLocator)
+            hooks.showLocator(Settings->showLocator);
+        return 1;
+    });
+
+    // The process-wide view switches, never stored.
+    const auto viewSwitch = [on, hooks](int id, const std::function<void(TextViewSettings&)>& change) {
+        on(id, [hooks, change] {
+            if (Settings == nullptr)
+                return 1;
+            change(Settings->textView);
+            RunHook(hooks.applyViewOptions);
+            return 1;
+        });
+    };
+    viewSwitch(ShowTabsAndSpaces, [](TextViewSettings& tv) { tv.showSpaces = !tv.showSpaces; });
+    viewSwitch(ShowLineEndings, [](TextViewSettings& tv) { tv.showLineEnds = !tv.showLineEnds; });
+    viewSwitch(ShowAllInvisibles, [](TextViewSettings& tv) {
+        tv.showSpaces = !tv.showSpaces;
+        tv.showLineEnds = tv.showSpaces;
+    });
+
+    on(ToggleCurrentFold, [views] {
+        for (CTextEditView* view : SplitViews(views.activeDocument ? views.activeDocument() : nullptr))
+            view->ToggleCurrentFold();
+        return 1;
+    });
+    for (int id = FoldNone; id <= FoldLevel6; ++id) {
+        on(id, [views, level = id - FoldNone] {
+            CDocument* doc = views.activeDocument ? views.activeDocument() : nullptr;
+            CTextEditView* view = views.activeText ? views.activeText() : nullptr;
+            if (doc == nullptr || view == nullptr)
+                return 1;
+            doc->m_foldLevel = level;
+            view->FoldToLevel(level);
+            return 1;
+        });
+    }
+    on(LineWrap, [views] {
+        CTextEditView* target = views.commandTarget ? views.commandTarget() : nullptr;
+        CDocument* doc = views.activeDocument ? views.activeDocument() : nullptr;
+        const std::vector<CTextEditView*> split = SplitViews(doc);
+        // A view inside a panel wraps on its own.
+        if (target != nullptr && std::find(split.begin(), split.end(), target) == split.end()) {
+            target->SendEditor(Sci::SCI_SETWRAPMODE, target->SendEditor(Sci::SCI_GETWRAPMODE) != 0 ? 0 : 1);
+            return 1;
+        }
+        if (doc == nullptr)
+            return 1;
+        doc->m_lineWrap = !doc->m_lineWrap;
+        for (CTextEditView* view : split)
+            view->SendEditor(Sci::SCI_SETWRAPMODE, doc->m_lineWrap ? 1 : 0);
+        return 1;
+    });
+    constexpr std::pair<int, int> kLineEndings[] = {{LineEndingCrLf, EolCrLf}, {LineEndingCr, EolCr}, {LineEndingLf, EolLf}};
+    for (const auto& [id, mode] : kLineEndings) {
+        on(id, [views, hooks, mode = mode] {
+            if (CDocument* doc = views.activeDocument ? views.activeDocument() : nullptr)
+                doc->SetEolMode(mode);
+            RunHook(hooks.updateStatusBar);
+            return 1;
+        });
+    }
+    on(ChangeCharset, [views, hooks] { return ViewCommands::ChangeCharset(views, hooks); });
+    on(NumberConverter, [hooks] {
+        ConvertToolDlg dialog(hooks.dialogOwner);
+        dialog.DoModal(hooks.dialogOwner);
+        return 1;
+    });
+}

@@ -1,0 +1,36 @@
+// The View menu's switches (bars, invisible characters, spelling marks, wrap, folds), the line-ending
+// conversion and the character-set and number dialogs.
+#pragma once
+
+#include "frame/commands/CommandViews.h"
+
+#include <QString>
+
+#include <functional>
+
+class CommandRouter;
+class QWidget;
+
+struct ViewCommandHooks {
+    // Shows or hides the toolbars and the status bar as the settings say.
+    std::function<void()> applyBars;
+    // Shows (docks) or closes the locator strip.
+    std::function<void(bool shown)> showLocator;
+    // Every open text view takes the view switches again.
+    std::function<void()> applyViewOptions;
+    // Reads the document's file again in the character set; false when it was not reloaded.
+    std::function<bool(CDocument& doc, const QString& charset)> reload;
+    // After the document's character set or line ends changed.
+    std::function<void()> updateStatusBar;
+    QWidget* dialogOwner = nullptr;
+};
+
+void RegisterViewCommands(CommandRouter& router, const CommandViews& views, ViewCommandHooks hooks);
+
+namespace ViewCommands {
+// Loads the document's file again in the character set into its views, after asking when it has
+// unsaved changes. False when it was not reloaded.
+bool ReloadInCharset(CDocument& doc, const QString& charset);
+// The character-set dialog over the active document: the chosen set reloads it. Returns 1.
+int ChangeCharset(const CommandViews& views, const ViewCommandHooks& hooks);
+} // namespace ViewCommands

@@ -1,0 +1,79 @@
+// The locator strip: its geometry as pure functions, and what it paints and where a click goes.
+#include "editing/locator/Locator.h"
+#include "editing/locator/LocatorGeometry.h"
+#include "tests/support/ViewOnDocument.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace LocatorGeometry;
+
+TEST(LocatorGeometry, ScalesLinesOntoTheStripIn64Bits)
+{
+    struct Row {
+        const char* name;
+        long long line;
+        long long lines;
+        int height;
+        Span mark;
+        int caretY;
+        long long lineAtY;  // the line under row mark.top
+    };
+    const Row rows[] = {
+        {"one line", 0, 1, 100, {1, 100}, 0, 0},
+        {"fewer lines than pixels: never at y 0", 0, 3, 100, {1, 33}, 0, 0},
+        {"fewer lines than pixels", 2, 3, 100, {66, 33}, 66, 1},
+        {"five million lines", 4'000'000, 5'000'000, 1000, {800, 1}, 800, 4'000'000},
+        {"last of five million", 4'999'999, 5'000'000, 1000, {999, 1}, 999, 4'995'000},
+        {"no height", 7, 100, 0, {1, 1}, 0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Span mark = MarkedLine(row.line, row.lines, row.height);
+        EXPECT_EQ(mark.top, row.mark.top);
+        EXPECT_EQ(mark.height, row.mark.height);
+        EXPECT_EQ(CaretY(row.line, row.lines, row.height), row.caretY);
+        EXPECT_EQ(LineAt(mark.top, row.lines, row.height), row.lineAtY);
+    }
+    EXPECT_EQ(LineAt(-5, 100, 100), 0);
+    EXPECT_EQ(LineAt(500, 100, 100), 99);
+    const Span band = VisibleBand(0, 10, 1, 100);
+    EXPECT_EQ(band.top, 0);
+    EXPECT_EQ(band.height, 100);
+    const Span middle = VisibleBand(1'000'000, 1'000'050, 5'000'000, 1000);
+    EXPECT_EQ(middle.top, 198);
+    EXPECT_EQ(middle.height, 4);
+}
+
+class LocatorWidget : public ViewOnDocument {};
+
+TEST_F(LocatorWidget, PaintsMarksInTheirLanesAndClicksGoToTheLine)
+{
+    QString text;
+    for (int i = 0; i < 100; ++i)
+        text += QStringLiteral("line %1\n").arg(i);
+    view.SetText(text);
+    view.resize(600, 40);  // a visible band of a few lines at the top
+    view.AddMarker(50, TextViewIds::MarkerBookmark);
+    view.SendEditor(QsciScintillaBase::SCI_MARKERADD, 25, TextViewIds::MarkerChangeUnsaved);
+    CLocator locator;
+    locator.SetViewSource([this] { return &view; });
+    locator.SetMatchedLines([] { return std::vector<long long>{75}; });
+    locator.resize(40, 202);
+    const QImage picture = locator.grab().toImage();
+    const int bookmarkY = MarkedLine(50, 101, 202).top;
+    EXPECT_EQ(picture.pixelColor(6, bookmarkY + 1), QColor(200, 100, 0));
+    EXPECT_EQ(picture.pixelColor(20, MarkedLine(25, 101, 202).top + 1), QColor(200, 0, 0));
+    EXPECT_EQ(picture.pixelColor(33, MarkedLine(75, 101, 202).top + 1), QColor(0, 200, 200));
+    EXPECT_EQ(picture.pixelColor(33, MarkedLine(60, 101, 202).top + 1), QColor(230, 230, 230));
+
+    const QPointF at(20, bookmarkY);
+    QMouseEvent press(QEvent::MouseButtonPress, at, locator.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&locator, &press);
+    EXPECT_EQ(view.GetCurrentLine(), 50);
+}
+
+} // namespace

@@ -1,0 +1,147 @@
+// The Format menu's line rewrites on a real view: (text with selection, command) -> text and selection.
+#include "core/textview/TextEditView.h"
+#include "editing/tools/BlockCommands.h"
+#include "tests/support/ViewOnDocument.h"
+
+#include <gtest/gtest.h>
+#include <functional>
+
+namespace {
+
+using Sci = QsciScintillaBase;
+using Command = std::function<bool(CTextEditView&)>;
+
+// "^" marks the anchor and "|" the caret; without "^" the anchor is at the caret.
+struct Marked {
+    QString text;
+    int anchor = -1;
+    int caret = -1;
+};
+
+Marked Parse(const QString& marked)
+{
+    Marked m;
+    for (const QChar c : marked) {
+        const int at = static_cast<int>(m.text.toUtf8().size());
+        if (c == u'^')
+            m.anchor = at;
+        else if (c == u'|')
+            m.caret = at;
+        else
+            m.text += c;
+    }
+    if (m.anchor < 0)
+        m.anchor = m.caret;
+    return m;
+}
+
+template <typename Fn>
+Command Always(Fn fn)
+{
+    return [fn](CTextEditView& view) {
+        fn(view);
+        return true;
+    };
+}
+
+struct Row {
+    const char* name;
+    Command command;
+    const char* before;
+    const char* after;  // with "^" and "|" when the selection afterwards matters
+    int eolMode = Sci::SC_EOL_LF;
+};
+
+class BlockCommandsTest : public ViewOnDocument {};
+
+TEST_F(BlockCommandsTest, RewritesTheSelectedLinesAsOneUndoStep)
+{
+    const Command comment = [](CTextEditView& v) { return BlockCommands::ToggleBlockComment(v, QStringLiteral("//")); };
+    const Command append = [](CTextEditView& v) { return BlockCommands::AppendTextToLines(v, QStringLiteral("\\t;")); };
+    const Row rows[] = {
+        {"trim", Always(BlockCommands::TrimTrailingSpaces), "^a  \nb\t|\n  ", "a\nb\n  "},
+        {"trim a line of blanks", Always(BlockCommands::TrimTrailingSpaces), "^  \t\nx|", "\nx"},
+        {"trim crlf", Always(BlockCommands::TrimTrailingSpaces), "^a \r\nb| \r\nc ", "a\r\nb\r\nc ", Sci::SC_EOL_CRLF},
+        {"trim cr", Always(BlockCommands::TrimTrailingSpaces), "^a \rb |", "a\rb", Sci::SC_EOL_CR},
+        {"compress", Always(BlockCommands::CompressSpaces), "^   a    b  |", "a b"},
+        {"compress keeps tabs", Always(BlockCommands::CompressSpaces), "^ a  \tb|", "a \tb"},
+        {"first word after indent", Always(BlockCommands::DeleteFirstWord), "^    foo bar|", "    bar"},
+        {"first word punctuation", Always(BlockCommands::DeleteFirstWord), "^(foo bar|", "foo bar"},
+        {"first word of each line", Always(BlockCommands::DeleteFirstWord), "^foo  bar\r\nbaz qux|", "bar\r\nqux",
+         Sci::SC_EOL_CRLF},
+        {"first word utf-8", Always(BlockCommands::DeleteFirstWord), "^über alles|", "alles"},
+        {"last word", Always(BlockCommands::DeleteLastWord), "^foo bar  |", "foo"},
+        {"last word only word", Always(BlockCommands::DeleteLastWord), "^  word|\nx", "\nx"},
+        {"blank lines", [](CTextEditView& v) { return BlockCommands::DeleteBlankLines(v, false); },
+         "^a\n\n \t\nb\n\t\nc|", "a\nb\nc"},
+        {"blank lines need a selection", [](CTextEditView& v) { return !BlockCommands::DeleteBlankLines(v, false); },
+         "a\n|\nb", "a\n\nb"},
+        {"blank lines crlf", [](CTextEditView& v) { return BlockCommands::DeleteBlankLines(v, false); },
+         "^a\r\n\r\n\r\nb|", "a\r\nb", Sci::SC_EOL_CRLF},
+        {"blank last selected line goes with its end", [](CTextEditView& v) { return BlockCommands::DeleteBlankLines(v, false); },
+         "^a\n  |\nb", "a\nb"},
+        {"merge", [](CTextEditView& v) { return BlockCommands::DeleteBlankLines(v, true); },
+         "^a\n\n\n  \nb\n\nc|", "a\n\nb\n\nc"},
+        {"comment", comment, "^int a;\nint b;|", "^//int a;\n//int b;|"},
+        {"comment the caret line from its start", comment, "x\n|y", "x\n//y"},
+        {"comment backward one line", comment, "|int a;^", "//int a;"},
+        {"comment leaves a last line selected from its start", comment, "^a\nb\n|c", "^//a\n//b\n|c"},
+        {"uncomment on a tie", comment, "^//a\nb|", "a\nb"},
+        {"comment at column 0 past an empty line", comment, "^  a\n\n  b|", "//  a\n\n//  b"},
+        {"comment at the common indentation", comment, "^  a\n    b|", "  //a\n  //  b"},
+        {"uncomment keeps the space", comment, "^  // a|", "   a"},
+        {"stream comment", [](CTextEditView& v) { return BlockCommands::StreamComment(v, "<!--", "-->"); },
+         "x ^text| y", "x ^<!-- text -->| y"},
+        {"stream comment of the caret line", [](CTextEditView& v) { return BlockCommands::StreamComment(v, "/*", "*/"); },
+         "  ab|c", "  ^/* abc */|"},
+        {"tab to spaces", [](CTextEditView& v) { return BlockCommands::ConvertTabsSpaces(v, true); }, "\t^a\tb|\t", "\ta    b\t"},
+        {"spaces to tab leaves \" +\"", [](CTextEditView& v) { return BlockCommands::ConvertTabsSpaces(v, false); },
+         "^x = a + b;     y|", "x = a + b;\t y"},
+        {"append expands escapes", append, "^a\nb|\nc", "^a\t;\nb\t;\n|c"},
+        {"append includes a last line selected from its start", append, "|a\n^b", "|a\t;\nb\t;^"},
+        {"append writes the document's line end",
+         [](CTextEditView& v) { return BlockCommands::AppendTextToLines(v, QStringLiteral("!\\n")); }, "^a\r\nb|",
+         "a!\r\n\r\nb!\r\n", Sci::SC_EOL_CRLF},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Marked before = Parse(QString::fromUtf8(row.before));
+        view.SendEditor(Sci::SCI_SETEOLMODE, static_cast<uptr_t>(row.eolMode));
+        view.SetText(before.text);
+        view.SendEditor(Sci::SCI_EMPTYUNDOBUFFER);
+        view.SendEditor(Sci::SCI_SETTABWIDTH, 4);
+        // The last search's flags must not change what the commands write.
+        view.SendEditor(Sci::SCI_SETSEARCHFLAGS, Sci::SCFIND_REGEXP);
+        view.SetSel(before.anchor, before.caret);
+        EXPECT_TRUE(row.command(view));
+        const Marked after = Parse(QString::fromUtf8(row.after));
+        EXPECT_EQ(view.GetText(), after.text);
+        if (after.caret >= 0) {
+            EXPECT_EQ(view.GetAnchor(), after.anchor);
+            EXPECT_EQ(view.GetCaret(), after.caret);
+        }
+        if (after.text != before.text) {
+            view.SendEditor(Sci::SCI_UNDO);
+            EXPECT_EQ(view.GetText(), before.text);
+        }
+    }
+}
+
+TEST_F(BlockCommandsTest, MarkersStayOnTheirLines)
+{
+    view.SetText(QStringLiteral("a \n\nb \n\nc \n"));
+    view.AddMarker(2, TextViewIds::MarkerBookmark);
+    view.AddMarker(4, TextViewIds::MarkerBookmark);
+    view.SendEditor(Sci::SCI_MARKERADD, 4, TextViewIds::MarkerChangeUnsaved);
+    view.SetSel(0, view.GetLength());
+    BlockCommands::TrimTrailingSpaces(view);
+    BlockCommands::DeleteBlankLines(view, false);
+    EXPECT_EQ(view.GetText(), QStringLiteral("a\nb\nc\n"));
+    const auto marks = [this](sptr_t line) { return view.SendEditor(Sci::SCI_MARKERGET, static_cast<uptr_t>(line)); };
+    EXPECT_EQ(marks(0), 0);
+    EXPECT_EQ(marks(1), 1 << TextViewIds::MarkerBookmark);
+    EXPECT_EQ(marks(2), (1 << TextViewIds::MarkerBookmark) | (1 << TextViewIds::MarkerChangeUnsaved));
+    EXPECT_EQ(doc.m_bookmarkCount, 2);
+}
+
+} // namespace

@@ -1,0 +1,75 @@
+// The bookmark list in the main window: bookmarks made and documents closed while it is closed.
+#include "core/document/BookmarkTable.h"
+#include "core/ids/CommandIds.h"
+#include "core/ids/PanelIds.h"
+#include "core/services/ServiceScope.h"
+#include "core/settings/AppSettings.h"
+#include "core/textview/TextEditView.h"
+#include "editing/bookmarks/BookmarkListDocker.h"
+#include "editing/bookmarks/BookmarkListModel.h"
+#include "frame/MainFrame.h"
+#include "frame/panels/PanelManager.h"
+#include "tests/support/TestSupport.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace CommandId;
+
+class BookmarkListFrame : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Settings = &settings;
+        QFile::copy(QStringLiteral(QUILLDEX_SOURCE_DIR "/data/config.xml"), folder.FilePath(QStringLiteral("config.xml")));
+        settings.LoadConfig();
+        frame = std::make_unique<CMainFrame>();
+        frame->SetRegistryPath(folder.FilePath(QStringLiteral("registry.ini")));
+        frameService = std::make_unique<ServiceScope<IMainFrame>>(*frame);
+    }
+    void TearDown() override
+    {
+        frameService.reset();
+        frame.reset();
+        Settings = nullptr;
+    }
+    void Run(int id) { frame->OnCommand(static_cast<unsigned>(id)); }
+    CBookmarkListDocker* List() { return frame->findChild<CBookmarkListDocker*>(); }
+    void ClosePanel() { delete List(); }
+    void BookmarkLine(int line)
+    {
+        CTextEditView* view = frame->GetActiveTextView();
+        view->SetText(QStringLiteral("zero\none\ntwo\n"));
+        view->GotoPos(view->PositionFromLine(line));
+        Run(ToggleBookmark);
+    }
+
+    TestSupport::TempAppFolder folder;
+    AppSettings settings;
+    std::unique_ptr<CMainFrame> frame;
+    std::unique_ptr<ServiceScope<IMainFrame>> frameService;
+};
+
+TEST_F(BookmarkListFrame, TheTableIsKeptWhileTheListIsClosed)
+{
+    frame->NewFile();
+    frame->NewFile();
+    ClosePanel();
+    BookmarkLine(1);
+    Run(Close);
+    BookmarkLine(2);
+    EXPECT_EQ(BookmarkTable::Instance().Count(), 1u);
+
+    Run(ShowBookmarkList);
+    ASSERT_NE(List(), nullptr);
+    const BookmarkListModel& model = List()->Model();
+    ASSERT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.data(model.index(0, BookmarkListModel::ColumnLine)).toString(), QStringLiteral("3"));
+
+    Run(ClearAllBookmarks);
+    EXPECT_EQ(List()->Model().rowCount(), 0);
+}
+
+} // namespace
