@@ -241,7 +241,11 @@ void CMainFrame::RegisterHandlers()
     RegisterEditingToolHandlers(*this, m_router);
     RegisterEditingAidCommands(m_router, [this] { return GetActiveTextView(); });
     const CommandViews views{[this] { return GetCommandTargetView(); }, [this] { return GetActiveTextView(); },
-                             [this] { return GetActiveDocument(); }};
+                             [this] { return GetActiveDocument(); }, [this]() -> Platform::HexControl* {
+                                 CDocument* doc = GetActiveDocument();
+                                 CSplitView* split = doc != nullptr && doc->IsHexMode() ? doc->GetSplitView(0) : nullptr;
+                                 return split != nullptr ? split->FindHexView() : nullptr;
+                             }};
     RegisterEditCommands(m_router, views);
     RegisterLineCommands(m_router, views);
     ViewCommandHooks hooks;

@@ -51,8 +51,7 @@ public:
     // Opens the local files of a drop; other addresses are ignored. Returns the count opened or tried.
     int OnDropFiles(const QMimeData* dropped);
     CDocument* GetActiveDocument() const;
-    // Selects the document's tab and gives its view the focus; false when it has no tab.
-    bool ActivateDocument(CDocument* doc);
+    bool ActivateDocument(CDocument* doc) override;
     // The tabbed documents in tab order, the main group's first.
     std::vector<CDocument*> GetTabbedDocuments() const;
     TabGroupArea& TabGroups() { return *m_tabGroups; }

@@ -46,6 +46,8 @@ public:
     virtual CFileTabbedMDI* GetActiveTabbedMDI() = 0;
     // A view of the document got the focus: its tab group becomes the active one.
     virtual void ActivateTabGroupOf(CDocument* doc) = 0;
+    // Selects the document's tab and gives its view the focus; false when it has no tab.
+    virtual bool ActivateDocument(CDocument* doc) = 0;
     virtual void RedrawTabs(CFileTabbedMDI* group) = 0;
     // A visible document's first split view.
     virtual CSplitView* CreateSplitView(CDocument* doc) = 0;

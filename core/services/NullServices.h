@@ -28,6 +28,7 @@ public:
     CTextEditView* GetActiveTextView() override { return nullptr; }
     CFileTabbedMDI* GetActiveTabbedMDI() override { return nullptr; }
     void ActivateTabGroupOf(CDocument*) override {}
+    bool ActivateDocument(CDocument*) override { return false; }
     void RedrawTabs(CFileTabbedMDI*) override {}
     CSplitView* CreateSplitView(CDocument*) override { return nullptr; }
     bool IsSnippetDocument(const CDocument*) override { return false; }

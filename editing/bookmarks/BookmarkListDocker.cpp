@@ -9,7 +9,6 @@
 #include "platform/Win32xx/WndBase.h"
 
 #include <QHeaderView>
-#include <QStackedWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -50,12 +49,7 @@ void CBookmarkListDocker::GoToRow(int row)
     const BookmarkListModel::Place place = m_model->PlaceOf(row);
     if (place.line < 0)
         return;
-    Services::Frame().ActivateTabGroupOf(place.doc);
-    // The view is the current page of whatever stack of tabs holds it.
-    for (QWidget* child = place.view; child != nullptr; child = child->parentWidget()) {
-        if (auto* stack = qobject_cast<QStackedWidget*>(child->parentWidget()))
-            stack->setCurrentWidget(child);
-    }
+    Services::Frame().ActivateDocument(place.doc);
     place.view->EnsureLineVisibleCentered(place.line);
     place.view->SendEditor(QsciScintillaBase::SCI_GOTOLINE, static_cast<uptr_t>(place.line));
     place.view->setFocus();

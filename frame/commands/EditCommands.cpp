@@ -11,7 +11,10 @@
 #include "core/util/Log.h"
 #include "frame/commands/CommandRouter.h"
 #include "platform/Clipboard.h"
+#include "platform/hexview/HexControl.h"
 #include "platform/MessageBox.h"
+
+#include <QScrollBar>
 
 #include <utility>
 
@@ -114,24 +117,59 @@ using Sci = QsciScintillaBase;
 using namespace CommandId;
 using ViewLookup = std::function<CTextEditView*()>;
 
+// The clipboard and undo commands in hex mode; a failing call says why.
+int RunOnHex(Platform::HexControl& hex, CDocument* doc, int id)
+{
+    bool done = true;
+    switch (id) {
+    case Undo: done = hex.Undo(); break;
+    case Redo: done = hex.Redo(); break;
+    case Copy: done = hex.CBCopy(); break;
+    case Cut: done = hex.CBCut(); break;
+    case Paste:
+        if (hex.GetInsertMode())
+            hex.ClearSel();
+        done = hex.CBPaste();
+        break;
+    case SelectAll:
+        hex.SetSelStart(0);
+        done = hex.SetSel(0, hex.GetFileLength());
+        hex.viewport()->update();
+        hex.verticalScrollBar()->setValue(hex.verticalScrollBar()->maximum());
+        break;
+    default: break;
+    }
+    if (!done)
+        ShowHexViewError(static_cast<int>(hex.GetLastError()));
+    if ((id == Undo || id == Redo) && doc != nullptr)
+        doc->SetModified(hex.GetModifiedStatus());
+    return 1;
+}
+
 // Registers a handler that runs on the view the lookup finds, or does nothing without one.
 class EditRegistrar {
 public:
     EditRegistrar(CommandRouter& router, const CommandViews& views) : m_router(router), m_views(views) {}
 
-    void On(int id, ViewLookup lookup, std::function<int(CTextEditView&)> handler)
+    // With hexFirst, a hex view of the active document takes the command instead.
+    void On(int id, ViewLookup lookup, std::function<int(CTextEditView&)> handler, bool hexFirst = false)
     {
-        m_router.SetHandler(id, [lookup = std::move(lookup), handler = std::move(handler)](int) {
+        m_router.SetHandler(id, [views = m_views, hexFirst, lookup = std::move(lookup), handler = std::move(handler)](int routed) {
+            if (Platform::HexControl* hex = hexFirst ? views.ActiveHex() : nullptr)
+                return RunOnHex(*hex, views.activeDocument ? views.activeDocument() : nullptr, routed);
             CTextEditView* view = lookup ? lookup() : nullptr;
             return view != nullptr ? handler(*view) : 1;
         });
     }
-    void Send(int id, const ViewLookup& lookup, unsigned message)
+    void Send(int id, const ViewLookup& lookup, unsigned message, bool hexFirst = false)
     {
-        On(id, lookup, [message](CTextEditView& view) {
-            view.SendEditor(message);
-            return 1;
-        });
+        On(
+            id, lookup,
+            [message](CTextEditView& view) {
+                view.SendEditor(message);
+                return 1;
+            },
+            hexFirst);
     }
     ViewLookup Target() const { return m_views.commandTarget; }
     ViewLookup Active() const { return m_views.activeText; }
@@ -166,16 +204,16 @@ void RegisterEditCommands(CommandRouter& router, const CommandViews& views)
         Services::ChangeBar().OnUndo(&view);
         view.RestoreSelection();
         return 1;
-    });
+    }, true);
     r.On(Redo, target, [](CTextEditView& view) {
         view.SendEditor(Sci::SCI_REDO);
         Services::ChangeBar().OnRedo(&view);
         return 1;
-    });
-    r.Send(Copy, target, Sci::SCI_COPY);
-    r.Send(Cut, target, Sci::SCI_CUT);
-    r.On(Paste, target, EditCommands::PasteReindented);
-    r.Send(SelectAll, target, Sci::SCI_SELECTALL);
+    }, true);
+    r.Send(Copy, target, Sci::SCI_COPY, true);
+    r.Send(Cut, target, Sci::SCI_CUT, true);
+    r.On(Paste, target, EditCommands::PasteReindented, true);
+    r.Send(SelectAll, target, Sci::SCI_SELECTALL, true);
     r.On(OutputClearAll, target, [](CTextEditView& view) {
         const sptr_t readOnly = view.SendEditor(Sci::SCI_GETREADONLY);
         view.SendEditor(Sci::SCI_SETREADONLY, 0);

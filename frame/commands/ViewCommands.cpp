@@ -12,6 +12,7 @@
 #include "frame/dialogs/CharSetSelectionDlg.h"
 #include "frame/dialogs/ConvertToolDlg.h"
 #include "platform/MessageBox.h"
+#include "platform/hexview/HexControl.h"
 
 namespace {
 
@@ -153,6 +154,16 @@ void RegisterViewCommands(CommandRouter& router, const CommandViews& views, View
             if (CDocument* doc = views.activeDocument ? views.activeDocument() : nullptr)
                 doc->SetEolMode(mode);
             RunHook(hooks.updateStatusBar);
+            return 1;
+        });
+    }
+    // The hex view's byte format (the style bits under 0xE0).
+    constexpr std::pair<int, quint32> kByteFormats[] = {
+        {HexBinaryFormat, 0x80}, {HexDecimalFormat, 0x20}, {HexHexFormat, 0}, {HexOctFormat, 0x40}};
+    for (const auto& [id, format] : kByteFormats) {
+        on(id, [views, format = format] {
+            if (Platform::HexControl* hex = views.ActiveHex())
+                hex->SetStyle(Platform::HexControl::StyleByteFormatMask, format);
             return 1;
         });
     }

@@ -72,4 +72,18 @@ TEST_F(BookmarkListFrame, TheTableIsKeptWhileTheListIsClosed)
     EXPECT_EQ(List()->Model().rowCount(), 0);
 }
 
+TEST_F(BookmarkListFrame, ADoubleClickedRowActivatesItsDocumentAtTheLine)
+{
+    frame->NewFile();
+    CDocument* marked = frame->GetActiveDocument();
+    BookmarkLine(2);
+    frame->NewFile();
+    ASSERT_NE(frame->GetActiveDocument(), marked);
+    Run(ShowBookmarkList);
+    ASSERT_NE(List(), nullptr);
+    List()->GoToRow(0);
+    EXPECT_EQ(frame->GetActiveDocument(), marked);
+    EXPECT_EQ(frame->GetActiveTextView()->GetCurrentLine(), 2);
+}
+
 } // namespace
