@@ -7,6 +7,8 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 using Sci = QsciScintillaBase;
@@ -32,9 +34,20 @@ BookmarkListModel::BookmarkListModel(QObject* parent) : QAbstractTableModel(pare
 
 void BookmarkListModel::Refresh()
 {
-    beginResetModel();
     BookmarkTable::Instance().Prune([](const BookmarkTable::Entry& entry) { return Locate(entry).line < 0; });
-    m_rows = BookmarkTable::Instance().Entries();
+    const std::vector<BookmarkTable::Entry>& entries = BookmarkTable::Instance().Entries();
+    const bool sameRows = std::equal(entries.begin(), entries.end(), m_rows.begin(), m_rows.end(),
+                                     [](const BookmarkTable::Entry& a, const BookmarkTable::Entry& b) {
+                                         return a.documentId == b.documentId && a.handle == b.handle;
+                                     });
+    // An edit moves lines but keeps the rows: the list keeps its selection and only reads them again.
+    if (sameRows) {
+        if (!m_rows.empty())
+            emit dataChanged(index(0, 0), index(static_cast<int>(m_rows.size()) - 1, ColumnCount - 1));
+        return;
+    }
+    beginResetModel();
+    m_rows = entries;
     endResetModel();
 }
 

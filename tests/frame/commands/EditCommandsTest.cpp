@@ -18,7 +18,7 @@ protected:
     {
         ViewOnDocument::SetUp();
         const auto self = [this] { return &view; };
-        RegisterEditCommands(router, CommandViews{self, self, [this] { return &doc; }});
+        RegisterEditCommands(router, CommandViews{self, self, [this] { return &doc; }, {}});
         view.SendEditor(Sci::SCI_SETTABWIDTH, 4);
         view.SendEditor(Sci::SCI_SETUSETABS, 1);
     }

@@ -19,7 +19,8 @@ protected:
         ViewOnDocument::SetUp();
         second.Create();
         second.SendEditor(Sci::SCI_SETDOCPOINTER, 0, view.SendEditor(Sci::SCI_GETDOCPOINTER));
-        RegisterLineCommands(router, CommandViews{[this] { return &second; }, [this] { return &second; }, [this] { return &doc; }},
+        const auto focused = [this] { return &second; };
+        RegisterLineCommands(router, CommandViews{focused, focused, [this] { return &doc; }, {}},
                              [this](const QString& title, const QString&) {
                                  titles << title;
                                  return answer;
