@@ -20,6 +20,8 @@
 #include "core/textview/TextEditView.h"
 #include "core/util/Log.h"
 #include "editing/hex/HexEditView.h"
+#include "editing/find/FindResultDocker.h"
+#include "editing/locator/Locator.h"
 #include "editing/locator/LocatorDocker.h"
 #include "frame/about/AboutCommands.h"
 #include "frame/html/HtmlCommands.h"
@@ -260,9 +262,24 @@ void CMainFrame::RegisterHandlers()
     };
     hooks.reload = ViewCommands::ReloadInCharset;
     hooks.updateStatusBar = [this] { UpdateStatusBar(); };
-    hooks.showLocator = [this](bool shown) { CLocatorDocker::Show(this, shown); };
+    hooks.showLocator = [this](bool shown) { ShowLocatorBar(shown); };
     hooks.dialogOwner = this;
     RegisterViewCommands(m_router, views, std::move(hooks));
+}
+
+void CMainFrame::ShowLocatorBar(bool shown)
+{
+    CLocatorDocker* locator = CLocatorDocker::Show(this, shown);
+    if (locator == nullptr)
+        return;
+    // The matches of the main Find Result panel, while the active document is among its files.
+    locator->GetLocator()->SetMatchedLines([this]() -> std::vector<long long> {
+        auto* results = dynamic_cast<CFindResultDocker*>(m_panels->GetDockerByID(PanelFindResult));
+        const CDocument* doc = GetActiveDocument();
+        if (results == nullptr || doc == nullptr || !results->GetResultFiles().contains(doc->GetPathName()))
+            return {};
+        return {results->GetMatchedLines().begin(), results->GetMatchedLines().end()};
+    });
 }
 
 void CMainFrame::OnInitialUpdate()
@@ -274,7 +291,7 @@ void CMainFrame::OnInitialUpdate()
     ApplyToolbarVisibility(*m_toolbars);
     m_statusBar->setVisible(Settings == nullptr || Settings->showStatusbar);
     if (Settings != nullptr && Settings->showLocator)
-        CLocatorDocker::Show(this, true);
+        ShowLocatorBar(true);
     show();
     m_shortcuts->LoadFromSettings(Settings != nullptr ? Settings->keyboardText : QString());
     UpdateStatusBar();

@@ -120,6 +120,8 @@ private:
     QWidget* Window() override { return this; }
 
     void RegisterHandlers();
+    // Shows the locator strip beside the documents, or closes it.
+    void ShowLocatorBar(bool shown);
     void OnClose();
     int CloseAllDocuments();
     void OnDocumentActivated();

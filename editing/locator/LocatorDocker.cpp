@@ -1,19 +1,42 @@
-// Creating, docking and closing the locator strip.
+// Creating, placing and closing the locator strip.
 #include "editing/locator/LocatorDocker.h"
 
 #include "core/services/Services.h"
 #include "editing/locator/Locator.h"
 
+#include <QHBoxLayout>
 #include <QMainWindow>
 
+namespace {
+
+const QString kLocatorHostName = QStringLiteral("LocatorHost");
+
+// The central widget made of the strip's slot and the document area, made once.
+QWidget* LocatorHost(QMainWindow* frame)
+{
+    QWidget* central = frame->centralWidget();
+    if (central != nullptr && central->objectName() == kLocatorHostName)
+        return central;
+    auto* host = new QWidget(frame);
+    host->setObjectName(kLocatorHostName);
+    auto* layout = new QHBoxLayout(host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (QWidget* area = frame->takeCentralWidget())
+        layout->addWidget(area, 1);
+    frame->setCentralWidget(host);
+    return host;
+}
+
+} // namespace
+
 CLocatorDocker::CLocatorDocker(QWidget* parent)
-    : QDockWidget(parent), m_locator(new CLocator(this)), m_previous(Services::Install(static_cast<ILocatorBar*>(this)))
+    : QWidget(parent), m_locator(new CLocator(this)), m_previous(Services::Install(static_cast<ILocatorBar*>(this)))
 {
     setObjectName(QStringLiteral("Locator"));
-    setTitleBarWidget(new QWidget(this));
-    setFeatures(QDockWidget::NoDockWidgetFeatures);
-    setWidget(m_locator);
-    setFixedWidth(m_locator->width());
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_locator);
 }
 
 CLocatorDocker::~CLocatorDocker()
@@ -29,14 +52,16 @@ void CLocatorDocker::Repaint()
 
 CLocatorDocker* CLocatorDocker::Show(QMainWindow* frame, bool shown)
 {
-    auto* docker = frame->findChild<CLocatorDocker*>(QString(), Qt::FindDirectChildrenOnly);
+    QWidget* host = LocatorHost(frame);
+    auto* docker = host->findChild<CLocatorDocker*>(QString(), Qt::FindDirectChildrenOnly);
     if (!shown) {
         delete docker;
         return nullptr;
     }
     if (docker == nullptr) {
-        docker = new CLocatorDocker(frame);
-        frame->addDockWidget(Qt::LeftDockWidgetArea, docker);
+        docker = new CLocatorDocker(host);
+        if (auto* row = qobject_cast<QHBoxLayout*>(host->layout()))
+            row->insertWidget(0, docker);
     }
     docker->show();
     return docker;

@@ -1,15 +1,15 @@
-// The dock that holds the locator strip at the left of the main window: no caption, fixed width, and
-// the locator service while it exists.
+// The locator strip's holder: it stands at the left edge of the main window's document area, beside
+// the tab groups, at the strip's fixed width, and is the locator service while it exists.
 #pragma once
 
 #include "core/services/ILocatorBar.h"
 
-#include <QDockWidget>
+#include <QWidget>
 
 class CLocator;
 class QMainWindow;
 
-class CLocatorDocker : public QDockWidget, public ILocatorBar {
+class CLocatorDocker : public QWidget, public ILocatorBar {
     Q_OBJECT
 public:
     explicit CLocatorDocker(QWidget* parent = nullptr);
@@ -18,7 +18,8 @@ public:
     CLocator* GetLocator() const { return m_locator; }
     void Repaint() override;
 
-    // Docks the strip in the window, or closes it (its window goes); the strip shown, or null.
+    // Puts the strip beside the window's document area, or closes it (its window goes); the strip
+    // shown, or null.
     static CLocatorDocker* Show(QMainWindow* frame, bool shown);
 
 private:
