@@ -22,6 +22,9 @@ CBookmarkListDocker::CBookmarkListDocker() : m_model(new BookmarkListModel(this)
     m_list->setShowGrid(false);
     m_list->setWordWrap(false);
     m_list->verticalHeader()->hide();
+    // One text line per row: a row's text ends with its line end.
+    m_list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_list->verticalHeader()->setDefaultSectionSize(m_list->fontMetrics().height() + 6);
     m_list->horizontalHeader()->setStretchLastSection(true);
     m_list->setColumnWidth(BookmarkListModel::ColumnFile, 120);
     m_list->setColumnWidth(BookmarkListModel::ColumnLine, 120);
