@@ -84,12 +84,8 @@ void RegisterViewCommands(CommandRouter& router, const CommandViews& views, View
             return 1;
         });
     };
-    flip(ShowMainToolbar, &AppSettings::showMainToolbar);
-    flip(ShowHtmlToolbar, &AppSettings::showHtmlToolbar);
-    flip(ShowBrowserToolbar, &AppSettings::showWebToolbar);
-    flip(ShowExternalToolbar, &AppSettings::showExtToolsToolbar);
+    // The toolbar toggles belong to the toolbars (frame/toolbars).
     flip(ShowStatusBar, &AppSettings::showStatusbar);
-    flip(LockToolbar, &AppSettings::lockToolbar);
     on(ShowLocatorBar, [hooks] {
         if (Settings == nullptr)
             return 1;
