@@ -9,6 +9,7 @@
 #include "editing/bookmarks/BookmarkListModel.h"
 #include "frame/MainFrame.h"
 #include "frame/panels/PanelManager.h"
+#include "platform/MessageBox.h"
 #include "tests/support/TestSupport.h"
 
 #include <QFile>
@@ -58,7 +59,12 @@ TEST_F(BookmarkListFrame, TheTableIsKeptWhileTheListIsClosed)
     frame->NewFile();
     ClosePanel();
     BookmarkLine(1);
-    Run(Close);
+    {
+        // The edited untitled document closes without saving.
+        TestSupport::MessageCapture boxes;
+        boxes.SetAnswer(Platform::IdNo);
+        Run(Close);
+    }
     BookmarkLine(2);
     EXPECT_EQ(BookmarkTable::Instance().Count(), 1u);
 
