@@ -498,6 +498,7 @@ CommandSnapshot CMainFrame::TakeCommandSnapshot()
         s.foldLevel = doc->m_foldLevel;
         s.lineMarkersOn = doc->m_lineMarkersOn;
         s.bookmarkCount = doc->m_bookmarkCount;
+        s.isSnippetDocument = IsSnippetDocument(doc);
         s.split = doc->m_splitType == CSplitView::SplitBelow   ? SplitState::Horizontal
                   : doc->m_splitType == CSplitView::SplitRight ? SplitState::Vertical
                                                                : SplitState::None;
