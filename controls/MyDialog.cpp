@@ -32,16 +32,16 @@ bool CMyDialog::OnInitDialog()
     return CDialog::OnInitDialog();
 }
 
-void CMyDialog::AddOkCancelRow(QBoxLayout* layout)
+void CMyDialog::AddOkCancelRow(QWidget* dialog, QBoxLayout* layout)
 {
-    auto* line = new QFrame(this);
+    auto* line = new QFrame(dialog);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     layout->addWidget(line);
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    auto* ok = new QPushButton(QStringLiteral("OK"), dialog);
     Win32xx::SetDlgCtrlID(ok, Win32xx::IDOK);
     ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
     Win32xx::SetDlgCtrlID(cancel, Win32xx::IDCANCEL);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

@@ -20,9 +20,11 @@ public:
     CIconButton& GetCancelButton() { return m_cancelButton; }
     CIconButton& GetThirdButton() { return m_thirdButton; }
 
-protected:
     // Ends a dialog's layout with a separating line and the OK (default) and Cancel buttons on the right.
-    void AddOkCancelRow(QBoxLayout* layout);
+    static void AddOkCancelRow(QWidget* dialog, QBoxLayout* layout);
+
+protected:
+    void AddOkCancelRow(QBoxLayout* layout) { AddOkCancelRow(this, layout); }
 
 private:
     CIconButton m_okButton;
