@@ -35,6 +35,7 @@
 #include "frame/commands/ShortcutBinding.h"
 #include "frame/editingaids/EditingAidCommands.h"
 #include "frame/dialogs/SaveFileConfirmDlg.h"
+#include "frame/documents/DocumentCommands.h"
 #include "frame/documents/DocumentManager.h"
 #include "frame/documents/RecentFilesMenu.h"
 #include "frame/dialogs/LexerSelDlg.h"
@@ -250,6 +251,7 @@ void CMainFrame::RegisterHandlers()
                              }};
     RegisterEditCommands(m_router, views);
     RegisterLineCommands(m_router, views);
+    RegisterDocumentCommands(m_router, views);
     ViewCommandHooks hooks;
     hooks.applyBars = [this] { m_statusBar->setVisible(Settings == nullptr || Settings->showStatusbar); };
     hooks.applyViewOptions = [] {
