@@ -14,6 +14,8 @@
 #include "core/settings/AppSettings.h"
 #include "core/textview/TextEditView.h"
 #include "core/util/Log.h"
+#include "core/search/FindOptions.h"
+#include "editing/find/TextFinder.h"
 #include "editing/hex/HexEditView.h"
 #include "frame/documents/ActiveFileTags.h"
 #include "frame/documents/DocumentPath.h"
@@ -21,6 +23,7 @@
 #include "frame/documents/IDocumentHost.h"
 #include "frame/panels/PanelTable.h"
 #include "frame/splitview/SplitView.h"
+#include "panels/CodeLibrary/CodeLibSearchText.h"
 #include "platform/MessageBox.h"
 
 #include <QFile>
@@ -106,7 +109,9 @@ CDocument* DocumentManager::FindDocumentByPath(const QString& path) const
         return nullptr;
     const QString key = DocumentKeyPath(path);
     for (const auto& owned : m_documents) {
-        if (!owned->IsUntitled() && owned.get() != m_snippetDoc && DocumentKeyPath(owned->GetPathName()) == key)
+        // An untitled document made at a path (NewFile) owns that file too; a bare "Untitled_<n>" owns none.
+        const bool ownsFile = !owned->IsUntitled() || QFileInfo(owned->GetPathName()).isAbsolute();
+        if (ownsFile && owned.get() != m_snippetDoc && DocumentKeyPath(owned->GetPathName()) == key)
             return owned.get();
     }
     return nullptr;
@@ -655,8 +660,23 @@ void DocumentManager::OpenSnippet(const SnippetRow& row)
     view->SendEditor(Sci::SCI_EMPTYUNDOBUFFER);
     view->SendEditor(Sci::SCI_SETSAVEPOINT);
     m_snippetDoc->SetModified(false);
+    MarkSnippetSearchText(*view);
     view->SendEditor(Sci::SCI_MARKERDELETEALL, kMarkerUnsaved);
     m_host.UpdatePageTitle(*m_snippetDoc);
+}
+
+void DocumentManager::MarkSnippetSearchText(CTextEditView& view)
+{
+    FindOptions options;
+    options.findText = QString::fromUtf8(CodeLibrary::SearchText());
+    if (options.findText.isEmpty())
+        return;
+    // The library found the snippet by a plain, case-blind containment test; the marks show the same.
+    options.matchCase = false;
+    options.wholeWord = false;
+    options.regex = false;
+    view.ClearIndicator(TextViewIds::IndicatorFirstSearch, 2);
+    CTextFinder(&options, &view).MarkAll(TextViewIds::IndicatorFirstSearch, false);
 }
 
 int DocumentManager::SaveSnippet(CDocument* doc)

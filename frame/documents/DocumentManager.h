@@ -122,6 +122,8 @@ private:
     // After the hex view wrote or read the whole file: in step with it, or the view's error shown. 1 or 0.
     int HexFileWritten(CDocument& doc, const CHexEditView& view, bool ok);
     void UpdateActiveFileTags();
+    // Marks the code library's search text in the lines the snippet's view shows.
+    void MarkSnippetSearchText(CTextEditView& view);
     QString ChooseSavePath(CDocument& doc, QString& charset);
 
     IDocumentHost& m_host;

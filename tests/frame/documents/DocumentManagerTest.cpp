@@ -12,14 +12,18 @@
 #include "core/settings/AppSettings.h"
 #include "core/textview/TextEditView.h"
 #include "editing/hex/HexEditView.h"
+#include "controls/filedialogs/FileDialog.h"
 #include "frame/MainFrame.h"
 #include "frame/documents/ActiveFileTags.h"
 #include "frame/tabs/TabGroupArea.h"
+#include "panels/CodeLibrary/CodeLibSearchText.h"
 #include "panels/CodeLibrary/SqliteSnippetStore.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/UiWait.h"
 
 #include <QAction>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QDir>
 #include <QMenu>
 #include <QFile>
@@ -297,6 +301,65 @@ TEST_F(DocumentRoad, SavingDecidesByStateAndNeverLosesWork)
     EXPECT_EQ(doomed->GetPathName(), folder.FilePath(QStringLiteral("gone/doomed.txt")));
 }
 
+// Types the path into a file dialog's name box and presses OK; an empty path cancels.
+int AnswerFileDialog(QFileDialog& dialog, const QString& path)
+{
+    if (path.isEmpty()) {
+        static_cast<QDialog&>(dialog).reject();
+        return dialog.result();
+    }
+    dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
+    static_cast<QDialog&>(dialog).accept();  // QFileDialog's own accept() is protected
+    return dialog.result();
+}
+
+TEST_F(DocumentRoad, NewFileAtAPathAndSavingAnUntitledOneThroughTheDialogs)
+{
+    // At a path: the file is made empty and its document is still untitled until saved.
+    const QString made = folder.FilePath(QStringLiteral("made here.txt"));
+    EXPECT_EQ(Docs().NewFile(made), 1);
+    EXPECT_EQ(ReadFile(made), QByteArray());
+    EXPECT_TRUE(QFileInfo(made).isFile());
+    CDocument* atPath = frame->GetActiveDocument();
+    ASSERT_NE(atPath, nullptr);
+    EXPECT_EQ(atPath->GetPathName(), made);
+    EXPECT_TRUE(atPath->IsUntitled());
+    EXPECT_EQ(TabCount(), 1);
+    {
+        // The open dialog choosing that file brings back its tab, not a second one.
+        Docs().NewFile();
+        const CFileDialog::Runner previous =
+            CFileDialog::SetRunner([&made](QFileDialog& dialog) { return AnswerFileDialog(dialog, made); });
+        EXPECT_EQ(Docs().OnFileOpen(), 1);
+        CFileDialog::SetRunner(previous);
+        EXPECT_EQ(frame->GetActiveDocument(), atPath);
+        EXPECT_EQ(TabCount(), 2);
+    }
+    // A folder that is gone: nothing is made and no tab appears.
+    EXPECT_EQ(Docs().NewFile(folder.FilePath(QStringLiteral("gone/new.txt"))), 0);
+    EXPECT_EQ(TabCount(), 2);
+
+    // Saving an untitled document asks the save dialog; Cancel writes nothing, a name writes there.
+    Docs().NewFile();
+    CDocument* untitled = frame->GetActiveDocument();
+    Docs().TextViewOf(untitled)->SetText(QStringLiteral("kept"));
+    untitled->SetModified(true);
+    const QString chosen = folder.FilePath(QStringLiteral("chosen.txt"));
+    QString answer;
+    const CFileDialog::Runner previous =
+        CFileDialog::SetRunner([&answer](QFileDialog& dialog) { return AnswerFileDialog(dialog, answer); });
+    EXPECT_EQ(Docs().SaveDocument(untitled), 0);
+    EXPECT_TRUE(untitled->IsUntitled());
+    EXPECT_TRUE(untitled->IsModified());
+    answer = chosen;
+    EXPECT_EQ(Docs().SaveDocument(untitled), 1);
+    CFileDialog::SetRunner(previous);
+    EXPECT_EQ(ReadFile(chosen), QByteArray("kept"));
+    EXPECT_EQ(untitled->GetPathName(), chosen);
+    EXPECT_FALSE(untitled->IsUntitled());
+    EXPECT_FALSE(untitled->IsModified());
+}
+
 TEST_F(DocumentRoad, CloseAllWithCancelOnTheSecondKeepsItAndStillAsksAboutTheThird)
 {
     CDocument* first = OpenModified(QStringLiteral("c1.txt"), QStringLiteral("one"));
@@ -465,6 +528,33 @@ TEST_F(DocumentRoad, ASnippetIsMarkedSavedOnlyWhenItsRowChanged)
     EXPECT_EQ(Docs().SaveDocument(doc), 0);
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(answers.Texts().size(), 1);
+}
+
+TEST_F(DocumentRoad, ASnippetShowsTheLibrarysSearchTextMarkedWhateverItsCase)
+{
+    struct Case {
+        QByteArray search;
+        QByteArray text;
+        const char* marks;  // one character per byte: "x" under indicator 11
+    };
+    const Case cases[] = {
+        {"f\xc3\xb6", "f\xc3\xb6 F\xc3\xb6 xf\xc3\xb6 fo", "xxx.xxx..xxx..."},
+        {"a_b", "a_b a%b", "xxx...."},
+        {"", "a_b", "..."},
+    };
+    int id = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        CodeLibrary::SetSearchText(c.search);
+        Docs().OpenSnippet(SnippetRow{id++, QStringLiteral("Snippet"), c.text});
+        CTextEditView* view = Docs().TextViewOf(frame->GetActiveDocument());
+        ASSERT_NE(view, nullptr);
+        QByteArray marks;
+        for (sptr_t pos = 0; pos < view->GetLength(); ++pos)
+            marks += view->HasIndicatorAt(pos, TextViewIds::IndicatorFirstSearch) ? 'x' : '.';
+        EXPECT_EQ(marks, QByteArray(c.marks));
+    }
+    CodeLibrary::SetSearchText({});
 }
 
 TEST(ActiveFileTags, RunsCtagsWithoutOptionFilesInTheBackground)
