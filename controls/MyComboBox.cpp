@@ -89,6 +89,9 @@ void CMyComboBox::AddHistoryItem(const QString& text, int position)
     const int at = qBound(0, position, count());
     insertItem(at, text);
     setCurrentIndex(at);
+    // Removing the only item emptied the edit field; the new first item does not fill it again.
+    if (isEditable() && currentText() != text)
+        setEditText(text);
     if (m_enumerator)
         m_enumerator->AddItem(text);
 }

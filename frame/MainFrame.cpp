@@ -40,6 +40,7 @@
 #include "frame/documents/RecentFilesMenu.h"
 #include "frame/dialogs/LexerSelDlg.h"
 #include "frame/find/FindCommands.h"
+#include "frame/hex/HexCommands.h"
 #include "frame/panels/PanelManager.h"
 #include "frame/panels/PanelTable.h"
 #include "frame/preview/HtmlPreview.h"
@@ -242,6 +243,7 @@ void CMainFrame::RegisterHandlers()
     on(ResetPanelLayout, [this] { return m_panels->ResetPanelLayout(); });
     on(LockPanelLayout, [this] { return m_panels->LockPanelLayout(!m_panels->IsPanelLayoutLocked()); });
     RegisterEditingToolHandlers(*this, m_router);
+    RegisterHexFindCommands(*this);
     RegisterEditingAidCommands(m_router, [this] { return GetActiveTextView(); });
     const CommandViews views{[this] { return GetCommandTargetView(); }, [this] { return GetActiveTextView(); },
                              [this] { return GetActiveDocument(); }, [this]() -> Platform::HexControl* {

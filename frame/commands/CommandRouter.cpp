@@ -29,6 +29,12 @@ void CommandRouter::SetHandler(int id, Handler handler)
     m_handlers[id] = std::move(handler);
 }
 
+CommandRouter::Handler CommandRouter::GetHandler(int id) const
+{
+    const auto found = m_handlers.find(id);
+    return found != m_handlers.end() ? found->second : Handler();
+}
+
 const CommandRouter::Handler* CommandRouter::RangeHandler(int id) const
 {
     for (const auto& [range, handler] : m_ranges) {

@@ -18,6 +18,8 @@ public:
     // The handler of one of the routed ranges (CommandRanges::kRouted).
     void SetRangeHandler(const CommandRange& range, Handler handler);
     void SetHandler(int id, Handler handler);
+    // The handler set for the id, empty when none; a mode can wrap it and hand on what it does not take.
+    Handler GetHandler(int id) const;
 
     // True when some step of the routing takes the id.
     bool HasHandler(int id) const;

@@ -10,22 +10,8 @@
 #include "editing/tools/InsertNumberDlg.h"
 #include "editing/tools/LineSortDlg.h"
 #include "frame/MainFrame.h"
-#include "frame/splitview/SplitView.h"
+#include "frame/hex/HexCommands.h"
 #include "platform/hexview/HexControl.h"
-
-namespace {
-
-// The hex view on show for the active document in hex mode.
-Platform::HexControl* ActiveHexView(CMainFrame& frame)
-{
-    const CDocument* doc = frame.GetActiveDocument();
-    if (doc == nullptr || !doc->IsHexMode())
-        return nullptr;
-    const CSplitView* split = doc->GetSplitView(0);
-    return split != nullptr && split->ShownView() == CSplitView::HexKind ? split->FindHexView() : nullptr;
-}
-
-} // namespace
 
 void RegisterEditingToolHandlers(CMainFrame& frame, CommandRouter& router)
 {
@@ -37,14 +23,14 @@ void RegisterEditingToolHandlers(CMainFrame& frame, CommandRouter& router)
         const CDocument* doc = frame.GetActiveDocument();
         if (doc == nullptr)
             return 1;
-        Platform::HexControl* hex = ActiveHexView(frame);
+        Platform::HexControl* hex = ActiveHexControl(frame);
         if (doc->IsHexMode() && hex == nullptr)
             return 1;
         CHtmlExport(&frame).ExportToFile(frame.GetActiveTextView(), doc->GetPathName(), hex);
         return 1;
     });
     on(CopyAsHtml, [&frame] {
-        if (Platform::HexControl* hex = ActiveHexView(frame))
+        if (Platform::HexControl* hex = ActiveHexControl(frame))
             CHtmlExport(&frame).CopyHexToClipboard(*hex, HexDumpForm::Html);
         else if (CTextEditView* view = frame.GetActiveTextView())
             CHtmlExport(&frame).CopyToClipboard(*view);
@@ -52,7 +38,7 @@ void RegisterEditingToolHandlers(CMainFrame& frame, CommandRouter& router)
     });
     for (const auto& [id, form] : {std::pair{CopyAsText, HexDumpForm::Text}, std::pair{CopyAsHexBytes, HexDumpForm::Bytes}}) {
         on(id, [&frame, dumpForm = form] {
-            if (Platform::HexControl* hex = ActiveHexView(frame))
+            if (Platform::HexControl* hex = ActiveHexControl(frame))
                 CHtmlExport(&frame).CopyHexToClipboard(*hex, dumpForm);
             return 1;
         });
@@ -65,8 +51,9 @@ void RegisterEditingToolHandlers(CMainFrame& frame, CommandRouter& router)
     on(GoToLine, [&frame] {
         const CDocument* doc = frame.GetActiveDocument();
         CTextEditView* view = frame.GetActiveTextView();
-        // Go to offset of hex mode comes with the hex tools.
-        if (doc == nullptr || doc->IsHexMode() || view == nullptr)
+        if (doc != nullptr && doc->IsHexMode())
+            return RunHexGoto(frame);
+        if (doc == nullptr || view == nullptr)
             return 1;
         CGoToLineDlg dialog(CGoToLineDlg::kResourceId, view, &frame);
         dialog.DoModal(&frame);

@@ -39,6 +39,7 @@ TEST(HistoryCombo, AddingKeepsMostRecentFirstWithoutDuplicatesAndWithinLengthLim
     const std::vector<Case> cases = {
         {"newest on top", {"one", "two", "three"}, {"three", "two", "one"}},
         {"a duplicate moves to the top", {"one", "two", "one"}, {"one", "two"}},
+        {"the only item added again keeps its text", {"one", "one"}, {"one"}},
         {"case counts", {"Foo", "foo"}, {"foo", "Foo"}},
         {"empty text is ignored", {"one", ""}, {"one"}},
         {"1023 characters are accepted", {"one", longest}, {longest, "one"}},

@@ -120,6 +120,8 @@ TEST(HexDataType, Numbers)
     EXPECT_EQ(HexData::DecimalToInt("42abc"), 42);
     EXPECT_EQ(HexData::DecimalToInt("-7"), -7);
     EXPECT_EQ(HexData::DecimalToInt("x"), 0);
+    EXPECT_EQ(HexData::DecimalToInt("-99999999999999999999999"), -INT64_MAX); // stops at the largest value
+    EXPECT_EQ(HexData::DecimalToInt("9223372036854775807"), INT64_MAX);
     EXPECT_EQ(HexData::ToOctalText(0), "00000000000");
     EXPECT_EQ(HexData::ToOctalText(8), "10");
 }

@@ -1,0 +1,83 @@
+// Hex mode's find, replace and go to offset commands.
+#include "frame/hex/HexCommands.h"
+
+#include "core/document/Document.h"
+#include "core/ids/CommandIds.h"
+#include "editing/hex/HexFindReplaceDlg.h"
+#include "editing/hex/HexGotoDlg.h"
+#include "frame/MainFrame.h"
+#include "frame/splitview/SplitView.h"
+#include "platform/hexview/HexControl.h"
+
+#include <QPointer>
+
+namespace {
+
+QPointer<CHexFindDlg> s_hexFindPage;
+QPointer<CHexReplaceDlg> s_hexReplacePage;
+
+template <typename Page>
+Page& HexPage(QPointer<Page>& page, CMainFrame& frame)
+{
+    if (page == nullptr) {
+        page = new Page([&frame] { return ActiveHexControl(frame); }, &frame);
+        page->setWindowFlag(Qt::Tool);
+        page->Create(&frame);
+    }
+    return *page;
+}
+
+template <typename Page>
+void ShowHexPage(QPointer<Page>& page, CMainFrame& frame)
+{
+    Page& shown = HexPage(page, frame);
+    shown.show();
+    shown.raise();
+    shown.activateWindow();
+    shown.SetFindTextFromSelection();
+}
+
+} // namespace
+
+Platform::HexControl* ActiveHexControl(CMainFrame& frame)
+{
+    const CDocument* doc = frame.GetActiveDocument();
+    if (doc == nullptr || !doc->IsHexMode())
+        return nullptr;
+    const CSplitView* split = doc->GetSplitView(0);
+    return split != nullptr && split->ShownView() == CSplitView::HexKind ? split->FindHexView() : nullptr;
+}
+
+void RegisterHexFindCommands(CMainFrame& frame)
+{
+    CommandRouter& router = frame.Router();
+    const auto wrap = [&router, &frame](int id, std::function<void()> inHexMode) {
+        router.SetHandler(id, [&frame, inHexMode = std::move(inHexMode), otherwise = router.GetHandler(id)](int routed) {
+            if (ActiveHexControl(frame) != nullptr)
+                inHexMode();
+            else if (otherwise)
+                return otherwise(routed);
+            return 1;
+        });
+    };
+    wrap(CommandId::Find, [&frame] { ShowHexPage(s_hexFindPage, frame); });
+    wrap(CommandId::Replace, [&frame] { ShowHexPage(s_hexReplacePage, frame); });
+    for (const int id : {CommandId::FindNext, CommandId::FindPrevious}) {
+        wrap(id, [&frame, forward = id == CommandId::FindNext] {
+            if (HexSearchState::Global().findText.isEmpty())
+                ShowHexPage(s_hexFindPage, frame);
+            else
+                HexPage(s_hexFindPage, frame).OnFindNext(forward);
+        });
+    }
+}
+
+int RunHexGoto(CMainFrame& frame)
+{
+    Platform::HexControl* control = ActiveHexControl(frame);
+    if (control == nullptr)
+        return 1;
+    CHexGotoDlg dialog(CHexGotoDlg::kResourceId, control, &frame);
+    dialog.DoModal(&frame);
+    return 1;
+}

@@ -1,0 +1,16 @@
+// The main window's side of hex mode's find, replace and go to offset.
+#pragma once
+
+class CMainFrame;
+
+namespace Platform {
+class HexControl;
+}
+
+// The hex view on show for the active document in hex mode; null otherwise.
+Platform::HexControl* ActiveHexControl(CMainFrame& frame);
+// Find, Replace, Find Next and Find Previous go to the hex pages in hex mode and to the handlers set
+// before otherwise; call it after those are registered.
+void RegisterHexFindCommands(CMainFrame& frame);
+// Go to Line in hex mode: the go-to-offset dialog over the active hex view.
+int RunHexGoto(CMainFrame& frame);
