@@ -3,6 +3,7 @@
 
 #include "core/textview/EditView.h"
 #include "core/search/RegexMatcher.h"
+#include "core/search/ViewFinder.h"
 #include "core/textview/ScintillaNotification.h"
 
 #include <Qsci/qsciscintillabase.h>
@@ -11,6 +12,7 @@
 #include <QThread>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class ItemStyle;
@@ -60,6 +62,9 @@ public:
     // The same for a worker that holds a view which may be gone by now: 0 then.
     static sptr_t SendEditorTo(CTextEditView* view, unsigned int message, uptr_t wParam = 0, sptr_t lParam = 0);
     void FetchDirectAccess() {}
+    // The view's own finder, made by the find engine on first use; it goes with the view.
+    IViewFinder* GetFinder() const { return m_finder.get(); }
+    void SetFinder(std::unique_ptr<IViewFinder> finder) { m_finder = std::move(finder); }
 
     // The document's side (TextEditViewDocument.cpp).
     // Shows the freshly loaded document as the text view of its split view (0 or 1): registers with it,
@@ -274,6 +279,7 @@ private:
     bool IsStaleRun(int indicator, sptr_t start, sptr_t end);
 
     bool m_created = false;
+    std::unique_ptr<IViewFinder> m_finder;
     sptr_t m_savedSelStart = 0;
     sptr_t m_savedSelEnd = 0;
     bool m_rightClickWithCtrl = false;

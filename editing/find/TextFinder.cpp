@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -40,6 +41,18 @@ CTextFinder::CTextFinder(FindOptions* options, CTextEditView* view) : m_options(
     m_liveView = m_view;
     if (m_view && m_options)
         ApplySearchFlags(*m_options);
+}
+
+CTextFinder& CTextFinder::OfView(CTextEditView& view)
+{
+    if (auto* own = dynamic_cast<CTextFinder*>(view.GetFinder())) {
+        own->ApplySearchFlags(*own->m_options);
+        return *own;
+    }
+    auto finder = std::make_unique<CTextFinder>(&GlobalFindOptions, &view);
+    CTextFinder& made = *finder;
+    view.SetFinder(std::move(finder));
+    return made;
 }
 
 void CTextFinder::SetOptions(FindOptions* options)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/search/RegexMatcher.h"
+#include "core/search/ViewFinder.h"
 #include "core/textview/ScintillaNotification.h"
 
 #include <QPointer>
@@ -13,7 +14,7 @@ class FindProgress;
 class FindResultSink;
 struct FindOptions;
 
-class CTextFinder {
+class CTextFinder : public IViewFinder {
 public:
     // FindAll operations.
     enum Operation { OpList = 2, OpCount = 3, OpMark = 4, OpReplace = 5, OpSelect = 6 };
@@ -23,6 +24,9 @@ public:
 
     // A null view stands for the main window's active text view.
     CTextFinder(FindOptions* options, CTextEditView* view);
+
+    // The view's own finder over the global find options, made on first use and kept by the view.
+    static CTextFinder& OfView(CTextEditView& view);
 
     void SetOptions(FindOptions* options);
     FindOptions* GetOptions() const { return m_options; }
