@@ -153,6 +153,7 @@ CMainFrame::CMainFrame()
     for (QAction* action : m_actions->AllActions())
         DecorateCommandAction(action);
     m_toolbars = new MainToolBars(this, *m_actions);
+    m_toolbars->SetFindBoxFactory([this](QWidget* parent) { return MakeToolbarFindBox(*this, parent); });
     m_toolbars->SetupToolBar(Settings != nullptr ? Settings->toolbarText : QString());
     RegisterToolbarCommands(m_router, *m_toolbars);
     m_shortcuts = new ShortcutBinding(this, *m_actions);

@@ -23,3 +23,23 @@ void PanelResultSink::Flush()
     m_batch.files.clear();
     m_lines = 0;
 }
+
+void PanelLineSink::AddMatch(int line, const QString&, bool)
+{
+    if (m_batch.files.empty())
+        m_batch.files.emplace_back();
+    std::vector<MatchedLine>& lines = m_batch.files.front().lines;
+    if (!lines.empty() && lines.back().line == line)
+        return;
+    lines.push_back(MatchedLine{line, {}});
+    if (static_cast<int>(lines.size()) >= PanelResultSink::kBatchLines)
+        Flush();
+}
+
+void PanelLineSink::Flush()
+{
+    if (m_batch.files.empty())
+        return;
+    Services::Frame().NotifyPanel(PanelFindResult, NotifyAddMatch, reinterpret_cast<CDocument*>(&m_batch), 1);
+    m_batch.files.clear();
+}

@@ -58,10 +58,8 @@ void CTextFindInDirDlg::AddPageButtons(QVBoxLayout& column)
 
 bool CTextFindInDirDlg::OnInitDialog()
 {
-    setWindowTitle(QStringLiteral("Find in Folder"));
-    m_banner.SetIcon(kFindInDirIcon, CTamSideBannerWnd::IconBefore | CTamSideBannerWnd::IconCenter, true);
-    m_banner.SetTitle(QStringLiteral("Find in Folder"));
-    m_banner.SetCaption(QStringLiteral("Search a word in some specified files of the specified folder."));
+    SetPageBanner(QStringLiteral("Find in Folder"), kFindInDirIcon, QStringLiteral("Find in Folder"),
+                  QStringLiteral("Search a word in some specified files of the specified folder."));
     return CTextFindReplaceDlg::OnInitDialog();
 }
 

@@ -1,16 +1,28 @@
 // The base of the find, replace and find-in-folder pages.
 #include "editing/find/TextFindReplaceDlg.h"
 
+#include "controls/ArrowButton.h"
+#include "controls/DualProgressDlg.h"
 #include "controls/IconButton.h"
 #include "controls/InformationDlg.h"
 #include "controls/MyEditCtrl.h"
+#include "controls/ProgressDlg.h"
+#include "controls/Separator.h"
+#include "core/document/Document.h"
+#include "core/ids/NotificationCodes.h"
+#include "core/ids/PanelIds.h"
 #include "core/search/FindOptions.h"
 #include "core/services/IMainFrame.h"
 #include "core/services/Services.h"
 #include "core/settings/AppSettings.h"
 #include "core/textview/TextEditView.h"
 #include "core/util/AppGlobals.h"
+#include "editing/find/FindAdvModeView.h"
+#include "editing/find/FindProgress.h"
+#include "editing/find/OpenFilesSearch.h"
+#include "editing/find/PanelResultSink.h"
 #include "editing/find/TextFinder.h"
+#include "platform/UiThread.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -40,11 +52,46 @@ const char* const kReplaceRegexItems[] = {
     "\\7\tTagged expression 7", "\\8\tTagged expression 8", "\\9\tTagged expression 9",
 };
 
+constexpr int kBookmarkMarker = 24;
+constexpr int kFirstHitIndicator = 11;
+constexpr int kLastHitIndicator = 20;
+
+void NotifyFindResultWith(int code, const void* first, sptr_t second = 0)
+{
+    Services::Frame().NotifyPanel(PanelFindResult, code, static_cast<CDocument*>(const_cast<void*>(first)), second);
+}
+
+void NotifyFindResult(int code, sptr_t first, sptr_t second = 0)
+{
+    Services::Frame().NotifyPanel(PanelFindResult, code, reinterpret_cast<CDocument*>(first), second);
+}
+
+// The active text view and its document's path, read on the UI thread.
+std::pair<CTextEditView*, QString> ActiveViewAndPath()
+{
+    return Platform::CallOnUi([] {
+        CTextEditView* view = Services::Frame().GetActiveTextView();
+        CDocument* doc = view != nullptr ? view->GetDocument() : nullptr;
+        QString path;
+        if (doc != nullptr)
+            path = doc->GetPathName().isEmpty() ? doc->GetFileName() : doc->GetPathName();
+        return std::make_pair(view, path);
+    });
+}
+
 } // namespace
 
 CTextFindReplaceDlg::CTextFindReplaceDlg(int resourceId, bool docked, QWidget* parent)
     : CBannerDialog(resourceId, parent), m_docked(docked)
 {
+}
+
+CTextFindReplaceDlg::~CTextFindReplaceDlg() = default;
+
+void CTextFindReplaceDlg::SetEnabled(int id, bool enabled)
+{
+    if (QWidget* control = GetDlgItem(id))
+        control->setEnabled(enabled);
 }
 
 QAbstractButton* CTextFindReplaceDlg::Button(int id) const
@@ -103,6 +150,12 @@ void CTextFindReplaceDlg::CreateControls()
                               IdFindRegexMenu, QStringLiteral("=>"));
     if (Settings != nullptr)
         m_findCombo->SetHistory(&Settings->searchHistory.findStrings);
+    if (HasReplace()) {
+        m_replaceCombo = AddComboRow(*grid, row, QStringLiteral("Replace with:"), IdReplaceCombo,
+                                     CMyComboBox::HistoryCompletion, IdReplaceRegexMenu, QStringLiteral("=>"));
+        if (Settings != nullptr)
+            m_replaceCombo->SetHistory(&Settings->searchHistory.replaceStrings);
+    }
     AddPageRows(*grid, row);
 
     auto* options = new QGroupBox(QStringLiteral("Options"), this);
@@ -129,6 +182,38 @@ void CTextFindReplaceDlg::CreateControls()
         groups->addWidget(scope);
     }
     grid->addLayout(groups, row++, 0, 1, 3);
+
+    // The advanced mode: multi-line editors in place of the combos (floating pages only).
+    auto* advancedRow = new QHBoxLayout;
+    auto* advancedButton = new CArrowButton(CArrowButton::Down, this);
+    advancedButton->setText(QStringLiteral("Advanced Mode"));
+    Win32xx::SetDlgCtrlID(advancedButton, IdAdvancedMode);
+    advancedRow->addWidget(advancedButton);
+    auto* separator = new CSeparator(QString(), Qt::AlignLeft, this);
+    Win32xx::SetDlgCtrlID(separator, IdSeparator);
+    advancedRow->addWidget(separator, 1);
+    grid->addLayout(advancedRow, row++, 0, 1, 3);
+    m_advancedPart = new QWidget(this);
+    auto* advancedLayout = new QVBoxLayout(m_advancedPart);
+    advancedLayout->setContentsMargins(0, 0, 0, 0);
+    const auto addEditor = [&](int id, const QString& label) {
+        advancedLayout->addWidget(new QLabel(label, m_advancedPart));
+        auto* editor = new CFindAdvModeView(m_advancedPart);
+        editor->Create(m_advancedPart);
+        Win32xx::SetDlgCtrlID(editor, id);
+        editor->setMinimumHeight(60);
+        advancedLayout->addWidget(editor);
+        return editor;
+    };
+    m_findEditor = addEditor(IdFindEditor, QStringLiteral("Find what:"));
+    if (HasReplace())
+        m_replaceEditor = addEditor(IdReplaceEditor, QStringLiteral("Replace with:"));
+    grid->addWidget(m_advancedPart, row++, 0, 1, 3);
+    m_advancedPart->hide();
+    if (m_docked) {
+        advancedButton->hide();
+        separator->hide();
+    }
 
     auto* column = new QVBoxLayout;
     AddButton(*column, IdNext, QStringLiteral("Next"), 268);
@@ -159,6 +244,7 @@ void CTextFindReplaceDlg::UpdateControls()
         wholeWord->setEnabled(!o.regex);
     if (QWidget* menu = GetDlgItem(IdFindRegexMenu))
         menu->setEnabled(o.regex);
+    SetEnabled(IdReplaceRegexMenu, o.regex);
     m_findCombo->ReloadHistory();
     if (!o.findText.isEmpty())
         m_findCombo->setEditText(o.findText);
@@ -167,11 +253,52 @@ void CTextFindReplaceDlg::UpdateControls()
     if (m_findCombo->lineEdit() != nullptr)
         m_findCombo->lineEdit()->selectAll();
     m_findCombo->setFocus();
+    if (m_replaceCombo != nullptr) {
+        m_replaceCombo->ReloadHistory();
+        m_replaceCombo->setEditText(o.replaceText);
+    }
+}
+
+void CTextFindReplaceDlg::SetAdvancedMode(bool on)
+{
+    if (m_docked)
+        on = false;
+    m_advanced = on;
+    m_findCombo->setEnabled(!on);
+    if (m_replaceCombo != nullptr)
+        m_replaceCombo->setEnabled(!on);
+    if (auto* arrow = qobject_cast<CArrowButton*>(GetDlgItem(IdAdvancedMode)))
+        arrow->SetDirection(on ? CArrowButton::Up : CArrowButton::Down);
+    if (on) {
+        // The editors start from what the combos hold.
+        if (m_findEditor->Text().isEmpty())
+            m_findEditor->SetText(m_findCombo->currentText());
+        if (m_replaceEditor != nullptr && m_replaceEditor->Text().isEmpty())
+            m_replaceEditor->SetText(m_replaceCombo->currentText());
+    }
+    m_advancedPart->setVisible(on);
+    adjustSize();
+    if (!on)
+        resize(width(), minimumSizeHint().height());
+}
+
+void CTextFindReplaceDlg::ReadReplaceText()
+{
+    if (m_replaceCombo == nullptr)
+        return;
+    if (m_advanced && m_replaceEditor != nullptr) {
+        GlobalFindOptions.replaceText = m_replaceEditor->Text();
+        return;
+    }
+    GlobalFindOptions.replaceText = m_replaceCombo->currentText();
+    m_replaceCombo->AddHistoryItem(GlobalFindOptions.replaceText, 0);
+    m_replaceCombo->SyncHistory();
 }
 
 void CTextFindReplaceDlg::ReadFindText()
 {
-    GlobalFindOptions.findText = m_findCombo->currentText();
+    // The advanced editor's whole text is the pattern, however long.
+    GlobalFindOptions.findText = m_advanced ? m_findEditor->Text() : m_findCombo->currentText();
     m_findCombo->AddHistoryItem(GlobalFindOptions.findText, 0);
     m_findCombo->SyncHistory();
 }
@@ -182,20 +309,167 @@ int CTextFindReplaceDlg::OnFindNext(bool backward, bool optionsRead)
     o.forward = !backward;
     if (!optionsRead)
         ReadFindText();
+    m_operation = OpFindNext;
+    if (o.scope == FindOptions::ScopeOpenFiles) {
+        m_foundInOpenFiles = -1;
+        RunWithProgress();
+        return -1;
+    }
     CTextEditView* view = Services::Frame().GetActiveTextView();
     if (view == nullptr)
         return -1;
-    CTextFinder finder(&o, view);
-    const auto found = static_cast<int>(finder.FindNext(true, false));
+    m_targetView = view;
+    const auto found = static_cast<int>(CTextFinder::OfView(*view).FindNext(true, false));
     if (found < 0)
         CTextFinder::ShowNotFound();
     return found;
 }
 
+void CTextFindReplaceDlg::RunWithProgress()
+{
+    const FindOptions& o = GlobalFindOptions;
+    if (m_operation == OpListAll)
+        NotifyFindResult(NotifySetResultCodePage, 65001);
+    HideUnlessDocked();
+    CProgressDlg* dialog = o.scope == FindOptions::ScopeOpenFiles
+        ? new CDualProgressDlg(CProgressDlg::kDualBarDialog, MainWindowHandle)
+        : new CProgressDlg(CProgressDlg::kSingleBarDialog, MainWindowHandle);
+    // The routine uses this page: DoModal returns only once it has returned, also after Cancel.
+    dialog->SetWorkRoutine([this](const std::shared_ptr<ProgressOperation>& operation) {
+        FindReplaceProgressProc(operation);
+        operation->Finish();
+    });
+    dialog->DoModal(MainWindowHandle);
+    if (m_operation == OpListAll)
+        NotifyFindResult(NotifySearchEnded, 0);
+    else if (m_operation == OpMarkAll)
+        Services::Frame().NotifyPanel(PanelBookmarkList, NotifyBookmarksChanged, nullptr, 0);
+    if (!m_message.isEmpty())
+        CInformationDlg::ShowNotice(m_message);
+}
+
+void CTextFindReplaceDlg::FindReplaceProgressProc(const std::shared_ptr<ProgressOperation>& operation)
+{
+    FindOptions& o = GlobalFindOptions;
+    m_message.clear();
+    const bool allFiles = o.scope == FindOptions::ScopeOpenFiles;
+    if (m_operation == OpFindNext) {
+        const CDocument* active = Platform::CallOnUi([]() -> CDocument* {
+            CTextEditView* view = Services::Frame().GetActiveTextView();
+            return view != nullptr ? view->GetDocument() : nullptr;
+        });
+        OpenFilesSearch search(o, OpenFilesSearch::Snapshot(false), operation);
+        m_foundInOpenFiles = search.FindNext(active);
+        if (m_foundInOpenFiles < 0)
+            m_message = QStringLiteral("Not Found!");
+        return;
+    }
+    operation->SetStatusText(m_operation == OpReplaceAll ? QStringLiteral("Replacing...") : QStringLiteral("Searching..."));
+    if (!allFiles) {
+        if (m_operation == OpReplaceAll)
+            ReplaceAllInDocument(operation);
+        else
+            FindAllInDocument(operation);
+        return;
+    }
+    const bool needsTexts = m_operation == OpListAll || m_operation == OpCountAll;
+    OpenFilesSearch search(o, OpenFilesSearch::Snapshot(needsTexts), operation);
+    switch (m_operation) {
+    case OpListAll: {
+        o.hitIndicator = kFirstHitIndicator;
+        NotifyFindResult(NotifyClearResults, 0, 1);
+        NotifyFindResultWith(NotifySearchFinished, &o);
+        PanelResultSink sink;
+        search.ListAll(sink);
+        break;
+    }
+    case OpCountAll: {
+        const int total = search.CountAll();
+        m_message = QStringLiteral("%1 occurrences in %2 files found!").arg(total).arg(search.FilesWithMatches());
+        break;
+    }
+    case OpMarkAll:
+        search.MarkOrSelectAll(CTextFinder::OpMark, kBookmarkMarker);
+        break;
+    case OpSelectAll:
+        search.MarkOrSelectAll(CTextFinder::OpSelect, kBookmarkMarker);
+        break;
+    case OpReplaceAll:
+        m_message = QStringLiteral("%1 replaced!").arg(search.ReplaceAll());
+        break;
+    default:
+        break;
+    }
+    if (!search.Error().isEmpty())
+        m_message = search.Error();
+}
+
+void CTextFindReplaceDlg::FindAllInDocument(const std::shared_ptr<ProgressOperation>& operation)
+{
+    FindOptions& o = GlobalFindOptions;
+    const auto [view, path] = ActiveViewAndPath();
+    if (view == nullptr)
+        return;
+    const bool sameView = view == m_targetView.data();
+    Platform::CallOnUi([this, view] { m_targetView = view; });
+    OperationFindProgress progress(operation);
+    CTextFinder finder(&o, view);
+    finder.SetProgress(&progress);
+    switch (m_operation) {
+    case OpListAll: {
+        const bool keep = m_merge && sameView;
+        o.hitIndicator = !keep ? kFirstHitIndicator : o.hitIndicator >= kLastHitIndicator ? kFirstHitIndicator : o.hitIndicator + 1;
+        NotifyFindResult(NotifySetResultCodePage, view->SendEditor(QsciScintillaBase::SCI_GETCODEPAGE));
+        NotifyFindResult(NotifyClearResults, keep ? 1 : 0, 0);
+        NotifyFindResultWith(NotifySearchFinished, &o);
+        PanelLineSink sink;
+        finder.SetResultSink(&sink);
+        const int count = finder.FindAll(false, CTextFinder::OpList);
+        sink.Flush();
+        NotifyFindResultWith(NotifyAddResultText, &path, count);
+        break;
+    }
+    case OpMarkAll:
+        finder.FindAll(false, CTextFinder::OpMark, kBookmarkMarker);
+        break;
+    case OpSelectAll:
+        finder.FindAll(false, CTextFinder::OpSelect, kBookmarkMarker);
+        break;
+    case OpCountAll:
+        m_message = QStringLiteral("%1 occurrences found!").arg(finder.FindAll(false, CTextFinder::OpCount));
+        break;
+    default:
+        break;
+    }
+}
+
+void CTextFindReplaceDlg::ReplaceAllInDocument(const std::shared_ptr<ProgressOperation>& operation)
+{
+    const auto [view, path] = ActiveViewAndPath();
+    if (view == nullptr)
+        return;
+    Platform::CallOnUi([this, view] { m_targetView = view; });
+    OperationFindProgress progress(operation);
+    CTextFinder finder(&GlobalFindOptions, view);
+    finder.SetProgress(&progress);
+    // One undo action: the engine wraps the whole replacement in it.
+    m_message = QStringLiteral("%1 replaced!").arg(finder.FindAll(false, CTextFinder::OpReplace));
+}
+
+std::pair<QString, int> CTextFindReplaceDlg::RegexMenuInsertion(const QString& caption)
+{
+    const QString text = caption.section(u'\t', 0, 0);
+    // The caret goes inside the brackets of a range or a group.
+    const int back = text == QLatin1String("[^]") ? 2
+        : (text == QLatin1String("[]") || text == QLatin1String("[-]") || text == QLatin1String("()")) ? 1
+                                                                                                     : 0;
+    return {text, back};
+}
+
 void CTextFindReplaceDlg::ShowRegexMenu(int buttonId, bool replace)
 {
     QWidget* button = GetDlgItem(buttonId);
-    CMyComboBox* combo = replace ? qobject_cast<CMyComboBox*>(GetDlgItem(1113)) : m_findCombo;
+    CMyComboBox* combo = replace ? m_replaceCombo : m_findCombo;
     if (button == nullptr || combo == nullptr)
         return;
     QMenu menu(this);
@@ -203,15 +477,26 @@ void CTextFindReplaceDlg::ShowRegexMenu(int buttonId, bool replace)
         if (item == nullptr)
             menu.addSeparator();
         else
-            menu.addAction(QString::fromUtf8(item).replace(u'\t', QStringLiteral("\t")));
+            menu.addAction(QString::fromUtf8(item));
     }
     const QAction* chosen = menu.exec(button->mapToGlobal(QPoint(0, button->height())));
     if (chosen == nullptr)
         return;
-    const QString text = chosen->text().section(u'\t', 0, 0);
-    // The caret goes inside the brackets of a range or a group.
-    const int back = text == QLatin1String("[^]") ? 2 : (text == QLatin1String("[]") || text == QLatin1String("[-]") || text == QLatin1String("()")) ? 1 : 0;
+    const auto [text, back] = RegexMenuInsertion(chosen->text());
+    CFindAdvModeView* editor = replace ? m_replaceEditor : m_findEditor;
+    if (m_advanced && editor != nullptr) {
+        editor->InsertAtSelection(text);
+        return;
+    }
     combo->InsertText(text, back > 0 ? static_cast<int>(text.size()) - back : 0);
+}
+
+void CTextFindReplaceDlg::SetPageBanner(const QString& windowTitle, int icon, const QString& title, const QString& caption)
+{
+    setWindowTitle(windowTitle);
+    m_banner.SetIcon(icon, CTamSideBannerWnd::IconBefore | CTamSideBannerWnd::IconCenter, true);
+    m_banner.SetTitle(title);
+    m_banner.SetCaption(caption);
 }
 
 void CTextFindReplaceDlg::HideUnlessDocked()
@@ -245,8 +530,7 @@ bool CTextFindReplaceDlg::OnCommand(int id, int code)
             wholeWord->setEnabled(!o.regex);
         if (QWidget* menu = GetDlgItem(IdFindRegexMenu))
             menu->setEnabled(o.regex);
-        if (QWidget* menu = GetDlgItem(1290))
-            menu->setEnabled(o.regex);
+        SetEnabled(IdReplaceRegexMenu, o.regex);
         return true;
     case IdWrapAround:
         o.wrapAround = IsChecked(id);
@@ -262,6 +546,12 @@ bool CTextFindReplaceDlg::OnCommand(int id, int code)
     case IdFindRegexMenu:
         ShowRegexMenu(id, false);
         return true;
+    case IdReplaceRegexMenu:
+        ShowRegexMenu(id, true);
+        return true;
+    case IdAdvancedMode:
+        SetAdvancedMode(!m_advanced);
+        return true;
     default:
         return CBannerDialog::OnCommand(id, code);
     }
@@ -270,6 +560,8 @@ bool CTextFindReplaceDlg::OnCommand(int id, int code)
 void CTextFindReplaceDlg::OnCancel()
 {
     hide();
+    if (m_advanced)
+        SetAdvancedMode(false);
     if (MainWindowHandle != nullptr)
         MainWindowHandle->setFocus();
 }

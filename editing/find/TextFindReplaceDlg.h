@@ -1,14 +1,20 @@
 // The base of the find, replace and find-in-folder pages: the find combo, the option boxes and the scope,
-// all bound to the global find options, and Find Next in the active document.
+// all bound to the global find options; Find Next, the bulk operations under the progress dialog and the
+// advanced mode's multi-line editors.
 #pragma once
 
 #include "controls/BannerDialog.h"
 #include "controls/MyComboBox.h"
 
 #include <QGridLayout>
+#include <QPointer>
 #include <QVBoxLayout>
 
+#include <memory>
+
+class CFindAdvModeView;
 class CTextEditView;
+class ProgressOperation;
 class QAbstractButton;
 
 class CTextFindReplaceDlg : public CBannerDialog {
@@ -18,22 +24,39 @@ public:
     // Control ids shared by the pages.
     enum ControlId {
         IdNext = 1009, IdPrevious = 1010, IdFindCombo = 1011, IdMatchCase = 1016, IdCurrentFile = 1020,
-        IdRegex = 1026, IdWholeWord = 1027, IdInAllFiles = 1215, IdInSelection = 1288, IdFindRegexMenu = 1289,
-        IdWrapAround = 1352,
+        IdRegex = 1026, IdWholeWord = 1027, IdReplaceCombo = 1113, IdInAllFiles = 1215, IdInSelection = 1288,
+        IdFindRegexMenu = 1289, IdReplaceRegexMenu = 1290, IdAdvancedMode = 1304, IdFindEditor = 1321,
+        IdWrapAround = 1352, IdReplaceEditor = 1375, IdSeparator = 1379,
     };
 
     CTextFindReplaceDlg(int resourceId, bool docked, QWidget* parent = nullptr);
+    ~CTextFindReplaceDlg() override;
 
     bool IsDocked() const { return m_docked; }
     void SetDocked(bool docked) { m_docked = docked; }
     // The boxes and the combo from the global find options.
     virtual void UpdateControls();
-    // Finds the next (or previous) match in the active document and returns its start, or -1.
+    // Finds the next (or previous) match in the active document, or across the open documents in scope 2;
+    // returns the match start in the active document, or -1.
     int OnFindNext(bool backward, bool optionsRead = false);
-    // The find text from the combo into the global options, and into the history.
+    // The find text (the advanced editor's whole text in advanced mode, else the combo's) into the global
+    // options and the history.
     void ReadFindText();
+    void ReadReplaceText();
+    // Runs the chosen bulk operation (List, Count, Mark, Select or Replace All) under the progress dialog.
+    void RunWithProgress();
+    int GetOperation() const { return m_operation; }
+    void SetOperation(int operation) { m_operation = operation; }
+    bool IsMerging() const { return m_merge; }
+    void SetAdvancedMode(bool on);
+    bool IsAdvancedMode() const { return m_advanced; }
+    CFindAdvModeView* FindEditor() const { return m_findEditor; }
+    CFindAdvModeView* ReplaceEditor() const { return m_replaceEditor; }
     CMyComboBox& FindCombo() { return *m_findCombo; }
+    // What the last bulk operation reported ("%d occurrences found!", ...); empty when nothing.
     QString ResultMessage() const { return m_message; }
+    // The text the regular-expression menus insert for an item, and how far the caret goes back from its end.
+    static std::pair<QString, int> RegexMenuInsertion(const QString& caption);
 
     bool OnCommand(int id, int code) override;
     void OnCancel() override;
@@ -44,10 +67,12 @@ protected:
     virtual void AddPageRows(QGridLayout& grid, int& row) {}
     virtual void AddPageButtons(QVBoxLayout& column) {}
     virtual bool HasScope() const { return true; }
+    virtual bool HasReplace() const { return false; }
     void showEvent(QShowEvent* event) override;
     QAbstractButton* Button(int id) const;
     void SetChecked(int id, bool checked);
     bool IsChecked(int id) const;
+    void SetEnabled(int id, bool enabled);
     // An icon button in the button column.
     void AddButton(QVBoxLayout& column, int id, const QString& text, int icon);
     void ShowRegexMenu(int buttonId, bool replace);
@@ -55,8 +80,23 @@ protected:
     CMyComboBox* AddComboRow(QGridLayout& grid, int& row, const QString& label, int comboId, int mode, int buttonId,
                              const QString& buttonText);
     void HideUnlessDocked();
+    // The window title and the banner's icon, title and caption.
+    void SetPageBanner(const QString& windowTitle, int icon, const QString& title, const QString& caption);
+    // The worker of a bulk operation (and of Find Next across the open documents).
+    void FindReplaceProgressProc(const std::shared_ptr<ProgressOperation>& operation);
+    void FindAllInDocument(const std::shared_ptr<ProgressOperation>& operation);
+    void ReplaceAllInDocument(const std::shared_ptr<ProgressOperation>& operation);
 
     CMyComboBox* m_findCombo = nullptr;
+    CMyComboBox* m_replaceCombo = nullptr;
+    CFindAdvModeView* m_findEditor = nullptr;
+    CFindAdvModeView* m_replaceEditor = nullptr;
+    QWidget* m_advancedPart = nullptr;
     QString m_message;
+    int m_operation = OpListAll;
+    bool m_merge = false;
+    bool m_advanced = false;
     bool m_docked;
+    QPointer<CTextEditView> m_targetView;
+    int m_foundInOpenFiles = -1; // Find Next across the open documents: the match start, or -1
 };

@@ -1,19 +1,33 @@
 // The main window's side of find and replace.
 #include "frame/find/FindCommands.h"
 
+#include "core/document/Document.h"
 #include "core/ids/CommandIds.h"
 #include "core/ids/PanelIds.h"
+#include "core/search/FindOptions.h"
+#include "core/settings/AppSettings.h"
 #include "core/textview/TextEditView.h"
 #include "core/util/AppGlobals.h"
+#include "editing/find/FindReplaceDocker.h"
 #include "editing/find/FindResultDocker.h"
+#include "editing/find/TextFindDlg.h"
 #include "editing/find/TextFindInDirDlg.h"
+#include "editing/find/TextFinder.h"
+#include "editing/find/TextReplaceDlg.h"
+#include "editing/find/ToolbarFindCombo.h"
 #include "frame/MainFrame.h"
+#include "frame/panels/PanelManager.h"
 
 #include <QPointer>
 
 namespace {
 
+QPointer<CTextFindDlg> s_findPage;
+QPointer<CTextReplaceDlg> s_replacePage;
 QPointer<CTextFindInDirDlg> s_findInDirPage;
+
+// The find text of the find commands: the selection, or the word at the caret.
+constexpr int kSeedChars = 1024;
 
 // Opens the file of a result at its line with the hit's columns selected.
 void OpenHitInFrame(const QString& path, int line, int anchorColumn, int caretColumn)
@@ -28,17 +42,29 @@ void OpenHitInFrame(const QString& path, int line, int anchorColumn, int caretCo
     }
 }
 
+// The floating page, its window made (hidden) on first use.
 template <typename Page>
-void ShowPage(QPointer<Page>& page, CMainFrame& frame)
+Page& Floating(QPointer<Page>& page, CMainFrame& frame)
 {
     if (page == nullptr) {
         page = new Page(false, &frame);
         page->setWindowFlag(Qt::Tool);
         page->Create(&frame);
     }
-    page->show();
-    page->raise();
-    page->activateWindow();
+    return *page;
+}
+
+template <typename Page>
+void ShowFloating(QPointer<Page>& page, CMainFrame& frame)
+{
+    Page& shown = Floating(page, frame);
+    if (!shown.isVisible()) {
+        shown.adjustSize();
+        shown.move(frame.geometry().center() - shown.rect().center());
+    }
+    shown.show();
+    shown.raise();
+    shown.activateWindow();
 }
 
 CFindResultView* TargetResultView(CMainFrame& frame)
@@ -46,10 +72,121 @@ CFindResultView* TargetResultView(CMainFrame& frame)
     return dynamic_cast<CFindResultView*>(frame.GetCommandTargetView());
 }
 
+bool Docked()
+{
+    return Settings != nullptr && Settings->dockFindReplaceDlg;
+}
+
+// Shows a page of the Find Replace panel.
+void ShowDockedPage(CMainFrame& frame, int page)
+{
+    frame.Panels().ShowPanel(PanelFindReplace);
+    if (auto* docker = dynamic_cast<CFindReplaceDocker*>(frame.Panels().GetDockerByID(PanelFindReplace)))
+        if (auto* shown = docker->ShowPage(page); auto* text = dynamic_cast<CTextFindReplaceDlg*>(shown))
+            text->UpdateControls();
+}
+
+void SeedFindText(CTextEditView* view)
+{
+    if (view != nullptr)
+        GlobalFindOptions.findText = view->GetSelOrWordText(true, kSeedChars);
+}
+
+// Find, Replace: the panel's page or the floating page, for a text document; the hex pages in hex mode.
+template <typename Page>
+int ShowFindOrReplace(CMainFrame& frame, QPointer<Page>& floating, int textPage, int hexPage)
+{
+    CDocument* doc = frame.GetActiveDocument();
+    if (doc == nullptr)
+        return 1;
+    if (doc->IsHexMode()) {
+        if (Docked())
+            ShowDockedPage(frame, hexPage);
+        return 1;
+    }
+    CTextEditView* view = frame.GetActiveTextView();
+    if (view == nullptr)
+        return 1;
+    SeedFindText(view);
+    if (Docked())
+        ShowDockedPage(frame, textPage);
+    else
+        ShowFloating(floating, frame);
+    return 1;
+}
+
+int FindNextCommand(CMainFrame& frame, bool backward)
+{
+    if (frame.GetActiveDocument() == nullptr || frame.GetActiveTextView() == nullptr)
+        return 1;
+    if (GlobalFindOptions.findText.isEmpty())
+        ShowFloating(s_findPage, frame);
+    else
+        Floating(s_findPage, frame).OnFindNext(backward, true);
+    return 1;
+}
+
+int FindWordAtCursor(CMainFrame& frame, bool backward)
+{
+    CTextEditView* view = frame.GetActiveTextView();
+    if (view == nullptr)
+        return 1;
+    FindOptions options;
+    options.findText = view->GetWordAtCaret(kSeedChars);
+    options.wholeWord = true;
+    options.matchCase = true;
+    options.wrapAround = false;
+    options.forward = !backward;
+    CTextFinder finder(&options, view);
+    finder.FindNext(true, false);
+    return 1;
+}
+
+// Search All in Current File and Folder: the options as the command sets them, restored afterwards.
+int SearchAllInFile(CMainFrame& frame)
+{
+    CTextEditView* view = frame.GetActiveTextView();
+    if (view == nullptr)
+        return 1;
+    const FindOptions saved = GlobalFindOptions;
+    SeedFindText(view);
+    GlobalFindOptions.wholeWord = true;
+    GlobalFindOptions.matchCase = true;
+    GlobalFindOptions.regex = false;
+    GlobalFindOptions.scope = FindOptions::ScopeCurrentFile;
+    CTextFindDlg& page = Floating(s_findPage, frame);
+    page.SetOperation(CTextFindReplaceDlg::OpListAll);
+    page.RunWithProgress();
+    GlobalFindOptions = saved;
+    return 1;
+}
+
+int SearchAllInFolder(CMainFrame& frame)
+{
+    CDocument* doc = frame.GetActiveDocument();
+    if (doc == nullptr || doc->IsUntitled())
+        return 1;
+    const FindOptions saved = GlobalFindOptions;
+    SeedFindText(frame.GetActiveTextView());
+    GlobalFindOptions.wholeWord = true;
+    GlobalFindOptions.matchCase = true;
+    GlobalFindOptions.regex = false;
+    GlobalFindOptions.scope = FindOptions::ScopeCurrentFile;
+    GlobalFindOptions.includeSubFolders = true;
+    GlobalFindOptions.folder = doc->GetDirectory();
+    CTextFindInDirDlg& page = Floating(s_findInDirPage, frame);
+    page.hide();
+    page.StartSearch();
+    GlobalFindOptions = saved;
+    return 1;
+}
+
 } // namespace
 
 CMyDocker* MakeFindPanel(int id)
 {
+    if (id == PanelFindReplace)
+        return new CFindReplaceDocker;
     if (id != PanelFindResult)
         return nullptr;
     auto* docker = new CFindResultDocker(QStringLiteral("Find Result"), QStringLiteral("Find Result"), 130);
@@ -57,19 +194,46 @@ CMyDocker* MakeFindPanel(int id)
     return docker;
 }
 
+QWidget* MakeToolbarFindBox(CMainFrame& frame, QWidget* parent)
+{
+    return new CToolbarFindCombo([&frame]() -> CTextFindReplaceDlg* { return &Floating(s_findPage, frame); }, nullptr,
+                                 parent);
+}
+
 void RegisterFindCommands(CMainFrame& frame)
 {
     CommandRouter& router = frame.Router();
-    router.SetHandler(CommandId::FindInFolder, [&frame](int) {
-        ShowPage(s_findInDirPage, frame);
+    const auto on = [&router](int id, std::function<int()> handler) {
+        router.SetHandler(id, [handler = std::move(handler)](int) { return handler(); });
+    };
+    on(CommandId::Find, [&frame] {
+        return ShowFindOrReplace(frame, s_findPage, CFindReplaceDockContainer::FindPage, CFindReplaceDockContainer::HexFindPage);
+    });
+    on(CommandId::Replace, [&frame] {
+        return ShowFindOrReplace(frame, s_replacePage, CFindReplaceDockContainer::ReplacePage,
+                                 CFindReplaceDockContainer::HexReplacePage);
+    });
+    on(CommandId::FindInFolder, [&frame] {
+        if (frame.GetActiveDocument() != nullptr)
+            SeedFindText(frame.GetActiveTextView());
+        if (Docked())
+            ShowDockedPage(frame, CFindReplaceDockContainer::FindInDirPage);
+        else
+            ShowFloating(s_findInDirPage, frame);
         return 1;
     });
-    router.SetHandler(CommandId::ResultExpandAll, [&frame](int) {
+    on(CommandId::FindNext, [&frame] { return FindNextCommand(frame, false); });
+    on(CommandId::FindPrevious, [&frame] { return FindNextCommand(frame, true); });
+    on(CommandId::FindNextWordOnCursor, [&frame] { return FindWordAtCursor(frame, false); });
+    on(CommandId::FindPreviousWordOnCursor, [&frame] { return FindWordAtCursor(frame, true); });
+    on(CommandId::SearchAllInCurrentFile, [&frame] { return SearchAllInFile(frame); });
+    on(CommandId::SearchAllInCurrentFolder, [&frame] { return SearchAllInFolder(frame); });
+    on(CommandId::ResultExpandAll, [&frame] {
         if (CFindResultView* view = TargetResultView(frame))
             view->ExpandAll();
         return 1;
     });
-    router.SetHandler(CommandId::ResultFoldAll, [&frame](int) {
+    on(CommandId::ResultFoldAll, [&frame] {
         if (CFindResultView* view = TargetResultView(frame))
             view->FoldAll();
         return 1;

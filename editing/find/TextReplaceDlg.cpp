@@ -1,0 +1,89 @@
+// The Replace page.
+#include "editing/find/TextReplaceDlg.h"
+
+#include "core/search/FindOptions.h"
+#include "core/services/IMainFrame.h"
+#include "core/services/Services.h"
+#include "core/textview/TextEditView.h"
+#include "editing/find/TextFinder.h"
+
+#include <QLineEdit>
+
+#include <algorithm>
+
+namespace {
+constexpr int kReplaceIcon = 167;
+} // namespace
+
+CTextReplaceDlg::CTextReplaceDlg(bool docked, QWidget* parent) : CTextFindReplaceDlg(kResourceId, docked, parent) {}
+
+void CTextReplaceDlg::AddPageButtons(QVBoxLayout& column)
+{
+    AddButton(column, IdReplace, QStringLiteral("&Replace"), kReplaceIcon);
+    AddButton(column, IdReplaceAll, QStringLiteral("Replace &All"), 274);
+}
+
+bool CTextReplaceDlg::OnInitDialog()
+{
+    SetPageBanner(QStringLiteral("Replace"), kReplaceIcon, QStringLiteral("Replace in File"),
+                  QStringLiteral("Replace the old word with a new one in files."));
+    return CTextFindReplaceDlg::OnInitDialog();
+}
+
+void CTextReplaceDlg::UpdateControls()
+{
+    CTextFindReplaceDlg::UpdateControls();
+    if (m_replaceCombo->lineEdit() != nullptr)
+        m_replaceCombo->lineEdit()->selectAll();
+}
+
+void CTextReplaceDlg::ReplaceNext()
+{
+    FindOptions& o = GlobalFindOptions;
+    CTextEditView* view = Services::Frame().GetActiveTextView();
+    if (view == nullptr || view->SendEditor(QsciScintillaBase::SCI_GETREADONLY) != 0)
+        return;
+    ReadFindText();
+    ReadReplaceText();
+    const sptr_t selStart = view->SendEditor(QsciScintillaBase::SCI_GETSELECTIONSTART);
+    const sptr_t selEnd = view->SendEditor(QsciScintillaBase::SCI_GETSELECTIONEND);
+    view->SendEditor(QsciScintillaBase::SCI_GOTOPOS, static_cast<uptr_t>(o.forward ? selStart : selEnd));
+    const bool backward = !o.forward;
+    const int found = OnFindNext(backward, true);
+    m_operation = OpReplace;
+    const sptr_t matchStart = view->SendEditor(QsciScintillaBase::SCI_GETSELECTIONSTART);
+    const sptr_t matchEnd = view->SendEditor(QsciScintillaBase::SCI_GETSELECTIONEND);
+    // The first press selects a match; a press on a selected match replaces it.
+    if (found < 0 || matchStart != selStart || matchEnd != selEnd)
+        return;
+    const sptr_t lengthBefore = view->GetLength();
+    CTextFinder finder(&o, view);
+    if (finder.FindAll(false, CTextFinder::OpReplace, 0, matchStart, matchEnd) == 0)
+        return;
+    const sptr_t replacementEnd = matchEnd + view->GetLength() - lengthBefore;
+    view->SendEditor(QsciScintillaBase::SCI_GOTOPOS, static_cast<uptr_t>(backward ? matchStart : replacementEnd));
+    OnFindNext(backward, true);
+    m_operation = OpReplace;
+}
+
+void CTextReplaceDlg::ReplaceAll()
+{
+    m_operation = OpReplaceAll;
+    ReadFindText();
+    ReadReplaceText();
+    RunWithProgress();
+}
+
+bool CTextReplaceDlg::OnCommand(int id, int code)
+{
+    switch (id) {
+    case IdReplace:
+        ReplaceNext();
+        return true;
+    case IdReplaceAll:
+        ReplaceAll();
+        return true;
+    default:
+        return CTextFindReplaceDlg::OnCommand(id, code);
+    }
+}
