@@ -3,6 +3,7 @@
 
 #include "controls/ContextMenu.h"
 #include "controls/MyComboBox.h"
+#include "controls/MyToolTip.h"
 #include "controls/ProgressDlg.h"
 #include "controls/docking/MyDocker.h"
 #include "core/document/BookmarkTable.h"
@@ -55,9 +56,11 @@
 #include "frame/tabs/TabGroupArea.h"
 #include "frame/toolbars/CommandImages.h"
 #include "frame/toolbars/MainToolBars.h"
+#include "frame/toolbars/MenuIcons.h"
 #include "frame/toolbars/ToolbarCommands.h"
 #include "platform/MessageBox.h"
 #include "platform/Win32xx/Resource.h"
+#include "platform/Win32xx/WndBase.h"
 #include "platform/Window.h"
 
 #include <QAction>
@@ -152,6 +155,10 @@ CMainFrame::CMainFrame()
     m_actions->BuildMenuBar(menuBar(), MainMenuLayout());
     for (QAction* action : m_actions->AllActions())
         DecorateCommandAction(action);
+    m_menuIcons = std::make_unique<MenuIcons>(*m_actions);
+    m_controlTip = new CMyToolTip(this);
+    if (Settings == nullptr || Settings->showCtrlTooltip)
+        m_controlTip->Create();
     m_toolbars = new MainToolBars(this, *m_actions);
     m_toolbars->SetFindBoxFactory([this](QWidget* parent) { return MakeToolbarFindBox(*this, parent); });
     m_toolbars->SetupToolBar(Settings != nullptr ? Settings->toolbarText : QString());
@@ -663,9 +670,29 @@ QAction* CMainFrame::GetCommandAction(int id)
 
 void CMainFrame::AddMenuIconFromResource(int id, int iconId)
 {
-    const QIcon icon = Win32xx::LoadIconResource(iconId);
-    if (!icon.isNull())
-        m_actions->Action(id)->setIcon(icon);
+    m_menuIcons->AddMenuIconFromResource(id, iconId);
+}
+
+int CMainFrame::AddMenuIconFromFile(int id, const QString& path)
+{
+    return m_menuIcons->AddMenuIconFromFile(id, path);
+}
+
+int CMainFrame::RemoveMenuIcon(int id)
+{
+    return m_menuIcons->RemoveMenuIcon(id);
+}
+
+void CMainFrame::AddControlToolTip(QWidget* dialog, int controlId, const QString& text)
+{
+    if (QWidget* control = dialog != nullptr ? Win32xx::FindDlgItem(dialog, controlId) : nullptr)
+        m_controlTip->AddTool(control, text);
+}
+
+void CMainFrame::RemoveControlToolTip(QWidget* dialog, int controlId)
+{
+    if (QWidget* control = dialog != nullptr ? Win32xx::FindDlgItem(dialog, controlId) : nullptr)
+        m_controlTip->DelTool(control);
 }
 
 void CMainFrame::ShowContextMenu(CTextEditView*, const QPoint& globalPos, const std::vector<TextViewMenuItem>& items)

@@ -21,6 +21,8 @@ class DocumentManager;
 class CommandActions;
 class KeyPreTranslator;
 class MainToolBars;
+class MenuIcons;
+class CMyToolTip;
 class ShortcutBinding;
 class PanelManager;
 class QMimeData;
@@ -85,6 +87,11 @@ public:
     void SendCommand(int id) override;
     QAction* GetCommandAction(int id) override;
     void AddMenuIconFromResource(int id, int iconId) override;
+    int AddMenuIconFromFile(int id, const QString& path) override;
+    int RemoveMenuIcon(int id) override;
+    void AddControlToolTip(QWidget* dialog, int controlId, const QString& text) override;
+    void RemoveControlToolTip(QWidget* dialog, int controlId) override;
+    MenuIcons& GetMenuIcons() { return *m_menuIcons; }
     void ShowContextMenu(CTextEditView* view, const QPoint& globalPos,
                          const std::vector<TextViewMenuItem>& items) override;
     void NotifyPanel(int panelId, int code, CDocument* doc, sptr_t arg) override;
@@ -137,6 +144,8 @@ private:
     NavigationHistory m_history;
     KeyPreTranslator* m_keys;
     MainToolBars* m_toolbars = nullptr;
+    std::unique_ptr<MenuIcons> m_menuIcons;
+    CMyToolTip* m_controlTip = nullptr;
     ShortcutBinding* m_shortcuts = nullptr;
     QPointer<CTextEditView> m_targetView;
     // The open documents; their views are detached from them before they go.

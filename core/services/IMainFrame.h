@@ -16,6 +16,7 @@ class CFileTabbedMDI;
 class CSplitView;
 class CTextEditView;
 class QAction;
+class QWidget;
 
 // The main window implements every operation; until it exists a do-nothing frame stands in
 // (NullMainFrame). Installed and replaced on the UI thread; NotifyPanel may be called from a worker.
@@ -34,6 +35,14 @@ public:
     virtual QAction* GetCommandAction(int id) = 0;
     // Makes an icon resource the command's menu icon.
     virtual void AddMenuIconFromResource(int id, int iconId) = 0;
+    // Makes the picture of an icon file the command's menu icon; 0 when the file holds none.
+    virtual int AddMenuIconFromFile(int id, const QString& path) = 0;
+    // The command's menu icon added at run time goes; returns 1.
+    virtual int RemoveMenuIcon(int id) = 0;
+    // A dialog control's tip through the main window's control tooltip (shown while "showCtrlTooltip"
+    // was on at start); nothing when the dialog has no such control.
+    virtual void AddControlToolTip(QWidget* dialog, int controlId, const QString& text) = 0;
+    virtual void RemoveControlToolTip(QWidget* dialog, int controlId) = 0;
     // Shows the shared popup menu for a text view; the chosen command goes to the main window.
     virtual void ShowContextMenu(CTextEditView* view, const QPoint& globalPos,
                                  const std::vector<TextViewMenuItem>& items) = 0;

@@ -23,6 +23,10 @@ public:
     void SendCommand(int) override {}
     QAction* GetCommandAction(int) override { return nullptr; }
     void AddMenuIconFromResource(int, int) override {}
+    int AddMenuIconFromFile(int, const QString&) override { return 0; }
+    int RemoveMenuIcon(int) override { return 1; }
+    void AddControlToolTip(QWidget*, int, const QString&) override {}
+    void RemoveControlToolTip(QWidget*, int) override {}
     void ShowContextMenu(CTextEditView*, const QPoint&, const std::vector<TextViewMenuItem>&) override {}
     void NotifyPanel(int, int, CDocument*, sptr_t) override {}
     CTextEditView* GetActiveTextView() override { return nullptr; }

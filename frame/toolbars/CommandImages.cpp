@@ -53,10 +53,15 @@ QIcon CommandIcon(int id)
     const QList<QPixmap>& images = CommandImageStrip();
     if (index < 0 || index >= images.size())
         return {};
-    QIcon icon(images.at(index));
+    return WithGreyedCopy(images.at(index));
+}
+
+QIcon WithGreyedCopy(const QPixmap& picture)
+{
+    QIcon icon(picture);
     QStyleOption option;
     option.palette = QApplication::palette();
-    icon.addPixmap(QApplication::style()->generatedIconPixmap(QIcon::Disabled, images.at(index), &option), QIcon::Disabled);
+    icon.addPixmap(QApplication::style()->generatedIconPixmap(QIcon::Disabled, picture, &option), QIcon::Disabled);
     return icon;
 }
 

@@ -13,6 +13,8 @@ class QAction;
 const QList<QPixmap>& CommandImageStrip();
 // The command's picture with its greyed copy; null for a command without one.
 QIcon CommandIcon(int id);
+// The picture with a greyed copy for disabled menu items and buttons.
+QIcon WithGreyedCopy(const QPixmap& picture);
 
 // A button's tip: its main-menu caption without "&" and without a shortcut part; the help text when the
 // main menu has no item for it; none for a caption of 80 characters or more.

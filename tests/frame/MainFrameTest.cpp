@@ -18,12 +18,14 @@
 #include "frame/tabs/FileTab.h"
 #include "frame/tabs/FileTabbedMDI.h"
 #include "frame/tabs/TabGroupArea.h"
+#include "platform/Win32xx/WndBase.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/UiWait.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -178,6 +180,24 @@ TEST_F(Frame, CommandsRouteThroughTheSharedActions)
     frame->GetCommandAction(ResetPanelLayout)->trigger();
     frame->UpdateCommandStates();
     EXPECT_FALSE(frame->GetCommandAction(LockPanelLayout)->isChecked());
+}
+
+TEST_F(Frame, DialogControlsGetTheirTipsThroughTheFrameWhileTheSettingAllowsIt)
+{
+    for (const bool allowed : {true, false}) {
+        SCOPED_TRACE(allowed);
+        settings.showCtrlTooltip = allowed;
+        frame = std::make_unique<CMainFrame>();
+        QWidget dialog;
+        auto* edit = new QLineEdit(&dialog);
+        Win32xx::SetDlgCtrlID(edit, 1001);
+        frame->AddControlToolTip(&dialog, 1001, QStringLiteral("Text to find"));
+        frame->AddControlToolTip(&dialog, 1001, QStringLiteral("Second text"));  // the first stays
+        frame->AddControlToolTip(&dialog, 1002, QStringLiteral("No such control"));
+        EXPECT_EQ(edit->toolTip(), allowed ? QStringLiteral("Text to find") : QString());
+        frame->RemoveControlToolTip(&dialog, 1001);
+        EXPECT_EQ(edit->toolTip(), QString());
+    }
 }
 
 TEST_F(Frame, OnlyLocalFilesAreDropped)

@@ -7,10 +7,12 @@
 #include "frame/commands/CommandActions.h"
 #include "frame/commands/CommandTable.h"
 #include "frame/toolbars/CommandImages.h"
+#include "frame/toolbars/MenuIcons.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAction>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -147,6 +149,66 @@ TEST_F(Toolbars, VisibilityAndLockFollowTheSettings)
         // A bar without buttons stays out of the way.
         EXPECT_FALSE(bars.GetToolBar(MainToolBars::BrowserBar)->isVisible());
     }
+}
+
+} // namespace
+
+namespace {
+
+QImage IconImage(const QIcon& icon, QIcon::Mode mode = QIcon::Normal)
+{
+    return icon.pixmap(16, 16, mode).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+TEST(MenuIconsTest, AnIconFileTakesTheCommandsPlaceUntilItIsRemoved)
+{
+    TestSupport::TempAppFolder folder;
+    const auto write = [&folder](const char* name, QColor color) {
+        QImage image(16, 16, QImage::Format_ARGB32);
+        image.fill(color);
+        const QString path = folder.FilePath(QString::fromLatin1(name));
+        EXPECT_TRUE(image.save(path));
+        return path;
+    };
+    const QString red = write("red.ico", Qt::red);
+    const QString blue = write("blue.png", Qt::blue);
+    const QString junk = folder.FilePath(QStringLiteral("junk.ico"));
+    TestSupport::WriteFile(junk, "not a picture");
+
+    CommandActions actions([](int) {}, [](int) { return true; });
+    DecorateCommandAction(actions.Action(Open));
+    MenuIcons icons(actions);
+    struct Step {
+        const char* what;
+        int id;
+        QString file;      // empty: remove the icon
+        int result;
+        QColor centre;     // invalid: the command's own picture (or none)
+    };
+    const Step steps[] = {
+        {"a tool's icon file", 50301, red, 1, Qt::red},
+        {"another file replaces it", 50301, blue, 1, Qt::blue},
+        {"a file with no picture changes nothing", 50301, junk, 0, Qt::blue},
+        {"a missing file changes nothing", 50301, folder.FilePath(QStringLiteral("none.ico")), 0, Qt::blue},
+        {"removed: no picture again", 50301, QString(), 1, QColor()},
+        {"a command with its own picture", Save, red, 1, Qt::red},
+        {"removed: its own picture again", Save, QString(), 1, QColor()},
+        {"removing what was never added", Open, QString(), 1, QColor()},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const int result = step.file.isEmpty() ? icons.RemoveMenuIcon(step.id) : icons.AddMenuIconFromFile(step.id, step.file);
+        EXPECT_EQ(result, step.result);
+        const QIcon icon = actions.Action(step.id)->icon();
+        if (step.centre.isValid()) {
+            EXPECT_EQ(IconImage(icon).pixelColor(8, 8), step.centre);
+            EXPECT_NE(IconImage(icon, QIcon::Disabled), IconImage(icon));  // a greyed copy for disabled items
+        } else {
+            EXPECT_EQ(IconImage(icon), IconImage(CommandIcon(step.id)));
+        }
+    }
+    EXPECT_TRUE(CommandIcon(50301).isNull());
+    EXPECT_FALSE(CommandIcon(Save).isNull());
 }
 
 } // namespace
