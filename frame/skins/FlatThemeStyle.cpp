@@ -17,6 +17,7 @@ using Win32xx::ColorFromRef;
 
 constexpr int kMenuTextGap = 6;
 constexpr int kDropDownPart = 13;  // width of a drop-down button's arrow part
+constexpr int kArrowBackground = 10;  // the part drawn pressed while the drop-down menu is open
 
 // A groove: a dark line with a light one under or right of it.
 void DrawEtchedLine(QPainter* painter, QPoint from, QPoint to, const QPalette& palette, bool horizontal)
@@ -324,9 +325,18 @@ void FlatThemeStyle::DrawDropDownButton(const QStyleOptionComplex* option, QPain
     const auto* tool = qstyleoption_cast<const QStyleOptionToolButton*>(option);
     const QRect rect = option->rect;
     QStyle::State state = option->state;
-    if ((tool->activeSubControls & SC_ToolButtonMenu) != 0 && (state & State_Sunken) != 0)
-        state |= State_Sunken;
+    // While its menu is open the button stays hot and only the arrow's background looks pressed.
+    const bool menuOpen = (tool->activeSubControls & SC_ToolButtonMenu) != 0 && (state & State_Sunken) != 0;
+    if (menuOpen)
+        state = (state & ~State_Sunken) | State_MouseOver;
     DrawToolButtonPanel(rect, state, painter);
+    if (menuOpen && (state & State_Enabled) != 0) {
+        const QRect arrow(rect.right() - kArrowBackground, rect.top() + 1, kArrowBackground, rect.height() - 2);
+        QLinearGradient gradient(arrow.topLeft(), arrow.bottomLeft());
+        gradient.setColorAt(0, ColorFromRef(m_theme.toolbar.pressed1));
+        gradient.setColorAt(1, ColorFromRef(m_theme.toolbar.pressed2));
+        painter->fillRect(arrow, gradient);
+    }
     const bool hot = (state & (State_MouseOver | State_Sunken)) != 0 && (state & State_Enabled) != 0;
     if (hot) {
         painter->save();

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QMenuBar>
+#include <QPainter>
+#include <QStyleOptionToolButton>
 #include <QStyle>
 #include <gtest/gtest.h>
 
@@ -73,6 +75,54 @@ TEST_F(AppliedSkin, BarsAreFilledWithTheSkinColours)
     FrameSkin::Apply(SkinSystem);
     EXPECT_EQ(qobject_cast<FlatThemeStyle*>(QApplication::style()), nullptr);
     EXPECT_FALSE(FrameSkin::Current().themed);
+}
+
+// True when each channel of the colour lies between those of the two ends.
+bool Between(const QColor& color, const QColor& a, const QColor& b)
+{
+    const auto within = [](int value, int x, int y) { return value >= std::min(x, y) && value <= std::max(x, y); };
+    return within(color.red(), a.red(), b.red()) && within(color.green(), a.green(), b.green())
+           && within(color.blue(), a.blue(), b.blue());
+}
+
+TEST_F(AppliedSkin, AnOpenDropDownShowsOnlyItsArrowPressed)
+{
+    const SkinTheme& theme = FrameSkin::Apply(SkinOlive);
+    const ToolBarTheme& t = theme.toolbar;
+    struct Case {
+        const char* what;
+        QStyle::State state;
+        QStyle::SubControls active;
+        bool buttonPressed;  // the left part; the arrow's background is pressed when either is
+        bool arrowPressed;
+    };
+    const Case cases[] = {
+        {"hot", QStyle::State_MouseOver, QStyle::SC_None, false, false},
+        {"menu open", QStyle::State_Sunken, QStyle::SC_ToolButtonMenu, false, true},
+        {"button pressed", QStyle::State_Sunken | QStyle::State_MouseOver, QStyle::SC_ToolButton, true, true},
+    };
+    for (const Case& c : cases) {
+        QStyleOptionToolButton option;
+        option.rect = QRect(0, 0, 40, 24);
+        option.state = QStyle::State_Enabled | QStyle::State_AutoRaise | c.state;
+        option.activeSubControls = c.active;
+        option.subControls = QStyle::SC_ToolButton | QStyle::SC_ToolButtonMenu;
+        option.features = QStyleOptionToolButton::MenuButtonPopup;
+        option.palette = QApplication::palette();
+        QImage image(option.rect.size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        QApplication::style()->drawComplexControl(QStyle::CC_ToolButton, &option, &painter);
+        painter.end();
+        const auto expect = [&](QPoint at, bool pressed) {
+            const QColor pixel = image.pixelColor(at);
+            EXPECT_TRUE(pressed ? Between(pixel, ColorFromRef(t.pressed1), ColorFromRef(t.pressed2))
+                                : Between(pixel, ColorFromRef(t.hot1), ColorFromRef(t.hot2)))
+                << c.what << " at " << at.x() << ": " << pixel.name().toStdString();
+        };
+        expect(QPoint(4, 2), c.buttonPressed);
+        expect(QPoint(36, 2), c.arrowPressed);
+    }
 }
 
 } // namespace
