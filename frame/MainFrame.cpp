@@ -259,7 +259,7 @@ void CMainFrame::RegisterHandlers()
                                  CSplitView* split = doc != nullptr && doc->IsHexMode() ? doc->GetSplitView(0) : nullptr;
                                  return split != nullptr ? split->FindHexView() : nullptr;
                              }};
-    RegisterEditCommands(m_router, views);
+    RegisterEditCommands(m_router, views, [this] { return ShownPreview(GetActiveDocument()); });
     RegisterLineCommands(m_router, views);
     RegisterDocumentCommands(m_router, views);
     ViewCommandHooks hooks;

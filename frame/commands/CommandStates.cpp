@@ -57,7 +57,12 @@ CommandStates ComputeCommandStates(const CommandSnapshot& s)
     w.Enable({Print}, T);
     w.Enable({OpenAllRecentFiles, EmptyRecentFileList}, !s.recentFilesEmpty);
     w.Enable({CopyFileName, CopyFileDirectory, CopyFullPath}, D && !s.untitled);
-    if (T) {
+    const bool P = T && s.previewShown;
+    if (P) {
+        // The page takes these and ignores what it cannot do; the Copy As commands work on text only.
+        w.Enable({Undo, Redo, Cut, Copy}, true);
+        w.Enable({CopyAsHtml, CopyAsText, CopyAsHexBytes}, false);
+    } else if (T) {
         w.Enable({Undo}, V && s.canUndo);
         w.Enable({Redo}, V && s.canRedo);
         w.Enable({Cut, Copy}, S);
@@ -70,7 +75,7 @@ CommandStates ComputeCommandStates(const CommandSnapshot& s)
         w.Enable({Cut}, s.hexInsertMode && selected);
         w.Enable({Copy, CopyAsHtml, CopyAsText, CopyAsHexBytes}, selected);
     }
-    w.Enable({Paste}, (T && V && s.canPaste) || (H && s.clipboardHasText));
+    w.Enable({Paste}, P || (T && V && s.canPaste) || (H && s.clipboardHasText));
     w.Enable({SelectWord, SelectLine, SelectToLineEnd, SelectToLineStart, SelectToDocumentStart, SelectToDocumentEnd,
               DeleteWord, DeleteToWordStart, DeleteToWordEnd, DeleteLine, DeleteToLineStart, DeleteToLineEnd,
               AppendTextToLines, InsertNumbers, CopyLine, CutLine, MoveLineUp},

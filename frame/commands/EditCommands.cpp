@@ -10,11 +10,14 @@
 #include "core/textview/TextEditView.h"
 #include "core/util/Log.h"
 #include "frame/commands/CommandRouter.h"
+#include "frame/preview/MyWebView.h"
 #include "platform/Clipboard.h"
 #include "platform/hexview/HexControl.h"
 #include "platform/MessageBox.h"
 
 #include <QScrollBar>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 
 #include <utility>
 
@@ -146,17 +149,37 @@ int RunOnHex(Platform::HexControl& hex, CDocument* doc, int id)
     return 1;
 }
 
+// The clipboard and undo commands while the HTML preview shows: the page does what it can.
+int RunOnPreview(CMyWebView& preview, int id)
+{
+    static constexpr std::pair<int, QWebEnginePage::WebAction> kPageActions[] = {
+        {Undo, QWebEnginePage::Undo}, {Redo, QWebEnginePage::Redo},   {Copy, QWebEnginePage::Copy},
+        {Cut, QWebEnginePage::Cut},   {Paste, QWebEnginePage::Paste}, {SelectAll, QWebEnginePage::SelectAll},
+    };
+    for (const auto& [command, action] : kPageActions) {
+        if (command == id)
+            preview.Browser()->triggerPageAction(action);
+    }
+    return 1;
+}
+
 // Registers a handler that runs on the view the lookup finds, or does nothing without one.
 class EditRegistrar {
 public:
-    EditRegistrar(CommandRouter& router, const CommandViews& views) : m_router(router), m_views(views) {}
+    EditRegistrar(CommandRouter& router, const CommandViews& views, std::function<CMyWebView*()> activePreview)
+        : m_router(router), m_views(views), m_activePreview(std::move(activePreview))
+    {
+    }
 
-    // With hexFirst, a hex view of the active document takes the command instead.
+    // With hexFirst, a hex view of the active document, or else its shown preview, takes the command instead.
     void On(int id, ViewLookup lookup, std::function<int(CTextEditView&)> handler, bool hexFirst = false)
     {
-        m_router.SetHandler(id, [views = m_views, hexFirst, lookup = std::move(lookup), handler = std::move(handler)](int routed) {
+        m_router.SetHandler(id, [views = m_views, preview = m_activePreview, hexFirst, lookup = std::move(lookup),
+                                 handler = std::move(handler)](int routed) {
             if (Platform::HexControl* hex = hexFirst ? views.ActiveHex() : nullptr)
                 return RunOnHex(*hex, views.activeDocument ? views.activeDocument() : nullptr, routed);
+            if (CMyWebView* shown = hexFirst && preview ? preview() : nullptr)
+                return RunOnPreview(*shown, routed);
             CTextEditView* view = lookup ? lookup() : nullptr;
             return view != nullptr ? handler(*view) : 1;
         });
@@ -181,6 +204,7 @@ public:
 private:
     CommandRouter& m_router;
     CommandViews m_views;
+    std::function<CMyWebView*()> m_activePreview;
 };
 
 void SelectCaretLine(CTextEditView& view)
@@ -192,9 +216,9 @@ void SelectCaretLine(CTextEditView& view)
 
 } // namespace
 
-void RegisterEditCommands(CommandRouter& router, const CommandViews& views)
+void RegisterEditCommands(CommandRouter& router, const CommandViews& views, std::function<CMyWebView*()> activePreview)
 {
-    EditRegistrar r(router, views);
+    EditRegistrar r(router, views, std::move(activePreview));
     const ViewLookup target = r.Target();
     const ViewLookup active = r.Active();
     const ViewLookup primary = r.Primary();

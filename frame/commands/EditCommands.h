@@ -5,9 +5,14 @@
 
 #include <QString>
 
+#include <functional>
+
+class CMyWebView;
 class CommandRouter;
 
-void RegisterEditCommands(CommandRouter& router, const CommandViews& views);
+// With a preview lookup, the active document's shown HTML preview takes the clipboard and undo commands.
+void RegisterEditCommands(CommandRouter& router, const CommandViews& views,
+                          std::function<CMyWebView*()> activePreview = {});
 
 namespace EditCommands {
 // Pastes the clipboard and shifts the pasted lines so that the first keeps its line's indentation.

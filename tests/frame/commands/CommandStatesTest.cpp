@@ -126,7 +126,8 @@ const std::vector<StatesCase>& StatesCases()
              s.browserCanGoBack = true;
          },
          {Off(HexMode), Checked(HtmlPreview, true), On(BrowserBack), Off(BrowserForward), On(BrowserHome),
-          Off(HtmlItalic), Off(HtmlImageFromFile)}},
+          Off(HtmlItalic), Off(HtmlImageFromFile), On(Undo), On(Redo), On(Cut), On(Copy), On(Paste),
+          Off(CopyAsHtml)}},
         {"html toolbar follows a text document",
          StatesTextDocument,
          {On(HtmlItalic), On(HtmlImageFromFile), Off(BrowserRefresh), Checked(HtmlPreview, false)}},

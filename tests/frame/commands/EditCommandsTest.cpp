@@ -3,9 +3,15 @@
 #include "core/textview/TextEditView.h"
 #include "frame/commands/CommandRouter.h"
 #include "frame/commands/EditCommands.h"
+#include "frame/preview/MyWebView.h"
 #include "platform/Clipboard.h"
+#include "platform/hexview/HexControl.h"
+#include "tests/support/UiWait.h"
 #include "tests/support/ViewOnDocument.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QWebEngineView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -125,6 +131,79 @@ TEST_F(EditCommandsTest, ClearAllKeepsTheViewsReadOnlyState)
         EXPECT_EQ(view.SendEditor(Sci::SCI_GETREADONLY) != 0, readOnly);
         view.SendEditor(Sci::SCI_SETREADONLY, 0);
     }
+}
+
+// The same commands while the active document shows its hex view or its preview: the text stays alone.
+class ModalEditCommandsTest : public ViewOnDocument {
+protected:
+    void SetUp() override
+    {
+        ViewOnDocument::SetUp();
+        view.SetText(QStringLiteral("text"));
+        view.SendEditor(Sci::SCI_EMPTYUNDOBUFFER);
+        const auto self = [this] { return &view; };
+        RegisterEditCommands(router,
+                             CommandViews{self, self, [this] { return &doc; }, [this] { return hexShown ? &hex : nullptr; }},
+                             [this] { return previewShown ? &preview : nullptr; });
+    }
+    void TearDown() override { EXPECT_EQ(view.GetText(), QStringLiteral("text")); }
+    int Run(int id) { return router.Route(static_cast<unsigned>(id)); }
+
+    CommandRouter router;
+    Platform::HexControl hex;
+    CMyWebView preview{&doc};
+    bool hexShown = false;
+    bool previewShown = false;
+};
+
+TEST_F(ModalEditCommandsTest, InHexModeTheHexViewTakesTheClipboardAndUndo)
+{
+    hexShown = true;
+    hex.SetBytes("abcdef");
+    hex.SetInsertMode(true);
+    struct Step {
+        int id;
+        QByteArray bytes;
+        quint64 selected;
+        bool modified;
+    };
+    const Step steps[] = {
+        {CommandId::SelectAll, "abcdef", 6, false},
+        {CommandId::Cut, "", 0, true},
+        {CommandId::Undo, "abcdef", 0, false},
+        {CommandId::Redo, "", 0, true},
+        {CommandId::Paste, "abcdef", 0, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.id);
+        EXPECT_EQ(Run(step.id), 1);
+        EXPECT_EQ(hex.GetData(0, hex.GetFileLength()), step.bytes);
+        EXPECT_EQ(hex.GetSelLength(), step.selected);
+        EXPECT_EQ(hex.GetModifiedStatus(), step.modified);
+        if (step.id == CommandId::Undo || step.id == CommandId::Redo) {
+            EXPECT_EQ(doc.IsModified(), step.modified);  // the document follows the hex view's undo
+        }
+    }
+    EXPECT_EQ(view.SendEditor(Sci::SCI_CANUNDO), 0);
+}
+
+TEST_F(ModalEditCommandsTest, WithThePreviewShownThePageTakesSelectAllAndCopy)
+{
+    previewShown = true;
+    preview.resize(400, 300);
+    preview.show();
+    bool loaded = false;
+    QObject::connect(&preview, &CMyWebView::loadDone, [&loaded](bool ok) { loaded = ok; });
+    preview.Browser()->setHtml(QStringLiteral("<html><body><p>from the page</p></body></html>"));
+    ASSERT_TRUE(UiWait::Until([&loaded] { return loaded; }));
+    Platform::SetClipboardText(QStringLiteral("before"));
+    Run(CommandId::SelectAll);
+    Run(CommandId::Copy);
+    EXPECT_TRUE(UiWait::Until([] { return QGuiApplication::clipboard()->text().trimmed() == QStringLiteral("from the page"); }));
+    sptr_t start = 0;
+    sptr_t end = 0;
+    view.GetSelection(start, end);
+    EXPECT_EQ(start, end);
 }
 
 } // namespace
