@@ -55,6 +55,7 @@
 #include "frame/tabs/TabCommands.h"
 #include "frame/tabs/TabGroupArea.h"
 #include "frame/toolbars/CommandImages.h"
+#include "frame/toolbars/ExternalToolCommands.h"
 #include "frame/toolbars/MainToolBars.h"
 #include "frame/toolbars/MenuIcons.h"
 #include "frame/toolbars/ToolbarCommands.h"
@@ -162,6 +163,8 @@ CMainFrame::CMainFrame()
     m_toolbars = new MainToolBars(this, *m_actions);
     m_toolbars->SetFindBoxFactory([this](QWidget* parent) { return MakeToolbarFindBox(*this, parent); });
     m_toolbars->SetupToolBar(Settings != nullptr ? Settings->toolbarText : QString());
+    if (Settings != nullptr)
+        m_toolbars->SetupExternalToolsToolbar(Settings->externalTools);
     RegisterToolbarCommands(m_router, *m_toolbars);
     m_shortcuts = new ShortcutBinding(this, *m_actions);
     ConnectRecentFilesMenu(*m_actions, [this] { return m_docs->RecentFiles().Paths(); });
@@ -262,6 +265,7 @@ void CMainFrame::RegisterHandlers()
     RegisterEditCommands(m_router, views, [this] { return ShownPreview(GetActiveDocument()); });
     RegisterLineCommands(m_router, views);
     RegisterDocumentCommands(m_router, views);
+    RegisterExternalToolCommands(m_router, views);
     ViewCommandHooks hooks;
     hooks.applyBars = [this] { m_statusBar->setVisible(Settings == nullptr || Settings->showStatusbar); };
     hooks.applyViewOptions = [] {

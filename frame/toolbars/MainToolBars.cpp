@@ -3,10 +3,13 @@
 
 #include "controls/MyToolBar.h"
 #include "core/ids/CommandIds.h"
+#include "core/shell/ShellIconCache.h"
 #include "frame/commands/CommandActions.h"
 #include "frame/toolbars/CommandImages.h"
 
 #include <QAction>
+#include <QIcon>
+#include <QStandardPaths>
 #include <QMainWindow>
 #include <QMenu>
 #include <QStringList>
@@ -26,6 +29,20 @@ constexpr int kDefaultToolbar[] = {
 
 // The buttons whose arrow opens a menu.
 constexpr int kDropDownButtons[] = {New, ToggleCurrentFold};
+
+// A tool's picture: its icon file when that holds one, else the icon of its program's file type.
+QIcon ExternalToolIcon(const ExternalTool& tool)
+{
+    if (!tool.icon.isEmpty()) {
+        QIcon icon(tool.icon);
+        if (!icon.pixmap(16, 16).isNull())
+            return icon;
+    }
+    QString program = tool.cmdLine;
+    if (!program.isEmpty() && !program.contains(u'/'))
+        program = QStandardPaths::findExecutable(program);
+    return GetSystemImageList().Icon(GetShellIconIndex(program, FileIconItem::File, false, true));
+}
 
 const char* const kBarNames[] = {"MainToolbar", "HtmlToolbar", "BrowserToolbar", "ExternalToolsToolbar"};
 const char* const kBarTitles[] = {"Main Toolbar", "HTML Toolbar", "Browser Toolbar", "External Toolbar"};
@@ -117,6 +134,21 @@ std::vector<int> MainToolBars::MainToolbarIds() const
             ids.push_back(action->data().toInt());
     }
     return ids;
+}
+
+void MainToolBars::SetupExternalToolsToolbar(const std::vector<ExternalTool>& tools)
+{
+    CMyToolBar* bar = GetToolBar(ExternalToolsBar);
+    bar->clear();
+    for (const ExternalTool& tool : tools) {
+        if (tool.id < CommandRanges::ExternalTools.first || tool.id > CommandRanges::ExternalTools.last)
+            continue;
+        QAction* action = m_actions.Action(tool.id);
+        action->setText(tool.title);
+        action->setToolTip(tool.title);
+        action->setIcon(ExternalToolIcon(tool));
+        bar->addAction(action);
+    }
 }
 
 void MainToolBars::ApplyToolbarVisibility(bool showMain, bool showHtml, bool showWeb, bool showExtTools, bool locked)

@@ -3,6 +3,8 @@
 // actions, so a button and its menu item always agree.
 #pragma once
 
+#include "core/settings/SettingsExternalTool.h"
+
 #include <QObject>
 #include <QString>
 
@@ -39,6 +41,9 @@ public:
     void FillMainToolbar(const std::vector<int>& ids);
     // The ids of the main toolbar's buttons and separators (0), in order.
     std::vector<int> MainToolbarIds() const;
+    // One button per configured tool that has a command id: the tool's icon file, else its program's
+    // icon, with the title as tip. Replaces the bar's buttons.
+    void SetupExternalToolsToolbar(const std::vector<ExternalTool>& tools);
     // Shows the bars as the settings say; locked bars cannot be moved. A bar without buttons stays
     // hidden until its commands arrive. The main bar is never movable.
     void ApplyToolbarVisibility(bool showMain, bool showHtml, bool showWeb, bool showExtTools, bool locked);

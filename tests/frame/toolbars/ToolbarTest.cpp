@@ -3,11 +3,16 @@
 
 #include "controls/MyToolBar.h"
 #include "core/ids/CommandIds.h"
+#include "core/document/Document.h"
 #include "core/settings/AppSettings.h"
+#include "core/textview/TextEditView.h"
 #include "frame/commands/CommandActions.h"
+#include "frame/commands/CommandRouter.h"
 #include "frame/commands/CommandTable.h"
 #include "frame/toolbars/CommandImages.h"
+#include "frame/toolbars/ExternalToolCommands.h"
 #include "frame/toolbars/MenuIcons.h"
+#include "panels/ExternalTools/ExternalToolRun.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAction>
@@ -130,6 +135,66 @@ TEST_F(Toolbars, FoldButtonDropsDownTheFoldLevels)
     EXPECT_EQ(ids, (std::vector<int>{FoldNone, 0, FoldLevel1, FoldLevel2, FoldLevel3, FoldLevel4, FoldLevel5, FoldLevel6}));
     menu->actions().at(3)->trigger();
     EXPECT_EQ(triggered, std::vector<int>{FoldLevel2});
+}
+
+TEST_F(Toolbars, ExternalToolButtonsStartTheirTools)
+{
+    TestSupport::TempAppFolder folder;
+    QImage red(16, 16, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    const QString redIcon = folder.FilePath(QStringLiteral("red.png"));
+    ASSERT_TRUE(red.save(redIcon));
+    AppSettings settings;
+    const auto tool = [](int id, const char* title, const char* folderPattern, const char* program,
+                         const char* parameter, const QString& icon) {
+        ExternalTool made;
+        made.id = id;
+        made.title = QString::fromUtf8(title);
+        made.initDir = QString::fromUtf8(folderPattern);
+        made.cmdLine = QString::fromUtf8(program);
+        made.parameter = QString::fromUtf8(parameter);
+        made.icon = icon;
+        return made;
+    };
+    settings.externalTools = {tool(50320, "Line count", "", "wc", "-l %f", QString()),
+                              tool(0, "Not numbered yet", "", "true", "", QString()),
+                              tool(50319, "Red", "%d", "/bin/echo", "%w", redIcon)};
+    Settings = &settings;
+    bars.SetupExternalToolsToolbar(settings.externalTools);
+    CMyToolBar* bar = bars.GetToolBar(MainToolBars::ExternalToolsBar);
+    std::vector<int> ids;
+    for (QAction* action : bar->actions())
+        ids.push_back(action->data().toInt());
+    EXPECT_EQ(ids, (std::vector<int>{50320, 50319}));
+    EXPECT_EQ(actions.Action(50320)->toolTip(), QStringLiteral("Line count"));
+    EXPECT_FALSE(actions.Action(50320)->icon().isNull());  // the program's own icon
+    EXPECT_EQ(actions.Action(50319)->icon().pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::red));
+
+    // A button's command starts its tool with the active document's values.
+    CDocument doc(DocSaved, folder.FilePath(QStringLiteral("my file.txt")), true);
+    CTextEditView view;
+    view.Create();
+    view.SetDocument(&doc);
+    doc.SetTextView(0, &view);
+    view.SetText(QStringLiteral("alpha beta"));
+    view.GotoPos(7);
+    CommandRouter router;
+    RegisterExternalToolCommands(router, CommandViews{{}, {}, [&doc] { return &doc; }, {}});
+    QStringList started;
+    const ToolStarter previous = SetToolStarter([&started](const QString& program, const QStringList& arguments,
+                                                            const QString& folderName) {
+        started << program << arguments << folderName;
+        return true;
+    });
+    qobject_cast<QToolButton*>(bar->widgetForAction(actions.Action(50319)))->click();
+    ASSERT_EQ(triggered, std::vector<int>{50319});
+    router.Route(static_cast<unsigned>(triggered.back()));
+    router.Route(50320);
+    router.Route(50318);  // no tool: nothing starts
+    SetToolStarter(previous);
+    EXPECT_EQ(started, (QStringList{"/bin/echo", "beta", folder.Path() + "/", "wc", "-l",
+                                    folder.FilePath(QStringLiteral("my file.txt")), QString()}));
+    Settings = nullptr;
 }
 
 TEST_F(Toolbars, VisibilityAndLockFollowTheSettings)

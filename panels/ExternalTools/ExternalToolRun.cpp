@@ -1,0 +1,82 @@
+// External tools: placeholders, arguments and the start.
+#include "panels/ExternalTools/ExternalToolRun.h"
+
+#include "core/ids/MessageKinds.h"
+#include "core/util/Log.h"
+
+#include <QFileInfo>
+#include <QProcess>
+
+#include <utility>
+
+namespace {
+
+ToolStarter& CurrentToolStarter()
+{
+    static ToolStarter starter = [](const QString& program, const QStringList& arguments, const QString& folder) {
+        return QProcess::startDetached(program, arguments, folder);
+    };
+    return starter;
+}
+
+QString PlaceholderValue(QChar key, const ToolContext& context)
+{
+    const QFileInfo file(context.path);
+    const QString name = file.fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    switch (key.unicode()) {
+    case u'n': return dot < 0 ? name : name.left(dot);
+    case u'e': return dot < 0 ? QString() : name.mid(dot);
+    case u'd': return file.path() + u'/';
+    case u'p': return context.projectFolder;
+    case u'f': return context.path;
+    case u'w': return context.word;
+    case u'c': return QString::number(context.column);
+    case u'l': return QString::number(context.line);
+    default: return QString(u'%') + key;
+    }
+}
+
+} // namespace
+
+QString ExpandToolPlaceholders(const QString& pattern, const ToolContext& context)
+{
+    if (!context.valid)
+        return QString();
+    QString result;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        if (pattern.at(i) == u'%' && i + 1 < pattern.size()) {
+            result += PlaceholderValue(pattern.at(i + 1), context);
+            ++i;
+        } else {
+            result += pattern.at(i);
+        }
+    }
+    return result;
+}
+
+QStringList ToolArguments(const QString& parameter, const ToolContext& context)
+{
+    QStringList arguments;
+    if (!context.valid)
+        return arguments;
+    for (const QString& word : QProcess::splitCommand(parameter))
+        arguments << ExpandToolPlaceholders(word, context);
+    return arguments;
+}
+
+ToolStarter SetToolStarter(ToolStarter starter)
+{
+    return std::exchange(CurrentToolStarter(), std::move(starter));
+}
+
+bool StartExternalTool(const ExternalTool& tool, const ToolContext& context)
+{
+    const QStringList arguments = ToolArguments(tool.parameter, context);
+    const QString folder = ExpandToolPlaceholders(tool.initDir, context);
+    const ToolStarter& start = CurrentToolStarter();
+    if (!tool.cmdLine.isEmpty() && start && start(tool.cmdLine, arguments, folder))
+        return true;
+    ShowMessage(MessageError, "Failed to create process: %ls", qUtf16Printable((QStringList{tool.cmdLine} + arguments).join(u' ')));
+    return false;
+}

@@ -1,0 +1,34 @@
+// Running a configured external tool: its argument and folder patterns filled from the active document,
+// then the program started with an argument list.
+#pragma once
+
+#include "core/settings/SettingsExternalTool.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// What the placeholders stand for; without a document and its view every pattern gives nothing.
+struct ToolContext {
+    bool valid = false;
+    QString path;           // the active document's path
+    QString projectFolder;  // empty while no project is loaded
+    QString word;           // the word at the caret
+    long long column = 0;   // 0-based, tabs reaching their stops
+    long long line = 0;     // 0-based
+};
+
+// One pattern with "%n" (name without extension), "%e" (extension with its dot), "%d" (folder with a
+// trailing "/"), "%p" (project folder), "%f" (full path), "%w", "%c" and "%l" replaced in one pass:
+// a value is never searched again, and any other "%" stays as it is.
+QString ExpandToolPlaceholders(const QString& pattern, const ToolContext& context);
+// The tool's arguments: the parameter pattern split into words (double quotes group; no shell runs),
+// then each word expanded, so a path with blanks or quotes stays one argument.
+QStringList ToolArguments(const QString& parameter, const ToolContext& context);
+
+// Starts a program detached; tests install their own.
+using ToolStarter = std::function<bool(const QString& program, const QStringList& arguments, const QString& folder)>;
+ToolStarter SetToolStarter(ToolStarter starter);
+// Starts the tool; false (and the user told) when the program cannot be started.
+bool StartExternalTool(const ExternalTool& tool, const ToolContext& context);
