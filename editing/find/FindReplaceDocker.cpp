@@ -27,7 +27,10 @@ CFindReplaceDockContainer::CFindReplaceDockContainer()
     SetTabText(QStringLiteral("Find Replace"));
     SetDockCaption(QStringLiteral("Find Replace"));
     SetTabIcon(kFindReplaceIcon);
-    SetView(&m_stack);
+    m_scroll.setWidgetResizable(true);
+    m_scroll.setFrameShape(QFrame::NoFrame);
+    m_scroll.setWidget(&m_stack);
+    SetView(&m_scroll);
     ShowPage(FindPage);
 }
 

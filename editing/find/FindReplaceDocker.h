@@ -5,6 +5,7 @@
 #include "controls/docking/MyDockContainer.h"
 #include "controls/docking/MyDocker.h"
 
+#include <QScrollArea>
 #include <QStackedWidget>
 
 #include <array>
@@ -27,6 +28,7 @@ public:
 private:
     QWidget* MakePage(int page);
 
+    QScrollArea m_scroll; // a low panel scrolls its page rather than squeezing it
     QStackedWidget m_stack;
     std::array<QWidget*, PageCount> m_pages{};
 };

@@ -2,6 +2,7 @@
 #include "editing/find/FindResultDocker.h"
 
 #include "core/document/Document.h"
+#include "core/ids/CommandIds.h"
 #include "core/ids/NotificationCodes.h"
 #include "core/services/ILocatorBar.h"
 #include "core/services/IMainFrame.h"
@@ -152,4 +153,5 @@ void CFindResultDocker::End(int skipped)
         setWindowTitle(m_caption);
     view.RefreshIndicators();
     Services::LocatorBar().Repaint();
+    Services::Frame().SendCommand(CommandId::ShowFindResult);
 }

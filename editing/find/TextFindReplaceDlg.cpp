@@ -340,6 +340,9 @@ void CTextFindReplaceDlg::RunWithProgress()
         operation->Finish();
     });
     dialog->DoModal(MainWindowHandle);
+    // The hidden page gave up the keyboard: the main window takes it back.
+    if (!m_docked && MainWindowHandle != nullptr && !isVisible())
+        MainWindowHandle->activateWindow();
     if (m_operation == OpListAll)
         NotifyFindResult(NotifySearchEnded, 0);
     else if (m_operation == OpMarkAll)
@@ -497,6 +500,15 @@ void CTextFindReplaceDlg::SetPageBanner(const QString& windowTitle, int icon, co
     m_banner.SetIcon(icon, CTamSideBannerWnd::IconBefore | CTamSideBannerWnd::IconCenter, true);
     m_banner.SetTitle(title);
     m_banner.SetCaption(caption);
+}
+
+bool CTextFindReplaceDlg::OnInitDialog()
+{
+    // A page in the Find Replace panel has no banner.
+    const bool result = m_docked ? CMyDialog::OnInitDialog() : CBannerDialog::OnInitDialog();
+    if (QWidget* advanced = GetDlgItem(IdAdvancedMode))
+        advanced->setToolTip(QStringLiteral("Advanced Mode"));
+    return result;
 }
 
 void CTextFindReplaceDlg::HideUnlessDocked()

@@ -58,6 +58,7 @@ public:
     // The text the regular-expression menus insert for an item, and how far the caret goes back from its end.
     static std::pair<QString, int> RegexMenuInsertion(const QString& caption);
 
+    bool OnInitDialog() override;
     bool OnCommand(int id, int code) override;
     void OnCancel() override;
 

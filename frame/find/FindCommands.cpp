@@ -15,7 +15,9 @@
 #include "editing/find/TextFinder.h"
 #include "editing/find/TextReplaceDlg.h"
 #include "editing/find/ToolbarFindCombo.h"
+#include "editing/hex/HexFindReplaceDlg.h"
 #include "frame/MainFrame.h"
+#include "frame/hex/HexCommands.h"
 #include "frame/panels/PanelManager.h"
 
 #include <QPointer>
@@ -81,9 +83,27 @@ bool Docked()
 void ShowDockedPage(CMainFrame& frame, int page)
 {
     frame.Panels().ShowPanel(PanelFindReplace);
-    if (auto* docker = dynamic_cast<CFindReplaceDocker*>(frame.Panels().GetDockerByID(PanelFindReplace)))
-        if (auto* shown = docker->ShowPage(page); auto* text = dynamic_cast<CTextFindReplaceDlg*>(shown))
-            text->UpdateControls();
+    auto* docker = dynamic_cast<CFindReplaceDocker*>(frame.Panels().GetDockerByID(PanelFindReplace));
+    QWidget* shown = docker != nullptr ? docker->ShowPage(page) : nullptr;
+    if (auto* text = dynamic_cast<CTextFindReplaceDlg*>(shown))
+        text->UpdateControls();
+    else if (auto* hex = dynamic_cast<CHexFindReplaceDlg*>(shown))
+        hex->SetFindTextFromSelection();
+}
+
+// The hex pages of the Find Replace panel.
+QWidget* MakeDockedHexPage(CMainFrame& frame, int page, QWidget* parent)
+{
+    const auto active = [&frame] { return ActiveHexControl(frame); };
+    CHexFindReplaceDlg* made = nullptr;
+    if (page == CFindReplaceDockContainer::HexFindPage)
+        made = new CHexFindDlg(active, parent);
+    else
+        made = new CHexReplaceDlg(active, parent);
+    made->SetDocked(true);
+    made->setWindowFlags(Qt::Widget);
+    made->Create(parent);
+    return made;
 }
 
 void SeedFindText(CTextEditView* view)
@@ -203,6 +223,9 @@ QWidget* MakeToolbarFindBox(CMainFrame& frame, QWidget* parent)
 void RegisterFindCommands(CMainFrame& frame)
 {
     CommandRouter& router = frame.Router();
+    CFindReplaceDockContainer::SetHexPageMaker([owner = QPointer<CMainFrame>(&frame)](int page, QWidget* parent) {
+        return owner != nullptr ? MakeDockedHexPage(*owner, page, parent) : nullptr;
+    });
     const auto on = [&router](int id, std::function<int()> handler) {
         router.SetHandler(id, [handler = std::move(handler)](int) { return handler(); });
     };

@@ -3,6 +3,7 @@
 
 #include "core/document/Document.h"
 #include "core/ids/CommandIds.h"
+#include "core/settings/AppSettings.h"
 #include "editing/hex/HexFindReplaceDlg.h"
 #include "editing/hex/HexGotoDlg.h"
 #include "frame/MainFrame.h"
@@ -51,17 +52,20 @@ Platform::HexControl* ActiveHexControl(CMainFrame& frame)
 void RegisterHexFindCommands(CMainFrame& frame)
 {
     CommandRouter& router = frame.Router();
-    const auto wrap = [&router, &frame](int id, std::function<void()> inHexMode) {
-        router.SetHandler(id, [&frame, inHexMode = std::move(inHexMode), otherwise = router.GetHandler(id)](int routed) {
-            if (ActiveHexControl(frame) != nullptr)
+    const auto wrap = [&router, &frame](int id, std::function<void()> inHexMode, bool panelWhenDocked = false) {
+        router.SetHandler(id, [&frame, inHexMode = std::move(inHexMode), otherwise = router.GetHandler(id),
+                               panelWhenDocked](int routed) {
+            // With the find pages docked, the handlers before show the hex pages in the Find Replace panel.
+            const bool docked = panelWhenDocked && Settings != nullptr && Settings->dockFindReplaceDlg;
+            if (ActiveHexControl(frame) != nullptr && !docked)
                 inHexMode();
             else if (otherwise)
                 return otherwise(routed);
             return 1;
         });
     };
-    wrap(CommandId::Find, [&frame] { ShowHexPage(s_hexFindPage, frame); });
-    wrap(CommandId::Replace, [&frame] { ShowHexPage(s_hexReplacePage, frame); });
+    wrap(CommandId::Find, [&frame] { ShowHexPage(s_hexFindPage, frame); }, true);
+    wrap(CommandId::Replace, [&frame] { ShowHexPage(s_hexReplacePage, frame); }, true);
     for (const int id : {CommandId::FindNext, CommandId::FindPrevious}) {
         wrap(id, [&frame, forward = id == CommandId::FindNext] {
             if (HexSearchState::Global().findText.isEmpty())
