@@ -29,6 +29,7 @@
 #include "frame/commands/CommandActions.h"
 #include "frame/commands/EditCommands.h"
 #include "frame/commands/EditingToolCommands.h"
+#include "frame/commands/FileCommands.h"
 #include "frame/commands/LineCommands.h"
 #include "frame/commands/ViewCommands.h"
 #include "frame/commands/KeyPreTranslator.h"
@@ -45,6 +46,7 @@
 #include "frame/panels/PanelManager.h"
 #include "frame/panels/PanelTable.h"
 #include "frame/preview/HtmlPreview.h"
+#include "frame/navigation/CursorCommands.h"
 #include "frame/navigation/NavigationCommands.h"
 #include "frame/skins/FrameSkin.h"
 #include "frame/splitview/SplitCommands.h"
@@ -210,16 +212,6 @@ void CMainFrame::RegisterHandlers()
     });
     m_router.SetRangeHandler(CommandRanges::RecentFiles,
                              [this](int id) { return m_docs->OnRecentFile(id - CommandRanges::RecentFiles.first); });
-    on(OpenAllRecentFiles, [this] {
-        // Entries that fail leave the list: open from a copy.
-        const QStringList paths = m_docs->RecentFiles().Paths();
-        m_docs->OpenFileList(paths);
-        return 1;
-    });
-    on(EmptyRecentFileList, [this] {
-        m_docs->RecentFiles().Clear();
-        return 1;
-    });
     on(Exit, [this] {
         close();
         return 1;
@@ -266,6 +258,8 @@ void CMainFrame::RegisterHandlers()
     RegisterLineCommands(m_router, views);
     RegisterDocumentCommands(m_router, views);
     RegisterExternalToolCommands(m_router, views);
+    RegisterFileCommands(m_router, views, *m_docs);
+    RegisterCursorCommands(m_router, views);
     ViewCommandHooks hooks;
     hooks.applyBars = [this] { m_statusBar->setVisible(Settings == nullptr || Settings->showStatusbar); };
     hooks.applyViewOptions = [] {

@@ -19,6 +19,10 @@ void RegisterAboutCommands(CommandRouter& router, QWidget* frame)
         Services::Frame().OpenUrl(CUpdateDlg::HomePage());
         return 1;
     });
+    router.SetHandler(CommandId::HelpForum, [](int) {
+        Services::Frame().OpenUrl(CUpdateDlg::HomePage().resolved(QUrl(QStringLiteral("forum/"))));
+        return 1;
+    });
     router.SetHandler(CommandId::CheckForUpdates, [](int) {
         StartUpdateCheck(false);
         return 1;

@@ -1,4 +1,4 @@
-// The Help menu's handlers: About, Home and Check for Updates.
+// The Help menu's handlers: About, Home, the forum and Check for Updates.
 #pragma once
 
 class CommandRouter;

@@ -3,6 +3,8 @@
 
 #include "core/ids/CommandIds.h"
 
+#include <functional>
+
 namespace {
 
 using namespace CommandId;
@@ -95,4 +97,22 @@ const std::vector<MenuNode>& MainMenuLayout()
 {
     static const std::vector<MenuNode> layout = BuildMainMenu();
     return layout;
+}
+
+const std::vector<int>& MainMenuCommandIds()
+{
+    static const std::vector<int> ids = [] {
+        std::vector<int> found;
+        const std::function<void(const std::vector<MenuNode>&)> walk = [&found, &walk](const std::vector<MenuNode>& nodes) {
+            for (const MenuNode& node : nodes) {
+                if (node.IsSubMenu())
+                    walk(node.children);
+                else if (!node.IsSeparator())
+                    found.push_back(node.id);
+            }
+        };
+        walk(MainMenuLayout());
+        return found;
+    }();
+    return ids;
 }

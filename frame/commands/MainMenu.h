@@ -16,3 +16,5 @@ struct MenuNode {
 
 // The menu bar's top-level submenus, in order.
 const std::vector<MenuNode>& MainMenuLayout();
+// The ids of every item of the main menu, in menu order.
+const std::vector<int>& MainMenuCommandIds();

@@ -285,7 +285,9 @@ void DocumentManager::OpenFileList(const QStringList& paths, const CmdLinePos& p
             m_batch = false;
             m_host.RaiseWindow();
         }
-        OpenAt(paths[i], pos);
+        // As from the menu, a recent file that cannot be opened leaves the list.
+        if (OpenAt(paths[i], pos) == nullptr)
+            m_recentFiles.Remove(paths[i]);
     }
     m_batch = false;
 }

@@ -47,7 +47,7 @@ public:
     // cannot be created.
     int NewFile(const QString& path = QString());
     // Opens each path in order (mode 2); only the last one's tab is selected. With a line, each file
-    // just opened goes to the position.
+    // just opened goes to the position. A path that cannot be opened leaves the recent files.
     void OpenFileList(const QStringList& paths, const CmdLinePos& pos = CmdLinePos());
     // Opens the file (mode 2) and, with a line, moves the caret of its text view there; the document or null.
     CDocument* OpenAt(const QString& path, const CmdLinePos& pos);

@@ -157,6 +157,12 @@ int FindWordAtCursor(CMainFrame& frame, bool backward)
     options.matchCase = true;
     options.wrapAround = false;
     options.forward = !backward;
+    if (options.findText.isEmpty())
+        return 1;
+    // From the word's far side, so a caret at its start does not find the word itself.
+    const auto caret = static_cast<uptr_t>(view->GetCaret());
+    view->GotoPos(view->SendEditor(backward ? QsciScintillaBase::SCI_WORDSTARTPOSITION : QsciScintillaBase::SCI_WORDENDPOSITION,
+                                   caret, 1));
     CTextFinder finder(&options, view);
     finder.FindNext(true, false);
     return 1;

@@ -8,18 +8,9 @@
 #include "frame/splitview/SplitView.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QUrl>
 
 namespace {
-
-ProcessStarter& Starter()
-{
-    static ProcessStarter starter = [](const QString& program, const QStringList& arguments) {
-        return QProcess::startDetached(program, arguments);
-    };
-    return starter;
-}
 
 QString CopyCharset(const CDocument& doc)
 {
@@ -84,14 +75,6 @@ int ShowHtmlPreview(CDocument& doc)
     return 1;
 }
 
-ProcessStarter SetProcessStarter(ProcessStarter starter)
-{
-    ProcessStarter previous = Starter();
-    if (starter)
-        Starter() = std::move(starter);
-    return previous;
-}
-
 bool PreviewInBrowser(CDocument& doc, const BrowserItem& browser)
 {
     if (browser.browserPath.isEmpty())
@@ -99,7 +82,7 @@ bool PreviewInBrowser(CDocument& doc, const BrowserItem& browser)
     const QString file = PreviewFile(doc);
     if (file.isEmpty())
         return false;
-    if (!Starter()(browser.browserPath, {QUrl::fromLocalFile(file).toString()})) {
+    if (!StartDetachedProcess(browser.browserPath, {QUrl::fromLocalFile(file).toString()})) {
         ShowMessage(MessageError, "Failed to start the browser:\n%ls", qUtf16Printable(browser.browserPath));
         return false;
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/settings/SettingsMenuItems.h"
+#include "platform/ProcessStarter.h"
 
 #include <QString>
 #include <QStringList>
@@ -26,9 +27,6 @@ CMyWebView* ShownPreview(CDocument* doc);
 // Switches between the document's text and its preview (not for hex documents). Returns 1.
 int ShowHtmlPreview(CDocument& doc);
 
-// Starts a program with arguments and without a shell; tests install their own.
-using ProcessStarter = std::function<bool(const QString& program, const QStringList& arguments)>;
-ProcessStarter SetProcessStarter(ProcessStarter starter);
 // Opens the document's file in the browser, handed over as a file URL (which no browser takes for an option).
 bool PreviewInBrowser(CDocument& doc, const BrowserItem& browser);
 

@@ -10,7 +10,6 @@
 #include <QStyle>
 #include <QStyleOption>
 
-#include <functional>
 #include <set>
 
 namespace {
@@ -22,19 +21,7 @@ constexpr qsizetype kMaxTipLength = 80;
 
 const std::set<int>& MainMenuIds()
 {
-    static const std::set<int> ids = [] {
-        std::set<int> found;
-        const std::function<void(const std::vector<MenuNode>&)> walk = [&](const std::vector<MenuNode>& nodes) {
-            for (const MenuNode& node : nodes) {
-                if (node.IsSubMenu())
-                    walk(node.children);
-                else if (!node.IsSeparator())
-                    found.insert(node.id);
-            }
-        };
-        walk(MainMenuLayout());
-        return found;
-    }();
+    static const std::set<int> ids(MainMenuCommandIds().begin(), MainMenuCommandIds().end());
     return ids;
 }
 

@@ -1,0 +1,153 @@
+// File commands of the main window.
+#include "frame/commands/FileCommands.h"
+
+#include "core/document/Document.h"
+#include "core/ids/CommandIds.h"
+#include "core/util/Log.h"
+#include "core/util/WindowHelpers.h"
+#include "frame/commands/CommandRouter.h"
+#include "frame/documents/DocumentManager.h"
+#include "frame/navigation/HeaderSource.h"
+#include "platform/ProcessStarter.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QMimeDatabase>
+#include <QUrl>
+
+namespace {
+
+using namespace CommandId;
+
+CDocument* TitledDocument(const CommandViews& views)
+{
+    CDocument* doc = views.activeDocument ? views.activeDocument() : nullptr;
+    return doc != nullptr && !doc->IsUntitled() ? doc : nullptr;
+}
+
+QString PermissionText(QFileDevice::Permissions p)
+{
+    const std::pair<QFileDevice::Permission, char> bits[] = {
+        {QFileDevice::ReadOwner, 'r'}, {QFileDevice::WriteOwner, 'w'}, {QFileDevice::ExeOwner, 'x'},
+        {QFileDevice::ReadGroup, 'r'}, {QFileDevice::WriteGroup, 'w'}, {QFileDevice::ExeGroup, 'x'},
+        {QFileDevice::ReadOther, 'r'}, {QFileDevice::WriteOther, 'w'}, {QFileDevice::ExeOther, 'x'}};
+    QString text;
+    for (const auto& [bit, letter] : bits)
+        text += p.testFlag(bit) ? QChar::fromLatin1(letter) : u'-';
+    return text;
+}
+
+// What the desktop's properties sheet would show, in our own words.
+QString FileSummaryText(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QStringLiteral("%1\n\nThe file no longer exists.").arg(path);
+    const QLocale locale;
+    return QStringLiteral("%1\n\nType: %2\nSize: %3 bytes\nModified: %4\nCreated: %5\nOwner: %6\nPermissions: %7")
+        .arg(path, QMimeDatabase().mimeTypeForFile(info).comment(), locale.toString(info.size()),
+             locale.toString(info.lastModified(), QLocale::LongFormat),
+             info.birthTime().isValid() ? locale.toString(info.birthTime(), QLocale::LongFormat) : QStringLiteral("-"),
+             info.owner(), PermissionText(info.permissions()));
+}
+
+int OpenHeaderOrSource(const CommandViews& views, DocumentManager& docs)
+{
+    CDocument* doc = views.activeDocument ? views.activeDocument() : nullptr;
+    if (doc == nullptr)
+        return 1;
+    const RelatedFile related = FindHeaderOrSource(doc->GetPathName());
+    if (related.path.isEmpty()) {
+        ShowMessageA(MessageInformation, "%s",
+                     related.kind == RelatedFile::FromSource   ? "No related header file found!"
+                     : related.kind == RelatedFile::FromHeader ? "No related source file found!"
+                                                               : "No related header or source file found!");
+        return 1;
+    }
+    OpenFileRequest request;
+    request.path = related.path;
+    request.mode = OpenDecide;
+    return docs.OpenFile(request);
+}
+
+} // namespace
+
+bool MakeDocumentWritable(CDocument& doc)
+{
+    if (!doc.IsUntitled()) {
+        const QString path = doc.GetPathName();
+        QFile file(path);
+        if (!file.exists()) {
+            ShowMessage(MessageError, "Cannot make \"%ls\" writable: the file does not exist.", qUtf16Printable(path));
+            return false;
+        }
+        const QFileDevice::Permissions permissions = file.permissions();
+        if (!permissions.testFlag(QFileDevice::WriteOwner)
+            && !file.setPermissions(permissions | QFileDevice::WriteOwner)) {
+            ShowMessage(MessageError, "Cannot make \"%ls\" writable:\n%ls", qUtf16Printable(path),
+                        qUtf16Printable(file.errorString()));
+            return false;
+        }
+        // The folder, the file system or another owner can still refuse writes.
+        if (!QFileInfo(path).isWritable()) {
+            ShowMessage(MessageError, "\"%ls\" is still not writable.", qUtf16Printable(path));
+            return false;
+        }
+    }
+    doc.SetReadOnly(false);
+    return true;
+}
+
+void RegisterFileCommands(CommandRouter& router, const CommandViews& views, DocumentManager& docs)
+{
+    const auto on = [&router](int id, std::function<int()> handler) {
+        router.SetHandler(id, [handler = std::move(handler)](int) { return handler(); });
+    };
+    on(OpenContainingFolder, [views] {
+        const CDocument* doc = TitledDocument(views);
+        if (doc == nullptr)
+            return 1;
+        const QString folder = QFileInfo(doc->GetPathName()).absolutePath();
+        if (!StartDetachedProcess(QStringLiteral("xdg-open"), {QUrl::fromLocalFile(folder).toString()}))
+            ShowMessage(MessageError, "Cannot open the folder \"%ls\".", qUtf16Printable(folder));
+        return 1;
+    });
+    const std::pair<int, QString (*)(const CDocument&)> copies[] = {
+        {CopyFullPath, [](const CDocument& doc) { return doc.GetPathName(); }},
+        {CopyFileName, [](const CDocument& doc) { return doc.GetFileName(); }},
+        {CopyFileDirectory, [](const CDocument& doc) { return QFileInfo(doc.GetPathName()).absolutePath(); }},
+    };
+    for (const auto& [id, text] : copies) {
+        on(id, [views, text = text] {
+            if (const CDocument* doc = TitledDocument(views))
+                CopyTextToClipboard(text(*doc));
+            return 1;
+        });
+    }
+    on(FileSummary, [views] {
+        if (const CDocument* doc = TitledDocument(views))
+            ShowMessageText(MessageInformation, FileSummaryText(doc->GetPathName()));
+        else
+            ShowMessage(MessageInformation, "The file has not been saved yet!");
+        return 1;
+    });
+    on(RemoveReadOnly, [views] {
+        CDocument* doc = views.activeDocument ? views.activeDocument() : nullptr;
+        if (doc != nullptr && doc->IsReadOnly())
+            MakeDocumentWritable(*doc);
+        return 1;
+    });
+    on(OpenHeaderSourceFile, [views, &docs] { return OpenHeaderOrSource(views, docs); });
+    on(OpenAllRecentFiles, [&docs] {
+        // Each open moves its file to the top and a failed one leaves the list: open from a copy.
+        const QStringList paths = docs.RecentFiles().Paths();
+        docs.OpenFileList(paths);
+        return 1;
+    });
+    on(EmptyRecentFileList, [&docs] {
+        docs.RecentFiles().Clear();
+        return 1;
+    });
+}

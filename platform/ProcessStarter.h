@@ -1,0 +1,15 @@
+// Starting another program with an argument list and without a shell (the stand-in for ShellExecute's
+// "open" of a program); tests install their own starter.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+using ProcessStarter = std::function<bool(const QString& program, const QStringList& arguments)>;
+
+// Starts the program detached; false when it could not be started.
+bool StartDetachedProcess(const QString& program, const QStringList& arguments);
+// Replaces the starter and returns the previous one; an empty starter changes nothing.
+ProcessStarter SetProcessStarter(ProcessStarter starter);
