@@ -19,6 +19,7 @@
 #include "core/settings/AppSettings.h"
 #include "core/textview/HiddenTextView.h"
 #include "core/textview/TextEditView.h"
+#include "core/util/AppGlobals.h"
 #include "core/util/Log.h"
 #include "editing/hex/HexEditView.h"
 #include "editing/find/FindResultDocker.h"
@@ -76,6 +77,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QSettings>
@@ -118,6 +120,17 @@ const QString kGeometryKey = QStringLiteral("Frame Settings/Geometry");
 constexpr int kWorkerStopMs = 10000;
 const QString kRecentFilesKey = QStringLiteral("Recent Files/Paths");
 
+// In debug mode the Help menu ends with the replay of "debug.txt".
+void SetupHelpMenu(QMenuBar& bar, CommandActions& actions)
+{
+    if (!DebugMode)
+        return;
+    for (QAction* item : bar.actions()) {
+        if (item->menu() != nullptr && item->text() == QStringLiteral("&Help"))
+            item->menu()->addAction(actions.Action(CommandId::DebugReplay));
+    }
+}
+
 } // namespace
 
 CMainFrame::CMainFrame()
@@ -156,6 +169,7 @@ CMainFrame::CMainFrame()
     m_actions = new CommandActions([this](int id) { OnCommand(static_cast<unsigned>(id)); },
                                    [this](int id) { return m_router.HasHandler(id); }, this);
     m_actions->BuildMenuBar(menuBar(), MainMenuLayout());
+    SetupHelpMenu(*menuBar(), *m_actions);
     for (QAction* action : m_actions->AllActions())
         DecorateCommandAction(action);
     m_menuIcons = std::make_unique<MenuIcons>(*m_actions);

@@ -10,6 +10,7 @@
 #include "core/ids/PanelIds.h"
 #include "core/services/ServiceScope.h"
 #include "core/settings/AppSettings.h"
+#include "core/util/AppGlobals.h"
 #include "core/textview/TextEditView.h"
 #include "frame/commands/CommandActions.h"
 #include "frame/dialogs/SaveFileConfirmDlg.h"
@@ -198,6 +199,25 @@ TEST_F(Frame, DialogControlsGetTheirTipsThroughTheFrameWhileTheSettingAllowsIt)
         frame->RemoveControlToolTip(&dialog, 1001);
         EXPECT_EQ(edit->toolTip(), QString());
     }
+}
+
+TEST_F(Frame, TheHelpMenuEndsWithTheDebugReplayOnlyInDebugMode)
+{
+    const bool previous = DebugMode;
+    for (const bool debug : {false, true}) {
+        DebugMode = debug;
+        frame = std::make_unique<CMainFrame>();
+        QMenu* help = nullptr;
+        for (QAction* item : frame->menuBar()->actions()) {
+            if (item->text() == QStringLiteral("&Help"))
+                help = item->menu();
+        }
+        ASSERT_NE(help, nullptr);
+        const QAction* last = help->actions().constLast();
+        EXPECT_EQ(last->data().toInt() == DebugReplay, debug);
+        EXPECT_EQ(last->text() == QStringLiteral("Debug"), debug);
+    }
+    DebugMode = previous;
 }
 
 TEST_F(Frame, OnlyLocalFilesAreDropped)
