@@ -1,0 +1,167 @@
+// The Search menu's find commands: where Find, Replace and Find in Folder show their page, Find Next with
+// and without a find text, the word at the caret, Search All leaving the options as they were, and the
+// toolbar's find box.
+#include "core/document/Document.h"
+#include "core/ids/CommandIds.h"
+#include "core/ids/PanelIds.h"
+#include "core/search/FindOptions.h"
+#include "core/services/ServiceScope.h"
+#include "core/textview/TextEditView.h"
+#include "editing/find/FindReplaceDocker.h"
+#include "editing/find/FindResultDocker.h"
+#include "editing/find/TextFindDlg.h"
+#include "editing/find/TextFindInDirDlg.h"
+#include "editing/find/TextReplaceDlg.h"
+#include "editing/find/ToolbarFindCombo.h"
+#include "frame/panels/PanelManager.h"
+#include "frame/toolbars/MainToolBars.h"
+#include "tests/frame/EmptyFrameTest.h"
+
+#include <QApplication>
+#include <QLineEdit>
+
+namespace {
+
+using namespace CommandId;
+
+template <typename T>
+T* ShownFindPage()
+{
+    for (QWidget* w : QApplication::allWidgets()) {
+        if (auto* found = qobject_cast<T*>(w); found != nullptr && found->isVisible())
+            return found;
+    }
+    return nullptr;
+}
+
+class FindCommands : public EmptyFrameTest {
+protected:
+    void SetUp() override
+    {
+        m_saved = GlobalFindOptions;
+        GlobalFindOptions = FindOptions();
+        EmptyFrameTest::SetUp();
+        frameService = std::make_unique<ServiceScope<IMainFrame>>(*frame);
+        const QString path = folder.FilePath(QStringLiteral("a.txt"));
+        TestSupport::WriteFile(path, "alpha beta\ngamma beta\n");
+        ASSERT_TRUE(frame->OpenFile(path, CmdLinePos()));
+        view = frame->GetActiveTextView();
+        ASSERT_NE(view, nullptr);
+        view->SetSel(7, 7); // in "beta"
+    }
+    void TearDown() override
+    {
+        frameService.reset();
+        EmptyFrameTest::TearDown();
+        GlobalFindOptions = m_saved;
+    }
+    QWidget* DockedPage()
+    {
+        auto* docker = dynamic_cast<CFindReplaceDocker*>(frame->Panels().GetDockerByID(PanelFindReplace));
+        return docker != nullptr ? docker->GetContainer().CurrentPage() : nullptr;
+    }
+
+    sptr_t SelStart() { return view->SendEditor(QsciScintillaBase::SCI_GETSELECTIONSTART); }
+
+    std::unique_ptr<ServiceScope<IMainFrame>> frameService;
+    CTextEditView* view = nullptr;
+    FindOptions m_saved;
+};
+
+TEST_F(FindCommands, FindReplaceAndFindInFolderShowTheirPage)
+{
+    // The command and the docking setting, then the page that shows.
+    struct Case {
+        int command;
+        bool docked;
+        const char* page;
+    };
+    const Case cases[] = {
+        {Find, false, "CTextFindDlg"},        {Replace, false, "CTextReplaceDlg"},
+        {FindInFolder, false, "CTextFindInDirDlg"}, {Find, true, "CTextFindDlg"},
+        {Replace, true, "CTextReplaceDlg"},   {FindInFolder, true, "CTextFindInDirDlg"},
+    };
+    for (const Case& c : cases) {
+        settings.dockFindReplaceDlg = c.docked;
+        GlobalFindOptions.findText.clear();
+        Trigger(c.command);
+        EXPECT_EQ(GlobalFindOptions.findText, "beta") << c.command; // the word at the caret
+        QWidget* page = nullptr;
+        if (c.docked) {
+            page = DockedPage();
+        } else {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (w->isVisible() && QString::fromUtf8(w->metaObject()->className()) == c.page)
+                    page = w;
+            }
+        }
+        ASSERT_NE(page, nullptr) << c.command << c.docked;
+        EXPECT_STREQ(page->metaObject()->className(), c.page);
+        EXPECT_EQ(qobject_cast<CTextFindReplaceDlg*>(page)->IsDocked(), c.docked);
+        if (!c.docked)
+            page->hide();
+    }
+}
+
+TEST_F(FindCommands, FindNextSearchesWithTheTextOrShowsTheFindPage)
+{
+    Trigger(FindNext);
+    ASSERT_NE(ShownFindPage<CTextFindDlg>(), nullptr); // no find text yet
+    ShownFindPage<CTextFindDlg>()->hide();
+    GlobalFindOptions.findText = "beta";
+    GlobalFindOptions.wholeWord = false;
+    view->SetSel(0, 0);
+    Trigger(FindNext);
+    EXPECT_EQ(SelStart(), 6);
+    Trigger(FindNext);
+    EXPECT_EQ(SelStart(), 17);
+    Trigger(FindPrevious);
+    EXPECT_EQ(SelStart(), 6);
+    EXPECT_EQ(ShownFindPage<CTextFindDlg>(), nullptr);
+
+    // The word at the caret, without touching the options.
+    GlobalFindOptions.findText = "zzz";
+    view->SetSel(7, 7);
+    Trigger(FindNextWordOnCursor);
+    EXPECT_EQ(SelStart(), 17);
+    view->SetSel(18, 18);
+    Trigger(FindPreviousWordOnCursor);
+    EXPECT_EQ(SelStart(), 6);
+    view->SetSel(1, 1);
+    Trigger(FindNextWordOnCursor);
+    EXPECT_EQ(SelStart(), 5); // "alpha" has no later occurrence and the search does not wrap: the caret is past it
+    EXPECT_EQ(GlobalFindOptions.findText, "zzz");
+}
+
+TEST_F(FindCommands, SearchAllInCurrentFileListsAndRestoresTheOptions)
+{
+    GlobalFindOptions.findText = "kept";
+    GlobalFindOptions.wholeWord = false;
+    GlobalFindOptions.matchCase = false;
+    GlobalFindOptions.scope = FindOptions::ScopeOpenFiles;
+    Trigger(SearchAllInCurrentFile);
+    auto* results = dynamic_cast<CFindResultDocker*>(frame->Panels().GetDockerByID(PanelFindResult));
+    ASSERT_NE(results, nullptr);
+    EXPECT_EQ(results->Caption(), "Search Result: 2 matches");
+    EXPECT_EQ(results->GetMatchedLines(), (std::set<int>{0, 1}));
+    EXPECT_EQ(GlobalFindOptions.findText, "kept");
+    EXPECT_FALSE(GlobalFindOptions.wholeWord);
+    EXPECT_FALSE(GlobalFindOptions.matchCase);
+    EXPECT_EQ(GlobalFindOptions.scope, FindOptions::ScopeOpenFiles);
+}
+
+TEST_F(FindCommands, TheToolbarFindBoxFindsItsText)
+{
+    frame->ToolBars().FillMainToolbar({QuickSearchBox});
+    auto* box = qobject_cast<CToolbarFindCombo*>(frame->ToolBars().FindBox());
+    ASSERT_NE(box, nullptr);
+    view->SetSel(0, 0);
+    GlobalFindOptions.wholeWord = false;
+    box->setEditText(QStringLiteral("gamma"));
+    Q_EMIT box->lineEdit()->returnPressed();
+    EXPECT_EQ(SelStart(), 11);
+    EXPECT_EQ(GlobalFindOptions.findText, "gamma");
+    EXPECT_EQ(box->itemText(0), "gamma"); // into the find history
+}
+
+} // namespace
