@@ -179,8 +179,11 @@ CMainFrame::CMainFrame()
     m_toolbars = new MainToolBars(this, *m_actions);
     m_toolbars->SetFindBoxFactory([this](QWidget* parent) { return MakeToolbarFindBox(*this, parent); });
     m_toolbars->SetupToolBar(Settings != nullptr ? Settings->toolbarText : QString());
-    if (Settings != nullptr)
+    if (Settings != nullptr) {
+        // The menu gives new tools their ids first, so that their buttons find them.
+        BuildToolsMenu(*menuBar(), *m_actions, *m_menuIcons, Settings->externalTools);
         m_toolbars->SetupExternalToolsToolbar(Settings->externalTools);
+    }
     RegisterToolbarCommands(m_router, *m_toolbars);
     m_shortcuts = new ShortcutBinding(this, *m_actions);
     ConnectRecentFilesMenu(*m_actions, [this] { return m_docs->RecentFiles().Paths(); });

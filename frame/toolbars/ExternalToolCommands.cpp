@@ -5,12 +5,66 @@
 #include "core/ids/CommandIds.h"
 #include "core/settings/AppSettings.h"
 #include "core/textview/TextEditView.h"
+#include "core/shell/ShellIconCache.h"
+#include "frame/commands/CommandActions.h"
 #include "frame/commands/CommandRouter.h"
+#include "frame/toolbars/MenuIcons.h"
 #include "panels/ExternalTools/ExternalToolRun.h"
 
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStandardPaths>
+
 namespace {
+
 constexpr int kMaxWordLength = 259;
+constexpr qsizetype kMaxMenuText = 127;
+
+bool IsToolItem(const QAction* item)
+{
+    const int id = item->data().toInt();
+    return item->isSeparator() || (id >= CommandRanges::ExternalTools.first && id <= CommandRanges::ExternalTools.last);
+}
+
 } // namespace
+
+QIcon ExternalToolIcon(const ExternalTool& tool)
+{
+    if (!tool.icon.isEmpty()) {
+        QIcon icon(tool.icon);
+        if (!icon.pixmap(16, 16).isNull())
+            return icon;
+    }
+    QString program = tool.cmdLine;
+    if (!program.isEmpty() && !program.contains(u'/'))
+        program = QStandardPaths::findExecutable(program);
+    return GetSystemImageList().Icon(GetShellIconIndex(program, FileIconItem::File, false, true));
+}
+
+void BuildToolsMenu(QMenuBar& bar, CommandActions& actions, MenuIcons& icons, std::vector<ExternalTool>& tools)
+{
+    QMenu* menu = nullptr;
+    for (QAction* item : bar.actions()) {
+        if (item->menu() != nullptr && item->text().remove(u'&') == QStringLiteral("Tools"))
+            menu = item->menu();
+    }
+    if (menu == nullptr)
+        return;
+    while (!menu->actions().isEmpty() && IsToolItem(menu->actions().constLast()))
+        menu->removeAction(menu->actions().constLast());
+    for (ExternalTool& tool : tools) {
+        if (&tool == &tools.front())
+            menu->addSeparator();
+        const int id = AssignToolCommandId(tool, tools);
+        if (id == 0)
+            continue;
+        QAction* action = actions.Action(id);
+        action->setText(tool.title.left(kMaxMenuText));
+        icons.AddMenuIcon(id, ExternalToolIcon(tool));
+        menu->addAction(action);
+    }
+}
 
 ToolContext ActiveToolContext(const CommandViews& views)
 {

@@ -3,13 +3,11 @@
 
 #include "controls/MyToolBar.h"
 #include "core/ids/CommandIds.h"
-#include "core/shell/ShellIconCache.h"
 #include "frame/commands/CommandActions.h"
 #include "frame/toolbars/CommandImages.h"
+#include "frame/toolbars/ExternalToolCommands.h"
 
 #include <QAction>
-#include <QIcon>
-#include <QStandardPaths>
 #include <QMainWindow>
 #include <QMenu>
 #include <QStringList>
@@ -29,20 +27,6 @@ constexpr int kDefaultToolbar[] = {
 
 // The buttons whose arrow opens a menu.
 constexpr int kDropDownButtons[] = {New, ToggleCurrentFold};
-
-// A tool's picture: its icon file when that holds one, else the icon of its program's file type.
-QIcon ExternalToolIcon(const ExternalTool& tool)
-{
-    if (!tool.icon.isEmpty()) {
-        QIcon icon(tool.icon);
-        if (!icon.pixmap(16, 16).isNull())
-            return icon;
-    }
-    QString program = tool.cmdLine;
-    if (!program.isEmpty() && !program.contains(u'/'))
-        program = QStandardPaths::findExecutable(program);
-    return GetSystemImageList().Icon(GetShellIconIndex(program, FileIconItem::File, false, true));
-}
 
 const char* const kBarNames[] = {"MainToolbar", "HtmlToolbar", "BrowserToolbar", "ExternalToolsToolbar"};
 const char* const kBarTitles[] = {"Main Toolbar", "HTML Toolbar", "Browser Toolbar", "External Toolbar"};

@@ -1,12 +1,14 @@
 // External tools: placeholders, arguments and the start.
 #include "panels/ExternalTools/ExternalToolRun.h"
 
+#include "core/ids/CommandIds.h"
 #include "core/ids/MessageKinds.h"
 #include "core/util/Log.h"
 
 #include <QFileInfo>
 #include <QProcess>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -63,6 +65,18 @@ QStringList ToolArguments(const QString& parameter, const ToolContext& context)
     for (const QString& word : QProcess::splitCommand(parameter))
         arguments << ExpandToolPlaceholders(word, context);
     return arguments;
+}
+
+int AssignToolCommandId(ExternalTool& tool, const std::vector<ExternalTool>& tools)
+{
+    if (tool.id != 0)
+        return tool.id;
+    for (int id = CommandRanges::ExternalTools.first; id <= CommandRanges::ExternalTools.last; ++id) {
+        const bool taken = std::any_of(tools.begin(), tools.end(), [id](const ExternalTool& other) { return other.id == id; });
+        if (!taken)
+            tool.id = id;
+    }
+    return tool.id;
 }
 
 ToolStarter SetToolStarter(ToolStarter starter)

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 // What the placeholders stand for; without a document and its view every pattern gives nothing.
 struct ToolContext {
@@ -26,6 +27,10 @@ QString ExpandToolPlaceholders(const QString& pattern, const ToolContext& contex
 // The tool's arguments: the parameter pattern split into words (double quotes group; no shell runs),
 // then each word expanded, so a path with blanks or quotes stays one argument.
 QStringList ToolArguments(const QString& parameter, const ToolContext& context);
+
+// The tool's command id; a tool without one takes the highest id of 50301 to 50320 that no tool of the
+// list holds (and keeps 0 when all are taken).
+int AssignToolCommandId(ExternalTool& tool, const std::vector<ExternalTool>& tools);
 
 // Starts a program detached; tests install their own.
 using ToolStarter = std::function<bool(const QString& program, const QStringList& arguments, const QString& folder)>;

@@ -9,6 +9,7 @@
 #include "frame/commands/CommandActions.h"
 #include "frame/commands/CommandRouter.h"
 #include "frame/commands/CommandTable.h"
+#include "frame/commands/MainMenu.h"
 #include "frame/toolbars/CommandImages.h"
 #include "frame/toolbars/ExternalToolCommands.h"
 #include "frame/toolbars/MenuIcons.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -137,28 +139,36 @@ TEST_F(Toolbars, FoldButtonDropsDownTheFoldLevels)
     EXPECT_EQ(triggered, std::vector<int>{FoldLevel2});
 }
 
+ExternalTool MakeTool(int id, const char* title, const char* folderPattern, const char* program, const char* parameter,
+                      const QString& icon)
+{
+    ExternalTool made;
+    made.id = id;
+    made.title = QString::fromUtf8(title);
+    made.initDir = QString::fromUtf8(folderPattern);
+    made.cmdLine = QString::fromUtf8(program);
+    made.parameter = QString::fromUtf8(parameter);
+    made.icon = icon;
+    return made;
+}
+
+QString RedIconFile(const TestSupport::TempAppFolder& folder)
+{
+    QImage red(16, 16, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    const QString path = folder.FilePath(QStringLiteral("red.png"));
+    EXPECT_TRUE(red.save(path));
+    return path;
+}
+
 TEST_F(Toolbars, ExternalToolButtonsStartTheirTools)
 {
     TestSupport::TempAppFolder folder;
-    QImage red(16, 16, QImage::Format_ARGB32);
-    red.fill(Qt::red);
-    const QString redIcon = folder.FilePath(QStringLiteral("red.png"));
-    ASSERT_TRUE(red.save(redIcon));
+    const QString redIcon = RedIconFile(folder);
     AppSettings settings;
-    const auto tool = [](int id, const char* title, const char* folderPattern, const char* program,
-                         const char* parameter, const QString& icon) {
-        ExternalTool made;
-        made.id = id;
-        made.title = QString::fromUtf8(title);
-        made.initDir = QString::fromUtf8(folderPattern);
-        made.cmdLine = QString::fromUtf8(program);
-        made.parameter = QString::fromUtf8(parameter);
-        made.icon = icon;
-        return made;
-    };
-    settings.externalTools = {tool(50320, "Line count", "", "wc", "-l %f", QString()),
-                              tool(0, "Not numbered yet", "", "true", "", QString()),
-                              tool(50319, "Red", "%d", "/bin/echo", "%w", redIcon)};
+    settings.externalTools = {MakeTool(50320, "Line count", "", "wc", "-l %f", QString()),
+                              MakeTool(0, "Not numbered yet", "", "true", "", QString()),
+                              MakeTool(50319, "Red", "%d", "/bin/echo", "%w", redIcon)};
     Settings = &settings;
     bars.SetupExternalToolsToolbar(settings.externalTools);
     CMyToolBar* bar = bars.GetToolBar(MainToolBars::ExternalToolsBar);
@@ -195,6 +205,44 @@ TEST_F(Toolbars, ExternalToolButtonsStartTheirTools)
     EXPECT_EQ(started, (QStringList{"/bin/echo", "beta", folder.Path() + "/", "wc", "-l",
                                     folder.FilePath(QStringLiteral("my file.txt")), QString()}));
     Settings = nullptr;
+}
+
+TEST_F(Toolbars, TheToolsMenuEndsWithTheToolsAndGivesNewOnesTheHighestFreeIds)
+{
+    TestSupport::TempAppFolder folder;
+    QMenuBar bar;
+    actions.BuildMenuBar(&bar, MainMenuLayout());
+    MenuIcons icons(actions);
+    const auto toolItems = [&bar] {
+        std::vector<int> ids;
+        for (QAction* item : bar.actions()) {
+            if (item->text() != QStringLiteral("&Tools"))
+                continue;
+            bool after = false;
+            for (QAction* entry : item->menu()->actions()) {
+                if (after)
+                    ids.push_back(entry->isSeparator() ? 0 : entry->data().toInt());
+                after = after || entry->data().toInt() == ExternalTools;
+            }
+        }
+        return ids;
+    };
+    std::vector<ExternalTool> tools{MakeTool(0, "A", "", "a", "", QString()), MakeTool(50320, "B", "", "b", "", QString()),
+                                    MakeTool(0, "C", "", "c", "", RedIconFile(folder))};
+    BuildToolsMenu(bar, actions, icons, tools);
+    EXPECT_EQ(toolItems(), (std::vector<int>{0, 50319, 50320, 50318}));
+    EXPECT_EQ(tools[0].id, 50319);
+    EXPECT_EQ(tools[2].id, 50318);
+    EXPECT_EQ(actions.Action(50318)->text(), QStringLiteral("C"));
+    EXPECT_EQ(actions.Action(50318)->icon().pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::red));
+
+    // Built again, the old items go first; with no tools no separator is left behind.
+    tools.resize(1);
+    BuildToolsMenu(bar, actions, icons, tools);
+    EXPECT_EQ(toolItems(), (std::vector<int>{0, 50319}));
+    tools.clear();
+    BuildToolsMenu(bar, actions, icons, tools);
+    EXPECT_EQ(toolItems(), std::vector<int>{});
 }
 
 TEST_F(Toolbars, VisibilityAndLockFollowTheSettings)
