@@ -27,6 +27,7 @@
 #include "editing/locator/LocatorDocker.h"
 #include "frame/about/AboutCommands.h"
 #include "frame/html/HtmlCommands.h"
+#include "frame/html/HtmlToolbar.h"
 #include "frame/commands/CommandActions.h"
 #include "frame/commands/EditCommands.h"
 #include "frame/commands/EditingToolCommands.h"
@@ -185,6 +186,7 @@ CMainFrame::CMainFrame()
         m_toolbars->SetupExternalToolsToolbar(Settings->externalTools);
     }
     RegisterToolbarCommands(m_router, *m_toolbars);
+    SetupHtmlToolbars(*m_toolbars, *m_actions);
     m_shortcuts = new ShortcutBinding(this, *m_actions);
     ConnectRecentFilesMenu(*m_actions, [this] { return m_docs->RecentFiles().Paths(); });
     // Shortcuts work while the menus are closed.

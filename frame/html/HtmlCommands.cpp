@@ -12,9 +12,13 @@
 #include "core/util/Log.h"
 #include "frame/commands/CommandRouter.h"
 #include "frame/html/HtmlSnippets.h"
+#include "frame/html/HtmlToolbar.h"
+#include "frame/preview/BrowserCfgDlg.h"
+#include "platform/Win32xx/Resource.h"
 #include "frame/preview/HtmlPreview.h"
 #include "frame/preview/MyWebView.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QFileDialog>
 #include <QMenu>
@@ -24,19 +28,21 @@ namespace {
 struct HtmlMenuItem {
     int id;  // 0: a separator
     const char* text;
+    int icon;  // icon resource, 0 for none
 };
 
-const std::vector<HtmlMenuItem>* HtmlDropDownMenu(int id)
+const std::vector<HtmlMenuItem>* HtmlDropDownItems(int id)
 {
-    static const std::vector<HtmlMenuItem> heading = {{51430, "H1"}, {51431, "H2"}, {51432, "H3"},
-                                                      {51433, "H4"}, {51434, "H5"}, {51435, "H6"}};
-    static const std::vector<HtmlMenuItem> image = {{51451, "Image Tag"}, {51452, "Image From File"}};
+    static const std::vector<HtmlMenuItem> heading = {{51430, "H1", 0}, {51431, "H2", 0}, {51432, "H3", 0},
+                                                      {51433, "H4", 0}, {51434, "H5", 0}, {51435, "H6", 0}};
+    static const std::vector<HtmlMenuItem> image = {{51451, "Image Tag", 0}, {51452, "Image From File", 0}};
     static const std::vector<HtmlMenuItem> list = {
-        {51448, "UnOrdered List"}, {51449, "Ordered List"}, {51450, "DefinatioOn List"}};
+        {51448, "UnOrdered List", 0}, {51449, "Ordered List", 0}, {51450, "DefinatioOn List", 0}};
     static const std::vector<HtmlMenuItem> form = {
-        {51436, "Text Box"}, {51440, "Text Area"}, {51443, "Password Box"}, {0, nullptr},
-        {51446, "Button"}, {51441, "Reset Button"}, {51442, "Commit Button"}, {51445, "Image"}, {0, nullptr},
-        {51438, "Radio Button"}, {51439, "Check Box"}, {0, nullptr}, {51447, "Dropdown"}, {51444, "Hidden Field"}};
+        {51436, "Text Box", 310}, {51440, "Text Area", 309}, {51443, "Password Box", 306}, {0, nullptr, 0},
+        {51446, "Button", 299}, {51441, "Reset Button", 307}, {51442, "Commit Button", 308}, {51445, "Image", 303},
+        {0, nullptr, 0}, {51438, "Radio Button", 305}, {51439, "Check Box", 300}, {0, nullptr, 0},
+        {51447, "Dropdown", 301}, {51444, "Hidden Field", 302}};
     switch (id) {
     case 51409: return &heading;
     case 51410: return &image;
@@ -46,32 +52,43 @@ const std::vector<HtmlMenuItem>* HtmlDropDownMenu(int id)
     }
 }
 
-// Shows a drop-down menu at the mouse and sends the chosen command to the main window.
-void ShowHtmlMenu(QWidget* frame, const std::vector<HtmlMenuItem>& items)
+// The main window's active document, for the menus that run after their command returned.
+std::function<CDocument*()>& ActiveDocument()
 {
-    QMenu menu(frame);
-    for (const HtmlMenuItem& item : items) {
-        if (item.id == 0)
-            menu.addSeparator();
-        else
-            menu.addAction(QString::fromLatin1(item.text))->setData(item.id);
-    }
-    if (QAction* chosen = menu.exec(QCursor::pos()))
-        Services::Frame().SendCommand(chosen->data().toInt());
+    static std::function<CDocument*()> active;
+    return active;
 }
 
-void ShowBrowserMenu(QWidget* frame, CDocument& doc)
+QWidget* DialogOwner()
 {
-    if (Settings == nullptr)
+    return QApplication::activeWindow();
+}
+
+void ConfigureBrowsers()
+{
+    CBrowserCfgDlg dialog([] { UpdateHtmlToolbarIcon(Services::Frame().GetCommandAction(CommandId::HtmlPreviewInBrowser)); });
+    dialog.DoModal(DialogOwner());
+}
+
+// The browser menu's choice: 1 configures, 2 and up preview in browser (choice - 2).
+void OnBrowserMenuChoice(int choice)
+{
+    if (choice == kBrowserConfigChoice) {
+        ConfigureBrowsers();
         return;
-    QMenu menu(frame);
-    for (const BrowserItem& browser : Settings->browsers)
-        menu.addAction(browser.menuText);
-    if (QAction* chosen = menu.exec(QCursor::pos())) {
-        const auto index = static_cast<std::size_t>(menu.actions().indexOf(chosen));
-        if (index < Settings->browsers.size())
-            PreviewInBrowser(doc, Settings->browsers[index]);
     }
+    CDocument* doc = ActiveDocument() ? ActiveDocument()() : nullptr;
+    const auto index = static_cast<std::size_t>(choice - kFirstBrowserChoice);
+    if (doc != nullptr && Settings != nullptr && choice >= kFirstBrowserChoice && index < Settings->browsers.size())
+        PreviewInBrowser(*doc, Settings->browsers[index]);
+}
+
+// Shows a drop-down menu at the mouse (a command without its button).
+void ShowHtmlMenu(QWidget* frame, int id)
+{
+    QMenu menu(frame);
+    FillHtmlDropDownMenu(id, &menu);
+    menu.exec(QCursor::pos());
 }
 
 int OnHtmlToolbar(int id, QWidget* frame, CDocument* doc)
@@ -82,11 +99,9 @@ int OnHtmlToolbar(int id, QWidget* frame, CDocument* doc)
         return ShowHtmlPreview(*doc);
     if (id == CommandId::HtmlPreviewInBrowser) {
         if (Settings == nullptr || Settings->browsers.empty())
-            ShowMessage(MessageInformation, "No browser is configured for previews.");
-        else if (Settings->browsers.size() == 1)
-            PreviewInBrowser(*doc, Settings->browsers.front());
+            ConfigureBrowsers();
         else
-            ShowBrowserMenu(frame, *doc);
+            PreviewInBrowser(*doc, Settings->browsers.front());
         return 1;
     }
     CTextEditView* view = Services::Frame().GetActiveTextView();
@@ -96,8 +111,8 @@ int OnHtmlToolbar(int id, QWidget* frame, CDocument* doc)
         InsertHtmlSnippet(*view, *snippet);
         return 1;
     }
-    if (const std::vector<HtmlMenuItem>* menu = HtmlDropDownMenu(id)) {
-        ShowHtmlMenu(frame, *menu);
+    if (HtmlDropDownItems(id) != nullptr) {
+        ShowHtmlMenu(frame, id);
         return 1;
     }
     CGridPopup* popup = nullptr;
@@ -144,8 +159,39 @@ int OnBrowserToolbar(int id, CDocument* doc)
 
 } // namespace
 
+void FillHtmlDropDownMenu(int id, QMenu* menu)
+{
+    if (id == CommandId::HtmlPreviewInBrowser) {
+        QAction* config = menu->addAction(Win32xx::LoadIconResource(313), QStringLiteral("Browser Config..."));
+        QObject::connect(config, &QAction::triggered, config, [] { OnBrowserMenuChoice(kBrowserConfigChoice); });
+        menu->addSeparator();
+        const std::vector<BrowserItem> browsers = Settings != nullptr ? Settings->browsers : std::vector<BrowserItem>();
+        for (std::size_t i = 0; i < browsers.size(); ++i) {
+            QAction* item = menu->addAction(BrowserIcon(browsers[i].browserPath), browsers[i].menuText);
+            const int choice = kFirstBrowserChoice + static_cast<int>(i);
+            QObject::connect(item, &QAction::triggered, item, [choice] { OnBrowserMenuChoice(choice); });
+        }
+        return;
+    }
+    const std::vector<HtmlMenuItem>* items = HtmlDropDownItems(id);
+    if (items == nullptr)
+        return;
+    for (const HtmlMenuItem& item : *items) {
+        if (item.id == 0) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* action = menu->addAction(QString::fromLatin1(item.text));
+        if (item.icon != 0)
+            action->setIcon(Win32xx::LoadIconResource(item.icon));
+        const int command = item.id;
+        QObject::connect(action, &QAction::triggered, action, [command] { Services::Frame().SendCommand(command); });
+    }
+}
+
 void RegisterHtmlCommands(CommandRouter& router, QWidget* frame, std::function<CDocument*()> activeDocument)
 {
+    ActiveDocument() = activeDocument;
     router.SetRangeHandler(CommandRanges::HtmlToolbar,
                            [frame, activeDocument](int id) { return OnHtmlToolbar(id, frame, activeDocument()); });
     router.SetRangeHandler(CommandRanges::BrowserToolbar,
