@@ -222,8 +222,8 @@ CMyDocker* MakeFindPanel(int id)
 
 QWidget* MakeToolbarFindBox(CMainFrame& frame, QWidget* parent)
 {
-    return new CToolbarFindCombo([&frame]() -> CTextFindReplaceDlg* { return &Floating(s_findPage, frame); }, nullptr,
-                                 parent);
+    return new CToolbarFindCombo([&frame]() -> CTextFindReplaceDlg* { return &Floating(s_findPage, frame); },
+                                 [&frame](const QString& text) { HexFindNextWithText(frame, text); }, parent);
 }
 
 void RegisterFindCommands(CMainFrame& frame)

@@ -76,6 +76,18 @@ void RegisterHexFindCommands(CMainFrame& frame)
     }
 }
 
+void HexFindNextWithText(CMainFrame& frame, const QString& text)
+{
+    if (ActiveHexControl(frame) == nullptr)
+        return;
+    // The text as the hidden page reads its kept text; a page on show reads its own combo.
+    HexSearchState& state = HexSearchState::Global();
+    if (!state.ParseFindText(text))
+        return;
+    state.findText = text;
+    HexPage(s_hexFindPage, frame).OnFindNext(true);
+}
+
 int RunHexGoto(CMainFrame& frame)
 {
     Platform::HexControl* control = ActiveHexControl(frame);

@@ -13,7 +13,10 @@
 #include "editing/find/TextFindInDirDlg.h"
 #include "editing/find/TextReplaceDlg.h"
 #include "editing/find/ToolbarFindCombo.h"
+#include "editing/hex/HexEditView.h"
+#include "editing/hex/HexSearch.h"
 #include "frame/panels/PanelManager.h"
+#include "frame/splitview/SplitView.h"
 #include "frame/toolbars/MainToolBars.h"
 #include "tests/frame/EmptyFrameTest.h"
 
@@ -162,6 +165,45 @@ TEST_F(FindCommands, TheToolbarFindBoxFindsItsText)
     EXPECT_EQ(SelStart(), 11);
     EXPECT_EQ(GlobalFindOptions.findText, "gamma");
     EXPECT_EQ(box->itemText(0), "gamma"); // into the find history
+
+    // In hex mode the box runs the hex Find Next, its text read as hex bytes.
+    const QString path = folder.FilePath(QStringLiteral("data.bin"));
+    TestSupport::WriteFile(path, "xxABxxAB");
+    ASSERT_TRUE(frame->OpenFile(path, CmdLinePos()));
+    if (!frame->GetActiveDocument()->IsHexMode())
+        Trigger(HexMode);
+    CHexEditView* hex = frame->GetActiveDocument()->GetSplitView(0)->FindHexView();
+    ASSERT_NE(hex, nullptr);
+    box->setEditText(QStringLiteral("41 42"));
+    Q_EMIT box->lineEdit()->returnPressed();
+    EXPECT_EQ(hex->GetSelStart(), 2u);
+    HexSearchState::Global() = HexSearchState();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FindCommands, TheDockedPanelSwitchesBetweenTheHexAndTheTextPage)
+{
+    settings.dockFindReplaceDlg = true;
+    CDocument* text = frame->GetActiveDocument();
+    const QString path = folder.FilePath(QStringLiteral("data.bin"));
+    TestSupport::WriteFile(path, "xxAB");
+    ASSERT_TRUE(frame->OpenFile(path, CmdLinePos()));
+    if (!frame->GetActiveDocument()->IsHexMode())
+        Trigger(HexMode);
+    Trigger(Find);
+    ASSERT_NE(DockedPage(), nullptr);
+    EXPECT_STREQ(DockedPage()->metaObject()->className(), "CHexFindDlg");
+    QWidget* hexPage = DockedPage();
+    Trigger(Replace);
+    EXPECT_STREQ(DockedPage()->metaObject()->className(), "CHexReplaceDlg");
+    frame->ActivateDocument(text);
+    Trigger(Find);
+    EXPECT_STREQ(DockedPage()->metaObject()->className(), "CTextFindDlg");
+    EXPECT_FALSE(hexPage->isVisible());
+    HexSearchState::Global() = HexSearchState();
 }
 
 } // namespace
