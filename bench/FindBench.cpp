@@ -1,5 +1,5 @@
-// Counting every match of a word and of a regular expression in a 100 MB document, beside a bare
-// Scintilla search loop.
+// Counting and marking every match of a word and of a regular expression in a 100 MB document, beside a
+// bare Scintilla search loop.
 #include "bench/BenchSupport.h"
 
 #include "core/document/Document.h"
@@ -44,8 +44,11 @@ CTextEditView& LoadedView()
     return *view;
 }
 
-// Baseline: the same search straight through Scintilla's target search, one message per match.
-int CountBare(CTextEditView& view, const Pattern& pattern)
+constexpr int kBenchMarker = 2;
+
+// Baseline: the same search straight through Scintilla's target search, one message per match; marking
+// adds the match's line to the marker and goes on at the next line.
+int CountBare(CTextEditView& view, const Pattern& pattern, bool mark)
 {
     const int flags = Sci::SCFIND_MATCHCASE | Sci::SCFIND_WHOLEWORD
         | (pattern.regex ? Sci::SCFIND_REGEXP | Sci::SCFIND_POSIX : 0);
@@ -65,11 +68,20 @@ int CountBare(CTextEditView& view, const Pattern& pattern)
             break;
         ++count;
         pos = end;
+        if (mark) {
+            const long line = view.SendScintilla(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(found));
+            view.SendScintilla(Sci::SCI_MARKERADD, static_cast<unsigned long>(line), kBenchMarker);
+            pos = view.SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line + 1));
+            if (pos <= found)
+                break;
+        }
     }
     return count;
 }
 
-void BM_Count(benchmark::State& state, const Pattern& pattern, bool baseline)
+enum class Engine { Baseline, ViewSearch, Bytes };
+
+void BM_Find(benchmark::State& state, const Pattern& pattern, Engine engine, bool mark)
 {
     CTextEditView& view = LoadedView();
     const double megabytes = double(view.SendEditor(Sci::SCI_GETLENGTH)) / 1e6;
@@ -80,11 +92,15 @@ void BM_Count(benchmark::State& state, const Pattern& pattern, bool baseline)
     options.wholeWord = true;
     int matches = 0;
     for (auto _ : state) {
-        if (baseline) {
-            matches = CountBare(view, pattern);
+        state.PauseTiming();
+        view.SendEditor(Sci::SCI_MARKERDELETEALL, static_cast<uptr_t>(-1));
+        state.ResumeTiming();
+        if (engine == Engine::Baseline) {
+            matches = CountBare(view, pattern, mark);
         } else {
             CTextFinder finder(&options, &view);
-            matches = finder.FindAll(false, CTextFinder::OpCount);
+            finder.SetByteScan(engine == Engine::Bytes);
+            matches = finder.FindAll(false, mark ? CTextFinder::OpMark : CTextFinder::OpCount, kBenchMarker);
         }
     }
     state.counters["matches"] = matches;
@@ -93,12 +109,16 @@ void BM_Count(benchmark::State& state, const Pattern& pattern, bool baseline)
 
 void Register()
 {
-    for (const Pattern& pattern : kPatterns) {
-        const std::string name = pattern.name;
-        benchmark::RegisterBenchmark(("Count/baseline/" + name).c_str(), BM_Count, pattern, true)
-            ->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
-        benchmark::RegisterBenchmark(("Count/finder/" + name).c_str(), BM_Count, pattern, false)
-            ->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+    const std::pair<const char*, Engine> engines[] = {
+        {"baseline", Engine::Baseline}, {"finder-view", Engine::ViewSearch}, {"finder", Engine::Bytes}};
+    for (const bool mark : {false, true}) {
+        for (const Pattern& pattern : kPatterns) {
+            for (const auto& [engineName, engine] : engines) {
+                const std::string name = std::string(mark ? "Mark/" : "Count/") + engineName + "/" + pattern.name;
+                benchmark::RegisterBenchmark(name.c_str(), BM_Find, pattern, engine, mark)
+                    ->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+            }
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "core/search/RegexMatcher.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -287,7 +288,90 @@ bool RegexMatcher::Compile(const QByteArray& pattern, bool matchCase, const std:
     if (!open.empty())
         return false;
     m_prog.push_back({Done});
+    FindRequiredBytes();
+    FindFirstBytes();
     return true;
+}
+
+void RegexMatcher::FindFirstBytes()
+{
+    m_firstBytes.fill(false);
+    m_anyFirst = false;
+    std::vector<bool> seen(m_prog.size(), false);
+    std::vector<std::size_t> stack{0};
+    while (!stack.empty()) {
+        const std::size_t pc = stack.back();
+        stack.pop_back();
+        if (pc >= m_prog.size() || seen[pc])
+            continue;
+        seen[pc] = true;
+        const Inst& inst = m_prog[pc];
+        switch (inst.op) {
+        case Set: {
+            const Set256& set = m_sets[static_cast<std::size_t>(inst.x)];
+            for (std::size_t c = 0; c < set.size(); ++c)
+                m_firstBytes[c] = m_firstBytes[c] || set[c];
+            break;
+        }
+        case Jmp:
+            stack.push_back(static_cast<std::size_t>(inst.x));
+            break;
+        case Split:
+            stack.push_back(static_cast<std::size_t>(inst.x));
+            stack.push_back(static_cast<std::size_t>(inst.y));
+            break;
+        case Done:
+        case Ref:
+            m_anyFirst = true;
+            break;
+        default: // assertions and group marks
+            stack.push_back(pc + 1);
+            break;
+        }
+    }
+}
+
+void RegexMatcher::FindRequiredBytes()
+{
+    // Walks the program's one straight road: optional and repeated bytes are jumped over, and any set of
+    // more than one byte ends a run.
+    m_required.clear();
+    QByteArray run;
+    const auto endRun = [this, &run] {
+        if (run.size() > m_required.size())
+            m_required = run;
+        run.clear();
+    };
+    for (std::size_t pc = 0; pc < m_prog.size();) {
+        const Inst& inst = m_prog[pc];
+        switch (inst.op) {
+        case Set: {
+            const Set256& set = m_sets[static_cast<std::size_t>(inst.x)];
+            if (std::count(set.begin(), set.end(), true) == 1)
+                run += static_cast<char>(std::find(set.begin(), set.end(), true) - set.begin());
+            else
+                endRun();
+            ++pc;
+            break;
+        }
+        case Split:
+            endRun();
+            pc = static_cast<std::size_t>(std::max(inst.x, inst.y));
+            break;
+        case Ref:
+            endRun();
+            ++pc;
+            break;
+        case Jmp:
+        case Done:
+            endRun();
+            return;
+        default: // assertions and group marks take no bytes
+            ++pc;
+            break;
+        }
+    }
+    endRun();
 }
 
 bool RegexMatcher::Matches(const Inst& inst, int byte, std::ptrdiff_t pos, const Region& region) const
@@ -364,6 +448,11 @@ RegexMatcher::Match RegexMatcher::Execute(const Region& region, std::ptrdiff_t s
 
     bool found = false;
     for (std::ptrdiff_t pos = start;; ++pos) {
+        if (!found && !anchored && current.empty() && !m_anyFirst) {
+            // No thread is alive: a match can only begin at a byte the program starts with.
+            while (pos < region.end && !m_firstBytes[static_cast<std::size_t>(region.At(pos))])
+                ++pos;
+        }
         if (!found && (anchored ? pos == start : pos < region.end)) {
             Caps caps;
             caps.fill(-1);
@@ -601,6 +690,18 @@ RegexMatcher::Match RegexMatcher::Search(const Text& text, const Lines& lines, s
     bool moved = true;
     std::ptrdiff_t line = lines.Start(backward ? high : low);
     for (;;) {
+        if (!backward && !m_required.isEmpty()) {
+            // Lines without the required bytes cannot match: go to the next line that has them.
+            const std::ptrdiff_t scanFrom = std::max(line, low);
+            const void* hit = high - scanFrom < m_required.size() ? nullptr
+                : ::memmem(text.data + (scanFrom - text.first), static_cast<std::size_t>(high - scanFrom), m_required.constData(),
+                           static_cast<std::size_t>(m_required.size()));
+            if (hit == nullptr)
+                return {};
+            const std::ptrdiff_t at = static_cast<const char*>(hit) - text.data + text.first;
+            if (at >= lines.Next(line) && lines.Next(line) >= 0)
+                line = lines.Start(at);
+        }
         const std::ptrdiff_t end = lines.ContentEnd(line);
         const std::ptrdiff_t following = lines.Next(line);
         const bool lowLine = line <= low;

@@ -77,6 +77,11 @@ private:
     // The match in the region; moved tells whether its end may be moved outside a character.
     Match ExecuteRegion(const Region& region, std::ptrdiff_t start, bool backward, bool& moved) const;
 
+    // The longest run of bytes every match holds, searched for before lines are run through the program.
+    void FindRequiredBytes();
+    // The bytes a match can begin with; a program that can match empty may begin anywhere.
+    void FindFirstBytes();
+
     std::vector<Inst> m_prog;
     std::vector<std::array<bool, 256>> m_sets;
     std::array<bool, 256> m_word{};
@@ -84,4 +89,7 @@ private:
     bool m_lineEnd = false;   // pattern ends with an unescaped $
     bool m_onlyEol = false;   // the pattern is "$"
     bool m_hasRefs = false;   // back-references: searched by backtracking
+    QByteArray m_required;    // bytes every match holds, in a row; empty when none is known
+    std::array<bool, 256> m_firstBytes{};
+    bool m_anyFirst = true;   // a match may begin before any byte
 };

@@ -99,6 +99,7 @@ void CFindResultDocker::AddHeader(const QString& path, int count)
 void CFindResultDocker::AddBatch(const FindResultBatch& batch, bool deferred)
 {
     CFindResultView& view = GetView();
+    std::vector<const FileMatches*> shown;
     for (const FileMatches& file : batch.files) {
         if (deferred) {
             for (const MatchedLine& line : file.lines)
@@ -109,8 +110,10 @@ void CFindResultDocker::AddBatch(const FindResultBatch& batch, bool deferred)
             continue;
         m_totalMatches += file.matchCount;
         ++m_filesWithMatches;
-        view.AppendFile(file);
+        shown.push_back(&file);
     }
+    if (!shown.empty())
+        view.AppendFiles(shown);
     m_headerPosition = view.GetLength();
 }
 

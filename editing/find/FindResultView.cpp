@@ -52,31 +52,44 @@ void CFindResultView::ClearAll()
     m_headers.clear();
 }
 
-sptr_t CFindResultView::InsertHeader(sptr_t position, const QString& path)
+QByteArray CFindResultView::HeaderText(const QString& path)
 {
     QString shown = path;
     shown.replace(u'\r', QStringLiteral("\\r")).replace(u'\n', QStringLiteral("\\n"));
-    const QByteArray text = shown.toUtf8() + "\r\n";
-    SendEditor(SCI_SETREADONLY, 0);
-    SendEditor(SCI_INSERTTEXT, static_cast<uptr_t>(position), text.constData());
-    SendEditor(SCI_SETREADONLY, 1);
-    const sptr_t line = LineFromPosition(position);
+    return shown.toUtf8() + "\r\n";
+}
+
+void CFindResultView::MarkHeader(sptr_t line, const QString& path)
+{
     const auto handle = static_cast<int>(SendEditor(SCI_MARKERADD, static_cast<uptr_t>(line), TextViewIds::MarkerFindHeader));
     SendEditor(SCI_MARKERADD, static_cast<uptr_t>(line), TextViewIds::MarkerFindExpanded);
     SendEditor(SCI_MARGINSETTEXT, static_cast<uptr_t>(line), "File:");
     SendEditor(SCI_MARGINSETSTYLE, static_cast<uptr_t>(line), kMarginStyle);
     m_headers.push_back({handle, path});
+}
+
+sptr_t CFindResultView::InsertHeader(sptr_t position, const QString& path)
+{
+    const QByteArray text = HeaderText(path);
+    SendEditor(SCI_SETREADONLY, 0);
+    SendEditor(SCI_INSERTTEXT, static_cast<uptr_t>(position), text.constData());
+    SendEditor(SCI_SETREADONLY, 1);
+    MarkHeader(LineFromPosition(position), path);
     return position + text.size();
 }
 
-void CFindResultView::AppendLines(const std::vector<int>& numbers, const QByteArray& text)
+sptr_t CFindResultView::AppendText(const QByteArray& text)
 {
-    if (numbers.empty())
-        return;
+    // Appending leaves the caret alone: an insertion at the end costs a pass over every line.
     const sptr_t first = GetLineCount() - 1;
     SendEditor(SCI_SETREADONLY, 0);
     SendEditor(SCI_APPENDTEXT, static_cast<uptr_t>(text.size()), text.constData());
     SendEditor(SCI_SETREADONLY, 1);
+    return first;
+}
+
+void CFindResultView::SetLineNumbers(sptr_t first, const std::vector<int>& numbers)
+{
     for (std::size_t i = 0; i < numbers.size(); ++i) {
         const auto line = static_cast<uptr_t>(first) + i;
         SendEditor(SCI_MARGINSETTEXT, line, QByteArray::number(numbers[i] + 1).constData());
@@ -84,19 +97,39 @@ void CFindResultView::AppendLines(const std::vector<int>& numbers, const QByteAr
     }
 }
 
+void CFindResultView::AppendLines(const std::vector<int>& numbers, const QByteArray& text)
+{
+    if (!numbers.empty())
+        SetLineNumbers(AppendText(text), numbers);
+}
+
+void CFindResultView::AppendFiles(const std::vector<const FileMatches*>& files)
+{
+    // One append for all the files: each append costs a pass over the view's lines.
+    QByteArray text;
+    std::vector<int> numbers;
+    for (const FileMatches* file : files) {
+        text += HeaderText(file->path);
+        for (const MatchedLine& line : file->lines) {
+            text += line.text;
+            if (!line.text.endsWith('\n') && !line.text.endsWith('\r'))
+                text += "\r\n";
+        }
+    }
+    sptr_t header = AppendText(text);
+    for (const FileMatches* file : files) {
+        MarkHeader(header, file->path);
+        numbers.clear();
+        for (const MatchedLine& line : file->lines)
+            numbers.push_back(line.line);
+        SetLineNumbers(header + 1, numbers);
+        header += 1 + static_cast<sptr_t>(file->lines.size());
+    }
+}
+
 void CFindResultView::AppendFile(const FileMatches& file)
 {
-    InsertHeader(GetLength(), file.path);
-    std::vector<int> numbers;
-    numbers.reserve(file.lines.size());
-    QByteArray text;
-    for (const MatchedLine& line : file.lines) {
-        numbers.push_back(line.line);
-        text += line.text;
-        if (!line.text.endsWith('\n') && !line.text.endsWith('\r'))
-            text += "\r\n";
-    }
-    AppendLines(numbers, text);
+    AppendFiles({&file});
 }
 
 QString CFindResultView::FileOfLine(sptr_t line)

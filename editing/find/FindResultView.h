@@ -34,6 +34,7 @@ public:
     void AppendLines(const std::vector<int>& numbers, const QByteArray& text);
     // Appends a file: its header, then its lines.
     void AppendFile(const FileMatches& file);
+    void AppendFiles(const std::vector<const FileMatches*>& files);
 
     // The path of the header at or above the line; empty when none.
     QString FileOfLine(sptr_t line);
@@ -51,6 +52,13 @@ public:
     void ToggleFold(sptr_t headerLine);
 
 private:
+    static QByteArray HeaderText(const QString& path);
+    // The header's markers, its "File:" and its path.
+    void MarkHeader(sptr_t line, const QString& path);
+    // Appends the text; returns the line it starts on.
+    sptr_t AppendText(const QByteArray& text);
+    // The 1-based numbers of lines from the first on, in the margin.
+    void SetLineNumbers(sptr_t first, const std::vector<int>& numbers);
     void SetFolded(sptr_t headerLine, bool folded);
     sptr_t LastLineOfFile(sptr_t headerLine);
 

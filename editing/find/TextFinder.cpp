@@ -357,6 +357,10 @@ int CTextFinder::FindAll(bool withLineText, int operation, int marker, sptr_t st
             end = DocumentLength();
         }
     }
+    if ((operation == OpCount || operation == OpMark) && m_byteScan) {
+        if (const int found = CountOrMarkInBytes(operation, marker, start, end); found >= 0)
+            return found;
+    }
     if (operation != OpCount)
         SetUpdates(false);
     if (operation == OpReplace)

@@ -37,6 +37,9 @@ public:
     void SetResultSink(FindResultSink* sink) { m_results = sink; }
     // Tests use smaller line limits than kWindowLines and kSliceLines.
     void SetLineLimits(int windowLines, int sliceLines);
+    // Count and Mark search the document's bytes directly where that gives Scintilla's matches; off, every
+    // search goes through the view (tests compare the two).
+    void SetByteScan(bool enabled) { m_byteScan = enabled; }
 
     // Sends the options' search flags to the view and returns them.
     int ApplySearchFlags(const FindOptions& options);
@@ -78,6 +81,8 @@ private:
     bool Slicing(sptr_t from, sptr_t to);
     void SetUpdates(bool enabled);
     void FindNextUnderProgress();
+    // Count or Mark over [start, end) from the document's bytes; -1 when the view's search must do it.
+    int CountOrMarkInBytes(int operation, int marker, sptr_t start, sptr_t end);
 
     FindOptions* m_options;
     CTextEditView* m_view;
@@ -89,6 +94,7 @@ private:
     sptr_t m_lastResult = -1;
     sptr_t m_lastMatchEnd = -1;
     bool m_gaveUp = false; // the last search range ended on a regular expression that gave up
+    bool m_byteScan = true;
 };
 
 // The progress-dialog routine of a Find Next that went beyond its first window.

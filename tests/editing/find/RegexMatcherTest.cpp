@@ -67,6 +67,13 @@ TEST(RegexMatcher, MatchesAsScintillasEngine)
 {
     const EngineCase cases[] = {
         {"abc abd\nxabx", "ab.", true},
+        // Lines that hold the bytes every match needs, with and without a match.
+        {"_t x\nsize_t y\nfoo _t\nuint8_t\nno t here_\nint_ta", "[a-z]+_t\\>", true},
+        {"ac\nzz abc\nabbc axc", "ab?c", true},
+        {"yz\nxyz xxyz\nx yz", "x+yz", true},
+        {"b c\nbc\naab c abc", "a*bc", true},
+        {"Size_T\nsize_t", "[a-z]+_t", false},
+        {"ab\nab\nab", "\\<ab$", true},
         {"foo.bar foo_bar barn", "\\<bar", true},
         {"foo.bar foo_bar barn", "bar\\>", true},
         {"foo.bar foo_bar", "\\<foo\\w*\\>", true},

@@ -315,7 +315,8 @@ TEST(TextFinder, RegexOverALongLine)
 // A back-reference search that would take too long on a line stops there and says so, once per search.
 TEST(TextFinder, CostlyBackReferenceSearchesStopWithAMessage)
 {
-    Fixture f(std::string(64 * 1024, 'a') + "\nthe the end\n");
+    // The line holds the x every match needs, so the costly search runs on it.
+    Fixture f(std::string(64 * 1024 - 1, 'a') + "x\nthe the end\n");
     f.options.regex = true;
     f.options.wrapAround = true;
     f.options.findText = "(a*)\\1x";
@@ -328,6 +329,11 @@ TEST(TextFinder, CostlyBackReferenceSearchesStopWithAMessage)
     // Below the long line, back-references work as usual.
     f.options.findText = "\\<(\\w+) \\1\\>";
     EXPECT_EQ(finder.FindAll(false, CTextFinder::OpCount, 0, f.view.PositionFromLine(1), f.view.PositionFromLine(2)), 1);
+    EXPECT_EQ(messages.Texts().size(), 2u);
+    // Without a line that holds a y, the same costly expression finds nothing at once and says nothing.
+    f.options.findText = "(a*)\\1y";
+    EXPECT_EQ(finder.FindNext(true, true), -1);
+    EXPECT_EQ(finder.FindAll(false, CTextFinder::OpCount), 0);
     EXPECT_EQ(messages.Texts().size(), 2u);
 }
 

@@ -1,0 +1,308 @@
+// Every match of a search in a UTF-8 document's bytes.
+#include "editing/find/DocumentScanner.h"
+
+#include "core/search/FindOptions.h"
+#include "core/util/StringHelpers.h"
+
+#include <QChar>
+#include <QString>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+using Pos = std::ptrdiff_t;
+
+constexpr char32_t kReplacementChar = 0xFFFD;
+
+unsigned char ByteAt(const char* data, Pos i)
+{
+    return static_cast<unsigned char>(data[i]);
+}
+
+bool IsTrail(unsigned char b)
+{
+    return b >= 0x80 && b < 0xC0;
+}
+
+// The width of the valid UTF-8 character at s (0 when it is not one, as Scintilla classifies it: overlong
+// forms, surrogates and the non-characters U+FFFE and U+FFFF are not).
+int DecodeUtf8(const char* data, Pos at, Pos length, char32_t& ch)
+{
+    const unsigned char lead = ByteAt(data, at);
+    const int width = lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 0;
+    if (width == 0 || at + width > length)
+        return 0;
+    char32_t value = lead & (0xFFu >> (width + 1));
+    for (int i = 1; i < width; ++i) {
+        const unsigned char b = ByteAt(data, at + i);
+        if (!IsTrail(b))
+            return 0;
+        value = value << 6 | (b & 0x3Fu);
+    }
+    const bool overlong = (width == 3 && value < 0x800) || (width == 4 && value < 0x10000);
+    const bool surrogate = value >= 0xD800 && value <= 0xDFFF;
+    const bool nonCharacter = (value & 0xFFFE) == 0xFFFE;
+    if (overlong || surrogate || nonCharacter || value > 0x10FFFF)
+        return 0;
+    ch = value;
+    return width;
+}
+
+// The character that starts at pos, as Scintilla reads it; an invalid byte reads as U+FFFD.
+char32_t CharacterAfter(const char* data, Pos length, Pos pos)
+{
+    const unsigned char b = ByteAt(data, pos);
+    if (b < 0x80)
+        return b;
+    char32_t ch = 0;
+    return DecodeUtf8(data, pos, length, ch) > 0 ? ch : kReplacementChar;
+}
+
+// The character that ends at pos.
+char32_t CharacterBefore(const char* data, Pos length, Pos pos)
+{
+    const unsigned char b = ByteAt(data, pos - 1);
+    if (b < 0x80)
+        return b;
+    if (IsTrail(b)) {
+        for (Pos lead = pos - 2; lead >= 0 && lead >= pos - 4; --lead) {
+            if (IsTrail(ByteAt(data, lead)))
+                continue;
+            char32_t ch = 0;
+            const int width = DecodeUtf8(data, lead, length, ch);
+            if (width > 0 && lead + width >= pos)
+                return ch;
+            break;
+        }
+    }
+    return kReplacementChar;
+}
+
+// Sequences of characters that fold to ASCII letters (ſ, ß, ẞ, the Kelvin sign and the Latin ligatures):
+// with them in the text an ASCII pattern ignoring case may match more than ASCII letters.
+const char* const kFoldsToAscii[] = {"\xC5\xBF", "\xC3\x9F", "\xE1\xBA\x9E", "\xE2\x84\xAA", "\xEF\xAC"};
+
+unsigned char LowerAscii(unsigned char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c | 0x20) : c;
+}
+
+// The document's lines as Scintilla counts them: a line ends after LF, after CR LF or after a lone CR.
+class DocumentLines : public RegexMatcher::Lines {
+public:
+    DocumentLines(const char* data, Pos length) : m_data(data), m_length(length)
+    {
+        m_starts.push_back(0);
+        const bool hasCr = std::memchr(data, '\r', static_cast<std::size_t>(length)) != nullptr;
+        if (!hasCr) {
+            for (const char* p = data; (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(data + length - p)))) != nullptr;)
+                m_starts.push_back(++p - data);
+            return;
+        }
+        for (Pos i = 0; i < length; ++i) {
+            if (data[i] == '\n' || (data[i] == '\r' && (i + 1 >= length || data[i + 1] != '\n')))
+                m_starts.push_back(i + 1);
+        }
+    }
+    Pos Start(Pos pos) const override { return *(std::upper_bound(m_starts.begin(), m_starts.end(), pos) - 1); }
+    Pos ContentEnd(Pos lineStart) const override
+    {
+        Pos end = NextOrEnd(lineStart);
+        if (end > lineStart && m_data[end - 1] == '\n')
+            --end;
+        if (end > lineStart && m_data[end - 1] == '\r')
+            --end;
+        return end;
+    }
+    Pos Next(Pos lineStart) const override
+    {
+        const auto next = std::upper_bound(m_starts.begin(), m_starts.end(), lineStart);
+        return next == m_starts.end() ? -1 : *next;
+    }
+
+private:
+    Pos NextOrEnd(Pos lineStart) const
+    {
+        const Pos next = Next(lineStart);
+        return next < 0 ? m_length : next;
+    }
+
+    const char* m_data;
+    Pos m_length;
+    std::vector<Pos> m_starts;
+};
+
+} // namespace
+
+DocumentScanner::ByteClasses DocumentScanner::ClassesFrom(const QByteArray& wordChars, const QByteArray& whitespaceChars)
+{
+    ByteClasses classes;
+    classes.fill(Punctuation);
+    classes['\r'] = NewLine;
+    classes['\n'] = NewLine;
+    for (const char c : whitespaceChars)
+        classes[static_cast<unsigned char>(c)] = Space;
+    for (const char c : wordChars)
+        classes[static_cast<unsigned char>(c)] = Word;
+    return classes;
+}
+
+bool DocumentScanner::Prepare(const FindOptions& options, const ByteClasses& classes)
+{
+    m_classes = classes;
+    m_regex = options.regex;
+    m_matchCase = options.matchCase;
+    m_wholeWord = options.wholeWord && !options.regex;
+    if (options.findText.isEmpty())
+        return false;
+    if (m_regex) {
+        std::array<bool, 256> word{};
+        for (std::size_t c = 0; c < word.size(); ++c)
+            word[c] = classes[c] == Word;
+        return m_matcher.Compile(options.findText.toUtf8(), m_matchCase, word);
+    }
+    QString text = options.findText;
+    UnescapeString(text);
+    m_literal = text.toUtf8();
+    if (m_literal.isEmpty())
+        return false;
+    if (!m_matchCase) {
+        // Scintilla folds every letter; the scan folds ASCII ones only.
+        for (char& c : m_literal) {
+            if (static_cast<unsigned char>(c) >= 0x80)
+                return false;
+            c = static_cast<char>(LowerAscii(static_cast<unsigned char>(c)));
+        }
+    }
+    return true;
+}
+
+DocumentScanner::CharClass DocumentScanner::ClassOf(char32_t ch) const
+{
+    if (ch < 0x80)
+        return m_classes[ch];
+    switch (QChar::category(ch)) {
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return NewLine;
+    case QChar::Separator_Space:
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Other_PrivateUse:
+    case QChar::Other_NotAssigned:
+        return Space;
+    case QChar::Punctuation_Connector:
+    case QChar::Punctuation_Dash:
+    case QChar::Punctuation_Open:
+    case QChar::Punctuation_Close:
+    case QChar::Punctuation_InitialQuote:
+    case QChar::Punctuation_FinalQuote:
+    case QChar::Punctuation_Other:
+    case QChar::Symbol_Math:
+    case QChar::Symbol_Currency:
+    case QChar::Symbol_Modifier:
+    case QChar::Symbol_Other:
+        return Punctuation;
+    default:
+        return Word; // letters, marks and numbers
+    }
+}
+
+bool DocumentScanner::IsWholeWord(const char* data, Pos length, Pos start, Pos end) const
+{
+    // A word starts where a word or punctuation character follows one of another class, and ends the same
+    // way; the document's start and end count as boundaries.
+    if (start >= length || end <= 0)
+        return false;
+    if (start > 0) {
+        const CharClass at = ClassOf(CharacterAfter(data, length, start));
+        if ((at != Word && at != Punctuation) || at == ClassOf(CharacterBefore(data, length, start)))
+            return false;
+    }
+    if (end < length) {
+        const CharClass before = ClassOf(CharacterBefore(data, length, end));
+        if ((before != Word && before != Punctuation) || before == ClassOf(CharacterAfter(data, length, end)))
+            return false;
+    }
+    return true;
+}
+
+bool DocumentScanner::NextLiteral(const char* data, Pos from, Pos to, Pos& start) const
+{
+    const Pos n = m_literal.size();
+    if (to - from < n)
+        return false;
+    if (m_matchCase) {
+        const void* hit = ::memmem(data + from, static_cast<std::size_t>(to - from), m_literal.constData(), static_cast<std::size_t>(n));
+        start = hit != nullptr ? static_cast<const char*>(hit) - data : -1;
+        return hit != nullptr;
+    }
+    // The first byte in either case marks the places to compare.
+    const auto lower = static_cast<unsigned char>(m_literal[0]);
+    const auto upper = static_cast<unsigned char>(lower >= 'a' && lower <= 'z' ? lower - 0x20 : lower);
+    for (Pos pos = from; pos <= to - n;) {
+        const auto span = static_cast<std::size_t>(to - n - pos + 1);
+        const char* lo = static_cast<const char*>(std::memchr(data + pos, lower, span));
+        const char* up = upper == lower ? nullptr
+                                        : static_cast<const char*>(std::memchr(data + pos, upper, lo != nullptr ? static_cast<std::size_t>(lo - data - pos) : span));
+        const char* at = up != nullptr ? up : lo;
+        if (at == nullptr)
+            return false;
+        Pos i = 1;
+        while (i < n && LowerAscii(static_cast<unsigned char>(at[i])) == static_cast<unsigned char>(m_literal.constData()[i]))
+            ++i;
+        if (i == n) {
+            start = at - data;
+            return true;
+        }
+        pos = at - data + 1;
+    }
+    return false;
+}
+
+bool DocumentScanner::Scan(const char* data, Pos length, Pos from, Pos to, bool nextLine, std::vector<Pos>& starts)
+{
+    from = std::clamp<Pos>(from, 0, length);
+    to = std::clamp<Pos>(to, from, length);
+    if (!m_regex && !m_matchCase) {
+        const Pos lo = std::max<Pos>(0, from - 3);
+        const auto span = static_cast<std::size_t>(std::min(length, to + 3) - lo);
+        for (const char* folding : kFoldsToAscii) {
+            if (::memmem(data + lo, span, folding, std::strlen(folding)) != nullptr)
+                return false;
+        }
+    }
+    if ((m_regex || nextLine) && m_lines == nullptr)
+        m_lines = std::make_unique<DocumentLines>(data, length);
+    const RegexMatcher::Lines* lines = m_lines.get();
+    const auto lineAfter = [lines, to](Pos start) {
+        const Pos next = lines->Next(lines->Start(start));
+        return next > start ? next : to + 1;
+    };
+    const RegexMatcher::Text text{data, 0, length};
+    for (Pos pos = from; pos <= to;) {
+        Pos start = -1;
+        Pos end = -1;
+        if (m_regex) {
+            const RegexMatcher::Match match = m_matcher.Search(text, *lines, pos, to, true);
+            if (match.gaveUp)
+                return false;
+            start = match.start;
+            end = match.end;
+        } else if (NextLiteral(data, pos, to, start)) {
+            end = start + m_literal.size();
+            if (m_wholeWord && !IsWholeWord(data, length, start, end)) {
+                pos = start + 1;
+                continue;
+            }
+        }
+        if (start < 0 || end == start)
+            break;
+        starts.push_back(start);
+        pos = nextLine ? lineAfter(start) : end;
+    }
+    return true;
+}

@@ -1,0 +1,47 @@
+// Every match of a search in a UTF-8 document's bytes, found in the bytes themselves (a fast literal scan
+// or the program's regular-expression matcher) with the matches Scintilla's own search would give.
+#pragma once
+
+#include "core/search/RegexMatcher.h"
+
+#include <QByteArray>
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+struct FindOptions;
+
+class DocumentScanner {
+public:
+    // Scintilla's character classes, which decide whole words.
+    enum CharClass : unsigned char { Space = 0, NewLine = 1, Word = 2, Punctuation = 3 };
+    using ByteClasses = std::array<CharClass, 256>;
+    // The classes of a view whose word and white-space characters were set: the rest is punctuation.
+    static ByteClasses ClassesFrom(const QByteArray& wordChars, const QByteArray& whitespaceChars);
+
+    // False when the search is one this scanner does not give exactly as Scintilla: an empty text, an
+    // expression the program's matcher does not take, or a text with other letters than ASCII ignoring case.
+    bool Prepare(const FindOptions& options, const ByteClasses& classes);
+
+    // Adds the matches in [from, to) of the document's bytes, each search going on at the previous match's
+    // end, or at the start of the next line with nextLine. False when Scintilla's search must decide (an
+    // expression that gave up, or characters that fold to ASCII letters when case is ignored). A document is
+    // scanned in any number of ranges, in order, with the same data.
+    bool Scan(const char* data, std::ptrdiff_t length, std::ptrdiff_t from, std::ptrdiff_t to, bool nextLine,
+              std::vector<std::ptrdiff_t>& starts);
+
+private:
+    bool NextLiteral(const char* data, std::ptrdiff_t from, std::ptrdiff_t to, std::ptrdiff_t& start) const;
+    bool IsWholeWord(const char* data, std::ptrdiff_t length, std::ptrdiff_t start, std::ptrdiff_t end) const;
+    CharClass ClassOf(char32_t ch) const;
+
+    QByteArray m_literal; // lower-cased ASCII when case is ignored
+    bool m_regex = false;
+    bool m_matchCase = true;
+    bool m_wholeWord = false;
+    RegexMatcher m_matcher;
+    ByteClasses m_classes{};
+    std::unique_ptr<RegexMatcher::Lines> m_lines; // of the data scanned, found at its first scan
+};

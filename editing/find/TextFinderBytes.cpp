@@ -1,0 +1,93 @@
+// Count and Mark from the document's bytes: one read of the range, a fast scan, and the marks set in one
+// call on the UI thread.
+#include "editing/find/TextFinder.h"
+
+#include "core/search/FindOptions.h"
+#include "core/textview/TextEditView.h"
+#include "editing/find/DocumentScanner.h"
+#include "editing/find/FindProgress.h"
+#include "platform/UiThread.h"
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+// The bytes the scan reads: the view's own buffer on the UI thread, a copy on a worker.
+struct DocumentBytes {
+    bool usable = false;
+    QByteArray copy;
+    const char* data = nullptr;
+    sptr_t length = 0;
+    DocumentScanner::ByteClasses classes{};
+};
+
+QByteArray CharSet(CTextEditView& view, int message)
+{
+    QByteArray chars(static_cast<qsizetype>(view.SendEditor(static_cast<unsigned>(message))), '\0');
+    if (!chars.isEmpty())
+        view.SendEditor(static_cast<unsigned>(message), 0, chars.data());
+    return chars;
+}
+
+} // namespace
+
+int CTextFinder::CountOrMarkInBytes(int operation, int marker, sptr_t start, sptr_t end)
+{
+    const bool onUi = Platform::IsUiThread();
+    DocumentBytes bytes = Platform::CallOnUi(m_liveView, [onUi](CTextEditView& view) {
+        DocumentBytes read;
+        if (view.SendEditor(Sci::SCI_GETCODEPAGE) != Sci::SC_CP_UTF8)
+            return read;
+        read.classes = DocumentScanner::ClassesFrom(CharSet(view, Sci::SCI_GETWORDCHARS), CharSet(view, Sci::SCI_GETWHITESPACECHARS));
+        read.length = view.SendEditor(Sci::SCI_GETLENGTH);
+        const auto* text = reinterpret_cast<const char*>(view.SendEditor(Sci::SCI_GETCHARACTERPOINTER));
+        if (text == nullptr)
+            return read;
+        if (onUi)
+            read.data = text;
+        else
+            read.copy = QByteArray(text, static_cast<qsizetype>(read.length));
+        read.usable = true;
+        return read;
+    });
+    if (!bytes.usable)
+        return -1;
+    if (!bytes.copy.isNull())
+        bytes.data = bytes.copy.constData();
+    DocumentScanner scanner;
+    if (!scanner.Prepare(*m_options, bytes.classes))
+        return -1;
+    // Under a progress the range is scanned in the slices of lines the view's search would take.
+    std::vector<sptr_t> cuts;
+    if (Slicing(start, end)) {
+        const sptr_t lineCount = m_view->SendEditor(Sci::SCI_GETLINECOUNT);
+        for (sptr_t line = LineOf(start) + m_sliceLines; line < lineCount; line += m_sliceLines) {
+            const sptr_t at = LineStart(line);
+            if (at >= end)
+                break;
+            cuts.push_back(at);
+        }
+    }
+    cuts.push_back(end);
+    std::vector<std::ptrdiff_t> starts;
+    sptr_t from = start;
+    for (const sptr_t cut : cuts) {
+        if (!scanner.Scan(bytes.data, bytes.length, from, cut, operation == OpMark, starts))
+            return -1;
+        from = cut;
+        if (m_progress) {
+            m_progress->SetPos(end > start ? static_cast<int>((cut - start) * 100 / (end - start)) : 100);
+            if (m_progress->IsCancelled())
+                break;
+        }
+    }
+    if (operation == OpMark) {
+        Platform::CallOnUi(m_liveView, [&starts, marker](CTextEditView& view) {
+            view.setUpdatesEnabled(false);
+            for (const std::ptrdiff_t at : starts)
+                view.AddMarker(view.LineFromPosition(at), marker);
+            view.setUpdatesEnabled(true);
+        });
+    }
+    return static_cast<int>(starts.size());
+}

@@ -1,0 +1,114 @@
+// Count and Mark from the document's bytes give Scintilla's matches: each case runs through the byte scan
+// and through the view's own search, and both must agree on the count and on the marked lines.
+#include "core/search/FindOptions.h"
+#include "core/textview/TextEditView.h"
+#include "editing/find/DocumentScanner.h"
+#include "editing/find/TextFinder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+struct ScanCase {
+    const char* name;
+    std::string text;
+    const char* find;
+    bool wholeWord;
+    bool matchCase;
+    bool regex;
+    sptr_t start = -1; // the range; -1, -1 for the document
+    sptr_t end = -1;
+    bool scanned = true; // false: the byte scan hands the search to the view
+    const char* wordChars = nullptr;
+};
+
+std::vector<sptr_t> MarkedLines(CTextEditView& view, int marker)
+{
+    std::vector<sptr_t> lines;
+    for (sptr_t line = view.SendEditor(Sci::SCI_MARKERNEXT, 0, 1 << marker); line >= 0;
+         line = view.SendEditor(Sci::SCI_MARKERNEXT, static_cast<uptr_t>(line + 1), 1 << marker))
+        lines.push_back(line);
+    return lines;
+}
+
+TEST(DocumentScanner, CountAndMarkMatchTheViewsSearch)
+{
+    const std::string words = "gamma gammas xgamma gamma_x gamma-x (gamma) gamma\n"
+                              "\xC3\xA9gamma gamma\xC3\xA9 \xC2\xABgamma\xC2\xBB gamma\xE2\x80\x94x gamma\xC2\xA0x\n"
+                              "gamma\xE2\x80\x8Bx ga\xCC\x81mma gamma\xCC\x81 \xFFgamma\xFF GAMMA Gamma\r\n"
+                              "\xD0\xB3\xD0\xB0\xD0\xBC\xD0\xBC\xD0\xB0 gamma\rgamma";
+    const ScanCase cases[] = {
+        {"whole word, match case", words, "gamma", true, true, false},
+        {"whole word, any case", words, "GAMMA", true, false, false},
+        {"anywhere", words, "gamma", false, true, false},
+        {"anywhere, any case", words, "gAmMa", false, false, false},
+        {"a multi-byte word", "\xC3\xA9t\xC3\xA9 x\xC3\xA9t\xC3\xA9 \xC3\xA9t\xC3\xA9- \xC3\xA9t\xC3\xA9s", "\xC3\xA9t\xC3\xA9", true, true, false},
+        {"a multi-byte word ignoring case has more than ASCII to fold", "\xC3\x89T\xC3\x89 \xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9", true,
+         false, false, -1, -1, false},
+        {"letters that fold to ASCII", "stra\xC3\x9F" "e strasse \xC5\xBF" "s", "ss", false, false, false, -1, -1, false},
+        {"punctuation words", "a-a-a xa-a-a a-a", "a-a", true, true, false},
+        {"punctuation as a word character", "a-a-a xa-a-a a-a", "a-a", true, true, false, -1, -1, true, "abcdefghijklmnopqrstuvwxyz-"},
+        {"escapes in plain text", "a\tb a\\tb", "a\\tb", false, true, false},
+        {"range cuts a match at each end", words, "gamma", false, true, false, 2, 45},
+        {"range ends inside a word", words, "gamma", true, true, false, 0, 8},
+        {"range starts inside a word", words, "gamma", true, true, false, 15, 100},
+        {"expression over words", words, "\\<g[a-z]*a\\>", false, true, true},
+        {"expression ignoring case", words, "G[A-Z]MMA", false, false, true},
+        {"expression at line starts and ends", "ab\r\nab\rxab\nab", "^ab", false, true, true},
+        {"expression at line ends", "ab\r\nab\rab x\nab", "ab$", false, true, true},
+        {"expression in a range", words, "[a-z]+", false, true, true, 10, 70},
+        {"an empty match ends the search", words, "x*", false, true, true},
+        {"nothing found", words, "delta", true, true, false},
+    };
+    for (const ScanCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> counts;
+        std::vector<std::vector<sptr_t>> marks;
+        for (bool bytes : {true, false}) {
+            CTextEditView view;
+            view.Create();
+            if (c.wordChars != nullptr)
+                view.SendEditor(Sci::SCI_SETWORDCHARS, 0, c.wordChars);
+            view.SendEditor(Sci::SCI_SETTEXT, 0, c.text.c_str());
+            FindOptions options;
+            options.findText = QString::fromUtf8(c.find);
+            options.wholeWord = c.wholeWord;
+            options.matchCase = c.matchCase;
+            options.regex = c.regex;
+            CTextFinder finder(&options, &view);
+            finder.SetByteScan(bytes);
+            counts.push_back(finder.FindAll(false, CTextFinder::OpCount, 0, c.start, c.end));
+            constexpr int kMarker = 3;
+            finder.FindAll(false, CTextFinder::OpMark, kMarker, c.start, c.end);
+            marks.push_back(MarkedLines(view, kMarker));
+            if (bytes) {
+                // The byte scan itself ran, or handed over, as the case says.
+                const auto charSet = [&view](unsigned message) {
+                    QByteArray chars(static_cast<qsizetype>(view.SendEditor(message)), '\0');
+                    view.SendEditor(message, 0, chars.data());
+                    return chars;
+                };
+                const DocumentScanner::ByteClasses classes = DocumentScanner::ClassesFrom(
+                    charSet(Sci::SCI_GETWORDCHARS), charSet(Sci::SCI_GETWHITESPACECHARS));
+                const auto length = static_cast<std::ptrdiff_t>(c.text.size());
+                DocumentScanner scanner;
+                std::vector<std::ptrdiff_t> starts;
+                const bool ran = scanner.Prepare(options, classes)
+                    && scanner.Scan(c.text.data(), length, c.start < 0 ? 0 : c.start, c.end < 0 ? length : c.end, false, starts);
+                EXPECT_EQ(ran, c.scanned);
+                if (ran) {
+                    EXPECT_EQ(static_cast<int>(starts.size()), counts[0]);
+                }
+            }
+        }
+        EXPECT_EQ(counts[0], counts[1]);
+        EXPECT_EQ(marks[0], marks[1]);
+    }
+}
+
+} // namespace
