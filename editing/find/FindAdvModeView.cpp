@@ -1,7 +1,14 @@
 // The multi-line editor of a find page's advanced mode.
 #include "editing/find/FindAdvModeView.h"
 
+#include "core/ids/CommandIds.h"
+#include "core/services/IMainFrame.h"
+#include "core/services/Services.h"
+#include "core/services/TextViewMenuItem.h"
+
 #include <QPalette>
+
+#include <vector>
 
 CFindAdvModeView::CFindAdvModeView(QWidget* parent) : CSimpleEditView(parent) {}
 
@@ -21,6 +28,19 @@ void CFindAdvModeView::ApplyEditorOptions()
     SendEditor(SCI_SETSELBACK, 1, bgr(colours.color(QPalette::Highlight)));
     for (int margin = 0; margin <= 2; ++margin)
         SendEditor(SCI_SETMARGINWIDTHN, static_cast<uptr_t>(margin), 0);
+}
+
+void CFindAdvModeView::ShowContextMenu(const QPoint& globalPos)
+{
+    const std::vector<TextViewMenuItem> items = {
+        {CommandId::Copy, QStringLiteral("Copy"), -1, {}},
+        {CommandId::Cut, QStringLiteral("Cut"), -1, {}},
+        {CommandId::Paste, QStringLiteral("Paste"), -1, {}},
+        {0, QString(), -1, {}},
+        {CommandId::SelectAll, QStringLiteral("Select All"), -1, {}},
+        {CommandId::OutputClearAll, QStringLiteral("Clear All"), -1, {}},
+    };
+    Services::Frame().ShowContextMenu(this, globalPos, items);
 }
 
 QString CFindAdvModeView::Text()

@@ -9,6 +9,7 @@ public:
     explicit CFindAdvModeView(QWidget* parent = nullptr);
 
     void ApplyEditorOptions() override;
+    void ShowContextMenu(const QPoint& globalPos) override;
     // The whole text, however long.
     QString Text();
     void SetText(const QString& text);

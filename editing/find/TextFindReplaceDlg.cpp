@@ -571,7 +571,9 @@ bool CTextFindReplaceDlg::OnCommand(int id, int code)
 
 void CTextFindReplaceDlg::OnCancel()
 {
-    hide();
+    // A page in the Find Replace panel stays; the panel is closed as a panel.
+    if (!m_docked)
+        hide();
     if (m_advanced)
         SetAdvancedMode(false);
     if (MainWindowHandle != nullptr)

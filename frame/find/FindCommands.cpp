@@ -67,6 +67,8 @@ void ShowFloating(QPointer<Page>& page, CMainFrame& frame)
     shown.show();
     shown.raise();
     shown.activateWindow();
+    // A page already on show takes the newly seeded text too.
+    shown.UpdateControls();
 }
 
 CFindResultView* TargetResultView(CMainFrame& frame)

@@ -354,6 +354,8 @@ TEST_F(FindReplacePages, ThePanelKeepsItsPagesAndWorksOnTheActiveDocument)
     EXPECT_EQ(panel.CurrentPage(), find); // a docked page stays after a bulk operation
     Button(*find, CTextFindReplaceDlg::IdNext)->click();
     EXPECT_EQ(frame.Selection(0), std::make_pair(sptr_t{0}, sptr_t{3}));
+    find->OnCancel(); // Escape leaves a docked page in its panel
+    EXPECT_FALSE(find->isHidden());
 }
 
 } // namespace

@@ -207,3 +207,20 @@ TEST_F(FindCommands, TheDockedPanelSwitchesBetweenTheHexAndTheTextPage)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FindCommands, FindOnAPageOnShowTakesTheWordAtTheCaret)
+{
+    Trigger(Find);
+    CTextFindDlg* page = ShownFindPage<CTextFindDlg>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->FindCombo().currentText(), "beta");
+    view->SetSel(13, 13);
+    Trigger(Find);
+    EXPECT_EQ(page->FindCombo().currentText(), "gamma");
+    page->OnCancel();
+    EXPECT_FALSE(page->isVisible());
+}
+
+} // namespace
