@@ -3,6 +3,7 @@
 
 #include "core/document/Document.h"
 #include "core/util/Log.h"
+#include "frame/MainFrame.h"
 #include "frame/commands/CommandStates.h"
 #include "frame/preview/MyWebView.h"
 #include "frame/splitview/SplitView.h"
@@ -61,6 +62,7 @@ int ShowHtmlPreview(CDocument& doc)
         return 1;
     if (page->ShownView() == CSplitView::PreviewKind) {
         page->SetView(CSplitView::TextKind);
+        UpdatePreviewTabTitle(&doc);
         return 1;
     }
     const QString file = PreviewFile(doc);
@@ -72,7 +74,22 @@ int ShowHtmlPreview(CDocument& doc)
     else
         pane->ShowCopy(file, PreviewBaseFolder(doc), CopyCharset(doc));
     page->SetView(CSplitView::PreviewKind);
+    UpdatePreviewTabTitle(&doc);
     return 1;
+}
+
+QString PreviewTitle(CDocument* doc)
+{
+    const CMyWebView* pane = ShownPreview(doc);
+    return pane != nullptr ? pane->GetTitle() : QString();
+}
+
+void UpdatePreviewTabTitle(CDocument* doc)
+{
+    // The main window that holds the document's page.
+    const CSplitView* page = doc != nullptr ? doc->GetSplitView(0) : nullptr;
+    if (auto* frame = page != nullptr ? qobject_cast<CMainFrame*>(page->window()) : nullptr)
+        frame->UpdateTabTitle(doc);
 }
 
 bool PreviewInBrowser(CDocument& doc, const BrowserItem& browser)

@@ -24,6 +24,10 @@ QString PreviewBaseFolder(const CDocument& doc);
 CMyWebView* PreviewPane(CSplitView& page);
 // The shown preview pane of a document; null while it shows its text or hex.
 CMyWebView* ShownPreview(CDocument* doc);
+// The page title of the document's shown preview; empty while it shows its text or hex.
+QString PreviewTitle(CDocument* doc);
+// The document's tab shows the page title while the preview shows, else the file name.
+void UpdatePreviewTabTitle(CDocument* doc);
 // Switches between the document's text and its preview (not for hex documents). Returns 1.
 int ShowHtmlPreview(CDocument& doc);
 

@@ -5,6 +5,7 @@
 #include "core/services/IMainFrame.h"
 #include "core/services/Services.h"
 #include "core/util/Log.h"
+#include "frame/preview/HtmlPreview.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -166,7 +167,7 @@ void CMyWebView::OnTitleChange(const QString& title)
         }
         if (ownNames.contains(title) || title.startsWith(QLatin1String("data:")) || title.isEmpty())
             m_title = m_doc->GetFileName();
-        Services::Frame().RedrawTabs(m_doc->GetTabGroup());
+        UpdatePreviewTabTitle(m_doc);
     }
 }
 

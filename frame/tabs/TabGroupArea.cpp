@@ -2,6 +2,7 @@
 #include "frame/tabs/TabGroupArea.h"
 
 #include "core/document/Document.h"
+#include "frame/preview/HtmlPreview.h"
 #include "frame/splitview/SplitView.h"
 #include "frame/tabs/FileTab.h"
 #include "frame/tabs/FileTabbedMDI.h"
@@ -194,8 +195,9 @@ void TabGroupArea::UpdateTabTitle(CDocument* doc)
     CFileTabbedMDI* group = GroupOf(doc);
     if (group == nullptr)
         return;
-    // The preview's page title takes the file name's place once the preview pane exists.
-    group->GetTab()->SetTabText(group->GetTab()->FindDocumentTab(doc), doc->GetFileName());
+    // The preview's page title takes the file name's place while the preview shows.
+    const QString title = PreviewTitle(doc);
+    group->GetTab()->SetTabText(group->GetTab()->FindDocumentTab(doc), title.isEmpty() ? doc->GetFileName() : title);
     group->GetTab()->RefreshTabLook();
 }
 

@@ -8,7 +8,12 @@
 #include "frame/commands/CommandActions.h"
 #include "frame/html/HtmlCommands.h"
 #include "frame/toolbars/MainToolBars.h"
+#include "frame/documents/DocumentManager.h"
+#include "frame/tabs/FileTab.h"
+#include "frame/tabs/FileTabbedMDI.h"
+#include "frame/tabs/TabGroupArea.h"
 #include "tests/frame/EmptyFrameTest.h"
+#include "tests/support/UiWait.h"
 
 #include <QMenu>
 #include <QToolButton>
@@ -84,6 +89,24 @@ TEST_F(HtmlToolbars, ATextDocumentEnablesTheTagsAndOnlyAShownPreviewTheBrowserBu
     EXPECT_TRUE(frame->GetCommandAction(HtmlPreview)->isEnabled());
     for (int id = BrowserBack; id <= BrowserHome; ++id)
         EXPECT_FALSE(frame->GetCommandAction(id)->isEnabled()) << id;
+}
+
+TEST_F(HtmlToolbars, ThePreviewButtonShowsThePageTitleInTheTabUntilTheTextComesBack)
+{
+    const QString page = folder.FilePath(QStringLiteral("page.html"));
+    TestSupport::WriteFile(page, "<html><head><title>Shown Title</title></head><body>x</body></html>");
+    OpenFileRequest request;  // without language files an unknown type would open in hex
+    request.path = page;
+    request.mode = OpenAsText;
+    ASSERT_EQ(frame->Documents().OpenFile(request), 1);
+    const auto tabText = [this] { return frame->TabGroups().MainGroup()->GetTab()->GetTabText(0); };
+    Trigger(HtmlPreview);
+    EXPECT_TRUE(frame->GetCommandAction(HtmlPreview)->isChecked());
+    EXPECT_TRUE(UiWait::Until([&] { return tabText() == QStringLiteral("Shown Title"); })) << tabText().toStdString();
+    EXPECT_TRUE(frame->GetCommandAction(BrowserRefresh)->isEnabled());
+    EXPECT_FALSE(frame->GetCommandAction(HtmlBold)->isEnabled());
+    Trigger(HtmlPreview);
+    EXPECT_EQ(tabText(), QStringLiteral("page.html"));
 }
 
 } // namespace
