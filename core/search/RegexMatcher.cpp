@@ -404,10 +404,15 @@ RegexMatcher::Match RegexMatcher::Execute(const Region& region, std::ptrdiff_t s
         Caps caps;
     };
     const std::size_t size = m_prog.size();
-    std::vector<Thread> current;
-    std::vector<Thread> next;
-    std::vector<Thread> stack;
-    std::vector<std::size_t> mark(size, 0);
+    // Kept per thread between calls: a search runs this once per line.
+    thread_local std::vector<Thread> current;
+    thread_local std::vector<Thread> next;
+    thread_local std::vector<Thread> stack;
+    thread_local std::vector<std::size_t> mark;
+    current.clear();
+    next.clear();
+    stack.clear();
+    mark.assign(size, 0);
     std::size_t generation = 1;
     Match result;
 

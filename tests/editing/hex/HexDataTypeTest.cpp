@@ -33,6 +33,8 @@ TEST(HexDataType, TextToBytes)
         {"-1", HexInt16, true, Bytes({0xFF, 0xFF})},
         {"0x12345678", HexUInt32, true, Bytes({0x78, 0x56, 0x34, 0x12})},
         {"4294967297", HexInt32, true, Bytes({1, 0, 0, 0})}, // 32-bit values wrap
+        {"256 -129", HexUInt8, true, Bytes({0x00, 0x7F})},   // numbers out of range keep their low bytes
+        {"65536 -32769", HexInt16, true, Bytes({0, 0, 0xFF, 0x7F})},
         {"12 x", HexUInt8, false, {}},
         {"7", 9, false, {}},
     };
