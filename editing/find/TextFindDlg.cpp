@@ -41,6 +41,11 @@ void CTextFindDlg::UpdateControls()
 {
     CTextFindReplaceDlg::UpdateControls();
     SetChecked(IdMerge, m_merge);
+    OnScopeChanged();
+}
+
+void CTextFindDlg::OnScopeChanged()
+{
     SetEnabled(IdMerge, GlobalFindOptions.scope != FindOptions::ScopeOpenFiles);
 }
 

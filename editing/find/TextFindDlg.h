@@ -18,4 +18,5 @@ public:
 protected:
     void AddPageButtons(QVBoxLayout& column) override;
     void AddPageRows(QGridLayout& grid, int& row) override;
+    void OnScopeChanged() override;
 };

@@ -32,6 +32,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 
 #include <span>
 
@@ -150,6 +151,11 @@ void CTextFindReplaceDlg::CreateControls()
                               IdFindRegexMenu, QStringLiteral("=>"));
     if (Settings != nullptr)
         m_findCombo->SetHistory(&Settings->searchHistory.findStrings);
+    // What the user types or picks is the find text at once, so other controls keep it.
+    connect(m_findCombo, &QComboBox::editTextChanged, this, [this](const QString& text) {
+        if (!m_updating && !m_advanced)
+            GlobalFindOptions.findText = text;
+    });
     if (HasReplace()) {
         m_replaceCombo = AddComboRow(*grid, row, QStringLiteral("Replace with:"), IdReplaceCombo,
                                      CMyComboBox::HistoryCompletion, IdReplaceRegexMenu, QStringLiteral("=>"));
@@ -233,6 +239,7 @@ void CTextFindReplaceDlg::showEvent(QShowEvent* event)
 void CTextFindReplaceDlg::UpdateControls()
 {
     const FindOptions& o = GlobalFindOptions;
+    const QScopedValueRollback updating(m_updating, true);
     SetChecked(IdWholeWord, o.wholeWord && !o.regex);
     SetChecked(IdMatchCase, o.matchCase);
     SetChecked(IdRegex, o.regex);
@@ -298,9 +305,13 @@ void CTextFindReplaceDlg::ReadReplaceText()
 void CTextFindReplaceDlg::ReadFindText()
 {
     // The advanced editor's whole text is the pattern, however long.
-    GlobalFindOptions.findText = m_advanced ? m_findEditor->Text() : m_findCombo->currentText();
-    m_findCombo->AddHistoryItem(GlobalFindOptions.findText, 0);
-    m_findCombo->SyncHistory();
+    const QString text = m_advanced ? m_findEditor->Text() : m_findCombo->currentText();
+    {
+        const QScopedValueRollback updating(m_updating, true);
+        m_findCombo->AddHistoryItem(text, 0);
+        m_findCombo->SyncHistory();
+    }
+    GlobalFindOptions.findText = text;
 }
 
 int CTextFindReplaceDlg::OnFindNext(bool backward, bool optionsRead)
@@ -553,7 +564,7 @@ bool CTextFindReplaceDlg::OnCommand(int id, int code)
         o.scope = id == IdInSelection ? FindOptions::ScopeSelection
             : id == IdCurrentFile     ? FindOptions::ScopeCurrentFile
                                       : FindOptions::ScopeOpenFiles;
-        UpdateControls();
+        OnScopeChanged();
         return true;
     case IdFindRegexMenu:
         ShowRegexMenu(id, false);

@@ -69,6 +69,8 @@ protected:
     virtual void AddPageButtons(QVBoxLayout& column) {}
     virtual bool HasScope() const { return true; }
     virtual bool HasReplace() const { return false; }
+    // The scope radio buttons changed the global scope.
+    virtual void OnScopeChanged() {}
     void showEvent(QShowEvent* event) override;
     QAbstractButton* Button(int id) const;
     void SetChecked(int id, bool checked);
@@ -97,6 +99,7 @@ protected:
     int m_operation = OpListAll;
     bool m_merge = false;
     bool m_advanced = false;
+    bool m_updating = false; // the controls are being set from the options
     bool m_docked;
     QPointer<CTextEditView> m_targetView;
     int m_foundInOpenFiles = -1; // Find Next across the open documents: the match start, or -1

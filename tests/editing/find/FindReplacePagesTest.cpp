@@ -121,6 +121,11 @@ TEST_F(FindReplacePages, ControlsFollowTheOptionsAndTheMode)
     CTextFindDlg find;
     Show(replace);
     Show(find);
+    // What was typed stays when the scope changes.
+    SetCombo(find, P::IdFindCombo, "typed");
+    Button(find, P::IdInAllFiles)->click();
+    EXPECT_EQ(find.FindCombo().currentText(), "typed");
+    EXPECT_EQ(GlobalFindOptions.findText, "typed");
     // Each click on a page, then the controls that must be enabled (true) or disabled (false).
     struct Step {
         CTextFindReplaceDlg* page;
