@@ -120,7 +120,9 @@ sptr_t CTextEditView::SendEditorTo(CTextEditView* target, unsigned int message, 
             ShowMessage(MessageError, "Scintilla window has not been created!");
         return 0;
     }
-    return target->SendScintilla(message, wParam, lParam);
+    const sptr_t result = target->SendScintilla(message, wParam, lParam);
+    target->m_modifications.ReportPending();
+    return result;
 }
 
 void CTextEditView::OnAttach()

@@ -4,6 +4,7 @@
 #include "core/textview/EditView.h"
 #include "core/search/RegexMatcher.h"
 #include "core/search/ViewFinder.h"
+#include "core/textview/ModificationRelay.h"
 #include "core/textview/ScintillaNotification.h"
 
 #include <Qsci/qsciscintillabase.h>
@@ -61,6 +62,8 @@ public:
     }
     // The same for a worker that holds a view which may be gone by now: 0 then.
     static sptr_t SendEditorTo(CTextEditView* view, unsigned int message, uptr_t wParam = 0, sptr_t lParam = 0);
+    // Where the view's insertions and deletions reach its listeners (quietly inside QuietModifications).
+    ModificationRelay& Modifications() { return m_modifications; }
     void FetchDirectAccess() {}
     // The view's own finder, made by the find engine on first use; it goes with the view.
     IViewFinder* GetFinder() const { return m_finder.get(); }
@@ -252,6 +255,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -280,6 +284,7 @@ private:
 
     bool m_created = false;
     std::unique_ptr<IViewFinder> m_finder;
+    ModificationRelay m_modifications{*this};
     sptr_t m_savedSelStart = 0;
     sptr_t m_savedSelEnd = 0;
     bool m_rightClickWithCtrl = false;

@@ -133,7 +133,9 @@ void CTextEditView::ConnectNotifications()
 
 void CTextEditView::Dispatch(SCNotification& scn)
 {
+    m_modifications.BeforeNotification();
     OnNotifyReflect(scn);
+    m_modifications.AfterNotification(scn);
 }
 
 sptr_t CTextEditView::OnNotifyReflect(SCNotification& scn)
@@ -419,7 +421,15 @@ void CTextEditView::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // Typing deep in a large document must not cost time in proportion to the caret's position.
+    QuietModifications quiet(*this);
     QsciScintillaBase::keyPressEvent(event);
+}
+
+void CTextEditView::inputMethodEvent(QInputMethodEvent* event)
+{
+    QuietModifications quiet(*this);
+    QsciScintillaBase::inputMethodEvent(event);
 }
 
 void CTextEditView::mousePressEvent(QMouseEvent* event)
