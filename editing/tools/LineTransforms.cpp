@@ -44,8 +44,13 @@ std::string MapLines(std::string_view block, Fn&& fn)
 
 std::string ReplaceEach(std::string_view text, std::string_view find, std::string_view with)
 {
+    std::size_t hits = 0;
+    // A longer replacement grows the text: counted first, so the result is allocated once.
+    if (with.size() > find.size())
+        for (std::size_t hit = text.find(find); hit != std::string_view::npos; hit = text.find(find, hit + find.size()))
+            ++hits;
     std::string out;
-    out.reserve(text.size());
+    out.reserve(text.size() + hits * (with.size() - find.size()));
     std::size_t pos = 0;
     for (std::size_t hit = text.find(find); hit != std::string_view::npos; hit = text.find(find, pos)) {
         out.append(text.substr(pos, hit - pos));

@@ -2,7 +2,9 @@
 // A block runs from the start of its first line to the end of its last line, last line end excluded.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,13 +54,41 @@ struct CommentEdit {
 };
 CommentEdit ToggleLineComment(std::string_view block, std::string_view marker);
 
+// The next "\r" or "\n" from a position. Each kind is found with memchr and remembered until passed,
+// so a long block is scanned once per kind, whatever its line ends.
+class LineEndScanner {
+public:
+    explicit LineEndScanner(std::string_view text) : m_text(text), m_cr(Find('\r', 0)), m_lf(Find('\n', 0)) {}
+    std::size_t Next(std::size_t pos)
+    {
+        if (m_cr != std::string_view::npos && m_cr < pos)
+            m_cr = Find('\r', pos);
+        if (m_lf != std::string_view::npos && m_lf < pos)
+            m_lf = Find('\n', pos);
+        return std::min(m_cr, m_lf);
+    }
+
+private:
+    std::size_t Find(char c, std::size_t pos) const
+    {
+        const void* hit = pos < m_text.size() ? std::memchr(m_text.data() + pos, c, m_text.size() - pos) : nullptr;
+        return hit != nullptr ? static_cast<std::size_t>(static_cast<const char*>(hit) - m_text.data())
+                              : std::string_view::npos;
+    }
+
+    std::string_view m_text;
+    std::size_t m_cr;
+    std::size_t m_lf;
+};
+
 // Calls fn(content, lineEnd) for each line of the block; the last line has an empty line end.
 template <typename Fn>
 void ForEachLine(std::string_view block, Fn&& fn)
 {
+    LineEndScanner ends(block);
     std::size_t pos = 0;
     for (;;) {
-        const std::size_t end = block.find_first_of("\r\n", pos);
+        const std::size_t end = ends.Next(pos);
         if (end == std::string_view::npos) {
             fn(block.substr(pos), std::string_view());
             return;

@@ -4,6 +4,7 @@
 #include "core/textview/TextEditView.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace TextBlockEdit {
@@ -60,6 +61,50 @@ void PutMarkers(CTextEditView& view, const std::vector<LineMarks>& marks, const 
     }
 }
 
+// A large span goes in pieces of about this size, each ending after a line feed.
+constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
+
+std::size_t PieceEnd(std::string_view text, std::size_t from)
+{
+    if (from + kPieceBytes >= text.size())
+        return text.size();
+    const void* lf = std::memchr(text.data() + from + kPieceBytes, '\n', text.size() - from - kPieceBytes);
+    return lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - text.data()) + 1 : text.size();
+}
+
+std::vector<std::size_t> PieceLengths(std::string_view text)
+{
+    std::vector<std::size_t> lengths;
+    for (std::size_t from = 0; from < text.size();) {
+        const std::size_t end = PieceEnd(text, from);
+        lengths.push_back(end - from);
+        from = end;
+    }
+    return lengths;
+}
+
+// Replaces the bytes from start on, whose pieces have the given lengths, by text, one piece of each at a
+// time: the gap of the document's buffer then always has room, no copy of the whole document is made,
+// and the undo records stay small. The document ends up the same as after one replacement.
+void ReplacePieces(CTextEditView& view, sptr_t start, const std::vector<std::size_t>& removed, std::string_view text)
+{
+    QuietModifications quiet(view);
+    view.BeginUndoAction();
+    std::size_t piece = 0;
+    std::size_t from = 0;
+    while (piece < removed.size() || from < text.size()) {
+        const std::size_t remove = piece < removed.size() ? removed[piece] : 0;
+        const std::size_t end = PieceEnd(text, from);
+        const sptr_t length = static_cast<sptr_t>(remove);
+        view.SendEditor(Sci::SCI_SETTARGETRANGE, static_cast<uptr_t>(start), start + length);
+        view.SendEditor(Sci::SCI_REPLACETARGET, end - from, text.data() + from);
+        start += static_cast<sptr_t>(end - from);
+        from = end;
+        ++piece;
+    }
+    view.EndUndoAction();
+}
+
 } // namespace
 
 std::string_view Bytes(CTextEditView& view, sptr_t start, sptr_t end)
@@ -105,8 +150,7 @@ sptr_t Replace(CTextEditView& view, const Block& block, std::string_view text, c
     std::vector<LineMarks> marks;
     if (linesMove)
         marks = TakeMarkers(view, firstLine, lastLine);
-    view.SendEditor(Sci::SCI_SETTARGETRANGE, static_cast<uptr_t>(spanStart), spanEnd);
-    view.SendEditor(Sci::SCI_REPLACETARGET, inserted.size(), inserted.data());
+    ReplacePieces(view, spanStart, PieceLengths(old.substr(prefix, old.size() - prefix - suffix)), inserted);
     if (linesMove)
         PutMarkers(view, marks, block, newLineOf);
     return static_cast<sptr_t>(text.size()) - static_cast<sptr_t>(old.size());

@@ -1,10 +1,13 @@
 // The Format menu's line rewrites on a real view: (text with selection, command) -> text and selection.
 #include "core/textview/TextEditView.h"
 #include "editing/tools/BlockCommands.h"
+#include "editing/tools/LineTransforms.h"
+#include "editing/tools/TextBlockEdit.h"
 #include "tests/support/ViewOnDocument.h"
 
 #include <gtest/gtest.h>
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -124,6 +127,40 @@ TEST_F(BlockCommandsTest, RewritesTheSelectedLinesAsOneUndoStep)
             view.SendEditor(Sci::SCI_UNDO);
             EXPECT_EQ(view.GetText(), before.text);
         }
+    }
+}
+
+// Megabytes of rewritten text go into the document in pieces; the result is still the rewrite's, and one
+// Undo gives back every byte.
+TEST_F(BlockCommandsTest, ALargeRewriteIsExactAndOneUndoStep)
+{
+    std::string original;
+    for (int i = 0; original.size() < 3'000'000; ++i)
+        original += i % 3 == 0 ? "\tint a = b;   \n" : i % 3 == 1 ? "\n" : "\xC3\xBC ber \t alles\t\r\n";
+    struct LargeRow {
+        const char* name;
+        Command command;
+        std::string expected;
+    };
+    const LargeRow rows[] = {
+        {"trim", Always(BlockCommands::TrimTrailingSpaces), LineTransforms::TrimTrailingBlanks(original)},
+        {"tabs to spaces", [](CTextEditView& v) { return BlockCommands::ConvertTabsSpaces(v, true); },
+         LineTransforms::TabsToSpaces(original, 4)},
+        {"blank lines", [](CTextEditView& v) { return BlockCommands::DeleteBlankLines(v, false); },
+         LineTransforms::DeleteBlankLines(original, false).text},
+    };
+    const auto text = [this] { return std::string(TextBlockEdit::Bytes(view, 0, view.GetLength())); };
+    view.SendEditor(Sci::SCI_SETTABWIDTH, 4);
+    for (const LargeRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        view.SendEditor(Sci::SCI_SETTEXT, 0, original.c_str());
+        view.SendEditor(Sci::SCI_EMPTYUNDOBUFFER);
+        view.SetSel(0, view.GetLength());
+        EXPECT_TRUE(row.command(view));
+        EXPECT_TRUE(text() == row.expected);
+        view.SendEditor(Sci::SCI_UNDO);
+        EXPECT_TRUE(text() == original);
+        EXPECT_EQ(view.SendEditor(Sci::SCI_CANUNDO), 0);
     }
 }
 
