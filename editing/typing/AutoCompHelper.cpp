@@ -139,7 +139,7 @@ CompletionCandidates CAutoCompHelper::BuildCandidates(int source, const QString&
     CompletionCandidates list;
     LexerInfo* lexer = Lexer();
     if (source == SourceTags) {
-        AddMatching(list, CurrentTags::Instance().Words(), typed, match, false);
+        AddMatching(list, *CurrentTags::Instance().Words(), typed, match, false);
         if (lexer == nullptr)
             return list;
         for (const QString& keywords : lexer->keywords)

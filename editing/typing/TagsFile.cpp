@@ -13,7 +13,8 @@
 
 namespace {
 
-constexpr int kCtagsTimeoutMs = 10000;
+// Generous: the run is off the UI thread, and a large file takes seconds.
+constexpr int kCtagsTimeoutMs = 30000;
 
 // A pattern "/^text$/" gives its text; "$/" is only there when ctags did not cut the pattern.
 QString PatternText(QByteArray pattern)
@@ -115,52 +116,81 @@ CurrentTags& CurrentTags::Instance()
     return tags;
 }
 
+CurrentTags::~CurrentTags()
+{
+    m_workers.waitForDone();
+}
+
 void CurrentTags::Refresh(const QString& sourcePath)
 {
     const QFileInfo info(sourcePath);
-    if (sourcePath.isEmpty() || !info.isFile()) {
-        std::lock_guard lock(m_mutex);
-        m_source.clear();
-        m_tags.clear();
-        m_words.clear();
-        return;
-    }
+    unsigned run = 0;
     {
         std::lock_guard lock(m_mutex);
+        if (sourcePath.isEmpty() || !info.isFile()) {
+            m_source.clear();
+            ++m_run;
+            m_tags = std::make_shared<std::vector<TagEntry>>();
+            m_words = std::make_shared<std::set<QString>>();
+            return;
+        }
         if (m_source == sourcePath && m_sourceTime == info.lastModified())
             return;
+        if (m_source != sourcePath) {
+            m_tags = std::make_shared<std::vector<TagEntry>>();
+            m_words = std::make_shared<std::set<QString>>();
+        }
         m_source = sourcePath;
         m_sourceTime = info.lastModified();
+        run = ++m_run;
     }
-    // A private folder: the tags file never lies under a predictable name in the shared /tmp.
-    QTemporaryDir folder;
-    const QString tagsPath = folder.filePath(QStringLiteral("tags"));
-    QString error;
-    if (!folder.isValid() || !TagsFile::Generate(sourcePath, tagsPath, &error)) {
-        LogW(0, "ctags failed on %ls: %ls", qUtf16Printable(sourcePath), qUtf16Printable(error));
-        Set({});
-        return;
-    }
-    Set(TagsFile::Read(tagsPath));
+    // ctags takes seconds on a large file: the typing that asked for the tags never waits for it.
+    m_workers.start([this, sourcePath, run] {
+        // A private folder: the tags file never lies under a predictable name in the shared /tmp.
+        QTemporaryDir folder;
+        const QString tagsPath = folder.filePath(QStringLiteral("tags"));
+        QString error;
+        if (!folder.isValid() || !TagsFile::Generate(sourcePath, tagsPath, &error)) {
+            LogW(0, "ctags failed on %ls: %ls", qUtf16Printable(sourcePath), qUtf16Printable(error));
+            Publish({}, run);
+            return;
+        }
+        Publish(TagsFile::Read(tagsPath), run);
+    });
+}
+
+void CurrentTags::WaitForRefresh()
+{
+    m_workers.waitForDone();
 }
 
 void CurrentTags::Set(std::vector<TagEntry> tags)
 {
-    std::set<QString> words;
+    Publish(std::move(tags), 0);
+}
+
+void CurrentTags::Publish(std::vector<TagEntry> tags, unsigned run)
+{
+    auto words = std::make_shared<std::set<QString>>();
     for (const TagEntry& tag : tags)
-        words.insert(tag.name + u'?' + QString::number(CompletionCandidates::kDefaultImage));
+        words->insert(tag.name + u'?' + QString::number(CompletionCandidates::kDefaultImage));
+    auto shared = std::make_shared<const std::vector<TagEntry>>(std::move(tags));
     std::lock_guard lock(m_mutex);
-    m_tags = std::move(tags);
+    if (run == 0)
+        ++m_run;
+    else if (run != m_run)
+        return;
+    m_tags = std::move(shared);
     m_words = std::move(words);
 }
 
-std::vector<TagEntry> CurrentTags::Tags() const
+std::shared_ptr<const std::vector<TagEntry>> CurrentTags::Tags() const
 {
     std::lock_guard lock(m_mutex);
     return m_tags;
 }
 
-std::set<QString> CurrentTags::Words() const
+std::shared_ptr<const std::set<QString>> CurrentTags::Words() const
 {
     std::lock_guard lock(m_mutex);
     return m_words;

@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -35,18 +37,30 @@ std::vector<TagEntry> Read(const QString& tagsPath);
 class CurrentTags {
 public:
     static CurrentTags& Instance();
+    ~CurrentTags();
 
-    // Brings the tags up to date with the saved file (nothing for an unsaved document).
+    // Brings the tags up to date with the saved file (nothing for an unsaved document). ctags runs on a
+    // worker: the tags of another file are dropped at once, and the new ones are there when it ends.
     void Refresh(const QString& sourcePath);
+    // Waits for a ctags run that is still going.
+    void WaitForRefresh();
     void Set(std::vector<TagEntry> tags);
-    std::vector<TagEntry> Tags() const;
+    // Snapshots that stay valid while the tags are replaced.
+    std::shared_ptr<const std::vector<TagEntry>> Tags() const;
     // Tag names with "?" and their list image, ordered.
-    std::set<QString> Words() const;
+    std::shared_ptr<const std::set<QString>> Words() const;
 
 private:
+    // Run 0 replaces the tags and outdates every run still going; a run's tags count only while no
+    // later run or replacement came.
+    void Publish(std::vector<TagEntry> tags, unsigned run);
+
     mutable std::mutex m_mutex;
-    std::vector<TagEntry> m_tags;
-    std::set<QString> m_words;
+    std::shared_ptr<const std::vector<TagEntry>> m_tags = std::make_shared<std::vector<TagEntry>>();
+    std::shared_ptr<const std::set<QString>> m_words = std::make_shared<std::set<QString>>();
     QString m_source;
     QDateTime m_sourceTime;
+    // Only the latest run's tags are kept.
+    unsigned m_run = 0;
+    QThreadPool m_workers;
 };

@@ -121,7 +121,8 @@ void CTypingAids::ShowCallTip(CTextEditView* view, sptr_t position, bool fromDwe
     if (doc != nullptr)
         CurrentTags::Instance().Refresh(doc->GetPathName());
     int used = 0;
-    for (const TagEntry& tag : CurrentTags::Instance().Tags()) {
+    const auto tags = CurrentTags::Instance().Tags();
+    for (const TagEntry& tag : *tags) {
         if (tag.name != word)
             continue;
         if (++used > kMaxCallTipTags)

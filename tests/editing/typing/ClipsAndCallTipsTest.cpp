@@ -204,6 +204,9 @@ TEST(CallTipFromTags, AFunctionsWholeLineComesFromCtags)
     CTypingAids aids;
     view.SendEditor(Sci::SCI_SETTEXT, 0, "longfn");
     view.GotoPos(6);
+    // The first tip starts ctags in the background; the tip after it has ended carries the tag's line.
+    aids.ShowCallTip(&view, 6, true);
+    CurrentTags::Instance().WaitForRefresh();
     aids.ShowCallTip(&view, 6, true);
     EXPECT_EQ(view.m_callTipText, QString::fromLatin1(signature));
     view.SetDocument(nullptr);
