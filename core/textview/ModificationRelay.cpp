@@ -35,15 +35,20 @@ void ModificationRelay::EndQuiet()
     if (m_depth == 0 || --m_depth > 0)
         return;
     ReportPending();
-    Resume();
-}
-
-void ModificationRelay::Resume()
-{
     if (!m_quiet)
         return;
     m_quiet = false;
     m_view.SendEditor(Sci::SCI_SETMODEVENTMASK, static_cast<uptr_t>(m_savedMask));
+}
+
+void ModificationRelay::BeforeNotification(const SCNotification& scn)
+{
+    if (m_pending.type == 0)
+        return;
+    const int undoRedo = m_pending.type & kUndoRedo;
+    const bool nextStep = undoRedo != 0 && scn.nmhdr.code == SCN_MODIFIED_CODE &&
+                          (scn.modificationType & kBeforeBits) != 0 && (scn.modificationType & kUndoRedo) == undoRedo;
+    Report(!nextStep);
 }
 
 void ModificationRelay::AfterNotification(const SCNotification& scn)
@@ -52,24 +57,22 @@ void ModificationRelay::AfterNotification(const SCNotification& scn)
     // change before it happened.
     if (!m_quiet || scn.nmhdr.code != SCN_MODIFIED_CODE || (scn.modificationType & kBeforeBits) == 0)
         return;
-    if ((scn.modificationType & kUndoRedo) != 0) {
-        // Undo and Redo mark their last step, which only Scintilla knows: its own notifications follow.
-        Resume();
-        return;
-    }
     const bool insert = (scn.modificationType & Sci::SC_MOD_BEFOREINSERT) != 0;
     m_pending.linesBefore = m_view.GetLineCount();
     m_pending.position = scn.position;
     m_pending.length = scn.length;
-    m_pending.type = (insert ? Sci::SC_MOD_INSERTTEXT : Sci::SC_MOD_DELETETEXT) | Sci::SC_PERFORMED_USER;
+    m_pending.type = (insert ? Sci::SC_MOD_INSERTTEXT : Sci::SC_MOD_DELETETEXT) |
+                     (scn.modificationType & (Sci::SC_PERFORMED_USER | kUndoRedo));
 }
 
-void ModificationRelay::Report()
+void ModificationRelay::Report(bool lastStep)
 {
     SCNotification scn;
     scn.nmhdr.hwndFrom = &m_view;
     scn.nmhdr.code = SCN_MODIFIED_CODE;
     scn.modificationType = m_pending.type;
+    if (lastStep && (m_pending.type & kUndoRedo) != 0)
+        scn.modificationType |= Sci::SC_LASTSTEPINUNDOREDO;
     scn.position = m_pending.position;
     scn.length = m_pending.length;
     // Cleared first: the listeners' own messages come back here.

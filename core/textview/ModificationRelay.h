@@ -11,7 +11,7 @@ class CTextEditView;
 // for the notification that comes before each change, and the relay reports the change itself once it
 // is done: the same position, length, lines added and flags, without the text. A change is reported
 // before the view handles anything else: the next notification, or the return of the message that made
-// it. Undo and Redo are left to Scintilla's own notifications.
+// it. The last step of an Undo or Redo is the one not followed by another step of it.
 class ModificationRelay {
 public:
     explicit ModificationRelay(CTextEditView& view) : m_view(view) {}
@@ -19,13 +19,13 @@ public:
     void BeginQuiet();
     void EndQuiet();
     // Every notification passes here before the view handles it, and once it has handled it.
-    void BeforeNotification() { ReportPending(); }
+    void BeforeNotification(const SCNotification& scn);
     void AfterNotification(const SCNotification& scn);
     // The change made by the last message, if any, reported.
     void ReportPending()
     {
         if (m_pending.type != 0)
-            Report();
+            Report(true);
     }
 
 private:
@@ -36,8 +36,7 @@ private:
         sptr_t linesBefore = 0;
     };
 
-    void Report();
-    void Resume();
+    void Report(bool lastStep);
 
     CTextEditView& m_view;
     int m_depth = 0;

@@ -10,6 +10,7 @@
 #include "platform/UiThread.h"
 
 #include <QCoreApplication>
+#include <optional>
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
@@ -120,6 +121,10 @@ sptr_t CTextEditView::SendEditorTo(CTextEditView* target, unsigned int message, 
             ShowMessage(MessageError, "Scintilla window has not been created!");
         return 0;
     }
+    // An Undo or Redo of a large change must not cost QScintilla's count of characters per step either.
+    std::optional<QuietModifications> quiet;
+    if (message == SCI_UNDO || message == SCI_REDO)
+        quiet.emplace(*target);
     const sptr_t result = target->SendScintilla(message, wParam, lParam);
     target->m_modifications.ReportPending();
     return result;

@@ -133,7 +133,7 @@ void CTextEditView::ConnectNotifications()
 
 void CTextEditView::Dispatch(SCNotification& scn)
 {
-    m_modifications.BeforeNotification();
+    m_modifications.BeforeNotification(scn);
     OnNotifyReflect(scn);
     m_modifications.AfterNotification(scn);
 }

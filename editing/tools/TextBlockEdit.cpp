@@ -146,7 +146,9 @@ sptr_t Replace(CTextEditView& view, const Block& block, std::string_view text, c
     const std::string_view inserted = text.substr(prefix, text.size() - prefix - suffix);
     const sptr_t firstLine = view.LineFromPosition(spanStart);
     const sptr_t lastLine = view.LineFromPosition(spanEnd);
-    const bool linesMove = firstLine != lastLine || inserted.find_first_of("\r\n") != std::string_view::npos;
+    const bool linesMove = firstLine != lastLine ||
+                           (!inserted.empty() && (std::memchr(inserted.data(), '\n', inserted.size()) != nullptr ||
+                                                  std::memchr(inserted.data(), '\r', inserted.size()) != nullptr));
     std::vector<LineMarks> marks;
     if (linesMove)
         marks = TakeMarkers(view, firstLine, lastLine);

@@ -108,8 +108,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Send(v, Sci::SCI_INSERTTEXT, 0, "a\n");
                       Send(v, Sci::SCI_INSERTTEXT, 5, "b");
                       v.EndUndoAction();
-                      v.SendEditor(Sci::SCI_UNDO);
-                      v.SendEditor(Sci::SCI_REDO);
+                      // Past the view's door, which would make even the plain run quiet.
+                      v.SendScintilla(Sci::SCI_UNDO);
+                      v.SendScintilla(Sci::SCI_REDO);
                       Send(v, Sci::SCI_REPLACESEL, 0, "c");
                   }}),
     [](const ::testing::TestParamInfo<RelayCase>& testCase) { return std::string(testCase.param.name); });
@@ -135,6 +136,30 @@ TEST_F(ModificationRelayKeys, TypedKeysReachTheListenersOnce)
                                std::to_string(insert) + " at 2 length 1 lines 1 doc 4",
                            }));
     EXPECT_EQ(view.SendEditor(Sci::SCI_GETMODEVENTMASK), Sci::SC_MODEVENTMASKALL);
+}
+
+TEST_F(ModificationRelayKeys, UndoAndRedoThroughTheViewAreReportedAsScintillaReportsThem)
+{
+    const auto run = [this](bool throughView) {
+        view.SendEditor(Sci::SCI_SETTEXT, 0, "a\nb\n");
+        view.SendEditor(Sci::SCI_EMPTYUNDOBUFFER);
+        view.BeginUndoAction();
+        view.SendEditor(Sci::SCI_INSERTTEXT, 0, "x\ny\n");
+        view.SendEditor(Sci::SCI_DELETERANGE, 5, 2);
+        view.EndUndoAction();
+        ChangeLog log;
+        ServiceScope<IChangeBar> scope(log);
+        for (const unsigned int message : {Sci::SCI_UNDO, Sci::SCI_REDO, Sci::SCI_UNDO}) {
+            if (throughView)
+                view.SendEditor(message);
+            else
+                view.SendScintilla(message);
+        }
+        return log.changes;
+    };
+    const std::vector<std::string> plain = run(false);
+    EXPECT_EQ(plain.size(), 12u);
+    EXPECT_EQ(run(true), plain);
 }
 
 } // namespace
