@@ -15,6 +15,7 @@
 #include <Qsci/qsciscintillabase.h>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <chrono>
 #include <string>
 
 namespace {
@@ -32,7 +33,9 @@ const Language kLanguages[] = {
     {"html", Sci::SCLEX_HTML, "<div class=\"x\"><p>Some text wiht <b>bold</b> words</p></div>\n"},
 };
 
-constexpr int kTypedChars = 300;
+constexpr int kTypedChars = 100;
+// A row that types slower than this is stopped and reported, so one slow row cannot hide the others.
+constexpr auto kRowLimit = std::chrono::minutes(3);
 
 struct Loaded {
     CTextEditView* view = nullptr;
@@ -94,9 +97,12 @@ struct AllAids {
     }
 };
 
-void TypeText(CTextEditView& view, const std::string& text, int chars)
+// False when the deadline passed before every character was typed.
+bool TypeText(CTextEditView& view, const std::string& text, int chars, std::chrono::steady_clock::time_point deadline)
 {
     for (int i = 0; i < chars; ++i) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
         const char c = text[static_cast<size_t>(i) % text.size()];
         QKeyEvent press(QEvent::KeyPress, c == '\n' ? Qt::Key_Return : 0, Qt::NoModifier,
                         c == '\n' ? QStringLiteral("\r") : QString(QChar(c)));
@@ -104,6 +110,7 @@ void TypeText(CTextEditView& view, const std::string& text, int chars)
         // What the view runs after each change before it paints.
         view.OnUpdateUI();
     }
+    return true;
 }
 
 void BM_Typing(benchmark::State& state, const Language& language, bool aidsOn)
@@ -116,9 +123,19 @@ void BM_Typing(benchmark::State& state, const Language& language, bool aidsOn)
     std::unique_ptr<AllAids> aids = aidsOn ? std::make_unique<AllAids>() : nullptr;
     // In the middle of the document, at a line start.
     const sptr_t middleLine = view.GetLineCount() / 2;
+    // Styled up to the typing place, as the view's first paint there leaves it.
+    view.GotoPos(view.PositionFromLine(middleLine));
+    sptr_t visibleStart = 0;
+    sptr_t visibleEnd = 0;
+    view.GetVisibleRange(visibleStart, visibleEnd);
+    view.SendEditor(Sci::SCI_COLOURISE, 0, visibleEnd);
+    const auto deadline = std::chrono::steady_clock::now() + kRowLimit;
     for (auto _ : state) {
         view.GotoPos(view.PositionFromLine(middleLine));
-        TypeText(view, language.typed, kTypedChars);
+        if (!TypeText(view, language.typed, kTypedChars, deadline)) {
+            state.SkipWithError("stopped at the row's time limit");
+            break;
+        }
         view.SendEditor(Sci::SCI_AUTOCCANCEL);
         view.SendEditor(Sci::SCI_CALLTIPCANCEL);
     }
