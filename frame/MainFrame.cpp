@@ -186,7 +186,7 @@ CMainFrame::CMainFrame()
         m_toolbars->SetupExternalToolsToolbar(Settings->externalTools);
     }
     RegisterToolbarCommands(m_router, *m_toolbars);
-    SetupHtmlToolbars(*m_toolbars, *m_actions);
+    SetupHtmlToolbars(*m_toolbars, *m_actions, [this] { return GetActiveDocument(); });
     m_shortcuts = new ShortcutBinding(this, *m_actions);
     ConnectRecentFilesMenu(*m_actions, [this] { return m_docs->RecentFiles().Paths(); });
     // Shortcuts work while the menus are closed.

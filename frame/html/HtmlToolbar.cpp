@@ -6,6 +6,9 @@
 #include "core/settings/AppSettings.h"
 #include "frame/commands/CommandActions.h"
 #include "frame/html/HtmlCommands.h"
+#include "frame/preview/HtmlPreview.h"
+#include "frame/preview/MyWebView.h"
+#include "frame/preview/ToolbarWebAddrCombo.h"
 #include "frame/toolbars/MainToolBars.h"
 
 #include <QAction>
@@ -22,6 +25,7 @@ using namespace CommandId;
 
 constexpr int kHtmlBitmap = 238;
 constexpr int kBrowserBitmap = 239;
+constexpr int kAddressBoxWidth = 250;
 
 struct ButtonTip {
     int id;  // 0: a separator
@@ -111,6 +115,17 @@ void SetupBrowserToolbar(CMyToolBar& bar, const ActionOf& action)
         action(button.id)->setEnabled(false);
 }
 
+void AddWebAddressBox(CMyToolBar& bar, std::function<CDocument*()> activeDocument)
+{
+    auto* box = new CToolbarWebAddrCombo([activeDocument = std::move(activeDocument)](const QUrl& url) {
+        if (CMyWebView* preview = ShownPreview(activeDocument ? activeDocument() : nullptr))
+            preview->Navigate(url);
+    }, &bar);
+    box->setFixedWidth(kAddressBoxWidth);
+    box->setToolTip(QStringLiteral("Address"));
+    bar.addWidget(box);
+}
+
 QIcon BrowserIcon(const QString& browserPath)
 {
     QString program = browserPath;
@@ -132,12 +147,13 @@ void UpdateHtmlToolbarIcon(QAction* previewInBrowser)
         previewInBrowser->setIcon(icon);
 }
 
-void SetupHtmlToolbars(MainToolBars& bars, CommandActions& actions)
+void SetupHtmlToolbars(MainToolBars& bars, CommandActions& actions, std::function<CDocument*()> activeDocument)
 {
     const ActionOf action = [&actions](int id) { return actions.Action(id); };
     CMyToolBar* html = bars.GetToolBar(MainToolBars::HtmlBar);
     SetupHtmlToolbar(*html, action);
     SetupBrowserToolbar(*bars.GetToolBar(MainToolBars::BrowserBar), action);
+    AddWebAddressBox(*bars.GetToolBar(MainToolBars::BrowserBar), std::move(activeDocument));
     if (auto* window = qobject_cast<QMainWindow*>(html->parentWidget()))
         window->insertToolBarBreak(html);
 }

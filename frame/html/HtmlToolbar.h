@@ -23,7 +23,10 @@ void UpdateHtmlToolbarIcon(QAction* previewInBrowser);
 // The picture of a browser program, given by path or by a name on the search path.
 QIcon BrowserIcon(const QString& browserPath);
 
+class CDocument;
 class CommandActions;
 class MainToolBars;
+// Puts the address box on the browser bar; its addresses go to the active document's shown preview.
+void AddWebAddressBox(CMyToolBar& bar, std::function<CDocument*()> activeDocument);
 // Sets up the main window's HTML and browser bars; the HTML bar starts a row of its own.
-void SetupHtmlToolbars(MainToolBars& bars, CommandActions& actions);
+void SetupHtmlToolbars(MainToolBars& bars, CommandActions& actions, std::function<CDocument*()> activeDocument);

@@ -17,6 +17,7 @@
 
 #include <QMenu>
 #include <QToolButton>
+#include <QWidgetAction>
 
 namespace {
 
@@ -28,8 +29,10 @@ protected:
     std::vector<int> ButtonIds(int bar)
     {
         std::vector<int> ids;
-        for (QAction* action : Bar(bar)->actions())
-            ids.push_back(action->isSeparator() ? 0 : action->data().toInt());
+        for (QAction* action : Bar(bar)->actions()) {
+            if (qobject_cast<QWidgetAction*>(action) == nullptr)  // the address box
+                ids.push_back(action->isSeparator() ? 0 : action->data().toInt());
+        }
         return ids;
     }
 };
@@ -43,7 +46,7 @@ TEST_F(HtmlToolbars, ButtonsStandInOrderWithPicturesAndTips)
     EXPECT_EQ(ButtonIds(MainToolBars::BrowserBar), std::vector<int>({51460, 51461, 51462, 51463, 51464}));
     for (int bar : {MainToolBars::HtmlBar, MainToolBars::BrowserBar}) {
         for (QAction* action : Bar(bar)->actions()) {
-            if (!action->isSeparator()) {
+            if (!action->isSeparator() && qobject_cast<QWidgetAction*>(action) == nullptr) {
                 EXPECT_FALSE(action->icon().isNull()) << action->data().toInt();
                 EXPECT_FALSE(action->toolTip().isEmpty()) << action->data().toInt();
             }
