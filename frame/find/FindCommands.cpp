@@ -19,6 +19,8 @@
 #include "frame/MainFrame.h"
 #include "frame/hex/HexCommands.h"
 #include "frame/panels/PanelManager.h"
+#include "frame/preview/HtmlPreview.h"
+#include "frame/preview/MyWebView.h"
 
 #include <QPointer>
 
@@ -238,6 +240,12 @@ void RegisterFindCommands(CMainFrame& frame)
         router.SetHandler(id, [handler = std::move(handler)](int) { return handler(); });
     };
     on(CommandId::Find, [&frame] {
+        // A shown preview has no text view: the page's own find bar takes the command.
+        CDocument* doc = frame.GetActiveDocument();
+        if (CMyWebView* preview = doc != nullptr && !doc->IsHexMode() ? ShownPreview(doc) : nullptr) {
+            preview->ShowFindBar();
+            return 1;
+        }
         return ShowFindOrReplace(frame, s_findPage, CFindReplaceDockContainer::FindPage, CFindReplaceDockContainer::HexFindPage);
     });
     on(CommandId::Replace, [&frame] {

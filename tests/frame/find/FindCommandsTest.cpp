@@ -15,7 +15,10 @@
 #include "editing/find/ToolbarFindCombo.h"
 #include "editing/hex/HexEditView.h"
 #include "editing/hex/HexSearch.h"
+#include "frame/documents/DocumentManager.h"
 #include "frame/panels/PanelManager.h"
+#include "frame/preview/HtmlPreview.h"
+#include "frame/preview/MyWebView.h"
 #include "frame/splitview/SplitView.h"
 #include "frame/toolbars/MainToolBars.h"
 #include "tests/frame/EmptyFrameTest.h"
@@ -221,6 +224,25 @@ TEST_F(FindCommands, FindOnAPageOnShowTakesTheWordAtTheCaret)
     EXPECT_EQ(page->FindCombo().currentText(), "gamma");
     page->OnCancel();
     EXPECT_FALSE(page->isVisible());
+}
+
+TEST_F(FindCommands, FindOnAShownPreviewOpensThePagesFindBar)
+{
+    const QString page = folder.FilePath(QStringLiteral("page.html"));
+    TestSupport::WriteFile(page, "<html><body>find me</body></html>");
+    OpenFileRequest request;
+    request.path = page;
+    request.mode = OpenAsText;
+    ASSERT_EQ(frame->Documents().OpenFile(request), 1);
+    Trigger(HtmlPreview);
+    CMyWebView* preview = ShownPreview(frame->GetActiveDocument());
+    ASSERT_NE(preview, nullptr);
+    auto* findEdit = preview->findChild<QLineEdit*>();
+    ASSERT_NE(findEdit, nullptr);
+    EXPECT_FALSE(findEdit->isVisible());
+    Trigger(Find);
+    EXPECT_TRUE(findEdit->isVisible());
+    EXPECT_EQ(ShownFindPage<CTextFindDlg>(), nullptr);
 }
 
 } // namespace
