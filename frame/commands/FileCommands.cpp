@@ -5,9 +5,12 @@
 #include "core/ids/CommandIds.h"
 #include "core/util/Log.h"
 #include "core/util/WindowHelpers.h"
+#include "editing/hex/HexEditView.h"
 #include "frame/commands/CommandRouter.h"
 #include "frame/documents/DocumentManager.h"
 #include "frame/navigation/HeaderSource.h"
+#include "frame/splitview/SplitView.h"
+#include "platform/MessageBox.h"
 #include "platform/ProcessStarter.h"
 
 #include <QDateTime>
@@ -74,6 +77,25 @@ int OpenHeaderOrSource(const CommandViews& views, DocumentManager& docs)
 
 } // namespace
 
+// A hex view holds its file open read-only: it opens it again for writing, at the same place.
+void ReopenHexViewWritable(CDocument& doc)
+{
+    CSplitView* split = doc.IsHexMode() ? doc.GetSplitView(0) : nullptr;
+    CHexEditView* hex = split != nullptr ? split->FindHexView() : nullptr;
+    if (hex == nullptr || !hex->IsReadOnly() || hex->GetModifiedStatus())
+        return;
+    const quint64 cursor = hex->GetCursorPos();
+    const quint64 top = hex->TopRow();
+    if (!hex->OpenFile(doc.GetPathName(), false)) {
+        ShowMessageText(MessageError, doc.GetPathName() + QStringLiteral(": ") + hex->GetLastErrorText());
+        hex->OpenFile(doc.GetPathName(), true);
+        doc.SetReadOnly(true);
+        return;
+    }
+    hex->ScrollToOffset(top * static_cast<quint64>(hex->GetLogicalWidth()));
+    hex->SetCursorPos(std::min(cursor, hex->GetFileLength()));
+}
+
 bool MakeDocumentWritable(CDocument& doc)
 {
     if (!doc.IsUntitled()) {
@@ -97,6 +119,7 @@ bool MakeDocumentWritable(CDocument& doc)
         }
     }
     doc.SetReadOnly(false);
+    ReopenHexViewWritable(doc);
     return true;
 }
 

@@ -6,8 +6,10 @@
 
 #include "core/document/Document.h"
 #include "core/ids/CommandIds.h"
+#include "editing/hex/HexEditView.h"
 #include "frame/documents/DocumentManager.h"
 #include "frame/navigation/HeaderSource.h"
+#include "frame/splitview/SplitView.h"
 #include "frame/tabs/TabGroupArea.h"
 #include "tests/frame/EmptyFrameTest.h"
 
@@ -144,6 +146,27 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ReadOnlyCase{"read-only for all", kReadAll, true, kReadAll | QFileDevice::WriteOwner},
                       ReadOnlyCase{"owner may write already", kMode640, true, kMode640},
                       ReadOnlyCase{"file gone", QFileDevice::Permissions(), false, QFileDevice::Permissions()}));
+
+TEST_F(FileCommands, RemoveReadOnlyLetsAHexViewWriteAtTheSamePlace)
+{
+    OpenFileRequest request;
+    request.path = Write(QStringLiteral("data.bin"), QByteArray(4096, 'x'));
+    request.mode = OpenAsText;
+    ASSERT_EQ(frame->Documents().OpenFile(request), 1);
+    CDocument* doc = frame->GetActiveDocument();
+    doc->SetReadOnly(true);
+    Trigger(HexMode);
+    ASSERT_TRUE(doc->IsHexMode());
+    CHexEditView* hex = doc->GetSplitView(0)->FindHexView();
+    ASSERT_NE(hex, nullptr);
+    ASSERT_TRUE(hex->IsReadOnly());
+    hex->SetCursorPos(1000);
+    Trigger(RemoveReadOnly);
+    EXPECT_FALSE(doc->IsReadOnly());
+    EXPECT_FALSE(hex->IsReadOnly());
+    EXPECT_EQ(hex->GetCursorPos(), 1000u);
+    EXPECT_TRUE(hex->SetData(0, QByteArray("y")));
+}
 
 TEST_F(FileCommands, PathsGoToTheClipboardAndAnUntitledDocumentHasNoSummary)
 {
