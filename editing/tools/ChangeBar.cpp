@@ -31,17 +31,21 @@ void CChangeBar::MarkUnsaved(CTextEditView* view, int line)
 
 void CChangeBar::ShiftLines(Counts& counts, int line, int linesAdded)
 {
-    std::map<int, int> moved;
+    // Only the records after the line move, their nodes reused; the ones up to it keep their keys.
+    std::map<int, int>& lines = counts.lines;
     const int removedLast = line - linesAdded;
-    for (const auto& [key, count] : counts.lines) {
-        int target = key;
-        if (key > line && linesAdded > 0)
-            target = key + linesAdded;
-        else if (key > line)
-            target = key <= removedLast ? line : key + linesAdded;
-        moved[target] += count;
+    std::map<int, int> moved;
+    for (auto it = lines.upper_bound(line); it != lines.end();) {
+        auto node = lines.extract(it++);
+        if (linesAdded < 0 && node.key() <= removedLast) {
+            lines[line] += node.mapped();
+            continue;
+        }
+        // Every key left moves by the same amount, so they stay apart and in order.
+        node.key() += linesAdded;
+        moved.insert(moved.end(), std::move(node));
     }
-    counts.lines = std::move(moved);
+    lines.merge(moved);
 }
 
 void CChangeBar::PushLineDown(Counts& counts, int line, int linesAdded, bool undo)
