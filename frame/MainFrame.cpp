@@ -572,9 +572,10 @@ CommandSnapshot CMainFrame::TakeCommandSnapshot()
         s.lineEndsShown = Settings->textView.showLineEnds;
     }
     // Asked only for a hex document: on X11 every look at the clipboard is a round trip.
-    if (s.hasDocument && s.hexMode)
-        s.clipboardHasText = QGuiApplication::clipboard()->mimeData() != nullptr
-                             && QGuiApplication::clipboard()->mimeData()->hasText();
+    if (s.hasDocument && s.hexMode) {
+        const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
+        s.clipboardHasText = clip != nullptr && clip->hasText();
+    }
     s.recentFilesEmpty = m_docs->RecentFiles().Paths().isEmpty();
     s.alwaysOnTop = m_alwaysOnTop;
     s.fullScreen = m_fullScreen;
