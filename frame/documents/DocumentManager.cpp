@@ -25,10 +25,10 @@
 #include "frame/splitview/SplitView.h"
 #include "panels/CodeLibrary/CodeLibSearchText.h"
 #include "platform/MessageBox.h"
+#include "platform/ProcessStarter.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <algorithm>
 
 namespace {
@@ -600,12 +600,7 @@ void DocumentManager::CompareWithFile(int index)
 {
     const QString tool = Settings != nullptr ? Settings->diffToolPath : QString();
     if (tool.isEmpty() || !QFileInfo(tool).isFile()) {
-        Platform::MessageBoxRequest box;
-        box.owner = m_host.Window();
-        box.text = QStringLiteral("Can not find external compare application!");
-        box.caption = QStringLiteral("Quilldex");
-        box.icon = Platform::MessageIcon::Error;
-        Platform::ShowMessageBox(box);
+        ShowMessageText(MessageError, QStringLiteral("Can not find external compare application!"));
         return;
     }
     const CDocument* active = m_host.ActiveDocument();
@@ -614,7 +609,7 @@ void DocumentManager::CompareWithFile(int index)
     if (active == nullptr || other == nullptr)
         return;
     // An argument list: names with blanks, quotes or ";" arrive as they are.
-    if (!QProcess::startDetached(tool, {active->GetPathName(), other->GetPathName()}))
+    if (!StartDetachedProcess(tool, {active->GetPathName(), other->GetPathName()}))
         ShowMessage(MessageError, "Cannot start the compare application:\n%ls", qUtf16Printable(tool));
 }
 
