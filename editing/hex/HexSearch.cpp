@@ -121,9 +121,13 @@ bool CHexSearch::Run(HexOperation operation)
     return false;
 }
 
-bool CHexSearch::Search(quint64 from, quint64 limit, bool backward, quint64& found)
+const Platform::HexDocument* CHexSearch::Document() const
 {
-    const Platform::HexDocument* doc = CallOnUi(m_control, [](HexControl& c) { return &c.Document(); });
+    return CallOnUi(m_control, [](HexControl& c) { return &c.Document(); });
+}
+
+bool CHexSearch::Search(const Platform::HexDocument* doc, quint64 from, quint64 limit, bool backward, quint64& found)
+{
     if (doc == nullptr)
         return false;
     m_range = {from, limit};
@@ -185,12 +189,13 @@ bool CHexSearch::FindForward(bool report)
     } else if (place.selEnd > place.selStart) {
         start = place.selEnd;
     }
+    const Platform::HexDocument* doc = Document();
     quint64 found = 0;
-    bool ok = Search(start, end, false, found);
+    bool ok = Search(doc, start, end, false, found);
     if (!ok && m_state.wrapAround && !m_state.inSelection && start > 0) {
         // The wrapped pass also takes a match that straddles the old start.
         const quint64 limit = std::min(place.length, start + quint64(m_state.pattern.size()) - 1);
-        ok = Search(0, limit, false, found);
+        ok = Search(doc, 0, limit, false, found);
     }
     if (!ok) {
         ReportNotFound(report);
@@ -213,11 +218,12 @@ bool CHexSearch::FindBackward(bool report)
     } else if (place.selEnd > place.selStart) {
         start = place.selStart;
     }
+    const Platform::HexDocument* doc = Document();
     quint64 found = 0;
-    bool ok = Search(start, limit, true, found);
+    bool ok = Search(doc, start, limit, true, found);
     if (!ok && m_state.wrapAround && !m_state.inSelection) {
         const auto overlap = quint64(m_state.pattern.size()) - 1;
-        ok = Search(place.length, start > overlap ? start - overlap : 0, true, found);
+        ok = Search(doc, place.length, start > overlap ? start - overlap : 0, true, found);
     }
     if (!ok) {
         ReportNotFound(report);
@@ -289,10 +295,11 @@ int CHexSearch::ReplaceAll()
     while (!cancelled) {
         // A batch of matches in the data as it stands, then one call to write them.
         std::vector<quint64> batch;
+        const Platform::HexDocument* doc = Document();
         quint64 at = position;
         quint64 found = 0;
         while (static_cast<int>(batch.size()) < m_batch && at < range.end) {
-            if (!Search(at, range.end, false, found)) {
+            if (!Search(doc, at, range.end, false, found)) {
                 cancelled = m_cancelled;
                 break;
             }
@@ -327,10 +334,11 @@ int CHexSearch::CountMatches()
 {
     const Range range = WholeRange();
     const auto patternLength = static_cast<quint64>(m_state.pattern.size());
+    const Platform::HexDocument* doc = Document();
     int count = 0;
     quint64 at = range.start;
     quint64 found = 0;
-    while (at < range.end && Search(at, range.end, false, found)) {
+    while (at < range.end && Search(doc, at, range.end, false, found)) {
         ++count;
         at = found + patternLength;
     }

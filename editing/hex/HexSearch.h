@@ -12,6 +12,7 @@
 
 namespace Platform {
 class HexControl;
+class HexDocument;
 }
 
 enum class HexOperation { FindForward = 0, FindBackward = 1, Replace = 2, ReplaceAll = 3, Count = 4 };
@@ -73,8 +74,11 @@ private:
         quint64 start = 0;
         quint64 end = 0;
     };
-    // One search of the pattern wholly inside [from, limit) (from > limit: backward) on the calling thread.
-    bool Search(quint64 from, quint64 limit, bool backward, quint64& found);
+    // The control's document, fetched once for a run of searches; null when the control is gone.
+    const Platform::HexDocument* Document() const;
+    // One search of the pattern wholly inside [from, limit) (from > limit: backward) on the calling thread;
+    // false for no document.
+    bool Search(const Platform::HexDocument* doc, quint64 from, quint64 limit, bool backward, quint64& found);
     // The range of Replace All and Count: the data or, in selection, the selection.
     Range WholeRange();
     void SelectMatch(quint64 match, bool backward);
