@@ -4,6 +4,7 @@
 #include "core/search/FindOptions.h"
 #include "core/util/StringHelpers.h"
 #include "editing/find/FindResultBatch.h"
+#include "editing/find/LiteralSearch.h"
 
 #include <algorithm>
 #include <array>
@@ -30,11 +31,6 @@ std::array<bool, 256> DefaultWordChars()
     for (int c = 0; c < 256; ++c)
         word[static_cast<std::size_t>(c)] = ClassOf(static_cast<unsigned char>(c)) == CharClass::Word;
     return word;
-}
-
-unsigned char Lower(unsigned char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
 }
 
 // The block's lines, found once per block; lines end after LF.
@@ -113,45 +109,9 @@ bool ByteMatcher::Compile(const FindOptions& options)
     }
     if (!m_matchCase) {
         for (char& c : m_literal)
-            c = static_cast<char>(Lower(static_cast<unsigned char>(c)));
+            c = static_cast<char>(LowerAscii(static_cast<unsigned char>(c)));
     }
     return true;
-}
-
-bool ByteMatcher::NextLiteral(const char* data, std::size_t size, std::size_t from, std::size_t& start) const
-{
-    const auto n = static_cast<std::size_t>(m_literal.size());
-    if (from > size || size - from < n)
-        return false;
-    if (m_matchCase) {
-        const void* hit = ::memmem(data + from, size - from, m_literal.constData(), n);
-        if (hit == nullptr)
-            return false;
-        start = static_cast<std::size_t>(static_cast<const char*>(hit) - data);
-        return true;
-    }
-    // Candidates are the places of the first byte in either case.
-    const auto first = static_cast<unsigned char>(m_literal[0]);
-    const unsigned char upper = first >= 'a' && first <= 'z' ? static_cast<unsigned char>(first - ('a' - 'A')) : first;
-    const char* p = data + from;
-    const char* const last = data + size - n;
-    while (p <= last) {
-        const auto remaining = static_cast<std::size_t>(last - p) + 1;
-        const char* a = static_cast<const char*>(std::memchr(p, first, remaining));
-        const char* b = upper != first ? static_cast<const char*>(std::memchr(p, upper, a ? static_cast<std::size_t>(a - p) : remaining)) : nullptr;
-        const char* candidate = b != nullptr ? b : a;
-        if (candidate == nullptr)
-            return false;
-        std::size_t i = 1;
-        while (i < n && Lower(static_cast<unsigned char>(candidate[i])) == static_cast<unsigned char>(m_literal[static_cast<qsizetype>(i)]))
-            ++i;
-        if (i == n) {
-            start = static_cast<std::size_t>(candidate - data);
-            return true;
-        }
-        p = candidate + 1;
-    }
-    return false;
 }
 
 bool ByteMatcher::IsWholeWord(const char* data, std::size_t size, std::size_t start, std::size_t end) const
@@ -189,7 +149,7 @@ std::size_t ByteMatcher::ForEach(const char* data, std::size_t size, const OnMat
     const auto n = static_cast<std::size_t>(m_literal.size());
     std::size_t from = 0;
     std::size_t start = 0;
-    while (NextLiteral(data, size, from, start)) {
+    while (FindLiteral(data, from, size, m_literal, m_matchCase, start)) {
         if (m_wholeWord && !IsWholeWord(data, size, start, start + n)) {
             from = start + 1;
             continue;

@@ -38,7 +38,6 @@ public:
     std::size_t ListLines(const char* data, std::size_t size, FileMatches& file) const;
 
 private:
-    bool NextLiteral(const char* data, std::size_t size, std::size_t from, std::size_t& start) const;
     bool IsWholeWord(const char* data, std::size_t size, std::size_t start, std::size_t end) const;
 
     QByteArray m_literal;       // plain text; lower-cased ASCII when case is ignored

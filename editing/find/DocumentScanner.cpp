@@ -3,6 +3,7 @@
 
 #include "core/search/FindOptions.h"
 #include "core/util/StringHelpers.h"
+#include "editing/find/LiteralSearch.h"
 
 #include <QChar>
 #include <QString>
@@ -83,11 +84,6 @@ char32_t CharacterBefore(const char* data, Pos length, Pos pos)
 // Sequences of characters that fold to ASCII letters (ſ, ß, ẞ, the Kelvin sign and the Latin ligatures):
 // with them in the text an ASCII pattern ignoring case may match more than ASCII letters.
 const char* const kFoldsToAscii[] = {"\xC5\xBF", "\xC3\x9F", "\xE1\xBA\x9E", "\xE2\x84\xAA", "\xEF\xAC"};
-
-unsigned char LowerAscii(unsigned char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c | 0x20) : c;
-}
 
 // The document's lines as Scintilla counts them: a line ends after LF, after CR LF or after a lone CR.
 class DocumentLines : public RegexMatcher::Lines {
@@ -230,39 +226,6 @@ bool DocumentScanner::IsWholeWord(const char* data, Pos length, Pos start, Pos e
     return true;
 }
 
-bool DocumentScanner::NextLiteral(const char* data, Pos from, Pos to, Pos& start) const
-{
-    const Pos n = m_literal.size();
-    if (to - from < n)
-        return false;
-    if (m_matchCase) {
-        const void* hit = ::memmem(data + from, static_cast<std::size_t>(to - from), m_literal.constData(), static_cast<std::size_t>(n));
-        start = hit != nullptr ? static_cast<const char*>(hit) - data : -1;
-        return hit != nullptr;
-    }
-    // The first byte in either case marks the places to compare.
-    const auto lower = static_cast<unsigned char>(m_literal[0]);
-    const auto upper = static_cast<unsigned char>(lower >= 'a' && lower <= 'z' ? lower - 0x20 : lower);
-    for (Pos pos = from; pos <= to - n;) {
-        const auto span = static_cast<std::size_t>(to - n - pos + 1);
-        const char* lo = static_cast<const char*>(std::memchr(data + pos, lower, span));
-        const char* up = upper == lower ? nullptr
-                                        : static_cast<const char*>(std::memchr(data + pos, upper, lo != nullptr ? static_cast<std::size_t>(lo - data - pos) : span));
-        const char* at = up != nullptr ? up : lo;
-        if (at == nullptr)
-            return false;
-        Pos i = 1;
-        while (i < n && LowerAscii(static_cast<unsigned char>(at[i])) == static_cast<unsigned char>(m_literal.constData()[i]))
-            ++i;
-        if (i == n) {
-            start = at - data;
-            return true;
-        }
-        pos = at - data + 1;
-    }
-    return false;
-}
-
 bool DocumentScanner::Scan(const char* data, Pos length, Pos from, Pos to, bool nextLine, std::vector<Pos>& starts)
 {
     from = std::clamp<Pos>(from, 0, length);
@@ -292,7 +255,8 @@ bool DocumentScanner::Scan(const char* data, Pos length, Pos from, Pos to, bool 
                 return false;
             start = match.start;
             end = match.end;
-        } else if (NextLiteral(data, pos, to, start)) {
+        } else if (std::size_t at = 0; FindLiteral(data, static_cast<std::size_t>(pos), static_cast<std::size_t>(to), m_literal, m_matchCase, at)) {
+            start = static_cast<Pos>(at);
             end = start + m_literal.size();
             if (m_wholeWord && !IsWholeWord(data, length, start, end)) {
                 pos = start + 1;

@@ -33,7 +33,6 @@ public:
               std::vector<std::ptrdiff_t>& starts);
 
 private:
-    bool NextLiteral(const char* data, std::ptrdiff_t from, std::ptrdiff_t to, std::ptrdiff_t& start) const;
     bool IsWholeWord(const char* data, std::ptrdiff_t length, std::ptrdiff_t start, std::ptrdiff_t end) const;
     CharClass ClassOf(char32_t ch) const;
 
