@@ -84,8 +84,10 @@ FolderSearch::FileText FolderSearch::ReadText(const QString& path, qint64 maxSiz
         text = FromUtf16(bytes, bytes[0] == '\xFE');
         return FileText::Text;
     }
-    if (std::memchr(bytes.constData(), 0, static_cast<std::size_t>(std::min(bytes.size(), kBinarySniffSize))) != nullptr)
+    if (std::memchr(bytes.constData(), 0, static_cast<std::size_t>(std::min(bytes.size(), kBinarySniffSize))) != nullptr) {
+        text = std::move(bytes);
         return FileText::Binary;
+    }
     text = QUtf8StringView(bytes).isValidUtf8() ? std::move(bytes) : ToUtf8(bytes);
     return FileText::Text;
 }

@@ -47,7 +47,7 @@ public:
     int TotalMatches() const { return m_totalMatches; }
 
     // Reads a file as UTF-8 text: byte-order marks are honoured, text in another character set is
-    // converted; a NUL byte in the first KiB (without a UTF-16 mark) makes it binary.
+    // converted; a NUL byte in the first KiB (without a UTF-16 mark) makes it binary, its bytes left as read.
     static FileText ReadText(const QString& path, qint64 maxSize, QByteArray& text);
 
 private:

@@ -14,7 +14,6 @@
 #include "editing/find/TextFinder.h"
 #include "platform/UiThread.h"
 
-#include <QFile>
 
 #include <utility>
 
@@ -76,19 +75,8 @@ bool OpenFilesSearch::TextOf(const Entry& entry, QByteArray& text) const
     // A document in hex mode may show no text: its file is what is searched.
     if (entry.path.isEmpty())
         return false;
-    switch (FolderSearch::ReadText(entry.path, 0, text)) {
-    case FolderSearch::FileText::Text:
-        return true;
-    case FolderSearch::FileText::Binary: {
-        QFile file(entry.path);
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        text = file.readAll();
-        return true;
-    }
-    default:
-        return false;
-    }
+    const FolderSearch::FileText read = FolderSearch::ReadText(entry.path, 0, text);
+    return read == FolderSearch::FileText::Text || read == FolderSearch::FileText::Binary;
 }
 
 int OpenFilesSearch::SearchTexts(const TextSearch& search)
