@@ -1,7 +1,7 @@
 // The record a panel receives from the main window: a notification code and two pointer-sized words.
 #pragma once
 
-#include "core/textview/ScintillaNotification.h"
+#include "core/types/ScintillaNotification.h"
 
 class CDocument;
 

@@ -3,7 +3,7 @@
 // whether or not the bookmark list shows it.
 #pragma once
 
-#include "core/textview/ScintillaNotification.h"
+#include "core/types/ScintillaNotification.h"
 
 #include <functional>
 #include <map>

@@ -3,7 +3,7 @@
 
 #include "core/encoding/LineEnding.h"
 #include "core/document/ScintillaDocumentRef.h"
-#include "core/document/ViewState.h"
+#include "core/types/ViewState.h"
 
 #include <QString>
 #include <cstdint>

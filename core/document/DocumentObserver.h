@@ -1,7 +1,7 @@
 // What a document tells the views registered on it; the text view implements it (the hex view will too).
 #pragma once
 
-#include "core/document/ViewState.h"
+#include "core/types/ViewState.h"
 
 #include <QByteArray>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The change bar: the margin that marks changed lines.
 #pragma once
 
-#include "core/textview/ScintillaNotification.h"
+#include "core/types/ScintillaNotification.h"
 
 class CTextEditView;
 

@@ -1,7 +1,7 @@
 // The hex view's selection and scroll state of a document in hex mode.
 #pragma once
 
-#include "core/document/ViewState.h"
+#include "core/types/ViewState.h"
 
 class CDocument;
 

@@ -1,7 +1,7 @@
 // The macro being recorded from a text view's editing actions.
 #pragma once
 
-#include "core/textview/ScintillaNotification.h"
+#include "core/types/ScintillaNotification.h"
 
 class IMacroRecorder {
 public:

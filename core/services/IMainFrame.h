@@ -4,7 +4,7 @@
 #include "core/services/RebarTheme.h"
 #include "core/services/TextViewMenuItem.h"
 #include "core/services/ToolBarTheme.h"
-#include "core/textview/ScintillaNotification.h"
+#include "core/types/ScintillaNotification.h"
 
 #include <QPoint>
 #include <QString>

@@ -1,7 +1,7 @@
 // Spell checking of what a text view shows.
 #pragma once
 
-#include "core/textview/ScintillaNotification.h"
+#include "core/types/ScintillaNotification.h"
 
 class CTextEditView;
 

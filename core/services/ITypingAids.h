@@ -1,7 +1,7 @@
 // The typing aids a text view hands its keys and characters to: completion, smart indent, call tips, clips.
 #pragma once
 
-#include "core/textview/ScintillaNotification.h"
+#include "core/types/ScintillaNotification.h"
 
 class CTextEditView;
 class QKeyEvent;

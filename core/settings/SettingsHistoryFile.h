@@ -1,7 +1,7 @@
 // The file history entry kept in the settings ("HistoryFiles" of config.xml).
 #pragma once
 
-#include "core/document/ViewState.h"
+#include "core/types/ViewState.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 // Reports a text view's insertions and deletions to its own listeners without QScintilla's per-change cost.
 #pragma once
 
-#include "core/textview/ScintillaNotification.h"
+#include "core/types/ScintillaNotification.h"
 
 class CTextEditView;
 

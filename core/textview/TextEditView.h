@@ -5,7 +5,7 @@
 #include "core/search/RegexMatcher.h"
 #include "core/search/ViewFinder.h"
 #include "core/textview/ModificationRelay.h"
-#include "core/textview/ScintillaNotification.h"
+#include "core/types/ScintillaNotification.h"
 
 #include <Qsci/qsciscintillabase.h>
 #include <QRect>

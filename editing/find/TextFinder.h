@@ -4,7 +4,7 @@
 
 #include "core/search/RegexMatcher.h"
 #include "core/search/ViewFinder.h"
-#include "core/textview/ScintillaNotification.h"
+#include "core/types/ScintillaNotification.h"
 
 #include <QPointer>
 #include <QString>

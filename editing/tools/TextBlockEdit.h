@@ -1,7 +1,7 @@
 // Writes a rewritten block of text into a view as one change, keeping the line markers with their lines.
 #pragma once
 
-#include "core/textview/ScintillaNotification.h"
+#include "core/types/ScintillaNotification.h"
 
 #include <string_view>
 #include <vector>

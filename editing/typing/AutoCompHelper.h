@@ -2,7 +2,7 @@
 // quotes and tags, and wrapping a selection in a pair.
 #pragma once
 
-#include "core/textview/ScintillaNotification.h"
+#include "core/types/ScintillaNotification.h"
 #include "editing/typing/CompletionCandidates.h"
 
 #include <QString>

@@ -2,7 +2,7 @@
 // by other programs, the compare tool and the code-library snippet document. It owns the documents.
 #pragma once
 
-#include "core/document/ViewState.h"
+#include "core/types/ViewState.h"
 #include "core/startup/CommandLine.h"
 #include "frame/documents/HexOrText.h"
 #include "frame/documents/RecentFileList.h"
