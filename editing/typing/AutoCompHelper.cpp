@@ -89,11 +89,9 @@ void CAutoCompHelper::TypeLineEnd()
     const sptr_t eolMode = m_view->SendEditor(Sci::SCI_GETEOLMODE);
     m_view->SendEditor(Sci::SCI_REPLACESEL, 0, m_view->GetEolString().toUtf8().constData());
     LexerInfo* lexer = Lexer();
-    if (lexer == nullptr || !lexer->enableSmartIndent)
+    if (lexer == nullptr)
         return;
-    const int ch = eolMode == Sci::SC_EOL_CR ? '\r' : '\n';
-    m_indent->AutoIndentNewLine(ch);
-    m_indent->OnCharAdded(ch);
+    m_indent->OnTyped(eolMode == Sci::SC_EOL_CR ? '\r' : '\n', lexer->enableSmartIndent);
 }
 
 // ---- completion lists --------------------------------------------------------------------------------

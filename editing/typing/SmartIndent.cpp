@@ -78,12 +78,23 @@ int CSmartIndent::Indentation(int line)
     return static_cast<int>(m_view->SendEditor(Sci::SCI_GETLINEINDENTATION, static_cast<uptr_t>(line)));
 }
 
+void CSmartIndent::OnTyped(int ch, bool cLikeRules)
+{
+    AutoIndentNewLine(ch);
+    if (cLikeRules)
+        OnCharAdded(ch);
+}
+
 void CSmartIndent::AutoIndentNewLine(int ch)
 {
     const sptr_t eolMode = m_view->SendEditor(Sci::SCI_GETEOLMODE);
     const int lineEnd = eolMode == Sci::SC_EOL_CR ? '\r' : '\n';
-    if (ch != lineEnd)
-        return;
+    if (ch == lineEnd)
+        KeepIndentation();
+}
+
+void CSmartIndent::KeepIndentation()
+{
     const sptr_t caretLine = m_view->GetCurrentLine();
     for (sptr_t line = caretLine - 1; line >= 0; --line) {
         if (m_view->LineLengthNoEol(line) > 0) {

@@ -15,8 +15,13 @@ public:
 
     explicit CSmartIndent(CTextEditView* view) : m_view(view) {}
 
+    // A typed character: a line end keeps the indentation above it in every language; the C-like
+    // rules re-indent the line only where the language turns them on.
+    void OnTyped(int ch, bool cLikeRules);
     // A typed line end copies the indentation of the nearest earlier line that is not empty.
     void AutoIndentNewLine(int ch);
+    // The caret line takes the indentation of the nearest earlier line that is not empty.
+    void KeepIndentation();
     // Re-indents the caret's line after a line end, ":", "{", "}" or "#".
     void OnCharAdded(int ch);
 

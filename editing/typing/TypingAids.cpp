@@ -59,10 +59,9 @@ sptr_t CTypingAids::OnCharAdded(CTextEditView* view, int ch)
     LexerInfo* lexer = LexerOf(view);
     if (settings.autoCompBraces && !aids.autoComp.WrapSelection(ch) && !aids.autoComp.AutoCloseQuote(ch))
         aids.autoComp.AutoCloseBrace(ch);
-    if (lexer != nullptr && lexer->enableSmartIndent) {
+    if (lexer != nullptr) {
         view->BeginUndoAction();
-        aids.indent.AutoIndentNewLine(ch);
-        aids.indent.OnCharAdded(ch);
+        aids.indent.OnTyped(ch, lexer->enableSmartIndent);
         view->EndUndoAction();
     }
     const QString typed = QString(QChar(ch));
@@ -280,5 +279,7 @@ void CTypingAids::TypeText(CTextEditView* view, const QString& text)
         view->SendEditor(Sci::SCI_REPLACESEL, 0, piece.toUtf8().constData());
         if (smart)
             indent.OnCharAdded(c.unicode());
+        else if (c == u'\n' && lexer != nullptr)
+            indent.KeepIndentation();
     }
 }

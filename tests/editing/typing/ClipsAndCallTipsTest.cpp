@@ -104,6 +104,15 @@ TEST_F(Clips, TabVisitsTheFieldsAndThenGoesOn)
     EXPECT_FALSE(view.m_snippetMode);
 }
 
+TEST_F(Clips, WithoutSmartIndentEachLineKeepsTheIndentation)
+{
+    language.enableSmartIndent = false;
+    view.SendEditor(Sci::SCI_SETEOLMODE, Sci::SC_EOL_LF);
+    SetCaretText(view, "  x\n    |");
+    aids.InsertTextClip(&view, QStringLiteral("begin $0\\nend"));
+    EXPECT_EQ(SelectionText(view), "  x\n    begin [$0]\n    end");
+}
+
 TEST_F(Clips, AClipChosenFromTheListFindsAFieldAtItsStart)
 {
     language.textClips.clips = {{QStringLiteral("asg"), QStringLiteral("$0 = $1;")}};

@@ -1,7 +1,9 @@
 // Typing aids on a real view: brackets, quotes, wrapping and tags per lexer; completion lists.
 #include "core/language/LexerInfo.h"
+#include "core/language/LexerMap.h"
 #include "core/services/ServiceScope.h"
 #include "core/settings/AppSettings.h"
+#include "core/util/AppGlobals.h"
 #include "editing/typing/TypingAids.h"
 #include "tests/support/CaretText.h"
 #include "tests/support/ViewOnDocument.h"
@@ -112,6 +114,50 @@ INSTANTIATE_TEST_SUITE_P(
         TypingCase{"CommentIsNotClosed", kHtml, "<!-- a -|", ">", "<!-- a ->|"},
         TypingCase{"ClosingTagIsNotClosedAgain", kHtml, "<p>x</p|", ">", "<p>x</p>|"}),
     [](const ::testing::TestParamInfo<TypingCase>& testCase) { return std::string(testCase.param.name); });
+
+struct ShippedLanguageCase {
+    const char* language;
+    bool smartIndent;
+    std::string before;
+    std::string typed;
+    std::string after;
+};
+
+// A shipped language with smart indent set as the case says: Enter keeps the indentation in each, written
+// with the tabs or spaces of the language's view settings; the C-like rules act only with smart indent on.
+TEST_F(TypingView, EnterKeepsTheIndentationInEveryLanguage)
+{
+    AppFolder = QStringLiteral(QUILLDEX_SOURCE_DIR "/data"); // put back after each test
+    const ShippedLanguageCase cases[] = {
+        {"Python", false, "def f():\n    x = 1|", "\n", "def f():\n    x = 1\n    |"},
+        {"Python", false, "\tx = 1|", "\n", "\tx = 1\n    |"},
+        {"Python", true, "def f():\n    x = 1|", "\n", "def f():\n    x = 1\n    |"},
+        {"YAML", false, "a:\n  b: 1|", "\n", "a:\n  b: 1\n  |"},
+        {"JSON", false, "{\n  \"a\": 1,|", "\n", "{\n  \"a\": 1,\n  |"},
+        {"JSON", false, "  \"a\": |", "{", "  \"a\": {\n  |\n  }"},
+        {"HTML", false, "<ul>\n        <li>|", "\n", "<ul>\n        <li>\n\t\t|"},
+        {"Make", false, "all:\n\tcc -c x.c|", "\n", "all:\n\tcc -c x.c\n\t|"},
+        {"Bash", false, "\techo a\n|", "\n", "\techo a\n\n\t|"},
+        {"SQL", true, "  select a|", "\n", "  select a\n  |"},
+        {"Text", false, "    note|", "\n", "    note\n\t|"},
+        {"CPP", true, "  if (x) {|", "\n", "  if (x) {\n\t  |"},
+        {"CPP", false, "  if (x) {|", "\n", "  if (x) {\n  |"},
+        {"Python", false, "if x:\n    |", "#", "if x:\n    #|"},
+        {"Python", true, "if x:\n    |", "#", "if x:\n#|"},
+    };
+    for (const ShippedLanguageCase& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + (c.smartIndent ? " smart " : " ") + c.before);
+        settings.LoadLexer(QString::fromLatin1(c.language));
+        const LexerInfo* shipped = FindLexer(QString::fromLatin1(c.language));
+        ASSERT_NE(shipped, nullptr);
+        language = *shipped;
+        language.enableSmartIndent = c.smartIndent;
+        doc.SetLexer(&language);
+        Start(c.before);
+        Type(c.typed);
+        EXPECT_EQ(CaretText(view), c.after);
+    }
+}
 
 TEST_F(TypingView, UndoTakesBackOnlyTheTypedQuote)
 {
