@@ -9,7 +9,9 @@
 #include "platform/CharsetDetector.h"
 
 #include <QChar>
+#include <array>
 #include <limits>
+#include <string_view>
 
 namespace {
 
@@ -26,6 +28,36 @@ QByteArray DetectorAnswer(const char* bytes, std::size_t size)
     chardet_get_charset(detector, name, sizeof name);
     chardet_destroy(detector);
     return QByteArray(name);
+}
+
+// Sets that switch between character sets with escape sequences, and the escapes that announce their
+// non-ASCII sets. Their text is 7-bit, so it passes for UTF-8 as well.
+struct EscapeCharset {
+    const char* name;
+    std::array<std::string_view, 3> escapes;
+};
+
+constexpr EscapeCharset kEscapeCharsets[] = {
+    {"ISO-2022-JP", {"\x1B$B", "\x1B$@", "\x1B(J"}},
+    {"ISO-2022-KR", {"\x1B$)C"}},
+    {"ISO-2022-CN", {"\x1B$)A", "\x1B$)G", "\x1B$*H"}},
+};
+
+// True for a set of the table that switches with escape sequences when the bytes hold one of its escapes.
+bool HoldsEscapesOf(const QByteArray& charset, const char* bytes, std::size_t size)
+{
+    if (CharsetTable::Instance().IndexFromName(charset.constData()) < 0)
+        return false;
+    const std::string_view text(bytes, size);
+    for (const EscapeCharset& set : kEscapeCharsets) {
+        if (charset != set.name)
+            continue;
+        for (const std::string_view escape : set.escapes) {
+            if (!escape.empty() && text.find(escape) != std::string_view::npos)
+                return true;
+        }
+    }
+    return false;
 }
 
 // Lower-case letters that are frequent in text of their script.
@@ -134,9 +166,12 @@ QByteArray DetectCharset(const char* bytes, std::size_t size)
     const QByteArray answer = DetectorAnswer(bytes, size);
     if (size == 0)
         return answer;
-    // A byte-order mark or a Unicode form the detector recognised; else text that is valid UTF-8 is
-    // UTF-8, also when the end of the bytes cuts a character (which may mislead the detector).
+    // A byte-order mark, a Unicode form or an escape-switched set the detector recognised; else text that
+    // is valid UTF-8 is UTF-8, also when the end of the bytes cuts a character (which may mislead the
+    // detector).
     if (CharsetTable::IsUnicodeCharset(answer.constData()) && CharsetFitsBytes(answer, bytes, size))
+        return answer;
+    if (HoldsEscapesOf(answer, bytes, size) && CharsetFitsBytes(answer, bytes, size))
         return answer;
     if (CharsetFitsBytes(QByteArrayLiteral("UTF-8"), bytes, size))
         return QByteArrayLiteral("UTF-8");

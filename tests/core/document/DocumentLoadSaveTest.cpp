@@ -150,6 +150,7 @@ TEST_F(DocumentLoadSave, DetectionAndLineEndsOfTheFirstChunk)
         QByteArray text;
     };
     const QByteArray asciiHead = QByteArray(600000, 'a') + "\r\nnaïve 漢字\r\n";
+    const std::string japanese = "日本語のテキスト\nこんにちは world\n";
     const Case cases[] = {
         {QByteArray(), "ANSI", EolUnknown, 0, QByteArray()},
         {QByteArray("no line end"), "UTF-8", EolCrLf, 0, "no line end"},
@@ -157,6 +158,8 @@ TEST_F(DocumentLoadSave, DetectionAndLineEndsOfTheFirstChunk)
         {QByteArray("\xFF\xFE" "a\0\r\0\n\0", 8), "UTF-16LE", EolCrLf, 2, "a\r\n"},
         // An ASCII first chunk with UTF-8 after it: every byte arrives.
         {asciiHead, "UTF-8", EolCrLf, 0, asciiHead},
+        // 7-bit, so valid UTF-8 too: its escapes decide.
+        {Encoded(japanese, "ISO-2022-JP"), "ISO-2022-JP", EolLf, 0, QByteArray::fromStdString(japanese)},
     };
     for (const Case& c : cases) {
         const QString path = Write(c.bytes);

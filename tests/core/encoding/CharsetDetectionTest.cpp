@@ -17,6 +17,7 @@ std::string DetectedName(const std::string& bytes)
 // does (U+1F600 is D83D DE00), and a little ASCII.
 const std::string kDetectCjk = "一丁七 上下 中文 儀 😀 一\n第一行 一二三 😀\n";
 const std::string kDetectCjkOnly = "一二三上下中文儀漢字";
+const std::string kDetectJapanese = "日本語のテキスト\nこんにちは world\n";
 const std::string kDetectRussian = "Съешь же ещё этих мягких французских булок, да выпей чаю.\n";
 
 TEST(CharsetDetection, RecognisesTheTextOfEachSet)
@@ -42,6 +43,15 @@ TEST(CharsetDetection, RecognisesTheTextOfEachSet)
         {"WINDOWS-1251", InCharset(kDetectRussian, "WINDOWS-1251"), "WINDOWS-1251"},
         {"ISO-8859-5", InCharset(kDetectRussian, "ISO-8859-5"), "ISO-8859-5"},
         {"UTF-8", kDetectRussian, "UTF-8"},
+        // 7-bit text that switches sets with escapes passes for UTF-8 too; the escapes decide.
+        {"ISO-2022-JP", InCharset(kDetectJapanese, "ISO-2022-JP"), "ISO-2022-JP"},
+        {"ISO-2022-JP, one word in ASCII", InCharset("A line of ASCII, then 日本 and more ASCII.\n", "ISO-2022-JP"),
+         "ISO-2022-JP"},
+        {"a JIS escape before bytes that are no JIS text", "a \x1B$B text\x1B(B\n", "UTF-8"},
+        {"ISO-2022-KR, which the table lacks", InCharset("한국어 텍스트\n", "ISO-2022-KR"), "UTF-8"},
+        {"ASCII", "plain text\n", "UTF-8"},
+        {"ASCII with a lone ESC", "a \x1B b\n", "UTF-8"},
+        {"ASCII with terminal colours", "\x1B[31mred\x1B[0m\n", "UTF-8"},
         {"600 KB of ASCII then a line end", std::string(600000, 'a') + "\n", "UTF-8"},
         {"empty", std::string(), ""},
     };
