@@ -181,8 +181,17 @@ sptr_t CTextFinder::FindNext(bool fromCaret, bool quiet)
         const sptr_t selStart = m_view->SendEditor(Sci::SCI_GETSELECTIONSTART);
         const sptr_t selEnd = m_view->SendEditor(Sci::SCI_GETSELECTIONEND);
         const bool onLastMatch = selStart == o.lastMatchStart && selEnd == o.lastMatchEnd;
+        const sptr_t continueAt = std::exchange(m_continueAt, -1);
         if (o.scope == FindOptions::ScopeSelection) {
-            if (onLastMatch && o.rangeStart >= 0 && o.rangeEnd >= 0) {
+            if (continueAt >= 0 && selStart == continueAt && selEnd == continueAt && o.rangeStart >= 0 && o.rangeEnd >= 0) {
+                // Replace placed the caret: go on from it within the selection searched.
+                const sptr_t low = std::min(o.rangeStart, o.rangeEnd);
+                const sptr_t high = std::max(o.rangeStart, o.rangeEnd);
+                o.rangeStart = static_cast<int>(o.forward ? low : high);
+                o.rangeEnd = static_cast<int>(o.forward ? high : low);
+                from = std::clamp(continueAt, low, high);
+                to = o.rangeEnd;
+            } else if (onLastMatch && o.rangeStart >= 0 && o.rangeEnd >= 0) {
                 // The selection is the match found last: go on after it within the selection searched.
                 const sptr_t low = std::min(o.rangeStart, o.rangeEnd);
                 const sptr_t high = std::max(o.rangeStart, o.rangeEnd);
@@ -322,6 +331,28 @@ void CTextFinder::SelectMatch()
         m_view->EnsureLineVisibleCentered(LineOf(m_lastMatchEnd));
     m_view->SendEditor(Sci::SCI_GOTOPOS, static_cast<uptr_t>(m_lastMatchEnd));
     m_view->SendEditor(Sci::SCI_SETANCHOR, static_cast<uptr_t>(m_lastResult));
+}
+
+bool CTextFinder::OnMatchInRange()
+{
+    const FindOptions& o = *m_options;
+    if (!m_view || o.rangeStart < 0 || o.rangeEnd < 0)
+        return false;
+    const sptr_t selStart = m_view->SendEditor(Sci::SCI_GETSELECTIONSTART);
+    const sptr_t selEnd = m_view->SendEditor(Sci::SCI_GETSELECTIONEND);
+    return selStart == o.lastMatchStart && selEnd == o.lastMatchEnd && selStart >= std::min(o.rangeStart, o.rangeEnd)
+        && selEnd <= std::max(o.rangeStart, o.rangeEnd);
+}
+
+void CTextFinder::MatchReplaced(sptr_t start, sptr_t end, sptr_t replacementEnd)
+{
+    FindOptions& o = *m_options;
+    if (o.rangeStart < 0 || o.rangeEnd < 0)
+        return;
+    int& high = o.rangeStart > o.rangeEnd ? o.rangeStart : o.rangeEnd;
+    const int low = std::min(o.rangeStart, o.rangeEnd);
+    if (start >= low && end <= high)
+        high += static_cast<int>(replacementEnd - end);
 }
 
 void CTextFinder::WrapAround()

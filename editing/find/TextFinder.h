@@ -55,6 +55,14 @@ public:
     // the number of matches seen.
     int MarkAll(int id, bool wholeLines);
     void SelectMatch();
+    // In the scope "selection": the next Find Next goes on from the caret at pos within the range kept from
+    // the user's selection, instead of taking the empty selection there as a new range.
+    void ContinueInRangeAt(sptr_t pos) { m_continueAt = pos; }
+    // The match [start, end) in the kept range was replaced by text ending at replacementEnd: the range
+    // follows the change of length.
+    void MatchReplaced(sptr_t start, sptr_t end, sptr_t replacementEnd);
+    // The selection is the match Find Next selected last, inside the range it searched.
+    bool OnMatchInRange();
     void WrapAround();
     static void ShowNotFound();
 
@@ -93,6 +101,7 @@ private:
     int m_sliceLines = kSliceLines;
     sptr_t m_lastResult = -1;
     sptr_t m_lastMatchEnd = -1;
+    sptr_t m_continueAt = -1; // see ContinueInRangeAt; used by the next Find Next only
     bool m_gaveUp = false; // the last search range ended on a regular expression that gave up
     bool m_byteScan = true;
 };

@@ -47,7 +47,17 @@ void CTextReplaceDlg::ReplaceNext()
     ReadReplaceText();
     const sptr_t selStart = view->SendEditor(QsciScintillaBase::SCI_GETSELECTIONSTART);
     const sptr_t selEnd = view->SendEditor(QsciScintillaBase::SCI_GETSELECTIONEND);
-    view->SendEditor(QsciScintillaBase::SCI_GOTOPOS, static_cast<uptr_t>(o.forward ? selStart : selEnd));
+    CTextFinder& own = CTextFinder::OfView(*view);
+    // In the scope "selection" the selection is the range searched until it holds the match found last;
+    // moving the caret would empty it.
+    const bool inSelection = o.scope == FindOptions::ScopeSelection;
+    const bool keepRange = inSelection && own.OnMatchInRange();
+    if (!inSelection || keepRange) {
+        const sptr_t caret = o.forward ? selStart : selEnd;
+        view->SendEditor(QsciScintillaBase::SCI_GOTOPOS, static_cast<uptr_t>(caret));
+        if (keepRange)
+            own.ContinueInRangeAt(caret);
+    }
     const bool backward = !o.forward;
     const int found = OnFindNext(backward, true);
     m_operation = OpReplace;
@@ -61,7 +71,12 @@ void CTextReplaceDlg::ReplaceNext()
     if (finder.FindAll(false, CTextFinder::OpReplace, 0, matchStart, matchEnd) == 0)
         return;
     const sptr_t replacementEnd = matchEnd + view->GetLength() - lengthBefore;
-    view->SendEditor(QsciScintillaBase::SCI_GOTOPOS, static_cast<uptr_t>(backward ? matchStart : replacementEnd));
+    const sptr_t caret = backward ? matchStart : replacementEnd;
+    view->SendEditor(QsciScintillaBase::SCI_GOTOPOS, static_cast<uptr_t>(caret));
+    if (inSelection) {
+        own.MatchReplaced(matchStart, matchEnd, replacementEnd);
+        own.ContinueInRangeAt(caret);
+    }
     OnFindNext(backward, true);
     m_operation = OpReplace;
 }

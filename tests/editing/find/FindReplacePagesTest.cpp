@@ -239,6 +239,48 @@ TEST_F(FindReplacePages, ReplaceSelectsFirstThenReplaces)
     EXPECT_EQ(replace.ResultMessage(), "0 replaced!");
 }
 
+TEST_F(FindReplacePages, ReplaceAndFindNextInSelectionKeepTheSelectedRange)
+{
+    // Each case: the text, the selection made (two of three matches), the replacement, then the buttons
+    // pressed with the text and selection after each.
+    struct Step { int button; std::string text; std::pair<sptr_t, sptr_t> selection; };
+    struct Case { std::string text; std::pair<sptr_t, sptr_t> range; QString replacement; std::vector<Step> steps; };
+    const int replace = CTextReplaceDlg::IdReplace;
+    const int next = CTextFindReplaceDlg::IdNext;
+    const Case cases[] = {
+        // A longer text: the range grows, so the second match is still in it.
+        {"ab ab ab\n", {0, 5}, "long", {
+            {replace, "ab ab ab\n", {0, 2}},
+            {replace, "long ab ab\n", {5, 7}},
+            {replace, "long long ab\n", {9, 9}},
+            {next, "long long ab\n", {9, 9}},
+        }},
+        // Nothing: the range shrinks, so the outer match moved up to its old end stays out of it.
+        {"ab ab ab\n", {0, 6}, "", {
+            {next, "ab ab ab\n", {0, 2}},
+            {replace, " ab ab\n", {1, 3}},
+            {next, " ab ab\n", {1, 3}},
+            {replace, "  ab\n", {1, 1}},
+        }},
+    };
+    CTextReplaceDlg page;
+    Show(page);
+    Button(page, CTextFindReplaceDlg::IdInSelection)->click();
+    for (const Case& c : cases) {
+        frame.Open(QStringLiteral("/tmp/a.txt"), c.text);
+        frame.active = &frame.View(frame.views.size() - 1);
+        SetCombo(page, CTextFindReplaceDlg::IdFindCombo, "ab");
+        SetCombo(page, CTextFindReplaceDlg::IdReplaceCombo, c.replacement);
+        frame.active->SetSel(c.range.first, c.range.second);
+        for (const Step& step : c.steps) {
+            Button(page, step.button)->click();
+            const std::size_t doc = frame.views.size() - 1;
+            EXPECT_EQ(frame.Text(doc), step.text) << c.text << " -> " << c.replacement.toStdString();
+            EXPECT_EQ(frame.Selection(doc), step.selection) << step.text;
+        }
+    }
+}
+
 TEST_F(FindReplacePages, AnAdvancedPatternIsSearchedWhole)
 {
     const std::string head(1500, 'a');
