@@ -2,12 +2,17 @@
 #include "core/util/DirectoryWalk.h"
 
 #include "core/util/Log.h"
+#include "platform/FileNameBytes.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <vector>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -52,29 +57,45 @@ bool Cancelled(const DirectoryWalkControl* control)
 int Walk(const QString& folder, const PatternList& patterns, bool recursive, bool includeHidden, QStringList* paths,
          const DirectoryWalkControl* control)
 {
-    const QDir dir(folder);
-    if (!dir.exists())
-        return 0;
-    QDir::Filters filters = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System;
-    if (includeHidden)
-        filters |= QDir::Hidden;
+    // Listed through the system: Qt leaves out names that are not UTF-8.
+    const QByteArray native = FileNameToBytes(folder);
+    std::vector<QByteArray> names;
+    if (DIR* dir = ::opendir(native.constData())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            const QByteArray name(entry->d_name);
+            if (name != "." && name != ".." && (includeHidden || !name.startsWith('.')))
+                names.push_back(name);
+        }
+        ::closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
     int count = 0;
-    const QFileInfoList entries = dir.entryInfoList(filters, QDir::NoSort);
-    for (const QFileInfo& entry : entries) {
+    for (const QByteArray& bytes : names) {
         if (Cancelled(control))
             break;
-        const QString name = entry.fileName();
-        if (IsChildFolderEntry(entry, includeHidden)) {
+        const QString name = FileNameFromBytes(bytes);
+        const QByteArray path = native + bytes;
+        struct stat link {};
+        if (::lstat(path.constData(), &link) != 0)
+            continue;
+        if (S_ISDIR(link.st_mode)) {
             if (!recursive)
                 continue;
-            const QString sub = folder + name + u'/';
             if (control && control->status)
                 control->status(QStringLiteral("Reading directory:\n\"%1\"").arg((folder + name).left(259)));
-            count += Walk(sub, patterns, recursive, includeHidden, paths, control);
-        } else if (IsFileEntry(entry, includeHidden) && patterns.Matches(name)) {
+            count += Walk(folder + name + u'/', patterns, recursive, includeHidden, paths, control);
+            continue;
+        }
+        if (!patterns.Matches(name))
+            continue;
+        struct stat target {};
+        const bool found = ::stat(path.constData(), &target) == 0;
+        if (found && S_ISREG(target.st_mode)) {
             ++count;
             if (paths)
                 paths->append(folder + name);
+        } else if ((!found || !S_ISDIR(target.st_mode)) && control && control->notRegular) {
+            control->notRegular->append(folder + name);
         }
     }
     return count;

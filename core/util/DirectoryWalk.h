@@ -12,6 +12,9 @@ struct DirectoryWalkControl {
     const std::atomic<bool>* cancel = nullptr;
     // Receives "Reading directory:\n\"<folder>\"" before each sub-folder is walked.
     std::function<void(const QString&)> status;
+    // Receives the paths of entries whose names match but that are no regular files (FIFOs, sockets,
+    // devices, broken links), which are not counted.
+    QStringList* notRegular = nullptr;
 };
 
 // True when the name matches one of the ";"-separated wildcard patterns ("*" any run, "?" one character,
@@ -30,6 +33,7 @@ bool HaveChildFolder(const QString& folder, bool includeHidden);
 // Counts the files in the folder (and, when recursive, in its sub-folders) that match the pattern list,
 // appending each one's path to the list when one is given. Only IsChildFolderEntry folders are entered
 // and only IsFileEntry files counted, so links to folders are never followed and FIFOs never opened; a
-// folder that cannot be listed counts as empty.
+// folder that cannot be listed counts as empty. Names are read as bytes: one that is not UTF-8 is carried
+// as FileNameFromBytes gives it.
 int ReadDirectoryTree(const QString& folder, const QString& patterns, bool recursive, bool includeHidden,
                       QStringList* paths = nullptr, const DirectoryWalkControl* control = nullptr);

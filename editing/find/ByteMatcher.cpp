@@ -5,6 +5,7 @@
 #include "core/util/StringHelpers.h"
 #include "editing/find/FindResultBatch.h"
 #include "editing/find/LiteralSearch.h"
+#include "editing/find/TextLines.h"
 
 #include <algorithm>
 #include <array>
@@ -32,48 +33,6 @@ std::array<bool, 256> DefaultWordChars()
         word[static_cast<std::size_t>(c)] = ClassOf(static_cast<unsigned char>(c)) == CharClass::Word;
     return word;
 }
-
-// The block's lines, found once per block; lines end after LF.
-class BlockLines : public RegexMatcher::Lines {
-public:
-    BlockLines(const char* data, std::size_t size) : m_data(data), m_size(static_cast<std::ptrdiff_t>(size))
-    {
-        m_starts.push_back(0);
-        for (const char* p = data; (p = static_cast<const char*>(std::memchr(p, '\n', size - static_cast<std::size_t>(p - data)))) != nullptr;) {
-            ++p;
-            m_starts.push_back(p - data);
-        }
-    }
-    std::ptrdiff_t Start(std::ptrdiff_t pos) const override
-    {
-        return *(std::upper_bound(m_starts.begin(), m_starts.end(), pos) - 1);
-    }
-    std::ptrdiff_t ContentEnd(std::ptrdiff_t lineStart) const override
-    {
-        std::ptrdiff_t end = NextStart(lineStart);
-        if (end > lineStart && m_data[end - 1] == '\n')
-            --end;
-        if (end > lineStart && m_data[end - 1] == '\r')
-            --end;
-        return end;
-    }
-    std::ptrdiff_t Next(std::ptrdiff_t lineStart) const override
-    {
-        const auto next = std::upper_bound(m_starts.begin(), m_starts.end(), lineStart);
-        return next == m_starts.end() ? -1 : *next;
-    }
-
-private:
-    std::ptrdiff_t NextStart(std::ptrdiff_t lineStart) const
-    {
-        const auto next = std::upper_bound(m_starts.begin(), m_starts.end(), lineStart);
-        return next == m_starts.end() ? m_size : *next;
-    }
-
-    const char* m_data;
-    std::ptrdiff_t m_size;
-    std::vector<std::ptrdiff_t> m_starts;
-};
 
 } // namespace
 
@@ -128,7 +87,7 @@ std::size_t ByteMatcher::ForEach(const char* data, std::size_t size, const OnMat
     if (m_regex) {
         if (!m_matcher)
             return 0;
-        const BlockLines lines(data, size);
+        const TextLines lines(data, static_cast<std::ptrdiff_t>(size));
         RegexMatcher::Text text;
         text.data = data;
         text.length = static_cast<std::ptrdiff_t>(size);
@@ -164,23 +123,15 @@ std::size_t ByteMatcher::ForEach(const char* data, std::size_t size, const OnMat
 
 std::size_t ByteMatcher::ListLines(const char* data, std::size_t size, FileMatches& file) const
 {
-    // Lines are counted on from the last match, so the whole block is read once.
-    std::size_t line = 0;
-    std::size_t counted = 0;     // line is the number of the line holding this position
-    std::size_t lineStart = 0;
-    std::size_t listedEnd = 0;   // end of the last line listed; a match before it is on that line
+    const TextLines lines(data, static_cast<std::ptrdiff_t>(size));
+    std::ptrdiff_t listedEnd = 0; // end of the last line listed; a match before it is on that line
     const std::size_t found = ForEach(data, size, [&](std::size_t start, std::size_t) {
-        if (start < listedEnd)
+        const auto at = static_cast<std::ptrdiff_t>(start);
+        if (at < listedEnd)
             return true;
-        for (const char* p = data + counted; (p = static_cast<const char*>(std::memchr(p, '\n', start - static_cast<std::size_t>(p - data)))) != nullptr;) {
-            ++line;
-            ++p;
-            lineStart = static_cast<std::size_t>(p - data);
-        }
-        counted = start;
-        const void* eol = std::memchr(data + start, '\n', size - start);
-        listedEnd = eol != nullptr ? static_cast<std::size_t>(static_cast<const char*>(eol) - data) + 1 : size;
-        file.lines.push_back({static_cast<int>(line), QByteArray(data + lineStart, static_cast<qsizetype>(listedEnd - lineStart))});
+        const std::ptrdiff_t lineStart = lines.Start(at);
+        listedEnd = lines.End(lineStart);
+        file.lines.push_back({static_cast<int>(lines.LineOf(at)), QByteArray(data + lineStart, listedEnd - lineStart)});
         return true;
     });
     file.matchCount += static_cast<int>(found);

@@ -4,6 +4,7 @@
 #include "core/search/FindOptions.h"
 #include "core/util/StringHelpers.h"
 #include "editing/find/LiteralSearch.h"
+#include "editing/find/TextLines.h"
 
 #include <QChar>
 #include <QString>
@@ -84,51 +85,6 @@ char32_t CharacterBefore(const char* data, Pos length, Pos pos)
 // Sequences of characters that fold to ASCII letters (ſ, ß, ẞ, the Kelvin sign and the Latin ligatures):
 // with them in the text an ASCII pattern ignoring case may match more than ASCII letters.
 const char* const kFoldsToAscii[] = {"\xC5\xBF", "\xC3\x9F", "\xE1\xBA\x9E", "\xE2\x84\xAA", "\xEF\xAC"};
-
-// The document's lines as Scintilla counts them: a line ends after LF, after CR LF or after a lone CR.
-class DocumentLines : public RegexMatcher::Lines {
-public:
-    DocumentLines(const char* data, Pos length) : m_data(data), m_length(length)
-    {
-        m_starts.push_back(0);
-        const bool hasCr = std::memchr(data, '\r', static_cast<std::size_t>(length)) != nullptr;
-        if (!hasCr) {
-            for (const char* p = data; (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(data + length - p)))) != nullptr;)
-                m_starts.push_back(++p - data);
-            return;
-        }
-        for (Pos i = 0; i < length; ++i) {
-            if (data[i] == '\n' || (data[i] == '\r' && (i + 1 >= length || data[i + 1] != '\n')))
-                m_starts.push_back(i + 1);
-        }
-    }
-    Pos Start(Pos pos) const override { return *(std::upper_bound(m_starts.begin(), m_starts.end(), pos) - 1); }
-    Pos ContentEnd(Pos lineStart) const override
-    {
-        Pos end = NextOrEnd(lineStart);
-        if (end > lineStart && m_data[end - 1] == '\n')
-            --end;
-        if (end > lineStart && m_data[end - 1] == '\r')
-            --end;
-        return end;
-    }
-    Pos Next(Pos lineStart) const override
-    {
-        const auto next = std::upper_bound(m_starts.begin(), m_starts.end(), lineStart);
-        return next == m_starts.end() ? -1 : *next;
-    }
-
-private:
-    Pos NextOrEnd(Pos lineStart) const
-    {
-        const Pos next = Next(lineStart);
-        return next < 0 ? m_length : next;
-    }
-
-    const char* m_data;
-    Pos m_length;
-    std::vector<Pos> m_starts;
-};
 
 } // namespace
 
@@ -239,7 +195,7 @@ bool DocumentScanner::Scan(const char* data, Pos length, Pos from, Pos to, bool 
         }
     }
     if ((m_regex || nextLine) && m_lines == nullptr)
-        m_lines = std::make_unique<DocumentLines>(data, length);
+        m_lines = std::make_unique<TextLines>(data, length);
     const RegexMatcher::Lines* lines = m_lines.get();
     const auto lineAfter = [lines, to](Pos start) {
         const Pos next = lines->Next(lines->Start(start));

@@ -19,9 +19,17 @@ struct FileMatches {
     std::vector<MatchedLine> lines;
 };
 
-// What one panel notification carries (code 50026 with a pointer to it): whole files, in search order.
+// A file a folder search left out, and why ("binary", "too large", "unreadable").
+struct SkippedFile {
+    QString path;
+    QString reason;
+};
+
+// What one panel notification carries (code 50026 with a pointer to it): whole files, in search order, and
+// the files left out since the last batch.
 struct FindResultBatch {
     std::vector<FileMatches> files;
+    std::vector<SkippedFile> skipped;
     int LineCount() const
     {
         int lines = 0;
@@ -36,6 +44,7 @@ class FileResultSink {
 public:
     virtual ~FileResultSink() = default;
     virtual void AddFile(FileMatches&& file) = 0;
+    virtual void AddSkipped(SkippedFile&& file) { (void)file; }
     // Delivers what is still held back; called when the search ends.
     virtual void Flush() {}
 };

@@ -74,6 +74,7 @@ void CFindResultDocker::Start(bool keep, bool multiFile)
             doc->m_highlights.clear();
     }
     view.ClearAll();
+    m_skipped.clear();
     m_headerPosition = 0;
     m_lastLine = -1;
     m_done = false;
@@ -99,6 +100,7 @@ void CFindResultDocker::AddHeader(const QString& path, int count)
 void CFindResultDocker::AddBatch(const FindResultBatch& batch, bool deferred)
 {
     CFindResultView& view = GetView();
+    m_skipped.insert(m_skipped.end(), batch.skipped.begin(), batch.skipped.end());
     std::vector<const FileMatches*> shown;
     for (const FileMatches& file : batch.files) {
         if (deferred) {
@@ -140,6 +142,7 @@ void CFindResultDocker::End(int skipped)
 {
     CFindResultView& view = GetView();
     WriteMatchedLines();
+    view.AppendSkipped(m_skipped);
     view.setUpdatesEnabled(true);
     view.SetSel(0, 0);
     view.UpdateLineNumberWidth();

@@ -5,6 +5,7 @@
 #include "controls/docking/MyDockContainer.h"
 #include "controls/docking/MyDocker.h"
 #include "core/search/FindOptions.h"
+#include "editing/find/FindResultBatch.h"
 #include "editing/find/FindResultView.h"
 
 #include <set>
@@ -47,13 +48,14 @@ public:
 private:
     void Start(bool keep, bool multiFile);
     void AddHeader(const QString& path, int count);
-    void AddBatch(const struct FindResultBatch& batch, bool deferred);
+    void AddBatch(const FindResultBatch& batch, bool deferred);
     void WriteMatchedLines();
     void End(int skipped);
 
     CFindResultDockContainer m_container;
     std::vector<FindOptions> m_searches;
     std::set<int> m_matchedLines;
+    std::vector<SkippedFile> m_skipped; // listed after the results when the search ends
     sptr_t m_headerPosition = 0;
     int m_lastLine = -1;
     bool m_done = false;

@@ -5,6 +5,7 @@
 #include "core/services/IMainFrame.h"
 #include "core/services/Services.h"
 #include "editing/find/FindResultBatch.h"
+#include "platform/FileNameBytes.h"
 
 #include <algorithm>
 
@@ -50,13 +51,12 @@ void CFindResultView::ClearAll()
     SendEditor(SCI_SETREADONLY, 1);
     SendEditor(SCI_GOTOPOS, 0);
     m_headers.clear();
+    m_skippedSection = -1;
 }
 
 QByteArray CFindResultView::HeaderText(const QString& path)
 {
-    QString shown = path;
-    shown.replace(u'\r', QStringLiteral("\\r")).replace(u'\n', QStringLiteral("\\n"));
-    return shown.toUtf8() + "\r\n";
+    return ShownFileName(path).toUtf8() + "\r\n";
 }
 
 void CFindResultView::MarkHeader(sptr_t line, const QString& path)
@@ -127,6 +127,18 @@ void CFindResultView::AppendFiles(const std::vector<const FileMatches*>& files)
     }
 }
 
+void CFindResultView::AppendSkipped(const std::vector<SkippedFile>& files)
+{
+    if (files.empty())
+        return;
+    QByteArray text = QStringLiteral("%1 files not searched:\r\n").arg(files.size()).toUtf8();
+    for (const SkippedFile& file : files)
+        text += QStringLiteral("%1 (%2)\r\n").arg(ShownFileName(file.path), file.reason).toUtf8();
+    m_skippedSection = AppendText(text);
+    MarkHeader(m_skippedSection, QString());
+    SendEditor(SCI_MARGINSETTEXT, static_cast<uptr_t>(m_skippedSection), "Skipped:");
+}
+
 void CFindResultView::AppendFile(const FileMatches& file)
 {
     AppendFiles({&file});
@@ -148,8 +160,10 @@ QStringList CFindResultView::HeaderPaths()
 {
     QStringList paths;
     for (sptr_t line = SendEditor(SCI_MARKERNEXT, 0, kHeaderMask); line >= 0;
-         line = SendEditor(SCI_MARKERNEXT, static_cast<uptr_t>(line + 1), kHeaderMask))
-        paths.append(FileOfLine(line));
+         line = SendEditor(SCI_MARKERNEXT, static_cast<uptr_t>(line + 1), kHeaderMask)) {
+        if (line != m_skippedSection)
+            paths.append(FileOfLine(line));
+    }
     return paths;
 }
 
@@ -253,7 +267,10 @@ void CFindResultView::RefreshIndicators()
             options.wholeWord = search.wholeWord;
             options.regExp = search.regex;
             ClearIndicator(search.hitIndicator, 0);
-            for (sptr_t line = LineFromPosition(start); line <= LineFromPosition(end); ++line) {
+            sptr_t last = LineFromPosition(end);
+            if (m_skippedSection >= 0)
+                last = std::min(last, m_skippedSection - 1);
+            for (sptr_t line = LineFromPosition(start); line <= last; ++line) {
                 if (!HasMarker(line, TextViewIds::MarkerFindHeader))
                     MarkAll(text, options, search.hitIndicator, PositionFromLine(line), LineEndPosition(line));
             }

@@ -9,6 +9,7 @@
 #include <vector>
 
 struct FileMatches;
+struct SkippedFile;
 
 class CFindResultView : public CSimpleEditView {
     Q_OBJECT
@@ -35,6 +36,9 @@ public:
     // Appends a file: its header, then its lines.
     void AppendFile(const FileMatches& file);
     void AppendFiles(const std::vector<const FileMatches*>& files);
+    // Appends a last section listing the files left out, each with its reason, under a header of its own
+    // that opens nothing.
+    void AppendSkipped(const std::vector<SkippedFile>& files);
 
     // The path of the header at or above the line; empty when none.
     QString FileOfLine(sptr_t line);
@@ -67,6 +71,7 @@ private:
         QString path;
     };
     std::vector<Header> m_headers;
+    sptr_t m_skippedSection = -1; // the line of the skipped files' header; -1 none
     OpenHit m_openHit;
     const std::vector<FindOptions>* m_searches = nullptr;
 };

@@ -7,12 +7,16 @@
 #include "core/util/DirectoryWalk.h"
 #include "editing/find/ByteMatcher.h"
 #include "editing/find/FindResultBatch.h"
+#include "platform/FileNameBytes.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QStringList>
 
 #include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -65,15 +69,20 @@ bool FolderSearch::Cancelled() const
 FolderSearch::FileText FolderSearch::ReadText(const QString& path, qint64 maxSize, QByteArray& text)
 {
     text.clear();
-    const QFileInfo info(path);
-    if (!info.isFile())
+    // Opened by the name's bytes, without blocking on a FIFO put in the file's place.
+    const int fd = ::open(FileNameToBytes(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return FileText::Unreadable;
-    if (maxSize > 0 && info.size() > maxSize)
+    QFile file;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return FileText::Unreadable;
+    }
+    const qint64 size = info.st_size;
+    if (maxSize > 0 && size > maxSize)
         return FileText::TooLarge;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return FileText::Unreadable;
-    QByteArray bytes = file.read(maxSize > 0 ? maxSize + 1 : info.size() + 1);
+    QByteArray bytes = file.read(maxSize > 0 ? maxSize + 1 : size + 1);
     if (maxSize > 0 && bytes.size() > maxSize)
         return FileText::TooLarge;   // grew since it was measured
     if (StartsWith(bytes, "\xEF\xBB\xBF", 3)) {
@@ -92,6 +101,15 @@ FolderSearch::FileText FolderSearch::ReadText(const QString& path, qint64 maxSiz
     return FileText::Text;
 }
 
+void FolderSearch::Skip(QString path, FileText why)
+{
+    ++m_filesSkipped;
+    const QString reason = why == FileText::Binary ? QStringLiteral("binary")
+        : why == FileText::TooLarge                ? QStringLiteral("too large")
+                                                   : QStringLiteral("unreadable");
+    m_sink.AddSkipped({std::move(path), reason});
+}
+
 int FolderSearch::Run()
 {
     ByteMatcher matcher;
@@ -105,6 +123,8 @@ int FolderSearch::Run()
     std::atomic<bool> walkCancelled{Cancelled()};
     DirectoryWalkControl walk;
     walk.cancel = &walkCancelled;
+    QStringList notRegular;
+    walk.notRegular = &notRegular;
     walk.status = [this, &walkCancelled](const QString& text) {
         if (m_progress)
             m_progress->SetStatusText(text);
@@ -115,6 +135,8 @@ int FolderSearch::Run()
         m_progress->SetRange(0, 0, static_cast<int>(paths.size()));
         m_progress->SetTitle(QStringLiteral("Searching..."));
     }
+    for (QString& path : notRegular)
+        Skip(std::move(path), FileText::Unreadable);
     int done = 0;
     for (const QString& path : paths) {
         if (Cancelled())
@@ -125,7 +147,7 @@ int FolderSearch::Run()
         const bool open = m_openText && m_openText(path, text);
         const FileText read = open ? FileText::Text : ReadText(path, m_maxFileSize, text);
         if (read != FileText::Text) {
-            ++m_filesSkipped;
+            Skip(path, read);
         } else {
             ++m_filesSearched;
             FileMatches file;

@@ -42,7 +42,7 @@ public:
 
     int FilesSearched() const { return m_filesSearched; }
     int FilesWithMatches() const { return m_filesWithMatches; }
-    // Binary, too large or unreadable files left out.
+    // Binary, too large or unreadable files left out; each also goes to the sink with its reason.
     int FilesSkipped() const { return m_filesSkipped; }
     int TotalMatches() const { return m_totalMatches; }
 
@@ -52,6 +52,8 @@ public:
 
 private:
     bool Cancelled() const;
+    // Counts the file as left out and tells the sink why.
+    void Skip(QString path, FileText why);
 
     FindOptions m_options;
     FileResultSink& m_sink;

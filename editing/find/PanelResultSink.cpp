@@ -14,13 +14,19 @@ void PanelResultSink::AddFile(FileMatches&& file)
         Flush();
 }
 
+void PanelResultSink::AddSkipped(SkippedFile&& file)
+{
+    m_batch.skipped.push_back(std::move(file));
+}
+
 void PanelResultSink::Flush()
 {
-    if (m_batch.files.empty())
+    if (m_batch.files.empty() && m_batch.skipped.empty())
         return;
     // The panel has taken the batch when the call returns.
     Services::Frame().NotifyPanel(PanelFindResult, NotifyAddMatch, reinterpret_cast<CDocument*>(&m_batch), 0);
     m_batch.files.clear();
+    m_batch.skipped.clear();
     m_lines = 0;
 }
 

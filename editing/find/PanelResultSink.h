@@ -10,6 +10,7 @@ public:
     static constexpr int kBatchLines = 4096;
 
     void AddFile(FileMatches&& file) override;
+    void AddSkipped(SkippedFile&& file) override;
     void Flush() override;
 
 private:

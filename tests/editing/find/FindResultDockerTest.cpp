@@ -6,6 +6,7 @@
 #include "core/textview/TextEditView.h"
 #include "editing/find/FindResultBatch.h"
 #include "editing/find/FindResultDocker.h"
+#include "platform/FileNameBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -162,6 +163,43 @@ TEST_F(ResultPanel, OpenHitWithLineBreakInPath)
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[0], std::make_tuple(QString("/t/odd\nname.txt"), 119, 4, 10));
     EXPECT_EQ(opened[1], std::make_tuple(QString("/t/b.txt"), 0, 0, 6));
+}
+
+TEST_F(ResultPanel, ByteNamesAndSkippedFilesAfterTheResults)
+{
+    std::vector<std::tuple<QString, int, int, int>> opened;
+    View().SetOpenHit([&](const QString& path, int line, int anchor, int caret) { opened.emplace_back(path, line, anchor, caret); });
+    const QString latin1 = FileNameFromBytes("/t/caf\xE9.txt");
+    const FindOptions options = Search("needle");
+    Notify(NotifyClearResults, 0, 1);
+    Notify(NotifySearchFinished, Word(&options));
+    FindResultBatch batch;
+    batch.files.push_back(File("", {{2, "x needle\r"}}));
+    batch.files.back().path = latin1;
+    batch.files.push_back(File("/t/b.txt", {{0, "needle"}}));
+    batch.skipped = {{"/t/needle.bin", "binary"}, {FileNameFromBytes("/t/\xFF.txt"), "too large"}};
+    Notify(NotifyAddMatch, Word(&batch));
+    Notify(NotifySearchEnded, 2);
+    // Every row one line; the skipped files come last under a header of their own.
+    EXPECT_EQ(Text(), "/t/caf\\xE9.txt\r\nx needle\r/t/b.txt\r\nneedle\r\n"
+                      "2 files not searched:\r\n/t/needle.bin (binary)\r\n/t/\\xFF.txt (too large)\r\n");
+    const std::vector<std::string> margins{"File:", "3", "File:", "1", "Skipped:", "", ""};
+    for (std::size_t line = 0; line < margins.size(); ++line)
+        EXPECT_EQ(Margin(static_cast<sptr_t>(line)), margins[line]) << line;
+    EXPECT_EQ(docker.GetResultFiles(), QStringList({latin1, "/t/b.txt"}));
+
+    View().RefreshIndicators();
+    EXPECT_TRUE(View().OpenHitAt(View().PositionFromLine(1) + 3));
+    EXPECT_TRUE(View().OpenHitAt(View().PositionFromLine(3) + 1));
+    EXPECT_FALSE(View().HasIndicatorAt(View().PositionFromLine(5) + 4, 11)); // paths of skipped files are no hits
+    EXPECT_FALSE(View().OpenHitAt(View().PositionFromLine(5) + 4));
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0], std::make_tuple(latin1, 2, 2, 8));
+    EXPECT_EQ(opened[1], std::make_tuple(QString("/t/b.txt"), 0, 0, 6));
+    // Folding the last file leaves the skipped files shown.
+    View().ToggleFold(2);
+    EXPECT_FALSE(Visible(3));
+    EXPECT_TRUE(Visible(5));
 }
 
 TEST_F(ResultPanel, FoldAndManyLines)

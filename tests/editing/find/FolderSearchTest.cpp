@@ -3,13 +3,16 @@
 #include "editing/find/ByteMatcher.h"
 #include "editing/find/FindResultBatch.h"
 #include "editing/find/FolderSearch.h"
+#include "platform/FileNameBytes.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <map>
 #include <string>
@@ -62,6 +65,28 @@ TEST(ByteMatcher, Matches)
         EXPECT_EQ(Matches(Options(c.find, c.matchCase, c.wholeWord, c.regex), c.text), c.expected) << c.find;
 }
 
+TEST(ByteMatcher, ListLinesEndLinesAtCrLfAndCr)
+{
+    // Lines end as in the editor; each listed line holds its own line end and nothing after it.
+    struct Case { const char* name; std::string text; std::vector<std::pair<int, QByteArray>> expected; };
+    const Case cases[] = {
+        {"LF", "a\nx 1\nb\nx 2\n", {{1, "x 1\n"}, {3, "x 2\n"}}},
+        {"CR LF", "a\r\nx 1\r\nb\r\nx 2", {{1, "x 1\r\n"}, {3, "x 2"}}},
+        {"CR", "a\rx 1\rb\rx 2\r", {{1, "x 1\r"}, {3, "x 2\r"}}},
+        {"mixed", "a\r\nx 1\rb\n\rx 2", {{1, "x 1\r"}, {4, "x 2"}}},
+    };
+    ByteMatcher matcher;
+    ASSERT_TRUE(matcher.Compile(Options("x", true, false, false)));
+    for (const Case& c : cases) {
+        FileMatches file;
+        matcher.ListLines(c.text.data(), c.text.size(), file);
+        std::vector<std::pair<int, QByteArray>> lines;
+        for (const MatchedLine& line : file.lines)
+            lines.emplace_back(line.line, line.text);
+        EXPECT_EQ(lines, c.expected) << c.name;
+    }
+}
+
 TEST(ByteMatcher, LongPatternAndErrors)
 {
     // A pattern longer than 1,024 characters is searched whole.
@@ -94,6 +119,7 @@ TEST(ByteMatcher, ListLinesOncePerLine)
 class RecordingSink : public FileResultSink {
 public:
     void AddFile(FileMatches&& file) override { files.push_back(std::move(file)); }
+    void AddSkipped(SkippedFile&& file) override { skipped[file.path] = file.reason; }
     void Flush() override { ++flushes; }
     // Relative path -> 1-based numbers of the matched lines.
     std::map<QString, std::vector<int>> Lines(const QString& root) const
@@ -107,6 +133,7 @@ public:
         return lines;
     }
     std::vector<FileMatches> files;
+    std::map<QString, QString> skipped; // path -> reason
     int flushes = 0;
 };
 
@@ -175,8 +202,16 @@ TEST_F(FolderTree, PatternsSubFoldersAndHazards)
     FolderSearch search = Search(sink, "*.*", true);
     EXPECT_EQ(search.Run(), getuid() == 0 ? 8 : 7);
     EXPECT_EQ(search.FilesWithMatches(), getuid() == 0 ? 7 : 6);
-    // The binary and the large file; the FIFO and the dangling link are no files at all.
-    EXPECT_EQ(search.FilesSkipped(), getuid() == 0 ? 2 : 3);
+    // The binary and the large file; the FIFO and the dangling link cannot be read as files.
+    std::map<QString, QString> skipped{{"bin.dat", "binary"}, {"big.txt", "too large"}, {"sub/pipe.txt", "unreadable"},
+                                       {"dangling.txt", "unreadable"}};
+    if (getuid() != 0)
+        skipped.emplace("locked.txt", "unreadable");
+    EXPECT_EQ(search.FilesSkipped(), static_cast<int>(skipped.size()));
+    std::map<QString, QString> reported;
+    for (const auto& [path, reason] : sink.skipped)
+        reported[QDir(m_dir.path()).relativeFilePath(path)] = reason;
+    EXPECT_EQ(reported, skipped);
     // Converted text: the Latin-1 line reads as UTF-8.
     for (const FileMatches& file : sink.files) {
         EXPECT_FALSE(file.path.contains("//")) << file.path.toStdString();
@@ -184,6 +219,40 @@ TEST_F(FolderTree, PatternsSubFoldersAndHazards)
             EXPECT_EQ(file.lines[0].text, "café needle\n");
         }
     }
+}
+
+TEST(FolderSearch, LineEndsAndANameThatIsNotUtf8)
+{
+    QTemporaryDir dir;
+    const QByteArray needles[] = {"a\rneedle\rb\rneedle c\r", "a\r\nneedle\r\nb\r\nneedle c", "a\nneedle\nb\nneedle c\n"};
+    TestSupport::WriteFile(dir.filePath("cr.txt"), needles[0]);
+    TestSupport::WriteFile(dir.filePath("crlf.txt"), needles[1]);
+    TestSupport::WriteFile(dir.filePath("lf.txt"), needles[2]);
+    // A Latin-1 name, made with its raw bytes.
+    const QByteArray rawName = QFile::encodeName(dir.path()) + "/caf\xE9.txt";
+    const int fd = ::open(rawName.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, needles[0].constData(), static_cast<std::size_t>(needles[0].size())), needles[0].size());
+    ::close(fd);
+
+    FindOptions options = Options("needle", true, true, false);
+    options.folder = dir.path();
+    RecordingSink sink;
+    FolderSearch search(options, sink);
+    EXPECT_EQ(search.Run(), 8);
+    EXPECT_TRUE(sink.skipped.empty());
+    std::map<QByteArray, std::vector<std::pair<int, QByteArray>>> found; // by the name's bytes
+    for (const FileMatches& file : sink.files) {
+        auto& lines = found[FileNameToBytes(file.path)];
+        for (const MatchedLine& line : file.lines)
+            lines.emplace_back(line.line, line.text);
+    }
+    using Lines = std::vector<std::pair<int, QByteArray>>;
+    const QByteArray root = QFile::encodeName(dir.path()) + "/";
+    const Lines cr{{1, "needle\r"}, {3, "needle c\r"}};
+    EXPECT_EQ(found, (std::map<QByteArray, Lines>{{root + "cr.txt", cr}, {root + "crlf.txt", {{1, "needle\r\n"}, {3, "needle c"}}},
+                                                  {root + "lf.txt", {{1, "needle\n"}, {3, "needle c\n"}}}, {rawName, cr}}));
+    ::unlink(rawName.constData()); // QTemporaryDir cannot see the name to remove it
 }
 
 TEST_F(FolderTree, OpenDocumentsAndLimits)

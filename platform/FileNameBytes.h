@@ -1,0 +1,13 @@
+// File names as the system stores them, bytes, carried in a QString: bytes that are not UTF-8 become lone
+// surrogates U+DC80 to U+DCFF (as Python's "surrogateescape"), so every name survives the round trip.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The name's bytes as text: UTF-8 decoded, every other byte escaped.
+QString FileNameFromBytes(const QByteArray& bytes);
+// The bytes a name stands for: the escaped bytes as they were, the rest in UTF-8.
+QByteArray FileNameToBytes(const QString& name);
+// The name for showing on one line: escaped bytes as "\xHH", line breaks as "\r" and "\n".
+QString ShownFileName(const QString& name);
