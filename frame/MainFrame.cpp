@@ -238,9 +238,10 @@ void CMainFrame::RegisterHandlers()
     RegisterTabCommands(m_router, *m_tabGroups);
     RegisterFindCommands(*this);
     RegisterNavigationCommands(m_router, m_history);
-    // Until saving has its own road, a titled document is written in place; an untitled one is not.
+    // "Yes" before a switch saves as File > Save does: Save As for an untitled document, the hex
+    // view's bytes in hex mode.
     RegisterSplitCommands(m_router, [this] { return GetActiveDocument(); },
-                          HexSwitchHost{[](CDocument& doc) { return !doc.IsUntitled() && doc.Save() == 1; },
+                          HexSwitchHost{[this](CDocument& doc) { return m_docs->SaveDocument(&doc) == 1; },
                                         [this](CDocument* doc) { m_history.RemoveDocument(doc); }});
     on(FullScreen, [this] {
         m_fullScreen = !m_fullScreen;

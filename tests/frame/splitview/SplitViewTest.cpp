@@ -5,6 +5,7 @@
 #include "core/services/ServiceScope.h"
 #include "core/settings/AppSettings.h"
 #include "frame/MainFrame.h"
+#include "frame/documents/DocumentManager.h"
 #include "tests/frame/EmptyFrameTest.h"
 #include "frame/splitview/SplitView.h"
 #include "tests/support/TestSupport.h"
@@ -70,44 +71,66 @@ TEST_F(SplitViews, SplittingSharesTheTextAndKeepsItsState)
     EXPECT_EQ(upper->GetTextRange(0, upper->GetLength()), QStringLiteral("typed before the split++++"));
 }
 
-TEST_F(SplitViews, SwitchingToHexAsksAndKeepsUnsavedText)
+TEST_F(SplitViews, SwitchingModesAsksAndKeepsUnsavedText)
 {
+    enum Start { Titled, Untitled, TitledHex };
     enum Fault { None, SaveFails, FileGone };
     const struct {
         const char* name;
-        bool untitled;
+        Start start;
         bool modified;
         int answer;
         Fault fault;
-        bool hexAfter;
+        const char* saveAsName;  // what Save As is answered with; null cancels it
+        bool switched;
         bool modifiedAfter;
         const char* fileAfter;
     } cases[] = {
-        {"unmodified: no question", false, false, -1, None, true, false, "on disk"},
-        {"modified, Yes: saved, then hex", false, true, Platform::IdYes, None, true, false, "typed"},
-        {"modified, No: hex of the file", false, true, Platform::IdNo, None, true, false, "on disk"},
-        {"modified, Cancel: no change", false, true, Platform::IdCancel, None, false, true, "on disk"},
-        {"untitled, No: no change", true, true, Platform::IdNo, None, false, true, nullptr},
-        {"untitled, Yes: cannot be saved here", true, true, Platform::IdYes, None, false, true, nullptr},
-        {"Yes with a failing save: stays text and modified", false, true, Platform::IdYes, SaveFails, false, true, "on disk"},
-        {"a failing load: old mode, still modified", false, true, Platform::IdNo, FileGone, false, true, nullptr},
+        {"unmodified: no question", Titled, false, -1, None, nullptr, true, false, "on disk"},
+        {"modified, Yes: saved, then hex", Titled, true, Platform::IdYes, None, nullptr, true, false, "typed"},
+        {"modified, No: hex of the file", Titled, true, Platform::IdNo, None, nullptr, true, false, "on disk"},
+        {"modified, Cancel: no change", Titled, true, Platform::IdCancel, None, nullptr, false, true, "on disk"},
+        {"untitled, No: no change", Untitled, true, Platform::IdNo, None, nullptr, false, true, nullptr},
+        {"untitled, Yes: Save As, then hex of the saved file", Untitled, true, Platform::IdYes, None, "named.txt", true,
+         false, "typed"},
+        {"untitled, Yes, Save As cancelled: no change", Untitled, true, Platform::IdYes, None, nullptr, false, true,
+         nullptr},
+        {"Yes with a failing save: stays text and modified", Titled, true, Platform::IdYes, SaveFails, nullptr, false,
+         true, "on disk"},
+        {"a failing load: old mode, still modified", Titled, true, Platform::IdNo, FileGone, nullptr, false, true, nullptr},
+        {"hex, modified, Yes: the bytes saved, then text", TitledHex, true, Platform::IdYes, None, nullptr, true, false,
+         "typedsk"},
+        {"hex, Yes with a failing save: stays hex and modified", TitledHex, true, Platform::IdYes, SaveFails, nullptr,
+         false, true, "on disk"},
     };
     for (const auto& c : cases) {
         SetUp();
         SCOPED_TRACE(c.name);
+        int saveAsOffered = 0;
+        frame->Documents().SetSavePathChooser([&](CDocument&, QString&) {
+            ++saveAsOffered;
+            return c.saveAsName != nullptr ? folder.FilePath(QString::fromLatin1(c.saveAsName)) : QString();
+        });
         CDocument* doc = nullptr;
-        if (c.untitled) {
+        if (c.start == Untitled) {
             frame->NewFile();
             doc = frame->GetActiveDocument();
         } else {
             doc = Open(QStringLiteral("switch.txt"), "on disk");
         }
         ASSERT_NE(doc, nullptr);
-        const QString path = doc->GetPathName();
-        doc->GetSplitView(0)->GetTextView()->SetText(QStringLiteral("typed"));
+        const bool fromHex = c.start == TitledHex;
+        CSplitView* split = doc->GetSplitView(0);
+        if (fromHex) {
+            Trigger(HexMode);
+            ASSERT_TRUE(doc->IsHexMode());
+            split->FindHexView()->SetData(0, "typed");
+        } else {
+            split->GetTextView()->SetText(QStringLiteral("typed"));
+        }
         doc->SetModified(c.modified);
         if (c.fault == FileGone)
-            QFile::remove(path);
+            QFile::remove(doc->GetPathName());
         TestSupport::MessageCapture answers(c.answer);
         {
             std::unique_ptr<TestSupport::FileSizeLimit> limit;
@@ -115,26 +138,35 @@ TEST_F(SplitViews, SwitchingToHexAsksAndKeepsUnsavedText)
                 limit = std::make_unique<TestSupport::FileSizeLimit>(2);
             Trigger(HexMode);
         }
+        const QString path = doc->GetPathName();
         EXPECT_EQ(answers.Messages().empty(), c.answer == -1) << answers.Texts().join(u'|').toStdString();
-        EXPECT_EQ(doc->IsHexMode(), c.hexAfter);
+        // A failed save stays with its own message after the question.
+        if (c.fault == SaveFails) {
+            EXPECT_EQ(answers.Messages().size(), 2u) << answers.Texts().join(u'|').toStdString();
+        }
+        EXPECT_EQ(saveAsOffered, c.start == Untitled && c.answer == Platform::IdYes ? 1 : 0);
+        const bool hexAfter = fromHex != c.switched;
+        EXPECT_EQ(doc->IsHexMode(), hexAfter);
         EXPECT_EQ(doc->IsModified(), c.modifiedAfter);
-        EXPECT_EQ(frame->GetCommandAction(HexMode)->isChecked(), c.hexAfter);
-        CSplitView* split = doc->GetSplitView(0);
-        EXPECT_EQ(split->ShownView(), c.hexAfter ? CSplitView::HexKind : CSplitView::TextKind);
+        EXPECT_EQ(frame->GetCommandAction(HexMode)->isChecked(), hexAfter);
+        EXPECT_EQ(split->ShownView(), hexAfter ? CSplitView::HexKind : CSplitView::TextKind);
         if (c.fileAfter != nullptr) {
             EXPECT_EQ(TestSupport::ReadFile(path), QByteArray(c.fileAfter));
         }
-        if (c.hexAfter) {
+        if (hexAfter && c.switched) {
             EXPECT_EQ(split->FindHexView()->GetData(0, 64), TestSupport::ReadFile(path));
             // And back: the text view shows the file again.
             Trigger(HexMode);
             EXPECT_FALSE(doc->IsHexMode());
+        }
+        if (!doc->IsHexMode() && (c.switched || c.start == Titled)) {
             CTextEditView* text = split->GetTextView();
             ASSERT_NE(text, nullptr);
-            EXPECT_EQ(text->GetTextRange(0, text->GetLength()), QString::fromUtf8(TestSupport::ReadFile(path)));
-        } else if (!c.untitled) {
-            CTextEditView* text = split->GetTextView();
-            EXPECT_EQ(text->GetTextRange(0, text->GetLength()), QStringLiteral("typed"));
+            const QString expected = c.switched ? QString::fromUtf8(TestSupport::ReadFile(path)) : QStringLiteral("typed");
+            EXPECT_EQ(text->GetTextRange(0, text->GetLength()), expected);
+        }
+        if (doc->IsHexMode() && !c.switched) {
+            EXPECT_EQ(split->FindHexView()->GetData(0, 64), QByteArray("typedsk"));
         }
         TearDown();
     }
