@@ -485,8 +485,11 @@ int DocumentManager::ReloadDocument(CDocument* doc, const QString& charset)
         return HexFileWritten(*doc, *view, view->OpenFile(doc->GetPathName(), doc->IsReadOnly()));
     }
     // The text is replaced only when the new one loaded; a failed load keeps what is shown.
-    doc->m_splitType = 0;
-    return LoadTextView(*doc, charset) ? 1 : 0;
+    if (!LoadTextView(*doc, charset))
+        return 0;
+    // The split goes with the old text: its second view and its flag together.
+    CSplitView::SplitDocument(*doc, CSplitView::NotSplit);
+    return 1;
 }
 
 int DocumentManager::CloseDocument(CDocument* doc)

@@ -71,6 +71,36 @@ TEST_F(SplitViews, SplittingSharesTheTextAndKeepsItsState)
     EXPECT_EQ(upper->GetTextRange(0, upper->GetLength()), QStringLiteral("typed before the split++++"));
 }
 
+TEST_F(SplitViews, ReloadingRemovesTheSplitFromTheScreenToo)
+{
+    for (const int command : {SplitHorizontally, SplitVertically}) {
+        SetUp();
+        SCOPED_TRACE(command);
+        CDocument* doc = Open(QStringLiteral("reload.txt"), "old\n");
+        ASSERT_NE(doc, nullptr);
+        Trigger(command);
+        ASSERT_NE(doc->GetSplitView(1), nullptr);
+        TestSupport::WriteFile(doc->GetPathName(), "new\n");
+        doc->GetSplitView(1)->GetTextView()->AppendText(QStringLiteral("typed"));
+        doc->SetModified(true);  // Reload is offered for a modified document
+        {
+            TestSupport::MessageCapture discard(Platform::IdYes);
+            Trigger(Reload);
+        }
+        CSplitView* first = doc->GetSplitView(0);
+        EXPECT_EQ(doc->GetSplitView(1), nullptr);
+        EXPECT_EQ(first->GetSplitter()->count(), 1);
+        EXPECT_EQ(doc->m_splitType, CSplitView::NotSplit);
+        EXPECT_FALSE(frame->GetCommandAction(command)->isChecked());
+        EXPECT_EQ(first->GetTextView()->GetTextRange(0, 4), QStringLiteral("new\n"));
+        // The next Split splits again.
+        Trigger(command);
+        EXPECT_NE(doc->GetSplitView(1), nullptr);
+        EXPECT_EQ(first->GetSplitter()->count(), 2);
+        TearDown();
+    }
+}
+
 TEST_F(SplitViews, SwitchingModesAsksAndKeepsUnsavedText)
 {
     enum Start { Titled, Untitled, TitledHex };
