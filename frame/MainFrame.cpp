@@ -599,14 +599,37 @@ void CMainFrame::UpdateCommandStates()
 
 void CMainFrame::UpdateStatusBar()
 {
-    m_statusBar->ApplyTexts(ComputeStatusTexts(TakeStatusSnapshot(GetActiveDocument(), GetActiveTextView(), false)));
+    CDocument* doc = GetActiveDocument();
+    m_statusBar->ApplyTexts(ComputeStatusTexts(TakeStatusSnapshot(doc, GetActiveTextView(), ShownPreview(doc) != nullptr)));
+}
+
+void CMainFrame::OnHexStatusPartClick(CHexEditView& hex, int part)
+{
+    if (part == StatusPosition) {
+        // Offsets in hex or in decimal.
+        if (Settings != nullptr)
+            Settings->textView.hexSatusInforamtion = !Settings->textView.hexSatusInforamtion;
+        hex.ShowHexCursor();
+        hex.PostNotify(Platform::HexControl::NotifyCursorMoved);
+    } else if (part == StatusOvertype) {
+        hex.SetInsertMode(!hex.GetInsertMode());
+        hex.ShowInsertMode();
+        if (Settings != nullptr)
+            Settings->hexOverstikeEditMode = !hex.GetInsertMode();
+    }
 }
 
 void CMainFrame::OnStatusPartClick(int part)
 {
     CDocument* doc = GetActiveDocument();
-    if (doc == nullptr || doc->IsHexMode())
-        return;  // the hex view's parts come with it
+    if (doc == nullptr)
+        return;
+    if (doc->IsHexMode()) {
+        CSplitView* split = doc->GetSplitView(0);
+        if (CHexEditView* hex = split != nullptr ? split->FindHexView() : nullptr)
+            OnHexStatusPartClick(*hex, part);
+        return;
+    }
     CTextEditView* view = GetActiveTextView();
     switch (part) {
     case StatusPosition:

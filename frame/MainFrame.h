@@ -16,6 +16,7 @@
 #include <vector>
 
 class CDocument;
+class CHexEditView;
 class CMyStatusBar;
 class DocumentManager;
 class CommandActions;
@@ -127,6 +128,8 @@ private:
     QWidget* Window() override { return this; }
 
     void RegisterHandlers();
+    // In hex mode part 2 flips offsets between hex and decimal, part 5 toggles insert mode.
+    void OnHexStatusPartClick(CHexEditView& hex, int part);
     // Shows the locator strip beside the documents, or closes it.
     void ShowLocatorBar(bool shown);
     void OnClose();

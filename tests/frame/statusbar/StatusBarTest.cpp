@@ -1,10 +1,16 @@
-// Status-bar texts for a few documents, the bar's parts and progress bar, and the window title.
+// Status-bar texts for a few documents, the bar's parts and progress bar, the window title, and the
+// bar of a real main window: the preview and clicks in hex mode.
 #include "frame/statusbar/MyStatusBar.h"
 #include "frame/statusbar/StatusTexts.h"
 
 #include "core/document/Document.h"
 #include "core/encoding/LineEnding.h"
+#include "core/ids/CommandIds.h"
+#include "core/services/ServiceScope.h"
 #include "core/textview/TextEditView.h"
+#include "frame/documents/DocumentManager.h"
+#include "frame/splitview/SplitView.h"
+#include "tests/frame/EmptyFrameTest.h"
 #include "tests/support/ViewOnDocument.h"
 
 #include <QApplication>
@@ -176,6 +182,72 @@ TEST(MyStatusBar, PartsTextsClicksAndProgress)
     EXPECT_EQ(progress->value(), 3);
     bar.Hide();
     EXPECT_FALSE(progress->isVisible());
+}
+
+class FrameStatusBar : public EmptyFrameTest {
+protected:
+    CDocument* Open(const QString& name, const QByteArray& bytes, int mode)
+    {
+        OpenFileRequest request;
+        request.path = folder.FilePath(name);
+        request.mode = mode;
+        TestSupport::WriteFile(request.path, bytes);
+        return frame->Documents().OpenFile(request) == 1 ? frame->GetActiveDocument() : nullptr;
+    }
+    QString Part(int part) { return frame->GetStatusBar()->PartText(part); }
+    void Click(int part)
+    {
+        auto* label = frame->GetStatusBar()->findChild<QLabel*>(QStringLiteral("statusPart%1").arg(part));
+        ASSERT_NE(label, nullptr);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), label->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(label, &press);
+    }
+};
+
+TEST_F(FrameStatusBar, ThePreviewEmptiesTheDocumentParts)
+{
+    ASSERT_NE(Open(QStringLiteral("page.html"), "<p>x</p>", OpenAsText), nullptr);
+    frame->UpdateStatusBar();
+    EXPECT_TRUE(Part(StatusPosition).startsWith(QStringLiteral("Ln: 1"))) << Part(StatusPosition).toStdString();
+    Trigger(CommandId::HtmlPreview);
+    frame->UpdateStatusBar();
+    for (int part = StatusFileType; part < StatusPartCount; ++part)
+        EXPECT_EQ(Part(part), QString()) << "part " << part;
+    Trigger(CommandId::HtmlPreview);
+    frame->UpdateStatusBar();
+    EXPECT_TRUE(Part(StatusPosition).startsWith(QStringLiteral("Ln: 1"))) << Part(StatusPosition).toStdString();
+}
+
+TEST_F(FrameStatusBar, HexClicksFlipTheOffsetFormatAndInsertMode)
+{
+    CDocument* doc = Open(QStringLiteral("data.bin"), QByteArray("\x01\x02\x03", 3), OpenAsHex);
+    ASSERT_NE(doc, nullptr);
+    CHexEditView* hex = doc->GetSplitView(0)->FindHexView();
+    ASSERT_NE(hex, nullptr);
+    ServiceScope<IMainFrame> asFrame(*frame);  // the hex view writes its parts through the service
+    hex->ShowInsertMode();
+    hex->PostNotify(Platform::HexControl::NotifyCursorMoved);
+    const struct {
+        int part;
+        std::function<bool()> state;
+    } cases[] = {
+        {StatusPosition, [this] { return settings.textView.hexSatusInforamtion; }},
+        {StatusOvertype, [hex] { return hex->GetInsertMode(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.part);
+        const bool before = c.state();
+        const QString text = Part(c.part);
+        Click(c.part);
+        EXPECT_NE(c.state(), before);
+        EXPECT_NE(Part(c.part), text);
+        EXPECT_EQ(settings.hexOverstikeEditMode, !hex->GetInsertMode());
+        Click(c.part);
+        EXPECT_EQ(c.state(), before);
+        EXPECT_EQ(Part(c.part), text);
+    }
+    EXPECT_TRUE(doc->IsHexMode());
 }
 
 } // namespace
