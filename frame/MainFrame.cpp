@@ -82,6 +82,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QSettings>
+#include <QStatusTipEvent>
 #include <QStringList>
 
 namespace {
@@ -171,6 +172,11 @@ CMainFrame::CMainFrame()
                                    [this](int id) { return m_router.HasHandler(id); }, this);
     m_actions->BuildMenuBar(menuBar(), MainMenuLayout());
     SetupHelpMenu(*menuBar(), *m_actions);
+    // A closing menu sends no empty help text to the window: the message comes back here.
+    for (QAction* item : menuBar()->actions()) {
+        if (QMenu* menu = item->menu())
+            connect(menu, &QMenu::aboutToHide, this, [this] { m_statusBar->ShowHelpText(QString()); });
+    }
     for (QAction* action : m_actions->AllActions())
         DecorateCommandAction(action);
     m_menuIcons = std::make_unique<MenuIcons>(*m_actions);
@@ -775,6 +781,17 @@ void CMainFrame::OpenUrl(const QUrl& url)
 {
     if (url.scheme() == QStringLiteral("http") || url.scheme() == QStringLiteral("https"))
         QDesktopServices::openUrl(url);
+}
+
+bool CMainFrame::event(QEvent* event)
+{
+    // Menu items and toolbar buttons send their help text while under the pointer, and an empty one
+    // after: it goes into part 0, not over the whole left of the bar.
+    if (event->type() == QEvent::StatusTip) {
+        m_statusBar->ShowHelpText(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

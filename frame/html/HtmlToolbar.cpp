@@ -61,6 +61,7 @@ void AddButtons(CMyToolBar& bar, const ActionOf& action, std::span<const ButtonT
         QAction* command = action(button.id);
         command->setText(QString::fromLatin1(button.tip));
         command->setToolTip(QString::fromLatin1(button.tip));
+        command->setStatusTip(QString::fromLatin1(button.tip));
         bar.AddButton(command);
     }
 }

@@ -73,6 +73,29 @@ void CMyStatusBar::ApplyPartWidths()
 
 bool CMyStatusBar::SetPartText(int part, const QString& text)
 {
+    if (part == StatusMessage && m_coveredMessage) {
+        const bool changed = *m_coveredMessage != text.left(kMaxPartText);
+        m_coveredMessage = text.left(kMaxPartText);
+        return changed;
+    }
+    return SetLabelText(part, text);
+}
+
+void CMyStatusBar::ShowHelpText(const QString& help)
+{
+    if (!help.isEmpty()) {
+        if (!m_coveredMessage)
+            m_coveredMessage = PartText(StatusMessage);
+        SetLabelText(StatusMessage, help);
+    } else if (m_coveredMessage) {
+        const QString message = *m_coveredMessage;
+        m_coveredMessage.reset();
+        SetLabelText(StatusMessage, message);
+    }
+}
+
+bool CMyStatusBar::SetLabelText(int part, const QString& text)
+{
     if (part < 0 || part >= StatusPartCount)
         return false;
     QLabel* label = m_parts[static_cast<std::size_t>(part)];

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QProgressBar;
@@ -33,6 +34,9 @@ public:
     // False when the part already shows that text (nothing is redrawn).
     bool SetPartText(int part, const QString& text);
     QString PartText(int part) const;
+    // Menu help: a non-empty text shows in part 0 in place of its message, an empty one brings the
+    // message back (with any text set meanwhile).
+    void ShowHelpText(const QString& help);
     // Sets the texts that are present; the others keep theirs.
     void ApplyTexts(const StatusTexts& texts);
     // The clicked part goes to the handler.
@@ -55,7 +59,11 @@ private:
     void PlaceProgressBar();
     void ApplyPartWidths();
 
+    bool SetLabelText(int part, const QString& text);
+
     std::array<QLabel*, StatusPartCount> m_parts{};
+    // Part 0's message while menu help covers it.
+    std::optional<QString> m_coveredMessage;
     QProgressBar* m_progress;
     std::function<void(int part)> m_onClick;
 };

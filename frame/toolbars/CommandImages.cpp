@@ -77,4 +77,15 @@ void DecorateCommandAction(QAction* action)
     const QString tip = ToolTipText(caption, action->statusTip());
     if (!tip.isEmpty())
         action->setToolTip(tip);
+    // The help text that the status bar shows while the item or its button is under the pointer.
+    if (action->statusTip().isEmpty() && !caption.isEmpty())
+        action->setStatusTip(MenuHelpText(caption));
+}
+
+QString MenuHelpText(const QString& menuCaption)
+{
+    QString help = ToolTipText(menuCaption, QString());
+    while (help.endsWith(u'.'))
+        help.chop(1);
+    return help;
 }

@@ -22,5 +22,8 @@ QString ToolTipText(const QString& menuCaption, const QString& helpText);
 // True when the main menu has an item with the id.
 bool IsInMainMenu(int id);
 
-// Gives a command action its picture and its tip.
+// A main-menu item's help text: its caption without "&", the shortcut part and the trailing dots.
+QString MenuHelpText(const QString& menuCaption);
+
+// Gives a command action its picture, its tip and its help text.
 void DecorateCommandAction(QAction* action);

@@ -1,8 +1,9 @@
 // Status-bar texts for a few documents, the bar's parts and progress bar, the window title, and the
-// bar of a real main window: the preview and clicks in hex mode.
+// bar of a real main window: the preview, clicks in hex mode and menu help.
 #include "frame/statusbar/MyStatusBar.h"
 #include "frame/statusbar/StatusTexts.h"
 
+#include "controls/MyToolBar.h"
 #include "core/document/Document.h"
 #include "core/encoding/LineEnding.h"
 #include "core/ids/CommandIds.h"
@@ -10,11 +11,15 @@
 #include "core/textview/TextEditView.h"
 #include "frame/documents/DocumentManager.h"
 #include "frame/splitview/SplitView.h"
+#include "frame/toolbars/MainToolBars.h"
 #include "tests/frame/EmptyFrameTest.h"
 #include "tests/support/ViewOnDocument.h"
 
 #include <QApplication>
+#include <QEnterEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <gtest/gtest.h>
@@ -248,6 +253,35 @@ TEST_F(FrameStatusBar, HexClicksFlipTheOffsetFormatAndInsertMode)
         EXPECT_EQ(Part(c.part), text);
     }
     EXPECT_TRUE(doc->IsHexMode());
+}
+
+TEST_F(FrameStatusBar, HoveredMenuItemsAndButtonsShowTheirHelpInPartZero)
+{
+    const QString normal = Part(StatusMessage);
+    ASSERT_FALSE(normal.isEmpty());
+    // A menu item, hovered in its menu opened from the menu bar.
+    QMenu* fileMenu = frame->menuBar()->actions().first()->menu();
+    ASSERT_NE(fileMenu, nullptr);
+    frame->menuBar()->setActiveAction(fileMenu->menuAction());
+    ASSERT_TRUE(fileMenu->isVisible());
+    fileMenu->setActiveAction(frame->GetCommandAction(CommandId::Open));
+    EXPECT_EQ(Part(StatusMessage), QStringLiteral("Open"));
+    fileMenu->setActiveAction(frame->GetCommandAction(CommandId::New));
+    EXPECT_EQ(Part(StatusMessage), QStringLiteral("New"));
+    fileMenu->hide();
+    EXPECT_EQ(Part(StatusMessage), normal);
+
+    // A toolbar button, with a message set while its help shows.
+    QWidget* bold = frame->ToolBars().GetToolBar(MainToolBars::HtmlBar)->GetButtonWidget(CommandId::HtmlBold);
+    ASSERT_NE(bold, nullptr);
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+    QApplication::sendEvent(bold, &enter);
+    EXPECT_EQ(Part(StatusMessage), QStringLiteral("Bold"));
+    frame->SetStatusText(StatusMessage, QStringLiteral("Loaded"));
+    EXPECT_EQ(Part(StatusMessage), QStringLiteral("Bold"));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(bold, &leave);
+    EXPECT_EQ(Part(StatusMessage), QStringLiteral("Loaded"));
 }
 
 } // namespace
