@@ -125,8 +125,11 @@ bool ProgressOperation::WaitForWorker(int timeoutMs) const
 }
 
 CProgressDlg::CProgressDlg(int resourceId, QWidget* parent)
-    : CBannerDialog(resourceId, parent), m_operation(std::make_shared<ProgressOperation>())
+    : CBannerDialog(resourceId, nullptr), m_owner(parent), m_operation(std::make_shared<ProgressOperation>())
 {
+    // Never a child of the window it runs over: disabling that window would disable Cancel too.
+    if (parent != nullptr)
+        connect(parent, &QObject::destroyed, this, [this] { delete this; });
     // The main window keeps one progress dialog object, the most recent.
     if (s_last != nullptr)
         s_last->deleteLater();
@@ -253,6 +256,10 @@ void CProgressDlg::ShowCentred()
         windowHandle()->setTransientParent(over->window()->windowHandle());
     m_shown = true;
     show();
+    // The keyboard comes to the dialog: Escape cancels, and Space presses the focused Cancel button.
+    activateWindow();
+    if (QWidget* cancel = GetDlgItem(Win32xx::IDCANCEL))
+        cancel->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void CProgressDlg::FinishOnUiThread(qint64 elapsedMs)

@@ -66,7 +66,8 @@ public:
     enum class Return { AfterWorker, AtOnceWorkerOwnsItsData };
 
     // Replaces the current progress dialog; the previous dialog object is deleted (later, from the event
-    // loop), so progress dialogs are always made with new.
+    // loop), so progress dialogs are always made with new. The parent is the window the dialog runs over:
+    // it owns the dialog without being its parent widget, so the dialog stays enabled while it is disabled.
     explicit CProgressDlg(int resourceId = kSingleBarDialog, QWidget* parent = nullptr);
     ~CProgressDlg() override;
 
@@ -100,7 +101,11 @@ public:
 protected:
     bool ShowOnModal() const override { return false; }
     // The owner is only remembered: the dialog stays enabled while the main window is disabled.
-    void SetOwner(QWidget* owner) override { m_owner = owner; }
+    void SetOwner(QWidget* owner) override
+    {
+        if (owner != nullptr)
+            m_owner = owner;
+    }
     QProgressBar* m_secondBar = nullptr;
 
 private:

@@ -9,6 +9,7 @@
 
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -172,6 +173,49 @@ TEST_F(ProgressFixture, TheDialogComesIntoViewOnlyAfterTheShowDelay)
     EXPECT_TRUE(timerArmedAtStart);
     EXPECT_TRUE(dlg->WasShown());
     EXPECT_FALSE(dlg->isVisible());
+}
+
+// Built as the runners build it, over the main window that the operation disables: the real Cancel
+// button, Escape and Space still end it, and the routine stops early.
+TEST_F(ProgressFixture, CancelByMouseOrKeyboardStopsTheOperationWhileTheMainWindowIsDisabled)
+{
+    struct Case {
+        const char* input;
+        std::function<void(CProgressDlg&)> press;
+    };
+    const Case cases[] = {
+        {"click on Cancel", [](CProgressDlg& dlg) { QTest::mouseClick(dlg.GetDlgItem(Win32xx::IDCANCEL), Qt::LeftButton); }},
+        {"Escape", [](CProgressDlg& dlg) { QTest::keyClick(&dlg, Qt::Key_Escape); }},
+        {"Space on the focused button", [](CProgressDlg& dlg) { QTest::keyClick(dlg.focusWidget(), Qt::Key_Space); }},
+    };
+    m_main.show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        auto shared = std::make_shared<Shared>();
+        auto* dlg = new CProgressDlg(CProgressDlg::kSingleBarDialog, &m_main);
+        dlg->SetShowDelay(0);
+        dlg->SetWorkRoutine([shared](const std::shared_ptr<ProgressOperation>& op) {
+            // Bounded, so a dialog that ignores the input fails the test instead of hanging it.
+            for (int i = 0; i < 20000 && !op->IsCancelled(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            shared->noticedCancel = op->IsCancelled();
+            op->Finish();
+        });
+        bool mainDisabled = false;
+        bool cancelEnabled = false;
+        UiWait::When([dlg] { return dlg->isVisible(); },
+                     [&, dlg] {
+                         mainDisabled = !m_main.isEnabled();
+                         cancelEnabled = dlg->GetDlgItem(Win32xx::IDCANCEL)->isEnabled();
+                         ASSERT_EQ(dlg->focusWidget(), dlg->GetDlgItem(Win32xx::IDCANCEL));
+                         c.press(*dlg);
+                     });
+        EXPECT_EQ(dlg->DoModal(&m_main), Win32xx::IDCANCEL);
+        EXPECT_TRUE(mainDisabled);
+        EXPECT_TRUE(cancelEnabled);
+        EXPECT_TRUE(shared->noticedCancel);
+        EXPECT_TRUE(m_main.isEnabled());
+    }
 }
 
 TEST_F(ProgressFixture, EnterDoesNotCloseTheDialog)
