@@ -51,7 +51,7 @@ private:
 
 bool Cancelled(const DirectoryWalkControl* control)
 {
-    return control && control->cancel && control->cancel->load();
+    return control && control->cancelled && control->cancelled();
 }
 
 int Walk(const QString& folder, const PatternList& patterns, bool recursive, bool includeHidden, QStringList* paths,
@@ -61,7 +61,10 @@ int Walk(const QString& folder, const PatternList& patterns, bool recursive, boo
     const QByteArray native = FileNameToBytes(folder);
     std::vector<QByteArray> names;
     if (DIR* dir = ::opendir(native.constData())) {
-        while (const dirent* entry = ::readdir(dir)) {
+        while (!Cancelled(control)) {
+            const dirent* entry = ::readdir(dir);
+            if (!entry)
+                break;
             const QByteArray name(entry->d_name);
             if (name != "." && name != ".." && (includeHidden || !name.startsWith('.')))
                 names.push_back(name);

@@ -4,12 +4,12 @@
 #include <QFileInfo>
 #include <QString>
 #include <QStringList>
-#include <atomic>
 #include <functional>
 
-// How a long walk is stopped and shown: both optional. A set cancel flag ends the walk with the count so far.
+// How a long walk is stopped and shown: both optional.
 struct DirectoryWalkControl {
-    const std::atomic<bool>* cancel = nullptr;
+    // Asked before each entry, also while a folder is being listed: true ends the walk with the count so far.
+    std::function<bool()> cancelled;
     // Receives "Reading directory:\n\"<folder>\"" before each sub-folder is walked.
     std::function<void(const QString&)> status;
     // Receives the paths of entries whose names match but that are no regular files (FIFOs, sockets,

@@ -119,16 +119,13 @@ int FolderSearch::Run()
         return 0;
     }
     QStringList paths;
-    // The walk sees a cancel at its next folder.
-    std::atomic<bool> walkCancelled{Cancelled()};
     DirectoryWalkControl walk;
-    walk.cancel = &walkCancelled;
+    walk.cancelled = [this] { return Cancelled(); };
     QStringList notRegular;
     walk.notRegular = &notRegular;
-    walk.status = [this, &walkCancelled](const QString& text) {
+    walk.status = [this](const QString& text) {
         if (m_progress)
             m_progress->SetStatusText(text);
-        walkCancelled = Cancelled();
     };
     ReadDirectoryTree(m_options.folder, m_options.fileFilter, m_options.includeSubFolders, false, &paths, &walk);
     if (m_progress) {

@@ -83,10 +83,10 @@ TEST_F(WalkTree, ChildFolders)
 
 TEST_F(WalkTree, CancelStopsAndStatusNamesEachFolder)
 {
-    std::atomic<bool> cancel{false};
+    bool cancel = false;
     QStringList statuses;
     DirectoryWalkControl control;
-    control.cancel = &cancel;
+    control.cancelled = [&] { return cancel; };
     control.status = [&](const QString& text) {
         statuses.append(text);
         cancel = true;
@@ -95,6 +95,14 @@ TEST_F(WalkTree, CancelStopsAndStatusNamesEachFolder)
     EXPECT_LE(count, 2);
     ASSERT_EQ(statuses.size(), 1);
     EXPECT_TRUE(statuses[0].startsWith("Reading directory:\n\"" + m_dir.path() + "/")) << statuses[0].toStdString();
+
+    // In one folder of many files the walk stops at the entry where the cancel comes.
+    for (int i = 0; i < 50; ++i)
+        TestSupport::WriteFile(m_dir.filePath(QStringLiteral("many/%1.c").arg(i)), "x");
+    int asked = 0;
+    DirectoryWalkControl flat;
+    flat.cancelled = [&] { return ++asked > 5; };
+    EXPECT_EQ(ReadDirectoryTree(m_dir.filePath("many"), "*.c", false, false, nullptr, &flat), 5);
 }
 
 } // namespace
