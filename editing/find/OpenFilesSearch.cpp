@@ -9,6 +9,7 @@
 #include "core/services/Services.h"
 #include "core/textview/TextEditView.h"
 #include "editing/find/ByteMatcher.h"
+#include "editing/find/FindProgress.h"
 #include "editing/find/FindResultBatch.h"
 #include "editing/find/FolderSearch.h"
 #include "editing/find/TextFinder.h"
@@ -124,6 +125,18 @@ int OpenFilesSearch::CountAll()
     });
 }
 
+int OpenFilesSearch::FindAllIn(const Entry& entry, int operation, int marker)
+{
+    CTextFinder finder(&m_options, entry.view);
+    // The finder reports on the current-file bar and stops inside a large document when cancelled.
+    std::unique_ptr<OperationFindProgress> progress;
+    if (m_progress) {
+        progress = std::make_unique<OperationFindProgress>(m_progress);
+        finder.SetProgress(progress.get());
+    }
+    return finder.FindAll(false, operation, marker);
+}
+
 int OpenFilesSearch::MarkOrSelectAll(int operation, int marker)
 {
     int total = 0;
@@ -132,8 +145,7 @@ int OpenFilesSearch::MarkOrSelectAll(int operation, int marker)
         Step(QStringLiteral("Searching file: \"%1\""), entry, static_cast<int>(i));
         if (entry.hexMode || entry.view == nullptr)
             continue;
-        CTextFinder finder(&m_options, entry.view);
-        const int count = finder.FindAll(false, operation, marker);
+        const int count = FindAllIn(entry, operation, marker);
         if (count > 0)
             ++m_filesWithMatches;
         total += count;
@@ -150,8 +162,7 @@ int OpenFilesSearch::ReplaceAll()
         if (entry.readOnly || entry.hexMode || entry.view == nullptr)
             continue;
         Step(QStringLiteral("Processing file: \"%1\""), entry, static_cast<int>(i));
-        CTextFinder finder(&m_options, entry.view);
-        const int count = finder.FindAll(false, CTextFinder::OpReplace);
+        const int count = FindAllIn(entry, CTextFinder::OpReplace, 0);
         if (count > 0)
             ++m_filesWithMatches;
         total += count;

@@ -56,6 +56,8 @@ private:
     int SearchTexts(const TextSearch& search);
     bool Cancelled() const;
     void Step(const QString& format, const Entry& entry, int index);
+    // Mark, Select or Replace All in one document's text view.
+    int FindAllIn(const Entry& entry, int operation, int marker);
     // The document's text: its snapshot, or its file read from disk in hex mode; false when unreadable.
     bool TextOf(const Entry& entry, QByteArray& text) const;
 

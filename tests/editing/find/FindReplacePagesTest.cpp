@@ -1,5 +1,6 @@
 // The Find and Replace pages and the Find Replace panel on real documents: control states, the bulk
 // operations, Replace, the advanced mode, and search across the open documents.
+#include "controls/ProgressDlg.h"
 #include "core/document/Document.h"
 #include "core/ids/NotificationCodes.h"
 #include "core/ids/PanelIds.h"
@@ -20,6 +21,8 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -359,6 +362,34 @@ TEST_F(OpenFiles, ReplaceAllSkipsReadOnlyAndHexDocumentsAndUndoesPerDocument)
         EXPECT_EQ(frame.Text(i), after[i]) << i;
     frame.View(0).SendEditor(Sci::SCI_UNDO);
     EXPECT_EQ(frame.Text(0), "needle needle");
+}
+
+TEST_F(OpenFiles, CancelStopsReplaceAllInsideALargeDocument)
+{
+    constexpr int kLines = 300000;
+    std::string text;
+    for (int i = 0; i < kLines; ++i)
+        text += "needle\n";
+    frame.Open(QStringLiteral("/tmp/big.txt"), text);
+    GlobalFindOptions.replaceText = "pin";
+    CTextReplaceDlg replace;
+    Show(replace);
+    // Cancel clicked on the real button as soon as the progress dialog comes into view.
+    bool clicked = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        CProgressDlg* progress = CProgressDlg::GetCurrent();
+        if (clicked || progress == nullptr || !progress->isVisible())
+            return;
+        clicked = true;
+        QTest::mouseClick(progress->GetDlgItem(Win32xx::IDCANCEL), Qt::LeftButton);
+    });
+    poll.start(5);
+    Button(replace, CTextReplaceDlg::IdReplaceAll)->click();
+    ASSERT_TRUE(clicked);
+    const int replaced = replace.ResultMessage().section(u' ', 0, 0).toInt();
+    EXPECT_GT(replaced, 0);
+    EXPECT_LT(replaced, kLines) << "the replacement ran to its end";
 }
 
 TEST_F(OpenFiles, ListAndCountReadUnsavedTextsAndHexDocumentsFromDisk)
