@@ -61,10 +61,7 @@ int Walk(const QString& folder, const PatternList& patterns, bool recursive, boo
     const QByteArray native = FileNameToBytes(folder);
     std::vector<QByteArray> names;
     if (DIR* dir = ::opendir(native.constData())) {
-        while (!Cancelled(control)) {
-            const dirent* entry = ::readdir(dir);
-            if (!entry)
-                break;
+        while (const dirent* entry = ::readdir(dir)) {
             const QByteArray name(entry->d_name);
             if (name != "." && name != ".." && (includeHidden || !name.startsWith('.')))
                 names.push_back(name);
