@@ -108,7 +108,9 @@ void ProgressOperation::Finish()
     OperationRunning = false;
     const qint64 elapsed = NowMs() - m_startMs;
     RunOnUiOrPost([self = shared_from_this(), elapsed] {
-        const QString text = QStringLiteral("Operation finished, Elapsed %1 milliseconds!").arg(elapsed);
+        const QString text = (self->m_cancelled ? QStringLiteral("Operation cancelled, Elapsed %1 milliseconds!")
+                                                : QStringLiteral("Operation finished, Elapsed %1 milliseconds!"))
+                                 .arg(elapsed);
         Services::Frame().SetStatusText(0, text);
         if (elapsed > self->m_debugNoticeMs && DebugMode) {
             // The notice runs on its own after this call returns; nobody waits for it.

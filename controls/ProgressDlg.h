@@ -23,6 +23,8 @@ class ProgressOperation : public std::enable_shared_from_this<ProgressOperation>
 public:
     // True once the dialog has ended (Cancel, or Finish): the worker stops at its next test.
     bool IsCancelled() const { return m_ended.load(); }
+    // True once the user cancelled the dialog.
+    bool WasCancelled() const { return m_cancelled.load(); }
     // True once the work routine has returned, or when none was started.
     bool IsWorkerDone() const { return m_workerDone.load(); }
 
@@ -31,7 +33,8 @@ public:
     // Bar 0 is the first bar (1293), bar 1 the second (1387, or the first in a one-bar dialog).
     void SetRange(int bar, int minimum, int maximum);
     void SetPos(int bar, int value);
-    // Ends the operation: the status bar shows the elapsed time and the dialog closes. Any thread, any number of times.
+    // Ends the operation: the status bar shows the elapsed time (and whether it was cancelled) and the
+    // dialog closes. Any thread, any number of times.
     void Finish();
 
     // Waits in an event loop (UI thread) until the worker has returned; false when the time ran out.
@@ -42,6 +45,7 @@ private:
     void Post(std::function<void(CProgressDlg&)> call);
 
     std::atomic<bool> m_ended{false};
+    std::atomic<bool> m_cancelled{false};
     std::atomic<bool> m_workerDone{true};
     qint64 m_startMs = 0;
     qint64 m_debugNoticeMs = 3000; // in debug mode, longer operations end with a notice
@@ -96,7 +100,11 @@ public:
 
     bool OnInitDialog() override;
     void OnOK() override {}
-    void OnCancel() override { Finish(); }
+    void OnCancel() override
+    {
+        m_operation->m_cancelled = true;
+        Finish();
+    }
 
 protected:
     bool ShowOnModal() const override { return false; }

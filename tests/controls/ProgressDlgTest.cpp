@@ -215,6 +215,7 @@ TEST_F(ProgressFixture, CancelByMouseOrKeyboardStopsTheOperationWhileTheMainWind
         EXPECT_TRUE(cancelEnabled);
         EXPECT_TRUE(shared->noticedCancel);
         EXPECT_TRUE(m_main.isEnabled());
+        EXPECT_TRUE(m_status.startsWith("Operation cancelled, Elapsed ")) << m_status.toStdString();
     }
 }
 
