@@ -163,8 +163,8 @@ CMainFrame::CMainFrame()
                                                  [this](int id) { SendCommand(id); },
                                                  [this] { return m_closing || (m_docs != nullptr && m_docs->IsBatch()); }},
                                    this);
-    m_tabGroups->ApplyTabPositions(Settings == nullptr || Settings->fileTabOnTop);
     setCentralWidget(m_tabGroups);
+    ApplyTabPositions();
     m_docs = std::make_unique<DocumentManager>(static_cast<IDocumentHost&>(*this));
 
     RegisterHandlers();
@@ -269,7 +269,11 @@ void CMainFrame::RegisterHandlers()
             on(info->showCommand, [this, id] { return m_panels->ShowPanel(id); });
     }
     on(NewFindResultWindow, [this] { return m_panels->NewFindResultWindow(); });
-    on(ResetPanelLayout, [this] { return m_panels->ResetPanelLayout(); });
+    on(ResetPanelLayout, [this] {
+        m_panels->ResetPanelLayout();
+        ApplyTabPositions();
+        return 1;
+    });
     on(LockPanelLayout, [this] { return m_panels->LockPanelLayout(!m_panels->IsPanelLayoutLocked()); });
     RegisterEditingToolHandlers(*this, m_router);
     RegisterHexFindCommands(*this);
@@ -298,13 +302,14 @@ void CMainFrame::RegisterHandlers()
     };
     hooks.reload = ViewCommands::ReloadInCharset;
     hooks.updateStatusBar = [this] { UpdateStatusBar(); };
-    hooks.showLocator = [this](bool shown) { ShowLocatorBar(shown); };
+    hooks.showLocator = [this](bool) { UpdateLocatorBar(); };
     hooks.dialogOwner = this;
     RegisterViewCommands(m_router, views, std::move(hooks));
 }
 
-void CMainFrame::ShowLocatorBar(bool shown)
+void CMainFrame::UpdateLocatorBar()
 {
+    const bool shown = Settings != nullptr && Settings->showLocator && m_tabGroups->MainGroup()->Count() > 0;
     CLocatorDocker* locator = CLocatorDocker::Show(this, shown);
     if (locator == nullptr)
         return;
@@ -326,8 +331,7 @@ void CMainFrame::OnInitialUpdate()
     // The settings decide which bars show, not the stored dock layout.
     ApplyToolbarVisibility(*m_toolbars);
     m_statusBar->setVisible(Settings == nullptr || Settings->showStatusbar);
-    if (Settings != nullptr && Settings->showLocator)
-        ShowLocatorBar(true);
+    UpdateLocatorBar();
     show();
     m_shortcuts->LoadFromSettings(Settings != nullptr ? Settings->keyboardText : QString());
     UpdateStatusBar();
@@ -360,6 +364,13 @@ void CMainFrame::LoadRegistrySettings()
     m_panels->RestorePanelGroups(groups);
     if (m_panels->ExistingPanels().empty() || !restoreState(registry->value(kDockStateKey).toByteArray()))
         m_panels->ResetPanelLayout();
+    ApplyTabPositions();
+}
+
+void CMainFrame::ApplyTabPositions()
+{
+    m_tabGroups->ApplyTabPositions(Settings == nullptr || Settings->fileTabOnTop);
+    m_panels->SetTabPositions(Settings != nullptr && Settings->vDockTabOnTop, Settings != nullptr && Settings->hDockTabOnTop);
 }
 
 void CMainFrame::SaveRegistrySettings()
@@ -451,6 +462,7 @@ CSplitView* CMainFrame::SplitViewOf(CDocument& doc)
 void CMainFrame::AddPage(CDocument& doc)
 {
     m_tabGroups->AddDocument(&doc, SplitViewOf(doc), doc.GetFileName());
+    UpdateLocatorBar();
 }
 
 void CMainFrame::RemovePage(CDocument& doc)
@@ -460,6 +472,7 @@ void CMainFrame::RemovePage(CDocument& doc)
     m_tabGroups->CloseDocument(&doc);
     // A split view that never got a tab (a failed load) goes with its document.
     delete doc.GetSplitView(0);
+    UpdateLocatorBar();
 }
 
 void CMainFrame::UpdatePageTitle(CDocument& doc)

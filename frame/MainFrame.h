@@ -73,6 +73,9 @@ public:
     ShortcutBinding& Shortcuts() { return *m_shortcuts; }
     // The "skin" setting's look for the whole program (the system look for 3).
     void SetTheme(int skin);
+    // The document tabs and the panels' tab strips at the top or the bottom as the settings say: at
+    // start, after Reset Panel Layout and after the settings change.
+    void ApplyTabPositions();
     CommandSnapshot TakeCommandSnapshot();
 
     // The idle pass.
@@ -131,8 +134,9 @@ private:
     void RegisterHandlers();
     // In hex mode part 2 flips offsets between hex and decimal, part 5 toggles insert mode.
     void OnHexStatusPartClick(CHexEditView& hex, int part);
-    // Shows the locator strip beside the documents, or closes it.
-    void ShowLocatorBar(bool shown);
+    // Shows the locator strip beside the documents while the setting is on and the main tab group has a
+    // tab; closes it otherwise.
+    void UpdateLocatorBar();
     void OnClose();
     int CloseAllDocuments();
     void OnDocumentActivated();

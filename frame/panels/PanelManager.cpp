@@ -12,6 +12,7 @@
 #include "platform/UiThread.h"
 
 #include <QMainWindow>
+#include <QTabWidget>
 
 #include <algorithm>
 
@@ -70,6 +71,8 @@ void PanelManager::Register(int id, CMyDocker* docker)
     docker->setAttribute(Qt::WA_DeleteOnClose);
     m_panels[static_cast<std::size_t>(id)] = docker;
     m_dockers.emplace_back(docker);
+    // A panel dragged to another side takes that side's tab position.
+    connect(docker, &QDockWidget::dockLocationChanged, this, [this, docker] { ApplyTabPosition(docker); });
 }
 
 CMyDocker* PanelManager::NewDockerFromID(int id)
@@ -137,6 +140,32 @@ void PanelManager::ActivatePage(CMyDocker* docker)
         group->SelectPage(index);
 }
 
+void PanelManager::SetTabPositions(bool verticalOnTop, bool horizontalOnTop)
+{
+    m_verticalTabsOnTop = verticalOnTop;
+    m_horizontalTabsOnTop = horizontalOnTop;
+    const auto position = [](bool onTop) { return onTop ? QTabWidget::North : QTabWidget::South; };
+    // Panels the user tabs onto each other in the window's own dock tabs.
+    m_frame->setTabPosition(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea, position(verticalOnTop));
+    m_frame->setTabPosition(Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea, position(horizontalOnTop));
+    for (CMyDocker* docker : Dockers())
+        ApplyTabPosition(docker);
+}
+
+void PanelManager::ApplyTabPosition(CMyDocker* docker)
+{
+    CMyDocker* ancestor = DockAncestor(docker);
+    if (ancestor == nullptr || ancestor->isFloating() || docker->GetContainer() == nullptr)
+        return;
+    switch (m_frame->dockWidgetArea(ancestor)) {
+    case Qt::LeftDockWidgetArea:
+    case Qt::RightDockWidgetArea: docker->GetContainer()->SetTabsAtTop(m_verticalTabsOnTop); break;
+    case Qt::TopDockWidgetArea:
+    case Qt::BottomDockWidgetArea: docker->GetContainer()->SetTabsAtTop(m_horizontalTabsOnTop); break;
+    default: break;
+    }
+}
+
 int PanelManager::ShowPanel(int id, CMyDocker* docker)
 {
     bool isNew = false;
@@ -154,10 +183,12 @@ int PanelManager::ShowPanel(int id, CMyDocker* docker)
         if (CMyDocker* group = FindDockerOnSide(side)) {
             docker->DockAsTab(group);
             MarkPlaced(docker);
+            ApplyTabPosition(docker);
         } else {
             docker->DockIn(m_frame, side, kDefaultSize);
             MarkPlaced(docker);
             SetDockSize(docker, kDefaultSize + 1);
+            ApplyTabPosition(docker);
             return 1;
         }
     } else if (CMyDocker* ancestor = DockAncestor(docker); ancestor->IsDocked() && DockSize(ancestor) < kMinShownSize) {
@@ -176,10 +207,12 @@ void PanelManager::CreateDefaultPanels()
             return;
         head->DockIn(m_frame, side, kDefaultSize);
         MarkPlaced(head);
+        ApplyTabPosition(head);
         for (int id : tabs) {
             if (CMyDocker* tab = NewDockerFromID(id)) {
                 tab->DockAsTab(head);
                 MarkPlaced(tab);
+                ApplyTabPosition(tab);
             }
         }
         ActivatePage(head);

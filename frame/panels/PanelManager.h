@@ -49,6 +49,9 @@ public:
     void RemoveClosedDockers();
     // The ids of the panels that exist.
     std::set<int> ExistingPanels() const;
+    // The tab strips of the panels docked left or right go to the top when verticalOnTop is set, those
+    // docked at the top or bottom when horizontalOnTop is; panels placed later follow.
+    void SetTabPositions(bool verticalOnTop, bool horizontalOnTop);
     // The docked groups, each as its panel ids in tab order, the group's own docker first.
     std::vector<std::vector<int>> PanelGroups() const;
     // Makes and docks the groups (a stored layout); unknown ids are skipped.
@@ -74,6 +77,8 @@ private:
     static void MarkPlaced(CMyDocker* docker);
     static bool IsClosedOutOfGroup(const CMyDocker* docker);
     void ActivatePage(CMyDocker* docker);
+    // Puts the docker's tab strip where its side's setting says (nothing while it floats).
+    void ApplyTabPosition(CMyDocker* docker);
     void SetDockSize(CMyDocker* docker, int size);
     void DeliverOnUi(int id, const PanelNotification& record);
     std::vector<CMyDocker*> Dockers() const;
@@ -83,4 +88,6 @@ private:
     std::array<QPointer<CMyDocker>, 16> m_panels;
     std::vector<QPointer<CMyDocker>> m_dockers;  // every docker made, in order
     std::atomic<bool> m_closing = false;
+    bool m_verticalTabsOnTop = false;
+    bool m_horizontalTabsOnTop = false;
 };

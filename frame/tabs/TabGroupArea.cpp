@@ -26,6 +26,7 @@ TabGroupArea::~TabGroupArea() = default;
 CFileTabbedMDI* TabGroupArea::NewGroup()
 {
     auto* group = new CFileTabbedMDI(this, m_splitter);
+    group->GetTab()->SetTabsAtTop(m_tabsOnTop);
     m_splitter->addWidget(group);
     return group;
 }
@@ -184,6 +185,7 @@ int TabGroupArea::SwitchTab(bool forward)
 
 void TabGroupArea::ApplyTabPositions(bool onTop)
 {
+    m_tabsOnTop = onTop;
     for (CFileTabbedMDI* group : {m_main, m_second}) {
         if (group != nullptr)
             group->GetTab()->SetTabsAtTop(onTop);

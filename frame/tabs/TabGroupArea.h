@@ -53,7 +53,7 @@ public:
     void MergeTabGroups();
     // Selects the next (or previous) tab of the active group, going round.
     int SwitchTab(bool forward);
-    // Tab strips at the top or the bottom.
+    // Tab strips at the top or the bottom, also of a second group made later.
     void ApplyTabPositions(bool onTop);
     // The tab's text, colour, icon and tooltip follow the document.
     void UpdateTabTitle(CDocument* doc);
@@ -74,4 +74,5 @@ private:
     CFileTabbedMDI* m_second = nullptr;
     CFileTabbedMDI* m_active;
     Dock m_dock = NoSecond;
+    bool m_tabsOnTop = true;
 };

@@ -1,9 +1,15 @@
-// Document tabs in one or two groups: moves, merges, rotation, switching, dragging and tab colours.
+// Document tabs in one or two groups: moves, merges, rotation, switching, dragging, tab colours, the tab
+// strips' positions and the locator strip beside the documents.
 #include "core/document/Document.h"
 #include "core/ids/CommandIds.h"
+#include "core/ids/PanelIds.h"
 #include "core/services/ServiceScope.h"
 #include "core/settings/AppSettings.h"
+#include "controls/docking/DockContainer.h"
+#include "controls/docking/MyDocker.h"
+#include "editing/locator/LocatorDocker.h"
 #include "frame/MainFrame.h"
+#include "frame/panels/PanelManager.h"
 #include "tests/frame/EmptyFrameTest.h"
 #include "frame/splitview/SplitView.h"
 #include "frame/tabs/FileTab.h"
@@ -15,6 +21,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTabBar>
+#include <QTabWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -49,7 +56,7 @@ protected:
     {
         static const std::map<QString, int> commands = {
             {"new", New}, {"v", MoveToVerticalTabGroup}, {"h", MoveToHorizontalTabGroup}, {"rot", RotateTabGroup},
-            {"close", Close}, {"next", NextWindow}, {"prev", PreviousWindow}};
+            {"close", Close}, {"next", NextWindow}, {"prev", PreviousWindow}, {"loc", ShowLocatorBar}};
         if (step.startsWith(u'@')) {
             for (CDocument* doc : frame->GetTabbedDocuments()) {
                 if (Short(doc) == step.mid(1))
@@ -146,6 +153,62 @@ TEST_F(TabGroups, TabTextFollowsTheDocumentState)
         }
         EXPECT_EQ(tab->GetTabBar()->tabTextColor(1).rgb(), c.activeColour);
         EXPECT_EQ(tab->GetTabBar()->tabTextColor(0).rgb(), c.otherColour);
+    }
+}
+
+TEST_F(TabGroups, TheLocatorStripShowsOnlyBesideADocument)
+{
+    const struct {
+        bool setting;
+        const char* steps;
+        bool shown;
+    } cases[] = {
+        {true, "", false},  // no document at start
+        {true, "new", true},
+        {true, "new close", false},
+        {true, "new new v @0 close", true},  // the second group took the main group's place
+        {true, "loc loc", false},
+        {false, "new", false},
+        {false, "new loc", true},
+        {false, "new loc close", false},
+    };
+    for (const auto& c : cases) {
+        settings.showLocator = c.setting;
+        SetUp();
+        for (const QString& step : QString::fromLatin1(c.steps).split(u' ', Qt::SkipEmptyParts))
+            Run(step);
+        EXPECT_EQ(frame->findChild<CLocatorDocker*>() != nullptr, c.shown) << c.setting << " " << c.steps;
+        TearDown();
+    }
+}
+
+TEST_F(TabGroups, TabStripsFollowTheirPositionSettingsAtStartAndWhenTheyChange)
+{
+    const auto check = [this](bool documentsOnTop, bool verticalOnTop, bool horizontalOnTop) {
+        for (CFileTabbedMDI* group : {frame->TabGroups().MainGroup(), frame->TabGroups().SecondGroup()})
+            EXPECT_EQ(group->GetTab()->IsTabsAtTop(), documentsOnTop);
+        for (int id : {PanelFileList, PanelTextClip})
+            EXPECT_EQ(frame->Panels().GetDockerByID(id)->GetContainer()->IsTabsAtTop(), verticalOnTop) << id;
+        for (int id : {PanelFindResult, PanelBookmarkList})
+            EXPECT_EQ(frame->Panels().GetDockerByID(id)->GetContainer()->IsTabsAtTop(), horizontalOnTop) << id;
+        const auto position = [](bool onTop) { return onTop ? QTabWidget::North : QTabWidget::South; };
+        EXPECT_EQ(frame->tabPosition(Qt::RightDockWidgetArea), position(verticalOnTop));
+        EXPECT_EQ(frame->tabPosition(Qt::BottomDockWidgetArea), position(horizontalOnTop));
+    };
+    for (bool on : {true, false}) {
+        settings.fileTabOnTop = on;
+        settings.vDockTabOnTop = !on;
+        settings.hDockTabOnTop = on;
+        SetUp();
+        for (const char* step : {"new", "new", "v"})
+            Run(QString::fromLatin1(step));
+        check(on, !on, on);
+        settings.fileTabOnTop = !on;
+        settings.vDockTabOnTop = on;
+        settings.hDockTabOnTop = !on;
+        frame->ApplyTabPositions();
+        check(!on, on, !on);
+        TearDown();
     }
 }
 
