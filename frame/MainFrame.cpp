@@ -300,7 +300,7 @@ void CMainFrame::RegisterHandlers()
             }
         }
     };
-    hooks.reload = ViewCommands::ReloadInCharset;
+    hooks.reload = [this](CDocument& doc, const QString& charset) { return m_docs->ReloadDocument(&doc, charset) == 1; };
     hooks.updateStatusBar = [this] { UpdateStatusBar(); };
     hooks.showLocator = [this](bool) { UpdateLocatorBar(); };
     hooks.dialogOwner = this;

@@ -4,14 +4,12 @@
 #include "core/document/Document.h"
 #include "core/encoding/LineEnding.h"
 #include "core/ids/CommandIds.h"
-#include "core/ids/MessageKinds.h"
 #include "core/settings/AppSettings.h"
 #include "core/textview/TextEditView.h"
 #include "core/util/Log.h"
 #include "frame/commands/CommandRouter.h"
 #include "frame/dialogs/CharSetSelectionDlg.h"
 #include "frame/dialogs/ConvertToolDlg.h"
-#include "platform/MessageBox.h"
 #include "platform/hexview/HexControl.h"
 
 namespace {
@@ -39,23 +37,6 @@ void RunHook(const std::function<void()>& hook)
 } // namespace
 
 namespace ViewCommands {
-
-bool ReloadInCharset(CDocument& doc, const QString& charset)
-{
-    if (doc.IsUntitled())
-        return false;
-    if (doc.IsModified() &&
-        ShowMessage(MessageQuestion, "%ls has been modified.\nReload it in %ls and lose the changes?",
-                    qUtf16Printable(doc.GetFileName()), qUtf16Printable(charset)) != Platform::IdYes)
-        return false;
-    if (!doc.Load(charset, true))
-        return false;
-    for (CTextEditView* view : SplitViews(&doc))
-        view->AttachDocument(doc, doc.GetTextView(0) == view ? 0 : 1);
-    doc.SetState(DocSaved);
-    doc.SetLexer(doc.GetLexer());
-    return true;
-}
 
 int ChangeCharset(const CommandViews& views, const ViewCommandHooks& hooks)
 {

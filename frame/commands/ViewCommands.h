@@ -18,7 +18,8 @@ struct ViewCommandHooks {
     std::function<void(bool shown)> showLocator;
     // Every open text view takes the view switches again.
     std::function<void()> applyViewOptions;
-    // Reads the document's file again in the character set; false when it was not reloaded.
+    // Reads the document's file again in the character set, asking first when it has unsaved changes;
+    // false when it was not reloaded.
     std::function<bool(CDocument& doc, const QString& charset)> reload;
     // After the document's character set or line ends changed.
     std::function<void()> updateStatusBar;
@@ -28,9 +29,6 @@ struct ViewCommandHooks {
 void RegisterViewCommands(CommandRouter& router, const CommandViews& views, ViewCommandHooks hooks);
 
 namespace ViewCommands {
-// Loads the document's file again in the character set into its views, after asking when it has
-// unsaved changes. False when it was not reloaded.
-bool ReloadInCharset(CDocument& doc, const QString& charset);
 // The character-set dialog over the active document: the chosen set reloads it. Returns 1.
 int ChangeCharset(const CommandViews& views, const ViewCommandHooks& hooks);
 } // namespace ViewCommands

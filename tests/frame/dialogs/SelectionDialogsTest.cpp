@@ -1,12 +1,11 @@
 // The character-set and language dialogs: what they list and select, and a reload in another set.
-#include "core/document/Document.h"
+#include "core/ids/CommandIds.h"
 #include "core/language/LexerInfo.h"
 #include "core/language/LexerMap.h"
-#include "core/textview/HiddenTextView.h"
 #include "core/textview/TextEditView.h"
-#include "frame/commands/ViewCommands.h"
 #include "frame/dialogs/CharSetSelectionDlg.h"
 #include "frame/dialogs/LexerSelDlg.h"
+#include "tests/frame/EmptyFrameTest.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
@@ -58,37 +57,47 @@ TEST(LexerSelDlg, ListsLanguagesOnly)
     LexerMap.erase(QStringLiteral("Zeta"));
 }
 
-TEST(ChangeCharset, TheChosenSetReloadsTheDocument)
+using ChangeCharset = EmptyFrameTest;
+
+// The chosen set reloads the file through the main window's reload, which asks its own question first.
+TEST_F(ChangeCharset, TheChosenSetReloadsTheDocumentAfterTheReloadQuestion)
 {
-    TestSupport::TempAppFolder folder;
     const QString path = folder.FilePath(QStringLiteral("cafe.txt"));
     ASSERT_TRUE(TestSupport::WriteFile(path, "caf\xc3\xa9\n"));
-    CreateHiddenTextView();
-    CDocument doc(DocSaved, path, true);
-    ASSERT_TRUE(doc.Load(QStringLiteral("WINDOWS-1252"), true));
-    CTextEditView view;
-    view.Create();
-    view.AttachDocument(doc);
-    EXPECT_EQ(view.GetText(), QStringLiteral("caf\u00c3\u00a9\n"));
-
-    CommandViews views;
-    views.activeDocument = [&doc] { return &doc; };
-    ViewCommandHooks hooks;
-    hooks.reload = ViewCommands::ReloadInCharset;
-    // The dialog answers itself once it runs.
-    QTimer::singleShot(0, [] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* dialog = qobject_cast<CCharSetSelectionDlg*>(widget)) {
-                QComboBox* combo = ComboOf(*dialog, CCharSetSelectionDlg::kComboId);
-                combo->setCurrentIndex(combo->findData(QStringLiteral("UTF-8")));
-                dialog->DispatchCommand(Win32xx::IDOK);
+    const QString question = QStringLiteral("Do you want to reload the file and discard the changes?");
+    const struct {
+        bool modified;
+        int answer;
+        QStringList questions;
+        QString text;
+    } cases[] = {
+        {false, Platform::IdNo, {}, QStringLiteral("caf\u00c3\u00a9\n")},
+        {true, Platform::IdYes, {question}, QStringLiteral("caf\u00c3\u00a9\n")},
+        {true, Platform::IdNo, {question}, QStringLiteral("x caf\u00e9\n")},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        ASSERT_TRUE(frame->OpenFile(path, {}));
+        CTextEditView* view = frame->GetActiveTextView();
+        ASSERT_NE(view, nullptr);
+        if (c.modified)
+            view->InsertText(0, QStringLiteral("x "));
+        // The dialog answers itself once it runs.
+        QTimer::singleShot(0, [] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* dialog = qobject_cast<CCharSetSelectionDlg*>(widget)) {
+                    QComboBox* combo = ComboOf(*dialog, CCharSetSelectionDlg::kComboId);
+                    combo->setCurrentIndex(combo->findData(QStringLiteral("WINDOWS-1252")));
+                    dialog->DispatchCommand(Win32xx::IDOK);
+                }
             }
-        }
-    });
-    ViewCommands::ChangeCharset(views, hooks);
-    EXPECT_EQ(doc.GetEncoding(), QStringLiteral("UTF-8"));
-    EXPECT_EQ(view.GetText(), QStringLiteral("caf\u00e9\n"));
-    EXPECT_FALSE(doc.IsModified());
+        });
+        TestSupport::MessageCapture boxes(c.answer);
+        frame->SendCommand(CommandId::ChangeCharset);
+        EXPECT_EQ(boxes.Texts(), c.questions) << c.modified << c.answer;
+        EXPECT_EQ(frame->GetActiveTextView()->GetText(), c.text) << c.modified << c.answer;
+        TearDown();
+    }
 }
 
 } // namespace
