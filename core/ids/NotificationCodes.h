@@ -7,7 +7,7 @@ enum NotificationCode : int {
     NotifyDocumentClosed = 50003,        // to 1, 3, 14
     NotifyRefresh = 50004,               // the file list reacts; nothing sends it
     NotifyActiveDocumentChanged = 50005, // to 1, 3, 14
-    NotifyBookmarksChanged = 50006,      // to 13
+    NotifyBookmarksChanged = 50006,      // to 13; from an edit, the document and its LineShift*
     NotifyForgetBookmarks = 50007,       // to 13; first word the document
     NotifyBookmarkAdded = 50008,         // to 13; the document, the marker handle
     NotifyRefreshTaskList = 50009,       // to 5

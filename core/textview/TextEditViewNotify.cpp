@@ -18,6 +18,7 @@
 #include "core/services/Services.h"
 #include "core/textview/HiddenTextView.h"
 #include "core/textview/InvisibleTextView.h"
+#include "core/textview/LineShift.h"
 #include "core/util/Log.h"
 #include "core/settings/SettingsTextView.h"
 
@@ -226,8 +227,14 @@ sptr_t CTextEditView::OnModified(const SCNotification& scn)
 {
     const bool inserted = (scn.modificationType & SC_MOD_INSERTTEXT) != 0;
     const bool deleted = (scn.modificationType & SC_MOD_DELETETEXT) != 0;
-    if (inserted || deleted)
-        Services::Frame().NotifyPanel(PanelBookmarkList, NotifyBookmarksChanged, GetDocument(), 0);
+    if (inserted || deleted) {
+        LineShift shift;
+        shift.view = this;
+        shift.line = LineFromPosition(scn.position);
+        shift.linesAdded = scn.linesAdded;
+        shift.atLineStart = inserted && PositionFromLine(shift.line) == scn.position;
+        Services::Frame().NotifyPanel(PanelBookmarkList, NotifyBookmarksChanged, GetDocument(), reinterpret_cast<sptr_t>(&shift));
+    }
     if (m_snippetMode && inserted)
         m_snippetEnd += scn.length;
     else if (m_snippetMode && deleted)

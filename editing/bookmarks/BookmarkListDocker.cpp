@@ -4,6 +4,7 @@
 #include "core/ids/NotificationCodes.h"
 #include "core/services/IMainFrame.h"
 #include "core/services/Services.h"
+#include "core/textview/LineShift.h"
 #include "core/textview/TextEditView.h"
 #include "editing/bookmarks/BookmarkListModel.h"
 #include "platform/Win32xx/WndBase.h"
@@ -22,7 +23,7 @@ CBookmarkListDocker::CBookmarkListDocker() : m_model(new BookmarkListModel(this)
     m_list->setShowGrid(false);
     m_list->setWordWrap(false);
     m_list->verticalHeader()->hide();
-    // One text line per row: a row's text ends with its line end.
+    // One text line per row.
     m_list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_list->verticalHeader()->setDefaultSectionSize(m_list->fontMetrics().height() + 6);
     m_list->horizontalHeader()->setStretchLastSection(true);
@@ -42,8 +43,11 @@ CBookmarkListDocker::CBookmarkListDocker() : m_model(new BookmarkListModel(this)
 
 void CBookmarkListDocker::OnPanelNotify(const PanelNotification& record)
 {
-    // The table itself is kept by the main window and the documents; the list only shows it again.
-    if (record.code == NotifyBookmarksChanged || record.code == NotifyForgetBookmarks)
+    // The table itself is kept by the main window and the documents; the list only shows it again. An
+    // edit only moves the rows' lines.
+    if (record.code == NotifyBookmarksChanged && record.second != 0)
+        m_model->ApplyShift(record.Document(), *reinterpret_cast<const LineShift*>(record.second));
+    else if (record.code == NotifyBookmarksChanged || record.code == NotifyForgetBookmarks)
         m_model->Refresh();
 }
 

@@ -2,60 +2,101 @@
 #include "editing/bookmarks/BookmarkListModel.h"
 
 #include "core/document/Document.h"
+#include "core/textview/LineShift.h"
 #include "core/textview/TextEditView.h"
 
 #include <QFileIconProvider>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <set>
+#include <utility>
 
 namespace {
 
 using Sci = QsciScintillaBase;
 
-BookmarkListModel::Place Locate(const BookmarkTable::Entry& entry)
+// The first view of a text document, or null.
+CTextEditView* TextViewOf(const CDocument* doc)
 {
-    BookmarkListModel::Place place;
-    place.doc = BookmarkTable::Instance().DocumentOf(entry.documentId);
-    if (place.doc == nullptr || place.doc->IsHexMode())
-        return place;
-    place.view = dynamic_cast<CTextEditView*>(place.doc->GetTextView(0));
-    if (place.view != nullptr)
-        place.line = place.view->SendEditor(Sci::SCI_MARKERLINEFROMHANDLE, static_cast<uptr_t>(entry.handle));
-    return place;
+    return doc != nullptr && !doc->IsHexMode() ? dynamic_cast<CTextEditView*>(doc->GetTextView(0)) : nullptr;
 }
 
 } // namespace
 
-BookmarkListModel::BookmarkListModel(QObject* parent) : QAbstractTableModel(parent)
+BookmarkListModel::BookmarkListModel(QObject* parent, LineLookup lookup)
+    : QAbstractTableModel(parent), m_lookup(std::move(lookup))
 {
+    if (!m_lookup) {
+        m_lookup = [](CTextEditView& view, sptr_t handle) {
+            return view.SendEditor(Sci::SCI_MARKERLINEFROMHANDLE, static_cast<uptr_t>(handle));
+        };
+    }
     Refresh();
 }
 
 void BookmarkListModel::Refresh()
 {
-    BookmarkTable::Instance().Prune([](const BookmarkTable::Entry& entry) { return Locate(entry).line < 0; });
-    const std::vector<BookmarkTable::Entry>& entries = BookmarkTable::Instance().Entries();
-    const bool sameRows = std::equal(entries.begin(), entries.end(), m_rows.begin(), m_rows.end(),
-                                     [](const BookmarkTable::Entry& a, const BookmarkTable::Entry& b) {
-                                         return a.documentId == b.documentId && a.handle == b.handle;
-                                     });
-    // An edit moves lines but keeps the rows: the list keeps its selection and only reads them again.
+    BookmarkTable& table = BookmarkTable::Instance();
+    std::vector<Row> rows;
+    std::set<std::pair<unsigned long long, sptr_t>> gone;
+    for (const BookmarkTable::Entry& entry : table.Entries()) {
+        CTextEditView* view = TextViewOf(table.DocumentOf(entry.documentId));
+        const sptr_t line = view != nullptr ? m_lookup(*view, entry.handle) : -1;
+        if (line < 0)
+            gone.emplace(entry.documentId, entry.handle);
+        else
+            rows.push_back({entry, line});
+    }
+    table.Prune([&gone](const BookmarkTable::Entry& entry) { return gone.contains({entry.documentId, entry.handle}); });
+    const bool sameRows = std::equal(rows.begin(), rows.end(), m_rows.begin(), m_rows.end(), [](const Row& a, const Row& b) {
+        return a.entry.documentId == b.entry.documentId && a.entry.handle == b.entry.handle;
+    });
+    // The same bookmarks: the list keeps its selection and only reads the rows again.
     if (sameRows) {
+        m_rows = std::move(rows);
         if (!m_rows.empty())
             emit dataChanged(index(0, 0), index(static_cast<int>(m_rows.size()) - 1, ColumnCount - 1));
         return;
     }
     beginResetModel();
-    m_rows = entries;
+    m_rows = std::move(rows);
     endResetModel();
+}
+
+void BookmarkListModel::ApplyShift(const CDocument* doc, const LineShift& shift)
+{
+    // Every view of the document reports the edit; the rows follow the first view's report only.
+    if (doc == nullptr || shift.view == nullptr || TextViewOf(doc) != shift.view)
+        return;
+    const unsigned long long id = BookmarkTable::Instance().IdOf(doc);
+    const sptr_t lastEdited = shift.line + std::max<sptr_t>(shift.linesAdded, 0);
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        Row& row = m_rows[i];
+        if (row.entry.documentId != id)
+            continue;
+        const sptr_t line = shift.Apply(row.line);
+        const bool edited = line >= shift.line && line <= lastEdited;
+        if (line == row.line && !edited)
+            continue;
+        row.line = line;
+        const int at = static_cast<int>(i);
+        emit dataChanged(index(at, 0), index(at, ColumnCount - 1));
+    }
 }
 
 BookmarkListModel::Place BookmarkListModel::PlaceOf(int row) const
 {
     if (row < 0 || row >= static_cast<int>(m_rows.size()))
         return {};
-    return Locate(m_rows[static_cast<std::size_t>(row)]);
+    const Row& shown = m_rows[static_cast<std::size_t>(row)];
+    Place place;
+    place.doc = BookmarkTable::Instance().DocumentOf(shown.entry.documentId);
+    place.view = TextViewOf(place.doc);
+    // A row whose bookmark went since the last refresh shows nothing until the next one.
+    if (place.view != nullptr && place.view->HasMarker(shown.line, TextViewIds::MarkerBookmark))
+        place.line = shown.line;
+    return place;
 }
 
 int BookmarkListModel::rowCount(const QModelIndex& parent) const
@@ -70,7 +111,6 @@ int BookmarkListModel::columnCount(const QModelIndex& parent) const
 
 QVariant BookmarkListModel::data(const QModelIndex& index, int role) const
 {
-    // A row whose bookmark went since the last refresh shows nothing until the next one.
     const Place place = PlaceOf(index.row());
     if (place.line < 0)
         return {};
@@ -78,7 +118,7 @@ QVariant BookmarkListModel::data(const QModelIndex& index, int role) const
         switch (index.column()) {
         case ColumnFile: return place.doc->GetFileName();
         case ColumnLine: return QString::number(place.line + 1);
-        case ColumnText: return place.view->GetLineText(place.line, true).left(kMaxTextChars);
+        case ColumnText: return place.view->GetLineText(place.line).left(kMaxTextChars);
         default: return {};
         }
     }

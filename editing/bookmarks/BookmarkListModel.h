@@ -1,13 +1,16 @@
-// The rows of the bookmark list: one per entry of the bookmark table, each cell read from the
-// document's view when asked, so rows follow edits.
+// The rows of the bookmark list: one per entry of the bookmark table. Each row keeps its bookmark's line,
+// looked up when the table changes and moved along by edits, and reads its cells from the document's view.
 #pragma once
 
 #include "core/document/BookmarkTable.h"
 
 #include <QAbstractTableModel>
 
+#include <functional>
+
 class CDocument;
 class CTextEditView;
+struct LineShift;
 
 class BookmarkListModel : public QAbstractTableModel {
     Q_OBJECT
@@ -15,12 +18,21 @@ public:
     enum Column { ColumnFile, ColumnLine, ColumnText, ColumnCount };
     static constexpr int kMaxTextChars = 260;
 
-    explicit BookmarkListModel(QObject* parent = nullptr);
+    // Finds the line of a marker handle in a view (-1 when it is gone); a search through every line.
+    using LineLookup = std::function<sptr_t(CTextEditView& view, sptr_t handle)>;
 
-    // Drops the entries of deleted bookmarks and closed documents, then shows the table again.
+    // An empty lookup asks Scintilla.
+    explicit BookmarkListModel(QObject* parent = nullptr, LineLookup lookup = {});
+
+    // Drops the entries of deleted bookmarks and closed documents, looks up every row's line, then shows
+    // the table again.
     void Refresh();
+    // An edit of the document moved lines: its rows follow without a look-up, and only the rows whose
+    // line moved or was edited are shown again.
+    void ApplyShift(const CDocument* doc, const LineShift& shift);
 
-    // The document, its first view and the bookmark's line for a row; line -1 when it is gone.
+    // The document, its first view and the bookmark's line for a row; line -1 when the row's line no
+    // longer holds a bookmark.
     struct Place {
         CDocument* doc = nullptr;
         CTextEditView* view = nullptr;
@@ -34,6 +46,12 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    // The table as last shown: rows never change between two refreshes.
-    std::vector<BookmarkTable::Entry> m_rows;
+    struct Row {
+        BookmarkTable::Entry entry;
+        sptr_t line = -1;
+    };
+
+    LineLookup m_lookup;
+    // The table as last shown: rows never change between two refreshes, only their lines.
+    std::vector<Row> m_rows;
 };

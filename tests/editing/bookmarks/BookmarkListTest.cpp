@@ -2,6 +2,10 @@
 #include "core/document/BookmarkTable.h"
 #include "core/document/Document.h"
 #include "core/ids/NotificationCodes.h"
+#include "core/ids/PanelIds.h"
+#include "core/services/NullServices.h"
+#include "core/services/ServiceScope.h"
+#include "core/textview/LineShift.h"
 #include "core/textview/TextEditView.h"
 #include "editing/bookmarks/BookmarkListModel.h"
 
@@ -51,7 +55,7 @@ TEST(BookmarkList, RowsFollowTheDocumentsBookmarksGroupedByDocument)
     second.Bookmark(1);
     first->Bookmark(0);
     BookmarkListModel model;
-    EXPECT_EQ(Rows(model), (QStringList{"a.txt|2|a1\n", "a.txt|1|a0\n", "b.txt|2|b1\n"}));
+    EXPECT_EQ(Rows(model), (QStringList{"a.txt|2|a1", "a.txt|1|a0", "b.txt|2|b1"}));
 
     // Edits move the rows; a deleted bookmarked line goes at the next refresh, never while asked for.
     first->view.InsertText(0, QStringLiteral("new\n"));
@@ -59,17 +63,17 @@ TEST(BookmarkList, RowsFollowTheDocumentsBookmarksGroupedByDocument)
     EXPECT_EQ(model.rowCount(), 3);
     EXPECT_EQ(Rows(model)[1], QStringLiteral("||"));
     model.Refresh();
-    EXPECT_EQ(Rows(model), (QStringList{"a.txt|2|a1\n", "b.txt|2|b1\n"}));
+    EXPECT_EQ(Rows(model), (QStringList{"a.txt|2|a1", "b.txt|2|b1"}));
 
     BookmarkTable::Instance().OnNotification(NotifyForgetBookmarks, &second.doc, 0);
     model.Refresh();
-    EXPECT_EQ(Rows(model), QStringList{"a.txt|2|a1\n"});
+    EXPECT_EQ(Rows(model), QStringList{"a.txt|2|a1"});
 
     // A closed document takes its entries with it.
     second.Bookmark(0);
     first.reset();
     model.Refresh();
-    EXPECT_EQ(Rows(model), QStringList{"b.txt|1|b0\n"});
+    EXPECT_EQ(Rows(model), QStringList{"b.txt|1|b0"});
     BookmarkTable::Instance().OnNotification(NotifyForgetBookmarks, &second.doc, 0);
 }
 
@@ -79,6 +83,78 @@ TEST(BookmarkList, ALongLineShowsItsFirst260Characters)
     shown.Bookmark(0);
     BookmarkListModel model;
     EXPECT_EQ(model.data(model.index(0, BookmarkListModel::ColumnText)).toString().size(), BookmarkListModel::kMaxTextChars);
+}
+
+TEST(BookmarkList, TheTextColumnHoldsNoLineEnd)
+{
+    for (const char* text : {"x\n", "x\r\n", "x\r", "x"}) {
+        ShownDocument shown(QStringLiteral("/tmp/ends.txt"), QString::fromLatin1(text));
+        shown.Bookmark(0);
+        BookmarkListModel model;
+        EXPECT_EQ(model.data(model.index(0, BookmarkListModel::ColumnText)).toString(), QStringLiteral("x")) << text;
+        BookmarkTable::Instance().OnNotification(NotifyForgetBookmarks, &shown.doc, 0);
+    }
+}
+
+// The edits' notifications reach the rows as the panel passes them on.
+struct EditRelay : NullMainFrame {
+    BookmarkListModel* model = nullptr;
+    void NotifyPanel(int panelId, int code, CDocument* doc, sptr_t arg) override
+    {
+        if (panelId == PanelBookmarkList && code == NotifyBookmarksChanged && arg != 0)
+            model->ApplyShift(doc, *reinterpret_cast<const LineShift*>(arg));
+    }
+};
+
+void Delete(CTextEditView& view, sptr_t from, sptr_t to)
+{
+    view.SendEditor(Sci::SCI_DELETERANGE, static_cast<uptr_t>(from), to - from);
+}
+
+TEST(BookmarkList, RowsFollowInsertedAndDeletedLinesWithoutLookingThemUp)
+{
+    using Edit = void (*)(CTextEditView&);
+    const struct {
+        const char* what;
+        Edit edit;
+    } cases[] = {
+        {"lines in at a line start", [](CTextEditView& v) { v.InsertText(v.PositionFromLine(1), QStringLiteral("x\ny\n")); }},
+        {"a line in mid-line", [](CTextEditView& v) { v.InsertText(v.PositionFromLine(1) + 1, QStringLiteral("x\n")); }},
+        {"a line in at the end of a line", [](CTextEditView& v) { v.InsertText(v.PositionFromLine(2) - 1, QStringLiteral("\nx")); }},
+        {"text in without a line", [](CTextEditView& v) { v.InsertText(v.PositionFromLine(3), QStringLiteral("x")); }},
+        {"whole lines out", [](CTextEditView& v) { Delete(v, v.PositionFromLine(0), v.PositionFromLine(2)); }},
+        {"from mid-line to mid-line", [](CTextEditView& v) { Delete(v, v.PositionFromLine(0) + 1, v.PositionFromLine(3) - 1); }},
+        {"undone", [](CTextEditView& v) { v.SendEditor(Sci::SCI_UNDO); }},
+        {"everything out", [](CTextEditView& v) { Delete(v, 0, v.SendEditor(Sci::SCI_GETLENGTH)); }},
+    };
+    ShownDocument shown(QStringLiteral("/tmp/moves.txt"), QStringLiteral("l0\nl1\nl2\nl3\nl4\n"));
+    std::vector<sptr_t> handles;
+    for (sptr_t line : {1, 3, 4}) {
+        shown.Bookmark(line);
+        handles.push_back(BookmarkTable::Instance().Entries().back().handle);
+    }
+    int lookups = 0;
+    BookmarkListModel model(nullptr, [&lookups](CTextEditView& view, sptr_t handle) {
+        ++lookups;
+        return view.SendEditor(Sci::SCI_MARKERLINEFROMHANDLE, static_cast<uptr_t>(handle));
+    });
+    const int afterRefresh = lookups;
+    EditRelay relay;
+    relay.model = &model;
+    ServiceScope<IMainFrame> frame(relay);
+    for (const auto& c : cases) {
+        c.edit(shown.view);
+        for (std::size_t row = 0; row < handles.size(); ++row) {
+            const sptr_t line = shown.view.SendEditor(Sci::SCI_MARKERLINEFROMHANDLE, static_cast<uptr_t>(handles[row]));
+            const int at = static_cast<int>(row);
+            // A bookmark Scintilla dropped shows nothing until the next refresh.
+            EXPECT_EQ(model.data(model.index(at, BookmarkListModel::ColumnLine)).toString(),
+                      line < 0 ? QString() : QString::number(line + 1)) << c.what;
+            EXPECT_EQ(model.data(model.index(at, BookmarkListModel::ColumnText)).toString(), shown.view.GetLineText(line)) << c.what;
+        }
+    }
+    EXPECT_EQ(lookups, afterRefresh);
+    BookmarkTable::Instance().OnNotification(NotifyForgetBookmarks, &shown.doc, 0);
 }
 
 } // namespace
