@@ -20,6 +20,7 @@
 #include "core/textview/InvisibleTextView.h"
 #include "core/textview/LineShift.h"
 #include "core/util/Log.h"
+#include "core/util/StringHelpers.h"
 #include "core/settings/SettingsTextView.h"
 
 #include <QContextMenuEvent>
@@ -382,7 +383,7 @@ std::vector<TextViewMenuItem> CTextEditView::BuildContextMenuItems() const
             if (doc == activeDoc)
                 continue;
             compare.subItems.push_back(
-                {id, QStringLiteral("%1. %2").arg(static_cast<int>(i) + 1).arg(doc->GetFileName()), -1, {}});
+                {id, QStringLiteral("%1. %2").arg(static_cast<int>(i) + 1).arg(MenuCaption(doc->GetFileName())), -1, {}});
         }
         items.push_back(std::move(compare));
     }

@@ -155,6 +155,11 @@ void TrimRight(QByteArray& text)
     text.truncate(end);
 }
 
+QString MenuCaption(const QString& text)
+{
+    return QString(text).replace(u'&', QStringLiteral("&&"));
+}
+
 QString IntToWString(int value)
 {
     return QString::number(value);

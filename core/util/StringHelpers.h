@@ -34,6 +34,8 @@ void TrimTrailingBlanks(QString& text);
 void TrimRight(QByteArray& text);
 
 QString IntToWString(int value);
+// A file name or other outside text as a menu caption: every "&" doubled, so none starts a mnemonic.
+QString MenuCaption(const QString& text);
 // Puts the text in double quotes when it contains a blank (also when it is already quoted).
 void QuoteIfContainsSpace(QString& text);
 

@@ -2,6 +2,7 @@
 #include "frame/documents/RecentFilesMenu.h"
 
 #include "core/ids/CommandIds.h"
+#include "core/util/StringHelpers.h"
 #include "frame/commands/CommandActions.h"
 
 #include <QAction>
@@ -37,7 +38,7 @@ void UpdateRecentFilesMenu(CommandActions& actions, const QStringList& paths)
         }
         previous = action;
         if (index < paths.size()) {
-            action->setText(QStringLiteral("&%1 %2").arg(index + 1).arg(QString(paths[index]).replace(u'&', QStringLiteral("&&"))));
+            action->setText(QStringLiteral("&%1 %2").arg(index + 1).arg(MenuCaption(paths[index])));
             action->setVisible(true);
             action->setEnabled(true);
         } else {

@@ -104,6 +104,22 @@ TEST(TextEditViewNotify, CompareMenuSkipsTheActiveDocumentAndStaysInItsIdRange)
     view.SetDocument(nullptr);
 }
 
+TEST(TextEditViewNotify, CompareMenuShowsAFileNameWithAmpersandsAsWritten)
+{
+    CDocument named(DocSaved, QStringLiteral("/d/a&&b.html"), false);
+    CDocument active(DocSaved, QStringLiteral("/d/c.txt"), false);
+    CTextEditView view;
+    view.Create();
+    view.SetDocument(&active);
+    const std::vector<TextViewMenuItem> items = view.BuildContextMenuItems();
+    const TextViewMenuItem* compare = FindCompareMenu(items);
+    ASSERT_NE(compare, nullptr);
+    ASSERT_EQ(compare->subItems.size(), 1u);
+    // Each "&" doubled: the menu shows no mnemonic and the name as it is.
+    EXPECT_EQ(compare->subItems[0].text, QStringLiteral("1. a&&&&b.html"));
+    view.SetDocument(nullptr);
+}
+
 TEST(TextEditViewNotify, TheHiddenViewNeverFeedsTheChangeBar)
 {
     struct CountingChangeBar : NullChangeBar {
