@@ -11,7 +11,7 @@ packages=(
   libssl-dev libssh-dev libsqlite3-dev libuchardet-dev
   universal-ctags
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool poppler-utils
+  xvfb xauth xdotool poppler-utils dbus-daemon
   python3-pyftpdlib vsftpd openssh-server python3-asyncssh
 )
 

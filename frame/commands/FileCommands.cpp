@@ -11,14 +11,13 @@
 #include "frame/navigation/HeaderSource.h"
 #include "frame/splitview/SplitView.h"
 #include "platform/MessageBox.h"
-#include "platform/ProcessStarter.h"
+#include "platform/ShowInFileManager.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMimeDatabase>
-#include <QUrl>
 
 namespace {
 
@@ -133,8 +132,10 @@ void RegisterFileCommands(CommandRouter& router, const CommandViews& views, Docu
         if (doc == nullptr)
             return 1;
         const QString folder = QFileInfo(doc->GetPathName()).absolutePath();
-        if (!StartDetachedProcess(QStringLiteral("xdg-open"), {QUrl::fromLocalFile(folder).toString()}))
-            ShowMessage(MessageError, "Cannot open the folder \"%ls\".", qUtf16Printable(folder));
+        ShowInFileManager(doc->GetPathName(), [folder](FileShownBy how) {
+            if (how == FileShownBy::Nothing)
+                ShowMessage(MessageError, "Cannot open the folder \"%ls\".", qUtf16Printable(folder));
+        });
         return 1;
     });
     const std::pair<int, QString (*)(const CDocument&)> copies[] = {
