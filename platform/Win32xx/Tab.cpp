@@ -6,6 +6,16 @@
 #include <QTabBar>
 #include <QToolButton>
 
+namespace {
+
+// The strip's own drawing takes "&" for a mnemonic: a tab shows its text as written.
+QString BarText(const QString& text)
+{
+    return QString(text).replace(u'&', QStringLiteral("&&"));
+}
+
+} // namespace
+
 namespace Win32xx {
 
 // The strip: draws itself only while the control is not owner-drawn.
@@ -72,7 +82,7 @@ int CTab::AddTabPage(QWidget* view, const QString& text, int image)
         });
     }
     m_pages.append(page);
-    const int index = m_bar->addTab(text);
+    const int index = m_bar->addTab(BarText(text));
     if (image >= 0 && image < m_images.size())
         m_bar->setTabIcon(index, m_images.at(image));
     if (m_bar->currentIndex() == index)
@@ -138,11 +148,11 @@ QWidget* CTab::GetView(int index) const
 
 QWidget* CTab::GetActiveView() const { return GetView(GetCurSel()); }
 
-QString CTab::GetTabText(int index) const { return m_bar->tabText(index); }
+QString CTab::GetTabText(int index) const { return m_bar->tabText(index).replace(QStringLiteral("&&"), QStringLiteral("&")); }
 
 void CTab::SetTabText(int index, const QString& text)
 {
-    m_bar->setTabText(index, text);
+    m_bar->setTabText(index, BarText(text));
     update();
 }
 

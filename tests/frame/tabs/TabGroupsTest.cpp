@@ -156,6 +156,17 @@ TEST_F(TabGroups, TabTextFollowsTheDocumentState)
     }
 }
 
+TEST_F(TabGroups, AFileNameWithAmpersandsShowsAsWritten)
+{
+    const QString path = folder.FilePath(QStringLiteral("a&&b.txt"));
+    ASSERT_TRUE(TestSupport::WriteFile(path, "x"));
+    ASSERT_TRUE(frame->OpenFile(path, {}));
+    CFileTab* tab = frame->TabGroups().MainGroup()->GetTab();
+    EXPECT_EQ(tab->GetTabText(0), QStringLiteral("a&&b.txt"));
+    // The strip draws "&&" as one "&" and no mnemonic.
+    EXPECT_EQ(tab->GetTabBar()->tabText(0), QStringLiteral("a&&&&b.txt"));
+}
+
 TEST_F(TabGroups, TheLocatorStripShowsOnlyBesideADocument)
 {
     const struct {
