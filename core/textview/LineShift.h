@@ -1,7 +1,7 @@
 // How one edit of a text view moved its document's lines, for those who keep line numbers of their own.
 #pragma once
 
-#include "core/textview/ScintillaNotification.h"
+#include "core/types/ScintillaNotification.h"
 
 class CTextEditView;
 
