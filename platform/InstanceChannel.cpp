@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -23,7 +25,10 @@ namespace Platform {
 namespace {
 
 constexpr qsizetype kHeaderSize = 8;
-constexpr int kAnswerTimeoutMs = 60000;
+// A record may wait behind a long burst of other starts, or behind a box of the running instance.
+constexpr int kAnswerTimeoutMs = 300000;
+// How often a sender makes a new connection for records whose connection was dropped.
+constexpr int kResends = 5;
 // What Qt reads ahead from one peer; the rest waits in the kernel.
 constexpr qint64 kReadAhead = 64 * 1024;
 // Out of descriptors, accepting waits this long before it tries again.
@@ -66,6 +71,69 @@ bool PeerIsSameUser(int fd)
     ucred credentials{};
     socklen_t size = sizeof credentials;
     return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0 && credentials.uid == ::getuid();
+}
+
+// A connected non-blocking socket, trying again every 100 ms up to retries times; -1 when nobody answered.
+int ConnectWithRetries(const sockaddr_un& address, int retries)
+{
+    for (int attempt = 0;; ++attempt) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+            return -1;
+        int result = 0;
+        do {
+            result = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        } while (result != 0 && errno == EINTR);
+        // A full listen queue answers EAGAIN: the next try may find room.
+        if (result == 0)
+            return fd;
+        ::close(fd);
+        if (attempt >= retries)
+            return -1;
+        QThread::msleep(100);
+    }
+}
+
+enum class ExchangeResult { Answered, Dropped, TimedOut };
+
+// Writes bytes holding `expected` records and reads their answers into answers, until every answer
+// came, the receiver closed the connection or nothing happened for kAnswerTimeoutMs. A write refused
+// because the receiver closed its side stops the writing only: the answers it sent before are read.
+ExchangeResult Exchange(int fd, const QByteArray& bytes, qsizetype expected, QList<int>& answers)
+{
+    const qsizetype goal = answers.size() + expected;
+    qsizetype written = 0;
+    bool writable = true;
+    QByteArray unread;
+    while (answers.size() < goal) {
+        const bool writing = writable && written < bytes.size();
+        pollfd watch{fd, static_cast<short>(POLLIN | (writing ? POLLOUT : 0)), 0};
+        const int ready = ::poll(&watch, 1, kAnswerTimeoutMs);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return ExchangeResult::TimedOut;
+        if (writing && (watch.revents & (POLLOUT | POLLERR | POLLHUP)) != 0) {
+            const ssize_t sent = ::send(fd, bytes.constData() + written, static_cast<size_t>(bytes.size() - written),
+                                        MSG_NOSIGNAL);
+            if (sent > 0)
+                written += sent;
+            else if (errno != EAGAIN && errno != EINTR)
+                writable = false;
+        }
+        if ((watch.revents & (POLLIN | POLLERR | POLLHUP)) == 0)
+            continue;
+        char buffer[256];
+        const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+        if (got < 0 && (errno == EAGAIN || errno == EINTR))
+            continue;
+        if (got <= 0)
+            return ExchangeResult::Dropped;
+        unread.append(buffer, got);
+        for (; unread.size() >= 4 && answers.size() < goal; unread.remove(0, 4))
+            answers.append(qFromLittleEndian<qint32>(unread.constData()));
+    }
+    return ExchangeResult::Answered;
 }
 
 } // namespace
@@ -115,10 +183,7 @@ InstanceChannel::InstanceChannel(const QString& name, const ChannelLimits& limit
 {
     m_acceptRetry.setSingleShot(true);
     m_acceptRetry.setInterval(kAcceptRetryMs);
-    connect(&m_acceptRetry, &QTimer::timeout, this, [this] {
-        m_acceptNotifier->setEnabled(true);
-        Accept();
-    });
+    connect(&m_acceptRetry, &QTimer::timeout, this, &InstanceChannel::Accept);
     m_idleSweep.setInterval(std::max(1, m_limits.idleMs / 4));
     connect(&m_idleSweep, &QTimer::timeout, this, &InstanceChannel::DropSilentPeers);
 }
@@ -193,7 +258,8 @@ int InstanceChannel::ConnectionCount() const
 
 void InstanceChannel::Accept()
 {
-    for (;;) {
+    // Beyond the limit connections wait in the kernel's listen queue, which costs this process nothing.
+    while (ConnectionCount() < m_limits.maxConnections) {
         const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd >= 0) {
             Adopt(fd);
@@ -205,9 +271,24 @@ void InstanceChannel::Accept()
             // Out of descriptors or memory: the socket stays, and accepting resumes a little later.
             m_acceptNotifier->setEnabled(false);
             m_acceptRetry.start();
+            return;
         }
-        return;
+        break;
     }
+    UpdateAccepting();
+}
+
+void InstanceChannel::UpdateAccepting()
+{
+    // Out of descriptors, the retry timer turns accepting on again.
+    if (m_acceptNotifier && !m_acceptRetry.isActive())
+        m_acceptNotifier->setEnabled(ConnectionCount() < m_limits.maxConnections);
+}
+
+bool InstanceChannel::ConnectionsWaiting() const
+{
+    pollfd listener{m_listenFd, POLLIN, 0};
+    return m_listenFd >= 0 && ::poll(&listener, 1, 0) > 0 && (listener.revents & POLLIN) != 0;
 }
 
 void InstanceChannel::Adopt(int fd)
@@ -216,20 +297,6 @@ void InstanceChannel::Adopt(int fd)
         ::close(fd);
         emit rejected(QStringLiteral("a connection from another user"));
         return;
-    }
-    if (ConnectionCount() >= m_limits.maxConnections) {
-        // The oldest connection that waits for input makes room; one inside its handler stays.
-        Peer* oldest = nullptr;
-        for (const auto& peer : m_peers) {
-            if (!peer->busy && !peer->closed && (!oldest || peer->silentFor.elapsed() > oldest->silentFor.elapsed()))
-                oldest = peer.get();
-        }
-        if (!oldest) {
-            ::close(fd);
-            emit rejected(QStringLiteral("more than %1 connections").arg(m_limits.maxConnections));
-            return;
-        }
-        Close(oldest, QStringLiteral("more than %1 connections").arg(m_limits.maxConnections));
     }
     auto peer = std::make_unique<Peer>(m_limits.maxPayload);
     peer->socket = new QLocalSocket(this);
@@ -257,32 +324,34 @@ void InstanceChannel::Serve(Peer* peer)
     if (peer->busy)
         return;
     peer->busy = true;
+    // Every complete record is handled and answered before more is read, so a connection is only ever
+    // dropped while it holds no more than an unfinished record: what Send relies on to send again.
     for (;;) {
-        if (!peer->closed && peer->socket->bytesAvailable() > 0) {
-            const QByteArray bytes = peer->socket->readAll();
-            if (BufferedBytes() + bytes.size() > m_limits.maxBuffered) {
-                Close(peer, QStringLiteral("more than %1 bytes waiting").arg(m_limits.maxBuffered));
-                break;
-            }
-            peer->reader.Append(bytes);
-            peer->silentFor.restart();
-        }
         ChannelRecord record;
         const RecordReader::Status status = peer->reader.Next(record);
-        if (status == RecordReader::Status::NeedMore)
-            break;
         if (status == RecordReader::Status::Malformed) {
             Close(peer, QStringLiteral("record longer than %1 bytes").arg(m_limits.maxPayload));
             break;
         }
-        // The handler may run a nested event loop (a message box) in which the peer goes away.
-        const int answer = m_handler ? m_handler(record) : 0;
-        if (peer->closed)
+        if (status == RecordReader::Status::Record) {
+            // The handler may run a nested event loop (a message box) in which the peer goes away.
+            const int answer = m_handler ? m_handler(record) : 0;
+            if (peer->closed)
+                break;
+            QByteArray bytes(4, '\0');
+            qToLittleEndian<qint32>(answer, bytes.data());
+            peer->socket->write(bytes);
+            peer->socket->flush();
+            continue;
+        }
+        if (BufferedBytes() > m_limits.maxBuffered) {
+            Close(peer, QStringLiteral("more than %1 bytes waiting").arg(m_limits.maxBuffered));
             break;
-        QByteArray bytes(4, '\0');
-        qToLittleEndian<qint32>(answer, bytes.data());
-        peer->socket->write(bytes);
-        peer->socket->flush();
+        }
+        if (peer->closed || peer->socket->bytesAvailable() <= 0)
+            break;
+        peer->reader.Append(peer->socket->readAll());
+        peer->silentFor.restart();
     }
     peer->busy = false;
     peer->silentFor.restart();
@@ -301,6 +370,8 @@ void InstanceChannel::Close(Peer* peer, const QString& reason)
         emit rejected(reason);
     if (!peer->busy)
         Remove(peer);
+    else
+        UpdateAccepting();
 }
 
 void InstanceChannel::Remove(Peer* peer)
@@ -313,17 +384,30 @@ void InstanceChannel::Remove(Peer* peer)
     m_peers.erase(it);
     if (m_peers.empty())
         m_idleSweep.stop();
+    UpdateAccepting();
 }
 
 void InstanceChannel::DropSilentPeers()
 {
+    // With connections waiting to be served, one sweep of silence is enough to make room.
+    const bool crowded = ConnectionCount() >= m_limits.maxConnections && ConnectionsWaiting();
+    const qint64 limitMs = crowded ? m_idleSweep.interval() : m_limits.idleMs;
     std::vector<Peer*> silent;
     for (const auto& peer : m_peers) {
-        if (!peer->busy && !peer->closed && peer->silentFor.hasExpired(m_limits.idleMs))
+        if (peer->busy || peer->closed)
+            continue;
+        // Bytes that came while this thread was busy elsewhere are no silence.
+        int unread = 0;
+        if (peer->socket->bytesAvailable() > 0
+            || (::ioctl(static_cast<int>(peer->socket->socketDescriptor()), FIONREAD, &unread) == 0 && unread > 0)) {
+            peer->silentFor.restart();
+            continue;
+        }
+        if (peer->silentFor.hasExpired(limitMs))
             silent.push_back(peer.get());
     }
     for (Peer* peer : silent)
-        Close(peer, QStringLiteral("nothing sent for %1 ms").arg(m_limits.idleMs));
+        Close(peer, QStringLiteral("nothing sent for %1 ms").arg(limitMs));
 }
 
 qsizetype InstanceChannel::BufferedBytes() const
@@ -337,29 +421,36 @@ qsizetype InstanceChannel::BufferedBytes() const
 bool InstanceChannel::Send(const QString& socketPath, const QList<ChannelRecord>& records, int retries,
                            QList<int>* answers)
 {
-    QLocalSocket socket;
-    for (int attempt = 0;; ++attempt) {
-        socket.connectToServer(socketPath);
-        if (socket.waitForConnected(100))
-            break;
-        if (attempt >= retries)
+    // The receiver answers a record only once its handler has taken it, and drops a connection only
+    // while it holds no more than an unfinished record of it (or when the instance ends). So after a
+    // drop the answered records were taken once and the unanswered ones not at all: only those are
+    // sent again, on a new connection, and no record is taken twice. A connection that stays open
+    // without an answer is not sent again: the record may be in a handler that shows a box.
+    sockaddr_un address{};
+    if (!FillAddress(socketPath, address))
+        return false;
+    QList<int> received;
+    for (int connection = 0; connection <= kResends; ++connection) {
+        if (connection > 0)
+            QThread::msleep(100);
+        const int fd = ConnectWithRetries(address, retries);
+        if (fd < 0)
             return false;
-        QThread::msleep(100);
-    }
-    for (const ChannelRecord& record : records) {
-        socket.write(EncodeRecord(record));
-        if (!socket.waitForBytesWritten(kAnswerTimeoutMs) && socket.bytesToWrite() > 0)
-            return false;
-        while (socket.bytesAvailable() < 4) {
-            if (!socket.waitForReadyRead(kAnswerTimeoutMs))
-                return false;
+        // All at once, so that the receiver never waits for this sender between records.
+        QByteArray bytes;
+        for (qsizetype i = received.size(); i < records.size(); ++i)
+            bytes += EncodeRecord(records[i]);
+        const ExchangeResult result = Exchange(fd, bytes, records.size() - received.size(), received);
+        ::close(fd);
+        if (result == ExchangeResult::Answered) {
+            if (answers)
+                answers->append(received);
+            return true;
         }
-        const QByteArray answer = socket.read(4);
-        if (answers)
-            answers->append(qFromLittleEndian<qint32>(answer.constData()));
+        if (result == ExchangeResult::TimedOut)
+            return false;
     }
-    socket.disconnectFromServer();
-    return true;
+    return false;
 }
 
 } // namespace Platform

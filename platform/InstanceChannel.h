@@ -23,7 +23,7 @@ struct ChannelRecord {
 };
 
 // On the wire a record is its kind and its payload length (little-endian 32-bit each), then the payload.
-// The receiver answers each record with a little-endian 32-bit value.
+// The receiver answers each record with a little-endian 32-bit value once its handler has taken it.
 QByteArray EncodeRecord(const ChannelRecord& record);
 
 // Cuts records out of a byte stream; a length above the limit makes the stream malformed.
@@ -42,13 +42,15 @@ private:
 
 // What the listening side holds at most, so that peers cannot exhaust its descriptors or memory.
 struct ChannelLimits {
-    // Connections served at once; at the limit the oldest one waiting for input is closed.
+    // Connections served at once; further ones wait in the listen queue until one ends. While some
+    // wait, a served one that has been silent for a sweep (a quarter of idleMs) makes room.
     int maxConnections = 16;
     // The largest payload of one record: the largest file list a command line can give.
     qsizetype maxPayload = 4 * 1024 * 1024;
-    // Bytes held for all connections together; a connection that would pass it is closed.
+    // Bytes of unfinished records held for all connections together; a connection that passes it is closed.
     qsizetype maxBuffered = 8 * 1024 * 1024;
-    // A connection that sends nothing for this long while no handler runs for it is closed.
+    // A served connection that sends nothing for this long while no handler runs for it is closed;
+    // the time counts from when it is taken from the listen queue.
     int idleMs = 5000;
 };
 
@@ -74,7 +76,8 @@ public:
     int ConnectionCount() const;
 
     // Connects to the listening instance, trying again every 100 ms up to retries times, sends the
-    // records and waits for every answer. False when no instance was found or it did not answer.
+    // records and waits for every answer. A connection dropped before every answer came is made again
+    // for the unanswered records. False when no instance was found or it did not answer.
     static bool Send(const QString& socketPath, const QList<ChannelRecord>& records, int retries,
                      QList<int>* answers = nullptr);
 
@@ -91,6 +94,8 @@ private:
     void Close(Peer* peer, const QString& reason);
     void Remove(Peer* peer);
     void DropSilentPeers();
+    void UpdateAccepting();
+    bool ConnectionsWaiting() const;
     qsizetype BufferedBytes() const;
 
     QString m_path;

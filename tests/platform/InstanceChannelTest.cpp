@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QSet>
 #include <QDeadlineTimer>
 #include <QTemporaryDir>
 #include <QThread>
@@ -213,6 +214,149 @@ TEST_F(ChannelTest, PeerGoneWhileItsHandlerRunsANestedLoop)
     QList<int> answers;
     ASSERT_TRUE(SendWhileServing(first.SocketPath(), {{1, "next.txt"}}, answers));
     EXPECT_EQ(answers, QList<int>{1});
+}
+
+// Fifty second starts at once against a receiver that serves four at a time and whose handler is slow:
+// the waiting ones are queued, not dropped, and each sender's records come once and together.
+TEST_F(ChannelTest, BurstOfSendersIsQueuedAndEachRecordTakenOnce)
+{
+    ChannelLimits limits;
+    limits.maxConnections = 4;
+    limits.idleMs = 200;
+    InstanceChannel first(QStringLiteral("test"), limits);
+    QList<ChannelRecord> received;
+    ASSERT_EQ(first.Listen([&](const ChannelRecord& r) {
+        // Opening a file takes a while; all the senders together wait far longer than idleMs.
+        QThread::msleep(10);
+        received << r;
+        return 1;
+    }), InstanceChannel::ListenResult::Listening);
+
+    constexpr int kSenders = 50;
+    std::atomic<int> done{0};
+    std::vector<QList<int>> answers(kSenders);
+    std::vector<char> sent(kSenders, 0);
+    std::vector<std::thread> senders;
+    for (int i = 0; i < kSenders; ++i) {
+        senders.emplace_back([&, i] {
+            const QByteArray number = QByteArray::number(i);
+            sent[static_cast<size_t>(i)] = InstanceChannel::Send(first.SocketPath(), {{0, number}, {1, "f" + number}},
+                                                                 50, &answers[static_cast<size_t>(i)]);
+            ++done;
+        });
+    }
+    EXPECT_TRUE(ServeUntil([&] { return done == kSenders; }));
+    for (std::thread& sender : senders)
+        sender.join();
+
+    for (int i = 0; i < kSenders; ++i) {
+        EXPECT_TRUE(sent[static_cast<size_t>(i)]) << i;
+        EXPECT_EQ(answers[static_cast<size_t>(i)], (QList<int>{1, 1})) << i;
+    }
+    ASSERT_EQ(received.size(), 2 * kSenders);
+    QSet<QByteArray> files;
+    for (qsizetype i = 0; i < received.size(); i += 2) {
+        // A sender's position comes right before its file list.
+        EXPECT_EQ(received[i].kind, 0u);
+        EXPECT_EQ(received[i + 1].payload, "f" + received[i].payload);
+        files.insert(received[i + 1].payload);
+    }
+    EXPECT_EQ(files.size(), kSenders);
+}
+
+// A receiver of raw sockets that drops each connection but the last after taking some records and
+// reading part of the next one.
+class DroppingReceiver {
+public:
+    DroppingReceiver(const QString& path, std::vector<int> takenBeforeDrop, int records)
+        : m_fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0))
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, QFile::encodeName(path).constData(), sizeof address.sun_path - 1);
+        m_listening = ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(m_fd, 8) == 0;
+        m_thread = std::thread([this, drops = std::move(takenBeforeDrop), records] {
+            for (const int taken : drops)
+                Serve(taken, true);
+            Serve(records - static_cast<int>(m_payloads.size()), false);
+        });
+    }
+    ~DroppingReceiver() { ::close(m_fd); }
+    bool Listening() const { return m_listening; }
+    // Waits for the last connection to end (a connection still awaited is not); returns the connections
+    // served and the payloads taken.
+    std::pair<int, QList<QByteArray>> Finish()
+    {
+        ::shutdown(m_fd, SHUT_RDWR);
+        m_thread.join();
+        return {m_connections, m_payloads};
+    }
+
+private:
+    static bool ReadExactly(int fd, char* data, size_t size)
+    {
+        while (size > 0) {
+            const ssize_t got = ::read(fd, data, size);
+            if (got <= 0)
+                return false;
+            data += got;
+            size -= static_cast<size_t>(got);
+        }
+        return true;
+    }
+    void Serve(int take, bool drop)
+    {
+        const int fd = ::accept(m_fd, nullptr, nullptr);
+        if (fd < 0)
+            return;
+        ++m_connections;
+        char header[8];
+        for (int i = 0; i < take && ReadExactly(fd, header, sizeof header); ++i) {
+            QByteArray payload(qFromLittleEndian<quint32>(header + 4), '\0');
+            if (!ReadExactly(fd, payload.data(), static_cast<size_t>(payload.size())))
+                break;
+            m_payloads << payload;
+            const char answer[4] = {1, 0, 0, 0};
+            [[maybe_unused]] const auto written = ::write(fd, answer, sizeof answer);
+        }
+        if (drop)
+            ReadExactly(fd, header, 3);
+        else
+            ReadExactly(fd, header, 1); // waits for the sender to close
+        ::close(fd);
+    }
+
+    int m_fd;
+    bool m_listening = false;
+    int m_connections = 0;
+    QList<QByteArray> m_payloads;
+    std::thread m_thread;
+};
+
+TEST_F(ChannelTest, DroppedConnectionIsMadeAgainForTheUnansweredRecordsOnly)
+{
+    struct Case { const char* name; std::vector<int> takenBeforeDrop; };
+    const Case cases[] = {
+        {"dropped inside the first record", {0}},
+        {"dropped after the first answer", {1}},
+        {"dropped twice", {0, 2}},
+    };
+    const QList<QByteArray> payloads = {"a", QByteArray(100 * 1024, 'b'), "c"};
+    QList<ChannelRecord> records;
+    for (const QByteArray& payload : payloads)
+        records.append({1, payload});
+    for (const Case& c : cases) {
+        const QString path = m_runtime.filePath(QString::fromLatin1(c.name).replace(u' ', u'-'));
+        DroppingReceiver receiver(path, c.takenBeforeDrop, static_cast<int>(payloads.size()));
+        ASSERT_TRUE(receiver.Listening()) << c.name;
+        QList<int> answers;
+        EXPECT_TRUE(InstanceChannel::Send(path, records, 10, &answers)) << c.name;
+        EXPECT_EQ(answers, (QList<int>{1, 1, 1})) << c.name;
+        const auto [connections, taken] = receiver.Finish();
+        EXPECT_EQ(connections, static_cast<int>(c.takenBeforeDrop.size()) + 1) << c.name;
+        // Each record once, in order.
+        EXPECT_EQ(taken, payloads) << c.name;
+    }
 }
 
 int OpenDescriptors()
