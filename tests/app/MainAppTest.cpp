@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <vector>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -175,6 +177,41 @@ TEST_F(TwoInstances, FileNamesThatBeginWithADashAreOpened)
         EXPECT_EQ(RunToEnd(c.args), 0) << c.opened;
         EXPECT_TRUE(Opened(m_files.filePath(QString::fromUtf8(c.opened)))) << c.opened;
     }
+    first.kill();
+    first.waitForFinished();
+}
+
+// A file manager starts the program once per selected file: more starts at once than the running
+// instance serves together. Each one hands off without a box and each file opens once.
+TEST_F(TwoInstances, BurstOfSecondStartsOpensEveryFileOnce)
+{
+    QProcess first;
+    Start(first, {});
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(SocketPath()); }));
+    constexpr int kStarts = 20;
+    std::vector<std::unique_ptr<QProcess>> starts;
+    QStringList expected;
+    for (int i = 0; i < kStarts; ++i) {
+        const QString file = m_files.filePath(QStringLiteral("f%1.txt").arg(i));
+        TestSupport::WriteFile(file, "text\n");
+        expected << file + QStringLiteral("\t1\t1");
+        starts.push_back(std::make_unique<QProcess>());
+        Start(*starts.back(), {file});
+    }
+    const QDeadlineTimer deadline(180000);
+    for (int i = 0; i < kStarts; ++i) {
+        QProcess& start = *starts[static_cast<size_t>(i)];
+        if (!start.waitForFinished(static_cast<int>(deadline.remainingTime()))) {
+            start.kill();
+            start.waitForFinished();
+        }
+        EXPECT_EQ(start.exitStatus() == QProcess::NormalExit ? start.exitCode() : -3, 0) << i;
+    }
+    ASSERT_TRUE(WaitFor([&] { return TestSupport::ReadFile(OpenLog()).count('\n') >= kStarts; }));
+    QStringList opened = QString::fromUtf8(TestSupport::ReadFile(OpenLog())).split(u'\n', Qt::SkipEmptyParts);
+    opened.sort();
+    expected.sort();
+    EXPECT_EQ(opened, expected);
     first.kill();
     first.waitForFinished();
 }
