@@ -3,6 +3,7 @@
 #include "app/MainApp.h"
 
 #include "app/EditingServices.h"
+#include "app/ProgramExtensions.h"
 
 #include "core/util/AppGlobals.h"
 #include "core/settings/AppSettings.h"
@@ -187,6 +188,7 @@ bool CMainApp::HandToRunningInstance(const CommandLine& commandLine)
 
 bool CMainApp::CreateFrame()
 {
+    m_extensions = std::make_unique<ProgramExtensions>();
     m_editing = std::make_unique<EditingServices>();
     m_frame = std::make_unique<CMainFrame>();
     MainWindowHandle = m_frame.get();

@@ -10,6 +10,7 @@
 
 class CMainFrame;
 class EditingServices;
+class ProgramExtensions;
 class ILoadProgress;
 class INavigationHistory;
 class IMainFrame;
@@ -70,6 +71,7 @@ private:
     // Always false (no event loop); the exit code is 0 when the running instance took the records.
     bool HandToRunningInstance(const CommandLine& commandLine);
 
+    std::unique_ptr<ProgramExtensions> m_extensions;
     std::unique_ptr<EditingServices> m_editing;
     std::unique_ptr<CMainFrame> m_frame;
     // The services the main window replaced, put back when it goes.

@@ -15,6 +15,8 @@
 #include "core/ids/MessageKinds.h"
 #include "core/ids/PanelIds.h"
 #include "core/language/LexerInfo.h"
+#include "core/services/ILocatorBar.h"
+#include "core/services/Services.h"
 #include "core/shell/ShellIconCache.h"
 #include "core/settings/AppSettings.h"
 #include "core/textview/HiddenTextView.h"
@@ -23,8 +25,6 @@
 #include "core/util/Log.h"
 #include "editing/hex/HexEditView.h"
 #include "editing/find/FindResultDocker.h"
-#include "editing/locator/Locator.h"
-#include "editing/locator/LocatorDocker.h"
 #include "frame/about/AboutCommands.h"
 #include "frame/html/HtmlCommands.h"
 #include "frame/html/HtmlToolbar.h"
@@ -310,11 +310,8 @@ void CMainFrame::RegisterHandlers()
 void CMainFrame::UpdateLocatorBar()
 {
     const bool shown = Settings != nullptr && Settings->showLocator && m_tabGroups->MainGroup()->Count() > 0;
-    CLocatorDocker* locator = CLocatorDocker::Show(this, shown);
-    if (locator == nullptr)
-        return;
     // The matches of the main Find Result panel, while the active document is among its files.
-    locator->GetLocator()->SetMatchedLines([this]() -> std::vector<long long> {
+    Services::LocatorBar().Show(this, shown, [this]() -> std::vector<long long> {
         auto* results = dynamic_cast<CFindResultDocker*>(m_panels->GetDockerByID(PanelFindResult));
         const CDocument* doc = GetActiveDocument();
         if (results == nullptr || doc == nullptr || !results->GetResultFiles().contains(doc->GetPathName()))

@@ -78,6 +78,7 @@ public:
 
 class NullLocatorBar : public ILocatorBar {
 public:
+    void Show(QMainWindow*, bool, std::function<std::vector<long long>()>) override {}
     void Repaint() override {}
 };
 

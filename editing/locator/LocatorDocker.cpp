@@ -1,7 +1,6 @@
 // Creating, placing and closing the locator strip.
 #include "editing/locator/LocatorDocker.h"
 
-#include "core/services/Services.h"
 #include "editing/locator/Locator.h"
 
 #include <QHBoxLayout>
@@ -31,23 +30,12 @@ QWidget* LocatorHost(QMainWindow* frame)
 } // namespace
 
 CLocatorDocker::CLocatorDocker(QWidget* parent)
-    : QWidget(parent), m_locator(new CLocator(this)), m_previous(Services::Install(static_cast<ILocatorBar*>(this)))
+    : QWidget(parent), m_locator(new CLocator(this))
 {
     setObjectName(QStringLiteral("Locator"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_locator);
-}
-
-CLocatorDocker::~CLocatorDocker()
-{
-    if (&Services::LocatorBar() == static_cast<ILocatorBar*>(this))
-        Services::Install(m_previous);
-}
-
-void CLocatorDocker::Repaint()
-{
-    m_locator->update();
 }
 
 CLocatorDocker* CLocatorDocker::Show(QMainWindow* frame, bool shown)

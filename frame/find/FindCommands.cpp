@@ -9,7 +9,7 @@
 #include "core/textview/TextEditView.h"
 #include "core/util/AppGlobals.h"
 #include "editing/find/FindReplaceDocker.h"
-#include "editing/find/FindResultDocker.h"
+#include "editing/find/FindResultView.h"
 #include "editing/find/TextFindDlg.h"
 #include "editing/find/TextFindInDirDlg.h"
 #include "editing/find/TextFinder.h"
@@ -32,19 +32,6 @@ QPointer<CTextFindInDirDlg> s_findInDirPage;
 
 // The find text of the find commands: the selection, or the word at the caret.
 constexpr int kSeedChars = 1024;
-
-// Opens the file of a result at its line with the hit's columns selected.
-void OpenHitInFrame(const QString& path, int line, int anchorColumn, int caretColumn)
-{
-    auto* frame = qobject_cast<CMainFrame*>(MainWindowHandle);
-    if (frame == nullptr || !frame->OpenFile(path, CmdLinePos{line + 1, 1}))
-        return;
-    if (CTextEditView* view = frame->GetActiveTextView()) {
-        const sptr_t start = view->PositionFromLine(line);
-        view->SetSel(start + anchorColumn, start + caretColumn);
-        view->EnsureLineVisibleCentered(line);
-    }
-}
 
 // The floating page, its window made (hidden) on first use.
 template <typename Page>
@@ -213,15 +200,16 @@ int SearchAllInFolder(CMainFrame& frame)
 
 } // namespace
 
-CMyDocker* MakeFindPanel(int id)
+void OpenFindHit(const QString& path, int line, int anchorColumn, int caretColumn)
 {
-    if (id == PanelFindReplace)
-        return new CFindReplaceDocker;
-    if (id != PanelFindResult)
-        return nullptr;
-    auto* docker = new CFindResultDocker(QStringLiteral("Find Result"), QStringLiteral("Find Result"), 130);
-    docker->GetView().SetOpenHit(OpenHitInFrame);
-    return docker;
+    auto* frame = qobject_cast<CMainFrame*>(MainWindowHandle);
+    if (frame == nullptr || !frame->OpenFile(path, CmdLinePos{line + 1, 1}))
+        return;
+    if (CTextEditView* view = frame->GetActiveTextView()) {
+        const sptr_t start = view->PositionFromLine(line);
+        view->SetSel(start + anchorColumn, start + caretColumn);
+        view->EnsureLineVisibleCentered(line);
+    }
 }
 
 QWidget* MakeToolbarFindBox(CMainFrame& frame, QWidget* parent)

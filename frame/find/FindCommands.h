@@ -1,14 +1,14 @@
-// The main window's side of find and replace: the Find Result and Find Replace panels it makes, the floating
+// The main window's side of find and replace: how a find result opens its hit, the floating
 // find pages it owns, the toolbar find combo, and the Search menu commands.
 #pragma once
 
 class CMainFrame;
-class CMyDocker;
+class QString;
 class QWidget;
 
 // Registers the find commands on the main window's router.
 void RegisterFindCommands(CMainFrame& frame);
-// The docker of a find panel number (12 or 15), or null for other numbers.
-CMyDocker* MakeFindPanel(int id);
+// Opens the file of a find result at its line with the hit's columns selected.
+void OpenFindHit(const QString& path, int line, int anchorColumn, int caretColumn);
 // The quick-find combo that takes the place of the toolbar's find-box button.
 QWidget* MakeToolbarFindBox(CMainFrame& frame, QWidget* parent);

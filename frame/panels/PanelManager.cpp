@@ -5,9 +5,7 @@
 #include "controls/docking/MyDocker.h"
 #include "core/ids/NotificationCodes.h"
 #include "core/ids/PanelIds.h"
-#include "editing/bookmarks/BookmarkListDocker.h"
-#include "frame/find/FindCommands.h"
-#include "frame/panels/EmptyPanelDocker.h"
+#include "core/services/Registries.h"
 #include "frame/panels/PanelTable.h"
 #include "platform/UiThread.h"
 
@@ -22,22 +20,20 @@ const QString kFindResultText = QStringLiteral("Find Result");
 constexpr const char* kPanelIdProperty = "panelId";
 constexpr const char* kPlacedProperty = "panelPlaced";
 
-CMyDocker* MakeEmptyDocker(int id)
+CMyDocker* MakeRegisteredDocker(int id)
 {
-    if (CMyDocker* docker = MakeFindPanel(id))
-        return docker;
-    const PanelInfo* info = FindPanelInfo(id);
-    if (info == nullptr)
-        return nullptr;
-    if (id == PanelBookmarkList)
-        return new CBookmarkListDocker;
-    return new CEmptyPanelDocker(QString::fromUtf8(info->caption));
+    IPanel* panel = Registries::Panels().Find(id);
+    QDockWidget* widget = panel != nullptr ? panel->CreateDocker() : nullptr;
+    auto* docker = qobject_cast<CMyDocker*>(widget);
+    if (docker == nullptr)
+        delete widget;  // not a docking panel: the panel does not exist
+    return docker;
 }
 
 } // namespace
 
 PanelManager::PanelManager(QMainWindow* frame, Factory factory)
-    : QObject(frame), m_frame(frame), m_factory(factory ? std::move(factory) : Factory(MakeEmptyDocker))
+    : QObject(frame), m_frame(frame), m_factory(factory ? std::move(factory) : Factory(MakeRegisteredDocker))
 {
 }
 

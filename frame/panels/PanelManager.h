@@ -25,7 +25,7 @@ public:
     static constexpr int kDockNoClose = 0x400;
     static constexpr int kDockNoUndock = 0x800;
 
-    // Makes the docker of a panel number; the default makes an empty docker with the panel's caption.
+    // Makes the docker of a panel number; the default asks the panel registered for it.
     using Factory = std::function<CMyDocker*(int id)>;
 
     explicit PanelManager(QMainWindow* frame, Factory factory = nullptr);

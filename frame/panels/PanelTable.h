@@ -1,20 +1,16 @@
-// The panels the main window knows: caption, side and the command that shows each, and which panels
-// hear each notification code.
+// The main window's view of the registered panels: caption, side and command of each, and which
+// panels hear each notification code.
 #pragma once
+
+#include "core/services/IPanel.h"
 
 #include <Qt>
 
-#include <span>
+#include <vector>
 
-struct PanelInfo {
-    int id;
-    const char* caption;
-    int showCommand;  // 0 without one
-};
-
-// Null for 10 and for numbers outside the panel ids.
+// Null for numbers without a registered panel (10 and those outside the panel ids among them).
 const PanelInfo* FindPanelInfo(int id);
-// Left for the file, explorer, function-list, FTP, project and clip panels; bottom for the others.
+// The registered panel's side; the bottom for others.
 Qt::DockWidgetArea PanelSide(int id);
 // The panels a notification code goes to, in delivery order; empty for an unknown code.
-std::span<const int> NotificationReceivers(int code);
+std::vector<int> NotificationReceivers(int code);

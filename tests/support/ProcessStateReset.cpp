@@ -1,4 +1,4 @@
-// The reset after each test: services, program globals, find options, languages, the hidden view,
+// The reset after each test: services (the program's locator strip stays), program globals, find options, languages, the hidden view,
 // message boxes.
 #include "tests/support/ProcessStateReset.h"
 
@@ -11,7 +11,7 @@
 ProcessStateReset::ProcessStateReset(Platform::MessageBoxAnswerer answerer)
     : m_answerer(std::move(answerer)), m_appFolder(AppFolder), m_debugMode(DebugMode),
       m_productVersion(ProductVersion), m_mainWindow(MainWindowHandle), m_settings(Settings),
-      m_findOptions(GlobalFindOptions)
+      m_findOptions(GlobalFindOptions), m_locatorBar(&Services::LocatorBar())
 {
     Platform::SetMessageBoxAnswerer(m_answerer);
 }
@@ -19,6 +19,7 @@ ProcessStateReset::ProcessStateReset(Platform::MessageBoxAnswerer answerer)
 void ProcessStateReset::OnTestEnd(const ::testing::TestInfo&)
 {
     Services::ResetAll();
+    Services::Install(m_locatorBar);
     AppFolder = m_appFolder;
     DebugMode = m_debugMode;
     ProductVersion = m_productVersion;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 class AppSettings;
+class ILocatorBar;
 class QWidget;
 
 class ProcessStateReset : public ::testing::EmptyTestEventListener {
@@ -26,4 +27,5 @@ private:
     QWidget* m_mainWindow;
     AppSettings* m_settings;
     FindOptions m_findOptions;
+    ILocatorBar* m_locatorBar;
 };

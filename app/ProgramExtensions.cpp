@@ -1,0 +1,75 @@
+// Registers the program's panels in delivery order and installs the locator strip.
+#include "app/ProgramExtensions.h"
+
+#include "core/ids/CommandIds.h"
+#include "core/ids/NotificationCodes.h"
+#include "core/ids/PanelIds.h"
+#include "core/services/Registries.h"
+#include "core/services/Services.h"
+#include "editing/bookmarks/BookmarkListPanel.h"
+#include "editing/find/FindResultPanel.h"
+#include "editing/locator/LocatorBar.h"
+#include "frame/find/FindCommands.h"
+#include "frame/find/FindReplacePanel.h"
+#include "frame/panels/EmptyPanel.h"
+
+namespace {
+
+constexpr Qt::DockWidgetArea kLeft = Qt::LeftDockWidgetArea;
+constexpr Qt::DockWidgetArea kBottom = Qt::BottomDockWidgetArea;
+
+std::vector<int> CodeRange(int first, int last)
+{
+    std::vector<int> codes;
+    for (int code = first; code <= last; ++code)
+        codes.push_back(code);
+    return codes;
+}
+
+// The panels in registration order, which is the order a code heard by several reaches them: the FTP
+// Explorer hears a saved document before the Function List, and enables buttons before the Project.
+std::vector<std::unique_ptr<IPanel>> MakePanels()
+{
+    using namespace CommandId;
+    const auto empty = [](PanelInfo info) -> std::unique_ptr<IPanel> { return std::make_unique<EmptyPanel>(std::move(info)); };
+    std::vector<int> ftpCodes = CodeRange(NotifyFtpTaskFinished, NotifyFtpContextMenu);
+    ftpCodes.insert(ftpCodes.begin(), {NotifyDocumentSaved, NotifyEnableToolbarButton});
+    std::vector<std::unique_ptr<IPanel>> panels;
+    panels.push_back(empty({PanelFileList, "File List", ShowFileList, kLeft,
+                            {NotifyFileOpened, NotifyDocumentClosed, NotifyRefresh, NotifyActiveDocumentChanged}}));
+    panels.push_back(empty({PanelFileExplorer, "File Explorer", ShowFileExplorer, kLeft, {}}));
+    panels.push_back(empty({PanelFtpExplorer, "FTP Explorer", ShowFtpExplorer, kLeft, ftpCodes}));
+    panels.push_back(empty({PanelFunctionList, "Function List", ShowFunctionList, kLeft,
+                            {NotifyFileOpened, NotifyDocumentSaved, NotifyDocumentClosed, NotifyActiveDocumentChanged,
+                             NotifyViewPainted}}));
+    panels.push_back(empty({PanelFtpTaskList, "FTP Task List", ShowFtpTaskList, kBottom, {NotifyRefreshTaskList}}));
+    panels.push_back(empty({PanelProject, "Project", ShowProject, kLeft, {NotifyLoadProject, NotifyEnableToolbarButton}}));
+    panels.push_back(empty({PanelCodeLibrary, "Code Library", 0, kBottom, {}}));
+    panels.push_back(empty({PanelCodeSnippets, "Code Snippets", 0, kBottom, {}}));
+    panels.push_back(empty({PanelComments, "Comments", 0, kBottom, {}}));
+    panels.push_back(empty({PanelOutput, "Output", ShowOutput, kBottom, {NotifyApplyViewSettings, NotifyAppendLog}}));
+    panels.push_back(std::make_unique<FindResultPanel>(OpenFindHit));
+    panels.push_back(std::make_unique<BookmarkListPanel>());
+    panels.push_back(empty({PanelTextClip, "Text Clip", ShowTextClip, kLeft,
+                            {NotifyFileOpened, NotifyDocumentClosed, NotifyActiveDocumentChanged}}));
+    panels.push_back(std::make_unique<FindReplacePanel>());
+    return panels;
+}
+
+} // namespace
+
+ProgramExtensions::ProgramExtensions()
+    : m_panels(MakePanels()), m_locatorBar(std::make_unique<CLocatorBar>()),
+      m_previousLocatorBar(Services::Install(static_cast<ILocatorBar*>(m_locatorBar.get())))
+{
+    for (const std::unique_ptr<IPanel>& panel : m_panels)
+        m_registrations.push_back(std::make_unique<Registration<IPanel>>(Registries::Panels(), *panel));
+}
+
+ProgramExtensions::~ProgramExtensions()
+{
+    while (!m_registrations.empty())
+        m_registrations.pop_back();  // the last registered goes first
+    if (&Services::LocatorBar() == m_locatorBar.get())
+        Services::Install(m_previousLocatorBar);
+}

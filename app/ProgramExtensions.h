@@ -1,0 +1,26 @@
+// What the program adds at the main window's extension points: every panel in the panel registry and
+// the locator strip as the locator service, for the program's lifetime.
+#pragma once
+
+#include "core/services/IPanel.h"
+#include "core/services/Registry.h"
+
+#include <memory>
+#include <vector>
+
+class CLocatorBar;
+class ILocatorBar;
+
+class ProgramExtensions {
+public:
+    ProgramExtensions();
+    ~ProgramExtensions();
+    ProgramExtensions(const ProgramExtensions&) = delete;
+    ProgramExtensions& operator=(const ProgramExtensions&) = delete;
+
+private:
+    std::vector<std::unique_ptr<IPanel>> m_panels;
+    std::vector<std::unique_ptr<Registration<IPanel>>> m_registrations;
+    std::unique_ptr<CLocatorBar> m_locatorBar;
+    ILocatorBar* m_previousLocatorBar;
+};
