@@ -16,8 +16,6 @@
 #include "platform/MessageBox.h"
 
 #include <QScrollBar>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 
 #include <utility>
 
@@ -152,13 +150,14 @@ int RunOnHex(Platform::HexControl& hex, CDocument* doc, int id)
 // The clipboard and undo commands while the HTML preview shows: the page does what it can.
 int RunOnPreview(CMyWebView& preview, int id)
 {
-    static constexpr std::pair<int, QWebEnginePage::WebAction> kPageActions[] = {
-        {Undo, QWebEnginePage::Undo}, {Redo, QWebEnginePage::Redo},   {Copy, QWebEnginePage::Copy},
-        {Cut, QWebEnginePage::Cut},   {Paste, QWebEnginePage::Paste}, {SelectAll, QWebEnginePage::SelectAll},
+    using Action = IPreviewBrowser::PageAction;
+    static constexpr std::pair<int, Action> kPageActions[] = {
+        {Undo, Action::Undo}, {Redo, Action::Redo},   {Copy, Action::Copy},
+        {Cut, Action::Cut},   {Paste, Action::Paste}, {SelectAll, Action::SelectAll},
     };
     for (const auto& [command, action] : kPageActions) {
         if (command == id)
-            preview.Browser()->triggerPageAction(action);
+            preview.TriggerPageAction(action);
     }
     return 1;
 }

@@ -69,6 +69,9 @@ int ShowHtmlPreview(CDocument& doc)
     if (file.isEmpty())
         return 1;
     CMyWebView* pane = PreviewPane(*page);
+    // Without the preview module the text stays shown; the pane has told the user.
+    if (pane->Browser() == nullptr)
+        return 1;
     if (file == doc.GetPathName())
         pane->Navigate(QUrl::fromLocalFile(file));
     else

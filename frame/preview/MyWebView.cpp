@@ -6,6 +6,7 @@
 #include "core/services/Services.h"
 #include "core/util/Log.h"
 #include "frame/preview/HtmlPreview.h"
+#include "frame/preview/PreviewModule.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -14,11 +15,6 @@
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWebEngineHistory>
-#include <QWebEnginePage>
-#include <QWebEngineView>
-
-#include <unistd.h>
 
 namespace {
 
@@ -28,7 +24,8 @@ constexpr int kStatusPartMessage = 0;
 
 } // namespace
 
-CMyWebView::CMyWebView(CDocument* doc, QWidget* parent) : QWidget(parent), m_doc(doc)
+CMyWebView::CMyWebView(CDocument* doc, const PreviewModule* module, QWidget* parent)
+    : QWidget(parent), m_doc(doc), m_module(module)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -56,33 +53,48 @@ CMyWebView::CMyWebView(CDocument* doc, QWidget* parent) : QWidget(parent), m_doc
     connect(close, &QToolButton::clicked, m_findBar, &QWidget::hide);
 }
 
-CMyWebView::~CMyWebView() = default;
-
-QWebEngineView* CMyWebView::Browser()
+CMyWebView::~CMyWebView()
 {
-    if (m_browser != nullptr)
+    // The browser reports to this pane: it goes first, while the pane is whole.
+    delete m_browserWidget;
+}
+
+IPreviewBrowser* CMyWebView::Browser()
+{
+    if (m_browserWidget != nullptr)
         return m_browser;
-    // Chromium refuses to start its sandbox as root.
-    if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    m_browser = new QWebEngineView(this);
-    static_cast<QVBoxLayout*>(layout())->addWidget(m_browser, 1);
-    QWebEnginePage* page = m_browser->page();
-    connect(page, &QWebEnginePage::linkHovered, this, &CMyWebView::OnStatusTextChange);
-    connect(page, &QWebEnginePage::titleChanged, this, &CMyWebView::OnTitleChange);
-    connect(page, &QWebEnginePage::urlChanged, this, &CMyWebView::OnCommandStateChange);
-    connect(page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+    m_browser = nullptr;
+    const PreviewModule& module = m_module != nullptr ? *m_module : ProgramPreviewModule();
+    if (module.create == nullptr) {
+        ShowMessageText(MessageError, module.error);
+        return nullptr;
+    }
+    IPreviewBrowser::Events events;
+    events.linkHovered = [this](const QString& text) { OnStatusTextChange(text); };
+    events.titleChanged = [this](const QString& title) { OnTitleChange(title); };
+    events.urlChanged = [this] { OnCommandStateChange(); };
+    events.loadFinished = [this](bool ok) {
         OnCommandStateChange();
         OnStatusTextChange(QString());
         emit loadDone(ok);
-    });
+    };
+    IPreviewBrowser* browser = module.create(kPreviewBrowserVersion, this, events);
+    if (browser == nullptr) {
+        ShowMessageText(MessageError,
+                        QStringLiteral("The HTML preview cannot be shown: the HTML preview module belongs to another build."));
+        return nullptr;
+    }
+    m_browser = browser;
+    m_browserWidget = browser->Widget();
+    static_cast<QVBoxLayout*>(layout())->addWidget(m_browserWidget, 1);
     return m_browser;
 }
 
 void CMyWebView::Navigate(const QUrl& url)
 {
     m_home = url;
-    Browser()->load(url);
+    if (IPreviewBrowser* browser = Browser())
+        browser->Load(url);
 }
 
 void CMyWebView::ShowCopy(const QString& copyPath, const QString& baseFolder, const QString& charset)
@@ -96,42 +108,44 @@ void CMyWebView::ShowCopy(const QString& copyPath, const QString& baseFolder, co
     const QUrl base = QUrl::fromLocalFile(baseFolder.endsWith(QLatin1Char('/')) ? baseFolder : baseFolder + QLatin1Char('/'));
     m_home = QUrl::fromLocalFile(copyPath);
     const QString mime = charset.isEmpty() ? QStringLiteral("text/html") : QStringLiteral("text/html;charset=") + charset;
-    Browser()->setContent(copy.readAll(), mime, base);
+    if (IPreviewBrowser* browser = Browser())
+        browser->SetContent(copy.readAll(), mime, base);
 }
 
 void CMyWebView::GoBack()
 {
-    if (m_browser != nullptr)
-        m_browser->back();
+    if (IPreviewBrowser* browser = LiveBrowser())
+        browser->Back();
 }
 
 void CMyWebView::GoForward()
 {
-    if (m_browser != nullptr)
-        m_browser->forward();
+    if (IPreviewBrowser* browser = LiveBrowser())
+        browser->Forward();
 }
 
 void CMyWebView::Refresh()
 {
-    if (m_browser != nullptr)
-        m_browser->reload();
+    if (IPreviewBrowser* browser = LiveBrowser())
+        browser->Reload();
 }
 
 void CMyWebView::Stop()
 {
-    if (m_browser != nullptr)
-        m_browser->stop();
+    if (IPreviewBrowser* browser = LiveBrowser())
+        browser->Stop();
 }
 
 void CMyWebView::GoHome()
 {
-    if (!m_home.isEmpty())
-        Browser()->load(m_home);
+    if (IPreviewBrowser* browser = !m_home.isEmpty() ? Browser() : nullptr)
+        browser->Load(m_home);
 }
 
 void CMyWebView::NavigateBlank()
 {
-    Browser()->setUrl(QUrl(QStringLiteral("about:blank")));
+    if (IPreviewBrowser* browser = Browser())
+        browser->Load(QUrl(QStringLiteral("about:blank")));
 }
 
 void CMyWebView::ShowFindBar()
@@ -143,9 +157,15 @@ void CMyWebView::ShowFindBar()
 
 void CMyWebView::FindInPage(bool backward)
 {
-    if (m_browser == nullptr || m_findEdit->text().isEmpty())
-        return;
-    m_browser->findText(m_findEdit->text(), backward ? QWebEnginePage::FindBackward : QWebEnginePage::FindFlags());
+    IPreviewBrowser* browser = LiveBrowser();
+    if (browser != nullptr && !m_findEdit->text().isEmpty())
+        browser->FindText(m_findEdit->text(), backward);
+}
+
+void CMyWebView::TriggerPageAction(IPreviewBrowser::PageAction action)
+{
+    if (IPreviewBrowser* browser = LiveBrowser())
+        browser->TriggerAction(action);
 }
 
 void CMyWebView::OnStatusTextChange(const QString& text)
@@ -173,8 +193,7 @@ void CMyWebView::OnTitleChange(const QString& title)
 
 void CMyWebView::OnCommandStateChange()
 {
-    if (m_browser == nullptr)
-        return;
-    m_canGoBack = m_browser->history()->canGoBack();
-    m_canGoForward = m_browser->history()->canGoForward();
+    const IPreviewBrowser* browser = LiveBrowser();
+    m_canGoBack = browser != nullptr && browser->CanGoBack();
+    m_canGoForward = browser != nullptr && browser->CanGoForward();
 }

@@ -6,20 +6,24 @@
 #include <QUrl>
 #include <QWidget>
 
+#include "frame/preview/PreviewBrowser.h"
+
 class CDocument;
 class QLineEdit;
-class QWebEngineView;
+struct PreviewModule;
 
 class CMyWebView : public QWidget {
     Q_OBJECT
 public:
-    explicit CMyWebView(CDocument* doc, QWidget* parent = nullptr);
+    // module: where the browser comes from; null for the module beside the executable.
+    explicit CMyWebView(CDocument* doc, const PreviewModule* module = nullptr, QWidget* parent = nullptr);
     ~CMyWebView() override;
 
     CDocument* GetDocument() const { return m_doc; }
     void SetDocument(CDocument* doc) { m_doc = doc; }
-    // The browser, made on first use (it starts a browser process).
-    QWebEngineView* Browser();
+    // The browser, made on first use (it loads the preview module and starts a browser process); null,
+    // after telling the user, when the module is missing or unusable.
+    IPreviewBrowser* Browser();
 
     // Loads an address (a file URL for a saved document).
     void Navigate(const QUrl& url);
@@ -37,6 +41,8 @@ public:
     void NavigateBlank();
     // The find bar over the page (Find in preview mode).
     void ShowFindBar();
+    // The clipboard, undo and select-all commands on the page.
+    void TriggerPageAction(IPreviewBrowser::PageAction action);
 
     QString GetTitle() const { return m_title; }
     QString GetStatusText() const { return m_status; }
@@ -52,10 +58,15 @@ signals:
     void loadDone(bool ok);
 
 private:
+    // The browser when one was made, without making one.
+    IPreviewBrowser* LiveBrowser() const { return m_browserWidget != nullptr ? m_browser : nullptr; }
     void FindInPage(bool backward);
 
     CDocument* m_doc;
-    QPointer<QWebEngineView> m_browser;
+    const PreviewModule* m_module;
+    // The browser is its own widget, a child of this pane; the pointer is cleared with the widget.
+    IPreviewBrowser* m_browser = nullptr;
+    QPointer<QWidget> m_browserWidget;
     QLineEdit* m_findEdit = nullptr;
     QWidget* m_findBar = nullptr;
     QUrl m_home;

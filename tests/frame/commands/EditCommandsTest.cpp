@@ -11,7 +11,6 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QWebEngineView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -194,7 +193,7 @@ TEST_F(ModalEditCommandsTest, WithThePreviewShownThePageTakesSelectAllAndCopy)
     preview.show();
     bool loaded = false;
     QObject::connect(&preview, &CMyWebView::loadDone, [&loaded](bool ok) { loaded = ok; });
-    preview.Browser()->setHtml(QStringLiteral("<html><body><p>from the page</p></body></html>"));
+    preview.Browser()->SetContent("<html><body><p>from the page</p></body></html>", QStringLiteral("text/html"), QUrl());
     ASSERT_TRUE(UiWait::Until([&loaded] { return loaded; }));
     Platform::SetClipboardText(QStringLiteral("before"));
     Run(CommandId::SelectAll);

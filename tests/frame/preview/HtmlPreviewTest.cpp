@@ -2,6 +2,7 @@
 #include "frame/preview/HtmlPreview.h"
 
 #include "frame/preview/MyWebView.h"
+#include "frame/preview/PreviewModule.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/UiWait.h"
 #include "tests/support/ViewOnDocument.h"
@@ -10,8 +11,6 @@
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 
 namespace {
 
@@ -57,8 +56,8 @@ TEST_F(PreviewFileTest, BrowsersGetTheFileAsOneUrlArgument)
 int FirstImageWidth(CMyWebView& pane)
 {
     int width = -1;
-    pane.Browser()->page()->runJavaScript(QStringLiteral("document.images.length ? document.images[0].naturalWidth : -2"),
-                                          [&width](const QVariant& v) { width = v.toInt(); });
+    pane.Browser()->RunJavaScript(QStringLiteral("document.images.length ? document.images[0].naturalWidth : -2"),
+                                  [&width](const QVariant& v) { width = v.toInt(); });
     EXPECT_TRUE(UiWait::Until([&width] { return width != -1; }));
     return width;
 }
@@ -91,6 +90,45 @@ TEST(MyWebViewTest, PagesAndCopiesFindTheirRelativeImages)
     pane.ShowCopy(elsewhere.filePath("copy.html"), site.path(), QStringLiteral("UTF-8"));
     ASSERT_TRUE(UiWait::Until([&loaded] { return loaded; }));
     EXPECT_EQ(FirstImageWidth(pane), 7);
+}
+
+TEST(PreviewModuleTest, AMissingOrBrokenModuleIsRefusedWithAReason)
+{
+    QTemporaryDir empty;
+    QTemporaryDir broken;
+    ASSERT_TRUE(TestSupport::WriteFile(broken.filePath(PreviewModuleFileName()), "not a library"));
+    const struct {
+        QString folder;
+        const char* reason;
+    } cases[] = {
+        {empty.path(), "module is missing"},
+        {broken.path(), "module cannot be loaded"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        const PreviewModule module = LoadPreviewModule(c.folder);
+        EXPECT_EQ(module.create, nullptr);
+        EXPECT_TRUE(module.error.contains(QLatin1String(c.reason))) << module.error.toStdString();
+    }
+    EXPECT_NE(ProgramPreviewModule().create, nullptr) << ProgramPreviewModule().error.toStdString();
+}
+
+TEST(MyWebViewTest, WithoutTheModuleThePaneSaysSoAndStaysEmpty)
+{
+    QTemporaryDir empty;
+    const PreviewModule missing = LoadPreviewModule(empty.path());
+    CDocument doc(DocSaved, empty.filePath("page.html"), true);
+    CMyWebView pane(&doc, &missing);
+    TestSupport::MessageCapture messages;
+    pane.Navigate(QUrl::fromLocalFile(empty.filePath("page.html")));
+    pane.GoBack();
+    pane.Refresh();
+    pane.TriggerPageAction(IPreviewBrowser::PageAction::Copy);
+    // One message for the page asked for; commands on the missing page do nothing.
+    ASSERT_EQ(messages.Texts().size(), 1);
+    EXPECT_TRUE(messages.Texts()[0].contains(QLatin1String("HTML preview module is missing")));
+    EXPECT_FALSE(pane.CanGoBack());
+    EXPECT_EQ(pane.Browser(), nullptr);
 }
 
 } // namespace
