@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Start-up benchmark: Quilldex and a bare QScintilla program each open the same small file under a virtual
-# display; prints the time to an idle window and the peak memory of each, medians of RUNS (default 7).
+# display; prints the time to an idle window, the peak memory and the threads at idle of each, medians of
+# RUNS (default 7).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
@@ -17,7 +18,7 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/program" "$work/home"
 chmod 700 "$work/home"
 cp -r data/. "$work/program/"
-cp build-bench/quilldex "$work/program/"
+cp build-bench/quilldex build-bench/quilldex_preview.so "$work/program/"
 # The small file: a source file of about 10 KB.
 cp app/MainApp.cpp "$work/sample.cpp"
 

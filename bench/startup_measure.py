@@ -2,7 +2,9 @@
 """Starts each program with the file, in turn, and reports its time to an idle window and its peak memory.
 
 Idle: the window is mapped (xdotool finds a visible window of the process) and the process has used no
-CPU for QUIET seconds; the time is that of its last CPU tick. Peak memory: VmHWM just before it is killed.
+CPU for QUIET seconds; the time is that of its last CPU tick. Peak memory: VmHWM just before it is killed;
+threads: those it runs at idle. Each program runs in a session of its own (setsid), so that nothing else of
+the caller's shares its process group, and the whole group is killed after it.
 Run under an X display (startup-bench.sh starts Xvfb).
 """
 import os
@@ -32,6 +34,10 @@ def vm_hwm_kib(pid):
     return 0
 
 
+def thread_count(pid):
+    return len(os.listdir(f"/proc/{pid}/task"))
+
+
 def window_mapped(pid):
     found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
@@ -40,7 +46,9 @@ def window_mapped(pid):
 
 def measure(command, env):
     start = time.monotonic()
-    child = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    # start_new_session: the child calls setsid() before it runs the program, which keeps its pid.
+    child = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                             start_new_session=True)
     try:
         mapped_at = None
         ticks = -1
@@ -62,11 +70,11 @@ def measure(command, env):
                     mapped_at = time.monotonic()
                 next_window_check = time.monotonic() + 0.02
             if mapped_at is not None and now - last_change >= QUIET:
-                return max(last_change, mapped_at) - start, vm_hwm_kib(child.pid)
+                return max(last_change, mapped_at) - start, vm_hwm_kib(child.pid), thread_count(child.pid)
             time.sleep(POLL)
     finally:
         if child.poll() is None:
-            child.send_signal(signal.SIGKILL)
+            os.killpg(child.pid, signal.SIGKILL)
         child.wait()
 
 
@@ -82,22 +90,24 @@ def main():
     # Alternate the two so that the machine's load falls on both alike.
     for run in range(runs):
         for name, command in (("baseline", baseline), ("quilldex", program)):
-            seconds, kib = measure(command, env)
-            results[name].append((seconds, kib))
-            print(f"run {run + 1} {name}: {seconds * 1000:.0f} ms, peak {kib / 1024:.1f} MiB", flush=True)
+            seconds, kib, threads = measure(command, env)
+            results[name].append((seconds, kib, threads))
+            print(f"run {run + 1} {name}: {seconds * 1000:.0f} ms, peak {kib / 1024:.1f} MiB, {threads} threads",
+                  flush=True)
     medians = {}
     for name, values in results.items():
-        medians[name] = (statistics.median(v[0] for v in values), statistics.median(v[1] for v in values))
+        medians[name] = tuple(statistics.median(v[i] for v in values) for i in range(3))
     print()
-    print("| program | time to idle (median) | peak memory VmHWM (median) |")
-    print("|---|---|---|")
-    for name, (seconds, kib) in medians.items():
-        print(f"| {name} | {seconds * 1000:.0f} ms | {kib / 1024:.1f} MiB |")
+    print("| program | time to idle (median) | peak memory VmHWM (median) | threads at idle |")
+    print("|---|---|---|---|")
+    for name, (seconds, kib, threads) in medians.items():
+        print(f"| {name} | {seconds * 1000:.0f} ms | {kib / 1024:.1f} MiB | {threads:g} |")
     time_ratio = medians["quilldex"][0] / medians["baseline"][0]
     memory_ratio = medians["quilldex"][1] / medians["baseline"][1]
     print()
-    print(f"time {time_ratio:.2f} x baseline (target 1.5): {'met' if time_ratio <= 1.5 else 'missed'}")
-    print(f"peak memory {memory_ratio:.2f} x baseline (target under 1.5): {'met' if memory_ratio < 1.5 else 'missed'}")
+    print(f"time {time_ratio:.2f} x baseline (target 1.3): {'met' if time_ratio <= 1.3 else 'missed'}")
+    print(f"peak memory {memory_ratio:.2f} x baseline (target 1.5): {'met' if memory_ratio <= 1.5 else 'missed'}")
+    print(f"load average at the end: {os.getloadavg()[0]:.1f} on {os.cpu_count()} cores")
 
 
 if __name__ == "__main__":
