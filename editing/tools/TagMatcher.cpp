@@ -5,6 +5,7 @@
 #include "core/textview/TextEditView.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -34,10 +35,11 @@ public:
 
     long long FindBack(char c, long long before) const
     {
-        for (long long i = std::min(before, Size()) - 1; i >= 0; --i)
-            if (m_text[static_cast<size_t>(i)] == c)
-                return i;
-        return -1;
+        const long long span = std::min(before, Size());
+        if (span <= 0)
+            return -1;
+        const void* hit = ::memrchr(m_text.data(), c, static_cast<size_t>(span));
+        return hit != nullptr ? static_cast<const char*>(hit) - m_text.data() : -1;
     }
     long long Find(std::string_view what, long long from) const
     {

@@ -127,7 +127,15 @@ void CAutoCompHelper::ShowList(int source)
         m_view->SendEditor(Sci::SCI_AUTOCCANCEL);
         return;
     }
-    m_view->SendEditor(Sci::SCI_AUTOCSHOW, static_cast<uptr_t>(caret - wordStart), list.ListText().toUtf8().constData());
+    QByteArray items = list.ListText().toUtf8();
+    // Scintilla already moved the shown list to the typed word; showing it again would only rebuild its
+    // window.
+    if (m_view->SendEditor(Sci::SCI_AUTOCACTIVE) != 0 && wordStart == m_shownStart && items == m_shownList &&
+        m_view->SendEditor(Sci::SCI_AUTOCPOSSTART) == wordStart)
+        return;
+    m_view->SendEditor(Sci::SCI_AUTOCSHOW, static_cast<uptr_t>(caret - wordStart), items.constData());
+    m_shownList = std::move(items);
+    m_shownStart = wordStart;
 }
 
 CompletionCandidates CAutoCompHelper::BuildCandidates(int source, const QString& typed)

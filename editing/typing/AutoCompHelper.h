@@ -53,4 +53,7 @@ private:
     CSmartIndent* m_indent;
     bool m_wrapAllowed = true;
     QString m_typed;
+    // The items and word start of the list last shown, so an unchanged list is not built again.
+    QByteArray m_shownList;
+    sptr_t m_shownStart = -1;
 };
