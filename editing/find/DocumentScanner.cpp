@@ -104,6 +104,7 @@ DocumentScanner::ByteClasses DocumentScanner::ClassesFrom(const QByteArray& word
 bool DocumentScanner::Prepare(const FindOptions& options, const ByteClasses& classes)
 {
     m_classes = classes;
+    m_anchor = -1;
     m_regex = options.regex;
     m_matchCase = options.matchCase;
     m_wholeWord = options.wholeWord && !options.regex;
@@ -201,6 +202,11 @@ bool DocumentScanner::Scan(const char* data, Pos length, Pos from, Pos to, bool 
         const Pos next = lines->Next(lines->Start(start));
         return next > start ? next : to + 1;
     };
+    if (!m_regex && m_matchCase && m_anchor < 0) {
+        constexpr Pos kSample = 64 * 1024;
+        m_anchor = static_cast<std::ptrdiff_t>(
+            RarestByteIndex(m_literal, data + from, static_cast<std::size_t>(std::min(kSample, length - from))));
+    }
     const RegexMatcher::Text text{data, 0, length};
     for (Pos pos = from; pos <= to;) {
         Pos start = -1;
@@ -211,7 +217,7 @@ bool DocumentScanner::Scan(const char* data, Pos length, Pos from, Pos to, bool 
                 return false;
             start = match.start;
             end = match.end;
-        } else if (std::size_t at = 0; FindLiteral(data, static_cast<std::size_t>(pos), static_cast<std::size_t>(to), m_literal, m_matchCase, at)) {
+        } else if (std::size_t at = 0; FindLiteral(data, static_cast<std::size_t>(pos), static_cast<std::size_t>(to), m_literal, m_matchCase, at, m_anchor)) {
             start = static_cast<Pos>(at);
             end = start + m_literal.size();
             if (m_wholeWord && !IsWholeWord(data, length, start, end)) {

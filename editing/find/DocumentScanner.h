@@ -37,6 +37,7 @@ private:
     CharClass ClassOf(char32_t ch) const;
 
     QByteArray m_literal; // lower-cased ASCII when case is ignored
+    std::ptrdiff_t m_anchor = -1; // the literal's byte looked for first, chosen from the first bytes scanned
     bool m_regex = false;
     bool m_matchCase = true;
     bool m_wholeWord = false;

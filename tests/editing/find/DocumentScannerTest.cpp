@@ -54,6 +54,7 @@ TEST(DocumentScanner, CountAndMarkMatchTheViewsSearch)
         {"punctuation words", "a-a-a xa-a-a a-a", "a-a", true, true, false},
         {"punctuation as a word character", "a-a-a xa-a-a a-a", "a-a", true, true, false, -1, -1, true, "abcdefghijklmnopqrstuvwxyz-"},
         {"escapes in plain text", "a\tb a\\tb", "a\\tb", false, true, false},
+        {"starts that overlap, found by a later byte", "aaaab aab aaaabaab", "aab", false, true, false},
         {"range cuts a match at each end", words, "gamma", false, true, false, 2, 45},
         {"range ends inside a word", words, "gamma", true, true, false, 0, 8},
         {"range starts inside a word", words, "gamma", true, true, false, 15, 100},
