@@ -54,10 +54,7 @@ void CInformationDlg::ShowNotice(const QString& message)
         notice.ShowInfo(message);
     };
     // A worker does not wait for the notice.
-    if (Platform::IsUiThread())
-        show();
-    else
-        Platform::PostToUi(show);
+    Platform::RunOnUiOrPost(show);
 }
 
 void CInformationDlg::ShowInfo(const QString& message)

@@ -5,6 +5,7 @@
 #include "core/services/Services.h"
 #include "controls/InformationDlg.h"
 #include "core/util/AppGlobals.h"
+#include "core/util/BackgroundWork.h"
 #include "platform/UiThread.h"
 #include "platform/Win32xx/ModalWait.h"
 
@@ -14,9 +15,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRunnable>
 #include <QScreen>
-#include <QThreadPool>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <limits>
@@ -43,21 +42,7 @@ qint64 NowMs()
     return clock.elapsed();
 }
 
-QThreadPool& WorkerPool()
-{
-    static QThreadPool pool;
-    pool.setMaxThreadCount(8);
-    return pool;
-}
-
-// At once on the UI thread (Cancel ends the dialog before the click returns); posted from a worker.
-void RunOnUiOrPost(std::function<void()> call)
-{
-    if (Platform::IsUiThread())
-        call();
-    else
-        Platform::PostToUi(std::move(call));
-}
+constexpr WorkLane kProgressLane{"progress", 8};
 
 // The main window stays disabled until the last worker has stopped.
 void EnableMainWindowWhenNoWorkerRuns()
@@ -70,7 +55,8 @@ void EnableMainWindowWhenNoWorkerRuns()
 
 void ProgressOperation::Post(std::function<void(CProgressDlg&)> call)
 {
-    RunOnUiOrPost([self = shared_from_this(), call = std::move(call)] {
+    // At once on the UI thread (Cancel ends the dialog before the click returns); posted from a worker.
+    Platform::RunOnUiOrPost([self = shared_from_this(), call = std::move(call)] {
         if (self->m_dialog != nullptr)
             call(*self->m_dialog);
     });
@@ -107,7 +93,7 @@ void ProgressOperation::Finish()
     m_ended = true;
     OperationRunning = false;
     const qint64 elapsed = NowMs() - m_startMs;
-    RunOnUiOrPost([self = shared_from_this(), elapsed] {
+    Platform::RunOnUiOrPost([self = shared_from_this(), elapsed] {
         const QString text = (self->m_cancelled ? QStringLiteral("Operation cancelled, Elapsed %1 milliseconds!")
                                                 : QStringLiteral("Operation finished, Elapsed %1 milliseconds!"))
                                  .arg(elapsed);
@@ -218,11 +204,6 @@ bool CProgressDlg::OnInitDialog()
     return CBannerDialog::OnInitDialog();
 }
 
-bool CProgressDlg::WaitForWorkers(int timeoutMs)
-{
-    return WorkerPool().waitForDone(timeoutMs);
-}
-
 void CProgressDlg::StartWorker()
 {
     if (!m_routine)
@@ -231,12 +212,13 @@ void CProgressDlg::StartWorker()
     WorkRoutine routine = m_routine;
     ++s_runningWorkers;
     operation->m_workerDone = false;
-    WorkerPool().start([operation, routine] {
+    const QString name = windowTitle();
+    BackgroundWork::Instance().Start(kProgressLane, name, [operation, routine](const CancelToken&) {
         routine(operation);
         operation->m_workerDone = true;
         if (--s_runningWorkers == 0)
             Platform::PostToUi(EnableMainWindowWhenNoWorkerRuns);
-    });
+    }, operation->m_token);
 }
 
 void CProgressDlg::ShowCentred()

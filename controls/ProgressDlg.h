@@ -3,6 +3,7 @@
 #pragma once
 
 #include "controls/BannerDialog.h"
+#include "core/util/BackgroundWork.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -21,8 +22,9 @@ extern std::atomic<bool> OperationRunning;
 // at any time, and reaches the dialog (if it still exists) through a queued call on the UI thread.
 class ProgressOperation : public std::enable_shared_from_this<ProgressOperation> {
 public:
-    // True once the dialog has ended (Cancel, or Finish): the worker stops at its next test.
-    bool IsCancelled() const { return m_ended.load(); }
+    // True once the dialog has ended (Cancel, or Finish) or the background work is stopped: the worker
+    // stops at its next test.
+    bool IsCancelled() const { return m_ended.load() || m_token.IsCancelled(); }
     // True once the user cancelled the dialog.
     bool WasCancelled() const { return m_cancelled.load(); }
     // True once the work routine has returned, or when none was started.
@@ -45,6 +47,7 @@ private:
     void Post(std::function<void(CProgressDlg&)> call);
 
     std::atomic<bool> m_ended{false};
+    CancelToken m_token; // the worker's job token
     std::atomic<bool> m_cancelled{false};
     std::atomic<bool> m_workerDone{true};
     qint64 m_startMs = 0;
@@ -77,8 +80,6 @@ public:
 
     // The current progress dialog (the main window's), null when none or when it has finished.
     static CProgressDlg* GetCurrent();
-    // Waits until every work routine has returned (at shut-down); false when one still runs at the time-out.
-    static bool WaitForWorkers(int timeoutMs);
 
     // Runs the dialog and its work routine; returns the dialog's result (IDCANCEL).
     int DoModal(QWidget* owner = nullptr, Return when = Return::AfterWorker);

@@ -17,11 +17,11 @@
 #include "core/language/LexerInfo.h"
 #include "core/services/ILocatorBar.h"
 #include "core/services/Services.h"
-#include "core/shell/ShellIconCache.h"
 #include "core/settings/AppSettings.h"
 #include "core/textview/HiddenTextView.h"
 #include "core/textview/TextEditView.h"
 #include "core/util/AppGlobals.h"
+#include "core/util/BackgroundWork.h"
 #include "core/util/Log.h"
 #include "editing/hex/HexEditView.h"
 #include "editing/find/FindResultDocker.h"
@@ -833,11 +833,11 @@ void CMainFrame::OnClose()
     // before they are written; a box's own destruction comes too late for that.
     for (CMyComboBox* combo : findChildren<CMyComboBox*>())
         combo->SyncHistory();
-    // Workers read the settings and the process-wide objects: they end before those go.
+    // Workers read the settings and the process-wide objects: they end before those go. A job that does
+    // not stop within the bound is logged and left behind.
     if (CProgressDlg* progress = CProgressDlg::GetCurrent())
         progress->Finish();
-    if (!CProgressDlg::WaitForWorkers(kWorkerStopMs) || !ShellIconCache::WaitForIdle(kWorkerStopMs))
-        LogA(2, "A worker was still running at exit");
+    BackgroundWork::Instance().StopAll(kWorkerStopMs);
     if (Settings != nullptr && !Settings->SaveConfig())
         LogA(2, "Cannot write config.xml");
     SaveRegistrySettings();

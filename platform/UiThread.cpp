@@ -19,6 +19,14 @@ void PostToUi(std::function<void()> call)
         QMetaObject::invokeMethod(app, std::move(call), Qt::QueuedConnection);
 }
 
+void RunOnUiOrPost(std::function<void()> call)
+{
+    if (IsUiThread())
+        call();
+    else
+        PostToUi(std::move(call));
+}
+
 namespace Detail {
 
 void RunQueuedOnUiAndWait(const std::function<void()>& call)

@@ -21,6 +21,9 @@ bool IsUiThread();
 // application object (nothing would ever run it).
 void PostToUi(std::function<void()> call);
 
+// Runs the call at once on the UI thread, or posts it from any other thread without waiting for it.
+void RunOnUiOrPost(std::function<void()> call);
+
 namespace Detail {
 // Runs the call as a blocking queued call on the UI thread; the caller is not the UI thread.
 void RunQueuedOnUiAndWait(const std::function<void()>& call);

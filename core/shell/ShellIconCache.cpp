@@ -2,6 +2,7 @@
 #include "core/shell/ShellIconCache.h"
 
 #include "core/settings/AppSettings.h"
+#include "core/util/BackgroundWork.h"
 #include "platform/Win32xx/Resource.h"
 
 #include <QFileIconProvider>
@@ -9,7 +10,8 @@
 #include <QHash>
 #include <QMimeDatabase>
 #include <QSet>
-#include <QThreadPool>
+
+#include <memory>
 
 namespace {
 constexpr int kOwnIconsBitmap = 1032;
@@ -36,24 +38,26 @@ struct CacheEntry {
     int overlay = -1;
 };
 
-// The process-wide cache. Static storage: it outlives every worker, and the pool (declared last,
-// destroyed first) waits for its workers before the map and the lock go.
+constexpr WorkLane kLookupLane{"icon lookups", 2};
+
+// The process-wide cache. Every lookup job shares it, so it outlives a job still running at exit.
 struct Cache {
     QMutex lock;
     QHash<QString, CacheEntry> entries;
     QSet<QString> pending;
     ShellIconCache::Lookup lookup;
     std::atomic<int> started{0};
-    QThreadPool pool;
-
-    Cache() { pool.setMaxThreadCount(2); }
-    ~Cache() { pool.waitForDone(); }
 };
+
+const std::shared_ptr<Cache>& SharedCache()
+{
+    static const std::shared_ptr<Cache> cache = std::make_shared<Cache>();
+    return cache;
+}
 
 Cache& TheCache()
 {
-    static Cache cache;
-    return cache;
+    return *SharedCache();
 }
 
 std::pair<int, int> DefaultLookup(const QString& path, int kind, bool linkOverlay, bool useAttributes)
@@ -69,13 +73,14 @@ void RequestLocked(Cache& cache, const QString& path, int kind, bool linkOverlay
     cache.pending.insert(path);
     ++cache.started;
     ShellIconCache::Lookup lookup = cache.lookup ? cache.lookup : ShellIconCache::Lookup(DefaultLookup);
-    cache.pool.start([&cache, lookup, path, kind, linkOverlay, useAttributes] {
+    auto job = [shared = SharedCache(), lookup, path, kind, linkOverlay, useAttributes](const CancelToken&) {
         const std::pair<int, int> result = lookup(path, kind, linkOverlay, useAttributes);
         // Workers may wait for the lock (they hold it only briefly); painting never does.
-        QMutexLocker locker(&cache.lock);
-        cache.entries.insert(path, CacheEntry{result.first, result.second});
-        cache.pending.remove(path);
-    });
+        QMutexLocker locker(&shared->lock);
+        shared->entries.insert(path, CacheEntry{result.first, result.second});
+        shared->pending.remove(path);
+    };
+    BackgroundWork::Instance().Start(kLookupLane, path, std::move(job));
 }
 } // namespace
 
@@ -252,7 +257,7 @@ int StartedLookups() { return TheCache().started.load(); }
 
 bool WaitForIdle(int timeoutMs)
 {
-    return TheCache().pool.waitForDone(timeoutMs);
+    return BackgroundWork::Instance().WaitForLane(kLookupLane, timeoutMs);
 }
 
 } // namespace ShellIconCache

@@ -95,10 +95,8 @@ void Deliver(int level, const QString& line, const QByteArray& fileBytes)
     std::fputs(line.toLocal8Bit().constData(), stderr);
     // The Output panel lives on the UI thread. A worker posts its line and never waits: the UI thread may
     // itself be waiting for that worker.
-    if (Platform::IsUiThread())
-        DeliverToSink(level, line);
-    else if (CurrentSink())
-        Platform::PostToUi([level, line] { DeliverToSink(level, line); });
+    if (CurrentSink())
+        Platform::RunOnUiOrPost([level, line] { DeliverToSink(level, line); });
     AppendToFile(fileBytes);
 }
 

@@ -5,16 +5,23 @@
 #include "editing/typing/CompletionCandidates.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <limits>
+#include <mutex>
+
 namespace {
 
 // Generous: the run is off the UI thread, and a large file takes seconds.
 constexpr int kCtagsTimeoutMs = 30000;
+// How often a ctags run looks at its cancel token.
+constexpr int kCancelCheckMs = 50;
+constexpr WorkLane kCtagsLane{"ctags", 2};
 
 // A pattern "/^text$/" gives its text; "$/" is only there when ctags did not cut the pattern.
 QString PatternText(QByteArray pattern)
@@ -42,14 +49,22 @@ QStringList CtagsArguments(const QString& tagsPath, const QString& sourcePath)
             QStringLiteral("-f"), tagsPath, sourcePath};
 }
 
-bool Generate(const QString& sourcePath, const QString& tagsPath, QString* error)
+bool Generate(const QString& sourcePath, const QString& tagsPath, QString* error, const CancelToken& cancel)
 {
     const QString program = QStandardPaths::findExecutable(QStringLiteral("ctags-universal"));
     QProcess ctags;
     ctags.start(program.isEmpty() ? QStringLiteral("ctags") : program, CtagsArguments(tagsPath, sourcePath));
-    const bool done = ctags.waitForFinished(kCtagsTimeoutMs);
-    if (!done)
+    // Waits in slices so that a cancelled run kills ctags at once.
+    QElapsedTimer clock;
+    clock.start();
+    bool done = false;
+    while (!done && !cancel.IsCancelled() && clock.elapsed() < kCtagsTimeoutMs && ctags.state() != QProcess::NotRunning)
+        done = ctags.waitForFinished(kCancelCheckMs);
+    done = done || (ctags.state() == QProcess::NotRunning && ctags.error() != QProcess::FailedToStart);
+    if (!done) {
         ctags.kill();
+        ctags.waitForFinished(kCancelCheckMs);
+    }
     if (done && ctags.exitStatus() == QProcess::NormalExit && ctags.exitCode() == 0)
         return true;
     if (error != nullptr)
@@ -110,88 +125,110 @@ std::vector<TagEntry> Read(const QString& tagsPath)
 
 } // namespace TagsFile
 
+struct CurrentTags::State {
+    mutable std::mutex mutex;
+    std::shared_ptr<const std::vector<TagEntry>> tags = std::make_shared<std::vector<TagEntry>>();
+    std::shared_ptr<const std::set<QString>> words = std::make_shared<std::set<QString>>();
+    QString source;
+    QDateTime sourceTime;
+    // Only the latest run's tags are kept; its token cancels it once outdated.
+    unsigned run = 0;
+    CancelToken runToken;
+
+    // The lock is held: a new run (or a replacement) outdates the run still going.
+    unsigned NextRunLocked()
+    {
+        runToken.Cancel();
+        runToken = CancelToken();
+        return ++run;
+    }
+
+    // Run 0 replaces the tags and outdates every run still going; a run's tags count only while no later
+    // run or replacement came.
+    void Publish(std::vector<TagEntry> newTags, unsigned ofRun)
+    {
+        auto newWords = std::make_shared<std::set<QString>>();
+        for (const TagEntry& tag : newTags)
+            newWords->insert(tag.name + u'?' + QString::number(CompletionCandidates::kDefaultImage));
+        auto shared = std::make_shared<const std::vector<TagEntry>>(std::move(newTags));
+        std::lock_guard lock(mutex);
+        if (ofRun == 0)
+            NextRunLocked();
+        else if (ofRun != run)
+            return;
+        tags = std::move(shared);
+        words = std::move(newWords);
+    }
+};
+
+CurrentTags::CurrentTags() : m_state(std::make_shared<State>()) {}
+
 CurrentTags& CurrentTags::Instance()
 {
     static CurrentTags tags;
     return tags;
 }
 
-CurrentTags::~CurrentTags()
-{
-    m_workers.waitForDone();
-}
-
 void CurrentTags::Refresh(const QString& sourcePath)
 {
     const QFileInfo info(sourcePath);
     unsigned run = 0;
+    CancelToken token;
     {
-        std::lock_guard lock(m_mutex);
+        State& state = *m_state;
+        std::lock_guard lock(state.mutex);
         if (sourcePath.isEmpty() || !info.isFile()) {
-            m_source.clear();
-            ++m_run;
-            m_tags = std::make_shared<std::vector<TagEntry>>();
-            m_words = std::make_shared<std::set<QString>>();
+            state.source.clear();
+            state.NextRunLocked();
+            state.tags = std::make_shared<std::vector<TagEntry>>();
+            state.words = std::make_shared<std::set<QString>>();
             return;
         }
-        if (m_source == sourcePath && m_sourceTime == info.lastModified())
+        if (state.source == sourcePath && state.sourceTime == info.lastModified())
             return;
-        if (m_source != sourcePath) {
-            m_tags = std::make_shared<std::vector<TagEntry>>();
-            m_words = std::make_shared<std::set<QString>>();
+        if (state.source != sourcePath) {
+            state.tags = std::make_shared<std::vector<TagEntry>>();
+            state.words = std::make_shared<std::set<QString>>();
         }
-        m_source = sourcePath;
-        m_sourceTime = info.lastModified();
-        run = ++m_run;
+        state.source = sourcePath;
+        state.sourceTime = info.lastModified();
+        run = state.NextRunLocked();
+        token = state.runToken;
     }
     // ctags takes seconds on a large file: the typing that asked for the tags never waits for it.
-    m_workers.start([this, sourcePath, run] {
+    auto job = [state = m_state, sourcePath, run](const CancelToken& cancel) {
         // A private folder: the tags file never lies under a predictable name in the shared /tmp.
         QTemporaryDir folder;
         const QString tagsPath = folder.filePath(QStringLiteral("tags"));
         QString error;
-        if (!folder.isValid() || !TagsFile::Generate(sourcePath, tagsPath, &error)) {
+        if (!folder.isValid() || !TagsFile::Generate(sourcePath, tagsPath, &error, cancel)) {
             LogW(0, "ctags failed on %ls: %ls", qUtf16Printable(sourcePath), qUtf16Printable(error));
-            Publish({}, run);
+            state->Publish({}, run);
             return;
         }
-        Publish(TagsFile::Read(tagsPath), run);
-    });
+        state->Publish(TagsFile::Read(tagsPath), run);
+    };
+    BackgroundWork::Instance().Start(kCtagsLane, QStringLiteral("ctags ") + sourcePath, std::move(job), token);
 }
 
 void CurrentTags::WaitForRefresh()
 {
-    m_workers.waitForDone();
+    BackgroundWork::Instance().WaitForLane(kCtagsLane, std::numeric_limits<int>::max());
 }
 
 void CurrentTags::Set(std::vector<TagEntry> tags)
 {
-    Publish(std::move(tags), 0);
-}
-
-void CurrentTags::Publish(std::vector<TagEntry> tags, unsigned run)
-{
-    auto words = std::make_shared<std::set<QString>>();
-    for (const TagEntry& tag : tags)
-        words->insert(tag.name + u'?' + QString::number(CompletionCandidates::kDefaultImage));
-    auto shared = std::make_shared<const std::vector<TagEntry>>(std::move(tags));
-    std::lock_guard lock(m_mutex);
-    if (run == 0)
-        ++m_run;
-    else if (run != m_run)
-        return;
-    m_tags = std::move(shared);
-    m_words = std::move(words);
+    m_state->Publish(std::move(tags), 0);
 }
 
 std::shared_ptr<const std::vector<TagEntry>> CurrentTags::Tags() const
 {
-    std::lock_guard lock(m_mutex);
-    return m_tags;
+    std::lock_guard lock(m_state->mutex);
+    return m_state->tags;
 }
 
 std::shared_ptr<const std::set<QString>> CurrentTags::Words() const
 {
-    std::lock_guard lock(m_mutex);
-    return m_words;
+    std::lock_guard lock(m_state->mutex);
+    return m_state->words;
 }
