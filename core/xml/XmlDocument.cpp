@@ -3,10 +3,10 @@
 
 #include "core/util/Log.h"
 #include "platform/RegularFile.h"
+#include "platform/WriteFileAtomically.h"
 #include "core/xml/XmlText.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <tinyxml.h>
 
 namespace {
@@ -194,29 +194,11 @@ QByteArray XmlDocument::ToBytes() const
 
 bool XmlDocument::Save()
 {
-    m_error.clear();
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        m_error = file.errorString();
-        return false;
-    }
-    if (m_private)
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    // Qt commits a short file when a buffered write hits a full disk or a size limit without noting an
-    // error, so the count and the flush are checked before the rename.
-    const QByteArray bytes = ToBytes();
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        m_error = file.error() != QFileDevice::NoError ? file.errorString() : GetLastErrorText();
-        if (m_error.isEmpty())
-            m_error = QStringLiteral("The file could not be written completely.");
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        m_error = file.errorString();
-        return false;
-    }
-    return true;
+    const QFileDevice::Permissions permissions =
+        m_private ? QFileDevice::ReadOwner | QFileDevice::WriteOwner : QFileDevice::Permissions();
+    const Platform::AtomicWriteResult result = Platform::WriteFileAtomically(m_path, ToBytes(), permissions);
+    m_error = result.Ok() ? QString() : result.reason;
+    return result.Ok();
 }
 
 TiXmlElement* XmlDocument::Root(const char* name)

@@ -7,11 +7,11 @@
 #include "core/util/PathString.h"
 #include "platform/Clipboard.h"
 #include "platform/MessageBox.h"
+#include "platform/WriteFileAtomically.h"
 #include "platform/hexview/HexControl.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringEncoder>
 
 namespace {
@@ -331,9 +331,7 @@ void CHtmlExport::ExportToFile(CTextEditView* view, const QString& documentPath,
 
 bool CHtmlExport::WriteHtmlFile(const QString& fileName)
 {
-    QSaveFile file(fileName);
-    const QByteArray html = BuildHtml(false);
-    if (!file.open(QIODevice::WriteOnly) || file.write(html) != html.size() || !file.commit()) {
+    if (!Platform::WriteFileAtomically(fileName, BuildHtml(false)).Ok()) {
         ShowMessage(MessageError, "Failed to write data to file!");
         return false;
     }
@@ -379,18 +377,20 @@ bool CHtmlExport::ExportHexToFile(Platform::HexControl& hex, const QString& file
         start = 0;
         length = hex.GetFileLength();
     }
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
+    const Platform::AtomicWriteResult result =
+        Platform::WriteFileAtomically(fileName, [&](Platform::AtomicFileOutput& out) {
+            QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+            return EmitHexDump(HexDumpForm::Html, path, start, length, hex.GetLogicalWidth(), ReaderOf(hex),
+                               [&out, &encoder](const QString& piece) {
+                                   const QByteArray bytes = encoder.encode(piece);
+                                   return out.Write(bytes);
+                               });
+        });
+    if (result.outcome == Platform::AtomicWriteResult::NotOpened) {
         ShowMessage(MessageError, "Failed to create the exported file!");
         return false;
     }
-    QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
-    const bool written = EmitHexDump(HexDumpForm::Html, path, start, length, hex.GetLogicalWidth(), ReaderOf(hex),
-                                     [&file, &encoder](const QString& piece) {
-                                         const QByteArray bytes = encoder.encode(piece);
-                                         return file.write(bytes) == bytes.size();
-                                     });
-    if (!written || !file.commit()) {
+    if (!result.Ok()) {
         ShowMessage(MessageError, "Failed to write data to file!");
         return false;
     }

@@ -2,10 +2,10 @@
 #include "editing/spelling/PersonalDictionary.h"
 
 #include "editing/spelling/DictionaryFiles.h"
+#include "platform/WriteFileAtomically.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 CPersonalDictionary::CPersonalDictionary(QString path) : m_path(std::move(path)) {}
 
@@ -50,14 +50,11 @@ bool CPersonalDictionary::Save()
         return false;
     const QString path = Path();
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     QByteArray bytes;
     for (const QString& word : m_words)
         if (!word.isEmpty() && word.size() <= DictionaryFiles::kMaxWordChars)
             bytes += word.toUtf8() + "\r\n";
     for (const QString& line : m_keptLines)
         bytes += line.toUtf8() + "\r\n";
-    return file.write(bytes) == bytes.size() && file.commit();
+    return Platform::WriteFileAtomically(path, bytes).Ok();
 }

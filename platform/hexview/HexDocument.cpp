@@ -3,9 +3,9 @@
 #include "platform/hexview/HexDocument.h"
 
 #include "platform/RegularFile.h"
+#include "platform/WriteFileAtomically.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -496,10 +496,8 @@ bool HexDocument::Save()
 
 bool HexDocument::SaveAs(const QString& path)
 {
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return Fail(HexError::SaveFailed, QStringLiteral("Cannot write \"%1\": %2").arg(path, out.errorString()));
-    {
+    bool pieceFailed = false;
+    const AtomicWriteResult result = WriteFileAtomically(path, [this, &pieceFailed](AtomicFileOutput& out) {
         // The pieces keep reading the old file through its open descriptor, which outlives its replacement.
         std::shared_lock guard(m_lock);
         std::string scratch;
@@ -507,25 +505,18 @@ bool HexDocument::SaveAs(const QString& path)
             for (quint64 done = 0; done < piece.length;) {
                 const quint64 n = std::min(kSaveChunk, piece.length - done);
                 const char* data = PieceData(piece, done, n, scratch);
-                if (!data) {
-                    out.cancelWriting();
+                pieceFailed = data == nullptr;
+                if (pieceFailed || !out.Write(data, qint64(n)))
                     return false;
-                }
-                if (out.write(data, qint64(n)) != qint64(n)) {
-                    out.cancelWriting();
-                    return Fail(HexError::SaveFailed,
-                                QStringLiteral("Cannot write \"%1\": %2").arg(path, out.errorString()));
-                }
                 done += n;
             }
         }
-    }
-    // A buffered write that hits a full disk or a size limit is only seen at the flush; commit() alone
-    // would rename the short file into place.
-    if (!out.flush())
-        out.cancelWriting();
-    if (!out.commit())
-        return Fail(HexError::SaveFailed, QStringLiteral("Cannot write \"%1\": %2").arg(path, out.errorString()));
+        return true;
+    });
+    if (pieceFailed)
+        return false;
+    if (!result.Ok())
+        return Fail(HexError::SaveFailed, QStringLiteral("Cannot write \"%1\": %2").arg(path, result.reason));
     m_path = path;
     m_readOnly = false;
     m_savedDepth = m_undo.size();

@@ -1,0 +1,86 @@
+// Atomic writes: a failed or abandoned write leaves the old file as it was.
+#include "platform/WriteFileAtomically.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// A file-size limit makes writes past it fail as a full disk would; root ignores read-only folders.
+struct FileSizeLimit {
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &previous);
+        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = previous;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+    rlimit previous{};
+    void (*previousHandler)(int) = nullptr;
+};
+
+TEST(WriteFileAtomically, FailedWritesLeaveTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("kept.txt"));
+    const QByteArray old("old text\n");
+    const QByteArray big(256 * 1024, 'x');
+    struct Case {
+        const char* what;
+        QString path;
+        Platform::AtomicWriter writer;
+        Platform::AtomicWriteResult::Outcome outcome;
+    };
+    const Case cases[] = {
+        {"writer gives up", file,
+         [](Platform::AtomicFileOutput& out) { return !out.Write(QByteArray(1000, 'y')); },
+         Platform::AtomicWriteResult::Stopped},
+        {"past the size limit", file,
+         [&big](Platform::AtomicFileOutput& out) { return out.Write(big); },
+         Platform::AtomicWriteResult::NotWritten},
+        {"a folder where the file should be", dir.filePath(QStringLiteral("folder")),
+         [&big](Platform::AtomicFileOutput& out) { return out.Write(big); },
+         Platform::AtomicWriteResult::NotOpened},
+    };
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(file);
+        ASSERT_TRUE(Platform::WriteFileAtomically(file, old).Ok());
+        Platform::AtomicWriteResult result;
+        {
+            FileSizeLimit limit(64 * 1024);
+            result = Platform::WriteFileAtomically(c.path, c.writer);
+        }
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(result.reason.isEmpty(), c.outcome == Platform::AtomicWriteResult::Stopped) << result.reason.toStdString();
+        EXPECT_EQ(ReadAll(file), old);
+        EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("folder"))).isDir());
+        // No temporary file is left beside it.
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.txt")});
+    }
+    ASSERT_TRUE(Platform::WriteFileAtomically(file, QByteArray("new\n"), QFileDevice::ReadOwner | QFileDevice::WriteOwner).Ok());
+    EXPECT_EQ(ReadAll(file), QByteArray("new\n"));
+    EXPECT_EQ(QFile::permissions(file) & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
+}
+
+} // namespace
