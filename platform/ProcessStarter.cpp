@@ -7,17 +7,17 @@ namespace {
 
 ProcessStarter& CurrentStarter()
 {
-    static ProcessStarter starter = [](const QString& program, const QStringList& arguments) {
-        return QProcess::startDetached(program, arguments);
+    static ProcessStarter starter = [](const QString& program, const QStringList& arguments, const QString& workingFolder) {
+        return QProcess::startDetached(program, arguments, workingFolder);
     };
     return starter;
 }
 
 } // namespace
 
-bool StartDetachedProcess(const QString& program, const QStringList& arguments)
+bool StartDetachedProcess(const QString& program, const QStringList& arguments, const QString& workingFolder)
 {
-    return CurrentStarter()(program, arguments);
+    return CurrentStarter()(program, arguments, workingFolder);
 }
 
 ProcessStarter SetProcessStarter(ProcessStarter starter)

@@ -4,22 +4,14 @@
 #include "core/ids/CommandIds.h"
 #include "core/ids/MessageKinds.h"
 #include "core/util/Log.h"
+#include "platform/ProcessStarter.h"
 
 #include <QFileInfo>
 #include <QProcess>
 
 #include <algorithm>
-#include <utility>
 
 namespace {
-
-ToolStarter& CurrentToolStarter()
-{
-    static ToolStarter starter = [](const QString& program, const QStringList& arguments, const QString& folder) {
-        return QProcess::startDetached(program, arguments, folder);
-    };
-    return starter;
-}
 
 QString PlaceholderValue(QChar key, const ToolContext& context)
 {
@@ -79,17 +71,11 @@ int AssignToolCommandId(ExternalTool& tool, const std::vector<ExternalTool>& too
     return tool.id;
 }
 
-ToolStarter SetToolStarter(ToolStarter starter)
-{
-    return std::exchange(CurrentToolStarter(), std::move(starter));
-}
-
 bool StartExternalTool(const ExternalTool& tool, const ToolContext& context)
 {
     const QStringList arguments = ToolArguments(tool.parameter, context);
     const QString folder = ExpandToolPlaceholders(tool.initDir, context);
-    const ToolStarter& start = CurrentToolStarter();
-    if (!tool.cmdLine.isEmpty() && start && start(tool.cmdLine, arguments, folder))
+    if (!tool.cmdLine.isEmpty() && StartDetachedProcess(tool.cmdLine, arguments, folder))
         return true;
     ShowMessage(MessageError, "Failed to create process: %ls", qUtf16Printable((QStringList{tool.cmdLine} + arguments).join(u' ')));
     return false;

@@ -32,8 +32,5 @@ QStringList ToolArguments(const QString& parameter, const ToolContext& context);
 // list holds (and keeps 0 when all are taken).
 int AssignToolCommandId(ExternalTool& tool, const std::vector<ExternalTool>& tools);
 
-// Starts a program detached; tests install their own.
-using ToolStarter = std::function<bool(const QString& program, const QStringList& arguments, const QString& folder)>;
-ToolStarter SetToolStarter(ToolStarter starter);
-// Starts the tool; false (and the user told) when the program cannot be started.
+// Starts the tool through StartDetachedProcess; false (and the user told) when the program cannot be started.
 bool StartExternalTool(const ExternalTool& tool, const ToolContext& context);

@@ -81,7 +81,7 @@ TEST(ShowInFileManager, SelectsTheFileWhereTheFileManagerAnswersAndOpensTheFolde
     const QString folderUrl = QUrl::fromLocalFile(dir.path()).toString();
     PrivateBus bus(dir);
     std::vector<Started> started;
-    const ProcessStarter previous = SetProcessStarter([&started](const QString& program, const QStringList& arguments) {
+    const ProcessStarter previous = SetProcessStarter([&started](const QString& program, const QStringList& arguments, const QString&) {
         started.push_back({program, arguments});
         return true;
     });

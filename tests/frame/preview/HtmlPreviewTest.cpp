@@ -39,7 +39,7 @@ TEST_F(PreviewFileTest, BrowsersGetTheFileAsOneUrlArgument)
     const QString hostile = QStringLiteral("/tmp/a\" --new-window $(id) 'x'.html");
     CDocument saved(DocSaved, hostile, true);
     QStringList started;
-    const ProcessStarter previous = SetProcessStarter([&](const QString& program, const QStringList& arguments) {
+    const ProcessStarter previous = SetProcessStarter([&](const QString& program, const QStringList& arguments, const QString&) {
         started << program << arguments;
         return true;
     });

@@ -14,6 +14,7 @@
 #include "frame/toolbars/ExternalToolCommands.h"
 #include "frame/toolbars/MenuIcons.h"
 #include "panels/ExternalTools/ExternalToolRun.h"
+#include "platform/ProcessStarter.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAction>
@@ -191,8 +192,8 @@ TEST_F(Toolbars, ExternalToolButtonsStartTheirTools)
     CommandRouter router;
     RegisterExternalToolCommands(router, CommandViews{{}, {}, [&doc] { return &doc; }, {}});
     QStringList started;
-    const ToolStarter previous = SetToolStarter([&started](const QString& program, const QStringList& arguments,
-                                                            const QString& folderName) {
+    const ProcessStarter previous = SetProcessStarter([&started](const QString& program, const QStringList& arguments,
+                                                                 const QString& folderName) {
         started << program << arguments << folderName;
         return true;
     });
@@ -201,7 +202,7 @@ TEST_F(Toolbars, ExternalToolButtonsStartTheirTools)
     router.Route(static_cast<unsigned>(triggered.back()));
     router.Route(50320);
     router.Route(50318);  // no tool: nothing starts
-    SetToolStarter(previous);
+    SetProcessStarter(previous);
     EXPECT_EQ(started, (QStringList{"/bin/echo", "beta", folder.Path() + "/", "wc", "-l",
                                     folder.FilePath(QStringLiteral("my file.txt")), QString()}));
     Settings = nullptr;

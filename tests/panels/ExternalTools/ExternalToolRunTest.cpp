@@ -1,5 +1,6 @@
 // External tools: placeholder expansion into arguments, and a start that fails.
 #include "panels/ExternalTools/ExternalToolRun.h"
+#include "platform/ProcessStarter.h"
 
 #include "tests/support/TestSupport.h"
 
@@ -48,10 +49,10 @@ TEST(ExternalToolRun, AProgramThatCannotStartIsReported)
     ToolContext context;
     context.valid = true;
     context.line = 3;
-    const ToolStarter previous = SetToolStarter([](const QString&, const QStringList&, const QString&) { return false; });
+    const ProcessStarter previous = SetProcessStarter([](const QString&, const QStringList&, const QString&) { return false; });
     TestSupport::MessageCapture messages;
     EXPECT_FALSE(StartExternalTool(tool, context));
-    SetToolStarter(previous);
+    SetProcessStarter(previous);
     EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("Failed to create process: /no/such/program 3")});
 }
 
