@@ -5,6 +5,7 @@
 #include "core/search/RegexMatcher.h"
 #include "core/search/ViewFinder.h"
 #include "core/textview/ModificationRelay.h"
+#include "core/textview/ScintillaCalls.h"
 #include "core/types/ScintillaNotification.h"
 
 #include <Qsci/qsciscintillabase.h>
@@ -62,6 +63,8 @@ public:
     }
     // The same for a worker that holds a view which may be gone by now: 0 then.
     static sptr_t SendEditorTo(CTextEditView* view, unsigned int message, uptr_t wParam = 0, sptr_t lParam = 0);
+    // The typed calls on this view, through the same door.
+    ScintillaCalls Calls() { return ScintillaCalls(this); }
     // Where the view's insertions and deletions reach its listeners (quietly inside QuietModifications).
     ModificationRelay& Modifications() { return m_modifications; }
     void FetchDirectAccess() {}
@@ -129,17 +132,18 @@ public:
     QByteArray GetLineA(sptr_t line, bool withEol = false);
     QString GetLineText(sptr_t line, bool withEol = false);
     QString GetEolString();
-    sptr_t GetLength() override { return SendEditor(SCI_GETLENGTH); }
-    sptr_t GetLineCount() { return SendEditor(SCI_GETLINECOUNT); }
-    sptr_t GetCaret() { return SendEditor(SCI_GETCURRENTPOS); }
-    sptr_t GetAnchor() { return SendEditor(SCI_GETANCHOR); }
-    sptr_t LineFromPosition(sptr_t position) override { return SendEditor(SCI_LINEFROMPOSITION, static_cast<uptr_t>(position)); }
-    sptr_t PositionFromLine(sptr_t line) { return SendEditor(SCI_POSITIONFROMLINE, static_cast<uptr_t>(line)); }
-    sptr_t LineEndPosition(sptr_t line) { return SendEditor(SCI_GETLINEENDPOSITION, static_cast<uptr_t>(line)); }
-    void SetSel(sptr_t anchor, sptr_t caret) { SendEditor(SCI_SETSEL, static_cast<uptr_t>(anchor), caret); }
-    void GotoPos(sptr_t position) { SendEditor(SCI_GOTOPOS, static_cast<uptr_t>(position)); }
-    void BeginUndoAction() { SendEditor(SCI_BEGINUNDOACTION); }
-    void EndUndoAction() { SendEditor(SCI_ENDUNDOACTION); }
+    // Shorthands of the typed calls that the view's own code and the CEditView interface use.
+    sptr_t GetLength() override { return Calls().Length(); }
+    sptr_t GetLineCount() { return Calls().LineCount(); }
+    sptr_t GetCaret() { return Calls().CurrentPos(); }
+    sptr_t GetAnchor() { return Calls().Anchor(); }
+    sptr_t LineFromPosition(sptr_t position) override { return Calls().LineFromPosition(position); }
+    sptr_t PositionFromLine(sptr_t line) { return Calls().PositionFromLine(line); }
+    sptr_t LineEndPosition(sptr_t line) { return Calls().LineEndPosition(line); }
+    void SetSel(sptr_t anchor, sptr_t caret) { Calls().SetSel(anchor, caret); }
+    void GotoPos(sptr_t position) { Calls().GotoPos(position); }
+    void BeginUndoAction() { Calls().BeginUndoAction(); }
+    void EndUndoAction() { Calls().EndUndoAction(); }
     void SetText(const QString& text);
     QString GetText();
 

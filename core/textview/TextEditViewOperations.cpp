@@ -16,13 +16,6 @@
 
 namespace {
 
-// Scintilla's text range record (character range of longs, then the buffer).
-struct TextRange {
-    long cpMin;
-    long cpMax;
-    char* text;
-};
-
 bool IsBracket(char c)
 {
     return c != '\0' && std::strchr("[](){}", c) != nullptr;
@@ -37,13 +30,7 @@ QByteArray CTextEditView::GetTextRangeA(sptr_t start, sptr_t end)
     const sptr_t length = SendEditor(SCI_GETLENGTH);
     start = std::clamp<sptr_t>(start, 0, length);
     end = std::clamp<sptr_t>(end, 0, length);
-    if (end <= start)
-        return {};
-    QByteArray bytes(end - start + 1, '\0');
-    TextRange range{start, end, bytes.data()};
-    const sptr_t copied = SendEditor(SCI_GETTEXTRANGE, 0, &range);
-    bytes.truncate(std::clamp<sptr_t>(copied, 0, end - start));
-    return bytes;
+    return Calls().StringOfRange({start, end});
 }
 
 QString CTextEditView::GetTextRange(sptr_t start, sptr_t end, int maxChars)
@@ -119,8 +106,9 @@ QString CTextEditView::GetText()
 
 void CTextEditView::GetSelection(sptr_t& start, sptr_t& end)
 {
-    start = SendEditor(SCI_GETSELECTIONSTART);
-    end = SendEditor(SCI_GETSELECTIONEND);
+    const Span selection = Calls().Selection();
+    start = selection.start;
+    end = selection.end;
 }
 
 void CTextEditView::SaveSelection()

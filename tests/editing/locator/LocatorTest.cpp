@@ -10,6 +10,7 @@
 namespace {
 
 using namespace LocatorGeometry;
+using LocatorGeometry::Span; // not the document span of core/types
 
 TEST(LocatorGeometry, ScalesLinesOntoTheStripIn64Bits)
 {

@@ -1,0 +1,366 @@
+// Typed Scintilla calls on one view: one method per message, named after it, values and spans returned.
+#pragma once
+
+#include "core/types/ScintillaNotification.h"
+#include "core/types/Span.h"
+
+#include <Qsci/qsciscintillabase.h>
+#include <QByteArray>
+
+class CTextEditView;
+class QPainter;
+class QRect;
+
+// Every call goes through the view's one door (CTextEditView::SendEditorTo): direct on the UI thread, a
+// blocking queued call from another thread, 0 for a view that is gone. A plain QsciScintillaBase (the
+// print view) is called directly. Positions and lines are bytes and line numbers of the document.
+class ScintillaCalls {
+public:
+    explicit ScintillaCalls(CTextEditView* view) : m_view(view) {}
+    explicit ScintillaCalls(QsciScintillaBase& plain) : m_plain(&plain) {}
+
+    // The raw door, for messages recorded or replayed by number.
+    sptr_t Call(unsigned message, uptr_t wParam = 0, sptr_t lParam = 0) const;
+
+    // Document and text.
+    sptr_t Length() const { return Call(Sci::SCI_GETLENGTH); }
+    sptr_t TextLength() const { return Call(Sci::SCI_GETTEXTLENGTH); }
+    sptr_t LineCount() const { return Call(Sci::SCI_GETLINECOUNT); }
+    int CharacterAt(sptr_t pos) const { return static_cast<int>(Call(Sci::SCI_GETCHARAT, W(pos))); }
+    QByteArray StringOfRange(Span span) const;
+    // Two bytes per position (character, style) over the span.
+    QByteArray StyledText(Span span) const;
+    const char* RangePointer(sptr_t start, sptr_t lengthRange) const
+    {
+        return reinterpret_cast<const char*>(Call(Sci::SCI_GETRANGEPOINTER, W(start), lengthRange));
+    }
+    const char* CharacterPointer() const { return reinterpret_cast<const char*>(Call(Sci::SCI_GETCHARACTERPOINTER)); }
+    void SetText(const char* text) const { Ptr(Sci::SCI_SETTEXT, 0, text); }
+    void ClearAll() const { Call(Sci::SCI_CLEARALL); }
+    void InsertText(sptr_t pos, const char* text) const { Ptr(Sci::SCI_INSERTTEXT, W(pos), text); }
+    void AppendText(sptr_t length, const char* text) const { Ptr(Sci::SCI_APPENDTEXT, W(length), text); }
+    void ReplaceSel(const char* text) const { Ptr(Sci::SCI_REPLACESEL, 0, text); }
+    void DeleteRange(sptr_t start, sptr_t lengthDelete) const { Call(Sci::SCI_DELETERANGE, W(start), lengthDelete); }
+    sptr_t DocPointer() const { return Call(Sci::SCI_GETDOCPOINTER); }
+    void SetDocPointer(sptr_t doc) const { Call(Sci::SCI_SETDOCPOINTER, 0, doc); }
+    int CodePage() const { return static_cast<int>(Call(Sci::SCI_GETCODEPAGE)); }
+    void SetCodePage(int codePage) const { Call(Sci::SCI_SETCODEPAGE, W(codePage)); }
+    int EOLMode() const { return static_cast<int>(Call(Sci::SCI_GETEOLMODE)); }
+    bool ReadOnly() const { return Call(Sci::SCI_GETREADONLY) != 0; }
+    void SetReadOnly(bool readOnly) const { Call(Sci::SCI_SETREADONLY, static_cast<uptr_t>(readOnly)); }
+    bool Modify() const { return Call(Sci::SCI_GETMODIFY) != 0; }
+    void SetSavePoint() const { Call(Sci::SCI_SETSAVEPOINT); }
+    int Status() const { return static_cast<int>(Call(Sci::SCI_GETSTATUS)); }
+    void SetStatus(int status) const { Call(Sci::SCI_SETSTATUS, W(status)); }
+
+    // Lines and positions.
+    sptr_t LineFromPosition(sptr_t pos) const { return Call(Sci::SCI_LINEFROMPOSITION, W(pos)); }
+    sptr_t PositionFromLine(sptr_t line) const { return Call(Sci::SCI_POSITIONFROMLINE, W(line)); }
+    sptr_t LineEndPosition(sptr_t line) const { return Call(Sci::SCI_GETLINEENDPOSITION, W(line)); }
+    sptr_t PositionBefore(sptr_t pos) const { return Call(Sci::SCI_POSITIONBEFORE, W(pos)); }
+    sptr_t PositionAfter(sptr_t pos) const { return Call(Sci::SCI_POSITIONAFTER, W(pos)); }
+    sptr_t WordStartPosition(sptr_t pos, bool onlyWordCharacters) const
+    {
+        return Call(Sci::SCI_WORDSTARTPOSITION, W(pos), onlyWordCharacters);
+    }
+    sptr_t WordEndPosition(sptr_t pos, bool onlyWordCharacters) const
+    {
+        return Call(Sci::SCI_WORDENDPOSITION, W(pos), onlyWordCharacters);
+    }
+    sptr_t Column(sptr_t pos) const { return Call(Sci::SCI_GETCOLUMN, W(pos)); }
+    sptr_t FindColumn(sptr_t line, sptr_t column) const { return Call(Sci::SCI_FINDCOLUMN, W(line), column); }
+    int LineIndentation(sptr_t line) const { return static_cast<int>(Call(Sci::SCI_GETLINEINDENTATION, W(line))); }
+    void SetLineIndentation(sptr_t line, int indentation) const
+    {
+        Call(Sci::SCI_SETLINEINDENTATION, W(line), indentation);
+    }
+    sptr_t LineIndentPosition(sptr_t line) const { return Call(Sci::SCI_GETLINEINDENTPOSITION, W(line)); }
+    int TabWidth() const { return static_cast<int>(Call(Sci::SCI_GETTABWIDTH)); }
+    sptr_t BraceMatch(sptr_t pos) const { return Call(Sci::SCI_BRACEMATCH, W(pos), 0); }
+    void BraceHighlight(sptr_t posA, sptr_t posB) const { Call(Sci::SCI_BRACEHIGHLIGHT, W(posA), posB); }
+    void SetHighlightGuide(sptr_t column) const { Call(Sci::SCI_SETHIGHLIGHTGUIDE, W(column)); }
+
+    // Caret and selection.
+    sptr_t CurrentPos() const { return Call(Sci::SCI_GETCURRENTPOS); }
+    sptr_t Anchor() const { return Call(Sci::SCI_GETANCHOR); }
+    void SetSel(sptr_t anchor, sptr_t caret) const { Call(Sci::SCI_SETSEL, W(anchor), caret); }
+    void SetAnchor(sptr_t anchor) const { Call(Sci::SCI_SETANCHOR, W(anchor)); }
+    void GotoPos(sptr_t caret) const { Call(Sci::SCI_GOTOPOS, W(caret)); }
+    void GotoLine(sptr_t line) const { Call(Sci::SCI_GOTOLINE, W(line)); }
+    sptr_t SelectionStart() const { return Call(Sci::SCI_GETSELECTIONSTART); }
+    sptr_t SelectionEnd() const { return Call(Sci::SCI_GETSELECTIONEND); }
+    // Start then end, as two calls.
+    Span Selection() const
+    {
+        const sptr_t start = SelectionStart();
+        return {start, SelectionEnd()};
+    }
+    void SetSelectionStart(sptr_t anchor) const { Call(Sci::SCI_SETSELECTIONSTART, W(anchor)); }
+    void SetSelectionEnd(sptr_t caret) const { Call(Sci::SCI_SETSELECTIONEND, W(caret)); }
+    bool SelectionEmpty() const { return Call(Sci::SCI_GETSELECTIONEMPTY) != 0; }
+    int SelectionMode() const { return static_cast<int>(Call(Sci::SCI_GETSELECTIONMODE)); }
+    bool SelectionIsRectangle() const { return Call(Sci::SCI_SELECTIONISRECTANGLE) != 0; }
+    sptr_t LineSelEndPosition(sptr_t line) const { return Call(Sci::SCI_GETLINESELENDPOSITION, W(line)); }
+    sptr_t Selections() const { return Call(Sci::SCI_GETSELECTIONS); }
+    sptr_t SelectionNAnchor(sptr_t selection) const { return Call(Sci::SCI_GETSELECTIONNANCHOR, W(selection)); }
+    sptr_t SelectionNCaret(sptr_t selection) const { return Call(Sci::SCI_GETSELECTIONNCARET, W(selection)); }
+    sptr_t SelectionNAnchorVirtualSpace(sptr_t selection) const
+    {
+        return Call(Sci::SCI_GETSELECTIONNANCHORVIRTUALSPACE, W(selection));
+    }
+    sptr_t SelectionNCaretVirtualSpace(sptr_t selection) const
+    {
+        return Call(Sci::SCI_GETSELECTIONNCARETVIRTUALSPACE, W(selection));
+    }
+    void SetSelection(sptr_t caret, sptr_t anchor) const { Call(Sci::SCI_SETSELECTION, W(caret), anchor); }
+    void AddSelection(sptr_t caret, sptr_t anchor) const { Call(Sci::SCI_ADDSELECTION, W(caret), anchor); }
+    void ClearSelections() const { Call(Sci::SCI_CLEARSELECTIONS); }
+    sptr_t RectangularSelectionCaret() const { return Call(Sci::SCI_GETRECTANGULARSELECTIONCARET); }
+    sptr_t RectangularSelectionAnchor() const { return Call(Sci::SCI_GETRECTANGULARSELECTIONANCHOR); }
+    sptr_t RectangularSelectionCaretVirtualSpace() const
+    {
+        return Call(Sci::SCI_GETRECTANGULARSELECTIONCARETVIRTUALSPACE);
+    }
+    sptr_t RectangularSelectionAnchorVirtualSpace() const
+    {
+        return Call(Sci::SCI_GETRECTANGULARSELECTIONANCHORVIRTUALSPACE);
+    }
+    void SetRectangularSelectionCaret(sptr_t caret) const { Call(Sci::SCI_SETRECTANGULARSELECTIONCARET, W(caret)); }
+    void SetRectangularSelectionAnchor(sptr_t anchor) const
+    {
+        Call(Sci::SCI_SETRECTANGULARSELECTIONANCHOR, W(anchor));
+    }
+    bool Overtype() const { return Call(Sci::SCI_GETOVERTYPE) != 0; }
+
+    // Target.
+    void SetTargetStart(sptr_t start) const { Call(Sci::SCI_SETTARGETSTART, W(start)); }
+    void SetTargetEnd(sptr_t end) const { Call(Sci::SCI_SETTARGETEND, W(end)); }
+    void SetTargetRange(Span span) const { Call(Sci::SCI_SETTARGETRANGE, W(span.start), span.end); }
+    sptr_t TargetStart() const { return Call(Sci::SCI_GETTARGETSTART); }
+    sptr_t TargetEnd() const { return Call(Sci::SCI_GETTARGETEND); }
+    // Start then end, as two calls.
+    Span TargetRange() const
+    {
+        const sptr_t start = TargetStart();
+        return {start, TargetEnd()};
+    }
+    void TargetFromSelection() const { Call(Sci::SCI_TARGETFROMSELECTION); }
+    sptr_t ReplaceTarget(sptr_t length, const char* text) const { return Ptr(Sci::SCI_REPLACETARGET, W(length), text); }
+    void SetSearchFlags(int searchFlags) const { Call(Sci::SCI_SETSEARCHFLAGS, W(searchFlags)); }
+
+    // Undo and clipboard.
+    void BeginUndoAction() const { Call(Sci::SCI_BEGINUNDOACTION); }
+    void EndUndoAction() const { Call(Sci::SCI_ENDUNDOACTION); }
+    bool CanUndo() const { return Call(Sci::SCI_CANUNDO) != 0; }
+    bool CanRedo() const { return Call(Sci::SCI_CANREDO) != 0; }
+    bool CanPaste() const { return Call(Sci::SCI_CANPASTE) != 0; }
+    void Undo() const { Call(Sci::SCI_UNDO); }
+    void Redo() const { Call(Sci::SCI_REDO); }
+    void Cut() const { Call(Sci::SCI_CUT); }
+    void Copy() const { Call(Sci::SCI_COPY); }
+    void Paste() const { Call(Sci::SCI_PASTE); }
+    void EmptyUndoBuffer() const { Call(Sci::SCI_EMPTYUNDOBUFFER); }
+    void SetUndoCollection(bool collectUndo) const { Call(Sci::SCI_SETUNDOCOLLECTION, static_cast<uptr_t>(collectUndo)); }
+
+    // Keyboard commands, which take no arguments.
+    using Command = void (ScintillaCalls::*)() const;
+    void LineDown() const { Call(Sci::SCI_LINEDOWN); }
+    void LineUp() const { Call(Sci::SCI_LINEUP); }
+    void LineEnd() const { Call(Sci::SCI_LINEEND); }
+    void LineEndExtend() const { Call(Sci::SCI_LINEENDEXTEND); }
+    void Home() const { Call(Sci::SCI_HOME); }
+    void HomeExtend() const { Call(Sci::SCI_HOMEEXTEND); }
+    void DocumentStart() const { Call(Sci::SCI_DOCUMENTSTART); }
+    void DocumentStartExtend() const { Call(Sci::SCI_DOCUMENTSTARTEXTEND); }
+    void DocumentEnd() const { Call(Sci::SCI_DOCUMENTEND); }
+    void DocumentEndExtend() const { Call(Sci::SCI_DOCUMENTENDEXTEND); }
+    void WordLeft() const { Call(Sci::SCI_WORDLEFT); }
+    void WordRight() const { Call(Sci::SCI_WORDRIGHT); }
+    void WordPartLeft() const { Call(Sci::SCI_WORDPARTLEFT); }
+    void WordPartRight() const { Call(Sci::SCI_WORDPARTRIGHT); }
+    void ParaUp() const { Call(Sci::SCI_PARAUP); }
+    void ParaDown() const { Call(Sci::SCI_PARADOWN); }
+    void DeleteBack() const { Call(Sci::SCI_DELETEBACK); }
+    void DelWordLeft() const { Call(Sci::SCI_DELWORDLEFT); }
+    void DelWordRight() const { Call(Sci::SCI_DELWORDRIGHT); }
+    void DelLineLeft() const { Call(Sci::SCI_DELLINELEFT); }
+    void DelLineRight() const { Call(Sci::SCI_DELLINERIGHT); }
+    void LineDelete() const { Call(Sci::SCI_LINEDELETE); }
+    void LineCut() const { Call(Sci::SCI_LINECUT); }
+    void LineCopy() const { Call(Sci::SCI_LINECOPY); }
+    void LineDuplicate() const { Call(Sci::SCI_LINEDUPLICATE); }
+    void LineTranspose() const { Call(Sci::SCI_LINETRANSPOSE); }
+    void LinesJoin() const { Call(Sci::SCI_LINESJOIN); }
+    void Tab() const { Call(Sci::SCI_TAB); }
+    void BackTab() const { Call(Sci::SCI_BACKTAB); }
+    void UpperCase() const { Call(Sci::SCI_UPPERCASE); }
+    void LowerCase() const { Call(Sci::SCI_LOWERCASE); }
+    void SelectAll() const { Call(Sci::SCI_SELECTALL); }
+    void EditToggleOvertype() const { Call(Sci::SCI_EDITTOGGLEOVERTYPE); }
+
+    // Character classes.
+    QByteArray WordChars() const { return StringResult(Sci::SCI_GETWORDCHARS, 0); }
+    QByteArray WhitespaceChars() const { return StringResult(Sci::SCI_GETWHITESPACECHARS, 0); }
+
+    // Lexer and styles.
+    int Lexer() const { return static_cast<int>(Call(Sci::SCI_GETLEXER)); }
+    int StyleAt(sptr_t pos) const { return static_cast<int>(Call(Sci::SCI_GETSTYLEAT, W(pos))); }
+    sptr_t EndStyled() const { return Call(Sci::SCI_GETENDSTYLED); }
+    void Colourise(sptr_t start, sptr_t end) const { Call(Sci::SCI_COLOURISE, W(start), end); }
+    void StyleClearAll() const { Call(Sci::SCI_STYLECLEARALL); }
+    QByteArray StyleGetFont(int style) const { return StringResult(Sci::SCI_STYLEGETFONT, W(style)); }
+    void StyleSetFont(int style, const char* fontName) const { Ptr(Sci::SCI_STYLESETFONT, W(style), fontName); }
+    int StyleGetSize(int style) const { return static_cast<int>(Call(Sci::SCI_STYLEGETSIZE, W(style))); }
+    int StyleGetSizeFractional(int style) const { return static_cast<int>(Call(Sci::SCI_STYLEGETSIZEFRACTIONAL, W(style))); }
+    void StyleSetSizeFractional(int style, int sizeHundredthPoints) const
+    {
+        Call(Sci::SCI_STYLESETSIZEFRACTIONAL, W(style), sizeHundredthPoints);
+    }
+    int StyleGetWeight(int style) const { return static_cast<int>(Call(Sci::SCI_STYLEGETWEIGHT, W(style))); }
+    void StyleSetWeight(int style, int weight) const { Call(Sci::SCI_STYLESETWEIGHT, W(style), weight); }
+    bool StyleGetBold(int style) const { return Call(Sci::SCI_STYLEGETBOLD, W(style)) != 0; }
+    bool StyleGetItalic(int style) const { return Call(Sci::SCI_STYLEGETITALIC, W(style)) != 0; }
+    void StyleSetItalic(int style, bool italic) const { Call(Sci::SCI_STYLESETITALIC, W(style), italic); }
+    bool StyleGetUnderline(int style) const { return Call(Sci::SCI_STYLEGETUNDERLINE, W(style)) != 0; }
+    void StyleSetUnderline(int style, bool underline) const { Call(Sci::SCI_STYLESETUNDERLINE, W(style), underline); }
+    int StyleGetFore(int style) const { return static_cast<int>(Call(Sci::SCI_STYLEGETFORE, W(style))); }
+    void StyleSetFore(int style, int fore) const { Call(Sci::SCI_STYLESETFORE, W(style), fore); }
+    int StyleGetBack(int style) const { return static_cast<int>(Call(Sci::SCI_STYLEGETBACK, W(style))); }
+    void StyleSetBack(int style, int back) const { Call(Sci::SCI_STYLESETBACK, W(style), back); }
+    bool StyleGetEOLFilled(int style) const { return Call(Sci::SCI_STYLEGETEOLFILLED, W(style)) != 0; }
+    void StyleSetEOLFilled(int style, bool eolFilled) const { Call(Sci::SCI_STYLESETEOLFILLED, W(style), eolFilled); }
+    int StyleGetCase(int style) const { return static_cast<int>(Call(Sci::SCI_STYLEGETCASE, W(style))); }
+    void StyleSetCase(int style, int caseVisible) const { Call(Sci::SCI_STYLESETCASE, W(style), caseVisible); }
+    bool StyleGetVisible(int style) const { return Call(Sci::SCI_STYLEGETVISIBLE, W(style)) != 0; }
+    void StyleSetVisible(int style, bool visible) const { Call(Sci::SCI_STYLESETVISIBLE, W(style), visible); }
+    void StyleSetHotSpot(int style, bool hotspot) const { Call(Sci::SCI_STYLESETHOTSPOT, W(style), hotspot); }
+    void SetSelFore(bool useSetting, int fore) const { Call(Sci::SCI_SETSELFORE, static_cast<uptr_t>(useSetting), fore); }
+    void SetSelBack(bool useSetting, int back) const { Call(Sci::SCI_SETSELBACK, static_cast<uptr_t>(useSetting), back); }
+
+    // Look of the view.
+    void UsePopUp(int popUpMode) const { Call(Sci::SCI_USEPOPUP, W(popUpMode)); }
+    void SetCaretLineVisible(bool show) const { Call(Sci::SCI_SETCARETLINEVISIBLE, static_cast<uptr_t>(show)); }
+    void SetCaretWidth(int pixelWidth) const { Call(Sci::SCI_SETCARETWIDTH, W(pixelWidth)); }
+    void SetEdgeMode(int edgeMode) const { Call(Sci::SCI_SETEDGEMODE, W(edgeMode)); }
+    void SetHScrollBar(bool visible) const { Call(Sci::SCI_SETHSCROLLBAR, static_cast<uptr_t>(visible)); }
+    void SetVScrollBar(bool visible) const { Call(Sci::SCI_SETVSCROLLBAR, static_cast<uptr_t>(visible)); }
+    void SetVirtualSpaceOptions(int options) const { Call(Sci::SCI_SETVIRTUALSPACEOPTIONS, W(options)); }
+    int WrapMode() const { return static_cast<int>(Call(Sci::SCI_GETWRAPMODE)); }
+    void SetWrapMode(int wrapMode) const { Call(Sci::SCI_SETWRAPMODE, W(wrapMode)); }
+    int WrapIndentMode() const { return static_cast<int>(Call(Sci::SCI_GETWRAPINDENTMODE)); }
+    void SetWrapIndentMode(int wrapIndentMode) const { Call(Sci::SCI_SETWRAPINDENTMODE, W(wrapIndentMode)); }
+    int WrapStartIndent() const { return static_cast<int>(Call(Sci::SCI_GETWRAPSTARTINDENT)); }
+    void SetWrapStartIndent(int indent) const { Call(Sci::SCI_SETWRAPSTARTINDENT, W(indent)); }
+    int WrapVisualFlags() const { return static_cast<int>(Call(Sci::SCI_GETWRAPVISUALFLAGS)); }
+    void SetWrapVisualFlags(int wrapVisualFlags) const { Call(Sci::SCI_SETWRAPVISUALFLAGS, W(wrapVisualFlags)); }
+    int WrapVisualFlagsLocation() const { return static_cast<int>(Call(Sci::SCI_GETWRAPVISUALFLAGSLOCATION)); }
+    void SetWrapVisualFlagsLocation(int location) const { Call(Sci::SCI_SETWRAPVISUALFLAGSLOCATION, W(location)); }
+    sptr_t FirstVisibleLine() const { return Call(Sci::SCI_GETFIRSTVISIBLELINE); }
+    sptr_t LinesOnScreen() const { return Call(Sci::SCI_LINESONSCREEN); }
+    bool LineVisible(sptr_t line) const { return Call(Sci::SCI_GETLINEVISIBLE, W(line)) != 0; }
+    void EnsureVisible(sptr_t line) const { Call(Sci::SCI_ENSUREVISIBLE, W(line)); }
+    void ShowLines(sptr_t lineStart, sptr_t lineEnd) const { Call(Sci::SCI_SHOWLINES, W(lineStart), lineEnd); }
+    void HideLines(sptr_t lineStart, sptr_t lineEnd) const { Call(Sci::SCI_HIDELINES, W(lineStart), lineEnd); }
+
+    // Margins.
+    void SetMarginTypeN(int margin, int marginType) const { Call(Sci::SCI_SETMARGINTYPEN, W(margin), marginType); }
+    void SetMarginWidthN(int margin, int pixelWidth) const { Call(Sci::SCI_SETMARGINWIDTHN, W(margin), pixelWidth); }
+    void SetMarginMaskN(int margin, int mask) const { Call(Sci::SCI_SETMARGINMASKN, W(margin), mask); }
+    void SetMarginSensitiveN(int margin, bool sensitive) const
+    {
+        Call(Sci::SCI_SETMARGINSENSITIVEN, W(margin), sensitive);
+    }
+    void MarginSetText(sptr_t line, const char* text) const { Ptr(Sci::SCI_MARGINSETTEXT, W(line), text); }
+    QByteArray MarginGetText(sptr_t line) const { return StringResult(Sci::SCI_MARGINGETTEXT, W(line)); }
+    void MarginSetStyle(sptr_t line, int style) const { Call(Sci::SCI_MARGINSETSTYLE, W(line), style); }
+
+    // Markers.
+    void MarkerDefine(int markerNumber, int markerSymbol) const
+    {
+        Call(Sci::SCI_MARKERDEFINE, W(markerNumber), markerSymbol);
+    }
+    void MarkerSetBack(int markerNumber, int back) const { Call(Sci::SCI_MARKERSETBACK, W(markerNumber), back); }
+    int MarkerAdd(sptr_t line, int markerNumber) const
+    {
+        return static_cast<int>(Call(Sci::SCI_MARKERADD, W(line), markerNumber));
+    }
+    void MarkerAddSet(sptr_t line, unsigned markerSet) const { Call(Sci::SCI_MARKERADDSET, W(line), markerSet); }
+    void MarkerDelete(sptr_t line, int markerNumber) const { Call(Sci::SCI_MARKERDELETE, W(line), markerNumber); }
+    void MarkerDeleteAll(int markerNumber) const { Call(Sci::SCI_MARKERDELETEALL, W(markerNumber)); }
+    unsigned MarkerGet(sptr_t line) const { return static_cast<unsigned>(Call(Sci::SCI_MARKERGET, W(line))); }
+    sptr_t MarkerNext(sptr_t lineStart, sptr_t markerMask) const { return Call(Sci::SCI_MARKERNEXT, W(lineStart), markerMask); }
+    sptr_t MarkerPrevious(sptr_t lineStart, sptr_t markerMask) const
+    {
+        return Call(Sci::SCI_MARKERPREVIOUS, W(lineStart), markerMask);
+    }
+    sptr_t MarkerLineFromHandle(sptr_t markerHandle) const { return Call(Sci::SCI_MARKERLINEFROMHANDLE, W(markerHandle)); }
+
+    // Indicators.
+    void SetIndicatorCurrent(int indicator) const { Call(Sci::SCI_SETINDICATORCURRENT, W(indicator)); }
+    void SetIndicatorValue(int value) const { Call(Sci::SCI_SETINDICATORVALUE, W(value)); }
+    void IndicatorFillRange(sptr_t start, sptr_t lengthFill) const
+    {
+        Call(Sci::SCI_INDICATORFILLRANGE, W(start), lengthFill);
+    }
+    void IndicatorClearRange(sptr_t start, sptr_t lengthClear) const
+    {
+        Call(Sci::SCI_INDICATORCLEARRANGE, W(start), lengthClear);
+    }
+    int IndicatorValueAt(int indicator, sptr_t pos) const
+    {
+        return static_cast<int>(Call(Sci::SCI_INDICATORVALUEAT, W(indicator), pos));
+    }
+    sptr_t IndicatorStart(int indicator, sptr_t pos) const { return Call(Sci::SCI_INDICATORSTART, W(indicator), pos); }
+    sptr_t IndicatorEnd(int indicator, sptr_t pos) const { return Call(Sci::SCI_INDICATOREND, W(indicator), pos); }
+
+    // Completion list and call tips.
+    bool AutoCActive() const { return Call(Sci::SCI_AUTOCACTIVE) != 0; }
+    void AutoCShow(sptr_t lengthEntered, const char* itemList) const
+    {
+        Ptr(Sci::SCI_AUTOCSHOW, W(lengthEntered), itemList);
+    }
+    void AutoCCancel() const { Call(Sci::SCI_AUTOCCANCEL); }
+    QByteArray AutoCCurrentText() const { return StringResult(Sci::SCI_AUTOCGETCURRENTTEXT, 0); }
+    void AutoCSetSeparator(int separatorCharacter) const { Call(Sci::SCI_AUTOCSETSEPARATOR, W(separatorCharacter)); }
+    void AutoCSetTypeSeparator(int separatorCharacter) const
+    {
+        Call(Sci::SCI_AUTOCSETTYPESEPARATOR, W(separatorCharacter));
+    }
+    void AutoCSetIgnoreCase(bool ignoreCase) const { Call(Sci::SCI_AUTOCSETIGNORECASE, static_cast<uptr_t>(ignoreCase)); }
+    void AutoCSetCaseInsensitiveBehaviour(int behaviour) const
+    {
+        Call(Sci::SCI_AUTOCSETCASEINSENSITIVEBEHAVIOUR, W(behaviour));
+    }
+    void AutoCSetAutoHide(bool autoHide) const { Call(Sci::SCI_AUTOCSETAUTOHIDE, static_cast<uptr_t>(autoHide)); }
+    void AutoCSetDropRestOfWord(bool dropRestOfWord) const
+    {
+        Call(Sci::SCI_AUTOCSETDROPRESTOFWORD, static_cast<uptr_t>(dropRestOfWord));
+    }
+    void AutoCSetOrder(int order) const { Call(Sci::SCI_AUTOCSETORDER, W(order)); }
+    void CallTipShow(sptr_t pos, const char* definition) const { Ptr(Sci::SCI_CALLTIPSHOW, W(pos), definition); }
+    void CallTipCancel() const { Call(Sci::SCI_CALLTIPCANCEL); }
+    bool CallTipActive() const { return Call(Sci::SCI_CALLTIPACTIVE) != 0; }
+    void CallTipSetHlt(sptr_t highlightStart, sptr_t highlightEnd) const
+    {
+        Call(Sci::SCI_CALLTIPSETHLT, W(highlightStart), highlightEnd);
+    }
+
+    // Printing: one page of [from, to) drawn (or measured) into the area; the next position to print.
+    sptr_t FormatRange(bool draw, QPainter& painter, const QRect& area, sptr_t from, sptr_t to) const;
+    // Frees what FormatRange cached.
+    void FormatRangeDone() const { Call(Sci::SCI_FORMATRANGE, 0, 0); }
+    void SetPrintColourMode(int mode) const { Call(Sci::SCI_SETPRINTCOLOURMODE, W(mode)); }
+
+private:
+    using Sci = QsciScintillaBase;
+    static uptr_t W(sptr_t value) { return static_cast<uptr_t>(value); }
+    sptr_t Ptr(unsigned message, uptr_t wParam, const void* pointer) const
+    {
+        return Call(message, wParam, reinterpret_cast<sptr_t>(pointer));
+    }
+    // A text that Scintilla copies out: its length first, then the bytes when there are any.
+    QByteArray StringResult(unsigned message, uptr_t wParam) const;
+
+    CTextEditView* m_view = nullptr;
+    QsciScintillaBase* m_plain = nullptr;
+};
