@@ -315,6 +315,7 @@ public:
 
     // Completion list and call tips.
     bool AutoCActive() const { return Call(Sci::SCI_AUTOCACTIVE) != 0; }
+    sptr_t AutoCPosStart() const { return Call(Sci::SCI_AUTOCPOSSTART); }
     void AutoCShow(sptr_t lengthEntered, const char* itemList) const
     {
         Ptr(Sci::SCI_AUTOCSHOW, W(lengthEntered), itemList);

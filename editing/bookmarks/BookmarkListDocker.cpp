@@ -58,6 +58,6 @@ void CBookmarkListDocker::GoToRow(int row)
         return;
     Services::Frame().ActivateDocument(place.doc);
     place.view->EnsureLineVisibleCentered(place.line);
-    place.view->SendEditor(QsciScintillaBase::SCI_GOTOLINE, static_cast<uptr_t>(place.line));
+    place.view->Calls().GotoLine(place.line);
     place.view->setFocus();
 }

@@ -14,8 +14,6 @@
 
 namespace {
 
-using Sci = QsciScintillaBase;
-
 // The first view of a text document, or null.
 CTextEditView* TextViewOf(const CDocument* doc)
 {
@@ -29,7 +27,7 @@ BookmarkListModel::BookmarkListModel(QObject* parent, LineLookup lookup)
 {
     if (!m_lookup) {
         m_lookup = [](CTextEditView& view, sptr_t handle) {
-            return view.SendEditor(Sci::SCI_MARKERLINEFROMHANDLE, static_cast<uptr_t>(handle));
+            return view.Calls().MarkerLineFromHandle(handle);
         };
     }
     Refresh();

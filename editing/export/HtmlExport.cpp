@@ -16,15 +16,7 @@
 
 namespace {
 
-using Sci = QsciScintillaBase;
-
 const char kProductSite[] = "https://quilldex.org/";
-
-struct StyledRangeRequest {
-    long cpMin;
-    long cpMax;
-    char* text;
-};
 
 QByteArray Format(const char* format, auto... args)
 {
@@ -267,10 +259,10 @@ CHtmlExport::CHtmlExport(QWidget* owner) : m_owner(owner)
 
 void CHtmlExport::PrepareStyledText(CTextEditView& view, std::intptr_t start, std::intptr_t end)
 {
-    const sptr_t length = view.SendEditor(Sci::SCI_GETTEXTLENGTH);
+    const sptr_t length = view.Calls().TextLength();
     if (start == 0 && end == 0) {
-        const sptr_t selStart = view.SendEditor(Sci::SCI_GETSELECTIONSTART);
-        const sptr_t selEnd = view.SendEditor(Sci::SCI_GETSELECTIONEND);
+        const sptr_t selStart = view.Calls().SelectionStart();
+        const sptr_t selEnd = view.Calls().SelectionEnd();
         end = selStart == selEnd ? length : selEnd;
         start = selStart == selEnd ? 0 : selStart;
     }
@@ -279,28 +271,22 @@ void CHtmlExport::PrepareStyledText(CTextEditView& view, std::intptr_t start, st
     end = std::clamp<sptr_t>(end, 0, length);
     start = std::clamp<sptr_t>(start, 0, end);
     m_text = StyledTextRange();
-    m_text.tabWidth = static_cast<int>(view.SendEditor(Sci::SCI_GETTABWIDTH));
-    m_text.codePage = static_cast<int>(view.SendEditor(Sci::SCI_GETCODEPAGE));
-    view.SendEditor(Sci::SCI_COLOURISE, static_cast<uptr_t>(start), end);
-    m_text.styled = QByteArray(2 * (end - start) + 2, '\0');
-    StyledRangeRequest range{start, end, m_text.styled.data()};
-    view.SendEditor(Sci::SCI_GETSTYLEDTEXT, 0, &range);
-    m_text.styled.truncate(2 * (end - start));
+    m_text.tabWidth = view.Calls().TabWidth();
+    m_text.codePage = view.Calls().CodePage();
+    view.Calls().Colourise(start, end);
+    m_text.styled = view.Calls().StyledText({start, end});
 
     const auto fill = [&view, this](int style) {
         HtmlExportStyle& s = m_text.styles[static_cast<size_t>(style)];
-        const auto number = static_cast<uptr_t>(style);
-        const sptr_t fontLength = view.SendEditor(Sci::SCI_STYLEGETFONT, number, static_cast<sptr_t>(0));
-        s.font = QByteArray(std::max<sptr_t>(fontLength, 0) + 1, '\0');
-        view.SendEditor(Sci::SCI_STYLEGETFONT, number, s.font.data());
-        s.font.truncate(static_cast<qsizetype>(qstrlen(s.font.constData())));
-        s.size = static_cast<int>(view.SendEditor(Sci::SCI_STYLEGETSIZE, number));
-        s.bold = view.SendEditor(Sci::SCI_STYLEGETBOLD, number) != 0;
-        s.italic = view.SendEditor(Sci::SCI_STYLEGETITALIC, number) != 0;
-        s.underline = view.SendEditor(Sci::SCI_STYLEGETUNDERLINE, number) != 0;
-        s.fore = static_cast<quint32>(view.SendEditor(Sci::SCI_STYLEGETFORE, number));
-        s.back = static_cast<quint32>(view.SendEditor(Sci::SCI_STYLEGETBACK, number));
-        s.eolFilled = view.SendEditor(Sci::SCI_STYLEGETEOLFILLED, number) != 0;
+        const int number = style;
+        s.font = view.Calls().StyleGetFont(number);
+        s.size = view.Calls().StyleGetSize(number);
+        s.bold = view.Calls().StyleGetBold(number);
+        s.italic = view.Calls().StyleGetItalic(number);
+        s.underline = view.Calls().StyleGetUnderline(number);
+        s.fore = static_cast<quint32>(view.Calls().StyleGetFore(number));
+        s.back = static_cast<quint32>(view.Calls().StyleGetBack(number));
+        s.eolFilled = view.Calls().StyleGetEOLFilled(number);
         m_text.used[static_cast<size_t>(style)] = true;
     };
     fill(StyledTextRange::kDefaultStyle);

@@ -15,19 +15,19 @@ CFindAdvModeView::CFindAdvModeView(QWidget* parent) : CSimpleEditView(parent) {}
 void CFindAdvModeView::ApplyEditorOptions()
 {
     CSimpleEditView::ApplyEditorOptions();
-    SendEditor(SCI_USEPOPUP, 0);
-    SendEditor(SCI_SETCODEPAGE, SC_CP_UTF8);
-    SendEditor(SCI_SETWRAPMODE, SC_WRAP_NONE);
-    SendEditor(SCI_SETHSCROLLBAR, 0);
-    SendEditor(SCI_SETVSCROLLBAR, 0);
-    SendEditor(SCI_STYLESETFORE, STYLE_DEFAULT, 0xB4B400);
-    SendEditor(SCI_STYLECLEARALL);
+    Calls().UsePopUp(0);
+    Calls().SetCodePage(SC_CP_UTF8);
+    Calls().SetWrapMode(SC_WRAP_NONE);
+    Calls().SetHScrollBar(false);
+    Calls().SetVScrollBar(false);
+    Calls().StyleSetFore(STYLE_DEFAULT, 0xB4B400);
+    Calls().StyleClearAll();
     const QPalette colours = palette();
-    const auto bgr = [](const QColor& c) { return static_cast<sptr_t>(c.red() | (c.green() << 8) | (c.blue() << 16)); };
-    SendEditor(SCI_SETSELFORE, 1, bgr(colours.color(QPalette::HighlightedText)));
-    SendEditor(SCI_SETSELBACK, 1, bgr(colours.color(QPalette::Highlight)));
+    const auto bgr = [](const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); };
+    Calls().SetSelFore(true, bgr(colours.color(QPalette::HighlightedText)));
+    Calls().SetSelBack(true, bgr(colours.color(QPalette::Highlight)));
     for (int margin = 0; margin <= 2; ++margin)
-        SendEditor(SCI_SETMARGINWIDTHN, static_cast<uptr_t>(margin), 0);
+        Calls().SetMarginWidthN(margin, 0);
 }
 
 void CFindAdvModeView::ShowContextMenu(const QPoint& globalPos)
@@ -51,12 +51,12 @@ QString CFindAdvModeView::Text()
 void CFindAdvModeView::SetText(const QString& text)
 {
     const QByteArray bytes = text.toUtf8();
-    SendEditor(SCI_SETTEXT, 0, bytes.constData());
+    Calls().SetText(bytes.constData());
 }
 
 void CFindAdvModeView::InsertAtSelection(const QString& text)
 {
     const QByteArray bytes = text.toUtf8();
-    SendEditor(SCI_REPLACESEL, 0, bytes.constData());
+    Calls().ReplaceSel(bytes.constData());
     setFocus();
 }

@@ -45,7 +45,7 @@ void CFindResultDocker::OnPanelNotify(const PanelNotification& record)
             AddHeader(*reinterpret_cast<const QString*>(record.first), static_cast<int>(record.second));
         break;
     case NotifySetResultCodePage:
-        GetView().SendEditor(QsciScintillaBase::SCI_SETCODEPAGE, static_cast<uptr_t>(record.first));
+        GetView().Calls().SetCodePage(static_cast<int>(record.first));
         break;
     case NotifySearchFinished:
         if (record.first != 0) {

@@ -11,7 +11,6 @@
 
 namespace {
 
-using Sci = QsciScintillaBase;
 constexpr int kHitStyle = 23;
 constexpr int kMarginStyle = 33; // STYLE_LINENUMBER
 
@@ -21,35 +20,35 @@ CFindResultView::CFindResultView(QWidget* parent) : CSimpleEditView(parent) {}
 
 void CFindResultView::ApplyEditorOptions()
 {
-    SendEditor(SCI_STYLESETHOTSPOT, kHitStyle, 1);
-    SendEditor(SCI_SETREADONLY, 1);
-    SendEditor(SCI_USEPOPUP, 0);
-    SendEditor(SCI_SETUNDOCOLLECTION, 0);
-    SendEditor(SCI_SETCARETLINEVISIBLE, 1);
-    SendEditor(SCI_SETCARETWIDTH, 0);
-    SendEditor(SCI_SETWRAPMODE, SC_WRAP_NONE);
-    SendEditor(SCI_SETEDGEMODE, EDGE_NONE);
-    SendEditor(SCI_SETMARGINMASKN, TextViewIds::MarginBookmark, -1);
-    SendEditor(SCI_SETMARGINWIDTHN, TextViewIds::MarginBookmark, 12);
-    SendEditor(SCI_MARKERDEFINE, TextViewIds::MarkerFindCollapsed, SC_MARK_ARROW);
-    SendEditor(SCI_MARKERDEFINE, TextViewIds::MarkerFindExpanded, SC_MARK_ARROWDOWN);
-    SendEditor(SCI_MARKERDEFINE, TextViewIds::MarkerFindHeader, SC_MARK_BACKGROUND);
-    SendEditor(SCI_MARKERSETBACK, TextViewIds::MarkerFindHeader, 0xF0E0D0);
+    Calls().StyleSetHotSpot(kHitStyle, true);
+    Calls().SetReadOnly(true);
+    Calls().UsePopUp(0);
+    Calls().SetUndoCollection(false);
+    Calls().SetCaretLineVisible(true);
+    Calls().SetCaretWidth(0);
+    Calls().SetWrapMode(SC_WRAP_NONE);
+    Calls().SetEdgeMode(EDGE_NONE);
+    Calls().SetMarginMaskN(TextViewIds::MarginBookmark, -1);
+    Calls().SetMarginWidthN(TextViewIds::MarginBookmark, 12);
+    Calls().MarkerDefine(TextViewIds::MarkerFindCollapsed, SC_MARK_ARROW);
+    Calls().MarkerDefine(TextViewIds::MarkerFindExpanded, SC_MARK_ARROWDOWN);
+    Calls().MarkerDefine(TextViewIds::MarkerFindHeader, SC_MARK_BACKGROUND);
+    Calls().MarkerSetBack(TextViewIds::MarkerFindHeader, 0xF0E0D0);
     ShowMargin(TextViewIds::MarginBookmark, true);
     ShowMargin(TextViewIds::MarginLineNumber, true);
     ShowMargin(TextViewIds::MarginFold, false);
-    SendEditor(SCI_SETMARGINTYPEN, TextViewIds::MarginLineNumber, SC_MARGIN_RTEXT);
-    SendEditor(SCI_SETMARGINSENSITIVEN, TextViewIds::MarginBookmark, 1);
-    SendEditor(SCI_SETVIRTUALSPACEOPTIONS, SCVS_USERACCESSIBLE);
+    Calls().SetMarginTypeN(TextViewIds::MarginLineNumber, SC_MARGIN_RTEXT);
+    Calls().SetMarginSensitiveN(TextViewIds::MarginBookmark, true);
+    Calls().SetVirtualSpaceOptions(SCVS_USERACCESSIBLE);
     UpdateLineNumberWidth();
 }
 
 void CFindResultView::ClearAll()
 {
-    SendEditor(SCI_SETREADONLY, 0);
-    SendEditor(SCI_CLEARALL);
-    SendEditor(SCI_SETREADONLY, 1);
-    SendEditor(SCI_GOTOPOS, 0);
+    Calls().SetReadOnly(false);
+    Calls().ClearAll();
+    Calls().SetReadOnly(true);
+    Calls().GotoPos(0);
     m_headers.clear();
     m_skippedSection = -1;
 }
@@ -61,19 +60,19 @@ QByteArray CFindResultView::HeaderText(const QString& path)
 
 void CFindResultView::MarkHeader(sptr_t line, const QString& path)
 {
-    const auto handle = static_cast<int>(SendEditor(SCI_MARKERADD, static_cast<uptr_t>(line), TextViewIds::MarkerFindHeader));
-    SendEditor(SCI_MARKERADD, static_cast<uptr_t>(line), TextViewIds::MarkerFindExpanded);
-    SendEditor(SCI_MARGINSETTEXT, static_cast<uptr_t>(line), "File:");
-    SendEditor(SCI_MARGINSETSTYLE, static_cast<uptr_t>(line), kMarginStyle);
+    const auto handle = Calls().MarkerAdd(line, TextViewIds::MarkerFindHeader);
+    Calls().MarkerAdd(line, TextViewIds::MarkerFindExpanded);
+    Calls().MarginSetText(line, "File:");
+    Calls().MarginSetStyle(line, kMarginStyle);
     m_headers.push_back({handle, path});
 }
 
 sptr_t CFindResultView::InsertHeader(sptr_t position, const QString& path)
 {
     const QByteArray text = HeaderText(path);
-    SendEditor(SCI_SETREADONLY, 0);
-    SendEditor(SCI_INSERTTEXT, static_cast<uptr_t>(position), text.constData());
-    SendEditor(SCI_SETREADONLY, 1);
+    Calls().SetReadOnly(false);
+    Calls().InsertText(position, text.constData());
+    Calls().SetReadOnly(true);
     MarkHeader(LineFromPosition(position), path);
     return position + text.size();
 }
@@ -82,18 +81,18 @@ sptr_t CFindResultView::AppendText(const QByteArray& text)
 {
     // Appending leaves the caret alone: an insertion at the end costs a pass over every line.
     const sptr_t first = GetLineCount() - 1;
-    SendEditor(SCI_SETREADONLY, 0);
-    SendEditor(SCI_APPENDTEXT, static_cast<uptr_t>(text.size()), text.constData());
-    SendEditor(SCI_SETREADONLY, 1);
+    Calls().SetReadOnly(false);
+    Calls().AppendText(text.size(), text.constData());
+    Calls().SetReadOnly(true);
     return first;
 }
 
 void CFindResultView::SetLineNumbers(sptr_t first, const std::vector<int>& numbers)
 {
     for (std::size_t i = 0; i < numbers.size(); ++i) {
-        const auto line = static_cast<uptr_t>(first) + i;
-        SendEditor(SCI_MARGINSETTEXT, line, QByteArray::number(numbers[i] + 1).constData());
-        SendEditor(SCI_MARGINSETSTYLE, line, kMarginStyle);
+        const sptr_t line = first + static_cast<sptr_t>(i);
+        Calls().MarginSetText(line, QByteArray::number(numbers[i] + 1).constData());
+        Calls().MarginSetStyle(line, kMarginStyle);
     }
 }
 
@@ -136,7 +135,7 @@ void CFindResultView::AppendSkipped(const std::vector<SkippedFile>& files)
         text += QStringLiteral("%1 (%2)\r\n").arg(ShownFileName(file.path), file.reason).toUtf8();
     m_skippedSection = AppendText(text);
     MarkHeader(m_skippedSection, QString());
-    SendEditor(SCI_MARGINSETTEXT, static_cast<uptr_t>(m_skippedSection), "Skipped:");
+    Calls().MarginSetText(m_skippedSection, "Skipped:");
 }
 
 void CFindResultView::AppendFile(const FileMatches& file)
@@ -146,11 +145,11 @@ void CFindResultView::AppendFile(const FileMatches& file)
 
 QString CFindResultView::FileOfLine(sptr_t line)
 {
-    const sptr_t header = SendEditor(SCI_MARKERPREVIOUS, static_cast<uptr_t>(line), kHeaderMask);
+    const sptr_t header = Calls().MarkerPrevious(line, kHeaderMask);
     if (header < 0)
         return QString();
     for (const Header& h : m_headers) {
-        if (SendEditor(SCI_MARKERLINEFROMHANDLE, static_cast<uptr_t>(h.handle)) == header)
+        if (Calls().MarkerLineFromHandle(h.handle) == header)
             return h.path;
     }
     return QString();
@@ -159,8 +158,8 @@ QString CFindResultView::FileOfLine(sptr_t line)
 QStringList CFindResultView::HeaderPaths()
 {
     QStringList paths;
-    for (sptr_t line = SendEditor(SCI_MARKERNEXT, 0, kHeaderMask); line >= 0;
-         line = SendEditor(SCI_MARKERNEXT, static_cast<uptr_t>(line + 1), kHeaderMask)) {
+    for (sptr_t line = Calls().MarkerNext(0, kHeaderMask); line >= 0;
+         line = Calls().MarkerNext(line + 1, kHeaderMask)) {
         if (line != m_skippedSection)
             paths.append(FileOfLine(line));
     }
@@ -175,12 +174,10 @@ bool CFindResultView::OpenHitAt(sptr_t position)
     for (int indicator = TextViewIds::IndicatorFirstSearch; indicator <= TextViewIds::IndicatorLastSearch; ++indicator) {
         if (!HasIndicatorAt(position, indicator))
             continue;
-        const sptr_t start = SendEditor(SCI_INDICATORSTART, static_cast<uptr_t>(indicator), position);
-        const sptr_t end = SendEditor(SCI_INDICATOREND, static_cast<uptr_t>(indicator), position);
+        const sptr_t start = Calls().IndicatorStart(indicator, position);
+        const sptr_t end = Calls().IndicatorEnd(indicator, position);
         const QString path = FileOfLine(caretLine);
-        QByteArray number(16, '\0');
-        const sptr_t length = SendEditor(SCI_MARGINGETTEXT, static_cast<uptr_t>(caretLine), number.data());
-        number.truncate(static_cast<qsizetype>(std::clamp<sptr_t>(length, 0, 15)));
+        const QByteArray number = Calls().MarginGetText(caretLine);
         bool ok = false;
         const int line = number.trimmed().toInt(&ok) - 1;
         if (path.isEmpty() || !ok || line < 0 || LineLength(caretLine) < 3)
@@ -213,17 +210,19 @@ sptr_t CFindResultView::OnNotifyReflect(SCNotification& scn)
 
 sptr_t CFindResultView::LastLineOfFile(sptr_t headerLine)
 {
-    const sptr_t next = SendEditor(SCI_MARKERNEXT, static_cast<uptr_t>(headerLine + 1), kHeaderMask);
+    const sptr_t next = Calls().MarkerNext(headerLine + 1, kHeaderMask);
     return next >= 0 ? next - 1 : GetLineCount() - 1;
 }
 
 void CFindResultView::SetFolded(sptr_t headerLine, bool folded)
 {
-    SendEditor(SCI_MARKERDELETE, static_cast<uptr_t>(headerLine), folded ? TextViewIds::MarkerFindExpanded : TextViewIds::MarkerFindCollapsed);
-    SendEditor(SCI_MARKERADD, static_cast<uptr_t>(headerLine), folded ? TextViewIds::MarkerFindCollapsed : TextViewIds::MarkerFindExpanded);
+    Calls().MarkerDelete(headerLine, folded ? TextViewIds::MarkerFindExpanded : TextViewIds::MarkerFindCollapsed);
+    Calls().MarkerAdd(headerLine, folded ? TextViewIds::MarkerFindCollapsed : TextViewIds::MarkerFindExpanded);
     const sptr_t last = LastLineOfFile(headerLine);
-    if (last > headerLine)
-        SendEditor(folded ? SCI_HIDELINES : SCI_SHOWLINES, static_cast<uptr_t>(headerLine + 1), last);
+    if (last > headerLine && folded)
+        Calls().HideLines(headerLine + 1, last);
+    else if (last > headerLine)
+        Calls().ShowLines(headerLine + 1, last);
 }
 
 void CFindResultView::ToggleFold(sptr_t headerLine)
@@ -236,15 +235,15 @@ void CFindResultView::ToggleFold(sptr_t headerLine)
 
 void CFindResultView::ExpandAll()
 {
-    for (sptr_t line = SendEditor(SCI_MARKERNEXT, 0, kHeaderMask); line >= 0;
-         line = SendEditor(SCI_MARKERNEXT, static_cast<uptr_t>(line + 1), kHeaderMask))
+    for (sptr_t line = Calls().MarkerNext(0, kHeaderMask); line >= 0;
+         line = Calls().MarkerNext(line + 1, kHeaderMask))
         SetFolded(line, false);
 }
 
 void CFindResultView::FoldAll()
 {
-    for (sptr_t line = SendEditor(SCI_MARKERNEXT, 0, kHeaderMask); line >= 0;
-         line = SendEditor(SCI_MARKERNEXT, static_cast<uptr_t>(line + 1), kHeaderMask))
+    for (sptr_t line = Calls().MarkerNext(0, kHeaderMask); line >= 0;
+         line = Calls().MarkerNext(line + 1, kHeaderMask))
         SetFolded(line, true);
 }
 

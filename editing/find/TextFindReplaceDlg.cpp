@@ -433,7 +433,7 @@ void CTextFindReplaceDlg::FindAllInDocument(const std::shared_ptr<ProgressOperat
     case OpListAll: {
         const bool keep = m_merge && sameView;
         o.hitIndicator = !keep ? kFirstHitIndicator : o.hitIndicator >= kLastHitIndicator ? kFirstHitIndicator : o.hitIndicator + 1;
-        NotifyFindResult(NotifySetResultCodePage, view->SendEditor(QsciScintillaBase::SCI_GETCODEPAGE));
+        NotifyFindResult(NotifySetResultCodePage, view->Calls().CodePage());
         NotifyFindResult(NotifyClearResults, keep ? 1 : 0, 0);
         NotifyFindResultWith(NotifySearchFinished, &o);
         PanelLineSink sink;

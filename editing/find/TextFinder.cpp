@@ -75,7 +75,7 @@ int CTextFinder::ApplySearchFlags(const FindOptions& options)
     const int flags = (options.wholeWord ? Sci::SCFIND_WHOLEWORD : 0) | (options.matchCase ? Sci::SCFIND_MATCHCASE : 0)
         | (options.regex ? Sci::SCFIND_REGEXP | Sci::SCFIND_POSIX : 0);
     if (m_view)
-        m_view->SendEditor(Sci::SCI_SETSEARCHFLAGS, static_cast<uptr_t>(flags));
+        m_view->Calls().SetSearchFlags(flags);
     return flags;
 }
 
@@ -96,7 +96,7 @@ CTextFinder::Match CTextFinder::FindTarget(const FindOptions& options, sptr_t fr
     if (start < 0)
         return match;
     match.start = start;
-    match.end = own ? found.end : m_view->SendEditor(Sci::SCI_GETTARGETEND);
+    match.end = own ? found.end : m_view->Calls().TargetEnd();
     return match;
 }
 
@@ -124,8 +124,7 @@ CTextFinder::Match CTextFinder::ReplaceOnce(sptr_t from, sptr_t to)
         sptr_t length = 0;
         if (own) {
             const QByteArray replacement = RegexMatcher::Substitute(options.replaceText.toUtf8(), text, found);
-            length = m_view->SendEditor(Sci::SCI_REPLACETARGET, static_cast<uptr_t>(replacement.size()),
-                                        replacement.constData());
+            length = m_view->Calls().ReplaceTarget(replacement.size(), replacement.constData());
         } else {
             length = options.regex ? m_view->ReplaceTargetRE(options.replaceText)
                                    : m_view->ReplaceTarget(options.replaceText);
@@ -137,22 +136,22 @@ CTextFinder::Match CTextFinder::ReplaceOnce(sptr_t from, sptr_t to)
 
 sptr_t CTextFinder::LineOf(sptr_t position)
 {
-    return m_view->SendEditor(Sci::SCI_LINEFROMPOSITION, static_cast<uptr_t>(position));
+    return m_view->Calls().LineFromPosition(position);
 }
 
 sptr_t CTextFinder::LineStart(sptr_t line)
 {
-    return m_view->SendEditor(Sci::SCI_POSITIONFROMLINE, static_cast<uptr_t>(line));
+    return m_view->Calls().PositionFromLine(line);
 }
 
 sptr_t CTextFinder::DocumentLength()
 {
-    return m_view->SendEditor(Sci::SCI_GETLENGTH);
+    return m_view->Calls().Length();
 }
 
 QString CTextFinder::LineText(sptr_t line)
 {
-    const sptr_t next = line + 1 < m_view->SendEditor(Sci::SCI_GETLINECOUNT) ? LineStart(line + 1) : DocumentLength();
+    const sptr_t next = line + 1 < m_view->Calls().LineCount() ? LineStart(line + 1) : DocumentLength();
     return m_view->GetTextRange(LineStart(line), next);
 }
 
@@ -178,8 +177,8 @@ sptr_t CTextFinder::FindNext(bool fromCaret, bool quiet)
     sptr_t to = 0;
     if (o.rangeStart < 0 || o.rangeEnd < 0 || fromCaret) {
         const sptr_t length = DocumentLength();
-        const sptr_t selStart = m_view->SendEditor(Sci::SCI_GETSELECTIONSTART);
-        const sptr_t selEnd = m_view->SendEditor(Sci::SCI_GETSELECTIONEND);
+        const sptr_t selStart = m_view->Calls().SelectionStart();
+        const sptr_t selEnd = m_view->Calls().SelectionEnd();
         const bool onLastMatch = selStart == o.lastMatchStart && selEnd == o.lastMatchEnd;
         const sptr_t continueAt = std::exchange(m_continueAt, -1);
         if (o.scope == FindOptions::ScopeSelection) {
@@ -200,8 +199,7 @@ sptr_t CTextFinder::FindNext(bool fromCaret, bool quiet)
                 from = o.forward ? std::clamp(selEnd, low, high) : std::clamp(selStart, low, high);
                 to = o.rangeEnd;
                 if (selStart == selEnd) // an empty match: step over it
-                    from = m_view->SendEditor(o.forward ? Sci::SCI_POSITIONAFTER : Sci::SCI_POSITIONBEFORE,
-                                              static_cast<uptr_t>(from));
+                    from = o.forward ? m_view->Calls().PositionAfter(from) : m_view->Calls().PositionBefore(from);
             } else {
                 from = o.forward ? selStart : selEnd;
                 to = o.forward ? selEnd : selStart;
@@ -214,8 +212,7 @@ sptr_t CTextFinder::FindNext(bool fromCaret, bool quiet)
             if (fromCaret) {
                 from = o.forward ? selEnd : selStart;
                 if (onLastMatch && selStart == selEnd)
-                    from = m_view->SendEditor(o.forward ? Sci::SCI_POSITIONAFTER : Sci::SCI_POSITIONBEFORE,
-                                              static_cast<uptr_t>(from));
+                    from = o.forward ? m_view->Calls().PositionAfter(from) : m_view->Calls().PositionBefore(from);
             }
             o.rangeStart = static_cast<int>(from);
             o.rangeEnd = static_cast<int>(to);
@@ -295,7 +292,7 @@ sptr_t CTextFinder::SearchRange(sptr_t from, sptr_t to, sptr_t* matchStart, sptr
         sptr_t sliceEnd = to;
         if (slicing) {
             const sptr_t line = firstLine + (forward ? k : -k) * m_sliceLines;
-            const sptr_t lines = m_view->SendEditor(Sci::SCI_GETLINECOUNT);
+            const sptr_t lines = m_view->Calls().LineCount();
             if (line > 0 && line < lines) {
                 const sptr_t start = LineStart(line);
                 if (forward ? start < to : start > to)
@@ -329,8 +326,8 @@ void CTextFinder::SelectMatch()
     m_options->lastMatchEnd = static_cast<int>(m_lastMatchEnd);
     if (Services::Frame().GetActiveTextView() == m_view)
         m_view->EnsureLineVisibleCentered(LineOf(m_lastMatchEnd));
-    m_view->SendEditor(Sci::SCI_GOTOPOS, static_cast<uptr_t>(m_lastMatchEnd));
-    m_view->SendEditor(Sci::SCI_SETANCHOR, static_cast<uptr_t>(m_lastResult));
+    m_view->Calls().GotoPos(m_lastMatchEnd);
+    m_view->Calls().SetAnchor(m_lastResult);
 }
 
 bool CTextFinder::OnMatchInRange()
@@ -338,8 +335,8 @@ bool CTextFinder::OnMatchInRange()
     const FindOptions& o = *m_options;
     if (!m_view || o.rangeStart < 0 || o.rangeEnd < 0)
         return false;
-    const sptr_t selStart = m_view->SendEditor(Sci::SCI_GETSELECTIONSTART);
-    const sptr_t selEnd = m_view->SendEditor(Sci::SCI_GETSELECTIONEND);
+    const sptr_t selStart = m_view->Calls().SelectionStart();
+    const sptr_t selEnd = m_view->Calls().SelectionEnd();
     return selStart == o.lastMatchStart && selEnd == o.lastMatchEnd && selStart >= std::min(o.rangeStart, o.rangeEnd)
         && selEnd <= std::max(o.rangeStart, o.rangeEnd);
 }
@@ -377,12 +374,12 @@ int CTextFinder::FindAll(bool withLineText, int operation, int marker, sptr_t st
 {
     if (!m_view || !m_options || m_options->findText.isEmpty())
         return 0;
-    if (operation == OpReplace && m_view->SendEditor(Sci::SCI_GETREADONLY))
+    if (operation == OpReplace && m_view->Calls().ReadOnly())
         return 0;
     if (start == -1 && end == -1) {
         if (m_options->scope == FindOptions::ScopeSelection) {
-            start = m_view->SendEditor(Sci::SCI_GETSELECTIONSTART);
-            end = m_view->SendEditor(Sci::SCI_GETSELECTIONEND);
+            start = m_view->Calls().SelectionStart();
+            end = m_view->Calls().SelectionEnd();
         } else {
             start = 0;
             end = DocumentLength();
@@ -395,7 +392,7 @@ int CTextFinder::FindAll(bool withLineText, int operation, int marker, sptr_t st
     if (operation != OpCount)
         SetUpdates(false);
     if (operation == OpReplace)
-        m_view->SendEditor(Sci::SCI_BEGINUNDOACTION);
+        m_view->Calls().BeginUndoAction();
     const bool slicing = Slicing(start, end);
     const sptr_t firstLine = LineOf(start);
     if (m_progress)
@@ -408,7 +405,7 @@ int CTextFinder::FindAll(bool withLineText, int operation, int marker, sptr_t st
         if (!slicing)
             return end;
         const sptr_t line = firstLine + index * m_sliceLines;
-        if (line >= m_view->SendEditor(Sci::SCI_GETLINECOUNT))
+        if (line >= m_view->Calls().LineCount())
             return end;
         return std::min(end, LineStart(line));
     };
@@ -460,9 +457,9 @@ int CTextFinder::FindAll(bool withLineText, int operation, int marker, sptr_t st
         }
         case OpSelect:
             if (count == 1)
-                m_view->SendEditor(Sci::SCI_SETSELECTION, static_cast<uptr_t>(match.start), match.end);
+                m_view->Calls().SetSelection(match.start, match.end);
             else
-                m_view->SendEditor(Sci::SCI_ADDSELECTION, static_cast<uptr_t>(match.start), match.end);
+                m_view->Calls().AddSelection(match.start, match.end);
             pos = match.end;
             break;
         default:
@@ -473,7 +470,7 @@ int CTextFinder::FindAll(bool withLineText, int operation, int marker, sptr_t st
     if (m_progress)
         m_progress->SetPos(100);
     if (operation == OpReplace)
-        m_view->SendEditor(Sci::SCI_ENDUNDOACTION);
+        m_view->Calls().EndUndoAction();
     if (operation != OpCount)
         SetUpdates(true);
     return count;

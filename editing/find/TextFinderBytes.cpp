@@ -21,14 +21,6 @@ struct DocumentBytes {
     DocumentScanner::ByteClasses classes{};
 };
 
-QByteArray CharSet(CTextEditView& view, int message)
-{
-    QByteArray chars(static_cast<qsizetype>(view.SendEditor(static_cast<unsigned>(message))), '\0');
-    if (!chars.isEmpty())
-        view.SendEditor(static_cast<unsigned>(message), 0, chars.data());
-    return chars;
-}
-
 } // namespace
 
 int CTextFinder::CountOrMarkInBytes(int operation, int marker, sptr_t start, sptr_t end)
@@ -36,11 +28,11 @@ int CTextFinder::CountOrMarkInBytes(int operation, int marker, sptr_t start, spt
     const bool onUi = Platform::IsUiThread();
     DocumentBytes bytes = Platform::CallOnUi(m_liveView, [onUi](CTextEditView& view) {
         DocumentBytes read;
-        if (view.SendEditor(Sci::SCI_GETCODEPAGE) != Sci::SC_CP_UTF8)
+        if (view.Calls().CodePage() != Sci::SC_CP_UTF8)
             return read;
-        read.classes = DocumentScanner::ClassesFrom(CharSet(view, Sci::SCI_GETWORDCHARS), CharSet(view, Sci::SCI_GETWHITESPACECHARS));
-        read.length = view.SendEditor(Sci::SCI_GETLENGTH);
-        const auto* text = reinterpret_cast<const char*>(view.SendEditor(Sci::SCI_GETCHARACTERPOINTER));
+        read.classes = DocumentScanner::ClassesFrom(view.Calls().WordChars(), view.Calls().WhitespaceChars());
+        read.length = view.Calls().Length();
+        const char* text = view.Calls().CharacterPointer();
         if (text == nullptr)
             return read;
         if (onUi)
@@ -60,7 +52,7 @@ int CTextFinder::CountOrMarkInBytes(int operation, int marker, sptr_t start, spt
     // Under a progress the range is scanned in the slices of lines the view's search would take.
     std::vector<sptr_t> cuts;
     if (Slicing(start, end)) {
-        const sptr_t lineCount = m_view->SendEditor(Sci::SCI_GETLINECOUNT);
+        const sptr_t lineCount = m_view->Calls().LineCount();
         for (sptr_t line = LineOf(start) + m_sliceLines; line < lineCount; line += m_sliceLines) {
             const sptr_t at = LineStart(line);
             if (at >= end)

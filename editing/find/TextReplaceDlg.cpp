@@ -41,12 +41,12 @@ void CTextReplaceDlg::ReplaceNext()
 {
     FindOptions& o = GlobalFindOptions;
     CTextEditView* view = Services::Frame().GetActiveTextView();
-    if (view == nullptr || view->SendEditor(QsciScintillaBase::SCI_GETREADONLY) != 0)
+    if (view == nullptr || view->Calls().ReadOnly())
         return;
     ReadFindText();
     ReadReplaceText();
-    const sptr_t selStart = view->SendEditor(QsciScintillaBase::SCI_GETSELECTIONSTART);
-    const sptr_t selEnd = view->SendEditor(QsciScintillaBase::SCI_GETSELECTIONEND);
+    const sptr_t selStart = view->Calls().SelectionStart();
+    const sptr_t selEnd = view->Calls().SelectionEnd();
     CTextFinder& own = CTextFinder::OfView(*view);
     // In the scope "selection" the selection is the range searched until it holds the match found last;
     // moving the caret would empty it.
@@ -54,15 +54,15 @@ void CTextReplaceDlg::ReplaceNext()
     const bool keepRange = inSelection && own.OnMatchInRange();
     if (!inSelection || keepRange) {
         const sptr_t caret = o.forward ? selStart : selEnd;
-        view->SendEditor(QsciScintillaBase::SCI_GOTOPOS, static_cast<uptr_t>(caret));
+        view->Calls().GotoPos(caret);
         if (keepRange)
             own.ContinueInRangeAt(caret);
     }
     const bool backward = !o.forward;
     const int found = OnFindNext(backward, true);
     m_operation = OpReplace;
-    const sptr_t matchStart = view->SendEditor(QsciScintillaBase::SCI_GETSELECTIONSTART);
-    const sptr_t matchEnd = view->SendEditor(QsciScintillaBase::SCI_GETSELECTIONEND);
+    const sptr_t matchStart = view->Calls().SelectionStart();
+    const sptr_t matchEnd = view->Calls().SelectionEnd();
     // The first press selects a match; a press on a selected match replaces it.
     if (found < 0 || matchStart != selStart || matchEnd != selEnd)
         return;
@@ -72,7 +72,7 @@ void CTextReplaceDlg::ReplaceNext()
         return;
     const sptr_t replacementEnd = matchEnd + view->GetLength() - lengthBefore;
     const sptr_t caret = backward ? matchStart : replacementEnd;
-    view->SendEditor(QsciScintillaBase::SCI_GOTOPOS, static_cast<uptr_t>(caret));
+    view->Calls().GotoPos(caret);
     if (inSelection) {
         own.MatchReplaced(matchStart, matchEnd, replacementEnd);
         own.ContinueInRangeAt(caret);

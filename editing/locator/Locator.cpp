@@ -12,8 +12,6 @@
 
 namespace {
 
-using Sci = QsciScintillaBase;
-
 const QColor kLocatorBackground(230, 230, 230);
 const QColor kLocatorBand(180, 180, 255);
 const QColor kLocatorBorder(100, 100, 100);
@@ -36,8 +34,8 @@ LocatorLines LinesOf(CTextEditView* view)
     if (view == nullptr)
         return lines;
     lines.count = std::max<long long>(view->GetLineCount(), 1);
-    lines.first = view->SendEditor(Sci::SCI_GETFIRSTVISIBLELINE);
-    lines.last = lines.first + view->SendEditor(Sci::SCI_LINESONSCREEN);
+    lines.first = view->Calls().FirstVisibleLine();
+    lines.last = lines.first + view->Calls().LinesOnScreen();
     lines.caret = view->GetCurrentLine();
     return lines;
 }
@@ -92,8 +90,8 @@ void CLocator::DrawMarkers(QPainter& painter, CTextEditView* view, int marker, i
 {
     const sptr_t mask = sptr_t{1} << marker;
     const long long count = std::max<long long>(view->GetLineCount(), 1);
-    for (sptr_t line = view->SendEditor(Sci::SCI_MARKERNEXT, 0, mask); line >= 0;
-         line = view->SendEditor(Sci::SCI_MARKERNEXT, static_cast<uptr_t>(line + 1), mask)) {
+    for (sptr_t line = view->Calls().MarkerNext(0, mask); line >= 0;
+         line = view->Calls().MarkerNext(line + 1, mask)) {
         const LocatorGeometry::Span row = LocatorGeometry::MarkedLine(line, count, height());
         painter.fillRect(left, row.top, width, row.height, colour);
     }
@@ -139,7 +137,7 @@ void CLocator::GoToLineAt(int y)
     if (view == nullptr)
         return;
     const long long line = LocatorGeometry::LineAt(y, view->GetLineCount(), height());
-    view->SendEditor(Sci::SCI_GOTOLINE, static_cast<uptr_t>(line));
+    view->Calls().GotoLine(line);
 }
 
 void CLocator::mouseMoveEvent(QMouseEvent* event)

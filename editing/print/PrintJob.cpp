@@ -28,35 +28,32 @@ QRect ToQRect(const PrintRect& r)
 long FormatPage(QsciScintillaBase& printView, QPainter& painter, const PrintRect& body, long from, long to, bool draw)
 {
     // The call adds one to the rectangle's right and bottom.
-    return printView.SendScintilla(Sci::SCI_FORMATRANGE, draw ? 1UL : 0UL, &painter, ToQRect(body), from, to);
+    return ScintillaCalls(printView).FormatRange(draw, painter, ToQRect(body), from, to);
 }
 
 } // namespace
 
-void CopyPrintLook(CTextEditView& from, QsciScintillaBase& to)
+void CopyPrintLook(CTextEditView& view, QsciScintillaBase& printView)
 {
-    for (unsigned long style = 0; style < 256; ++style) {
-        const auto get = [&from, style](unsigned message) { return from.SendEditor(message, style); };
-        const sptr_t fontLength = from.SendEditor(Sci::SCI_STYLEGETFONT, style, static_cast<sptr_t>(0));
-        QByteArray font(std::max<sptr_t>(fontLength, 0) + 1, '\0');
-        from.SendEditor(Sci::SCI_STYLEGETFONT, style, font.data());
-        to.SendScintilla(Sci::SCI_STYLESETFONT, style, font.constData());
-        to.SendScintilla(Sci::SCI_STYLESETSIZEFRACTIONAL, style, get(Sci::SCI_STYLEGETSIZEFRACTIONAL));
-        to.SendScintilla(Sci::SCI_STYLESETWEIGHT, style, get(Sci::SCI_STYLEGETWEIGHT));
-        to.SendScintilla(Sci::SCI_STYLESETITALIC, style, get(Sci::SCI_STYLEGETITALIC));
-        to.SendScintilla(Sci::SCI_STYLESETUNDERLINE, style, get(Sci::SCI_STYLEGETUNDERLINE));
-        to.SendScintilla(Sci::SCI_STYLESETFORE, style, get(Sci::SCI_STYLEGETFORE));
-        to.SendScintilla(Sci::SCI_STYLESETBACK, style, get(Sci::SCI_STYLEGETBACK));
-        to.SendScintilla(Sci::SCI_STYLESETEOLFILLED, style, get(Sci::SCI_STYLEGETEOLFILLED));
-        to.SendScintilla(Sci::SCI_STYLESETCASE, style, get(Sci::SCI_STYLEGETCASE));
-        to.SendScintilla(Sci::SCI_STYLESETVISIBLE, style, get(Sci::SCI_STYLEGETVISIBLE));
+    const ScintillaCalls from = view.Calls();
+    const ScintillaCalls to(printView);
+    for (int style = 0; style < 256; ++style) {
+        to.StyleSetFont(style, from.StyleGetFont(style).constData());
+        to.StyleSetSizeFractional(style, from.StyleGetSizeFractional(style));
+        to.StyleSetWeight(style, from.StyleGetWeight(style));
+        to.StyleSetItalic(style, from.StyleGetItalic(style));
+        to.StyleSetUnderline(style, from.StyleGetUnderline(style));
+        to.StyleSetFore(style, from.StyleGetFore(style));
+        to.StyleSetBack(style, from.StyleGetBack(style));
+        to.StyleSetEOLFilled(style, from.StyleGetEOLFilled(style));
+        to.StyleSetCase(style, from.StyleGetCase(style));
+        to.StyleSetVisible(style, from.StyleGetVisible(style));
     }
-    to.SendScintilla(Sci::SCI_SETWRAPMODE, static_cast<unsigned long>(from.SendEditor(Sci::SCI_GETWRAPMODE)));
-    to.SendScintilla(Sci::SCI_SETWRAPINDENTMODE, static_cast<unsigned long>(from.SendEditor(Sci::SCI_GETWRAPINDENTMODE)));
-    to.SendScintilla(Sci::SCI_SETWRAPSTARTINDENT, static_cast<unsigned long>(from.SendEditor(Sci::SCI_GETWRAPSTARTINDENT)));
-    to.SendScintilla(Sci::SCI_SETWRAPVISUALFLAGS, static_cast<unsigned long>(from.SendEditor(Sci::SCI_GETWRAPVISUALFLAGS)));
-    to.SendScintilla(Sci::SCI_SETWRAPVISUALFLAGSLOCATION,
-                     static_cast<unsigned long>(from.SendEditor(Sci::SCI_GETWRAPVISUALFLAGSLOCATION)));
+    to.SetWrapMode(from.WrapMode());
+    to.SetWrapIndentMode(from.WrapIndentMode());
+    to.SetWrapStartIndent(from.WrapStartIndent());
+    to.SetWrapVisualFlags(from.WrapVisualFlags());
+    to.SetWrapVisualFlagsLocation(from.WrapVisualFlagsLocation());
 }
 
 CPrintJob::CPrintJob() = default;
@@ -114,20 +111,21 @@ bool CPrintJob::PrintDocument(CTextEditView& view, bool showDialog)
 
     // The printing view shares the document (and so its styling) and carries the print options.
     QsciScintillaBase printView;
-    printView.SendScintilla(Sci::SCI_SETDOCPOINTER, 0UL, view.SendEditor(Sci::SCI_GETDOCPOINTER));
+    const ScintillaCalls print(printView);
+    print.SetDocPointer(view.Calls().DocPointer());
     CopyPrintLook(view, printView);
-    printView.SendScintilla(Sci::SCI_SETPRINTCOLOURMODE, static_cast<unsigned long>(settings.colorMode));
-    for (unsigned long margin = 0; margin < 5; ++margin)
-        printView.SendScintilla(Sci::SCI_SETMARGINWIDTHN, margin, 0L);
+    print.SetPrintColourMode(settings.colorMode);
+    for (int margin = 0; margin < 5; ++margin)
+        print.SetMarginWidthN(margin, 0);
     if (settings.printLineNo) {
-        printView.SendScintilla(Sci::SCI_SETMARGINTYPEN, 0UL, static_cast<long>(Sci::SC_MARGIN_NUMBER));
-        printView.SendScintilla(Sci::SCI_SETMARGINWIDTHN, 0UL, 1L);
+        print.SetMarginTypeN(0, Sci::SC_MARGIN_NUMBER);
+        print.SetMarginWidthN(0, 1);
     }
     const int wrapSymPos = Settings != nullptr ? Settings->textView.wrapSymPos : 1;
     if (!settings.printLineWrap)
-        printView.SendScintilla(Sci::SCI_SETWRAPVISUALFLAGS, 0UL);
+        print.SetWrapVisualFlags(0);
     else if (wrapSymPos == 0)
-        printView.SendScintilla(Sci::SCI_SETWRAPVISUALFLAGS, 1UL);
+        print.SetWrapVisualFlags(1);
 
     printer.setDocName(PathGetFileName(settings.printingPath));
     QPainter painter;
@@ -158,7 +156,7 @@ bool CPrintJob::PrintDocument(CTextEditView& view, bool showDialog)
         ++m_pageCount;
         position = next;
     }
-    printView.SendScintilla(Sci::SCI_FORMATRANGE, 0UL, 0L);
+    print.FormatRangeDone();
 
     int page = 1;
     for (long position = start; position < end; ++page) {
@@ -179,7 +177,7 @@ bool CPrintJob::PrintDocument(CTextEditView& view, bool showDialog)
             break;
         position = next;
     }
-    printView.SendScintilla(Sci::SCI_FORMATRANGE, 0UL, 0L);
+    print.FormatRangeDone();
     painter.end();
     return m_pagesDrawn > 0;
 }

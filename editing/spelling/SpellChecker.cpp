@@ -10,8 +10,6 @@
 
 namespace {
 
-using Sci = QsciScintillaBase;
-
 constexpr int kVerdictCacheLimit = 100000;
 
 } // namespace
@@ -82,17 +80,17 @@ void CSpellChecker::CheckVisibleText(CTextEditView* view, bool on)
     view->GetVisibleRange(start, end);
     if (end < 0)
         end = view->GetLength() - start;
-    view->SendEditor(Sci::SCI_SETINDICATORCURRENT, TextViewIds::IndicatorSpelling);
+    view->Calls().SetIndicatorCurrent(TextViewIds::IndicatorSpelling);
     if (!on) {
-        view->SendEditor(Sci::SCI_INDICATORCLEARRANGE, 0, end);
+        view->Calls().IndicatorClearRange(0, end);
         return;
     }
     sptr_t p = start;
     while (p < end) {
-        const sptr_t wordStart = view->SendEditor(Sci::SCI_WORDSTARTPOSITION, static_cast<uptr_t>(p + 1), 1);
+        const sptr_t wordStart = view->Calls().WordStartPosition(p + 1, true);
         if (wordStart < p)
             break;
-        const sptr_t wordEnd = view->SendEditor(Sci::SCI_WORDENDPOSITION, static_cast<uptr_t>(wordStart), 1);
+        const sptr_t wordEnd = view->Calls().WordEndPosition(wordStart, true);
         p = wordEnd;
         if (wordStart == wordEnd) {
             p = wordEnd + 1;
@@ -102,10 +100,10 @@ void CSpellChecker::CheckVisibleText(CTextEditView* view, bool on)
         if (wordEnd > end)
             break;
         if (IsMisspelt(view->GetTextRange(wordStart, wordEnd))) {
-            view->SendEditor(Sci::SCI_SETINDICATORVALUE, TextViewIds::IndicatorSpelling);
-            view->SendEditor(Sci::SCI_INDICATORFILLRANGE, static_cast<uptr_t>(wordStart), wordEnd - wordStart);
+            view->Calls().SetIndicatorValue(TextViewIds::IndicatorSpelling);
+            view->Calls().IndicatorFillRange(wordStart, wordEnd - wordStart);
         } else {
-            view->SendEditor(Sci::SCI_INDICATORCLEARRANGE, static_cast<uptr_t>(wordStart), wordEnd - wordStart + 1);
+            view->Calls().IndicatorClearRange(wordStart, wordEnd - wordStart + 1);
         }
     }
 }
@@ -147,5 +145,5 @@ void CSpellChecker::OnSuggestionChosen(CTextEditView* view, int id)
     sptr_t end = 0;
     view->GetWordRange(m_lastPosition, start, end);
     view->SetSel(start, end);
-    view->SendEditor(Sci::SCI_REPLACESEL, 0, m_suggestions[id - 1].toUtf8().constData());
+    view->Calls().ReplaceSel(m_suggestions[id - 1].toUtf8().constData());
 }

@@ -12,7 +12,6 @@ namespace BlockCommands {
 
 namespace {
 
-using Sci = QsciScintillaBase;
 using TextBlockEdit::Block;
 
 class UndoStep {
@@ -89,11 +88,7 @@ void RewriteLines(CTextEditView& view, const std::function<std::string(std::stri
 
 LineTransforms::CharClasses ViewCharClasses(CTextEditView& view)
 {
-    const sptr_t length = view.SendEditor(Sci::SCI_GETWORDCHARS);
-    std::string chars(static_cast<std::size_t>(std::max<sptr_t>(length, 0)) + 1, '\0');
-    view.SendEditor(Sci::SCI_GETWORDCHARS, 0, chars.data());
-    chars.resize(static_cast<std::size_t>(std::max<sptr_t>(length, 0)));
-    return LineTransforms::CharClasses(chars);
+    return LineTransforms::CharClasses(view.Calls().WordChars().toStdString());
 }
 
 } // namespace
@@ -132,7 +127,7 @@ bool StreamComment(CTextEditView& view, const QString& open, const QString& clos
     view.GetSelection(start, end);
     if (start == end) {
         const sptr_t line = view.GetCurrentLine();
-        start = view.SendEditor(Sci::SCI_GETLINEINDENTPOSITION, static_cast<uptr_t>(line));
+        start = view.Calls().LineIndentPosition(line);
         end = view.LineEndPosition(line);
     }
     const QString opening = open + QLatin1Char(' ');
@@ -157,7 +152,7 @@ bool ConvertTabsSpaces(CTextEditView& view, bool toSpaces)
     view.GetSelection(start, end);
     if (start == end)
         return false;
-    const int width = static_cast<int>(view.SendEditor(Sci::SCI_GETTABWIDTH));
+    const int width = view.Calls().TabWidth();
     const bool caretFirst = view.GetCaret() < view.GetAnchor();
     const Block block{start, end, view.LineFromPosition(start)};
     UndoStep step(view);
@@ -190,7 +185,7 @@ void DeleteLastWord(CTextEditView& view)
 
 bool DeleteBlankLines(CTextEditView& view, bool merge)
 {
-    if (view.SendEditor(Sci::SCI_GETSELECTIONEMPTY) != 0)
+    if (view.Calls().SelectionEmpty())
         return false;
     const LineRange lines = SelectedLines(view);
     const Block block = TextBlockEdit::LinesBlock(view, lines.first, lines.last, true);
@@ -205,7 +200,7 @@ bool DeleteBlankLines(CTextEditView& view, bool merge)
 
 bool AppendTextToLines(CTextEditView& view, const QString& text)
 {
-    if (text.isEmpty() || view.SendEditor(Sci::SCI_GETSELECTIONEMPTY) != 0)
+    if (text.isEmpty() || view.Calls().SelectionEmpty())
         return false;
     const QByteArray eol = view.GetEolString().toUtf8();
     const QByteArray typed = text.toUtf8();

@@ -14,8 +14,8 @@ constexpr int kUnsaved = TextViewIds::MarkerChangeUnsaved;
 void TurnUnsavedIntoSaved(CTextEditView* view)
 {
     const uptr_t mask = uptr_t{1} << kUnsaved;
-    for (sptr_t line = view->SendEditor(Sci::SCI_MARKERNEXT, 0, static_cast<sptr_t>(mask)); line >= 0;
-         line = view->SendEditor(Sci::SCI_MARKERNEXT, static_cast<uptr_t>(line + 1), static_cast<sptr_t>(mask))) {
+    for (sptr_t line = view->Calls().MarkerNext(0, mask); line >= 0;
+         line = view->Calls().MarkerNext(line + 1, mask)) {
         view->DeleteMarker(line, kUnsaved, true);
         view->AddMarker(line, kSaved);
     }
@@ -119,18 +119,18 @@ int CChangeBar::MarkAllSaved(CTextEditView* view)
 
 void CChangeBar::OnUndo(CTextEditView* view)
 {
-    if (view->SendEditor(Sci::SCI_CANUNDO) == 0) {
+    if (!view->Calls().CanUndo()) {
         view->DeleteAllMarkers(kUnsaved);
         view->DeleteAllMarkers(kSaved);
         m_counts.For(view).lines.clear();
     }
-    if (view->SendEditor(Sci::SCI_GETMODIFY) == 0)
+    if (!view->Calls().Modify())
         TurnUnsavedIntoSaved(view);
 }
 
 void CChangeBar::OnRedo(CTextEditView* view)
 {
-    if (view->SendEditor(Sci::SCI_GETMODIFY) == 0)
+    if (!view->Calls().Modify())
         TurnUnsavedIntoSaved(view);
 }
 

@@ -52,9 +52,9 @@ void CGoToLineDlg::OnOK()
     const uint number = m_edit->text().trimmed().toUInt(&ok);
     if (ok && m_view != nullptr) {
         // Line 0 means the first line.
-        const auto line = static_cast<uptr_t>(number > 0 ? number - 1 : 0);
-        m_view->SendEditor(QsciScintillaBase::SCI_ENSUREVISIBLE, line);
-        m_view->SendEditor(QsciScintillaBase::SCI_GOTOLINE, line);
+        const sptr_t line = number > 0 ? number - 1 : 0;
+        m_view->Calls().EnsureVisible(line);
+        m_view->Calls().GotoLine(line);
     }
     if (m_view != nullptr)
         m_view->setFocus();

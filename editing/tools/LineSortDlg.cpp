@@ -52,7 +52,7 @@ void CLineSortDlg::CreateControls()
 bool CLineSortDlg::OnInitDialog()
 {
     m_view = Services::Frame().GetActiveTextView();
-    if (m_view != nullptr && m_view->SendEditor(QsciScintillaBase::SCI_GETSELECTIONMODE) == QsciScintillaBase::SC_SEL_RECTANGLE) {
+    if (m_view != nullptr && m_view->Calls().SelectionMode() == QsciScintillaBase::SC_SEL_RECTANGLE) {
         m_options.byColumn = true;
         qobject_cast<QAbstractButton*>(GetDlgItem(kByColumnId))->setChecked(true);
     }

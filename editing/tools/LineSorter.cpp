@@ -27,31 +27,31 @@ int CompareStandard(QStringView a, QStringView b)
 
 sptr_t ColumnOf(CTextEditView& view, sptr_t position)
 {
-    return view.SendEditor(Sci::SCI_GETCOLUMN, static_cast<uptr_t>(position));
+    return view.Calls().Column(position);
 }
 
 sptr_t FindColumn(CTextEditView& view, sptr_t line, sptr_t column)
 {
-    return view.SendEditor(Sci::SCI_FINDCOLUMN, static_cast<uptr_t>(line), column);
+    return view.Calls().FindColumn(line, column);
 }
 
 bool IsRectangular(CTextEditView& view)
 {
-    return view.SendEditor(Sci::SCI_GETSELECTIONMODE) == Sci::SC_SEL_RECTANGLE;
+    return view.Calls().SelectionMode() == Sci::SC_SEL_RECTANGLE;
 }
 
 void SetRectangle(CTextEditView& view, sptr_t caret, sptr_t anchor)
 {
-    view.SendEditor(Sci::SCI_SETRECTANGULARSELECTIONCARET, static_cast<uptr_t>(caret));
-    view.SendEditor(Sci::SCI_SETRECTANGULARSELECTIONANCHOR, static_cast<uptr_t>(anchor));
+    view.Calls().SetRectangularSelectionCaret(caret);
+    view.Calls().SetRectangularSelectionAnchor(anchor);
 }
 
 // The lines of a stream selection: the last one left out when the selection ends at its start; the whole
 // document when asked for a selection inside one line.
 std::pair<sptr_t, sptr_t> StreamLines(CTextEditView& view, bool wholeForOneLine)
 {
-    const sptr_t selStart = view.SendEditor(Sci::SCI_GETSELECTIONSTART);
-    const sptr_t selEnd = view.SendEditor(Sci::SCI_GETSELECTIONEND);
+    const sptr_t selStart = view.Calls().SelectionStart();
+    const sptr_t selEnd = view.Calls().SelectionEnd();
     sptr_t first = view.LineFromPosition(selStart);
     sptr_t last = view.LineFromPosition(selEnd);
     if (first == last && wholeForOneLine)
@@ -76,14 +76,14 @@ SelectionCorners ReadCorners(CTextEditView& view)
 {
     SelectionCorners c;
     c.rectangular = IsRectangular(view);
-    c.caret = c.rectangular ? view.SendEditor(Sci::SCI_GETRECTANGULARSELECTIONCARET) : view.GetCaret();
-    c.anchor = c.rectangular ? view.SendEditor(Sci::SCI_GETRECTANGULARSELECTIONANCHOR) : view.GetAnchor();
+    c.caret = c.rectangular ? view.Calls().RectangularSelectionCaret() : view.GetCaret();
+    c.anchor = c.rectangular ? view.Calls().RectangularSelectionAnchor() : view.GetAnchor();
     c.caretLine = view.LineFromPosition(c.caret);
     c.anchorLine = view.LineFromPosition(c.anchor);
     c.caretColumn = ColumnOf(view, c.caret) +
-        (c.rectangular ? view.SendEditor(Sci::SCI_GETRECTANGULARSELECTIONCARETVIRTUALSPACE) : 0);
+        (c.rectangular ? view.Calls().RectangularSelectionCaretVirtualSpace() : 0);
     c.anchorColumn = ColumnOf(view, c.anchor) +
-        (c.rectangular ? view.SendEditor(Sci::SCI_GETRECTANGULARSELECTIONANCHORVIRTUALSPACE) : 0);
+        (c.rectangular ? view.Calls().RectangularSelectionAnchorVirtualSpace() : 0);
     return c;
 }
 
@@ -101,7 +101,7 @@ QByteArray LineBytes(CTextEditView& view, sptr_t line)
 
 QByteArray EolText(CTextEditView& view)
 {
-    switch (view.SendEditor(Sci::SCI_GETEOLMODE)) {
+    switch (view.Calls().EOLMode()) {
     case Sci::SC_EOL_CRLF: return "\r\n";
     case Sci::SC_EOL_CR: return "\r";
     default: return "\n";
@@ -199,7 +199,7 @@ void SortSelectedLines(CTextEditView& view, const LineSortOptions& options)
     if (last - first + 1 < 2)
         return;
     const QByteArray eol = EolText(view);
-    const int tabWidth = static_cast<int>(view.SendEditor(Sci::SCI_GETTABWIDTH));
+    const int tabWidth = view.Calls().TabWidth();
 
     view.BeginUndoAction();
     if (rectangular)
@@ -230,9 +230,9 @@ void SortSelectedLines(CTextEditView& view, const LineSortOptions& options)
     }
     const sptr_t rangeStart = view.PositionFromLine(first);
     const sptr_t rangeEnd = last + 1 < view.GetLineCount() ? view.PositionFromLine(last + 1) : view.GetLength();
-    view.SendEditor(Sci::SCI_SETTARGETSTART, static_cast<uptr_t>(rangeStart));
-    view.SendEditor(Sci::SCI_SETTARGETEND, static_cast<uptr_t>(rangeEnd));
-    view.SendEditor(Sci::SCI_REPLACETARGET, static_cast<uptr_t>(output.size()), output.constData());
+    view.Calls().SetTargetStart(rangeStart);
+    view.Calls().SetTargetEnd(rangeEnd);
+    view.Calls().ReplaceTarget(output.size(), output.constData());
     view.EndUndoAction();
 
     if (!rectangular) {
@@ -243,9 +243,9 @@ void SortSelectedLines(CTextEditView& view, const LineSortOptions& options)
             view.SetSel(rangeStart, end);
         return;
     }
-    const sptr_t targetStart = view.SendEditor(Sci::SCI_GETTARGETSTART);
-    sptr_t targetEnd = view.SendEditor(Sci::SCI_GETTARGETEND);
-    view.SendEditor(Sci::SCI_CLEARSELECTIONS);
+    const sptr_t targetStart = view.Calls().TargetStart();
+    sptr_t targetEnd = view.Calls().TargetEnd();
+    view.Calls().ClearSelections();
     if (targetEnd > targetStart)
         targetEnd -= eol.size();
     const sptr_t firstLine = view.LineFromPosition(targetStart);
@@ -262,14 +262,14 @@ void PadLinesWithSpaces(CTextEditView& view, bool skipEmpty, bool noUndoGroup)
 {
     const SelectionCorners corners = ReadCorners(view);
     const auto& [rectangular, caret, anchor, caretLine, anchorLine, caretColumn, anchorColumn] = corners;
-    const bool endedAtLineStart = !rectangular && view.SendEditor(Sci::SCI_GETSELECTIONEND) ==
-        view.PositionFromLine(view.LineFromPosition(view.SendEditor(Sci::SCI_GETSELECTIONEND)));
+    const bool endedAtLineStart = !rectangular && view.Calls().SelectionEnd() ==
+        view.PositionFromLine(view.LineFromPosition(view.Calls().SelectionEnd()));
 
     std::vector<sptr_t> lines;
     sptr_t target = 0;
     if (rectangular) {
         for (sptr_t line = std::min(caretLine, anchorLine); line <= std::max(caretLine, anchorLine); ++line) {
-            const sptr_t selEnd = view.SendEditor(Sci::SCI_GETLINESELENDPOSITION, static_cast<uptr_t>(line));
+            const sptr_t selEnd = view.Calls().LineSelEndPosition(line);
             if (selEnd == -1)
                 continue;
             target = std::max(target, ColumnOf(view, selEnd));

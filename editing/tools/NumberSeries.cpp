@@ -7,8 +7,6 @@
 
 namespace {
 
-using Sci = QsciScintillaBase;
-
 int DigitCount(unsigned long long magnitude, unsigned base)
 {
     int digits = 1;
@@ -57,7 +55,7 @@ QString FormatSeriesNumber(long long value, const NumberSeriesFormat& format)
 
 bool HasRectangularPieces(CTextEditView& view)
 {
-    return view.SendEditor(Sci::SCI_SELECTIONISRECTANGLE) != 0 && view.SendEditor(Sci::SCI_GETSELECTIONS) > 1;
+    return view.Calls().SelectionIsRectangle() && view.Calls().Selections() > 1;
 }
 
 bool InsertNumberSeries(CTextEditView& view, long long initial, long long step, bool hex, bool leadingZeros)
@@ -66,13 +64,12 @@ bool InsertNumberSeries(CTextEditView& view, long long initial, long long step, 
         return false;
     // One piece per line, the first one of a line kept.
     std::map<sptr_t, SeriesPiece> pieces;
-    const sptr_t count = view.SendEditor(Sci::SCI_GETSELECTIONS);
+    const sptr_t count = view.Calls().Selections();
     for (sptr_t i = 0; i < count; ++i) {
-        const auto n = static_cast<uptr_t>(i);
-        const sptr_t anchor = view.SendEditor(Sci::SCI_GETSELECTIONNANCHOR, n);
-        const sptr_t caret = view.SendEditor(Sci::SCI_GETSELECTIONNCARET, n);
-        const sptr_t virtualSpace = std::min(view.SendEditor(Sci::SCI_GETSELECTIONNANCHORVIRTUALSPACE, n),
-                                             view.SendEditor(Sci::SCI_GETSELECTIONNCARETVIRTUALSPACE, n));
+        const sptr_t anchor = view.Calls().SelectionNAnchor(i);
+        const sptr_t caret = view.Calls().SelectionNCaret(i);
+        const sptr_t virtualSpace = std::min(view.Calls().SelectionNAnchorVirtualSpace(i),
+                                             view.Calls().SelectionNCaretVirtualSpace(i));
         pieces.try_emplace(view.LineFromPosition(anchor),
                            SeriesPiece{std::min(anchor, caret), std::max(anchor, caret), virtualSpace});
     }

@@ -194,17 +194,16 @@ void CTagMatcher::Update(CTextEditView* view)
 {
     if (view == nullptr || view->GetDocument() == nullptr)
         return;
-    const sptr_t lexer = view->SendEditor(Sci::SCI_GETLEXER);
+    const sptr_t lexer = view->Calls().Lexer();
     if (lexer != Sci::SCLEX_XML && lexer != Sci::SCLEX_HTML)
         return;
     const sptr_t caret = view->GetCaret();
-    if (view->SendEditor(Sci::SCI_GETLINEVISIBLE, static_cast<uptr_t>(view->LineFromPosition(caret))) == 0)
+    if (!view->Calls().LineVisible(view->LineFromPosition(caret)))
         return;
     const sptr_t length = view->GetLength();
     const sptr_t start = std::max<sptr_t>(0, caret - kWindowBytes);
     const sptr_t end = std::min<sptr_t>(length, caret + kWindowBytes);
-    const char* bytes = reinterpret_cast<const char*>(
-        view->SendEditor(Sci::SCI_GETRANGEPOINTER, static_cast<uptr_t>(start), end - start));
+    const char* bytes = view->Calls().RangePointer(start, end - start);
     TagMatch match;
     const bool found =
         bytes != nullptr && FindPair(std::string_view(bytes, static_cast<size_t>(end - start)), start, caret, match);
@@ -217,23 +216,21 @@ void CTagMatcher::Update(CTextEditView* view)
     }
     // The same pair still marked: nothing to redraw (a new text drops the marks with it).
     if (match == m_last && m_lastView == view &&
-        view->SendEditor(Sci::SCI_INDICATORVALUEAT, TextViewIds::IndicatorMatchingTag, match.openStart) != 0)
+        view->Calls().IndicatorValueAt(TextViewIds::IndicatorMatchingTag, match.openStart) != 0)
         return;
     view->ClearIndicator(TextViewIds::IndicatorMatchingTag, 2);
     m_last = match;
     m_lastView = view;
-    view->SendEditor(Sci::SCI_SETINDICATORCURRENT, TextViewIds::IndicatorMatchingTag);
+    view->Calls().SetIndicatorCurrent(TextViewIds::IndicatorMatchingTag);
     if (match.closeStart >= 0 && match.closeEnd >= 0)
-        view->SendEditor(Sci::SCI_INDICATORFILLRANGE, static_cast<uptr_t>(match.closeStart),
-                         match.closeEnd - match.closeStart + 1);
-    view->SendEditor(Sci::SCI_INDICATORFILLRANGE, static_cast<uptr_t>(match.openStart),
-                     match.openNameEnd - match.openStart + 1);
+        view->Calls().IndicatorFillRange(match.closeStart, match.closeEnd - match.closeStart + 1);
+    view->Calls().IndicatorFillRange(match.openStart, match.openNameEnd - match.openStart + 1);
     const bool guides = Settings == nullptr || Settings->textView.showIndentGuid;
     const sptr_t openLine = view->LineFromPosition(match.openStart);
     if (guides && match.closeStart >= 0 && openLine != view->LineFromPosition(match.closeStart)) {
-        view->SendEditor(Sci::SCI_BRACEHIGHLIGHT, static_cast<uptr_t>(match.openStart), match.closeEnd);
-        const sptr_t openColumn = view->SendEditor(Sci::SCI_GETCOLUMN, static_cast<uptr_t>(match.openStart));
-        const sptr_t closeColumn = view->SendEditor(Sci::SCI_GETCOLUMN, static_cast<uptr_t>(match.closeStart));
-        view->SendEditor(Sci::SCI_SETHIGHLIGHTGUIDE, static_cast<uptr_t>(std::min(openColumn, closeColumn)));
+        view->Calls().BraceHighlight(match.openStart, match.closeEnd);
+        const sptr_t openColumn = view->Calls().Column(match.openStart);
+        const sptr_t closeColumn = view->Calls().Column(match.closeStart);
+        view->Calls().SetHighlightGuide(std::min(openColumn, closeColumn));
     }
 }

@@ -11,8 +11,6 @@ namespace TextBlockEdit {
 
 namespace {
 
-using Sci = QsciScintillaBase;
-
 struct LineMarks {
     sptr_t line;
     unsigned mask;
@@ -25,9 +23,9 @@ constexpr unsigned kBookmarkBit = 1u << TextViewIds::MarkerBookmark;
 std::vector<LineMarks> TakeMarkers(CTextEditView& view, sptr_t first, sptr_t last)
 {
     std::vector<LineMarks> marks;
-    for (sptr_t line = view.SendEditor(Sci::SCI_MARKERNEXT, static_cast<uptr_t>(first), -1); line >= 0 && line <= last;
-         line = view.SendEditor(Sci::SCI_MARKERNEXT, static_cast<uptr_t>(line + 1), -1)) {
-        const auto mask = static_cast<unsigned>(view.SendEditor(Sci::SCI_MARKERGET, static_cast<uptr_t>(line)));
+    for (sptr_t line = view.Calls().MarkerNext(first, -1); line >= 0 && line <= last;
+         line = view.Calls().MarkerNext(line + 1, -1)) {
+        const auto mask = view.Calls().MarkerGet(line);
         marks.push_back({line, mask});
     }
     for (const LineMarks& mark : marks) {
@@ -36,8 +34,8 @@ std::vector<LineMarks> TakeMarkers(CTextEditView& view, sptr_t first, sptr_t las
         for (int marker = 0; marker < 32; ++marker) {
             const unsigned bit = 1u << marker;
             while ((mark.mask & bit) != 0 &&
-                   (static_cast<unsigned>(view.SendEditor(Sci::SCI_MARKERGET, static_cast<uptr_t>(mark.line))) & bit) != 0)
-                view.SendEditor(Sci::SCI_MARKERDELETE, static_cast<uptr_t>(mark.line), marker);
+                   (view.Calls().MarkerGet(mark.line) & bit) != 0)
+                view.Calls().MarkerDelete(mark.line, marker);
         }
     }
     return marks;
@@ -55,7 +53,7 @@ void PutMarkers(CTextEditView& view, const std::vector<LineMarks>& marks, const 
             line = block.firstLine + static_cast<sptr_t>(newLineOf[index]);
         }
         if ((mark.mask & ~kBookmarkBit) != 0)
-            view.SendEditor(Sci::SCI_MARKERADDSET, static_cast<uptr_t>(line), static_cast<sptr_t>(mark.mask & ~kBookmarkBit));
+            view.Calls().MarkerAddSet(line, mark.mask & ~kBookmarkBit);
         if ((mark.mask & kBookmarkBit) != 0)
             view.AddMarker(line, TextViewIds::MarkerBookmark);
     }
@@ -96,8 +94,8 @@ void ReplacePieces(CTextEditView& view, sptr_t start, const std::vector<std::siz
         const std::size_t remove = piece < removed.size() ? removed[piece] : 0;
         const std::size_t end = PieceEnd(text, from);
         const sptr_t length = static_cast<sptr_t>(remove);
-        view.SendEditor(Sci::SCI_SETTARGETRANGE, static_cast<uptr_t>(start), start + length);
-        view.SendEditor(Sci::SCI_REPLACETARGET, end - from, text.data() + from);
+        view.Calls().SetTargetRange({start, start + length});
+        view.Calls().ReplaceTarget(static_cast<sptr_t>(end - from), text.data() + from);
         start += static_cast<sptr_t>(end - from);
         from = end;
         ++piece;
@@ -114,8 +112,7 @@ std::string_view Bytes(CTextEditView& view, sptr_t start, sptr_t end)
     end = std::clamp<sptr_t>(end, start, length);
     if (end == start)
         return {};
-    const auto* data = reinterpret_cast<const char*>(
-        view.SendEditor(Sci::SCI_GETRANGEPOINTER, static_cast<uptr_t>(start), end - start));
+    const char* data = view.Calls().RangePointer(start, end - start);
     return data != nullptr ? std::string_view(data, static_cast<std::size_t>(end - start)) : std::string_view();
 }
 

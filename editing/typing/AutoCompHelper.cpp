@@ -59,13 +59,13 @@ int CAutoCompHelper::CharAt(sptr_t position)
 {
     if (position < 0 || position >= m_view->GetLength())
         return -1;
-    return static_cast<int>(static_cast<unsigned char>(m_view->SendEditor(Sci::SCI_GETCHARAT, static_cast<uptr_t>(position))));
+    return static_cast<int>(static_cast<unsigned char>(m_view->Calls().CharacterAt(position)));
 }
 
 bool CAutoCompHelper::IsCommentOrPreprocessor(sptr_t position)
 {
-    const sptr_t lexer = m_view->SendEditor(Sci::SCI_GETLEXER);
-    const int style = static_cast<int>(m_view->SendEditor(Sci::SCI_GETSTYLEAT, static_cast<uptr_t>(position)));
+    const sptr_t lexer = m_view->Calls().Lexer();
+    const int style = m_view->Calls().StyleAt(position);
     if (lexer == Sci::SCLEX_CPP)
         return InList(style, {1, 2, 3, 15, 17, 18, 9});
     if (lexer == kSclexD)
@@ -75,8 +75,8 @@ bool CAutoCompHelper::IsCommentOrPreprocessor(sptr_t position)
 
 bool CAutoCompHelper::IsString(sptr_t position)
 {
-    const sptr_t lexer = m_view->SendEditor(Sci::SCI_GETLEXER);
-    const int style = static_cast<int>(m_view->SendEditor(Sci::SCI_GETSTYLEAT, static_cast<uptr_t>(position)));
+    const sptr_t lexer = m_view->Calls().Lexer();
+    const int style = m_view->Calls().StyleAt(position);
     if (lexer == Sci::SCLEX_CPP)
         return InList(style, {6, 7});
     if (lexer == kSclexD)
@@ -86,8 +86,8 @@ bool CAutoCompHelper::IsString(sptr_t position)
 
 void CAutoCompHelper::TypeLineEnd()
 {
-    const sptr_t eolMode = m_view->SendEditor(Sci::SCI_GETEOLMODE);
-    m_view->SendEditor(Sci::SCI_REPLACESEL, 0, m_view->GetEolString().toUtf8().constData());
+    const sptr_t eolMode = m_view->Calls().EOLMode();
+    m_view->Calls().ReplaceSel(m_view->GetEolString().toUtf8().constData());
     LexerInfo* lexer = Lexer();
     if (lexer == nullptr)
         return;
@@ -100,40 +100,40 @@ void CAutoCompHelper::ShowList(int source)
 {
     s_lastSource = source;
     const AppSettings& settings = TypingSettings();
-    m_view->SendEditor(Sci::SCI_AUTOCSETDROPRESTOFWORD, 1);
-    m_view->SendEditor(Sci::SCI_AUTOCSETAUTOHIDE, 0);
-    m_view->SendEditor(Sci::SCI_AUTOCSETSEPARATOR, ';');
-    m_view->SendEditor(Sci::SCI_AUTOCSETTYPESEPARATOR, '?');
+    m_view->Calls().AutoCSetDropRestOfWord(true);
+    m_view->Calls().AutoCSetAutoHide(false);
+    m_view->Calls().AutoCSetSeparator(';');
+    m_view->Calls().AutoCSetTypeSeparator('?');
     // Items come in the order they were added, not sorted.
-    m_view->SendEditor(Sci::SCI_AUTOCSETORDER, Sci::SC_ORDER_CUSTOM);
+    m_view->Calls().AutoCSetOrder(Sci::SC_ORDER_CUSTOM);
     const sptr_t caret = m_view->GetCaret();
-    const sptr_t wordStart = m_view->SendEditor(Sci::SCI_WORDSTARTPOSITION, static_cast<uptr_t>(caret), 1);
+    const sptr_t wordStart = m_view->Calls().WordStartPosition(caret, true);
     m_typed = m_view->GetTextRange(wordStart, caret);
     const qsizetype length = m_typed.size();
     const bool counts = length >= 1 && length <= kMaxTypedChars && length >= settings.trigFromCharNb;
     if (settings.ignoreCase || settings.fuzzyMatch) {
-        m_view->SendEditor(Sci::SCI_AUTOCSETIGNORECASE, 1);
-        m_view->SendEditor(Sci::SCI_AUTOCSETCASEINSENSITIVEBEHAVIOUR, Sci::SC_CASEINSENSITIVEBEHAVIOUR_IGNORECASE);
+        m_view->Calls().AutoCSetIgnoreCase(true);
+        m_view->Calls().AutoCSetCaseInsensitiveBehaviour(Sci::SC_CASEINSENSITIVEBEHAVIOUR_IGNORECASE);
     } else {
-        m_view->SendEditor(Sci::SCI_AUTOCSETIGNORECASE, 0);
+        m_view->Calls().AutoCSetIgnoreCase(false);
     }
     if (!counts && !s_openedBySeparator) {
-        m_view->SendEditor(Sci::SCI_AUTOCCANCEL);
+        m_view->Calls().AutoCCancel();
         return;
     }
     const CompletionCandidates list = BuildCandidates(source, counts ? m_typed : QString());
     if (list.IsEmpty()) {
         s_emptyListPosition = caret;
-        m_view->SendEditor(Sci::SCI_AUTOCCANCEL);
+        m_view->Calls().AutoCCancel();
         return;
     }
     QByteArray items = list.ListText().toUtf8();
     // Scintilla already moved the shown list to the typed word; showing it again would only rebuild its
     // window.
-    if (m_view->SendEditor(Sci::SCI_AUTOCACTIVE) != 0 && wordStart == m_shownStart && items == m_shownList &&
-        m_view->SendEditor(Sci::SCI_AUTOCPOSSTART) == wordStart)
+    if (m_view->Calls().AutoCActive() && wordStart == m_shownStart && items == m_shownList &&
+        m_view->Calls().AutoCPosStart() == wordStart)
         return;
-    m_view->SendEditor(Sci::SCI_AUTOCSHOW, static_cast<uptr_t>(caret - wordStart), items.constData());
+    m_view->Calls().AutoCShow(caret - wordStart, items.constData());
     m_shownList = std::move(items);
     m_shownStart = wordStart;
 }
@@ -222,7 +222,7 @@ bool CAutoCompHelper::AutoCloseBrace(int ch)
         const bool free = next < 0 || InList(next, {')', ';', '\n', '\r', '\t', 0x08, ' '});
         if (free) {
             const char closer[2] = {ch == '{' ? '}' : ch == '[' ? ']' : ')', '\0'};
-            m_view->SendEditor(Sci::SCI_INSERTTEXT, static_cast<uptr_t>(caret), closer);
+            m_view->Calls().InsertText(caret, closer);
             if (ch == '{') {
                 TypeLineEnd();
                 m_view->GotoPos(caret);
@@ -232,7 +232,7 @@ bool CAutoCompHelper::AutoCloseBrace(int ch)
             }
         }
     } else if ((ch == '}' || ch == ']' || ch == ')') && next == ch) {
-        m_view->SendEditor(Sci::SCI_DELETERANGE, static_cast<uptr_t>(caret - 1), 1);
+        m_view->Calls().DeleteRange(caret - 1, 1);
         m_view->GotoPos(caret);
     }
     m_view->EndUndoAction();
@@ -250,7 +250,7 @@ bool CAutoCompHelper::AutoCloseQuote(int ch)
     const int before = CharAt(caret - 2);
     if (next == ch && before != '\\') {
         m_view->BeginUndoAction();
-        m_view->SendEditor(Sci::SCI_DELETERANGE, static_cast<uptr_t>(caret - 1), 1);
+        m_view->Calls().DeleteRange(caret - 1, 1);
         m_view->GotoPos(caret);
         m_view->EndUndoAction();
         m_pairInserted = true;
@@ -262,7 +262,7 @@ bool CAutoCompHelper::AutoCloseQuote(int ch)
         return false;
     const char quote[2] = {static_cast<char>(ch), '\0'};
     m_view->BeginUndoAction();
-    m_view->SendEditor(Sci::SCI_INSERTTEXT, static_cast<uptr_t>(caret), quote);
+    m_view->Calls().InsertText(caret, quote);
     m_view->EndUndoAction();
     m_pairInserted = true;
     return true;
@@ -275,13 +275,13 @@ bool CAutoCompHelper::WrapSelection(int ch)
     m_wrapAllowed = false;
     const QString saved = std::exchange(m_savedSelection, QString());
     m_view->BeginUndoAction();
-    m_view->SendEditor(Sci::SCI_DELETEBACK);
+    m_view->Calls().DeleteBack();
     if (ch != '{') {
         const QChar closer = ch == '(' ? u')' : ch == '<' ? u'>' : ch == '[' ? u']' : QChar(ch);
         m_view->InsertText(m_view->GetCaret(), QChar(ch) + saved + closer);
     } else {
         const sptr_t start = m_view->GetCaret();
-        m_view->SendEditor(Sci::SCI_REPLACESEL, 0, saved.toUtf8().constData());
+        m_view->Calls().ReplaceSel(saved.toUtf8().constData());
         const sptr_t end = m_view->GetCaret();
         const sptr_t firstLine = m_view->LineFromPosition(start);
         sptr_t lastLine = m_view->LineFromPosition(end);
@@ -290,8 +290,8 @@ bool CAutoCompHelper::WrapSelection(int ch)
         if (lastLine > firstLine && m_view->PositionFromLine(firstLine) == start) {
             const QString eol = m_view->GetEolString();
             const int indentation =
-                static_cast<int>(m_view->SendEditor(Sci::SCI_GETLINEINDENTATION, static_cast<uptr_t>(firstLine)));
-            const int tabWidth = static_cast<int>(m_view->SendEditor(Sci::SCI_GETTABWIDTH));
+                m_view->Calls().LineIndentation(firstLine);
+            const int tabWidth = m_view->Calls().TabWidth();
             m_view->InsertText(m_view->LineEndPosition(lastLine), eol + u'}');
             if (firstLine > 0)
                 m_view->InsertText(m_view->LineEndPosition(firstLine - 1), eol + u'{');
@@ -299,10 +299,10 @@ bool CAutoCompHelper::WrapSelection(int ch)
                 m_view->InsertText(0, QStringLiteral("{") + eol);
             // The block now lies between the "{" line and the "}" line.
             const sptr_t braceLine = firstLine;
-            m_view->SendEditor(Sci::SCI_SETLINEINDENTATION, static_cast<uptr_t>(braceLine), indentation);
+            m_view->Calls().SetLineIndentation(braceLine, indentation);
             for (sptr_t line = braceLine + 1; line <= lastLine + 1; ++line)
-                m_view->SendEditor(Sci::SCI_SETLINEINDENTATION, static_cast<uptr_t>(line), indentation + tabWidth);
-            m_view->SendEditor(Sci::SCI_SETLINEINDENTATION, static_cast<uptr_t>(lastLine + 2), indentation);
+                m_view->Calls().SetLineIndentation(line, indentation + tabWidth);
+            m_view->Calls().SetLineIndentation(lastLine + 2, indentation);
             m_view->GotoPos(m_view->LineEndPosition(lastLine + 2));
         } else {
             m_view->InsertText(end, QStringLiteral("}"));
@@ -321,13 +321,13 @@ void CAutoCompHelper::AutoCloseTag()
     const sptr_t gt = caret - 1;
     if (gt < 1 || CharAt(gt) != '>' || CharAt(gt - 1) == '/')
         return;
-    const sptr_t lexer = m_view->SendEditor(Sci::SCI_GETLEXER);
+    const sptr_t lexer = m_view->Calls().Lexer();
     if (lexer != Sci::SCLEX_HTML && lexer != Sci::SCLEX_XML && lexer != Sci::SCLEX_PHPSCRIPT)
         return;
-    const sptr_t endStyled = m_view->SendEditor(Sci::SCI_GETENDSTYLED);
+    const sptr_t endStyled = m_view->Calls().EndStyled();
     if (endStyled < gt)
-        m_view->SendEditor(Sci::SCI_COLOURISE, static_cast<uptr_t>(endStyled), gt);
-    const int style = static_cast<int>(m_view->SendEditor(Sci::SCI_GETSTYLEAT, static_cast<uptr_t>(gt - 1)));
+        m_view->Calls().Colourise(endStyled, gt);
+    const int style = m_view->Calls().StyleAt(gt - 1);
     if (style < 1 || style > 8 || style == 5)
         return;
     sptr_t lt = gt - 1;

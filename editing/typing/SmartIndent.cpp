@@ -75,7 +75,7 @@ int CSmartIndent::ClassifyLine(int line)
 
 int CSmartIndent::Indentation(int line)
 {
-    return static_cast<int>(m_view->SendEditor(Sci::SCI_GETLINEINDENTATION, static_cast<uptr_t>(line)));
+    return m_view->Calls().LineIndentation(line);
 }
 
 void CSmartIndent::OnTyped(int ch, bool cLikeRules)
@@ -87,7 +87,7 @@ void CSmartIndent::OnTyped(int ch, bool cLikeRules)
 
 void CSmartIndent::AutoIndentNewLine(int ch)
 {
-    const sptr_t eolMode = m_view->SendEditor(Sci::SCI_GETEOLMODE);
+    const sptr_t eolMode = m_view->Calls().EOLMode();
     const int lineEnd = eolMode == Sci::SC_EOL_CR ? '\r' : '\n';
     if (ch == lineEnd)
         KeepIndentation();
@@ -123,7 +123,7 @@ int CSmartIndent::FindOpeningLine(int line)
     if (remembered < 0)
         return -1;
     const sptr_t position = m_view->PositionFromLine(line) + remembered;
-    const sptr_t match = m_view->SendEditor(Sci::SCI_BRACEMATCH, static_cast<uptr_t>(position), 0);
+    const sptr_t match = m_view->Calls().BraceMatch(position);
     return match < 0 ? -1 : static_cast<int>(m_view->LineFromPosition(match));
 }
 
@@ -150,7 +150,7 @@ void CSmartIndent::OnCharAdded(int ch)
     switch (lineClass) {
     case Preprocessor:
     case Label:
-        m_view->SendEditor(Sci::SCI_SETLINEINDENTATION, static_cast<uptr_t>(line), 0);
+        m_view->Calls().SetLineIndentation(line, 0);
         return;
     case Blank:
     case OpenBrace:
@@ -203,9 +203,9 @@ void CSmartIndent::OnCharAdded(int ch)
     }
     if (keepLevel)
         level = 0;
-    const int tabWidth = static_cast<int>(m_view->SendEditor(Sci::SCI_GETTABWIDTH));
+    const int tabWidth = m_view->Calls().TabWidth();
     const int indentation = std::max(0, Indentation(found) + level * tabWidth);
-    m_view->SendEditor(Sci::SCI_SETLINEINDENTATION, static_cast<uptr_t>(line), indentation);
+    m_view->Calls().SetLineIndentation(line, indentation);
     if (ch == '\r' || ch == '\n')
-        m_view->GotoPos(m_view->SendEditor(Sci::SCI_GETLINEINDENTPOSITION, static_cast<uptr_t>(line)));
+        m_view->GotoPos(m_view->Calls().LineIndentPosition(line));
 }

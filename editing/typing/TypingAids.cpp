@@ -16,8 +16,6 @@
 
 namespace {
 
-using Sci = QsciScintillaBase;
-
 constexpr int kMaxCallTipWord = 259;
 constexpr int kMaxCallTipTags = 10;
 constexpr int kMaxScopeWord = 15;
@@ -65,7 +63,7 @@ sptr_t CTypingAids::OnCharAdded(CTextEditView* view, int ch)
         view->EndUndoAction();
     }
     const QString typed = QString(QChar(ch));
-    if (view->SendEditor(Sci::SCI_CALLTIPACTIVE) != 0 && lexer != nullptr) {
+    if (view->Calls().CallTipActive() && lexer != nullptr) {
         const QByteArray tip = view->m_callTipText.toUtf8();
         if (typed == lexer->callTips.paramSep && !tip.contains('\n')) {
             const QByteArray sep = lexer->callTips.paramSep.toUtf8();
@@ -73,11 +71,11 @@ sptr_t CTypingAids::OnCharAdded(CTextEditView* view, int ch)
             if (next < 0)
                 next = tip.indexOf(lexer->callTips.paramClose.toUtf8(), view->m_callTipHighlightEnd + 1);
             if (next >= 0) {
-                view->SendEditor(Sci::SCI_CALLTIPSETHLT, static_cast<uptr_t>(view->m_callTipHighlightEnd + 1), next);
+                view->Calls().CallTipSetHlt(view->m_callTipHighlightEnd + 1, next);
                 view->m_callTipHighlightEnd = static_cast<int>(next);
             }
         } else if (typed == lexer->callTips.paramClose) {
-            view->SendEditor(Sci::SCI_CALLTIPCANCEL);
+            view->Calls().CallTipCancel();
         }
         return 1;
     }
@@ -87,7 +85,7 @@ sptr_t CTypingAids::OnCharAdded(CTextEditView* view, int ch)
             lexer->fieldCompletion.currentFile = separator->second;
             CAutoCompHelper::s_openedBySeparator = true;
             const sptr_t before = view->GetCaret() - static_cast<sptr_t>(typed.toUtf8().size());
-            const sptr_t wordStart = view->SendEditor(Sci::SCI_WORDSTARTPOSITION, static_cast<uptr_t>(before), 1);
+            const sptr_t wordStart = view->Calls().WordStartPosition(before, true);
             CAutoCompHelper::s_scopeWord = view->GetTextRange(wordStart, before, kMaxScopeWord);
             if (!CAutoCompHelper::s_scopeWord.isEmpty())
                 aids.autoComp.ShowList(CAutoCompHelper::SourceScope);
@@ -95,10 +93,10 @@ sptr_t CTypingAids::OnCharAdded(CTextEditView* view, int ch)
             return 1;
         }
     }
-    if (view->SendEditor(Sci::SCI_AUTOCACTIVE) != 0) {
+    if (view->Calls().AutoCActive()) {
         aids.autoComp.ShowList(CAutoCompHelper::s_lastSource);
         // A character that ends the word closes the list; it may still open a call tip or close a tag.
-        if (view->SendEditor(Sci::SCI_AUTOCACTIVE) != 0)
+        if (view->Calls().AutoCActive())
             return 1;
     }
     if (settings.tagTrigByChar)
@@ -145,7 +143,7 @@ void CTypingAids::ShowCallTip(CTextEditView* view, sptr_t position, bool fromDwe
     tip.remove(u'\\');
     view->m_callTipText = tip;
     const QByteArray bytes = tip.toUtf8();
-    view->SendEditor(Sci::SCI_CALLTIPSHOW, static_cast<uptr_t>(position), bytes.constData());
+    view->Calls().CallTipShow(position, bytes.constData());
     if (fromDwell || lexer == nullptr || bytes.contains('\n'))
         return;
     const qsizetype open = bytes.indexOf(lexer->callTips.paramOpen.toUtf8());
@@ -156,14 +154,14 @@ void CTypingAids::ShowCallTip(CTextEditView* view, sptr_t position, bool fromDwe
         end = bytes.indexOf(lexer->callTips.paramClose.toUtf8(), open + 1);
     if (end < 0)
         return;
-    view->SendEditor(Sci::SCI_CALLTIPSETHLT, static_cast<uptr_t>(open + 1), end);
+    view->Calls().CallTipSetHlt(open + 1, end);
     view->m_callTipHighlightEnd = static_cast<int>(end);
 }
 
 bool CTypingAids::OnKeyDown(CTextEditView* view, QKeyEvent* event)
 {
     CAutoCompHelper& helper = m_aids.For(view).autoComp;
-    const bool listShown = view->SendEditor(Sci::SCI_AUTOCACTIVE) != 0;
+    const bool listShown = view->Calls().AutoCActive();
     if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::NoModifier && view->m_snippetMode && !listShown) {
         const sptr_t from = std::max(view->GetCaret() + 1, view->m_snippetStart);
         if (SelectFirst(view, QStringLiteral("\\$\\d"), true, from, view->m_snippetEnd))
@@ -186,7 +184,7 @@ bool CTypingAids::OnKeyDown(CTextEditView* view, QKeyEvent* event)
 
 void CTypingAids::OnBackspace(CTextEditView* view)
 {
-    if (view->SendEditor(Sci::SCI_AUTOCACTIVE) != 0)
+    if (view->Calls().AutoCActive())
         return;
     sptr_t start = 0;
     sptr_t end = 0;
@@ -201,12 +199,10 @@ sptr_t CTypingAids::OnAutoCompSelection(CTextEditView* view, const SCNotificatio
     Q_UNUSED(scn);
     CTextEditView::s_completionPosition = view->GetCaret();
     LexerInfo* lexer = LexerOf(view);
-    if (view->SendEditor(Sci::SCI_AUTOCACTIVE) == 0 || lexer == nullptr)
+    if (!view->Calls().AutoCActive() || lexer == nullptr)
         return 0;
-    const sptr_t length = view->SendEditor(Sci::SCI_AUTOCGETCURRENTTEXT, 0, sptr_t{0});
-    QByteArray item(static_cast<qsizetype>(length) + 1, '\0');
-    view->SendEditor(Sci::SCI_AUTOCGETCURRENTTEXT, 0, item.data());
-    item.truncate(static_cast<qsizetype>(std::min<sptr_t>(length, kMaxClipShortcut)));
+    QByteArray item = view->Calls().AutoCCurrentText();
+    item.truncate(static_cast<qsizetype>(kMaxClipShortcut));
     return InsertTextClip(view, lexer->textClips.GetClipText(QString::fromUtf8(item)));
 }
 
@@ -239,9 +235,9 @@ sptr_t CTypingAids::InsertTextClip(CTextEditView* view, const QString& clip)
         head.truncate(marker);
         view->GotoPos(selStart);
     }
-    if (view->SendEditor(Sci::SCI_AUTOCACTIVE) != 0) {
-        view->SendEditor(Sci::SCI_AUTOCCANCEL);
-        view->SendEditor(Sci::SCI_DELWORDLEFT);
+    if (view->Calls().AutoCActive()) {
+        view->Calls().AutoCCancel();
+        view->Calls().DelWordLeft();
     }
     // Taken after the shortcut is gone, so a field at the clip's start is found.
     view->m_snippetStart = view->GetCaret();
@@ -276,7 +272,7 @@ void CTypingAids::TypeText(CTextEditView* view, const QString& text)
         const QString piece = c == u'\n' ? eol : pair ? text.mid(i, 2) : QString(c);
         if (pair)
             ++i;
-        view->SendEditor(Sci::SCI_REPLACESEL, 0, piece.toUtf8().constData());
+        view->Calls().ReplaceSel(piece.toUtf8().constData());
         if (smart)
             indent.OnCharAdded(c.unicode());
         else if (c == u'\n' && lexer != nullptr)
