@@ -87,7 +87,6 @@
 
 namespace {
 
-using Sci = QsciScintillaBase;
 using namespace CommandId;
 
 // Test hook: with QUILLDEX_OPEN_LOG set, every opened file is appended to that file as
@@ -564,15 +563,15 @@ CommandSnapshot CMainFrame::TakeCommandSnapshot()
     }
     if (CTextEditView* view = s.hasDocument && !s.hexMode ? GetCommandTargetView() : nullptr) {
         s.hasView = true;
-        s.hasSelection = view->SendEditor(Sci::SCI_GETSELECTIONSTART) != view->SendEditor(Sci::SCI_GETSELECTIONEND);
-        s.rectangularSelection = view->SendEditor(Sci::SCI_GETSELECTIONMODE) == 1;
+        s.hasSelection = view->Calls().SelectionStart() != view->Calls().SelectionEnd();
+        s.rectangularSelection = view->Calls().SelectionMode() == 1;
         s.selectedLineCount = view->GetSelectedLineCount();
-        s.canUndo = view->SendEditor(Sci::SCI_CANUNDO) != 0;
-        s.canRedo = view->SendEditor(Sci::SCI_CANREDO) != 0;
-        s.canPaste = view->SendEditor(Sci::SCI_CANPASTE) != 0;
-        s.autoCompActive = view->SendEditor(Sci::SCI_AUTOCACTIVE) != 0;
-        s.viewHasText = view->SendEditor(Sci::SCI_GETLENGTH) > 0;
-        s.wrapOn = view->SendEditor(Sci::SCI_GETWRAPMODE) != 0;
+        s.canUndo = view->Calls().CanUndo();
+        s.canRedo = view->Calls().CanRedo();
+        s.canPaste = view->Calls().CanPaste();
+        s.autoCompActive = view->Calls().AutoCActive();
+        s.viewHasText = view->Calls().Length() > 0;
+        s.wrapOn = view->Calls().WrapMode() != 0;
     }
     for (const CDocument* doc : DocumentList::Instance())
         s.anyDocumentModified = s.anyDocumentModified || doc->IsModified();
@@ -677,8 +676,8 @@ void CMainFrame::OnStatusPartClick(int part)
     }
     case StatusOvertype:
         if (view != nullptr) {
-            view->SendEditor(Sci::SCI_EDITTOGGLEOVERTYPE);
-            m_statusBar->SetPartText(StatusOvertype, OvertypeText(view->SendEditor(Sci::SCI_GETOVERTYPE) != 0));
+            view->Calls().EditToggleOvertype();
+            m_statusBar->SetPartText(StatusOvertype, OvertypeText(view->Calls().Overtype()));
         }
         break;
     default:

@@ -21,10 +21,6 @@
 
 namespace EditCommands {
 
-namespace {
-using Sci = QsciScintillaBase;
-} // namespace
-
 int PasteReindented(CTextEditView& view)
 {
     view.BeginUndoAction();
@@ -33,14 +29,14 @@ int PasteReindented(CTextEditView& view)
     view.GetSelection(start, end);
     const sptr_t firstLine = view.LineFromPosition(start);
     const auto indentOf = [&view](sptr_t line) {
-        return static_cast<int>(view.SendEditor(Sci::SCI_GETLINEINDENTATION, static_cast<uptr_t>(line)));
+        return view.Calls().LineIndentation(line);
     };
     const int firstIndent = indentOf(firstLine);
     // An earlier failure stays in the status until it is cleared.
-    view.SendEditor(Sci::SCI_SETSTATUS, 0);
-    view.SendEditor(Sci::SCI_PASTE);
-    if (view.SendEditor(Sci::SCI_GETSTATUS) == 2) {
-        view.SendEditor(Sci::SCI_SETSTATUS, 0);
+    view.Calls().SetStatus(0);
+    view.Calls().Paste();
+    if (view.Calls().Status() == 2) {
+        view.Calls().SetStatus(0);
         ShowMessageA(MessageInformation, "Cannot allocate enough memory to complete the operation!");
         view.EndUndoAction();
         return 0;
@@ -67,8 +63,8 @@ QString TakeBookmarkedLines(CTextEditView& view, bool remove)
     const sptr_t mask = sptr_t{1} << TextViewIds::MarkerBookmark;
     std::vector<sptr_t> lines;
     QString text;
-    for (sptr_t line = view.SendEditor(Sci::SCI_MARKERNEXT, 0, mask); line >= 0;
-         line = view.SendEditor(Sci::SCI_MARKERNEXT, static_cast<uptr_t>(line + 1), mask)) {
+    for (sptr_t line = view.Calls().MarkerNext(0, mask); line >= 0;
+         line = view.Calls().MarkerNext(line + 1, mask)) {
         lines.push_back(line);
         text += view.GetLineText(line, true);
     }
@@ -99,7 +95,7 @@ void HighlightCurrentWord(CTextEditView& view)
             break;
         }
     }
-    view.HighlightOccurrences(indicator, view.SendEditor(Sci::SCI_GETSELECTIONEMPTY) == 0);
+    view.HighlightOccurrences(indicator, !view.Calls().SelectionEmpty());
 }
 
 void ClearAllHighlights(CTextEditView& view)
@@ -114,7 +110,6 @@ void ClearAllHighlights(CTextEditView& view)
 
 namespace {
 
-using Sci = QsciScintillaBase;
 using namespace CommandId;
 using ViewLookup = std::function<CTextEditView*()>;
 
@@ -183,12 +178,12 @@ public:
             return view != nullptr ? handler(*view) : 1;
         });
     }
-    void Send(int id, const ViewLookup& lookup, unsigned message, bool hexFirst = false)
+    void Send(int id, const ViewLookup& lookup, ScintillaCalls::Command command, bool hexFirst = false)
     {
         On(
             id, lookup,
-            [message](CTextEditView& view) {
-                view.SendEditor(message);
+            [command](CTextEditView& view) {
+                (view.Calls().*command)();
                 return 1;
             },
             hexFirst);
@@ -209,8 +204,8 @@ private:
 void SelectCaretLine(CTextEditView& view)
 {
     const sptr_t line = view.GetCurrentLine();
-    view.SendEditor(Sci::SCI_SETSELECTIONSTART, static_cast<uptr_t>(view.PositionFromLine(line)));
-    view.SendEditor(Sci::SCI_SETSELECTIONEND, static_cast<uptr_t>(view.LineEndPosition(line)));
+    view.Calls().SetSelectionStart(view.PositionFromLine(line));
+    view.Calls().SetSelectionEnd(view.LineEndPosition(line));
 }
 
 } // namespace
@@ -223,25 +218,25 @@ void RegisterEditCommands(CommandRouter& router, const CommandViews& views, std:
     const ViewLookup primary = r.Primary();
 
     r.On(Undo, target, [](CTextEditView& view) {
-        view.SendEditor(Sci::SCI_UNDO);
+        view.Calls().Undo();
         Services::ChangeBar().OnUndo(&view);
         view.RestoreSelection();
         return 1;
     }, true);
     r.On(Redo, target, [](CTextEditView& view) {
-        view.SendEditor(Sci::SCI_REDO);
+        view.Calls().Redo();
         Services::ChangeBar().OnRedo(&view);
         return 1;
     }, true);
-    r.Send(Copy, target, Sci::SCI_COPY, true);
-    r.Send(Cut, target, Sci::SCI_CUT, true);
+    r.Send(Copy, target, &ScintillaCalls::Copy, true);
+    r.Send(Cut, target, &ScintillaCalls::Cut, true);
     r.On(Paste, target, EditCommands::PasteReindented, true);
-    r.Send(SelectAll, target, Sci::SCI_SELECTALL, true);
+    r.Send(SelectAll, target, &ScintillaCalls::SelectAll, true);
     r.On(OutputClearAll, target, [](CTextEditView& view) {
-        const sptr_t readOnly = view.SendEditor(Sci::SCI_GETREADONLY);
-        view.SendEditor(Sci::SCI_SETREADONLY, 0);
-        view.SendEditor(Sci::SCI_CLEARALL);
-        view.SendEditor(Sci::SCI_SETREADONLY, static_cast<uptr_t>(readOnly));
+        const bool readOnly = view.Calls().ReadOnly();
+        view.Calls().SetReadOnly(false);
+        view.Calls().ClearAll();
+        view.Calls().SetReadOnly(readOnly);
         return 1;
     });
 
@@ -255,54 +250,54 @@ void RegisterEditCommands(CommandRouter& router, const CommandViews& views, std:
     });
     r.On(DeleteWord, active, [](CTextEditView& view) {
         if (view.SelectWordAtCaret())
-            view.SendEditor(Sci::SCI_DELETEBACK);
+            view.Calls().DeleteBack();
         return 1;
     });
-    constexpr std::pair<int, unsigned> kMessages[] = {
-        {SelectToLineEnd, Sci::SCI_LINEENDEXTEND},
-        {SelectToLineStart, Sci::SCI_HOMEEXTEND},
-        {SelectToDocumentEnd, Sci::SCI_DOCUMENTENDEXTEND},
-        {SelectToDocumentStart, Sci::SCI_DOCUMENTSTARTEXTEND},
-        {DeleteLine, Sci::SCI_LINEDELETE},
-        {DeleteToWordStart, Sci::SCI_DELWORDLEFT},
-        {DeleteToWordEnd, Sci::SCI_DELWORDRIGHT},
-        {DeleteToLineStart, Sci::SCI_DELLINELEFT},
-        {DeleteToLineEnd, Sci::SCI_DELLINERIGHT},
-        {GoWordStart, Sci::SCI_WORDPARTLEFT},
-        {GoWordEnd, Sci::SCI_WORDPARTRIGHT},
-        {GoLineStart, Sci::SCI_HOME},
-        {GoLineEnd, Sci::SCI_LINEEND},
-        {GoPreviousWord, Sci::SCI_WORDLEFT},
-        {GoNextWord, Sci::SCI_WORDRIGHT},
-        {GoPreviousParagraph, Sci::SCI_PARAUP},
-        {GoNextParagraph, Sci::SCI_PARADOWN},
-        {GoDocumentStart, Sci::SCI_DOCUMENTSTART},
-        {GoDocumentEnd, Sci::SCI_DOCUMENTEND},
-        {CutLine, Sci::SCI_LINECUT},
-        {CopyLine, Sci::SCI_LINECOPY},
-        {DuplicateLine, Sci::SCI_LINEDUPLICATE},
-        {MoveLineUp, Sci::SCI_LINETRANSPOSE},
-        {IncreaseLineIndent, Sci::SCI_TAB},
-        {DecreaseLineIndent, Sci::SCI_BACKTAB},
-        {Uppercase, Sci::SCI_UPPERCASE},
-        {Lowercase, Sci::SCI_LOWERCASE},
+    constexpr std::pair<int, ScintillaCalls::Command> kCommands[] = {
+        {SelectToLineEnd, &ScintillaCalls::LineEndExtend},
+        {SelectToLineStart, &ScintillaCalls::HomeExtend},
+        {SelectToDocumentEnd, &ScintillaCalls::DocumentEndExtend},
+        {SelectToDocumentStart, &ScintillaCalls::DocumentStartExtend},
+        {DeleteLine, &ScintillaCalls::LineDelete},
+        {DeleteToWordStart, &ScintillaCalls::DelWordLeft},
+        {DeleteToWordEnd, &ScintillaCalls::DelWordRight},
+        {DeleteToLineStart, &ScintillaCalls::DelLineLeft},
+        {DeleteToLineEnd, &ScintillaCalls::DelLineRight},
+        {GoWordStart, &ScintillaCalls::WordPartLeft},
+        {GoWordEnd, &ScintillaCalls::WordPartRight},
+        {GoLineStart, &ScintillaCalls::Home},
+        {GoLineEnd, &ScintillaCalls::LineEnd},
+        {GoPreviousWord, &ScintillaCalls::WordLeft},
+        {GoNextWord, &ScintillaCalls::WordRight},
+        {GoPreviousParagraph, &ScintillaCalls::ParaUp},
+        {GoNextParagraph, &ScintillaCalls::ParaDown},
+        {GoDocumentStart, &ScintillaCalls::DocumentStart},
+        {GoDocumentEnd, &ScintillaCalls::DocumentEnd},
+        {CutLine, &ScintillaCalls::LineCut},
+        {CopyLine, &ScintillaCalls::LineCopy},
+        {DuplicateLine, &ScintillaCalls::LineDuplicate},
+        {MoveLineUp, &ScintillaCalls::LineTranspose},
+        {IncreaseLineIndent, &ScintillaCalls::Tab},
+        {DecreaseLineIndent, &ScintillaCalls::BackTab},
+        {Uppercase, &ScintillaCalls::UpperCase},
+        {Lowercase, &ScintillaCalls::LowerCase},
     };
-    for (const auto& [id, message] : kMessages)
-        r.Send(id, active, message);
+    for (const auto& [id, command] : kCommands)
+        r.Send(id, active, command);
     r.On(JoinLines, active, [](CTextEditView& view) {
-        view.SendEditor(Sci::SCI_TARGETFROMSELECTION);
-        view.SendEditor(Sci::SCI_LINESJOIN);
+        view.Calls().TargetFromSelection();
+        view.Calls().LinesJoin();
         return 1;
     });
     // The completion list moves its selection with the line keys while it shows.
     r.On(NextCandidate, active, [](CTextEditView& view) {
-        if (view.SendEditor(Sci::SCI_AUTOCACTIVE) != 0)
-            view.SendEditor(Sci::SCI_LINEDOWN);
+        if (view.Calls().AutoCActive())
+            view.Calls().LineDown();
         return 1;
     });
     r.On(PreviousCandidate, active, [](CTextEditView& view) {
-        if (view.SendEditor(Sci::SCI_AUTOCACTIVE) != 0)
-            view.SendEditor(Sci::SCI_LINEUP);
+        if (view.Calls().AutoCActive())
+            view.Calls().LineUp();
         return 1;
     });
     r.On(ShowCallTip, active, [](CTextEditView& view) {

@@ -14,7 +14,6 @@
 
 namespace {
 
-using Sci = QsciScintillaBase;
 using namespace CommandId;
 
 // The views of the active document's two split views that exist.
@@ -115,14 +114,14 @@ void RegisterViewCommands(CommandRouter& router, const CommandViews& views, View
         const std::vector<CTextEditView*> split = SplitViews(doc);
         // A view inside a panel wraps on its own.
         if (target != nullptr && std::find(split.begin(), split.end(), target) == split.end()) {
-            target->SendEditor(Sci::SCI_SETWRAPMODE, target->SendEditor(Sci::SCI_GETWRAPMODE) != 0 ? 0 : 1);
+            target->Calls().SetWrapMode(target->Calls().WrapMode() != 0 ? 0 : 1);
             return 1;
         }
         if (doc == nullptr)
             return 1;
         doc->m_lineWrap = !doc->m_lineWrap;
         for (CTextEditView* view : split)
-            view->SendEditor(Sci::SCI_SETWRAPMODE, doc->m_lineWrap ? 1 : 0);
+            view->Calls().SetWrapMode(doc->m_lineWrap ? 1 : 0);
         return 1;
     });
     constexpr std::pair<int, int> kLineEndings[] = {{LineEndingCrLf, EolCrLf}, {LineEndingCr, EolCr}, {LineEndingLf, EolLf}};

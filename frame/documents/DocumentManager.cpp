@@ -33,8 +33,6 @@
 
 namespace {
 
-using Sci = QsciScintillaBase;
-
 constexpr int kCheckIntervalMs = 1000;
 constexpr int kMarkerUnsaved = 23;
 constexpr int kMarkerSaved = 22;
@@ -257,9 +255,9 @@ void DocumentManager::GoToPosition(CDocument& doc, const CmdLinePos& pos)
         return;
     const sptr_t line = std::max(pos.line, 1) - 1;
     if (pos.column == -1)
-        view->SendEditor(Sci::SCI_GOTOLINE, static_cast<uptr_t>(line));
+        view->Calls().GotoLine(line);
     else
-        view->GotoPos(view->SendEditor(Sci::SCI_FINDCOLUMN, static_cast<uptr_t>(line), std::max(pos.column, 1) - 1));
+        view->GotoPos(view->Calls().FindColumn(line, std::max(pos.column, 1) - 1));
     view->EnsureLineVisibleCentered(line);
 }
 
@@ -652,16 +650,16 @@ void DocumentManager::OpenSnippet(const SnippetRow& row)
     CTextEditView* view = TextViewOf(m_snippetDoc);
     if (view == nullptr)
         return;
-    view->SendEditor(Sci::SCI_SETREADONLY, 0);
-    view->SendEditor(Sci::SCI_CLEARALL);
+    view->Calls().SetReadOnly(false);
+    view->Calls().ClearAll();
     view->AddText(QString::fromUtf8(row.text));
     m_snippetDoc->SetPathName(row.title);
     m_snippetId = row.id;
-    view->SendEditor(Sci::SCI_EMPTYUNDOBUFFER);
-    view->SendEditor(Sci::SCI_SETSAVEPOINT);
+    view->Calls().EmptyUndoBuffer();
+    view->Calls().SetSavePoint();
     m_snippetDoc->SetModified(false);
     MarkSnippetSearchText(*view);
-    view->SendEditor(Sci::SCI_MARKERDELETEALL, kMarkerUnsaved);
+    view->Calls().MarkerDeleteAll(kMarkerUnsaved);
     m_host.UpdatePageTitle(*m_snippetDoc);
 }
 
@@ -685,7 +683,7 @@ int DocumentManager::SaveSnippet(CDocument* doc)
     if (view == nullptr || doc != m_snippetDoc)
         return 0;
     QString error = QStringLiteral("No code library is open.");
-    const QByteArray text = view->GetTextRangeA(0, view->SendEditor(Sci::SCI_GETLENGTH));
+    const QByteArray text = view->GetTextRangeA(0, view->Calls().Length());
     if (m_snippetStore == nullptr || !m_snippetStore->UpdateSnippetText(m_snippetId, text, error)) {
         // Marked saved only when the store took it.
         ShowMessage(MessageError, "The snippet was not saved:\n%ls", qUtf16Printable(error));
@@ -693,12 +691,12 @@ int DocumentManager::SaveSnippet(CDocument* doc)
     }
     doc->SetModified(false);
     doc->SetState(DocSaved);
-    view->SendEditor(Sci::SCI_SETSAVEPOINT);
+    view->Calls().SetSavePoint();
     const sptr_t unsavedMask = sptr_t{1} << kMarkerUnsaved;
-    for (sptr_t line = view->SendEditor(Sci::SCI_MARKERNEXT, 0, unsavedMask); line >= 0;
-         line = view->SendEditor(Sci::SCI_MARKERNEXT, static_cast<uptr_t>(line + 1), unsavedMask)) {
-        view->SendEditor(Sci::SCI_MARKERDELETE, static_cast<uptr_t>(line), kMarkerUnsaved);
-        view->SendEditor(Sci::SCI_MARKERADD, static_cast<uptr_t>(line), kMarkerSaved);
+    for (sptr_t line = view->Calls().MarkerNext(0, unsavedMask); line >= 0;
+         line = view->Calls().MarkerNext(line + 1, unsavedMask)) {
+        view->Calls().MarkerDelete(line, kMarkerUnsaved);
+        view->Calls().MarkerAdd(line, kMarkerSaved);
     }
     return 1;
 }

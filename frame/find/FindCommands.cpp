@@ -151,9 +151,8 @@ int FindWordAtCursor(CMainFrame& frame, bool backward)
     if (options.findText.isEmpty())
         return 1;
     // From the word's far side, so a caret at its start does not find the word itself.
-    const auto caret = static_cast<uptr_t>(view->GetCaret());
-    view->GotoPos(view->SendEditor(backward ? QsciScintillaBase::SCI_WORDSTARTPOSITION : QsciScintillaBase::SCI_WORDENDPOSITION,
-                                   caret, 1));
+    const sptr_t caret = view->GetCaret();
+    view->GotoPos(backward ? view->Calls().WordStartPosition(caret, true) : view->Calls().WordEndPosition(caret, true));
     CTextFinder finder(&options, view);
     finder.FindNext(true, false);
     return 1;

@@ -62,8 +62,8 @@ constexpr std::array<HtmlSnippet, 4> kHtmlListSnippets = {{
 // Replaces the bytes from start to end in one step; the bytes go in as they are.
 void ReplaceRange(CTextEditView& view, sptr_t start, sptr_t end, const QByteArray& bytes)
 {
-    view.SendEditor(QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<uptr_t>(start), end);
-    view.SendEditor(QsciScintillaBase::SCI_REPLACETARGET, static_cast<uptr_t>(bytes.size()), bytes.constData());
+    view.Calls().SetTargetRange({start, end});
+    view.Calls().ReplaceTarget(bytes.size(), bytes.constData());
 }
 
 QByteArray WithLineEnds(const QString& text, const QString& eol)

@@ -105,9 +105,9 @@ StatusSnapshot TakeStatusSnapshot(CDocument* doc, CTextEditView* view, bool prev
         s.hasTextView = true;
         s.line = view->GetCurrentLine();
         s.column = view->GetCaretColumn();
-        s.position = view->SendEditor(QsciScintillaBase::SCI_GETCURRENTPOS);
+        s.position = view->Calls().CurrentPos();
         s.selectedLines = view->GetSelectedLineCount();
-        s.overtype = view->SendEditor(QsciScintillaBase::SCI_GETOVERTYPE) != 0;
+        s.overtype = view->Calls().Overtype();
     }
     return s;
 }
