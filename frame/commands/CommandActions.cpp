@@ -1,7 +1,7 @@
 // The action registry and the menu bar built from it.
 #include "frame/commands/CommandActions.h"
 
-#include "frame/commands/CommandTable.h"
+#include "core/ids/CommandTable.h"
 
 #include <QAction>
 #include <QKeySequence>

@@ -1,8 +1,8 @@
 // Shortcuts from the accelerator list onto the command actions.
 #include "frame/commands/ShortcutBinding.h"
 
+#include "core/ids/CommandTable.h"
 #include "frame/commands/CommandActions.h"
-#include "frame/commands/CommandTable.h"
 
 #include <QAction>
 #include <QWidget>

@@ -1,7 +1,7 @@
 // Command pictures cut once from the strip, and the toolbar tips.
 #include "frame/toolbars/CommandImages.h"
 
-#include "frame/commands/CommandTable.h"
+#include "core/ids/CommandTable.h"
 #include "frame/commands/MainMenu.h"
 #include "platform/Win32xx/Resource.h"
 

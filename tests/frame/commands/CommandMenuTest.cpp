@@ -1,10 +1,11 @@
 // The command table, the main menu built from it and the shared actions.
 #include "frame/commands/CommandActions.h"
-#include "frame/commands/CommandTable.h"
 #include "frame/commands/KeyPreTranslator.h"
 #include "frame/commands/MainMenu.h"
 
 #include "core/ids/CommandIds.h"
+#include "core/ids/CommandTable.h"
+#include "core/settings/Accelerators.h"
 
 #include <QAction>
 #include <QApplication>
@@ -81,6 +82,40 @@ TEST(CommandTable, ImagesAndShortcutsNameKnownCommands)
     EXPECT_STREQ(DefaultShortcutOf(NextCandidate), "Ctrl+N");
     EXPECT_STREQ(DefaultShortcutOf(New), "Ctrl+N");
     EXPECT_EQ(DefaultShortcutOf(Exit), nullptr);
+}
+
+TEST(CommandTable, NoIdTwiceAndEveryMenuCommandsRowIsComplete)
+{
+    std::set<int> ids;
+    std::set<int> images;
+    std::set<int> keyOrders;
+    for (const CommandInfo& row : CommandTable()) {
+        EXPECT_TRUE(ids.insert(row.id).second) << row.id << " has two rows";
+        if (row.image >= 0) {
+            EXPECT_TRUE(images.insert(row.image).second) << row.caption << " shares picture " << row.image;
+            EXPECT_GE(row.image, 1) << row.caption << ": the first picture names no command";
+        }
+        // A key has its place in the lookup order, and no place stands without a key.
+        EXPECT_EQ(row.shortcut.keys == nullptr, row.shortcut.order < 0) << row.caption;
+        if (row.shortcut.keys == nullptr)
+            continue;
+        EXPECT_TRUE(keyOrders.insert(row.shortcut.order).second) << row.caption << " shares its key's place";
+        const QKeySequence keys(QString::fromLatin1(row.shortcut.keys), QKeySequence::PortableText);
+        EXPECT_TRUE(Accelerators::AccelFromKeySequence(keys, static_cast<quint16>(row.id)).has_value())
+            << row.caption << " " << row.shortcut.keys << " has no accelerator entry";
+    }
+    // The places make one list without gaps.
+    ASSERT_FALSE(keyOrders.empty());
+    EXPECT_EQ(*keyOrders.rbegin() + 1, static_cast<int>(keyOrders.size()));
+
+    std::vector<int> menuIds;
+    CollectMenuIds(MainMenuLayout(), menuIds);
+    for (int id : menuIds) {
+        const CommandInfo* row = FindCommandInfo(id);
+        ASSERT_NE(row, nullptr) << id;
+        EXPECT_NE(row->caption, nullptr) << id;
+        EXPECT_FALSE(QString::fromUtf8(row->caption).remove(u'&').trimmed().isEmpty()) << id;
+    }
 }
 
 struct MenuFixture {

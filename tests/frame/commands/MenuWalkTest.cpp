@@ -7,7 +7,7 @@
 
 #include "core/document/Document.h"
 #include "core/ids/CommandIds.h"
-#include "frame/commands/CommandTable.h"
+#include "core/ids/CommandTable.h"
 #include "frame/commands/MainMenu.h"
 #include "frame/documents/DocumentManager.h"
 #include "frame/preview/HtmlPreview.h"

@@ -2,8 +2,8 @@
 #include "frame/commands/ShortcutBinding.h"
 
 #include "core/ids/CommandIds.h"
+#include "core/ids/CommandTable.h"
 #include "frame/commands/CommandActions.h"
-#include "frame/commands/CommandTable.h"
 
 #include <QAction>
 #include <QWidget>

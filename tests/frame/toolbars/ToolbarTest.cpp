@@ -3,12 +3,12 @@
 
 #include "controls/MyToolBar.h"
 #include "core/ids/CommandIds.h"
+#include "core/ids/CommandTable.h"
 #include "core/document/Document.h"
 #include "core/settings/AppSettings.h"
 #include "core/textview/TextEditView.h"
 #include "frame/commands/CommandActions.h"
 #include "frame/commands/CommandRouter.h"
-#include "frame/commands/CommandTable.h"
 #include "frame/commands/MainMenu.h"
 #include "frame/toolbars/CommandImages.h"
 #include "frame/toolbars/ExternalToolCommands.h"
