@@ -44,6 +44,7 @@
 #include "frame/documents/RecentFilesMenu.h"
 #include "frame/dialogs/LexerSelDlg.h"
 #include "frame/find/FindCommands.h"
+#include "frame/find/FindPages.h"
 #include "frame/hex/HexCommands.h"
 #include "frame/panels/PanelManager.h"
 #include "frame/panels/PanelTable.h"
@@ -148,7 +149,7 @@ CMainFrame::CMainFrame()
               hex->SetCursorPos(static_cast<quint64>(offset));
               hex->ShowHexCursor();
           }}),
-      m_keys(nullptr)
+      m_keys(nullptr), m_findPages(std::make_unique<FindPages>())
 {
     // Every file is loaded through the hidden view, which the main window holds.
     CreateHiddenTextView(this);

@@ -6,6 +6,7 @@
 #include "core/startup/CommandLine.h"
 #include "frame/commands/CommandRouter.h"
 #include "frame/commands/CommandStates.h"
+#include "frame/commands/IFrameHost.h"
 #include "frame/documents/IDocumentHost.h"
 #include "frame/navigation/NavigationHistory.h"
 
@@ -30,7 +31,7 @@ class QMimeData;
 class QSettings;
 class TabGroupArea;
 
-class CMainFrame : public QMainWindow, public IMainFrame, private IDocumentHost {
+class CMainFrame : public QMainWindow, public IMainFrame, public IFrameHost, private IDocumentHost {
     Q_OBJECT
 public:
     CMainFrame();
@@ -46,28 +47,29 @@ public:
 
     // Opens the file (or activates its tab) and moves the caret to the 1-based position when a line
     // is given. False when it cannot be read; the load has told the user.
-    bool OpenFile(const QString& path, const CmdLinePos& pos);
+    bool OpenFile(const QString& path, const CmdLinePos& pos) override;
     // A new untitled document "Untitled_<n>.txt"; returns 1.
     int NewFile();
     // Opening, saving, reloading and closing.
     DocumentManager& Documents() { return *m_docs; }
     // Opens the local files of a drop; other addresses are ignored. Returns the count opened or tried.
     int OnDropFiles(const QMimeData* dropped);
-    CDocument* GetActiveDocument() const;
+    CDocument* GetActiveDocument() const override;
     bool ActivateDocument(CDocument* doc) override;
     // The tabbed documents in tab order, the main group's first.
     std::vector<CDocument*> GetTabbedDocuments() const;
     TabGroupArea& TabGroups() { return *m_tabGroups; }
     // The document's tab shows its file name (after Save As) and its state.
-    void UpdateTabTitle(CDocument* doc);
+    void UpdateTabTitle(CDocument* doc) override;
     NavigationHistory& History() { return m_history; }
-    CTextEditView* GetCommandTargetView();
+    CTextEditView* GetCommandTargetView() override;
 
     // Routes a command word (its low word is the id); returns the handler's result, 1 when none.
     int OnCommand(unsigned commandWord);
-    CommandRouter& Router() { return m_router; }
+    CommandRouter& Router() override { return m_router; }
     CommandActions& Actions() { return *m_actions; }
-    PanelManager& Panels() { return *m_panels; }
+    PanelManager& Panels() override { return *m_panels; }
+    FindPages& FloatingFindPages() override { return *m_findPages; }
     CMyStatusBar* GetStatusBar() const { return m_statusBar; }
     MainToolBars& ToolBars() { return *m_toolbars; }
     ShortcutBinding& Shortcuts() { return *m_shortcuts; }
@@ -100,6 +102,8 @@ public:
                          const std::vector<TextViewMenuItem>& items) override;
     void NotifyPanel(int panelId, int code, CDocument* doc, sptr_t arg) override;
     CTextEditView* GetActiveTextView() override;
+    // The main window itself (IFrameHost and IDocumentHost).
+    QWidget* Window() override { return this; }
     CFileTabbedMDI* GetActiveTabbedMDI() override;
     void ActivateTabGroupOf(CDocument* doc) override;
     void RedrawTabs(CFileTabbedMDI* group) override;
@@ -129,7 +133,6 @@ private:
     void DocumentClosing(CDocument& doc) override { m_history.RemoveDocument(&doc); }
     bool PanelExists(int panelId) const override;
     void RaiseWindow() override;
-    QWidget* Window() override { return this; }
 
     void RegisterHandlers();
     // In hex mode part 2 flips offsets between hex and decimal, part 5 toggles insert mode.
@@ -153,6 +156,7 @@ private:
     KeyPreTranslator* m_keys;
     MainToolBars* m_toolbars = nullptr;
     std::unique_ptr<MenuIcons> m_menuIcons;
+    std::unique_ptr<FindPages> m_findPages;
     CMyToolTip* m_controlTip = nullptr;
     ShortcutBinding* m_shortcuts = nullptr;
     QPointer<CTextEditView> m_targetView;

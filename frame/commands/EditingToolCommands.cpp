@@ -9,11 +9,12 @@
 #include "editing/tools/GoToLineDlg.h"
 #include "editing/tools/InsertNumberDlg.h"
 #include "editing/tools/LineSortDlg.h"
-#include "frame/MainFrame.h"
+#include "frame/commands/CommandRouter.h"
+#include "frame/commands/IFrameHost.h"
 #include "frame/hex/HexCommands.h"
 #include "platform/hexview/HexControl.h"
 
-void RegisterEditingToolHandlers(CMainFrame& frame, CommandRouter& router)
+void RegisterEditingToolHandlers(IFrameHost& frame, CommandRouter& router)
 {
     using namespace CommandId;
     const auto on = [&router](int id, std::function<int()> handler) {
@@ -26,20 +27,20 @@ void RegisterEditingToolHandlers(CMainFrame& frame, CommandRouter& router)
         Platform::HexControl* hex = ActiveHexControl(frame);
         if (doc->IsHexMode() && hex == nullptr)
             return 1;
-        CHtmlExport(&frame).ExportToFile(frame.GetActiveTextView(), doc->GetPathName(), hex);
+        CHtmlExport(frame.Window()).ExportToFile(frame.GetActiveTextView(), doc->GetPathName(), hex);
         return 1;
     });
     on(CopyAsHtml, [&frame] {
         if (Platform::HexControl* hex = ActiveHexControl(frame))
-            CHtmlExport(&frame).CopyHexToClipboard(*hex, HexDumpForm::Html);
+            CHtmlExport(frame.Window()).CopyHexToClipboard(*hex, HexDumpForm::Html);
         else if (CTextEditView* view = frame.GetActiveTextView())
-            CHtmlExport(&frame).CopyToClipboard(*view);
+            CHtmlExport(frame.Window()).CopyToClipboard(*view);
         return 1;
     });
     for (const auto& [id, form] : {std::pair{CopyAsText, HexDumpForm::Text}, std::pair{CopyAsHexBytes, HexDumpForm::Bytes}}) {
         on(id, [&frame, dumpForm = form] {
             if (Platform::HexControl* hex = ActiveHexControl(frame))
-                CHtmlExport(&frame).CopyHexToClipboard(*hex, dumpForm);
+                CHtmlExport(frame.Window()).CopyHexToClipboard(*hex, dumpForm);
             return 1;
         });
     }
@@ -55,14 +56,14 @@ void RegisterEditingToolHandlers(CMainFrame& frame, CommandRouter& router)
             return RunHexGoto(frame);
         if (doc == nullptr || view == nullptr)
             return 1;
-        CGoToLineDlg dialog(CGoToLineDlg::kResourceId, view, &frame);
-        dialog.DoModal(&frame);
+        CGoToLineDlg dialog(CGoToLineDlg::kResourceId, view, frame.Window());
+        dialog.DoModal(frame.Window());
         return 1;
     });
-    on(InsertNumbers, [&frame] { return RunInsertNumbers(frame.GetActiveTextView(), &frame); });
+    on(InsertNumbers, [&frame] { return RunInsertNumbers(frame.GetActiveTextView(), frame.Window()); });
     on(SortLines, [&frame] {
-        CLineSortDlg dialog(CLineSortDlg::kResourceId, &frame);
-        dialog.DoModal(&frame);
+        CLineSortDlg dialog(CLineSortDlg::kResourceId, frame.Window());
+        dialog.DoModal(frame.Window());
         return 1;
     });
 }

@@ -1,7 +1,7 @@
 // The handlers of HTML export and copy, printing, go to line, insert numbers and sort lines.
 #pragma once
 
-class CMainFrame;
 class CommandRouter;
+class IFrameHost;
 
-void RegisterEditingToolHandlers(CMainFrame& frame, CommandRouter& router);
+void RegisterEditingToolHandlers(IFrameHost& frame, CommandRouter& router);

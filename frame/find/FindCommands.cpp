@@ -6,17 +6,16 @@
 #include "core/ids/PanelIds.h"
 #include "core/search/FindOptions.h"
 #include "core/settings/AppSettings.h"
+#include "core/startup/CommandLine.h"
 #include "core/textview/TextEditView.h"
 #include "core/util/AppGlobals.h"
 #include "editing/find/FindReplaceDocker.h"
 #include "editing/find/FindResultView.h"
-#include "editing/find/TextFindDlg.h"
-#include "editing/find/TextFindInDirDlg.h"
 #include "editing/find/TextFinder.h"
-#include "editing/find/TextReplaceDlg.h"
 #include "editing/find/ToolbarFindCombo.h"
-#include "editing/hex/HexFindReplaceDlg.h"
-#include "frame/MainFrame.h"
+#include "frame/commands/CommandRouter.h"
+#include "frame/commands/IFrameHost.h"
+#include "frame/find/FindPages.h"
 #include "frame/hex/HexCommands.h"
 #include "frame/panels/PanelManager.h"
 #include "frame/preview/HtmlPreview.h"
@@ -26,32 +25,28 @@
 
 namespace {
 
-QPointer<CTextFindDlg> s_findPage;
-QPointer<CTextReplaceDlg> s_replacePage;
-QPointer<CTextFindInDirDlg> s_findInDirPage;
-
 // The find text of the find commands: the selection, or the word at the caret.
 constexpr int kSeedChars = 1024;
 
 // The floating page, its window made (hidden) on first use.
 template <typename Page>
-Page& Floating(QPointer<Page>& page, CMainFrame& frame)
+Page& Floating(QPointer<Page>& page, IFrameHost& frame)
 {
     if (page == nullptr) {
-        page = new Page(false, &frame);
+        page = new Page(false, frame.Window());
         page->setWindowFlag(Qt::Tool);
-        page->Create(&frame);
+        page->Create(frame.Window());
     }
     return *page;
 }
 
 template <typename Page>
-void ShowFloating(QPointer<Page>& page, CMainFrame& frame)
+void ShowFloating(QPointer<Page>& page, IFrameHost& frame)
 {
     Page& shown = Floating(page, frame);
     if (!shown.isVisible()) {
         shown.adjustSize();
-        shown.move(frame.geometry().center() - shown.rect().center());
+        shown.move(frame.Window()->geometry().center() - shown.rect().center());
     }
     shown.show();
     shown.raise();
@@ -60,7 +55,7 @@ void ShowFloating(QPointer<Page>& page, CMainFrame& frame)
     shown.UpdateControls();
 }
 
-CFindResultView* TargetResultView(CMainFrame& frame)
+CFindResultView* TargetResultView(IFrameHost& frame)
 {
     return dynamic_cast<CFindResultView*>(frame.GetCommandTargetView());
 }
@@ -71,7 +66,7 @@ bool Docked()
 }
 
 // Shows a page of the Find Replace panel.
-void ShowDockedPage(CMainFrame& frame, int page)
+void ShowDockedPage(IFrameHost& frame, int page)
 {
     frame.Panels().ShowPanel(PanelFindReplace);
     auto* docker = dynamic_cast<CFindReplaceDocker*>(frame.Panels().GetDockerByID(PanelFindReplace));
@@ -83,7 +78,7 @@ void ShowDockedPage(CMainFrame& frame, int page)
 }
 
 // The hex pages of the Find Replace panel.
-QWidget* MakeDockedHexPage(CMainFrame& frame, int page, QWidget* parent)
+QWidget* MakeDockedHexPage(IFrameHost& frame, int page, QWidget* parent)
 {
     const auto active = [&frame] { return ActiveHexControl(frame); };
     CHexFindReplaceDlg* made = nullptr;
@@ -105,7 +100,7 @@ void SeedFindText(CTextEditView* view)
 
 // Find, Replace: the panel's page or the floating page, for a text document; the hex pages in hex mode.
 template <typename Page>
-int ShowFindOrReplace(CMainFrame& frame, QPointer<Page>& floating, int textPage, int hexPage)
+int ShowFindOrReplace(IFrameHost& frame, QPointer<Page>& floating, int textPage, int hexPage)
 {
     CDocument* doc = frame.GetActiveDocument();
     if (doc == nullptr)
@@ -126,18 +121,18 @@ int ShowFindOrReplace(CMainFrame& frame, QPointer<Page>& floating, int textPage,
     return 1;
 }
 
-int FindNextCommand(CMainFrame& frame, bool backward)
+int FindNextCommand(IFrameHost& frame, bool backward)
 {
     if (frame.GetActiveDocument() == nullptr || frame.GetActiveTextView() == nullptr)
         return 1;
     if (GlobalFindOptions.findText.isEmpty())
-        ShowFloating(s_findPage, frame);
+        ShowFloating(frame.FloatingFindPages().find, frame);
     else
-        Floating(s_findPage, frame).OnFindNext(backward, true);
+        Floating(frame.FloatingFindPages().find, frame).OnFindNext(backward, true);
     return 1;
 }
 
-int FindWordAtCursor(CMainFrame& frame, bool backward)
+int FindWordAtCursor(IFrameHost& frame, bool backward)
 {
     CTextEditView* view = frame.GetActiveTextView();
     if (view == nullptr)
@@ -159,7 +154,7 @@ int FindWordAtCursor(CMainFrame& frame, bool backward)
 }
 
 // Search All in Current File and Folder: the options as the command sets them, restored afterwards.
-int SearchAllInFile(CMainFrame& frame)
+int SearchAllInFile(IFrameHost& frame)
 {
     CTextEditView* view = frame.GetActiveTextView();
     if (view == nullptr)
@@ -170,14 +165,14 @@ int SearchAllInFile(CMainFrame& frame)
     GlobalFindOptions.matchCase = true;
     GlobalFindOptions.regex = false;
     GlobalFindOptions.scope = FindOptions::ScopeCurrentFile;
-    CTextFindDlg& page = Floating(s_findPage, frame);
+    CTextFindDlg& page = Floating(frame.FloatingFindPages().find, frame);
     page.SetOperation(CTextFindReplaceDlg::OpListAll);
     page.RunWithProgress();
     GlobalFindOptions = saved;
     return 1;
 }
 
-int SearchAllInFolder(CMainFrame& frame)
+int SearchAllInFolder(IFrameHost& frame)
 {
     CDocument* doc = frame.GetActiveDocument();
     if (doc == nullptr || doc->IsUntitled())
@@ -190,7 +185,7 @@ int SearchAllInFolder(CMainFrame& frame)
     GlobalFindOptions.scope = FindOptions::ScopeCurrentFile;
     GlobalFindOptions.includeSubFolders = true;
     GlobalFindOptions.folder = doc->GetDirectory();
-    CTextFindInDirDlg& page = Floating(s_findInDirPage, frame);
+    CTextFindInDirDlg& page = Floating(frame.FloatingFindPages().findInDir, frame);
     page.hide();
     page.StartSearch();
     GlobalFindOptions = saved;
@@ -201,7 +196,7 @@ int SearchAllInFolder(CMainFrame& frame)
 
 void OpenFindHit(const QString& path, int line, int anchorColumn, int caretColumn)
 {
-    auto* frame = qobject_cast<CMainFrame*>(MainWindowHandle);
+    auto* frame = dynamic_cast<IFrameHost*>(MainWindowHandle);
     if (frame == nullptr || !frame->OpenFile(path, CmdLinePos{line + 1, 1}))
         return;
     if (CTextEditView* view = frame->GetActiveTextView()) {
@@ -211,18 +206,21 @@ void OpenFindHit(const QString& path, int line, int anchorColumn, int caretColum
     }
 }
 
-QWidget* MakeToolbarFindBox(CMainFrame& frame, QWidget* parent)
+QWidget* MakeToolbarFindBox(IFrameHost& frame, QWidget* parent)
 {
-    return new CToolbarFindCombo([&frame]() -> CTextFindReplaceDlg* { return &Floating(s_findPage, frame); },
+    return new CToolbarFindCombo([&frame]() -> CTextFindReplaceDlg* {
+                                     return &Floating(frame.FloatingFindPages().find, frame);
+                                 },
                                  [&frame](const QString& text) { HexFindNextWithText(frame, text); }, parent);
 }
 
-void RegisterFindCommands(CMainFrame& frame)
+void RegisterFindCommands(IFrameHost& frame)
 {
     CommandRouter& router = frame.Router();
-    CFindReplaceDockContainer::SetHexPageMaker([owner = QPointer<CMainFrame>(&frame)](int page, QWidget* parent) {
-        return owner != nullptr ? MakeDockedHexPage(*owner, page, parent) : nullptr;
-    });
+    CFindReplaceDockContainer::SetHexPageMaker(
+        [&frame, owner = QPointer<QWidget>(frame.Window())](int page, QWidget* parent) {
+            return owner != nullptr ? MakeDockedHexPage(frame, page, parent) : nullptr;
+        });
     const auto on = [&router](int id, std::function<int()> handler) {
         router.SetHandler(id, [handler = std::move(handler)](int) { return handler(); });
     };
@@ -233,10 +231,11 @@ void RegisterFindCommands(CMainFrame& frame)
             preview->ShowFindBar();
             return 1;
         }
-        return ShowFindOrReplace(frame, s_findPage, CFindReplaceDockContainer::FindPage, CFindReplaceDockContainer::HexFindPage);
+        return ShowFindOrReplace(frame, frame.FloatingFindPages().find, CFindReplaceDockContainer::FindPage,
+                                 CFindReplaceDockContainer::HexFindPage);
     });
     on(CommandId::Replace, [&frame] {
-        return ShowFindOrReplace(frame, s_replacePage, CFindReplaceDockContainer::ReplacePage,
+        return ShowFindOrReplace(frame, frame.FloatingFindPages().replace, CFindReplaceDockContainer::ReplacePage,
                                  CFindReplaceDockContainer::HexReplacePage);
     });
     on(CommandId::FindInFolder, [&frame] {
@@ -245,7 +244,7 @@ void RegisterFindCommands(CMainFrame& frame)
         if (Docked())
             ShowDockedPage(frame, CFindReplaceDockContainer::FindInDirPage);
         else
-            ShowFloating(s_findInDirPage, frame);
+            ShowFloating(frame.FloatingFindPages().findInDir, frame);
         return 1;
     });
     on(CommandId::FindNext, [&frame] { return FindNextCommand(frame, false); });

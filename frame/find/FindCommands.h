@@ -2,13 +2,13 @@
 // find pages it owns, the toolbar find combo, and the Search menu commands.
 #pragma once
 
-class CMainFrame;
+class IFrameHost;
 class QString;
 class QWidget;
 
 // Registers the find commands on the main window's router.
-void RegisterFindCommands(CMainFrame& frame);
+void RegisterFindCommands(IFrameHost& frame);
 // Opens the file of a find result at its line with the hit's columns selected.
 void OpenFindHit(const QString& path, int line, int anchorColumn, int caretColumn);
 // The quick-find combo that takes the place of the toolbar's find-box button.
-QWidget* MakeToolbarFindBox(CMainFrame& frame, QWidget* parent);
+QWidget* MakeToolbarFindBox(IFrameHost& frame, QWidget* parent);

@@ -6,7 +6,9 @@
 #include "core/settings/AppSettings.h"
 #include "editing/hex/HexFindReplaceDlg.h"
 #include "editing/hex/HexGotoDlg.h"
-#include "frame/MainFrame.h"
+#include "frame/commands/CommandRouter.h"
+#include "frame/commands/IFrameHost.h"
+#include "frame/find/FindPages.h"
 #include "frame/splitview/SplitView.h"
 #include "platform/hexview/HexControl.h"
 
@@ -14,22 +16,19 @@
 
 namespace {
 
-QPointer<CHexFindDlg> s_hexFindPage;
-QPointer<CHexReplaceDlg> s_hexReplacePage;
-
 template <typename Page>
-Page& HexPage(QPointer<Page>& page, CMainFrame& frame)
+Page& HexPage(QPointer<Page>& page, IFrameHost& frame)
 {
     if (page == nullptr) {
-        page = new Page([&frame] { return ActiveHexControl(frame); }, &frame);
+        page = new Page([&frame] { return ActiveHexControl(frame); }, frame.Window());
         page->setWindowFlag(Qt::Tool);
-        page->Create(&frame);
+        page->Create(frame.Window());
     }
     return *page;
 }
 
 template <typename Page>
-void ShowHexPage(QPointer<Page>& page, CMainFrame& frame)
+void ShowHexPage(QPointer<Page>& page, IFrameHost& frame)
 {
     Page& shown = HexPage(page, frame);
     shown.show();
@@ -40,7 +39,7 @@ void ShowHexPage(QPointer<Page>& page, CMainFrame& frame)
 
 } // namespace
 
-Platform::HexControl* ActiveHexControl(CMainFrame& frame)
+Platform::HexControl* ActiveHexControl(IFrameHost& frame)
 {
     const CDocument* doc = frame.GetActiveDocument();
     if (doc == nullptr || !doc->IsHexMode())
@@ -49,7 +48,7 @@ Platform::HexControl* ActiveHexControl(CMainFrame& frame)
     return split != nullptr && split->ShownView() == CSplitView::HexKind ? split->FindHexView() : nullptr;
 }
 
-void RegisterHexFindCommands(CMainFrame& frame)
+void RegisterHexFindCommands(IFrameHost& frame)
 {
     CommandRouter& router = frame.Router();
     const auto wrap = [&router, &frame](int id, std::function<void()> inHexMode, bool panelWhenDocked = false) {
@@ -64,19 +63,19 @@ void RegisterHexFindCommands(CMainFrame& frame)
             return 1;
         });
     };
-    wrap(CommandId::Find, [&frame] { ShowHexPage(s_hexFindPage, frame); }, true);
-    wrap(CommandId::Replace, [&frame] { ShowHexPage(s_hexReplacePage, frame); }, true);
+    wrap(CommandId::Find, [&frame] { ShowHexPage(frame.FloatingFindPages().hexFind, frame); }, true);
+    wrap(CommandId::Replace, [&frame] { ShowHexPage(frame.FloatingFindPages().hexReplace, frame); }, true);
     for (const int id : {CommandId::FindNext, CommandId::FindPrevious}) {
         wrap(id, [&frame, forward = id == CommandId::FindNext] {
             if (HexSearchState::Global().findText.isEmpty())
-                ShowHexPage(s_hexFindPage, frame);
+                ShowHexPage(frame.FloatingFindPages().hexFind, frame);
             else
-                HexPage(s_hexFindPage, frame).OnFindNext(forward);
+                HexPage(frame.FloatingFindPages().hexFind, frame).OnFindNext(forward);
         });
     }
 }
 
-void HexFindNextWithText(CMainFrame& frame, const QString& text)
+void HexFindNextWithText(IFrameHost& frame, const QString& text)
 {
     if (ActiveHexControl(frame) == nullptr)
         return;
@@ -85,15 +84,15 @@ void HexFindNextWithText(CMainFrame& frame, const QString& text)
     if (!state.ParseFindText(text))
         return;
     state.findText = text;
-    HexPage(s_hexFindPage, frame).OnFindNext(true);
+    HexPage(frame.FloatingFindPages().hexFind, frame).OnFindNext(true);
 }
 
-int RunHexGoto(CMainFrame& frame)
+int RunHexGoto(IFrameHost& frame)
 {
     Platform::HexControl* control = ActiveHexControl(frame);
     if (control == nullptr)
         return 1;
-    CHexGotoDlg dialog(CHexGotoDlg::kResourceId, control, &frame);
-    dialog.DoModal(&frame);
+    CHexGotoDlg dialog(CHexGotoDlg::kResourceId, control, frame.Window());
+    dialog.DoModal(frame.Window());
     return 1;
 }

@@ -3,8 +3,8 @@
 
 #include "core/document/Document.h"
 #include "core/util/Log.h"
-#include "frame/MainFrame.h"
 #include "frame/commands/CommandStates.h"
+#include "frame/commands/IFrameHost.h"
 #include "frame/preview/MyWebView.h"
 #include "frame/splitview/SplitView.h"
 
@@ -91,7 +91,7 @@ void UpdatePreviewTabTitle(CDocument* doc)
 {
     // The main window that holds the document's page.
     const CSplitView* page = doc != nullptr ? doc->GetSplitView(0) : nullptr;
-    if (auto* frame = page != nullptr ? qobject_cast<CMainFrame*>(page->window()) : nullptr)
+    if (auto* frame = page != nullptr ? dynamic_cast<IFrameHost*>(page->window()) : nullptr)
         frame->UpdateTabTitle(doc);
 }
 
