@@ -1,6 +1,8 @@
 // Opening a file for reading only when it is a regular file, without ever blocking.
 #include "platform/RegularFile.h"
 
+#include "platform/FileNameBytes.h"
+
 #include <QFile>
 #include <cerrno>
 #include <cstring>
@@ -37,7 +39,7 @@ bool OpenRegularFile(QFile& file, QString& reason, bool* notRegular)
 {
     if (notRegular != nullptr)
         *notRegular = false;
-    const QByteArray path = QFile::encodeName(file.fileName());
+    const QByteArray path = FileNameToBytes(file.fileName());
     struct stat info {};
     if (::stat(path.constData(), &info) != 0) {
         reason = SystemReason(errno);

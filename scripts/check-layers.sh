@@ -10,8 +10,8 @@ import os, re, sys
 
 LAYERS = ["platform", "core", "controls", "editing", "panels", "FtpExplorer", "scripting",
           "options", "frame", "app"]
-CORE = ["types", "ids", "util", "xml", "encoding", "search", "language", "settings", "services",
-        "document", "fileaccess", "textview", "shell", "startup"]
+CORE = ["types", "ids", "util", "xml", "encoding", "search", "language", "settings", "fileaccess",
+        "services", "document", "textview", "shell", "startup"]
 
 def rank(path):
     parts = path.split("/")

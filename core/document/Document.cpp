@@ -6,6 +6,7 @@
 #include "core/document/DocumentList.h"
 #include "core/document/DocumentObserver.h"
 #include "core/document/EditorEngine.h"
+#include "core/fileaccess/FileAccess.h"
 #include "core/services/IHexViewState.h"
 #include "core/services/IMainFrame.h"
 #include "core/services/Services.h"
@@ -17,23 +18,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
-FileStatusSource& StatusSource()
-{
-    static FileStatusSource source;
-    return source;
-}
-
-bool ReadStatus(const QString& path, FileStatus& status)
+bool ReadStatus(const DocumentLocation& location, FileStatus& status)
 {
     status = FileStatus();
-    if (StatusSource())
-        return StatusSource()(path, status);
-    return CDocument::StatFile(path, status);
+    return FileAccessFor(location).Stat(location.path, status);
 }
 
 } // namespace
@@ -144,7 +135,7 @@ void CDocument::SetModified(bool modified)
 void CDocument::UpdateFileTime()
 {
     FileStatus status;
-    if (!m_path.isEmpty() && ReadStatus(m_path, status) && status.exists) {
+    if (!m_path.isEmpty() && ReadStatus(Location(), status) && status.exists) {
         m_lastWriteNs = status.modifiedNs;
         m_lastSize = status.size;
         m_lastFileId = status.fileId;
@@ -168,7 +159,7 @@ int CDocument::CheckFileOnDisk()
     if (IsUntitled() || Services::Frame().IsSnippetDocument(this))
         return 0;
     FileStatus status;
-    const bool examined = ReadStatus(m_path, status);
+    const bool examined = ReadStatus(Location(), status);
     if (m_state != DocMissing && examined && !status.exists) {
         m_state = DocMissing;
         SetModified(true);
@@ -274,7 +265,7 @@ void CDocument::ResetToUntitled()
 int64_t CDocument::GetFileSize() const
 {
     FileStatus status;
-    if (IsUntitled() || m_path.isEmpty() || !ReadStatus(m_path, status) || !status.exists)
+    if (IsUntitled() || m_path.isEmpty() || !ReadStatus(Location(), status) || !status.exists)
         return -1;
     return status.size;
 }
@@ -322,28 +313,6 @@ void CDocument::SetTextView(int index, IDocumentObserver* view)
         return;
     AddView(view);
     m_pTextView[index] = view;
-}
-
-void CDocument::SetFileStatusSource(FileStatusSource source)
-{
-    StatusSource() = std::move(source);
-}
-
-bool CDocument::StatFile(const QString& path, FileStatus& status)
-{
-    status = FileStatus();
-    struct stat st {};
-    const QByteArray native = QFile::encodeName(path);
-    if (::stat(native.constData(), &st) != 0) {
-        // Gone is a known answer; any other failure means the file cannot be examined.
-        return errno == ENOENT || errno == ENOTDIR;
-    }
-    status.exists = true;
-    status.writable = ::access(native.constData(), W_OK) == 0;
-    status.modifiedNs = int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
-    status.size = int64_t{st.st_size};
-    status.fileId = (uint64_t{st.st_dev} << 48) ^ uint64_t{st.st_ino};
-    return true;
 }
 
 LexerInfo* CDocument::GetLexer(bool redetect)

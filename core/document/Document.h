@@ -3,11 +3,11 @@
 
 #include "core/encoding/LineEnding.h"
 #include "core/document/ScintillaDocumentRef.h"
+#include "core/fileaccess/DocumentLocation.h"
 #include "core/types/ViewState.h"
 
 #include <QString>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <vector>
 
@@ -18,16 +18,6 @@ class CSplitView;
 class LexerInfo;
 
 enum DocumentState { DocSaved = 1, DocUntitled = 2, DocMissing = 4, DocChanged = 8 };
-
-// What the document needs to know about its file; tests replace the source.
-struct FileStatus {
-    bool exists = false;
-    bool writable = false;
-    int64_t modifiedNs = 0;   // modification time, nanoseconds since the epoch
-    int64_t size = -1;
-    uint64_t fileId = 0;      // device and inode mixed: another file put in place by a rename differs
-};
-using FileStatusSource = std::function<bool(const QString& path, FileStatus& status)>;
 
 class CDocument {
 public:
@@ -111,8 +101,8 @@ public:
     intptr_t EditorDocument() const { return m_sciDoc.Get(); }
     int64_t LastWriteTime() const { return m_lastWriteNs; }
 
-    static void SetFileStatusSource(FileStatusSource source);
-    static bool StatFile(const QString& path, FileStatus& status);
+    // Where the file lives; its loads, saves and checks go through the file access it selects.
+    DocumentLocation Location() const { return DocumentLocation::Local(m_path); }
 
     // Fields the frame and the views read and write directly.
     ViewState m_viewState;

@@ -4,17 +4,18 @@
 #include "core/encoding/CharsetDetection.h"
 #include "core/encoding/CharsetTable.h"
 #include "core/document/EditorEngine.h"
+#include "core/fileaccess/FileAccess.h"
 #include "core/services/ILoadProgress.h"
 #include "core/services/Services.h"
 #include "core/encoding/LineEnding.h"
 #include "core/util/Log.h"
-#include "platform/RegularFile.h"
 #include "core/document/ScintillaLoader.h"
 #include "core/encoding/TextDecoder.h"
 
 #include <Qsci/qsciscintillabase.h>
-#include <QFile>
+#include <QIODevice>
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -89,9 +90,9 @@ bool CDocument::LoadAs(const QByteArray& charset, int candidates, bool report)
     if (engine == nullptr)
         return false;
     const QString path = GetPathName();
-    QFile file(path);
     QString reason;
-    if (!OpenRegularFile(file, reason)) {
+    const std::unique_ptr<QIODevice> file = FileAccessFor(Location()).OpenRead(path, reason);
+    if (file == nullptr) {
         LogW(2, "Cannot open %ls: %ls", qUtf16Printable(path), qUtf16Printable(reason));
         if (report) {
             ShowMessage(MessageError, "Failed to open the specified file:\n%ls\n%ls", qUtf16Printable(path), qUtf16Printable(reason));
@@ -100,7 +101,7 @@ bool CDocument::LoadAs(const QByteArray& charset, int candidates, bool report)
         CreateEditorDocument();
         return true;
     }
-    const qint64 size = file.size();
+    const qint64 size = file->size();
     if (size > kMaxTextSize) {
         if (report)
             ShowMessage(MessageError,
@@ -123,7 +124,7 @@ bool CDocument::LoadAs(const QByteArray& charset, int candidates, bool report)
     } hideProgress{progress};
 
     std::vector<char> chunk(static_cast<std::size_t>(kLoadChunk));
-    qint64 got = file.read(chunk.data(), kLoadChunk);
+    qint64 got = file->read(chunk.data(), kLoadChunk);
     if (got < 0)
         got = 0;
 
@@ -170,7 +171,7 @@ bool CDocument::LoadAs(const QByteArray& charset, int candidates, bool report)
         return false;
     };
     bool ok = pipeline.Feed(chunk.data() + bomLength, static_cast<std::size_t>(got - bomLength), append);
-    while (ok && (got = file.read(chunk.data(), kLoadChunk)) > 0) {
+    while (ok && (got = file->read(chunk.data(), kLoadChunk)) > 0) {
         ok = pipeline.Feed(chunk.data(), static_cast<std::size_t>(got), append);
         if (progress)
             Services::LoadProgress().Step();
@@ -183,7 +184,7 @@ bool CDocument::LoadAs(const QByteArray& charset, int candidates, bool report)
         } else if (got < 0) {
             if (report)
                 ShowMessage(MessageError, "Failed to read the file:\n%ls\n%ls", qUtf16Printable(path),
-                            qUtf16Printable(file.errorString()));
+                            qUtf16Printable(file->errorString()));
         } else {
             LogA(2, "Error occurred while converting data from %s to UTF8!", name.constData());
             if (candidates > 0) {
@@ -192,7 +193,7 @@ bool CDocument::LoadAs(const QByteArray& charset, int candidates, bool report)
                 QByteArray next = DetectCharset(chunk.data(), static_cast<std::size_t>(std::max<qint64>(got, 0)));
                 if (candidates == 1 || next.isEmpty() || next == name)
                     next = QByteArrayLiteral("ANSI");
-                file.close();
+                file->close();
                 loader.reset(); // its memory is needed for the next try
                 return LoadAs(next, candidates - 1, report);
             }

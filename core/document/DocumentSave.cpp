@@ -3,19 +3,19 @@
 
 #include "core/encoding/CharsetTable.h"
 #include "core/document/DocumentObserver.h"
+#include "core/fileaccess/FileAccess.h"
 #include "core/encoding/IconvDescriptor.h"
 #include "core/util/Log.h"
 #include "core/encoding/TextEncoder.h"
 #include "core/encoding/Utf8Char.h"
 #include "platform/MessageBox.h"
-#include "platform/WriteFileAtomically.h"
 
 #include <QDir>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <cerrno>
 #include <cstring>
-#include <optional>
+#include <memory>
 
 namespace {
 
@@ -62,80 +62,74 @@ int CDocument::Save(const QString& charset, bool tempCopy, const QString& extens
     // The text converts when its character set is not the view's UTF-8, unless it was never converted.
     const bool convert = !IsUtf8Charset(target) && (m_converted || !charset.isEmpty());
 
-    // The encoder opens once the file is: a file that cannot be made shows only that.
-    std::optional<TextEncoder> encoder;
-    std::optional<TextEncoder> raw;
-    TextEncoder* pipeline = nullptr;
-    const intptr_t length = view->GetLength();
-    // The text in its character set with its byte-order mark; false when the text or a write failed.
-    const auto writeText = [&](QFileDevice& file, const TextEncoder::Sink& write) {
-        encoder.emplace(convert ? target : QByteArrayLiteral("UTF-8"));
-        if (!encoder->IsOpen() && m_converted)
-            ShowMessage(MessageError, "Failed to open iconv from code page UTF8 to %s!", target.constData());
-        raw.emplace(QByteArrayLiteral("UTF-8"));
-        pipeline = encoder->IsOpen() ? &*encoder : &*raw;
-        WriteBom(file, target);
-        bool ok = file.error() == QFileDevice::NoError;
-        for (intptr_t start = 0; ok && start < length; start += kSaveRange) {
-            const QByteArray range = view->GetTextRangeA(start, std::min(length, start + kSaveRange));
-            ok = pipeline->Feed(range.constData(), static_cast<std::size_t>(range.size()), write);
-        }
-        return ok && pipeline->Finish(write);
-    };
-
+    // A temporary copy is written in place; the file itself through an atomic write.
+    std::unique_ptr<QTemporaryFile> copy;
+    std::unique_ptr<IAtomicWrite> save;
     QString path = GetPathName();
-    // The first failure's reason; empty when the file was written.
-    QString failure;
-    bool written = false;
     if (toCopy) {
         const QString folder = PrivateCopyFolder();
-        QTemporaryFile copy(folder + QStringLiteral("/XXXXXX.") + extension);
-        copy.setAutoRemove(false);
-        if (folder.isEmpty() || !copy.open()) {
-            ShowWriteError(folder, copy.errorString());
+        copy = std::make_unique<QTemporaryFile>(folder + QStringLiteral("/XXXXXX.") + extension);
+        copy->setAutoRemove(false);
+        if (folder.isEmpty() || !copy->open()) {
+            ShowWriteError(folder, copy->errorString());
             return 0;
         }
-        path = copy.fileName();
+        path = copy->fileName();
         // Each preview makes a fresh copy; the one before it is no longer shown.
         if (m_ownsTempCopy)
             QFile::remove(m_tempPath);
         SetTempPathName(path);
         m_ownsTempCopy = true;
-        Platform::AtomicFileOutput out(copy);
-        written = writeText(copy, [&out](const char* bytes, std::size_t size) {
-            return out.Write(bytes, static_cast<qint64>(size));
-        });
-        errno = 0;
-        copy.close();
-        if (written && copy.error() != QFileDevice::NoError) {
-            written = false;
-            out.NoteFailure();
-        }
-        failure = written ? QString() : out.Failed() ? out.Failure() : copy.errorString();
-        if (!written && !out.Failed())
-            QFile::remove(path);
     } else {
-        const Platform::AtomicWriteResult result = Platform::WriteFileAtomically(path, [&](Platform::AtomicFileOutput& out) {
-            return writeText(out.Device(), [&out](const char* bytes, std::size_t size) {
-                return out.Write(bytes, static_cast<qint64>(size));
-            });
-        });
-        if (result.outcome == Platform::AtomicWriteResult::NotOpened) {
-            ShowWriteError(path, result.reason);
+        QString reason;
+        save = FileAccessFor(Location()).OpenWrite(path, reason);
+        if (save == nullptr) {
+            ShowWriteError(path, reason);
             return 0;
         }
-        written = result.Ok();
-        failure = result.reason;
     }
+    QIODevice* file = copy != nullptr ? static_cast<QIODevice*>(copy.get()) : &save->Device();
 
-    if (!written && pipeline != nullptr && pipeline->GetError() != TextEncoder::Error::None &&
-        pipeline->GetError() != TextEncoder::Error::Stopped) {
+    TextEncoder encoder(convert ? target : QByteArrayLiteral("UTF-8"));
+    if (!encoder.IsOpen() && m_converted)
+        ShowMessage(MessageError, "Failed to open iconv from code page UTF8 to %s!", target.constData());
+    TextEncoder raw(QByteArrayLiteral("UTF-8"));
+    TextEncoder& pipeline = encoder.IsOpen() ? encoder : raw;
+
+    WriteBom(*file, target);
+    // The first failure's reason: cancelling and committing the write replace the device's own text.
+    QString failure;
+    const auto noteFailure = [file, &failure]() {
+        if (failure.isEmpty())
+            failure = errno != 0 ? QString::fromLocal8Bit(std::strerror(errno)) : file->errorString();
+    };
+    const auto write = [file, &noteFailure](const char* bytes, std::size_t size) {
+        errno = 0;
+        if (file->write(bytes, static_cast<qint64>(size)) == static_cast<qint64>(size))
+            return true;
+        noteFailure();
+        return false;
+    };
+    const intptr_t length = view->GetLength();
+    bool ok = copy == nullptr || copy->error() == QFileDevice::NoError;
+    for (intptr_t start = 0; ok && start < length; start += kSaveRange) {
+        const QByteArray range = view->GetTextRangeA(start, std::min(length, start + kSaveRange));
+        ok = pipeline.Feed(range.constData(), static_cast<std::size_t>(range.size()), write);
+    }
+    ok = ok && pipeline.Finish(write);
+
+    if (!ok && pipeline.GetError() != TextEncoder::Error::Stopped) {
         // Text the character set cannot hold: nothing is written, the user chooses.
-        const intptr_t at = pipeline->ErrorOffset();
+        if (toCopy) {
+            file->close();
+            QFile::remove(path);
+        }
+        save.reset(); // an uncommitted write leaves the file as it was
+        const intptr_t at = pipeline.ErrorOffset();
         const intptr_t line = view->LineFromPosition(at);
         const QByteArray tail = view->GetTextRangeA(at, std::min(length, at + 4));
         const int charLength = std::max(1, Utf8CharLength(tail.constData(), static_cast<std::size_t>(tail.size())));
-        const QString what = pipeline->GetError() == TextEncoder::Error::Unrepresentable
+        const QString what = pipeline.GetError() == TextEncoder::Error::Unrepresentable
             ? QStringLiteral("the character \"%1\" (U+%2), which %3 cannot represent")
                   .arg(QString::fromUtf8(tail.left(charLength)))
                   .arg(QString::fromUtf8(tail.left(charLength)).toUcs4().value(0), 4, 16, QLatin1Char('0'))
@@ -151,7 +145,21 @@ int CDocument::Save(const QString& charset, bool tempCopy, const QString& extens
         m_converted = false;
         return Save(QString(), tempCopy, extension);
     }
-    if (!written) {
+    if (save != nullptr) {
+        if (!ok) {
+            noteFailure();
+            save.reset(); // the file keeps its old content
+        } else if (!save->Commit(failure))
+            ok = false;
+    } else {
+        errno = 0;
+        copy->close();
+        if (ok && copy->error() != QFileDevice::NoError) {
+            ok = false;
+            noteFailure();
+        }
+    }
+    if (!ok) {
         ShowWriteError(path, failure);
         return 0;
     }

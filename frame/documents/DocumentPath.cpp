@@ -1,10 +1,12 @@
 // Canonical document paths and the file kinds that may be opened.
 #include "frame/documents/DocumentPath.h"
 
+#include "platform/FileNameBytes.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
 
@@ -12,15 +14,20 @@ QString DocumentKeyPath(const QString& path)
 {
     if (path.isEmpty())
         return path;
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    // The name's own bytes: Qt's encoder would lose those that are not UTF-8.
+    char* canonical = ::realpath(FileNameToBytes(absolute).constData(), nullptr);
+    if (canonical == nullptr)
+        return absolute;
+    const QString key = FileNameFromBytes(QByteArray(canonical));
+    std::free(canonical);
+    return key;
 }
 
 QString RefuseToOpen(const QString& path)
 {
     struct stat st {};
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = FileNameToBytes(path);
     if (path.isEmpty() || ::stat(native.constData(), &st) != 0) {
         const QString reason = path.isEmpty() ? QStringLiteral("No file name was given.")
                                               : QString::fromLocal8Bit(std::strerror(errno));

@@ -1,8 +1,11 @@
 // The hex-or-text decision of an open request.
 #include "frame/documents/HexOrText.h"
 
-#include <QFile>
+#include "core/fileaccess/FileAccess.h"
+
+#include <QIODevice>
 #include <QStringList>
+#include <memory>
 
 namespace {
 
@@ -35,8 +38,7 @@ bool ShouldOpenInHex(const HexDecision& in)
 
 bool HeadHoldsNul(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    return file.read(1024).contains('\0');
+    QString reason;
+    const std::unique_ptr<QIODevice> file = FileAccessFor(DocumentLocation::Local(path)).OpenRead(path, reason);
+    return file != nullptr && file->read(1024).contains('\0');
 }

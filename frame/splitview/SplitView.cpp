@@ -2,6 +2,7 @@
 #include "frame/splitview/SplitView.h"
 
 #include "core/document/Document.h"
+#include "core/fileaccess/FileAccess.h"
 #include "core/services/IMainFrame.h"
 #include "core/services/Services.h"
 #include "core/settings/AppSettings.h"
@@ -9,7 +10,6 @@
 #include "editing/hex/HexEditView.h"
 #include "platform/Win32xx/WndBase.h"
 
-#include <QFileInfo>
 #include <QPainter>
 #include <QSplitter>
 #include <QSplitterHandle>
@@ -157,9 +157,9 @@ void CSplitView::InitTextView(CDocument& doc, int splitIndex)
     if (Settings != nullptr && Settings->noSynHilightForLarge && m_text->GetLineCount() > Settings->synHilightMaxLine)
         lexer = nullptr;
     doc.SetLexer(lexer);
-    const QFileInfo file(doc.GetPathName());
-    if (!doc.IsUntitled() && file.exists())
-        doc.SetReadOnly(!file.isWritable());
+    FileStatus status;
+    if (!doc.IsUntitled() && FileAccessFor(doc.Location()).Stat(doc.GetPathName(), status) && status.exists)
+        doc.SetReadOnly(!status.writable);
 }
 
 void CSplitView::DockSecond(CSplitView* second, int kind)

@@ -1,18 +1,24 @@
 // Loading and saving documents: byte-exact round trips, refused bytes, failed and atomic writes.
 #include "core/encoding/CharsetTable.h"
 #include "core/document/Document.h"
+#include "core/fileaccess/FileAccess.h"
 #include "core/services/NullServices.h"
 #include "core/services/ServiceScope.h"
 #include "core/textview/HiddenTextView.h"
 #include "core/textview/TextEditView.h"
 #include "tests/support/CharsetSample.h"
 #include "tests/support/TestSupport.h"
+#include "platform/FileNameBytes.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <clocale>
 #include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <map>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -90,6 +96,60 @@ QString SystemText(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
 }
+
+// Files held in memory, served for every location while alive; a commit can be made to fail.
+class MemoryFiles : public IFileAccess {
+public:
+    std::map<QString, QByteArray> files;
+    QString commitFailure;   // when set, writes fail with this reason
+
+    bool Stat(const QString& path, FileStatus& status) override
+    {
+        const auto it = files.find(path);
+        if (it != files.end())
+            status = {true, true, 1, it->second.size()};
+        return true;
+    }
+    std::unique_ptr<QIODevice> OpenRead(const QString& path, QString& reason) override
+    {
+        const auto it = files.find(path);
+        if (it == files.end()) {
+            reason = QStringLiteral("not held");
+            return nullptr;
+        }
+        auto buffer = std::make_unique<QBuffer>();
+        buffer->setData(it->second);
+        buffer->open(QIODevice::ReadOnly);
+        return buffer;
+    }
+    std::unique_ptr<IAtomicWrite> OpenWrite(const QString& path, QString&) override
+    {
+        return std::make_unique<Write>(*this, path);
+    }
+    bool List(const QString&, QStringList&, QString&) override { return false; }
+    bool Rename(const QString&, const QString&, QString&) override { return false; }
+
+private:
+    class Write : public IAtomicWrite {
+    public:
+        Write(MemoryFiles& owner, QString path) : m_owner(owner), m_path(std::move(path)) { m_buffer.open(QIODevice::WriteOnly); }
+        QIODevice& Device() override { return m_buffer; }
+        bool Commit(QString& reason) override
+        {
+            reason = m_owner.commitFailure;
+            if (!reason.isEmpty())
+                return false;
+            m_owner.files[m_path] = m_buffer.data();
+            return true;
+        }
+
+    private:
+        MemoryFiles& m_owner;
+        QString m_path;
+        QBuffer m_buffer;
+    };
+    FileAccessScope m_scope{*this};
+};
 
 class DocumentLoadSave : public ::testing::Test {
 protected:
@@ -459,3 +519,65 @@ TEST_F(DocumentLoadSave, TemporaryCopiesGoWithTheNextCopyAndWithTheDocument)
 }
 
 } // namespace
+
+TEST_F(DocumentLoadSave, LoadAndSaveGoThroughTheFileAccessAndAFailedWriteLosesNothing)
+{
+    MemoryFiles memory;
+    const QString path = QStringLiteral("/held/in/memory.txt");
+    memory.files[path] = "first\n";
+    Opened opened(path);
+    ASSERT_TRUE(opened.Load(QString()));
+    EXPECT_EQ(opened.Text(), QByteArray("first\n"));
+    EXPECT_EQ(opened.doc.GetFileSize(), 6);
+
+    opened.view.SendEditor(Sci::SCI_APPENDTEXT, 6, "second");
+    opened.doc.SetModified(true);
+    ASSERT_EQ(opened.doc.Save(), 1);
+    EXPECT_EQ(memory.files[path], QByteArray("first\nsecond"));
+    EXPECT_FALSE(opened.doc.IsModified());
+
+    opened.view.SendEditor(Sci::SCI_APPENDTEXT, 5, "third");
+    opened.doc.SetModified(true);
+    memory.commitFailure = QStringLiteral("Disk quota exceeded");
+    TestSupport::MessageCapture capture;
+    EXPECT_EQ(opened.doc.Save(), 0);
+    EXPECT_TRUE(opened.doc.IsModified());
+    EXPECT_EQ(opened.Text(), QByteArray("first\nsecondthird"));
+    EXPECT_EQ(memory.files[path], QByteArray("first\nsecond"));
+    EXPECT_EQ(capture.Texts(), QStringList{"Cannot write file:\n" + path + "\nDisk quota exceeded"});
+}
+
+TEST_F(DocumentLoadSave, NameThatIsNotUtf8OpensAndSavesInPlace)
+{
+    const QByteArray folderBytes = QFile::encodeName(folder.path());
+    const QByteArray nameBytes = folderBytes + "/caf\xE9 \xFF.txt"; // Latin-1 bytes
+    const int fd = ::open(nameBytes.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "old\n", 4), 4);
+    ::close(fd);
+
+    const QString path = FileNameFromBytes(nameBytes);
+    Opened opened(path);
+    ASSERT_TRUE(opened.Load(QString()));
+    EXPECT_EQ(opened.Text(), QByteArray("old\n"));
+    EXPECT_EQ(opened.doc.GetFileSize(), 4);
+    EXPECT_EQ(opened.doc.CheckFileOnDisk(), 0);
+
+    opened.view.SendEditor(Sci::SCI_APPENDTEXT, 3, "new");
+    ASSERT_EQ(opened.doc.Save(), 1);
+    QFile saved;
+    ASSERT_TRUE(saved.open(::open(nameBytes.constData(), O_RDONLY), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+    EXPECT_EQ(saved.readAll(), QByteArray("old\nnew"));
+    EXPECT_EQ(opened.doc.CheckFileOnDisk(), 0);
+
+    // Saved in place: the folder still holds that one name and nothing beside it.
+    std::vector<QByteArray> names;
+    DIR* dir = ::opendir(folderBytes.constData());
+    ASSERT_NE(dir, nullptr);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] != '.')
+            names.emplace_back(entry->d_name);
+    }
+    ::closedir(dir);
+    EXPECT_EQ(names, std::vector<QByteArray>{QByteArray("caf\xE9 \xFF.txt")});
+}

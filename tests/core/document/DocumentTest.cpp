@@ -1,25 +1,32 @@
 // Document states, checks for changes on disk, the list of visible documents and line-end switching.
 #include "core/document/Document.h"
 #include "core/document/DocumentList.h"
+#include "core/fileaccess/FileAccess.h"
 #include "core/textview/TextEditView.h"
 #include "tests/support/TestSupport.h"
 
+#include <QIODevice>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
-// A file-status source the test controls (permission changes cannot be made real when running as root).
-struct FakeDisk {
+// A file access whose file status the test controls (permission changes cannot be made real when
+// running as root).
+struct FakeDisk : IFileAccess {
     FileStatus status{true, true, 1000, 10};
     bool examinable = true;
-    FakeDisk()
+    FileAccessScope scope{*this};
+
+    bool Stat(const QString&, FileStatus& out) override
     {
-        CDocument::SetFileStatusSource([this](const QString&, FileStatus& out) {
-            out = status;
-            return examinable;
-        });
+        out = status;
+        return examinable;
     }
-    ~FakeDisk() { CDocument::SetFileStatusSource(nullptr); }
+    std::unique_ptr<QIODevice> OpenRead(const QString&, QString&) override { return nullptr; }
+    std::unique_ptr<IAtomicWrite> OpenWrite(const QString&, QString&) override { return nullptr; }
+    bool List(const QString&, QStringList&, QString&) override { return false; }
+    bool Rename(const QString&, const QString&, QString&) override { return false; }
 };
 
 TEST(Document, CheckFileOnDiskSequence)
