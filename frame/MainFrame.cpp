@@ -141,7 +141,7 @@ CMainFrame::CMainFrame()
           [this] { return GetActiveDocument(); },
           [this](CDocument* doc) { ActivateDocument(doc); },
           [](CDocument* doc, int64_t offset) {
-              CSplitView* split = doc->GetSplitView(0);
+              CSplitView* split = CSplitView::Of(doc, 0);
               CHexEditView* hex = split != nullptr ? split->FindHexView() : nullptr;
               if (hex == nullptr)
                   return;
@@ -281,7 +281,7 @@ void CMainFrame::RegisterHandlers()
     const CommandViews views{[this] { return GetCommandTargetView(); }, [this] { return GetActiveTextView(); },
                              [this] { return GetActiveDocument(); }, [this]() -> Platform::HexControl* {
                                  CDocument* doc = GetActiveDocument();
-                                 CSplitView* split = doc != nullptr && doc->IsHexMode() ? doc->GetSplitView(0) : nullptr;
+                                 CSplitView* split = doc != nullptr && doc->IsHexMode() ? CSplitView::Of(doc, 0) : nullptr;
                                  return split != nullptr ? split->FindHexView() : nullptr;
                              }};
     RegisterEditCommands(m_router, views, [this] { return ShownPreview(GetActiveDocument()); });
@@ -396,7 +396,7 @@ bool CMainFrame::ActivateDocument(CDocument* doc)
 {
     if (!m_tabGroups->ActivateDocument(doc))
         return false;
-    if (CSplitView* split = doc->GetSplitView(0))
+    if (CSplitView* split = CSplitView::Of(doc, 0))
         split->setFocus();
     return true;
 }
@@ -412,11 +412,6 @@ CTextEditView* CMainFrame::GetActiveTextView()
     return split != nullptr && split->IsShowingText() ? split->GetTextView() : nullptr;
 }
 
-CFileTabbedMDI* CMainFrame::GetActiveTabbedMDI()
-{
-    return m_tabGroups->ActiveGroup();
-}
-
 void CMainFrame::ActivateTabGroupOf(CDocument* doc)
 {
     m_tabGroups->SetActiveGroup(m_tabGroups->GroupOf(doc));
@@ -425,20 +420,6 @@ void CMainFrame::ActivateTabGroupOf(CDocument* doc)
 void CMainFrame::UpdateTabTitle(CDocument* doc)
 {
     m_tabGroups->UpdateTabTitle(doc);
-}
-
-void CMainFrame::RedrawTabs(CFileTabbedMDI* group)
-{
-    m_tabGroups->RedrawTabs(group);
-}
-
-CSplitView* CMainFrame::CreateSplitView(CDocument* doc)
-{
-    // Kept hidden by the main window until a tab group takes it as a page.
-    auto* split = new CSplitView(doc, this);
-    split->hide();
-    doc->SetSplitView(0, split);
-    return split;
 }
 
 CTextEditView* CMainFrame::GetCommandTargetView()
@@ -453,7 +434,12 @@ void CMainFrame::SetCommandTargetView(CTextEditView* view)
 
 CSplitView* CMainFrame::SplitViewOf(CDocument& doc)
 {
-    return doc.GetSplitView(0) != nullptr ? doc.GetSplitView(0) : CreateSplitView(&doc);
+    if (CSplitView* split = CSplitView::Of(&doc, 0))
+        return split;
+    // Kept hidden by the main window until a tab group takes it as a page.
+    auto* split = new CSplitView(&doc, this);
+    split->hide();
+    return split;
 }
 
 void CMainFrame::AddPage(CDocument& doc)
@@ -468,7 +454,7 @@ void CMainFrame::RemovePage(CDocument& doc)
         m_targetView = nullptr;
     m_tabGroups->CloseDocument(&doc);
     // A split view that never got a tab (a failed load) goes with its document.
-    delete doc.GetSplitView(0);
+    delete CSplitView::Of(&doc, 0);
     UpdateLocatorBar();
 }
 
@@ -548,7 +534,7 @@ CommandSnapshot CMainFrame::TakeCommandSnapshot()
         s.split = doc->m_splitType == CSplitView::SplitBelow   ? SplitState::Horizontal
                   : doc->m_splitType == CSplitView::SplitRight ? SplitState::Vertical
                                                                : SplitState::None;
-        const CSplitView* page = doc->GetSplitView(0);
+        const CSplitView* page = CSplitView::Of(doc, 0);
         if (const CHexEditView* hex = page != nullptr && doc->IsHexMode() ? page->FindHexView() : nullptr) {
             s.hexCanUndo = hex->CanUndo();
             s.hexCanRedo = hex->CanRedo();
@@ -641,7 +627,7 @@ void CMainFrame::OnStatusPartClick(int part)
     if (doc == nullptr)
         return;
     if (doc->IsHexMode()) {
-        CSplitView* split = doc->GetSplitView(0);
+        CSplitView* split = CSplitView::Of(doc, 0);
         if (CHexEditView* hex = split != nullptr ? split->FindHexView() : nullptr)
             OnHexStatusPartClick(*hex, part);
         return;

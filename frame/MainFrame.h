@@ -104,10 +104,7 @@ public:
     CTextEditView* GetActiveTextView() override;
     // The main window itself (IFrameHost and IDocumentHost).
     QWidget* Window() override { return this; }
-    CFileTabbedMDI* GetActiveTabbedMDI() override;
     void ActivateTabGroupOf(CDocument* doc) override;
-    void RedrawTabs(CFileTabbedMDI* group) override;
-    CSplitView* CreateSplitView(CDocument* doc) override;
     bool IsSnippetDocument(const CDocument* doc) override;
     void SetStatusText(int part, const QString& text) override;
     bool IsThemed() override;

@@ -50,10 +50,6 @@ for path, text in sources.items():
             if r != "unknown" and (cls not in defined_at or r < defined_at[cls][0]):
                 defined_at[cls] = (r, path)
 
-# Declarations still to go: the document holds its tab group and split views until they observe it.
-PENDING = {("core/document/Document.h", "CFileTabbedMDI"), ("core/document/Document.h", "CSplitView"),
-           ("core/services/IMainFrame.h", "CFileTabbedMDI"), ("core/services/IMainFrame.h", "CSplitView")}
-
 def line_of(text, pos):
     return text.count("\n", 0, pos) + 1
 
@@ -72,8 +68,7 @@ for path, text in sorted(sources.items()):
                             f"{m.group(1)}")
     for m in forward_re.finditer(text):
         cls = m.group(1)
-        if (cls in defined_at and defined_at[cls][0][0] > own[0]
-                and (path, cls) not in PENDING):
+        if cls in defined_at and defined_at[cls][0][0] > own[0]:
             failures.append(f"{path}:{line_of(text, m.start())}: {layer_name(path)} must not declare "
                             f"{cls}, a class of {defined_at[cls][1]}")
 

@@ -32,9 +32,7 @@ bool ReadStatus(const DocumentLocation& location, FileStatus& status)
 CDocument::CDocument(int initialState, const QString& path, bool invisible) : m_invisible(invisible)
 {
     m_eolMode = NewDocLineFeed();
-    m_pTabGroup = Services::Frame().GetActiveTabbedMDI();
     if (!m_invisible) {
-        m_pSplitView[0] = Services::Frame().CreateSplitView(this);
         SetPathName(path);
         DocumentList::Instance().Add(this);
     } else if (!path.isEmpty()) {
@@ -55,7 +53,7 @@ CDocument::~CDocument()
     BookmarkTable::Instance().DocumentGone(this);
 }
 
-void CDocument::AddView(IDocumentObserver* view)
+void CDocument::AddView(IDocumentWatcher* view)
 {
     if (view == nullptr || std::find(m_views.begin(), m_views.end(), view) != m_views.end())
         return;
@@ -63,7 +61,7 @@ void CDocument::AddView(IDocumentObserver* view)
     view->OnDocumentAttached(this);
 }
 
-void CDocument::RemoveView(IDocumentObserver* view)
+void CDocument::RemoveView(IDocumentWatcher* view)
 {
     const auto it = std::find(m_views.begin(), m_views.end(), view);
     if (it == m_views.end())
@@ -105,9 +103,14 @@ void CDocument::SetReadOnly(bool readOnly)
     m_readOnly = readOnly;
     if (m_pTextView[0] != nullptr)
         m_pTextView[0]->OnReadOnlyChanged(readOnly);
-    IMainFrame& frame = Services::Frame();
-    if (CFileTabbedMDI* group = frame.GetActiveTabbedMDI())
-        frame.RedrawTabs(group);
+    Notify(DocumentChange::ReadOnly);
+}
+
+void CDocument::Notify(DocumentChange change)
+{
+    // By index: a watcher may register another one while it is told.
+    for (std::size_t i = 0; i < m_views.size(); ++i)
+        m_views[i]->OnDocumentChanged(this, change);
 }
 
 void CDocument::SetEolMode(int mode)
@@ -128,8 +131,7 @@ void CDocument::SetEncoding(const QString& name)
 void CDocument::SetModified(bool modified)
 {
     m_modified = modified;
-    if (m_pTabGroup != nullptr)
-        Services::Frame().RedrawTabs(m_pTabGroup);
+    Notify(DocumentChange::Modified);
 }
 
 void CDocument::UpdateFileTime()
@@ -152,6 +154,7 @@ void CDocument::SetPathName(const QString& path)
         return;
     m_path = path;
     UpdateFileTime();
+    Notify(DocumentChange::Renamed);
 }
 
 int CDocument::CheckFileOnDisk()
@@ -299,12 +302,6 @@ void CDocument::RestoreViewState(bool withSelection)
     }
     if (m_pTextView[0] != nullptr)
         m_pTextView[0]->RestoreViewState(m_viewState, withSelection);
-}
-
-void CDocument::SetSplitView(int index, CSplitView* splitView)
-{
-    if (index == 0 || index == 1)
-        m_pSplitView[index] = splitView;
 }
 
 void CDocument::SetTextView(int index, IDocumentObserver* view)

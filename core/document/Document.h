@@ -11,10 +11,10 @@
 #include <map>
 #include <vector>
 
-class CFileTabbedMDI;
 class IDocumentObserver;
+class IDocumentWatcher;
+enum class DocumentChange;
 class QIODevice;
-class CSplitView;
 class LexerInfo;
 
 enum DocumentState { DocSaved = 1, DocUntitled = 2, DocMissing = 4, DocChanged = 8 };
@@ -82,20 +82,16 @@ public:
     QString GetTempPathName() const { return m_tempPath; }
     void SetTempPathName(const QString& path) { m_tempPath = path; }
 
-    // The views that show the document. A registered view is told when the document goes, before any
-    // of it is gone; the text views of the split views are registered too.
-    void AddView(IDocumentObserver* view);
-    void RemoveView(IDocumentObserver* view);
-    const std::vector<IDocumentObserver*>& Views() const { return m_views; }
-    void SetSplitView(int index, CSplitView* splitView);
-    CSplitView* GetSplitView(int index) const { return index == 0 || index == 1 ? m_pSplitView[index] : nullptr; }
+    // Those that show the document: its views, tab bar and split views. A watcher is told each change
+    // and, when the document goes, told so before any of it is gone. The text views are registered too.
+    void AddView(IDocumentWatcher* view);
+    void RemoveView(IDocumentWatcher* view);
+    const std::vector<IDocumentWatcher*>& Views() const { return m_views; }
     void SetTextView(int index, IDocumentObserver* view);
     IDocumentObserver* GetTextView(int index = 0) const
     {
         return index == 0 || index == 1 ? m_pTextView[index] : nullptr;
     }
-    CFileTabbedMDI* GetTabGroup() const { return m_pTabGroup; }
-    void SetTabGroup(CFileTabbedMDI* group) { m_pTabGroup = group; }
 
     bool IsInvisible() const { return m_invisible; }
     intptr_t EditorDocument() const { return m_sciDoc.Get(); }
@@ -121,6 +117,7 @@ private:
     // Loads in the character set, or the detected one while candidates are left (0: the named set only).
     bool LoadAs(const QByteArray& charset, int candidates, bool report);
     void ApplyNewDocumentEncoding(bool setFlags);
+    void Notify(DocumentChange change);
     // The new-document settings: line-ending mode and the display name of the character set.
     static int NewDocLineFeed();
     static QString NewDocEncoding();
@@ -128,11 +125,9 @@ private:
     ScintillaDocumentRef m_sciDoc;
     bool m_hexMode = false;
     const bool m_invisible;
-    std::vector<IDocumentObserver*> m_views;   // not owned
-    CSplitView* m_pSplitView[2] = {nullptr, nullptr};
+    std::vector<IDocumentWatcher*> m_views;   // not owned
     IDocumentObserver* m_pTextView[2] = {nullptr, nullptr};
     LexerInfo* m_pLexer = nullptr;
-    CFileTabbedMDI* m_pTabGroup = nullptr;
     QString m_path;
     QString m_tempPath;
     bool m_ownsTempCopy = false;  // the copy was made by Save and goes with the document

@@ -1,4 +1,4 @@
-// What a document tells the views registered on it; the text view implements it (the hex view will too).
+// What a document tells those registered on it: every watcher its changes, the text views its text.
 #pragma once
 
 #include "core/types/ViewState.h"
@@ -9,18 +9,28 @@
 class CDocument;
 class LexerInfo;
 
-class IDocumentObserver {
-public:
-    IDocumentObserver() = default;
-    virtual ~IDocumentObserver() = default;
-    IDocumentObserver(const IDocumentObserver&) = delete;
-    IDocumentObserver& operator=(const IDocumentObserver&) = delete;
+// What a document changed that its watchers show.
+enum class DocumentChange { Modified, ReadOnly, Renamed };
 
-    // Registration, called by the document only. A view is attached to one document at a time; the
-    // document detaches every view before anything of it is gone, so a detached view never touches it.
+// Anything registered on a document: the views, the tab bar and the split views.
+class IDocumentWatcher {
+public:
+    IDocumentWatcher() = default;
+    virtual ~IDocumentWatcher() = default;
+    IDocumentWatcher(const IDocumentWatcher&) = delete;
+    IDocumentWatcher& operator=(const IDocumentWatcher&) = delete;
+
+    // Registration, called by the document only. The document detaches every watcher before anything
+    // of it is gone (it is closed), so a detached watcher never touches it.
     virtual void OnDocumentAttached(CDocument* doc) = 0;
     virtual void OnDocumentDetached(CDocument* doc) = 0;
+    // Told once for each change, to every watcher.
+    virtual void OnDocumentChanged(CDocument* /*doc*/, DocumentChange /*change*/) {}
+};
 
+// A view that shows the document's text; a view is attached to one document at a time.
+class IDocumentObserver : public IDocumentWatcher {
+public:
     // The rest goes to the text views of the document's split views; the first one carries the state
     // of the shared Scintilla document.
     virtual bool IsWindow() const = 0;

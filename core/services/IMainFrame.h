@@ -12,8 +12,6 @@
 #include <vector>
 
 class CDocument;
-class CFileTabbedMDI;
-class CSplitView;
 class CTextEditView;
 class QAction;
 class QWidget;
@@ -50,16 +48,12 @@ public:
     // Panels.
     virtual void NotifyPanel(int panelId, int code, CDocument* doc, sptr_t arg) = 0;
 
-    // Documents, tab groups and split views.
+    // Documents and their tab groups.
     virtual CTextEditView* GetActiveTextView() = 0;
-    virtual CFileTabbedMDI* GetActiveTabbedMDI() = 0;
     // A view of the document got the focus: its tab group becomes the active one.
     virtual void ActivateTabGroupOf(CDocument* doc) = 0;
     // Selects the document's tab and gives its view the focus; false when it has no tab.
     virtual bool ActivateDocument(CDocument* doc) = 0;
-    virtual void RedrawTabs(CFileTabbedMDI* group) = 0;
-    // A visible document's first split view.
-    virtual CSplitView* CreateSplitView(CDocument* doc) = 0;
     // Whether the document is the code library's snippet document.
     virtual bool IsSnippetDocument(const CDocument* doc) = 0;
 

@@ -30,11 +30,8 @@ public:
     void ShowContextMenu(CTextEditView*, const QPoint&, const std::vector<TextViewMenuItem>&) override {}
     void NotifyPanel(int, int, CDocument*, sptr_t) override {}
     CTextEditView* GetActiveTextView() override { return nullptr; }
-    CFileTabbedMDI* GetActiveTabbedMDI() override { return nullptr; }
     void ActivateTabGroupOf(CDocument*) override {}
     bool ActivateDocument(CDocument*) override { return false; }
-    void RedrawTabs(CFileTabbedMDI*) override {}
-    CSplitView* CreateSplitView(CDocument*) override { return nullptr; }
     bool IsSnippetDocument(const CDocument*) override { return false; }
     void SetStatusText(int, const QString&) override {}
     bool IsThemed() override { return false; }

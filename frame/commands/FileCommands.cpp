@@ -79,7 +79,7 @@ int OpenHeaderOrSource(const CommandViews& views, DocumentManager& docs)
 // A hex view holds its file open read-only: it opens it again for writing, at the same place.
 void ReopenHexViewWritable(CDocument& doc)
 {
-    CSplitView* split = doc.IsHexMode() ? doc.GetSplitView(0) : nullptr;
+    CSplitView* split = doc.IsHexMode() ? CSplitView::Of(&doc, 0) : nullptr;
     CHexEditView* hex = split != nullptr ? split->FindHexView() : nullptr;
     if (hex == nullptr || !hex->IsReadOnly() || hex->GetModifiedStatus())
         return;

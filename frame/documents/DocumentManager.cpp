@@ -91,13 +91,13 @@ void DocumentManager::Delete(CDocument* doc)
 
 CTextEditView* DocumentManager::TextViewOf(const CDocument* doc) const
 {
-    const CSplitView* split = doc != nullptr ? doc->GetSplitView(0) : nullptr;
+    const CSplitView* split = doc != nullptr ? CSplitView::Of(doc, 0) : nullptr;
     return split != nullptr ? split->GetTextView() : nullptr;
 }
 
 CHexEditView* DocumentManager::HexViewOf(const CDocument* doc) const
 {
-    const CSplitView* split = doc != nullptr ? doc->GetSplitView(0) : nullptr;
+    const CSplitView* split = doc != nullptr ? CSplitView::Of(doc, 0) : nullptr;
     return split != nullptr ? split->FindHexView() : nullptr;
 }
 

@@ -44,7 +44,7 @@ Platform::HexControl* ActiveHexControl(IFrameHost& frame)
     const CDocument* doc = frame.GetActiveDocument();
     if (doc == nullptr || !doc->IsHexMode())
         return nullptr;
-    const CSplitView* split = doc->GetSplitView(0);
+    const CSplitView* split = CSplitView::Of(doc, 0);
     return split != nullptr && split->ShownView() == CSplitView::HexKind ? split->FindHexView() : nullptr;
 }
 

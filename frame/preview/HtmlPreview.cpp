@@ -49,7 +49,7 @@ CMyWebView* PreviewPane(CSplitView& page)
 
 CMyWebView* ShownPreview(CDocument* doc)
 {
-    CSplitView* page = doc != nullptr ? doc->GetSplitView(0) : nullptr;
+    CSplitView* page = doc != nullptr ? CSplitView::Of(doc, 0) : nullptr;
     if (page == nullptr || page->ShownView() != CSplitView::PreviewKind)
         return nullptr;
     return qobject_cast<CMyWebView*>(page->GetWebView());
@@ -57,7 +57,7 @@ CMyWebView* ShownPreview(CDocument* doc)
 
 int ShowHtmlPreview(CDocument& doc)
 {
-    CSplitView* page = doc.GetSplitView(0);
+    CSplitView* page = CSplitView::Of(&doc, 0);
     if (page == nullptr || doc.IsHexMode())
         return 1;
     if (page->ShownView() == CSplitView::PreviewKind) {
@@ -90,7 +90,7 @@ QString PreviewTitle(CDocument* doc)
 void UpdatePreviewTabTitle(CDocument* doc)
 {
     // The main window that holds the document's page.
-    const CSplitView* page = doc != nullptr ? doc->GetSplitView(0) : nullptr;
+    const CSplitView* page = doc != nullptr ? CSplitView::Of(doc, 0) : nullptr;
     if (auto* frame = page != nullptr ? dynamic_cast<IFrameHost*>(page->window()) : nullptr)
         frame->UpdateTabTitle(doc);
 }

@@ -57,8 +57,8 @@ protected:
 
 } // namespace
 
-CSplitView::CSplitView(CDocument* doc, QWidget* parent)
-    : QWidget(parent), m_doc(doc), m_splitter(new SplitBar(this)), m_stack(new QStackedWidget(m_splitter))
+CSplitView::CSplitView(CDocument* doc, QWidget* parent, int index)
+    : QWidget(parent), m_doc(doc), m_index(index), m_splitter(new SplitBar(this)), m_stack(new QStackedWidget(m_splitter))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -68,6 +68,8 @@ CSplitView::CSplitView(CDocument* doc, QWidget* parent)
     m_text->Create();
     m_stack->addWidget(m_text);
     SetView(TextKind);
+    if (doc != nullptr)
+        doc->AddView(this);
 }
 
 CSplitView::~CSplitView()
@@ -77,11 +79,26 @@ CSplitView::~CSplitView()
     delete m_text.data();
     delete m_hex.data();
     delete m_preview.data();
-    // The document outlives its split views and forgets them as they go.
-    for (int index : {0, 1}) {
-        if (m_doc != nullptr && m_doc->GetSplitView(index) == this)
-            m_doc->SetSplitView(index, nullptr);
+    if (m_doc != nullptr)
+        m_doc->RemoveView(this);
+}
+
+CSplitView* CSplitView::Of(const CDocument* doc, int index)
+{
+    if (doc == nullptr)
+        return nullptr;
+    for (IDocumentWatcher* watcher : doc->Views()) {
+        auto* split = dynamic_cast<CSplitView*>(watcher);
+        if (split != nullptr && split->m_index == index)
+            return split;
     }
+    return nullptr;
+}
+
+void CSplitView::OnDocumentDetached(CDocument* doc)
+{
+    if (m_doc == doc)
+        m_doc = nullptr;
 }
 
 CHexEditView* CSplitView::GetHexView()
@@ -182,15 +199,14 @@ void CSplitView::CloseSecond()
 
 void CSplitView::SplitDocument(CDocument& doc, int kind)
 {
-    CSplitView* first = doc.GetSplitView(0);
+    CSplitView* first = Of(&doc, 0);
     if (first == nullptr || doc.IsHexMode())
         return;
     first->CloseSecond();
     doc.m_splitType = NotSplit;
     if (kind != SplitBelow && kind != SplitRight)
         return;
-    auto* second = new CSplitView(&doc);
-    doc.SetSplitView(1, second);
+    auto* second = new CSplitView(&doc, nullptr, 1);
     first->DockSecond(second, kind);
     second->InitTextView(doc, 1);
     doc.m_splitType = kind;

@@ -2,6 +2,7 @@
 // half of a split text view.
 #pragma once
 
+#include "core/document/DocumentObserver.h"
 #include "core/textview/TextEditView.h"
 #include "editing/hex/HexEditView.h"
 
@@ -12,15 +13,20 @@ class CDocument;
 class QSplitter;
 class QStackedWidget;
 
-class CSplitView : public QWidget {
+// It watches its document: a split view closes over a document that is gone.
+class CSplitView : public QWidget, public IDocumentWatcher {
     Q_OBJECT
 public:
     enum ViewKind { TextKind = 0, HexKind = 1, PreviewKind = 2 };
     // How a document is split: none, the second half below, or at the right.
     enum SplitKind { NotSplit = 0, SplitBelow = 1, SplitRight = 2 };
 
-    explicit CSplitView(CDocument* doc, QWidget* parent = nullptr);
+    // The first (index 0) or the second half (1) of the document's page.
+    explicit CSplitView(CDocument* doc, QWidget* parent = nullptr, int index = 0);
     ~CSplitView() override;
+
+    // The document's split view of the index, found among those watching it; null when it has none.
+    static CSplitView* Of(const CDocument* doc, int index = 0);
 
     CDocument* GetDocument() const { return m_doc; }
     CTextEditView* GetTextView() const { return m_text; }
@@ -51,8 +57,12 @@ public:
     // Splits the document's text view below (1) or at the right (2), or removes its split (0).
     static void SplitDocument(CDocument& doc, int kind);
 
+    void OnDocumentAttached(CDocument* doc) override { m_doc = doc; }
+    void OnDocumentDetached(CDocument* doc) override;
+
 private:
     CDocument* m_doc;
+    const int m_index;
     QSplitter* m_splitter;
     QStackedWidget* m_stack;
     QPointer<CTextEditView> m_text;

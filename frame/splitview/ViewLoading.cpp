@@ -13,7 +13,7 @@
 
 bool LoadTextView(CDocument& doc, const QString& charset)
 {
-    CSplitView* split = doc.GetSplitView(0);
+    CSplitView* split = CSplitView::Of(&doc, 0);
     if (split == nullptr)
         return false;
     const bool wasHex = doc.IsHexMode();
@@ -37,7 +37,7 @@ bool LoadTextView(CDocument& doc, const QString& charset)
 
 bool LoadHexView(CDocument& doc)
 {
-    CSplitView* split = doc.GetSplitView(0);
+    CSplitView* split = CSplitView::Of(&doc, 0);
     if (split == nullptr)
         return false;
     const bool wasHex = doc.IsHexMode();
@@ -68,7 +68,7 @@ bool LoadHexView(CDocument& doc)
 
 void SwitchHexMode(CDocument& doc, bool toHex, const HexSwitchHost& host)
 {
-    CSplitView* split = doc.GetSplitView(0);
+    CSplitView* split = CSplitView::Of(&doc, 0);
     if (split == nullptr || doc.IsHexMode() == toHex || split->ShownView() == CSplitView::PreviewKind)
         return;
     doc.SaveViewState();

@@ -24,7 +24,7 @@ CSplitView* CFileTabbedMDI::AddMDIChild(CSplitView* view, const QString& text)
 {
     CDocument* doc = view->GetDocument();
     if (doc != nullptr)
-        doc->SetTabGroup(this);
+        m_area->Watch(*doc);
     // The document is known to the tab before the tab is selected.
     const bool blocked = m_tab->blockSignals(true);
     const int index = m_tab->AddTabPage(view, text);

@@ -21,7 +21,11 @@ TabGroupArea::TabGroupArea(TabGroupHost host, QWidget* parent)
     m_active = m_main;
 }
 
-TabGroupArea::~TabGroupArea() = default;
+TabGroupArea::~TabGroupArea()
+{
+    while (!m_watched.empty())
+        m_watched.back()->RemoveView(this);
+}
 
 CFileTabbedMDI* TabGroupArea::NewGroup()
 {
@@ -110,7 +114,7 @@ void TabGroupArea::CloseDocument(CDocument* doc)
         return;
     m_active = group;
     QWidget* page = group->GetTab()->RemoveTabPage(group->GetTab()->FindDocumentTab(doc));
-    doc->SetTabGroup(nullptr);
+    doc->RemoveView(this);
     delete page;
     CFileTabbedMDI* wasActive = m_active;
     MergeTabGroups();
@@ -209,6 +213,27 @@ void TabGroupArea::RedrawTabs(CFileTabbedMDI* group)
         if (each != nullptr && (group == nullptr || group == each))
             each->GetTab()->RefreshTabLook();
     }
+}
+
+void TabGroupArea::Watch(CDocument& doc)
+{
+    doc.AddView(this);
+}
+
+void TabGroupArea::OnDocumentAttached(CDocument* doc)
+{
+    m_watched.push_back(doc);
+}
+
+void TabGroupArea::OnDocumentDetached(CDocument* doc)
+{
+    std::erase(m_watched, doc);
+}
+
+void TabGroupArea::OnDocumentChanged(CDocument* doc, DocumentChange)
+{
+    if (CFileTabbedMDI* group = GroupOf(doc))
+        RedrawTabs(group);
 }
 
 void TabGroupArea::OnTabSelected(CFileTabbedMDI* group, int index)

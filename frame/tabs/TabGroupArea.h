@@ -1,6 +1,7 @@
 // The main window's document area: one tab group, or two side by side or one above the other.
 #pragma once
 
+#include "core/document/DocumentObserver.h"
 #include "frame/tabs/TabGroupHost.h"
 
 #include <QPointer>
@@ -13,7 +14,8 @@ class CFileTabbedMDI;
 class CSplitView;
 class QSplitter;
 
-class TabGroupArea : public QWidget {
+// It watches the documents it shows: a change of state repaints the document's tabs.
+class TabGroupArea : public QWidget, public IDocumentWatcher {
     Q_OBJECT
 public:
     // Where the second group sits.
@@ -60,6 +62,12 @@ public:
     // Repaints the tabs of a group (null: both) with their documents' states.
     void RedrawTabs(CFileTabbedMDI* group);
 
+    // A group shows the document: its changes repaint the group's tabs until its tab is closed.
+    void Watch(CDocument& doc);
+    void OnDocumentAttached(CDocument* doc) override;
+    void OnDocumentDetached(CDocument* doc) override;
+    void OnDocumentChanged(CDocument* doc, DocumentChange change) override;
+
     // Called by a group's strip when a tab is selected.
     void OnTabSelected(CFileTabbedMDI* group, int index);
 
@@ -75,4 +83,5 @@ private:
     CFileTabbedMDI* m_active;
     Dock m_dock = NoSecond;
     bool m_tabsOnTop = true;
+    std::vector<CDocument*> m_watched;
 };

@@ -192,4 +192,46 @@ TEST(DocumentObserver, OneHandleReleasesEachReferenceOnce)
     EXPECT_EQ(engine.released, (std::vector<intptr_t>{engine.made - 1, engine.made}));
 }
 
+
+// A watcher that is not a view, as the tab bar and the split views are: it records each change.
+class RecordingWatcher : public IDocumentWatcher {
+public:
+    void OnDocumentAttached(CDocument*) override { log.emplace_back("attached"); }
+    void OnDocumentDetached(CDocument*) override { log.emplace_back("closed"); }
+    void OnDocumentChanged(CDocument* doc, DocumentChange change) override
+    {
+        switch (change) {
+        case DocumentChange::Modified:
+            log.push_back(doc->IsModified() ? "modified" : "unmodified");
+            break;
+        case DocumentChange::ReadOnly:
+            log.push_back(doc->IsReadOnly() ? "read-only" : "writable");
+            break;
+        case DocumentChange::Renamed:
+            log.push_back("renamed " + doc->GetPathName().toStdString());
+            break;
+        }
+    }
+    std::vector<std::string> log;
+};
+
+TEST(DocumentObserver, AWatcherSeesEachChangeOnceAndTheClose)
+{
+    std::vector<std::string> viewLog;
+    RecordingWatcher watcher;
+    RecordingView view(viewLog, "view");
+    auto doc = std::make_unique<CDocument>(DocSaved, QStringLiteral("/d/old.txt"), true);
+    doc->SetTextView(0, &view);
+    doc->AddView(&watcher);
+    doc->SetPathName(QStringLiteral("/d/new.txt"));
+    doc->SetReadOnly(true);
+    doc->SetModified(true);
+    doc->SetLexer(nullptr); // a view's affair only
+    doc.reset();
+    const std::vector<std::string> expected = {"attached", "renamed /d/new.txt", "read-only", "modified", "closed"};
+    EXPECT_EQ(watcher.log, expected);
+    EXPECT_EQ(viewLog, (std::vector<std::string>{"view: attached to /d/old.txt", "view: read-only", "view: lexer",
+                                                 "view: detached from /d/new.txt"}));
+}
+
 } // namespace

@@ -43,7 +43,7 @@ TEST_F(EditingToolCommands, CopyAsFollowsTheModeOfTheDocument)
 
     Trigger(HexMode);
     ASSERT_TRUE(doc->IsHexMode());
-    CHexEditView* hex = doc->GetSplitView(0)->FindHexView();
+    CHexEditView* hex = CSplitView::Of(doc, 0)->FindHexView();
     ASSERT_NE(hex, nullptr);
     hex->SetSel(0, 2);
     struct Case { int id; const char* contains; };

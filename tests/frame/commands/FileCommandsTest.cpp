@@ -157,7 +157,7 @@ TEST_F(FileCommands, RemoveReadOnlyLetsAHexViewWriteAtTheSamePlace)
     doc->SetReadOnly(true);
     Trigger(HexMode);
     ASSERT_TRUE(doc->IsHexMode());
-    CHexEditView* hex = doc->GetSplitView(0)->FindHexView();
+    CHexEditView* hex = CSplitView::Of(doc, 0)->FindHexView();
     ASSERT_NE(hex, nullptr);
     ASSERT_TRUE(hex->IsReadOnly());
     hex->SetCursorPos(1000);

@@ -175,7 +175,7 @@ TEST_F(FindCommands, TheToolbarFindBoxFindsItsText)
     ASSERT_TRUE(frame->OpenFile(path, CmdLinePos()));
     if (!frame->GetActiveDocument()->IsHexMode())
         Trigger(HexMode);
-    CHexEditView* hex = frame->GetActiveDocument()->GetSplitView(0)->FindHexView();
+    CHexEditView* hex = CSplitView::Of(frame->GetActiveDocument(), 0)->FindHexView();
     ASSERT_NE(hex, nullptr);
     box->setEditText(QStringLiteral("41 42"));
     Q_EMIT box->lineEdit()->returnPressed();

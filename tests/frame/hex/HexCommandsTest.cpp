@@ -44,7 +44,7 @@ protected:
         CDocument* doc = frame->GetActiveDocument();
         if (!doc->IsHexMode())
             Trigger(HexMode);
-        return doc->IsHexMode() ? doc->GetSplitView(0)->FindHexView() : nullptr;
+        return doc->IsHexMode() ? CSplitView::Of(doc, 0)->FindHexView() : nullptr;
     }
 };
 

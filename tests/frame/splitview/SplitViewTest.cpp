@@ -33,7 +33,7 @@ TEST_F(SplitViews, SplittingSharesTheTextAndKeepsItsState)
 {
     CDocument* doc = Open(QStringLiteral("split.txt"), "one\ntwo\n");
     ASSERT_NE(doc, nullptr);
-    CTextEditView* upper = doc->GetSplitView(0)->GetTextView();
+    CTextEditView* upper = CSplitView::Of(doc, 0)->GetTextView();
     upper->SetText(QStringLiteral("typed before the split"));
     doc->SetModified(true);
 
@@ -53,7 +53,7 @@ TEST_F(SplitViews, SplittingSharesTheTextAndKeepsItsState)
         Trigger(step.command);
         SCOPED_TRACE(step.kind);
         EXPECT_EQ(doc->m_splitType, step.kind);
-        CSplitView* second = doc->GetSplitView(1);
+        CSplitView* second = CSplitView::Of(doc, 1);
         EXPECT_EQ(second != nullptr, step.kind != CSplitView::NotSplit);
         EXPECT_EQ(frame->GetCommandAction(SplitHorizontally)->isChecked(), step.kind == CSplitView::SplitBelow);
         EXPECT_EQ(frame->GetCommandAction(SplitVertically)->isChecked(), step.kind == CSplitView::SplitRight);
@@ -63,7 +63,7 @@ TEST_F(SplitViews, SplittingSharesTheTextAndKeepsItsState)
         EXPECT_TRUE(upper->SendEditor(QsciScintillaBase::SCI_CANUNDO));
         if (second == nullptr)
             continue;
-        EXPECT_EQ(doc->GetSplitView(0)->GetSplitter()->orientation(), step.orientation);
+        EXPECT_EQ(CSplitView::Of(doc, 0)->GetSplitter()->orientation(), step.orientation);
         // Typing in one half shows in the other at once.
         second->GetTextView()->AppendText(QStringLiteral("+"));
         EXPECT_EQ(upper->GetTextRange(0, upper->GetLength()), second->GetTextView()->GetTextRange(0, upper->GetLength()));
@@ -79,23 +79,23 @@ TEST_F(SplitViews, ReloadingRemovesTheSplitFromTheScreenToo)
         CDocument* doc = Open(QStringLiteral("reload.txt"), "old\n");
         ASSERT_NE(doc, nullptr);
         Trigger(command);
-        ASSERT_NE(doc->GetSplitView(1), nullptr);
+        ASSERT_NE(CSplitView::Of(doc, 1), nullptr);
         TestSupport::WriteFile(doc->GetPathName(), "new\n");
-        doc->GetSplitView(1)->GetTextView()->AppendText(QStringLiteral("typed"));
+        CSplitView::Of(doc, 1)->GetTextView()->AppendText(QStringLiteral("typed"));
         doc->SetModified(true);  // Reload is offered for a modified document
         {
             TestSupport::MessageCapture discard(Platform::IdYes);
             Trigger(Reload);
         }
-        CSplitView* first = doc->GetSplitView(0);
-        EXPECT_EQ(doc->GetSplitView(1), nullptr);
+        CSplitView* first = CSplitView::Of(doc, 0);
+        EXPECT_EQ(CSplitView::Of(doc, 1), nullptr);
         EXPECT_EQ(first->GetSplitter()->count(), 1);
         EXPECT_EQ(doc->m_splitType, CSplitView::NotSplit);
         EXPECT_FALSE(frame->GetCommandAction(command)->isChecked());
         EXPECT_EQ(first->GetTextView()->GetTextRange(0, 4), QStringLiteral("new\n"));
         // The next Split splits again.
         Trigger(command);
-        EXPECT_NE(doc->GetSplitView(1), nullptr);
+        EXPECT_NE(CSplitView::Of(doc, 1), nullptr);
         EXPECT_EQ(first->GetSplitter()->count(), 2);
         TearDown();
     }
@@ -150,7 +150,7 @@ TEST_F(SplitViews, SwitchingModesAsksAndKeepsUnsavedText)
         }
         ASSERT_NE(doc, nullptr);
         const bool fromHex = c.start == TitledHex;
-        CSplitView* split = doc->GetSplitView(0);
+        CSplitView* split = CSplitView::Of(doc, 0);
         if (fromHex) {
             Trigger(HexMode);
             ASSERT_TRUE(doc->IsHexMode());

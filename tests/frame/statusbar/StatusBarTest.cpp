@@ -228,7 +228,7 @@ TEST_F(FrameStatusBar, HexClicksFlipTheOffsetFormatAndInsertMode)
 {
     CDocument* doc = Open(QStringLiteral("data.bin"), QByteArray("\x01\x02\x03", 3), OpenAsHex);
     ASSERT_NE(doc, nullptr);
-    CHexEditView* hex = doc->GetSplitView(0)->FindHexView();
+    CHexEditView* hex = CSplitView::Of(doc, 0)->FindHexView();
     ASSERT_NE(hex, nullptr);
     ServiceScope<IMainFrame> asFrame(*frame);  // the hex view writes its parts through the service
     hex->ShowInsertMode();

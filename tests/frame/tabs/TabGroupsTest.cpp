@@ -122,7 +122,7 @@ TEST_F(TabGroups, DraggingATabOntoAnotherSwapsThem)
     EXPECT_EQ(Layout(), QStringLiteral("2 1 0 @0"));
     // The pages moved with their tabs.
     CFileTab* tab = frame->TabGroups().MainGroup()->GetTab();
-    EXPECT_EQ(tab->GetView(0), static_cast<QWidget*>(tab->GetTabDocument(0)->GetSplitView(0)));
+    EXPECT_EQ(tab->GetView(0), static_cast<QWidget*>(CSplitView::Of(tab->GetTabDocument(0), 0)));
 }
 
 TEST_F(TabGroups, TabTextFollowsTheDocumentState)
