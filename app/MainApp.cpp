@@ -226,14 +226,13 @@ QString CMainApp::LoadConfig()
 {
     // A missing or corrupt file leaves the defaults; start-up goes on.
     QString failure;
-    if (Settings != nullptr)
-        Settings->LoadConfig(&failure);
+    Settings->LoadConfig(&failure);
     return failure;
 }
 
 bool CMainApp::AllowMultiInstance() const
 {
-    return Settings != nullptr && Settings->allowMultiInstance;
+    return Settings->allowMultiInstance;
 }
 
 void CMainApp::StartUpdateCheck()
@@ -243,7 +242,7 @@ void CMainApp::StartUpdateCheck()
 
 bool CMainApp::AutoCheckUpdate() const
 {
-    return Settings != nullptr && Settings->autoCheckUpdate;
+    return Settings->autoCheckUpdate;
 }
 
 void CMainApp::LoadFirstInstanceSettings(const QString& configFailure)
@@ -253,11 +252,9 @@ void CMainApp::LoadFirstInstanceSettings(const QString& configFailure)
     if (!configFailure.isEmpty())
         ShowMessageText(MessageError, configFailure);
     // The frame's saved placement and recent files are loaded here once the frame is built.
-    if (Settings) {
-        Settings->LoadLexers();
-        Settings->SetTheme(Settings->theme);
-        Settings->NumberLineMarkers();
-    }
+    Settings->LoadLexers();
+    Settings->SetTheme(Settings->theme);
+    Settings->NumberLineMarkers();
 }
 
 void CMainApp::LoadCompletionWords()

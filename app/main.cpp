@@ -6,7 +6,6 @@
 
 #include <QApplication>
 
-#include <memory>
 #include <vector>
 
 int main(int argc, char* argv[])
@@ -29,14 +28,9 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Quilldex"));
     QApplication::setOrganizationName(QStringLiteral("Quilldex"));
     CreateCharsetTable();
-    // The settings with their defaults; "config.xml" is read during start-up.
-    const auto settings = std::make_unique<AppSettings>();
-    Settings = settings.get();
-    int exitCode = 0;
-    {
-        CMainApp mainApp(afterOptions);
-        exitCode = mainApp.Run();
-    }
-    Settings = nullptr;
-    return exitCode;
+    // Until here reads get the defaults stand-in; "config.xml" is read into these during start-up.
+    AppSettings settings;
+    const SettingsScope installed(settings);
+    CMainApp mainApp(afterOptions);
+    return mainApp.Run();
 }

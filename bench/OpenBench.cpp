@@ -33,7 +33,7 @@ CMainFrame& Frame()
         settings.LoadLexers();
         // The file is text: the 50 MiB default would send it to the hex view.
         settings.hexFileSize = 200;
-        Settings = &settings;
+        Settings.Install(&settings);
         auto* made = new CMainFrame;
         made->SetRegistryPath(Bench::ScratchFolder() + "/registry.ini");
         made->SetNewUntitledAtStart(false);

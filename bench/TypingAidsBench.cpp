@@ -84,7 +84,7 @@ struct AllAids {
         settings.autoCompWordIncDocWords = true;
         if (!spelling.Init())
             qFatal("no en_US dictionary");
-        Settings = &settings;
+        Settings.Install(&settings);
         Services::Install(static_cast<ITypingAids*>(&typing));
         Services::Install(static_cast<ISpellChecker*>(&spelling));
         Services::Install(static_cast<IChangeBar*>(&changeBar));
@@ -93,7 +93,7 @@ struct AllAids {
     ~AllAids()
     {
         Services::ResetAll();
-        Settings = nullptr;
+        Settings.Install(nullptr);
     }
 };
 

@@ -154,7 +154,7 @@ CMainFrame::CMainFrame()
     // Every file is loaded through the hidden view, which the main window holds.
     CreateHiddenTextView(this);
     // Controls read the skin's colours when they are made.
-    SetTheme(Settings != nullptr ? Settings->skin : SkinOlive);
+    SetTheme(Settings->skin);
     setWindowTitle(QStringLiteral("Quilldex"));
     resize(1000, 700);
     setAcceptDrops(true);
@@ -181,16 +181,14 @@ CMainFrame::CMainFrame()
         DecorateCommandAction(action);
     m_menuIcons = std::make_unique<MenuIcons>(*m_actions);
     m_controlTip = new CMyToolTip(this);
-    if (Settings == nullptr || Settings->showCtrlTooltip)
+    if (Settings->showCtrlTooltip)
         m_controlTip->Create();
     m_toolbars = new MainToolBars(this, *m_actions);
     m_toolbars->SetFindBoxFactory([this](QWidget* parent) { return MakeToolbarFindBox(*this, parent); });
-    m_toolbars->SetupToolBar(Settings != nullptr ? Settings->toolbarText : QString());
-    if (Settings != nullptr) {
-        // The menu gives new tools their ids first, so that their buttons find them.
-        BuildToolsMenu(*menuBar(), *m_actions, *m_menuIcons, Settings->externalTools);
-        m_toolbars->SetupExternalToolsToolbar(Settings->externalTools);
-    }
+    m_toolbars->SetupToolBar(Settings->toolbarText);
+    // The menu gives new tools their ids first, so that their buttons find them.
+    BuildToolsMenu(*menuBar(), *m_actions, *m_menuIcons, Settings->externalTools);
+    m_toolbars->SetupExternalToolsToolbar(Settings->externalTools);
     RegisterToolbarCommands(m_router, *m_toolbars);
     SetupHtmlToolbars(*m_toolbars, *m_actions, [this] { return GetActiveDocument(); });
     m_shortcuts = new ShortcutBinding(this, *m_actions);
@@ -291,7 +289,7 @@ void CMainFrame::RegisterHandlers()
     RegisterFileCommands(m_router, views, *m_docs);
     RegisterCursorCommands(m_router, views);
     ViewCommandHooks hooks;
-    hooks.applyBars = [this] { m_statusBar->setVisible(Settings == nullptr || Settings->showStatusbar); };
+    hooks.applyBars = [this] { m_statusBar->setVisible(Settings->showStatusbar); };
     hooks.applyViewOptions = [] {
         for (CDocument* doc : DocumentList::Instance()) {
             for (int index = 0; index < 2; ++index) {
@@ -327,10 +325,10 @@ void CMainFrame::OnInitialUpdate()
         NewFile();
     // The settings decide which bars show, not the stored dock layout.
     ApplyToolbarVisibility(*m_toolbars);
-    m_statusBar->setVisible(Settings == nullptr || Settings->showStatusbar);
+    m_statusBar->setVisible(Settings->showStatusbar);
     UpdateLocatorBar();
     show();
-    m_shortcuts->LoadFromSettings(Settings != nullptr ? Settings->keyboardText : QString());
+    m_shortcuts->LoadFromSettings(Settings->keyboardText);
     UpdateStatusBar();
     UpdateCommandStates();
     if (CTextEditView* view = GetActiveTextView())
@@ -562,18 +560,16 @@ CommandSnapshot CMainFrame::TakeCommandSnapshot()
     }
     for (const CDocument* doc : DocumentList::Instance())
         s.anyDocumentModified = s.anyDocumentModified || doc->IsModified();
-    if (Settings != nullptr) {
-        s.showMainToolbar = Settings->showMainToolbar;
-        s.showStatusBar = Settings->showStatusbar;
-        s.showLocator = Settings->showLocator;
-        s.showHtmlToolbar = Settings->showHtmlToolbar;
-        s.showWebToolbar = Settings->showWebToolbar;
-        s.showExtToolsToolbar = Settings->showExtToolsToolbar;
-        s.lockToolbar = Settings->lockToolbar;
-        s.spellCheckOn = Settings->textView.spellCheck;
-        s.whitespaceShown = Settings->textView.showSpaces;
-        s.lineEndsShown = Settings->textView.showLineEnds;
-    }
+    s.showMainToolbar = Settings->showMainToolbar;
+    s.showStatusBar = Settings->showStatusbar;
+    s.showLocator = Settings->showLocator;
+    s.showHtmlToolbar = Settings->showHtmlToolbar;
+    s.showWebToolbar = Settings->showWebToolbar;
+    s.showExtToolsToolbar = Settings->showExtToolsToolbar;
+    s.lockToolbar = Settings->lockToolbar;
+    s.spellCheckOn = Settings->textView.spellCheck;
+    s.whitespaceShown = Settings->textView.showSpaces;
+    s.lineEndsShown = Settings->textView.showLineEnds;
     // Asked only for a hex document: on X11 every look at the clipboard is a round trip.
     if (s.hasDocument && s.hexMode) {
         const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
@@ -609,15 +605,13 @@ void CMainFrame::OnHexStatusPartClick(CHexEditView& hex, int part)
 {
     if (part == StatusPosition) {
         // Offsets in hex or in decimal.
-        if (Settings != nullptr)
-            Settings->textView.hexSatusInforamtion = !Settings->textView.hexSatusInforamtion;
+        Settings->textView.hexSatusInforamtion = !Settings->textView.hexSatusInforamtion;
         hex.ShowHexCursor();
         hex.PostNotify(Platform::HexControl::NotifyCursorMoved);
     } else if (part == StatusOvertype) {
         hex.SetInsertMode(!hex.GetInsertMode());
         hex.ShowInsertMode();
-        if (Settings != nullptr)
-            Settings->hexOverstikeEditMode = !hex.GetInsertMode();
+        Settings->hexOverstikeEditMode = !hex.GetInsertMode();
     }
 }
 
@@ -824,7 +818,7 @@ void CMainFrame::OnClose()
     if (CProgressDlg* progress = CProgressDlg::GetCurrent())
         progress->Finish();
     BackgroundWork::Instance().StopAll(kWorkerStopMs);
-    if (Settings != nullptr && !Settings->SaveConfig())
+    if (!Settings->SaveConfig())
         LogA(2, "Cannot write config.xml");
     SaveRegistrySettings();
     m_docs->ReleaseAll();

@@ -113,9 +113,9 @@ QString CFileDialog::InitialDir(const QString& folder) const
 {
     if (!folder.isEmpty())
         return folder;
-    if (m_documentMode && Settings != nullptr && Settings->dirFollowCurDoc)
+    if (m_documentMode && Settings->dirFollowCurDoc)
         return ActiveDocumentFolder();
-    return Settings == nullptr ? QString() : Settings->GetLastFolder();
+    return Settings->GetLastFolder();
 }
 
 bool CFileDialog::Run(const QString& folder)
@@ -127,7 +127,7 @@ bool CFileDialog::Run(const QString& folder)
     const int result = runner ? runner(*m_dialog) : m_dialog->exec();
     if (result != QDialog::Accepted)
         return false;
-    if (folder.isEmpty() && Settings != nullptr)
+    if (folder.isEmpty())
         Settings->SetLastFolder(m_dialog->directory().absolutePath());
     return true;
 }

@@ -9,8 +9,6 @@
 #include <QFileInfo>
 #include <tinyxml.h>
 
-AppSettings* Settings = nullptr;
-
 namespace {
 
 const char* kRoot = "Configurations";

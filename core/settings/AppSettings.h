@@ -1,6 +1,7 @@
 // The one process-wide settings object: every option and list of the program, loaded from and saved to "config.xml".
 #pragma once
 
+#include "core/settings/CurrentSettings.h"
 #include "core/settings/SettingsExplorer.h"
 #include "core/settings/SettingsExternalTool.h"
 #include "core/settings/SettingsFtp.h"
@@ -185,5 +186,3 @@ private:
 // The text with every "%AppPath%" replaced by the program folder.
 QString ExpandAppPath(QString text);
 
-// The process-wide settings object; created with its defaults at start-up, before "config.xml" is read.
-extern AppSettings* Settings;

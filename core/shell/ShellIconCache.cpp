@@ -206,8 +206,8 @@ FileIconItem::FileIconItem(const QString& itemPath, int itemKind, bool itemBackg
 
 void FileIconItem::FetchIcon(bool openFolder, bool linkOverlay, bool useAttributes)
 {
-    const bool useSysFileIcon = Settings != nullptr && Settings->useSysFileIcon;
-    const bool useOverlayIcon = Settings != nullptr && Settings->useOverlayIcon;
+    const bool useSysFileIcon = Settings->useSysFileIcon;
+    const bool useOverlayIcon = Settings->useOverlayIcon;
     Cache& cache = TheCache();
     bool usedCache = false;
     if (useSysFileIcon) {

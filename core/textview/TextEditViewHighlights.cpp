@@ -335,8 +335,7 @@ MarkOptions LineMarkerOptions(const LineMarkerItem& item)
 
 const std::vector<LineMarkerItem>& LineMarkerItems()
 {
-    static const std::vector<LineMarkerItem> none;
-    return Settings != nullptr ? Settings->lineMarkers : none;
+    return Settings->lineMarkers;
 }
 
 } // namespace

@@ -19,8 +19,7 @@ bool CTextEditView::ShowLastFoldLine() const
 
 const TextViewSettings& CTextEditView::ViewSettings()
 {
-    static const TextViewSettings defaults;
-    return Settings != nullptr ? Settings->textView : defaults;
+    return Settings->textView;
 }
 
 QByteArray CTextEditView::WordChars()
@@ -30,7 +29,7 @@ QByteArray CTextEditView::WordChars()
 
 bool CTextEditView::ShowContextButton()
 {
-    return Settings == nullptr || Settings->showCtxButton;
+    return Settings->showCtxButton;
 }
 
 MarkOptions CTextEditView::InstantHighlightOptions()
@@ -61,11 +60,11 @@ void CTextEditView::ApplyViewOptions()
 
 int CDocument::NewDocLineFeed()
 {
-    return Settings != nullptr ? Settings->newDoc.newDocLineFeed : 0;
+    return Settings->newDoc.newDocLineFeed;
 }
 
 QString CDocument::NewDocEncoding()
 {
-    return Settings != nullptr ? Settings->newDoc.newDocEncoding : QString();
+    return Settings->newDoc.newDocEncoding;
 }
 

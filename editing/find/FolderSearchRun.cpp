@@ -39,7 +39,7 @@ int RunFolderSearch(const FindOptions& options)
     frame.NotifyPanel(PanelFindResult, NotifyClearResults, nullptr, 1);
     frame.NotifyPanel(PanelFindResult, NotifySearchFinished, reinterpret_cast<CDocument*>(const_cast<FindOptions*>(&options)), 0);
     const std::map<QString, QByteArray> open = SnapshotOpenDocuments();
-    const long long maxSize = (Settings != nullptr ? Settings->folderSearch : FolderSearchLimits()).MaxFileSizeBytes();
+    const long long maxSize = Settings->folderSearch.MaxFileSizeBytes();
     int total = 0;
     int skipped = 0;
     QString error;

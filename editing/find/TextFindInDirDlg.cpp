@@ -30,10 +30,8 @@ void CTextFindInDirDlg::AddPageRows(QGridLayout& grid, int& row)
                                 IdBrowse, QStringLiteral("..."));
     m_filterCombo = AddComboRow(grid, row, QStringLiteral("File Type:"), IdFilterCombo, CMyComboBox::HistoryCompletion,
                                 IdFilterMenu, QStringLiteral("=>"));
-    if (Settings != nullptr) {
-        m_folderCombo->SetHistory(&Settings->searchHistory.dirs);
-        m_filterCombo->SetHistory(&Settings->searchHistory.filters);
-    }
+    m_folderCombo->SetHistory(&Settings->searchHistory.dirs);
+    m_filterCombo->SetHistory(&Settings->searchHistory.filters);
 
     const std::pair<int, const char*> boxes[] = {
         {IdIncludeSubDirs, "Include Sub Directories"}, {IdCurrentFileDir, "Current File Directory"}, {IdProjectDir, "Project Directory"}};

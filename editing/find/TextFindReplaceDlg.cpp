@@ -149,8 +149,7 @@ void CTextFindReplaceDlg::CreateControls()
     int row = 0;
     m_findCombo = AddComboRow(*grid, row, QStringLiteral("Find what:"), IdFindCombo, CMyComboBox::HistoryCompletion,
                               IdFindRegexMenu, QStringLiteral("=>"));
-    if (Settings != nullptr)
-        m_findCombo->SetHistory(&Settings->searchHistory.findStrings);
+    m_findCombo->SetHistory(&Settings->searchHistory.findStrings);
     // What the user types or picks is the find text at once, so other controls keep it.
     connect(m_findCombo, &QComboBox::editTextChanged, this, [this](const QString& text) {
         if (!m_updating && !m_advanced)
@@ -159,8 +158,7 @@ void CTextFindReplaceDlg::CreateControls()
     if (HasReplace()) {
         m_replaceCombo = AddComboRow(*grid, row, QStringLiteral("Replace with:"), IdReplaceCombo,
                                      CMyComboBox::HistoryCompletion, IdReplaceRegexMenu, QStringLiteral("=>"));
-        if (Settings != nullptr)
-            m_replaceCombo->SetHistory(&Settings->searchHistory.replaceStrings);
+        m_replaceCombo->SetHistory(&Settings->searchHistory.replaceStrings);
     }
     AddPageRows(*grid, row);
 

@@ -15,8 +15,7 @@ CToolbarFindCombo::CToolbarFindCombo(PageSource findPage, HexFind hexFind, QWidg
     : CMyThemeComboBox(parent), m_findPage(std::move(findPage)), m_hexFind(std::move(hexFind))
 {
     Create(parent);
-    if (Settings != nullptr)
-        SetHistory(&Settings->searchHistory.findStrings);
+    SetHistory(&Settings->searchHistory.findStrings);
     if (lineEdit() != nullptr)
         connect(lineEdit(), &QLineEdit::returnPressed, this, [this] { FindText(true); });
     connect(this, qOverload<int>(&QComboBox::activated), this, [this](int index) { FindText(false, index); });

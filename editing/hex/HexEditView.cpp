@@ -123,21 +123,21 @@ void CHexEditView::ApplySettings(const CStyleList& styles)
             font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
         SetFont(font);
     }
-    const bool lowerCase = Settings && Settings->textView.lowercaseHex;
-    const bool decimal = Settings && Settings->textView.decimalOffset;
+    const bool lowerCase = Settings->textView.lowercaseHex;
+    const bool decimal = Settings->textView.decimalOffset;
     SetStyle(StyleLowerCase, lowerCase ? StyleLowerCase : 0);
     SetStyle(StyleDecimalOffsets, decimal ? StyleDecimalOffsets : 0);
-    SetLogicalWidth(Settings ? Settings->textView.hexColumn : 16);
+    SetLogicalWidth(Settings->textView.hexColumn);
     ShowHexCursor();
     PostNotify(NotifyCursorMoved);
-    SetInsertMode(!(Settings ? Settings->hexOverstikeEditMode : true));
+    SetInsertMode(!Settings->hexOverstikeEditMode);
     ShowInsertMode();
     viewport()->repaint();
 }
 
 void CHexEditView::UpdateStatus(const Platform::HexNotification& state)
 {
-    const bool inHex = !Settings || Settings->textView.hexSatusInforamtion;
+    const bool inHex = Settings->textView.hexSatusInforamtion;
     const auto number = [inHex](quint64 value) {
         return inHex ? HexNumber(value, 8) : QStringLiteral("%1").arg(value, 10, 10, QLatin1Char('0'));
     };

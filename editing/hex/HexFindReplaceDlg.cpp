@@ -37,10 +37,8 @@ CHexFindReplaceDlg::CHexFindReplaceDlg(int resourceId, bool replacePage, ActiveH
     : CBannerDialog(resourceId, parent), m_replacePage(replacePage), m_activeView(std::move(activeView)),
       m_notice(&CInformationDlg::ShowNotice)
 {
-    if (Settings != nullptr) {
-        State().matchCase = Settings->hexSearch.matchCase;
-        State().dataType = Settings->hexSearch.searchType ? 1 : 0;
-    }
+    State().matchCase = Settings->hexSearch.matchCase;
+    State().dataType = Settings->hexSearch.searchType ? 1 : 0;
 }
 
 void CHexFindReplaceDlg::AddButton(QVBoxLayout& column, int id, const QString& text, int icon)
@@ -88,11 +86,11 @@ void CHexFindReplaceDlg::CreateControls()
         grid->addWidget(combo, row, 1);
         return combo;
     };
-    SearchHistory* history = Settings != nullptr ? &Settings->searchHistory : nullptr;
-    m_findCombo = addCombo(0, QStringLiteral("&Find What:"), 0, IdFindCombo, history ? &history->hexFindStrings : nullptr);
+    SearchHistory* history = &Settings->searchHistory;
+    m_findCombo = addCombo(0, QStringLiteral("&Find What:"), 0, IdFindCombo, &history->hexFindStrings);
     if (m_replacePage) {
         m_replaceCombo = addCombo(1, QStringLiteral("&Replace With:"), IdReplaceLabel, IdReplaceCombo,
-                                  history ? &history->hexReplaceStrings : nullptr);
+                                  &history->hexReplaceStrings);
     }
     auto* matchCase = new QCheckBox(QStringLiteral("&Match Case"), this);
     Win32xx::SetDlgCtrlID(matchCase, IdMatchCase);
@@ -207,8 +205,7 @@ bool CHexFindReplaceDlg::OnCommand(int id, int code)
     switch (id) {
     case IdMatchCase:
         state.matchCase = IsChecked(id);
-        if (Settings != nullptr)
-            Settings->hexSearch.matchCase = state.matchCase;
+        Settings->hexSearch.matchCase = state.matchCase;
         return true;
     case IdInSelection:
         state.inSelection = IsChecked(id);
@@ -219,8 +216,7 @@ bool CHexFindReplaceDlg::OnCommand(int id, int code)
     case IdHex:
     case IdString:
         state.dataType = IsChecked(IdHex) ? 0 : 1;
-        if (Settings != nullptr)
-            Settings->hexSearch.searchType = state.dataType != 0;
+        Settings->hexSearch.searchType = state.dataType != 0;
         if (QWidget* box = GetDlgItem(IdMatchCase))
             box->setEnabled(state.dataType != 0);
         return true;

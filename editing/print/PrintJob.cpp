@@ -72,8 +72,7 @@ QPrinter& CPrintJob::SessionPrinter()
 
 bool CPrintJob::PrintDocument(CTextEditView& view, bool showDialog)
 {
-    static PrintSettings defaults;
-    PrintSettings& settings = Settings != nullptr ? Settings->print : defaults;
+    PrintSettings& settings = Settings->print;
     const CDocument* doc = view.GetDocument();
     settings.printingPath = doc != nullptr ? doc->GetPathName() : QString();
     m_pageCount = 0;
@@ -121,7 +120,7 @@ bool CPrintJob::PrintDocument(CTextEditView& view, bool showDialog)
         print.SetMarginTypeN(0, Sci::SC_MARGIN_NUMBER);
         print.SetMarginWidthN(0, 1);
     }
-    const int wrapSymPos = Settings != nullptr ? Settings->textView.wrapSymPos : 1;
+    const int wrapSymPos = Settings->textView.wrapSymPos;
     if (!settings.printLineWrap)
         print.SetWrapVisualFlags(0);
     else if (wrapSymPos == 0)

@@ -68,7 +68,7 @@ bool CSpellChecker::IsMisspelt(const QString& word)
 
 bool CSpellChecker::IsCheckingOn()
 {
-    return Settings != nullptr && Settings->textView.spellCheck;
+    return Settings->textView.spellCheck;
 }
 
 void CSpellChecker::CheckVisibleText(CTextEditView* view, bool on)

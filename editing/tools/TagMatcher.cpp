@@ -225,7 +225,7 @@ void CTagMatcher::Update(CTextEditView* view)
     if (match.closeStart >= 0 && match.closeEnd >= 0)
         view->Calls().IndicatorFillRange(match.closeStart, match.closeEnd - match.closeStart + 1);
     view->Calls().IndicatorFillRange(match.openStart, match.openNameEnd - match.openStart + 1);
-    const bool guides = Settings == nullptr || Settings->textView.showIndentGuid;
+    const bool guides = Settings->textView.showIndentGuid;
     const sptr_t openLine = view->LineFromPosition(match.openStart);
     if (guides && match.closeStart >= 0 && openLine != view->LineFromPosition(match.closeStart)) {
         view->Calls().BraceHighlight(match.openStart, match.closeEnd);

@@ -5,6 +5,5 @@
 
 const AppSettings& TypingSettings()
 {
-    static const AppSettings defaults;
-    return Settings != nullptr ? *Settings : defaults;
+    return *Settings;
 }

@@ -58,8 +58,7 @@ void RegisterViewCommands(CommandRouter& router, const CommandViews& views, View
     };
     const auto flip = [on, hooks](int id, bool AppSettings::*setting) {
         on(id, [hooks, setting] {
-            if (Settings != nullptr)
-                Settings->*setting = !(Settings->*setting);
+            Settings->*setting = !(Settings->*setting);
             RunHook(hooks.applyBars);
             return 1;
         });
@@ -67,8 +66,6 @@ void RegisterViewCommands(CommandRouter& router, const CommandViews& views, View
     // The toolbar toggles belong to the toolbars (frame/toolbars).
     flip(ShowStatusBar, &AppSettings::showStatusbar);
     on(ShowLocatorBar, [hooks] {
-        if (Settings == nullptr)
-            return 1;
         Settings->showLocator = !Settings->showLocator;
         if (hooks.showLocator)
             hooks.showLocator(Settings->showLocator);
@@ -78,8 +75,6 @@ void RegisterViewCommands(CommandRouter& router, const CommandViews& views, View
     // The process-wide view switches, never stored.
     const auto viewSwitch = [on, hooks](int id, const std::function<void(TextViewSettings&)>& change) {
         on(id, [hooks, change] {
-            if (Settings == nullptr)
-                return 1;
             change(Settings->textView);
             RunHook(hooks.applyViewOptions);
             return 1;

@@ -195,7 +195,7 @@ int DocumentManager::OpenFile(const OpenFileRequest& request)
     bool restore = given;
     if (given) {
         doc->m_viewState = request.viewState;
-    } else if (Settings != nullptr && Settings->restoreLastPosition) {
+    } else if (Settings->restoreLastPosition) {
         if (const HistoryFile* entry = FindHistoryFile(Settings->historyFiles, path)) {
             doc->m_viewState = entry->viewState;
             restore = true;
@@ -209,12 +209,10 @@ int DocumentManager::OpenFile(const OpenFileRequest& request)
     decision.suffix = QFileInfo(path).suffix();
     decision.size = doc->GetFileSize();
     decision.nulInHead = request.mode == OpenDecide && decision.suffix.isEmpty() && HeadHoldsNul(path);
-    if (Settings != nullptr) {
-        decision.hexModeForUnknown = Settings->hexModeForUnknown;
-        decision.hexModeExceptExt = Settings->hexModeExceptExt;
-        decision.hexModeForLarge = Settings->hexModeForLarge;
-        decision.hexFileSize = Settings->hexFileSize;
-    }
+    decision.hexModeForUnknown = Settings->hexModeForUnknown;
+    decision.hexModeExceptExt = Settings->hexModeExceptExt;
+    decision.hexModeForLarge = Settings->hexModeForLarge;
+    decision.hexFileSize = Settings->hexFileSize;
     const bool loaded = ShouldOpenInHex(decision) ? LoadHexView(*doc) != nullptr : LoadTextView(*doc, request.charset);
     if (!loaded) {
         m_host.RemovePage(*doc);
@@ -225,8 +223,7 @@ int DocumentManager::OpenFile(const OpenFileRequest& request)
     m_host.AddPage(*doc);
     if (restore)
         doc->RestoreViewState(true);
-    if (Settings != nullptr)
-        Settings->SetLastFolder(QFileInfo(path).absolutePath());
+    Settings->SetLastFolder(QFileInfo(path).absolutePath());
     NotifyPanels(NotifyFileOpened, doc);
     m_recentFiles.AddToTop(path);
     return 1;
@@ -506,7 +503,7 @@ int DocumentManager::CloseDocument(CDocument* doc)
             return 0;
     }
     doc->SaveViewState();
-    if (Settings != nullptr && !doc->IsUntitled() && doc != m_snippetDoc)
+    if (!doc->IsUntitled() && doc != m_snippetDoc)
         RecordClosedFile(Settings->historyFiles, doc->GetPathName(), doc->m_viewState, Settings->mruSize);
     m_host.DocumentClosing(*doc);
     if (!doc->IsHexMode())
@@ -579,7 +576,7 @@ void DocumentManager::CheckFilesChangedOutside()
             }
         } else if (doc->GetState() == DocChanged) {
             m_keptMissing.erase(doc);
-            const bool reload = (Settings != nullptr && Settings->autoReload)
+            const bool reload = Settings->autoReload
                 || ShowMessage(MessageQuestion, "The following file is modified from outside,do you want to reload it?\n%ls",
                                qUtf16Printable(doc->GetPathName()))
                     == Platform::IdYes;
@@ -599,7 +596,7 @@ void DocumentManager::CheckFilesChangedOutside()
 
 void DocumentManager::CompareWithFile(int index)
 {
-    const QString tool = Settings != nullptr ? Settings->diffToolPath : QString();
+    const QString tool = Settings->diffToolPath;
     if (tool.isEmpty() || !QFileInfo(tool).isFile()) {
         ShowMessageText(MessageError, QStringLiteral("Can not find external compare application!"));
         return;

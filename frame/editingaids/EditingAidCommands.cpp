@@ -21,8 +21,7 @@ void RegisterEditingAidCommands(CommandRouter& router, std::function<CTextEditVi
     router.SetHandler(CommandId::WordCompletion, list(2));
     // The View menu's toggle: the marks follow at once.
     router.SetHandler(CommandId::SpellCheck, [activeView](int) {
-        if (Settings != nullptr)
-            Settings->textView.spellCheck = !Settings->textView.spellCheck;
+        Settings->textView.spellCheck = !Settings->textView.spellCheck;
         ISpellChecker& spelling = Services::SpellChecker();
         if (CTextEditView* view = activeView())
             spelling.CheckVisibleText(view, spelling.IsCheckingOn());

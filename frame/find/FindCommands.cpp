@@ -62,7 +62,7 @@ CFindResultView* TargetResultView(IFrameHost& frame)
 
 bool Docked()
 {
-    return Settings != nullptr && Settings->dockFindReplaceDlg;
+    return Settings->dockFindReplaceDlg;
 }
 
 // Shows a page of the Find Replace panel.

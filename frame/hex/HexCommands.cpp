@@ -55,7 +55,7 @@ void RegisterHexFindCommands(IFrameHost& frame)
         router.SetHandler(id, [&frame, inHexMode = std::move(inHexMode), otherwise = router.GetHandler(id),
                                panelWhenDocked](int routed) {
             // With the find pages docked, the handlers before show the hex pages in the Find Replace panel.
-            const bool docked = panelWhenDocked && Settings != nullptr && Settings->dockFindReplaceDlg;
+            const bool docked = panelWhenDocked && Settings->dockFindReplaceDlg;
             if (ActiveHexControl(frame) != nullptr && !docked)
                 inHexMode();
             else if (otherwise)

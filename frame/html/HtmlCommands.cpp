@@ -79,7 +79,7 @@ void OnBrowserMenuChoice(int choice)
     }
     CDocument* doc = ActiveDocument() ? ActiveDocument()() : nullptr;
     const auto index = static_cast<std::size_t>(choice - kFirstBrowserChoice);
-    if (doc != nullptr && Settings != nullptr && choice >= kFirstBrowserChoice && index < Settings->browsers.size())
+    if (doc != nullptr && choice >= kFirstBrowserChoice && index < Settings->browsers.size())
         PreviewInBrowser(*doc, Settings->browsers[index]);
 }
 
@@ -98,7 +98,7 @@ int OnHtmlToolbar(int id, QWidget* frame, CDocument* doc)
     if (id == CommandId::HtmlPreview)
         return ShowHtmlPreview(*doc);
     if (id == CommandId::HtmlPreviewInBrowser) {
-        if (Settings == nullptr || Settings->browsers.empty())
+        if (Settings->browsers.empty())
             ConfigureBrowsers();
         else
             PreviewInBrowser(*doc, Settings->browsers.front());
@@ -165,7 +165,7 @@ void FillHtmlDropDownMenu(int id, QMenu* menu)
         QAction* config = menu->addAction(Win32xx::LoadIconResource(313), QStringLiteral("Browser Config..."));
         QObject::connect(config, &QAction::triggered, config, [] { OnBrowserMenuChoice(kBrowserConfigChoice); });
         menu->addSeparator();
-        const std::vector<BrowserItem> browsers = Settings != nullptr ? Settings->browsers : std::vector<BrowserItem>();
+        const std::vector<BrowserItem> browsers = Settings->browsers;
         for (std::size_t i = 0; i < browsers.size(); ++i) {
             QAction* item = menu->addAction(BrowserIcon(browsers[i].browserPath), browsers[i].menuText);
             const int choice = kFirstBrowserChoice + static_cast<int>(i);

@@ -141,7 +141,7 @@ QIcon BrowserIcon(const QString& browserPath)
 
 void UpdateHtmlToolbarIcon(QAction* previewInBrowser)
 {
-    if (previewInBrowser == nullptr || Settings == nullptr || Settings->browsers.empty())
+    if (previewInBrowser == nullptr || Settings->browsers.empty())
         return;
     const QIcon icon = BrowserIcon(Settings->browsers.front().browserPath);
     if (!icon.isNull())

@@ -115,8 +115,7 @@ bool CBrowserCfgDlg::OnInitDialog()
 
 std::vector<BrowserItem>& CBrowserCfgDlg::Browsers()
 {
-    static std::vector<BrowserItem> none;
-    return Settings != nullptr ? Settings->browsers : none;
+    return Settings->browsers;
 }
 
 int CBrowserCfgDlg::Selected() const

@@ -171,7 +171,7 @@ void CSplitView::InitTextView(CDocument& doc, int splitIndex)
     }
     m_text->AttachDocument(doc, 0);
     LexerInfo* lexer = doc.GetLexer();
-    if (Settings != nullptr && Settings->noSynHilightForLarge && m_text->GetLineCount() > Settings->synHilightMaxLine)
+    if (Settings->noSynHilightForLarge && m_text->GetLineCount() > Settings->synHilightMaxLine)
         lexer = nullptr;
     doc.SetLexer(lexer);
     FileStatus status;

@@ -28,9 +28,9 @@ namespace {
 
 using namespace CommandId;
 
-bool SettingOn(bool AppSettings::*member, bool fallback)
+bool SettingOn(bool AppSettings::*member)
 {
-    return Settings != nullptr ? Settings->*member : fallback;
+    return Settings->*member;
 }
 
 QIcon FileIcon(const CDocument* doc)
@@ -96,7 +96,7 @@ void CFileTab::SetOwnerDraw(bool ownerDraw)
 
 void CFileTab::UpdatePadding()
 {
-    const bool closeBox = SettingOn(&AppSettings::tabShowCloseBtn, true);
+    const bool closeBox = SettingOn(&AppSettings::tabShowCloseBtn);
     QTabBar* bar = GetTabBar();
     // Drawn by the program, the close box sits in the tab's padding; otherwise the style draws its own.
     bar->setTabsClosable(closeBox && !IsOwnerDraw());
@@ -108,7 +108,7 @@ void CFileTab::UpdatePadding()
 QRect CFileTab::GetCloseRect(int index) const
 {
     const QRect tab = GetItemRect(index);
-    if (!SettingOn(&AppSettings::tabShowCloseBtn, true) || tab.isEmpty())
+    if (!SettingOn(&AppSettings::tabShowCloseBtn) || tab.isEmpty())
         return {};
     const int size = style()->pixelMetric(QStyle::PM_SmallIconSize) - 1;
     const int top = IsTabsAtTop() ? tab.top() + 4 : std::max(2, tab.bottom() - GetTabHeight()) + 3;
@@ -121,7 +121,7 @@ QColor CFileTab::TabTextColour(const CDocument* doc, bool selected)
         return ColorFromRef(0xFF0000);
     if (doc != nullptr && doc->IsReadOnly())
         return ColorFromRef(0x0000FF);
-    if (!selected && SettingOn(&AppSettings::tabDimInactText, true))
+    if (!selected && SettingOn(&AppSettings::tabDimInactText))
         return ColorFromRef(0xA0A0A0);
     return ColorFromRef(0x000000);
 }
@@ -129,7 +129,7 @@ QColor CFileTab::TabTextColour(const CDocument* doc, bool selected)
 void CFileTab::RefreshTabLook()
 {
     QTabBar* bar = GetTabBar();
-    const bool icons = SettingOn(&AppSettings::showTabIcon, true);
+    const bool icons = SettingOn(&AppSettings::showTabIcon);
     for (int i = 0; i < GetItemCount(); ++i) {
         const CDocument* doc = GetTabDocument(i);
         if (doc == nullptr)
@@ -145,7 +145,7 @@ void CFileTab::RefreshTabLook()
 
 void CFileTab::DrawTabIcon(int index, QPainter& painter)
 {
-    if (!SettingOn(&AppSettings::showTabIcon, true))
+    if (!SettingOn(&AppSettings::showTabIcon))
         return;
     const QIcon icon = GetTabBar()->tabIcon(index);
     if (!icon.isNull())
@@ -155,10 +155,10 @@ void CFileTab::DrawTabIcon(int index, QPainter& painter)
 void CFileTab::DrawTabText(int index, QPainter& painter)
 {
     QRect r = GetItemRect(index);
-    if (SettingOn(&AppSettings::showTabIcon, true) && !GetTabBar()->tabIcon(index).isNull())
+    if (SettingOn(&AppSettings::showTabIcon) && !GetTabBar()->tabIcon(index).isNull())
         r.setLeft(r.left() + 16);
     r.setTop(r.top() + 3);
-    const bool closeBox = SettingOn(&AppSettings::tabShowCloseBtn, true);
+    const bool closeBox = SettingOn(&AppSettings::tabShowCloseBtn);
     if (closeBox)
         r.setLeft(r.left() + 5);
     painter.save();
@@ -213,7 +213,7 @@ void CFileTab::OnTabDoubleClick(const QPoint& point)
         return;
     if (index < 0)
         host.sendCommand(New);
-    else if (SettingOn(&AppSettings::tabAllowDbClick, true))
+    else if (SettingOn(&AppSettings::tabAllowDbClick))
         host.sendCommand(Close);
 }
 
@@ -241,7 +241,7 @@ bool CFileTab::OnMouseMove(const QPoint& point, Qt::MouseButtons buttons)
 {
     m_lastPoint = point;
     if ((buttons & Qt::LeftButton) && m_dragStart >= 0 && !m_closePressed && !m_dragging &&
-        SettingOn(&AppSettings::tabAllowDrag, true) &&
+        SettingOn(&AppSettings::tabAllowDrag) &&
         (point - m_pressPoint).manhattanLength() >= QApplication::startDragDistance()) {
         m_dragging = true;
         GetTabBar()->setCursor(Qt::DragMoveCursor);
@@ -318,7 +318,7 @@ bool CFileTab::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     case QEvent::Wheel:
-        if (SettingOn(&AppSettings::tabAllowWheel, true)) {
+        if (SettingOn(&AppSettings::tabAllowWheel)) {
             // Turned towards the user: the next tab.
             m_group->GetArea()->SwitchTab(static_cast<QWheelEvent*>(event)->angleDelta().y() < 0);
             return true;
@@ -330,7 +330,7 @@ bool CFileTab::eventFilter(QObject* watched, QEvent* event)
         if (doc == nullptr)
             return true;
         Services::Frame().SetStatusText(StatusMessage, doc->GetPathName());
-        if (SettingOn(&AppSettings::showTabTooltip, true))
+        if (SettingOn(&AppSettings::showTabTooltip))
             QToolTip::showText(help->globalPos(), doc->GetPathName(), bar);
         return true;
     }

@@ -84,8 +84,6 @@ ToolContext ActiveToolContext(const CommandViews& views)
 void RegisterExternalToolCommands(CommandRouter& router, const CommandViews& views)
 {
     router.SetRangeHandler(CommandRanges::ExternalTools, [views](int id) {
-        if (Settings == nullptr)
-            return 1;
         for (const ExternalTool& tool : Settings->externalTools) {
             if (tool.id == id) {
                 StartExternalTool(tool, ActiveToolContext(views));

@@ -8,10 +8,6 @@
 
 void ApplyToolbarVisibility(MainToolBars& bars)
 {
-    if (Settings == nullptr) {
-        bars.ApplyToolbarVisibility(true, true, true, true, false);
-        return;
-    }
     bars.ApplyToolbarVisibility(Settings->showMainToolbar, Settings->showHtmlToolbar, Settings->showWebToolbar,
                                 Settings->showExtToolsToolbar, Settings->lockToolbar);
 }
@@ -27,8 +23,7 @@ void RegisterToolbarCommands(CommandRouter& router, MainToolBars& bars)
     };
     for (const auto& [id, setting] : toggles) {
         router.SetHandler(id, [&bars, setting = setting](int) {
-            if (Settings != nullptr)
-                Settings->*setting = !(Settings->*setting);
+            Settings->*setting = !(Settings->*setting);
             ApplyToolbarVisibility(bars);
             return 1;
         });

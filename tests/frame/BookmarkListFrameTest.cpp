@@ -23,7 +23,6 @@ class BookmarkListFrame : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Settings = &settings;
         QFile::copy(QStringLiteral(QUILLDEX_SOURCE_DIR "/data/config.xml"), folder.FilePath(QStringLiteral("config.xml")));
         settings.LoadConfig();
         frame = std::make_unique<CMainFrame>();
@@ -34,7 +33,6 @@ protected:
     {
         frameService.reset();
         frame.reset();
-        Settings = nullptr;
     }
     void Run(int id) { frame->OnCommand(static_cast<unsigned>(id)); }
     CBookmarkListDocker* List() { return frame->findChild<CBookmarkListDocker*>(); }
@@ -49,6 +47,7 @@ protected:
 
     TestSupport::TempAppFolder folder;
     AppSettings settings;
+    SettingsScope settingsScope{settings};
     std::unique_ptr<CMainFrame> frame;
     std::unique_ptr<ServiceScope<IMainFrame>> frameService;
 };

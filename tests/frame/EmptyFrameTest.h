@@ -14,7 +14,6 @@ class EmptyFrameTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Settings = &settings;
         frame.reset();  // one main window at a time: it holds the hidden view that loads files
         frame = std::make_unique<CMainFrame>();
         frame->SetRegistryPath(folder.FilePath(QStringLiteral("registry.ini")));
@@ -33,5 +32,6 @@ protected:
 
     TestSupport::TempAppFolder folder;
     AppSettings settings;
+    SettingsScope settingsScope{settings};
     std::unique_ptr<CMainFrame> frame;
 };

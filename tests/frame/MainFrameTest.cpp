@@ -41,7 +41,6 @@ class Frame : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Settings = &settings;
         // The shipped settings, so that closing has a file to write back.
         QFile::copy(QStringLiteral(QUILLDEX_SOURCE_DIR "/data/config.xml"), folder.FilePath(QStringLiteral("config.xml")));
         settings.LoadConfig();
@@ -61,6 +60,7 @@ protected:
 
     TestSupport::TempAppFolder folder;
     AppSettings settings;
+    SettingsScope settingsScope{settings};
     std::unique_ptr<CMainFrame> frame;
 };
 

@@ -10,7 +10,7 @@
 
 ProcessStateReset::ProcessStateReset(Platform::MessageBoxAnswerer answerer)
     : m_answerer(std::move(answerer)), m_appFolder(AppFolder), m_debugMode(DebugMode),
-      m_productVersion(ProductVersion), m_mainWindow(MainWindowHandle), m_settings(Settings),
+      m_productVersion(ProductVersion), m_mainWindow(MainWindowHandle), m_settings(Settings.Installed()),
       m_findOptions(GlobalFindOptions), m_locatorBar(&Services::LocatorBar())
 {
     Platform::SetMessageBoxAnswerer(m_answerer);
@@ -24,7 +24,8 @@ void ProcessStateReset::OnTestEnd(const ::testing::TestInfo&)
     DebugMode = m_debugMode;
     ProductVersion = m_productVersion;
     MainWindowHandle = m_mainWindow;
-    Settings = m_settings;
+    Settings.Install(m_settings);
+    Settings.ResetStandIn();
     GlobalFindOptions = m_findOptions;
     LexerMap.clear();
     if (HiddenTextView != nullptr)

@@ -120,7 +120,6 @@ protected:
     {
         for (const char* name : {"a.txt", "b.txt", "Makefile"})
             ASSERT_TRUE(TestSupport::WriteFile(m_files.FilePath(QString::fromUtf8(name)), "x"));
-        Settings = &m_settings;
         m_settings.SetLastFolder(m_elsewhere.Path());
     }
 
@@ -138,6 +137,7 @@ protected:
     TestSupport::TempAppFolder m_files;
     TestSupport::TempAppFolder m_elsewhere;
     AppSettings m_settings;
+    SettingsScope m_settingsScope{m_settings};
 };
 
 TEST_F(FileDialogFixture, OpenDialogKeepsTheControlsInOrderWithTheirIdsAndCaptions)

@@ -69,7 +69,7 @@ TEST(Services, ResetPutsEveryStandInBack)
 TEST(ProcessStateResetTest, AfterATestEveryGlobalIsAsAtTheStart)
 {
     const QString folder = AppFolder;
-    AppSettings* const settings = Settings;
+    AppSettings* const settings = Settings.Installed();
     ProcessStateReset reset([](const Platform::MessageBoxRequest&) { return static_cast<int>(Platform::IdOk); });
 
     ClosingFrame frame;
@@ -78,7 +78,7 @@ TEST(ProcessStateResetTest, AfterATestEveryGlobalIsAsAtTheStart)
     Services::Install(&frame);
     AppFolder = QStringLiteral("/elsewhere");
     DebugMode = !DebugMode;
-    Settings = &other;
+    Settings.Install(&other);
     MainWindowHandle = &window;
     GlobalFindOptions.findText = QStringLiteral("left over");
     CreateHiddenTextView();
@@ -87,7 +87,7 @@ TEST(ProcessStateResetTest, AfterATestEveryGlobalIsAsAtTheStart)
     EXPECT_FALSE(Services::Frame().IsClosing());
     EXPECT_EQ(AppFolder, folder);
     EXPECT_FALSE(DebugMode);
-    EXPECT_EQ(Settings, settings);
+    EXPECT_EQ(Settings.Installed(), settings);
     EXPECT_EQ(MainWindowHandle, nullptr);
     EXPECT_TRUE(GlobalFindOptions.findText.isEmpty());
     EXPECT_EQ(HiddenTextView, nullptr);

@@ -14,8 +14,6 @@ class IconFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_previousSettings = Settings;
-        Settings = &m_settings;
         m_calls = std::make_shared<std::atomic<int>>(0);
         auto calls = m_calls;
         ShellIconCache::SetLookup([calls](const QString& path, int, bool, bool) {
@@ -27,7 +25,6 @@ protected:
     {
         ShellIconCache::WaitForIdle(20000);
         ShellIconCache::SetLookup(nullptr);
-        Settings = m_previousSettings;
     }
     void SetOptions(bool sys, bool overlay)
     {
@@ -36,7 +33,7 @@ protected:
     }
 
     AppSettings m_settings;
-    AppSettings* m_previousSettings = nullptr;
+    SettingsScope m_settingsScope{m_settings};
     std::shared_ptr<std::atomic<int>> m_calls;
 };
 

@@ -120,19 +120,16 @@ TEST_F(Highlights, HyperlinksOpenOnlyWithCtrl)
 
     // A changed link loses its stale mark; with the option off nothing is marked.
     AppSettings settings;
-    AppSettings* saved = Settings;
-    Settings = &settings;
+    SettingsScope scope(settings);
     settings.textView.showHyperlink = false;
     view.MarkHyperlinks();
     EXPECT_FALSE(view.HasIndicatorAt(link, 10));
-    Settings = saved;
 }
 
 TEST_F(Highlights, LineMarkersTakeTheFirstMatchingEntry)
 {
     AppSettings settings;
-    AppSettings* saved = Settings;
-    Settings = &settings;
+    SettingsScope scope(settings);
     settings.lineMarkers = {{QStringLiteral("TODO"), 1, true, true, false},
                             {QStringLiteral("FIXME"), 2, true, true, false}};
     view.SetText(QStringLiteral("a TODO\nb FIXME and TODO\nc FIXME\nd\n"));
@@ -148,7 +145,6 @@ TEST_F(Highlights, LineMarkersTakeTheFirstMatchingEntry)
     view.ReplaceTarget(QStringLiteral("done"));
     view.RefreshLineMarkers();
     EXPECT_FALSE(view.HasMarker(0, 1));
-    Settings = saved;
 }
 
 TEST(SimpleEditView, DoubleClickMarksWordsButNeverSelectsBlocks)

@@ -16,12 +16,9 @@ class ThemedView : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        previous = Settings;
-        Settings = &settings;
         settings.LoadLexers();
         settings.SetTheme(QStringLiteral("Default"));
     }
-    void TearDown() override { Settings = previous; }
 
     void Attach()
     {
@@ -36,7 +33,7 @@ protected:
     }
 
     AppSettings settings;
-    AppSettings* previous = nullptr;
+    SettingsScope settingsScope{settings};
     CDocument doc{DocSaved, QString(), true};
     CTextEditView view;
 };

@@ -36,11 +36,11 @@ class HexEditViewTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Settings = &settings; // put back after each test
         CHexEditView::LastShownOffset = -1;
         view.SetBytes(QByteArray("\x10\x20\x30\x40\xAB", 5));
     }
     AppSettings settings;
+    SettingsScope settingsScope{settings};
     HexStatusFrame frame;
     ServiceScope<IMainFrame> installed{frame};
     CHexEditView view;

@@ -21,7 +21,6 @@ class HexFindReplaceDlgTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Settings = &settings;
         HexSearchState::Global() = HexSearchState();
         control.SetBytes("xxABxxABxx");
         control.SetInsertMode(true);
@@ -42,6 +41,7 @@ protected:
     }
 
     AppSettings settings;
+    SettingsScope settingsScope{settings};
     HexControl control;
     QStringList notices;
 };

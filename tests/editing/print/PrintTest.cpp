@@ -89,7 +89,6 @@ protected:
     void SetUp() override
     {
         ViewOnDocument::SetUp();
-        Settings = &settings; // put back after each test
         settings.print.printLineNo = true;
         QString text;
         for (int line = 1; line <= 300; ++line)
@@ -113,6 +112,7 @@ protected:
         return pages;
     }
     AppSettings settings;
+    SettingsScope settingsScope{settings};
     QTemporaryDir dir;
     QString pdfPath = dir.filePath(QStringLiteral("out.pdf"));
 };

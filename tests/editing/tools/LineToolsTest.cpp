@@ -34,7 +34,6 @@ protected:
     void SetUp() override
     {
         ViewOnDocument::SetUp();
-        Settings = &settings; // put back after each test
         // Rectangles and virtual space are measured in pixels: a fixed-width font keeps columns straight.
         view.SendEditor(Sci::SCI_STYLESETFONT, Sci::STYLE_DEFAULT, "DejaVu Sans Mono");
         view.SendEditor(Sci::SCI_STYLECLEARALL);
@@ -59,6 +58,7 @@ protected:
         view.SendEditor(Sci::SCI_SETRECTANGULARSELECTIONCARETVIRTUALSPACE, static_cast<uptr_t>(caretVirtual));
     }
     AppSettings settings;
+    SettingsScope settingsScope{settings};
     ActiveViewFrame frame{&view};
     ServiceScope<IMainFrame> installed{frame};
 };

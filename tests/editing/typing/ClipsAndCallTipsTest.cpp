@@ -51,7 +51,6 @@ protected:
     void SetUp() override
     {
         ViewOnDocument::SetUp();
-        Settings = &settings; // put back after each test
         language.lexerId = Sci::SCLEX_CPP;
         language.replaceTabBySpaces = true;
         language.tabSize = 4;
@@ -59,6 +58,7 @@ protected:
     }
 
     AppSettings settings;
+    SettingsScope settingsScope{settings};
     LexerInfo language{QStringLiteral("clips")};
     CTypingAids aids;
     ServiceScope<ITypingAids> scope{aids};
@@ -140,7 +140,6 @@ protected:
         ViewOnDocument::SetUp();
         m_previous = AppFolder;
         AppFolder = QStringLiteral(QUILLDEX_SOURCE_DIR "/data");
-        Settings = &settings; // put back after each test
     }
     void TearDown() override { AppFolder = m_previous; }
     void Use(const char* name)
@@ -150,6 +149,7 @@ protected:
     }
 
     AppSettings settings;
+    SettingsScope settingsScope{settings};
     CTypingAids aids;
     ServiceScope<ITypingAids> scope{aids};
 

@@ -24,7 +24,6 @@ protected:
     void SetUp() override
     {
         ViewOnDocument::SetUp();
-        Settings = &settings; // put back after each test
         view.SendEditor(Sci::SCI_SETEOLMODE, Sci::SC_EOL_LF);
     }
     void UseLanguage(int lexerId)
@@ -59,6 +58,7 @@ protected:
     }
 
     AppSettings settings;
+    SettingsScope settingsScope{settings};
     LexerInfo language{QStringLiteral("test")};
     CTypingAids aids;
     ServiceScope<ITypingAids> scope{aids};

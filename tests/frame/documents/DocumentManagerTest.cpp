@@ -83,7 +83,6 @@ class DocumentRoad : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Settings = &settings;
         frame = std::make_unique<CMainFrame>();
         frame->SetRegistryPath(folder.FilePath(QStringLiteral("registry.ini")));
         frame->SetNewUntitledAtStart(false);
@@ -93,7 +92,6 @@ protected:
     void TearDown() override
     {
         frame.reset();
-        Settings = nullptr;
     }
 
     QString Write(const QString& name, const QByteArray& bytes)
@@ -131,6 +129,7 @@ protected:
 
     TempAppFolder folder;
     AppSettings settings;
+    SettingsScope settingsScope{settings};
     NotificationSpy spy;
     ServiceScope<IMainFrame> spyScope{spy};
     std::unique_ptr<CMainFrame> frame;

@@ -22,7 +22,6 @@ class BrowserList : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Settings = &settings;
         settings.browsers = {{QStringLiteral("First"), QStringLiteral("/usr/bin/first")},
                              {QStringLiteral("Second"), QStringLiteral("/usr/bin/second")}};
         previousChooser = CBrowserCfgDlg::SetProgramChooser([this](QWidget*) { return chosen; });
@@ -31,7 +30,6 @@ protected:
     void TearDown() override
     {
         CBrowserCfgDlg::SetProgramChooser(previousChooser);
-        Settings = nullptr;
     }
     QStringList Names() const
     {
@@ -50,6 +48,7 @@ protected:
 
     TestSupport::TempAppFolder folder;
     AppSettings settings;
+    SettingsScope settingsScope{settings};
     QString chosen;
     CBrowserCfgDlg::ProgramChooser previousChooser;
     CBrowserCfgDlg dialog;

@@ -170,7 +170,7 @@ TEST_F(Toolbars, ExternalToolButtonsStartTheirTools)
     settings.externalTools = {MakeTool(50320, "Line count", "", "wc", "-l %f", QString()),
                               MakeTool(0, "Not numbered yet", "", "true", "", QString()),
                               MakeTool(50319, "Red", "%d", "/bin/echo", "%w", redIcon)};
-    Settings = &settings;
+    SettingsScope installed(settings);
     bars.SetupExternalToolsToolbar(settings.externalTools);
     CMyToolBar* bar = bars.GetToolBar(MainToolBars::ExternalToolsBar);
     std::vector<int> ids;
@@ -205,7 +205,6 @@ TEST_F(Toolbars, ExternalToolButtonsStartTheirTools)
     SetProcessStarter(previous);
     EXPECT_EQ(started, (QStringList{"/bin/echo", "beta", folder.Path() + "/", "wc", "-l",
                                     folder.FilePath(QStringLiteral("my file.txt")), QString()}));
-    Settings = nullptr;
 }
 
 TEST_F(Toolbars, TheToolsMenuEndsWithTheToolsAndGivesNewOnesTheHighestFreeIds)
