@@ -33,7 +33,7 @@ void AppSettings::SetLastFolder(const QString& path)
         lastFolder = path;
 }
 
-std::vector<AppSettings::ConfMainField> AppSettings::ConfMainFields()
+std::vector<SettingsEntry> AppSettings::ConfMainFields()
 {
     TextViewSettings& tv = textView;
     return {
@@ -46,7 +46,7 @@ std::vector<AppSettings::ConfMainField> AppSettings::ConfMainFields()
         {"Edit", {"hexOverstikeEditMode", &hexOverstikeEditMode}},
         {"Edit", {"hexModeForLarge", &hexModeForLarge}},
         {"Edit", {"noSynHilightForLarge", &noSynHilightForLarge}},
-        {"Edit", {"newDocLineFeed", &newDoc.newDocLineFeed}},
+        {"Edit", {"newDocLineFeed", &newDoc.newDocLineFeed}, IntRange{0, 2}},
         {"Edit", {"hexFileSize", &hexFileSize}},
         {"Edit", {"synHilightMaxLine", &synHilightMaxLine}},
         {"Edit", {"newDocEncoding", &newDoc.newDocEncoding}},
@@ -61,14 +61,14 @@ std::vector<AppSettings::ConfMainField> AppSettings::ConfMainFields()
         {"TextView", {"alwaysHilightCurLine", &tv.alwaysHilightCurLine}},
         {"TextView", {"showRightEdge", &tv.showRightEdge}},
         {"TextView", {"enableMultiSel", &tv.enableMultiSel}},
-        {"TextView", {"rigtEdgeWidth", &tv.rigtEdgeWidth}},
-        {"TextView", {"lineNumberWidth", &tv.lineNumberWidth}},
+        {"TextView", {"rigtEdgeWidth", &tv.rigtEdgeWidth}, IntRange{0, 10000}},
+        {"TextView", {"lineNumberWidth", &tv.lineNumberWidth}, IntRange{0, 1000}},
         {"TextView", {"useCustSelBgColor", &tv.useCustSelBgColor}},
         {"TextView", {"useBlockCaret", &tv.useBlockCaret}},
         {"TextView", {"bgColorEdgeMode", &tv.bgColorEdgeMode}},
-        {"TextView", {"caretWidth", &tv.caretWidth}},
-        {"TextView", {"foldStyle", &tv.foldStyle}},
-        {"TextView", {"wrapSymPos", &tv.wrapSymPos}},
+        {"TextView", {"caretWidth", &tv.caretWidth}, IntRange{0, 20}},
+        {"TextView", {"foldStyle", &tv.foldStyle}, IntRange{0, 3}},
+        {"TextView", {"wrapSymPos", &tv.wrapSymPos}, IntRange{0, 7}},
         {"TextView", {"showCallTip", &tv.showCallTip}},
         {"TextView", {"showColorPreview", &tv.showColorPreview}},
         {"TextView", {"wordChars", &tv.wordChars}},
@@ -76,11 +76,11 @@ std::vector<AppSettings::ConfMainField> AppSettings::ConfMainFields()
         {"HexView", {"decimalOffset", &tv.decimalOffset}},
         {"HexView", {"hexSatusInforamtion", &tv.hexSatusInforamtion}},
         {"HexView", {"lowercaseHex", &tv.lowercaseHex}},
-        {"HexView", {"hexColumn", &tv.hexColumn}},
+        {"HexView", {"hexColumn", &tv.hexColumn}, IntRange{0, 256}},
 
         {"AutoCompletion", {"tagTrigByChar", &tagTrigByChar}},
         {"AutoCompletion", {"calltipTrigByChar", &calltipTrigByChar}},
-        {"AutoCompletion", {"trigFromCharNb", &trigFromCharNb}},
+        {"AutoCompletion", {"trigFromCharNb", &trigFromCharNb}, IntRange{0, 100}},
         {"AutoCompletion", {"ignoreCase", &ignoreCase}},
         {"AutoCompletion", {"fuzzyMatch", &fuzzyMatch}},
         {"AutoCompletion", {"autoCompHtmlTag", &autoCompHtmlTag}},
@@ -88,8 +88,8 @@ std::vector<AppSettings::ConfMainField> AppSettings::ConfMainFields()
         {"AutoCompletion", {"autoCompWordIncDocWords", &autoCompWordIncDocWords}},
         {"AutoCompletion", {"autoCompBraces", &autoCompBraces}},
 
-        {"Misc", {"skin", &skin}},
-        {"Misc", {"mruSize", &mruSize}},
+        {"Misc", {"skin", &skin}, IntRange{0, 4}},
+        {"Misc", {"mruSize", &mruSize}, IntRange{0, 1000}},
         {"Misc", {"allowMultiInstance", &allowMultiInstance}},
         {"Misc", {"showTabTooltip", &showTabTooltip}},
         {"Misc", {"showCtrlTooltip", &showCtrlTooltip}},
@@ -125,8 +125,7 @@ void AppSettings::ReadConfMain(const TiXmlElement* root)
         ShowMessage(MessageError, kCorrupted);
         return;
     }
-    for (const ConfMainField& f : ConfMainFields())
-        Xml::ReadFields(confMain->FirstChildElement(f.element), {&f.field, 1});
+    ReadEntries(confMain, ConfMainFields(), AppSettings().ConfMainFields());
     if (const TiXmlElement* toolbar = confMain->FirstChildElement("Toolbar"))
         toolbarText = Xml::GetTextString(toolbar);
     if (const TiXmlElement* keyboard = confMain->FirstChildElement("Keyboard"))
@@ -138,8 +137,7 @@ void AppSettings::WriteConfMain(TiXmlElement* root)
     TiXmlElement* confMain = root->FirstChildElement("ConfMain");
     if (!confMain)
         return;
-    for (const ConfMainField& f : ConfMainFields())
-        Xml::WriteFields(confMain->FirstChildElement(f.element), {&f.field, 1});
+    WriteEntries(confMain, ConfMainFields());
     if (TiXmlElement* toolbar = confMain->FirstChildElement("Toolbar"))
         Xml::SetText(toolbar, toolbarText);
     if (TiXmlElement* keyboard = confMain->FirstChildElement("Keyboard"))

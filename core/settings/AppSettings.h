@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/settings/CurrentSettings.h"
+#include "core/settings/SettingsEntry.h"
 #include "core/settings/SettingsExplorer.h"
 #include "core/settings/SettingsExternalTool.h"
 #include "core/settings/SettingsFtp.h"
@@ -39,12 +40,8 @@ public:
     bool SaveConfig();
 
     // The attributes of "Edit", "TextView", "HexView", "AutoCompletion" and "Misc" under "ConfMain", each
-    // bound to its member.
-    struct ConfMainField {
-        const char* element;
-        Xml::Field field;
-    };
-    std::vector<ConfMainField> ConfMainFields();
+    // bound to its member, with the values it may take.
+    std::vector<SettingsEntry> ConfMainFields();
 
     // Gives line-marker entry i the marker of style i of the theme's "LineMarker" list (its id minus 300),
     // for as many entries as both lists have; run at start-up once the theme is loaded.

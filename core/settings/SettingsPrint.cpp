@@ -3,24 +3,29 @@
 
 #include <tinyxml.h>
 
-namespace {
-
-std::vector<Xml::Field> PrintFields(PrintSettings& p)
+std::vector<SettingsEntry> PrintEntries(PrintSettings& p)
 {
-    return {{"colorMode", &p.colorMode},     {"header", &p.header},           {"footer", &p.footer},
-            {"marginLeft", &p.marginLeft},   {"marginTop", &p.marginTop},     {"marginRight", &p.marginRight},
-            {"marginBottom", &p.marginBottom}, {"printLineNo", &p.printLineNo}, {"printLineWrap", &p.printLineWrap},
-            {"printHeader", &p.printHeader}, {"printFooter", &p.printFooter}, {"drawLine", &p.drawLine}};
+    return {{"Print", {"colorMode", &p.colorMode}, IntRange{0, 5}},
+            {"Print", {"header", &p.header}},
+            {"Print", {"footer", &p.footer}},
+            {"Print", {"marginLeft", &p.marginLeft}},
+            {"Print", {"marginTop", &p.marginTop}},
+            {"Print", {"marginRight", &p.marginRight}},
+            {"Print", {"marginBottom", &p.marginBottom}},
+            {"Print", {"printLineNo", &p.printLineNo}},
+            {"Print", {"printLineWrap", &p.printLineWrap}},
+            {"Print", {"printHeader", &p.printHeader}},
+            {"Print", {"printFooter", &p.printFooter}},
+            {"Print", {"drawLine", &p.drawLine}}};
 }
-
-} // namespace
 
 void AppSettings::ReadPrint(const TiXmlElement* root)
 {
-    Xml::ReadFields(root->FirstChildElement("Print"), PrintFields(print));
+    PrintSettings defaults;
+    ReadEntries(root, PrintEntries(print), PrintEntries(defaults));
 }
 
 void AppSettings::WritePrint(TiXmlElement* root)
 {
-    Xml::WriteFields(root->FirstChildElement("Print"), PrintFields(print));
+    WriteEntries(root, PrintEntries(print));
 }

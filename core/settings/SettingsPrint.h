@@ -1,7 +1,10 @@
 // The print settings ("Print" of config.xml).
 #pragma once
 
+#include "core/settings/SettingsEntry.h"
+
 #include <QString>
+#include <vector>
 
 struct PrintSettings {
     int marginLeft = 10;
@@ -18,3 +21,6 @@ struct PrintSettings {
     bool printFooter = true;
     bool drawLine = true;
 };
+
+// The "Print" attributes, each bound to its member of p, with the values it may take.
+std::vector<SettingsEntry> PrintEntries(PrintSettings& p);

@@ -1,0 +1,30 @@
+// A described setting: where "config.xml" keeps it, the member that holds it and the values it may take.
+#pragma once
+
+#include "core/xml/XmlHelpers.h"
+
+#include <optional>
+#include <span>
+
+// The values an int setting may take, both ends included.
+struct IntRange {
+    int min;
+    int max;
+    bool Contains(int value) const { return value >= min && value <= max; }
+};
+
+// The default is the member's value in a default-constructed settings object, so a table bound to such
+// an object gives every entry's default.
+struct SettingsEntry {
+    const char* element;            // the element of the section that holds the attribute
+    Xml::Field field;
+    std::optional<IntRange> range = std::nullopt;  // ints only; none means any value
+};
+
+// Reads each entry from its element below section (a missing element is skipped, a missing attribute
+// reads "", 0 or false); an int written outside its range takes the default from the same entry of
+// defaults, a table bound to a default-constructed object.
+void ReadEntries(const TiXmlElement* section, std::span<const SettingsEntry> entries,
+                 std::span<const SettingsEntry> defaults);
+// Writes each entry into its element below section; a missing element is skipped.
+void WriteEntries(TiXmlElement* section, std::span<const SettingsEntry> entries);
