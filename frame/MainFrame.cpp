@@ -290,14 +290,6 @@ void CMainFrame::RegisterHandlers()
     RegisterCursorCommands(m_router, views);
     ViewCommandHooks hooks;
     hooks.applyBars = [this] { m_statusBar->setVisible(Settings->showStatusbar); };
-    hooks.applyViewOptions = [] {
-        for (CDocument* doc : DocumentList::Instance()) {
-            for (int index = 0; index < 2; ++index) {
-                if (auto* view = dynamic_cast<CTextEditView*>(doc->GetTextView(index)))
-                    view->ApplyViewOptions();
-            }
-        }
-    };
     hooks.reload = [this](CDocument& doc, const QString& charset) { return m_docs->ReloadDocument(&doc, charset) == 1; };
     hooks.updateStatusBar = [this] { UpdateStatusBar(); };
     hooks.showLocator = [this](bool) { UpdateLocatorBar(); };

@@ -4,6 +4,7 @@
 #include "core/textview/EditView.h"
 #include "core/search/RegexMatcher.h"
 #include "core/search/ViewFinder.h"
+#include "core/settings/SettingsChanged.h"
 #include "core/textview/ModificationRelay.h"
 #include "core/textview/ScintillaCalls.h"
 #include "core/types/ScintillaNotification.h"
@@ -94,6 +95,10 @@ public:
     // A key whose Scintilla binding ClearDefaultKeys removed: the program's shortcuts take it.
     static bool IsClearedKey(int qtKey, Qt::KeyboardModifiers modifiers);
     void ApplyViewOptions();
+    // From now on the view takes every SettingsChanged; asking twice still takes each one once.
+    void FollowSettingsChanges();
+    // A text-view change applies the view options again.
+    virtual void OnSettingsChanged(SettingsSections sections);
     void ShowMargin(int margin, bool shown);
     void UpdateLineNumberWidth();
     void SetCaretLine(bool shown, int colour);

@@ -58,6 +58,18 @@ void CTextEditView::ApplyViewOptions()
         SetCaretLine(tv.hilightCurLine, caretLine->background);
 }
 
+void CTextEditView::FollowSettingsChanges()
+{
+    connect(&SettingsEvents::Instance(), &SettingsEvents::SettingsChanged, this, &CTextEditView::OnSettingsChanged,
+            Qt::UniqueConnection);
+}
+
+void CTextEditView::OnSettingsChanged(SettingsSections sections)
+{
+    if (sections.testFlag(SettingsSection::TextView))
+        ApplyViewOptions();
+}
+
 int CDocument::NewDocLineFeed()
 {
     return Settings->newDoc.newDocLineFeed;

@@ -5,6 +5,7 @@
 #include "core/encoding/LineEnding.h"
 #include "core/ids/CommandIds.h"
 #include "core/settings/AppSettings.h"
+#include "core/settings/SettingsChanged.h"
 #include "core/textview/TextEditView.h"
 #include "core/util/Log.h"
 #include "frame/commands/CommandRouter.h"
@@ -73,10 +74,10 @@ void RegisterViewCommands(CommandRouter& router, const CommandViews& views, View
     });
 
     // The process-wide view switches, never stored.
-    const auto viewSwitch = [on, hooks](int id, const std::function<void(TextViewSettings&)>& change) {
-        on(id, [hooks, change] {
+    const auto viewSwitch = [on](int id, const std::function<void(TextViewSettings&)>& change) {
+        on(id, [change] {
             change(Settings->textView);
-            RunHook(hooks.applyViewOptions);
+            AnnounceSettingsChanged(SettingsSection::TextView);
             return 1;
         });
     };

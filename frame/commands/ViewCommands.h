@@ -16,8 +16,6 @@ struct ViewCommandHooks {
     std::function<void()> applyBars;
     // Shows (docks) or closes the locator strip.
     std::function<void(bool shown)> showLocator;
-    // Every open text view takes the view switches again.
-    std::function<void()> applyViewOptions;
     // Reads the document's file again in the character set, asking first when it has unsaved changes;
     // false when it was not reloaded.
     std::function<bool(CDocument& doc, const QString& charset)> reload;

@@ -65,6 +65,7 @@ CSplitView::CSplitView(CDocument* doc, QWidget* parent, int index)
     layout->addWidget(m_splitter);
     m_splitter->addWidget(m_stack);
     m_text = new CTextEditView(m_stack);
+    m_text->FollowSettingsChanges();
     m_text->Create();
     m_stack->addWidget(m_text);
     SetView(TextKind);
@@ -133,6 +134,7 @@ void CSplitView::SetView(int kind)
     default:
         if (m_text == nullptr) {
             m_text = new CTextEditView(m_stack);
+            m_text->FollowSettingsChanges();
             m_text->Create();
             m_stack->addWidget(m_text);
         }
