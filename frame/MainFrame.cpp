@@ -299,7 +299,7 @@ void CMainFrame::RegisterHandlers()
 
 void CMainFrame::UpdateLocatorBar()
 {
-    const bool shown = Settings != nullptr && Settings->showLocator && m_tabGroups->MainGroup()->Count() > 0;
+    const bool shown = Settings->showLocator && m_tabGroups->MainGroup()->Count() > 0;
     // The matches of the main Find Result panel, while the active document is among its files.
     Services::LocatorBar().Show(this, shown, [this]() -> std::vector<long long> {
         auto* results = dynamic_cast<CFindResultDocker*>(m_panels->GetDockerByID(PanelFindResult));
@@ -356,8 +356,8 @@ void CMainFrame::LoadRegistrySettings()
 
 void CMainFrame::ApplyTabPositions()
 {
-    m_tabGroups->ApplyTabPositions(Settings == nullptr || Settings->fileTabOnTop);
-    m_panels->SetTabPositions(Settings != nullptr && Settings->vDockTabOnTop, Settings != nullptr && Settings->hDockTabOnTop);
+    m_tabGroups->ApplyTabPositions(Settings->fileTabOnTop);
+    m_panels->SetTabPositions(Settings->vDockTabOnTop, Settings->hDockTabOnTop);
 }
 
 void CMainFrame::SaveRegistrySettings()
