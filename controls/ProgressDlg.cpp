@@ -94,7 +94,7 @@ void ProgressOperation::Finish()
     OperationRunning = false;
     const qint64 elapsed = NowMs() - m_startMs;
     Platform::RunOnUiOrPost([self = shared_from_this(), elapsed] {
-        const QString text = (self->m_cancelled ? QStringLiteral("Operation cancelled, Elapsed %1 milliseconds!")
+        const QString text = (self->WasCancelled() ? QStringLiteral("Operation cancelled, Elapsed %1 milliseconds!")
                                                 : QStringLiteral("Operation finished, Elapsed %1 milliseconds!"))
                                  .arg(elapsed);
         Services::Frame().SetStatusText(0, text);

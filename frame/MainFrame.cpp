@@ -292,7 +292,7 @@ void CMainFrame::RegisterHandlers()
     hooks.applyBars = [this] { m_statusBar->setVisible(Settings->showStatusbar); };
     hooks.reload = [this](CDocument& doc, const QString& charset) { return m_docs->ReloadDocument(&doc, charset) == 1; };
     hooks.updateStatusBar = [this] { UpdateStatusBar(); };
-    hooks.showLocator = [this](bool) { UpdateLocatorBar(); };
+    hooks.showLocator = [this] { UpdateLocatorBar(); };
     hooks.dialogOwner = this;
     RegisterViewCommands(m_router, views, std::move(hooks));
 }

@@ -17,13 +17,36 @@ bool AtomicFileOutput::Write(const char* data, qint64 size)
     return false;
 }
 
+namespace {
+
+QString FailureOf(const QFileDevice& device)
+{
+    const QString reason = errno != 0 ? QString::fromLocal8Bit(std::strerror(errno)) : device.errorString();
+    return reason.isEmpty() ? QStringLiteral("The file could not be written completely.") : reason;
+}
+
+} // namespace
+
 void AtomicFileOutput::NoteFailure()
 {
-    if (!m_failure.isEmpty())
-        return;
-    m_failure = errno != 0 ? QString::fromLocal8Bit(std::strerror(errno)) : m_device.errorString();
     if (m_failure.isEmpty())
-        m_failure = QStringLiteral("The file could not be written completely.");
+        m_failure = FailureOf(m_device);
+}
+
+bool FlushAndCommit(QSaveFile& file, QString& reason)
+{
+    errno = 0;
+    if (!file.flush()) {
+        reason = FailureOf(file);
+        file.cancelWriting();
+        return false;
+    }
+    errno = 0;
+    if (!file.commit()) {
+        reason = FailureOf(file);
+        return false;
+    }
+    return true;
 }
 
 AtomicWriteResult WriteFileAtomically(const QString& path, const AtomicWriter& writer, QFileDevice::Permissions permissions)
@@ -41,19 +64,13 @@ AtomicWriteResult WriteFileAtomically(const QString& path, const AtomicWriter& w
         return out.Failed() ? AtomicWriteResult{AtomicWriteResult::NotWritten, out.Failure()}
                             : AtomicWriteResult{AtomicWriteResult::Stopped, QString()};
     }
-    // A buffered write that hits a full disk or a size limit is only seen at the flush; commit() alone
-    // would rename the short file into place.
-    errno = 0;
-    if (out.Failed() || !file.flush()) {
-        out.NoteFailure();
+    if (out.Failed()) {
         file.cancelWriting();
         return {AtomicWriteResult::NotWritten, out.Failure()};
     }
-    errno = 0;
-    if (!file.commit()) {
-        out.NoteFailure();
-        return {AtomicWriteResult::NotWritten, out.Failure()};
-    }
+    QString reason;
+    if (!FlushAndCommit(file, reason))
+        return {AtomicWriteResult::NotWritten, reason};
     return {};
 }
 

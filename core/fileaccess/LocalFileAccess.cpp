@@ -3,6 +3,7 @@
 
 #include "platform/FileNameBytes.h"
 #include "platform/RegularFile.h"
+#include "platform/WriteFileAtomically.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -40,23 +41,7 @@ public:
         return false;
     }
     QIODevice& Device() override { return m_file; }
-    bool Commit(QString& reason) override
-    {
-        // A buffered write that hits a full disk or a size limit is only seen at the flush; commit()
-        // alone would rename the short file into place.
-        errno = 0;
-        if (!m_file.flush()) {
-            reason = FailureOf(m_file);
-            m_file.cancelWriting();
-            return false;
-        }
-        errno = 0;
-        if (!m_file.commit()) {
-            reason = FailureOf(m_file);
-            return false;
-        }
-        return true;
-    }
+    bool Commit(QString& reason) override { return Platform::FlushAndCommit(m_file, reason); }
 
 private:
     QSaveFile m_file;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -123,15 +124,18 @@ std::size_t ByteMatcher::ForEach(const char* data, std::size_t size, const OnMat
 
 std::size_t ByteMatcher::ListLines(const char* data, std::size_t size, FileMatches& file) const
 {
-    const TextLines lines(data, static_cast<std::ptrdiff_t>(size));
+    // Most files hold no match: their lines are indexed only once a match is found.
+    std::optional<TextLines> lines;
     std::ptrdiff_t listedEnd = 0; // end of the last line listed; a match before it is on that line
     const std::size_t found = ForEach(data, size, [&](std::size_t start, std::size_t) {
         const auto at = static_cast<std::ptrdiff_t>(start);
         if (at < listedEnd)
             return true;
-        const std::ptrdiff_t lineStart = lines.Start(at);
-        listedEnd = lines.End(lineStart);
-        file.lines.push_back({static_cast<int>(lines.LineOf(at)), QByteArray(data + lineStart, listedEnd - lineStart)});
+        if (!lines)
+            lines.emplace(data, static_cast<std::ptrdiff_t>(size));
+        const std::ptrdiff_t lineStart = lines->Start(at);
+        listedEnd = lines->End(lineStart);
+        file.lines.push_back({static_cast<int>(lines->LineOf(at)), QByteArray(data + lineStart, listedEnd - lineStart)});
         return true;
     });
     file.matchCount += static_cast<int>(found);

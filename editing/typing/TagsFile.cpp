@@ -202,7 +202,9 @@ void CurrentTags::Refresh(const QString& sourcePath)
         const QString tagsPath = folder.filePath(QStringLiteral("tags"));
         QString error;
         if (!folder.isValid() || !TagsFile::Generate(sourcePath, tagsPath, &error, cancel)) {
-            LogW(0, "ctags failed on %ls: %ls", qUtf16Printable(sourcePath), qUtf16Printable(error));
+            // A run replaced by a newer one was stopped on purpose.
+            if (!cancel.IsCancelled())
+                LogW(0, "ctags failed on %ls: %ls", qUtf16Printable(sourcePath), qUtf16Printable(error));
             state->Publish({}, run);
             return;
         }

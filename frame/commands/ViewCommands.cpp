@@ -69,7 +69,7 @@ void RegisterViewCommands(CommandRouter& router, const CommandViews& views, View
     on(ShowLocatorBar, [hooks] {
         Settings->showLocator = !Settings->showLocator;
         if (hooks.showLocator)
-            hooks.showLocator(Settings->showLocator);
+            hooks.showLocator();
         return 1;
     });
 

@@ -14,8 +14,8 @@ class QWidget;
 struct ViewCommandHooks {
     // Shows or hides the toolbars and the status bar as the settings say.
     std::function<void()> applyBars;
-    // Shows (docks) or closes the locator strip.
-    std::function<void(bool shown)> showLocator;
+    // Shows (docks) or closes the locator strip as the setting and the open documents say.
+    std::function<void()> showLocator;
     // Reads the document's file again in the character set, asking first when it has unsaved changes;
     // false when it was not reloaded.
     std::function<bool(CDocument& doc, const QString& charset)> reload;

@@ -64,11 +64,7 @@ CSplitView::CSplitView(CDocument* doc, QWidget* parent, int index)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_splitter);
     m_splitter->addWidget(m_stack);
-    m_text = new CTextEditView(m_stack);
-    m_text->FollowSettingsChanges();
-    m_text->Create();
-    m_stack->addWidget(m_text);
-    SetView(TextKind);
+    SetView(TextKind); // makes the text view
     if (doc != nullptr)
         doc->AddView(this);
 }
