@@ -8,7 +8,6 @@
 #include "controls/docking/MyDocker.h"
 #include "core/document/BookmarkTable.h"
 #include "core/document/Document.h"
-#include "core/document/DocumentList.h"
 #include "core/encoding/LineEnding.h"
 #include "core/ids/CommandIds.h"
 #include "core/ids/NotificationCodes.h"
@@ -550,7 +549,7 @@ CommandSnapshot CMainFrame::TakeCommandSnapshot()
         s.viewHasText = view->Calls().Length() > 0;
         s.wrapOn = view->Calls().WrapMode() != 0;
     }
-    for (const CDocument* doc : DocumentList::Instance())
+    for (const CDocument* doc : m_docs->Index())
         s.anyDocumentModified = s.anyDocumentModified || doc->IsModified();
     s.showMainToolbar = Settings->showMainToolbar;
     s.showStatusBar = Settings->showStatusbar;

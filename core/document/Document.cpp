@@ -3,7 +3,6 @@
 
 #include "core/document/BookmarkTable.h"
 #include "core/encoding/CharsetTable.h"
-#include "core/document/DocumentList.h"
 #include "core/document/DocumentObserver.h"
 #include "core/document/EditorEngine.h"
 #include "core/fileaccess/FileAccess.h"
@@ -34,7 +33,6 @@ CDocument::CDocument(int initialState, const QString& path, bool invisible) : m_
     m_eolMode = NewDocLineFeed();
     if (!m_invisible) {
         SetPathName(path);
-        DocumentList::Instance().Add(this);
     } else if (!path.isEmpty()) {
         SetPathName(path);
     }
@@ -49,7 +47,6 @@ CDocument::~CDocument()
         QFile::remove(m_tempPath);
     while (!m_views.empty())
         RemoveView(m_views.back());
-    DocumentList::Instance().Remove(this);
     BookmarkTable::Instance().DocumentGone(this);
 }
 

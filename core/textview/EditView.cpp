@@ -2,7 +2,6 @@
 #include "core/textview/EditView.h"
 
 #include "core/document/Document.h"
-#include "core/document/DocumentList.h"
 #include "core/services/IMainFrame.h"
 #include "core/services/Services.h"
 

@@ -370,7 +370,7 @@ std::vector<TextViewMenuItem> CTextEditView::BuildContextMenuItems() const
     add(CommandId::ToggleCurrentFold, "Toggle Fold Current Level");
     add(CommandId::LanguageHelp, "Language Help");
 
-    const DocumentList& list = DocumentList::Instance();
+    const DocumentList& list = CurrentDocuments();
     if (list.Count() > 1 && !snippet) {
         const CTextEditView* active = Services::Frame().GetActiveTextView();
         const CDocument* activeDoc = active != nullptr ? active->GetDocument() : GetDocument();

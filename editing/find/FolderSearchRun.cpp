@@ -21,7 +21,7 @@
 std::map<QString, QByteArray> SnapshotOpenDocuments()
 {
     std::map<QString, QByteArray> texts;
-    for (CDocument* doc : DocumentList::Instance()) {
+    for (CDocument* doc : CurrentDocuments()) {
         if (doc == nullptr || doc->IsHexMode() || doc->GetPathName().isEmpty())
             continue;
         auto* view = dynamic_cast<CTextEditView*>(doc->GetTextView(0));

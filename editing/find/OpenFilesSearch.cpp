@@ -28,7 +28,7 @@ std::vector<OpenFilesSearch::Entry> OpenFilesSearch::Snapshot(bool withTexts)
 {
     return Platform::CallOnUi([withTexts] {
         std::vector<Entry> entries;
-        for (CDocument* doc : DocumentList::Instance()) {
+        for (CDocument* doc : CurrentDocuments()) {
             if (doc == nullptr)
                 continue;
             Entry entry;

@@ -58,6 +58,8 @@ void DocumentManager::ReleaseAll()
         m_host.RemovePage(*doc);
     m_keptMissing.clear();
     m_snippetDoc = nullptr;
+    for (const auto& owned : m_documents)
+        m_index.Remove(owned.get());
     m_documents.clear();
 }
 
@@ -78,6 +80,7 @@ bool DocumentManager::IsOpen(const CDocument* doc) const
 CDocument* DocumentManager::Adopt(std::unique_ptr<CDocument> doc)
 {
     m_documents.push_back(std::move(doc));
+    m_index.Add(m_documents.back().get());
     return m_documents.back().get();
 }
 
@@ -86,6 +89,7 @@ void DocumentManager::Delete(CDocument* doc)
     m_keptMissing.erase(doc);
     if (doc == m_snippetDoc)
         m_snippetDoc = nullptr;
+    m_index.Remove(doc);
     std::erase_if(m_documents, [doc](const auto& owned) { return owned.get() == doc; });
 }
 
@@ -603,7 +607,7 @@ void DocumentManager::CompareWithFile(int index)
     }
     const CDocument* active = m_host.ActiveDocument();
     // The list may have changed since the menu was built.
-    const CDocument* other = index >= 0 ? DocumentList::Instance().At(static_cast<std::size_t>(index)) : nullptr;
+    const CDocument* other = index >= 0 ? m_index.At(static_cast<std::size_t>(index)) : nullptr;
     if (active == nullptr || other == nullptr)
         return;
     // An argument list: names with blanks, quotes or ";" arrive as they are.

@@ -2,6 +2,7 @@
 // by other programs, the compare tool and the code-library snippet document. It owns the documents.
 #pragma once
 
+#include "core/document/DocumentList.h"
 #include "core/types/ViewState.h"
 #include "core/startup/CommandLine.h"
 #include "frame/documents/HexOrText.h"
@@ -88,6 +89,9 @@ public:
     void ReleaseAll();
     bool IsBatch() const { return m_batch; }
     std::vector<CDocument*> Documents() const;
+    // The open documents in the order they were made; installed as the current index while the
+    // manager lives.
+    const DocumentList& Index() const { return m_index; }
 
     // The idle pass: at most once a second, and never inside itself (its questions run nested loops).
     void OnIdleCheck();
@@ -128,6 +132,8 @@ private:
 
     IDocumentHost& m_host;
     std::vector<std::unique_ptr<CDocument>> m_documents;
+    DocumentList m_index;
+    DocumentListScope m_indexScope{m_index};
     RecentFileList m_recentFiles;
     std::unique_ptr<ActiveFileTags> m_tags;
     CDocument* m_snippetDoc = nullptr;

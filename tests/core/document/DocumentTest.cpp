@@ -111,21 +111,31 @@ TEST(Document, DefaultsNamesAndReset)
     EXPECT_EQ(doc.GetPathName(), QStringLiteral("/tmp/dir/name.tar.gz"));
 }
 
-TEST(Document, VisibleDocumentsAreListedInOrder)
+TEST(DocumentList, KeepsItsOrderAndTheScopePutsBackThePreviousIndex)
 {
-    const std::size_t before = DocumentList::Instance().Count();
+    CDocument first(DocUntitled, QString(), false);
+    CDocument second(DocUntitled, QString(), false);
+    DocumentList outer;
+    outer.Add(&first);
     {
-        CDocument hidden(DocSaved, QString(), true);
-        auto first = std::make_unique<CDocument>(DocUntitled, QString(), false);
-        CDocument second(DocUntitled, QString(), false);
-        ASSERT_EQ(DocumentList::Instance().Count(), before + 2);
-        EXPECT_EQ(DocumentList::Instance().At(before), first.get());
-        EXPECT_EQ(DocumentList::Instance().IndexOf(&second), static_cast<int>(before + 1));
-        EXPECT_EQ(DocumentList::Instance().IndexOf(&hidden), -1);
-        first.reset();
-        EXPECT_EQ(DocumentList::Instance().At(before), &second);
+        const DocumentListScope outerScope(outer);
+        DocumentList inner;
+        for (CDocument* doc : {&first, &second, &first})
+            inner.Add(doc);
+        {
+            const DocumentListScope innerScope(inner);
+            ASSERT_EQ(CurrentDocuments().Count(), 2u);
+            EXPECT_EQ(CurrentDocuments().At(0), &first);
+            EXPECT_EQ(CurrentDocuments().IndexOf(&second), 1);
+            EXPECT_EQ(CurrentDocuments().At(2), nullptr);
+            inner.Remove(&first);
+            EXPECT_EQ(CurrentDocuments().At(0), &second);
+        }
+        EXPECT_EQ(&CurrentDocuments(), &outer);
     }
-    EXPECT_EQ(DocumentList::Instance().Count(), before);
+    // A visible document joins no index by itself; nothing installed reads as empty.
+    EXPECT_EQ(CurrentDocuments().Count(), 0u);
+    EXPECT_EQ(CurrentDocuments().IndexOf(&first), -1);
 }
 
 TEST(Document, EolModeConvertsOnlyOnChange)

@@ -1,6 +1,7 @@
 // Notification reactions: their order, the context menu's compare list, the change bar feed, Ctrl+right-click,
 // dwell.
 #include "core/document/Document.h"
+#include "core/document/DocumentList.h"
 #include "core/ids/CommandIds.h"
 #include "core/services/NullServices.h"
 #include "core/services/ServiceScope.h"
@@ -73,11 +74,15 @@ TEST(TextEditViewNotify, CompareMenuSkipsTheActiveDocumentAndStaysInItsIdRange)
 {
     CTextEditView view;
     view.Create();
+    DocumentList index;
+    const DocumentListScope indexScope(index);
     std::vector<std::unique_ptr<CDocument>> docs;
-    auto open = [&docs](int count) {
-        while (static_cast<int>(docs.size()) < count)
+    auto open = [&docs, &index](int count) {
+        while (static_cast<int>(docs.size()) < count) {
             docs.push_back(std::make_unique<CDocument>(
                 DocSaved, QStringLiteral("/d/f%1.txt").arg(docs.size() + 1), false));
+            index.Add(docs.back().get());
+        }
     };
     open(1);
     view.SetDocument(docs[0].get());
@@ -108,6 +113,10 @@ TEST(TextEditViewNotify, CompareMenuShowsAFileNameWithAmpersandsAsWritten)
 {
     CDocument named(DocSaved, QStringLiteral("/d/a&&b.html"), false);
     CDocument active(DocSaved, QStringLiteral("/d/c.txt"), false);
+    DocumentList index;
+    index.Add(&named);
+    index.Add(&active);
+    const DocumentListScope indexScope(index);
     CTextEditView view;
     view.Create();
     view.SetDocument(&active);

@@ -2,6 +2,7 @@
 // operations, Replace, the advanced mode, and search across the open documents.
 #include "controls/ProgressDlg.h"
 #include "core/document/Document.h"
+#include "core/document/DocumentList.h"
 #include "core/ids/NotificationCodes.h"
 #include "core/ids/PanelIds.h"
 #include "core/search/FindOptions.h"
@@ -45,6 +46,7 @@ public:
     CDocument& Open(const QString& path, const std::string& text)
     {
         docs.push_back(std::make_unique<CDocument>(DocSaved, path, false));
+        openDocuments.Add(docs.back().get());
         auto view = std::make_unique<CTextEditView>();
         view->Create();
         view->AttachDocument(*docs.back());
@@ -78,6 +80,8 @@ public:
             ++otherNotifications[{panelId, code}];
     }
 
+    DocumentList openDocuments;
+    DocumentListScope openDocumentsScope{openDocuments};
     std::vector<std::unique_ptr<CDocument>> docs;
     std::vector<std::unique_ptr<CTextEditView>> views;
     CTextEditView* active = nullptr;

@@ -167,7 +167,7 @@ TEST_F(DocumentRoad, FoldersPipesAndMissingFilesAreRefusedWithAMessage)
         EXPECT_EQ(Open(path), nullptr) << qPrintable(path);
     EXPECT_EQ(answers.Texts().size(), 3);
     EXPECT_EQ(TabCount(), 0);
-    EXPECT_EQ(DocumentList::Instance().Count(), 0u);
+    EXPECT_EQ(CurrentDocuments().Count(), 0u);
     EXPECT_EQ(spy.Count(PanelFileList, NotifyFileOpened), 0);
 }
 
@@ -365,8 +365,11 @@ TEST_F(DocumentRoad, CloseAllWithCancelOnTheSecondKeepsItAndStillAsksAboutTheThi
     CDocument* second = OpenModified(QStringLiteral("c2.txt"), QStringLiteral("two"));
     CDocument* third = OpenModified(QStringLiteral("c3.txt"), QStringLiteral("three"));
     ASSERT_TRUE(first && second && third);
+    const auto listed = [] { return std::vector<CDocument*>(CurrentDocuments().begin(), CurrentDocuments().end()); };
+    EXPECT_EQ(listed(), (std::vector<CDocument*>{first, second, third}));
     ScriptedAnswers answers({Platform::IdNo, Platform::IdCancel, Platform::IdYes});
     EXPECT_EQ(Docs().CloseAllDocuments(), 1);
+    EXPECT_EQ(listed(), std::vector<CDocument*>{second});
     EXPECT_EQ(answers.Texts().size(), 3);
     EXPECT_TRUE(answers.Texts().value(1).contains(QStringLiteral("c2.txt")));
     ASSERT_EQ(Docs().Documents(), std::vector<CDocument*>{second});
