@@ -105,9 +105,13 @@ void CDocument::SetReadOnly(bool readOnly)
 
 void CDocument::Notify(DocumentChange change)
 {
-    // By index: a watcher may register another one while it is told.
-    for (std::size_t i = 0; i < m_views.size(); ++i)
-        m_views[i]->OnDocumentChanged(this, change);
+    // Over a copy: a watcher may add or remove watchers (itself too) while it is told. One removed before
+    // its turn may be gone already and is skipped; one added joined after the change.
+    const std::vector<IDocumentWatcher*> watchers = m_views;
+    for (IDocumentWatcher* watcher : watchers) {
+        if (std::find(m_views.begin(), m_views.end(), watcher) != m_views.end())
+            watcher->OnDocumentChanged(this, change);
+    }
 }
 
 void CDocument::SetEolMode(int mode)

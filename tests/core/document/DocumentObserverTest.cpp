@@ -6,7 +6,9 @@
 
 #include <Qsci/qsciscintillabase.h>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -232,6 +234,42 @@ TEST(DocumentObserver, AWatcherSeesEachChangeOnceAndTheClose)
     EXPECT_EQ(watcher.log, expected);
     EXPECT_EQ(viewLog, (std::vector<std::string>{"view: attached to /d/old.txt", "view: read-only", "view: lexer",
                                                  "view: detached from /d/new.txt"}));
+}
+
+TEST(DocumentObserver, WatchersRemovedWhileTheyAreToldAreSkippedAndNoneIsMissed)
+{
+    // The first watcher removes itself, the second removes and deletes the third, a fourth is added.
+    struct Acting : RecordingWatcher {
+        std::function<void(CDocument*)> act;
+        void OnDocumentChanged(CDocument* doc, DocumentChange change) override
+        {
+            RecordingWatcher::OnDocumentChanged(doc, change);
+            if (act)
+                std::exchange(act, nullptr)(doc);
+        }
+    };
+    Acting first;
+    Acting second;
+    auto third = std::make_unique<Acting>();
+    Acting fourth;
+    Acting last;
+    CDocument doc(DocSaved, QStringLiteral("/d/f.txt"), true);
+    first.act = [&first](CDocument* d) { d->RemoveView(&first); };
+    second.act = [&third, &fourth](CDocument* d) {
+        d->RemoveView(third.get());
+        third.reset();
+        d->AddView(&fourth);
+    };
+    for (Acting* watcher : {&first, &second, third.get(), &last})
+        doc.AddView(watcher);
+    doc.SetModified(true);
+    EXPECT_EQ(first.log, (std::vector<std::string>{"attached", "modified", "closed"}));
+    EXPECT_EQ(second.log, (std::vector<std::string>{"attached", "modified"}));
+    EXPECT_EQ(fourth.log, std::vector<std::string>{"attached"});
+    EXPECT_EQ(last.log, (std::vector<std::string>{"attached", "modified"}));
+    doc.SetReadOnly(true);
+    EXPECT_EQ(fourth.log, (std::vector<std::string>{"attached", "read-only"}));
+    EXPECT_EQ(last.log.back(), "read-only");
 }
 
 } // namespace
