@@ -1,10 +1,9 @@
-// Atomic file writes through QSaveFile, every step checked.
+// Atomic file writes through AtomicFile, every write checked.
 #include "platform/WriteFileAtomically.h"
 
-#include <QSaveFile>
+#include "platform/AtomicFile.h"
 
 #include <cerrno>
-#include <cstring>
 
 namespace Platform {
 
@@ -17,59 +16,33 @@ bool AtomicFileOutput::Write(const char* data, qint64 size)
     return false;
 }
 
-namespace {
-
-QString FailureOf(const QFileDevice& device)
-{
-    const QString reason = errno != 0 ? QString::fromLocal8Bit(std::strerror(errno)) : device.errorString();
-    return reason.isEmpty() ? QStringLiteral("The file could not be written completely.") : reason;
-}
-
-} // namespace
-
 void AtomicFileOutput::NoteFailure()
 {
     if (m_failure.isEmpty())
-        m_failure = FailureOf(m_device);
-}
-
-bool FlushAndCommit(QSaveFile& file, QString& reason)
-{
-    errno = 0;
-    if (!file.flush()) {
-        reason = FailureOf(file);
-        file.cancelWriting();
-        return false;
-    }
-    errno = 0;
-    if (!file.commit()) {
-        reason = FailureOf(file);
-        return false;
-    }
-    return true;
+        m_failure = LastFailureOf(m_device);
 }
 
 AtomicWriteResult WriteFileAtomically(const QString& path, const AtomicWriter& writer, QFileDevice::Permissions permissions)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {AtomicWriteResult::NotOpened, file.errorString()};
+    AtomicFile file(path);
+    QString reason;
+    if (!file.Open(reason))
+        return {AtomicWriteResult::NotOpened, reason};
     if (permissions != QFileDevice::Permissions())
-        file.setPermissions(permissions);
-    AtomicFileOutput out(file);
+        file.SetPermissions(permissions);
+    AtomicFileOutput out(file.Device());
     if (!writer(out)) {
-        if (file.error() != QFileDevice::NoError)
+        if (file.Device().error() != QFileDevice::NoError)
             out.NoteFailure();
-        file.cancelWriting();
+        file.Cancel();
         return out.Failed() ? AtomicWriteResult{AtomicWriteResult::NotWritten, out.Failure()}
                             : AtomicWriteResult{AtomicWriteResult::Stopped, QString()};
     }
     if (out.Failed()) {
-        file.cancelWriting();
+        file.Cancel();
         return {AtomicWriteResult::NotWritten, out.Failure()};
     }
-    QString reason;
-    if (!FlushAndCommit(file, reason))
+    if (!file.Commit(reason))
         return {AtomicWriteResult::NotWritten, reason};
     return {};
 }

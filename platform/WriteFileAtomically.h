@@ -8,8 +8,6 @@
 
 #include <functional>
 
-class QSaveFile;
-
 namespace Platform {
 
 // What a writer writes through. Each write checks its count; the first failure's reason is kept.
@@ -38,11 +36,6 @@ struct AtomicWriteResult {
 
 // The writer returns false to give up: the result is then Stopped, or NotWritten when a write failed.
 using AtomicWriter = std::function<bool(AtomicFileOutput& out)>;
-
-// Flushes and commits a save file: a buffered write that hits a full disk or a size limit is only seen at
-// the flush, and commit() alone would rename the short file into place. False with the reason (the
-// system's, else the device's) when the old file stays.
-bool FlushAndCommit(QSaveFile& file, QString& reason);
 
 // Permissions other than the default are set on the new file before it replaces the old one.
 AtomicWriteResult WriteFileAtomically(const QString& path, const AtomicWriter& writer,

@@ -3,17 +3,12 @@
 
 #include "platform/FileNameBytes.h"
 #include "platform/RegularFile.h"
-#include "platform/WriteFileAtomically.h"
+#include "platform/AtomicFile.h"
 
 #include <QFile>
-#include <QRandomGenerator>
-#include <QSaveFile>
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,95 +19,16 @@ QString ErrnoText(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// The reason of the last failure on the device: the system's when it set one, else the device's.
-QString FailureOf(const QFileDevice& device)
-{
-    return errno != 0 ? ErrnoText(errno) : device.errorString();
-}
-
-class SaveFileWrite : public IAtomicWrite {
+// The platform's atomic file behind the document's write.
+class LocalAtomicWrite : public IAtomicWrite {
 public:
-    explicit SaveFileWrite(const QString& path) : m_file(path) {}
-    bool Open(QString& reason)
-    {
-        if (m_file.open(QIODevice::WriteOnly))
-            return true;
-        reason = m_file.errorString();
-        return false;
-    }
-    QIODevice& Device() override { return m_file; }
-    bool Commit(QString& reason) override { return Platform::FlushAndCommit(m_file, reason); }
+    explicit LocalAtomicWrite(const QString& path) : m_file(path) {}
+    bool Open(QString& reason) { return m_file.Open(reason); }
+    QIODevice& Device() override { return m_file.Device(); }
+    bool Commit(QString& reason) override { return m_file.Commit(reason); }
 
 private:
-    QSaveFile m_file;
-};
-
-// What QSaveFile does, for a name given as bytes: a new file beside the target, renamed over it.
-class ByteNameWrite : public IAtomicWrite {
-public:
-    explicit ByteNameWrite(QByteArray target) : m_target(std::move(target)) {}
-    ~ByteNameWrite() override
-    {
-        if (m_committed || m_temp.isEmpty())
-            return;
-        m_file.close();
-        ::unlink(m_temp.constData());
-    }
-    ByteNameWrite(const ByteNameWrite&) = delete;
-    ByteNameWrite& operator=(const ByteNameWrite&) = delete;
-
-    bool Open(QString& reason)
-    {
-        struct stat info {};
-        char resolved[PATH_MAX];
-        // A link stays a link: its target gets the new content.
-        if (::lstat(m_target.constData(), &info) == 0 && S_ISLNK(info.st_mode)
-            && ::realpath(m_target.constData(), resolved) != nullptr)
-            m_target = QByteArray(resolved);
-        const bool existed = ::stat(m_target.constData(), &info) == 0;
-        int fd = -1;
-        for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-            m_temp = m_target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-            fd = ::open(m_temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd < 0 && errno != EEXIST)
-                break;
-        }
-        if (fd < 0) {
-            reason = ErrnoText(errno);
-            m_temp.clear();
-            return false;
-        }
-        if (existed)
-            (void)::fchmod(fd, info.st_mode & 07777);
-        if (!m_file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-            reason = m_file.errorString();
-            ::close(fd);
-            return false;
-        }
-        return true;
-    }
-    QIODevice& Device() override { return m_file; }
-    bool Commit(QString& reason) override
-    {
-        errno = 0;
-        if (!m_file.flush() || ::fsync(m_file.handle()) != 0) {
-            reason = FailureOf(m_file);
-            return false;
-        }
-        m_file.close();
-        if (::rename(m_temp.constData(), m_target.constData()) != 0) {
-            reason = ErrnoText(errno);
-            return false;
-        }
-        m_committed = true;
-        return true;
-    }
-
-private:
-    QByteArray m_target;
-    QByteArray m_temp;
-    QFile m_file;
-    bool m_committed = false;
+    Platform::AtomicFile m_file;
 };
 
 } // namespace
@@ -144,16 +60,7 @@ std::unique_ptr<QIODevice> LocalFileAccess::OpenRead(const QString& path, QStrin
 
 std::unique_ptr<IAtomicWrite> LocalFileAccess::OpenWrite(const QString& path, QString& reason)
 {
-    const QByteArray native = FileNameToBytes(path);
-    if (native.isEmpty() || native.contains('\0')) {
-        reason = QStringLiteral("The file name is not valid.");
-        return nullptr;
-    }
-    if (QFile::encodeName(path) == native) {
-        auto write = std::make_unique<SaveFileWrite>(path);
-        return write->Open(reason) ? std::move(write) : nullptr;
-    }
-    auto write = std::make_unique<ByteNameWrite>(native);
+    auto write = std::make_unique<LocalAtomicWrite>(path);
     return write->Open(reason) ? std::move(write) : nullptr;
 }
 

@@ -1,6 +1,8 @@
 // Atomic writes: a failed or abandoned write leaves the old file as it was.
 #include "platform/WriteFileAtomically.h"
 
+#include "platform/FileNameBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -9,7 +11,11 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -81,6 +87,46 @@ TEST(WriteFileAtomically, FailedWritesLeaveTheOldFile)
     ASSERT_TRUE(Platform::WriteFileAtomically(file, QByteArray("new\n"), QFileDevice::ReadOwner | QFileDevice::WriteOwner).Ok());
     EXPECT_EQ(ReadAll(file), QByteArray("new\n"));
     EXPECT_EQ(QFile::permissions(file) & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
+}
+
+TEST(WriteFileAtomically, ANameThatIsNotUtf8IsReplacedInPlaceTheSameWay)
+{
+    QTemporaryDir dir;
+    const QByteArray native = QFile::encodeName(dir.path()) + "/caf\xe9.txt";
+    const QString name = FileNameFromBytes(native);
+    const auto read = [&native] {
+        QFile file;
+        const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+            return QByteArray("<unreadable>");
+        return file.readAll();
+    };
+    ASSERT_TRUE(Platform::WriteFileAtomically(name, QByteArray("old\n")).Ok());
+    EXPECT_EQ(read(), QByteArray("old\n"));
+    Platform::AtomicWriteResult result;
+    {
+        FileSizeLimit limit(64 * 1024);
+        result = Platform::WriteFileAtomically(name, QByteArray(256 * 1024, 'x'));
+    }
+    EXPECT_EQ(result.outcome, Platform::AtomicWriteResult::NotWritten);
+    EXPECT_FALSE(result.reason.isEmpty());
+    EXPECT_EQ(read(), QByteArray("old\n"));
+    const auto entries = [&dir] {
+        int count = 0;
+        if (DIR* folder = ::opendir(QFile::encodeName(dir.path()).constData())) {
+            while (const dirent* entry = ::readdir(folder))
+                count += entry->d_name[0] != '.';
+            ::closedir(folder);
+        }
+        return count;
+    };
+    EXPECT_EQ(entries(), 1);  // no temporary file left
+    ASSERT_TRUE(Platform::WriteFileAtomically(name, QByteArray("new\n"), QFileDevice::ReadOwner | QFileDevice::WriteOwner).Ok());
+    EXPECT_EQ(read(), QByteArray("new\n"));
+    struct stat info {};
+    ASSERT_EQ(::stat(native.constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    ::unlink(native.constData());  // a name QTemporaryDir cannot remove
 }
 
 } // namespace

@@ -1,0 +1,51 @@
+// One file replaced atomically: the new content goes to a temporary file beside it, renamed over it on commit.
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QSaveFile>
+#include <QString>
+
+#include <memory>
+
+namespace Platform {
+
+// The reason of the device's last failure: the system's (errno, cleared before the step) when it set one,
+// else the device's.
+QString LastFailureOf(const QFileDevice& device);
+
+// Dropped or cancelled before a successful commit, it leaves the old file as it was and no temporary file.
+// A link keeps being a link: its target gets the new content. Names whose bytes are not UTF-8 (see
+// FileNameBytes) are written in place like any other.
+class AtomicFile {
+public:
+    explicit AtomicFile(const QString& path);
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    // False with the reason when the temporary file cannot be made.
+    bool Open(QString& reason);
+    // Valid after a successful Open.
+    QFileDevice& Device();
+    // Gives the new file these permissions instead of the old file's (or the default).
+    bool SetPermissions(QFileDevice::Permissions permissions);
+    // Flushes (a full disk or a size limit shows here), syncs and renames; false with the reason (the
+    // system's, else the device's) when the old file stays.
+    bool Commit(QString& reason);
+    void Cancel();
+
+private:
+    // QSaveFile for names Qt can spell; the same steps by hand for byte names.
+    bool OpenByteName(QString& reason);
+    bool CommitByteName(QString& reason);
+
+    QString m_path;
+    std::unique_ptr<QSaveFile> m_saveFile;
+    QByteArray m_target;
+    QByteArray m_temp;
+    QFile m_byteFile;
+    bool m_done = false;
+};
+
+} // namespace Platform
