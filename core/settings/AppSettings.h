@@ -42,6 +42,9 @@ public:
     // The attributes of "Edit", "TextView", "HexView", "AutoCompletion" and "Misc" under "ConfMain", each
     // bound to its member, with the values it may take.
     std::vector<SettingsEntry> ConfMainFields();
+    // The rest of "Search" besides the find switches (FindOptionEntries) and the histories: the folder
+    // search's size limit (read only), the instant highlight and the hex search flags.
+    std::vector<SettingsEntry> SearchFields();
 
     // Gives line-marker entry i the marker of style i of the theme's "LineMarker" list (its id minus 300),
     // for as many entries as both lists have; run at start-up once the theme is loaded.

@@ -10,7 +10,7 @@ void ReadEntries(const TiXmlElement* section, std::span<const SettingsEntry> ent
         return;
     for (size_t i = 0; i < entries.size(); ++i) {
         const SettingsEntry& entry = entries[i];
-        const TiXmlElement* element = section->FirstChildElement(entry.element);
+        const TiXmlElement* element = entry.element != nullptr ? section->FirstChildElement(entry.element) : section;
         if (!element)
             continue;
         Xml::ReadFields(element, {&entry.field, 1});
@@ -26,6 +26,9 @@ void WriteEntries(TiXmlElement* section, std::span<const SettingsEntry> entries)
 {
     if (!section)
         return;
-    for (const SettingsEntry& entry : entries)
-        Xml::WriteFields(section->FirstChildElement(entry.element), {&entry.field, 1});
+    for (const SettingsEntry& entry : entries) {
+        if (entry.written)
+            Xml::WriteFields(entry.element != nullptr ? section->FirstChildElement(entry.element) : section,
+                             {&entry.field, 1});
+    }
 }

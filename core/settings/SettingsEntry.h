@@ -16,15 +16,19 @@ struct IntRange {
 // The default is the member's value in a default-constructed settings object, so a table bound to such
 // an object gives every entry's default.
 struct SettingsEntry {
-    const char* element;            // the element of the section that holds the attribute
+    const char* element;            // the element of the section that holds the attribute; null: the section's own
     Xml::Field field;
     std::optional<IntRange> range = std::nullopt;  // ints only; none means any value
+    bool written = true;            // false: only read, the file keeps what it holds
 };
+
+// For entries that are read and never written back.
+inline constexpr bool kReadOnly = false;
 
 // Reads each entry from its element below section (a missing element is skipped, a missing attribute
 // reads "", 0 or false); an int written outside its range takes the default from the same entry of
 // defaults, a table bound to a default-constructed object.
 void ReadEntries(const TiXmlElement* section, std::span<const SettingsEntry> entries,
                  std::span<const SettingsEntry> defaults);
-// Writes each entry into its element below section; a missing element is skipped.
+// Writes each written entry into its element below section; a missing element is skipped.
 void WriteEntries(TiXmlElement* section, std::span<const SettingsEntry> entries);

@@ -10,12 +10,17 @@ std::vector<Xml::Field> FavoriteFields(FavoriteItem& f)
     return {{"label", &f.label}, {"path", &f.path}, {"type", &f.type}};
 }
 
-std::vector<Xml::Field> LayoutFields(ExplorerLayout& l)
+} // namespace
+
+std::vector<SettingsEntry> ExplorerLayoutEntries(ExplorerLayout& layout)
 {
-    return {{"isLeftRight", &l.isLeftRight}, {"splitSize", &l.splitSize}};
+    return {{"Layout", {"isLeftRight", &layout.isLeftRight}}, {"Layout", {"splitSize", &layout.splitSize}}};
 }
 
-} // namespace
+std::vector<Xml::Field> ProjectFields(ProjectInfo& project)
+{
+    return {{"name", &project.name}, {"path", &project.path}, {"lexers", &project.lexers}};
+}
 
 std::vector<FavoriteItem> ReadFavorites(const TiXmlElement* favorites)
 {
@@ -35,7 +40,8 @@ void AppSettings::ReadFileExplorer(const TiXmlElement* root)
     const TiXmlElement* section = root->FirstChildElement("FileExplorer");
     if (!section)
         return;
-    Xml::ReadFields(section->FirstChildElement("Layout"), LayoutFields(fileExplorer));
+    ExplorerLayout defaults;
+    ReadEntries(section, ExplorerLayoutEntries(fileExplorer), ExplorerLayoutEntries(defaults));
     fileExplorer.favorites = ReadFavorites(section->FirstChildElement("Favorites"));
 }
 
@@ -44,7 +50,7 @@ void AppSettings::WriteFileExplorer(TiXmlElement* root)
     TiXmlElement* section = root->FirstChildElement("FileExplorer");
     if (!section)
         return;
-    Xml::WriteFields(section->FirstChildElement("Layout"), LayoutFields(fileExplorer));
+    WriteEntries(section, ExplorerLayoutEntries(fileExplorer));
     WriteFavorites(section->FirstChildElement("Favorites"), fileExplorer.favorites);
 }
 
@@ -53,15 +59,10 @@ void AppSettings::ReadProjectExplorer(const TiXmlElement* root)
     const TiXmlElement* section = root->FirstChildElement("ProjectExplorer");
     if (!section)
         return;
-    Xml::ReadFields(section->FirstChildElement("Layout"), LayoutFields(projectExplorer));
+    ExplorerLayout defaults;
+    ReadEntries(section, ExplorerLayoutEntries(projectExplorer), ExplorerLayoutEntries(defaults));
     projects.clear();
-    Xml::ForEachChild(section->FirstChildElement("Projects"), "Project", [&](const TiXmlElement* element) {
-        ProjectInfo project;
-        project.name = Xml::GetAttributeString(element, "name");
-        project.path = Xml::GetAttributeString(element, "path");
-        project.lexers = Xml::GetAttributeString(element, "lexers").split(u';', Qt::SkipEmptyParts);
-        projects.push_back(std::move(project));
-    });
+    Xml::ReadList(section->FirstChildElement("Projects"), "Project", projects, ProjectFields);
 }
 
 void AppSettings::WriteProjectExplorer(TiXmlElement* root)
@@ -69,15 +70,6 @@ void AppSettings::WriteProjectExplorer(TiXmlElement* root)
     TiXmlElement* section = root->FirstChildElement("ProjectExplorer");
     if (!section)
         return;
-    Xml::WriteFields(section->FirstChildElement("Layout"), LayoutFields(projectExplorer));
-    TiXmlElement* list = section->FirstChildElement("Projects");
-    if (!list)
-        return;
-    Xml::RemoveChildren(list, "Project");
-    for (const ProjectInfo& project : projects) {
-        TiXmlElement* element = Xml::AppendChild(list, "Project");
-        Xml::SetAttributeString(element, "name", project.name);
-        Xml::SetAttributeString(element, "path", project.path);
-        Xml::SetAttributeString(element, "lexers", project.GetLanguagesString());
-    }
+    WriteEntries(section, ExplorerLayoutEntries(projectExplorer));
+    Xml::WriteList(section->FirstChildElement("Projects"), "Project", projects, ProjectFields);
 }

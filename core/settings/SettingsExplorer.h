@@ -1,6 +1,8 @@
 // Explorer layouts, favourites and projects ("FileExplorer" and "ProjectExplorer" of config.xml).
 #pragma once
 
+#include "core/settings/SettingsEntry.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -34,3 +36,8 @@ struct ProjectInfo {
 std::vector<FavoriteItem> ReadFavorites(const TiXmlElement* favorites);
 // Rebuilds the "Favorite" children of a "Favorites" element.
 void WriteFavorites(TiXmlElement* favorites, const std::vector<FavoriteItem>& items);
+
+// The "Layout" attributes of an explorer section ("FileExplorer", "ProjectExplorer").
+std::vector<SettingsEntry> ExplorerLayoutEntries(ExplorerLayout& layout);
+// A "Project" element's attributes; the languages are joined with ";".
+std::vector<Xml::Field> ProjectFields(ProjectInfo& project);

@@ -47,12 +47,16 @@ QString FTPSettings::CacheDirectory() const
     return cacheDirectory.isEmpty() ? QDir(AppFolder).filePath(QStringLiteral("FtpCache")) : cacheDirectory;
 }
 
+std::vector<SettingsEntry> FTPSettings::Entries()
+{
+    return {{nullptr, {"timeout", &timeout}, std::nullopt, kReadOnly}, {nullptr, {"cacheDirectory", &cacheDirectory}}};
+}
+
 void FTPSettings::Load(const TiXmlElement* ftpExplorer)
 {
     if (!ftpExplorer)
         return;
-    timeout = Xml::GetAttributeInt(ftpExplorer, "timeout");
-    cacheDirectory = Xml::GetAttributeString(ftpExplorer, "cacheDirectory");
+    ReadEntries(ftpExplorer, Entries(), FTPSettings().Entries());
     profiles.clear();
     Xml::ForEachChild(ftpExplorer->FirstChildElement("Profiles"), "Profile", [&](const TiXmlElement* element) {
         FTPSiteInfo profile(QStringLiteral("ProfileName"));
@@ -67,7 +71,7 @@ void FTPSettings::Save(TiXmlElement* ftpExplorer)
 {
     if (!ftpExplorer)
         return;
-    Xml::SetAttributeString(ftpExplorer, "cacheDirectory", cacheDirectory);
+    WriteEntries(ftpExplorer, Entries());
     TiXmlElement* list = ftpExplorer->FirstChildElement("Profiles");
     if (!list)
         list = Xml::AppendChild(ftpExplorer, "Profiles");

@@ -1,6 +1,7 @@
 // Site profiles and the FTP settings ("FtpExplorer" of config.xml).
 #pragma once
 
+#include "core/settings/SettingsEntry.h"
 #include "core/settings/SettingsExplorer.h"
 
 #include <QString>
@@ -45,4 +46,6 @@ struct FTPSettings {
     // Both take the "FtpExplorer" element and do nothing for null.
     void Load(const TiXmlElement* ftpExplorer);
     void Save(TiXmlElement* ftpExplorer);
+    // The attributes of "FtpExplorer" itself; "timeout" is read, never written.
+    std::vector<SettingsEntry> Entries();
 };

@@ -3,6 +3,11 @@
 
 #include <tinyxml.h>
 
+std::vector<Xml::Field> HistoryFileFields(HistoryFile& entry)
+{
+    return {{"path", &entry.path}, {"position", &entry.viewState.caret}};
+}
+
 void AppSettings::ReadHistoryFiles(const TiXmlElement* root)
 {
     const TiXmlElement* section = root->FirstChildElement("HistoryFiles");
@@ -13,9 +18,9 @@ void AppSettings::ReadHistoryFiles(const TiXmlElement* root)
         if (static_cast<int>(historyFiles.size()) >= mruSize)
             return;
         HistoryFile entry;
-        entry.path = Xml::GetAttributeString(element, "path");
         // 64-bit: files past 4 GiB keep their place.
-        entry.viewState.caret = std::max<qint64>(0, Xml::GetAttributeString(element, "position").toLongLong());
+        Xml::ReadFields(element, HistoryFileFields(entry));
+        entry.viewState.caret = std::max<int64_t>(0, entry.viewState.caret);
         historyFiles.insert(historyFiles.begin(), entry);
     });
 }
@@ -26,9 +31,6 @@ void AppSettings::WriteHistoryFiles(TiXmlElement* root)
     if (!section)
         return;
     Xml::RemoveChildren(section, "HistoryFile");
-    for (auto it = historyFiles.rbegin(); it != historyFiles.rend(); ++it) {
-        TiXmlElement* element = Xml::AppendChild(section, "HistoryFile");
-        Xml::SetAttributeString(element, "path", it->path);
-        Xml::SetAttributeString(element, "position", QString::number(it->viewState.caret));
-    }
+    for (auto it = historyFiles.rbegin(); it != historyFiles.rend(); ++it)
+        Xml::WriteFields(Xml::AppendChild(section, "HistoryFile"), HistoryFileFields(*it));
 }

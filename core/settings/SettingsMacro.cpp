@@ -3,34 +3,31 @@
 
 #include <tinyxml.h>
 
+std::vector<Xml::Field> MacroFields(MacroInfo& macro)
+{
+    return {{"id", &macro.commandId}, {"name", &macro.name}};
+}
+
+std::vector<Xml::Field> MacroStepFields(MacroStep& step)
+{
+    return {{"message", &step.message}, {"wparam", &step.wParam}, {"lparam", &step.lParam}};
+}
+
 void MacroInfo::ReadXml(const TiXmlElement* macro)
 {
     if (!macro)
         return;
-    commandId = Xml::GetAttributeInt(macro, "id");
-    name = Xml::GetAttributeString(macro, "name");
-    steps.clear();
-    Xml::ForEachChild(macro, "Step", [&](const TiXmlElement* element) {
-        MacroStep step;
-        step.message = Xml::GetAttributeInt(element, "message");
-        step.wParam = Xml::GetAttributeBytes(element, "wparam");
-        step.lParam = Xml::GetAttributeBytes(element, "lparam");
-        steps.push_back(std::move(step));
-    });
+    Xml::ReadFields(macro, MacroFields(*this));
+    Xml::ReadList(macro, "Step", steps, MacroStepFields);
 }
 
 void MacroInfo::WriteXml(TiXmlElement* macro) const
 {
     if (!macro)
         return;
-    Xml::SetAttributeUInt(macro, "id", static_cast<quint32>(commandId));
-    Xml::SetAttributeString(macro, "name", name);
-    for (const MacroStep& step : steps) {
-        TiXmlElement* element = Xml::AppendChild(macro, "Step");
-        Xml::SetAttributeUInt(element, "message", static_cast<quint32>(step.message));
-        Xml::SetAttributeBytes(element, "wparam", step.wParam);
-        Xml::SetAttributeBytes(element, "lparam", step.lParam);
-    }
+    MacroInfo copy = *this; // the tables bind writable members
+    Xml::WriteFields(macro, MacroFields(copy));
+    Xml::WriteList(macro, "Step", copy.steps, MacroStepFields);
 }
 
 void AppSettings::ReadMacros(const TiXmlElement* root)

@@ -1,6 +1,8 @@
 // Saved macros and their steps ("Macros" of config.xml).
 #pragma once
 
+#include "core/xml/XmlHelpers.h"
+
 #include <QString>
 #include <string>
 #include <vector>
@@ -26,3 +28,8 @@ struct MacroInfo {
     void ReadXml(const TiXmlElement* macro);
     void WriteXml(TiXmlElement* macro) const;
 };
+
+// A "Macro" element's own attributes: "id" and "name".
+std::vector<Xml::Field> MacroFields(MacroInfo& macro);
+// A "Step" element's attributes: "message" and the parameters' bytes "wparam" and "lparam".
+std::vector<Xml::Field> MacroStepFields(MacroStep& step);

@@ -13,22 +13,6 @@ struct HistoryList {
     QStringList* strings;
 };
 
-std::vector<Xml::Field> TextFields(FindOptions& f)
-{
-    return {{"matchCase", &f.matchCase}, {"matchWord", &f.wholeWord}, {"regex", &f.regex}, {"wrap", &f.wrapAround}};
-}
-
-std::vector<Xml::Field> HighlightFields(TextViewSettings& v)
-{
-    return {{"matchCase", &v.highlightMatchCase}, {"matchWord", &v.highlightMatchWord},
-            {"doubleClick", &v.highlightDoubleClick}, {"roundBox", &v.highlightRoundBox}};
-}
-
-std::vector<Xml::Field> HexFields(HexSearchFlags& f)
-{
-    return {{"matchCase", &f.matchCase}, {"searchType", &f.searchType}};
-}
-
 std::vector<HistoryList> TextHistory(SearchHistory& h)
 {
     return {{"FindStrings", "String", &h.findStrings}, {"ReplaceStrings", "String", &h.replaceStrings},
@@ -40,8 +24,14 @@ std::vector<HistoryList> HexHistory(SearchHistory& h)
     return {{"FindStrings", "String", &h.hexFindStrings}, {"ReplaceStrings", "String", &h.hexReplaceStrings}};
 }
 
-// Each list takes "value" of its items in file order, skipping empty ones, until it holds the limit.
-// A missing "History" leaves the lists alone.
+// A history item: its text as "value".
+std::vector<Xml::Field> ItemFields(QString& value)
+{
+    return {{"value", &value}};
+}
+
+// Each list takes the items in file order, skipping empty ones, until it holds the limit. A missing
+// "History" leaves the lists alone.
 void ReadHistory(const TiXmlElement* owner, const std::vector<HistoryList>& lists, int limit)
 {
     const TiXmlElement* history = owner->FirstChildElement("History");
@@ -50,7 +40,8 @@ void ReadHistory(const TiXmlElement* owner, const std::vector<HistoryList>& list
     for (const HistoryList& list : lists) {
         list.strings->clear();
         Xml::ForEachChild(history->FirstChildElement(list.listName), list.itemName, [&](const TiXmlElement* item) {
-            const QString value = Xml::GetAttributeString(item, "value");
+            QString value;
+            Xml::ReadFields(item, ItemFields(value));
             if (!value.isEmpty() && list.strings->size() < limit)
                 list.strings->append(value);
         });
@@ -68,28 +59,44 @@ void WriteHistory(TiXmlElement* owner, const std::vector<HistoryList>& lists)
         if (!element)
             continue;
         Xml::RemoveChildren(element, list.itemName);
-        for (const QString& value : *list.strings)
-            Xml::SetAttributeString(Xml::AppendChild(element, list.itemName), "value", value);
+        for (QString value : *list.strings)
+            Xml::WriteFields(Xml::AppendChild(element, list.itemName), ItemFields(value));
     }
 }
 
 } // namespace
+
+std::vector<SettingsEntry> FindOptionEntries(FindOptions& find)
+{
+    return {{"Text", {"matchCase", &find.matchCase}},
+            {"Text", {"matchWord", &find.wholeWord}},
+            {"Text", {"regex", &find.regex}},
+            {"Text", {"wrap", &find.wrapAround}}};
+}
+
+std::vector<SettingsEntry> AppSettings::SearchFields()
+{
+    return {{"Text", {"maxFileSizeMiB", &folderSearch.maxFileSizeMiB}, std::nullopt, kReadOnly},
+            {"InstanceHighlight", {"matchCase", &textView.highlightMatchCase}},
+            {"InstanceHighlight", {"matchWord", &textView.highlightMatchWord}},
+            {"InstanceHighlight", {"doubleClick", &textView.highlightDoubleClick}},
+            {"InstanceHighlight", {"roundBox", &textView.highlightRoundBox}},
+            {"Hex", {"matchCase", &hexSearch.matchCase}},
+            {"Hex", {"searchType", &hexSearch.searchType}}};
+}
 
 void AppSettings::ReadSearch(const TiXmlElement* root)
 {
     const TiXmlElement* section = root->FirstChildElement("Search");
     if (!section)
         return;
-    if (const TiXmlElement* text = section->FirstChildElement("Text")) {
-        Xml::ReadFields(text, TextFields(GlobalFindOptions));
-        Xml::ReadFields(text, std::vector<Xml::Field>{{"maxFileSizeMiB", &folderSearch.maxFileSizeMiB}});
+    FindOptions defaultFind;
+    ReadEntries(section, FindOptionEntries(GlobalFindOptions), FindOptionEntries(defaultFind));
+    ReadEntries(section, SearchFields(), AppSettings().SearchFields());
+    if (const TiXmlElement* text = section->FirstChildElement("Text"))
         ReadHistory(text, TextHistory(searchHistory), searchHistory.limit);
-    }
-    Xml::ReadFields(section->FirstChildElement("InstanceHighlight"), HighlightFields(textView));
-    if (const TiXmlElement* hex = section->FirstChildElement("Hex")) {
-        Xml::ReadFields(hex, HexFields(hexSearch));
+    if (const TiXmlElement* hex = section->FirstChildElement("Hex"))
         ReadHistory(hex, HexHistory(searchHistory), searchHistory.limit);
-    }
 }
 
 void AppSettings::WriteSearch(TiXmlElement* root)
@@ -99,13 +106,10 @@ void AppSettings::WriteSearch(TiXmlElement* root)
         Xml::AppendChild(root, "Search");
         return;
     }
-    if (TiXmlElement* text = section->FirstChildElement("Text")) {
-        Xml::WriteFields(text, TextFields(GlobalFindOptions));
+    WriteEntries(section, FindOptionEntries(GlobalFindOptions));
+    WriteEntries(section, SearchFields());
+    if (TiXmlElement* text = section->FirstChildElement("Text"))
         WriteHistory(text, TextHistory(searchHistory));
-    }
-    Xml::WriteFields(section->FirstChildElement("InstanceHighlight"), HighlightFields(textView));
-    if (TiXmlElement* hex = section->FirstChildElement("Hex")) {
-        Xml::WriteFields(hex, HexFields(hexSearch));
+    if (TiXmlElement* hex = section->FirstChildElement("Hex"))
         WriteHistory(hex, HexHistory(searchHistory));
-    }
 }

@@ -1,7 +1,12 @@
 // The search histories and search options kept in the settings ("Search" of config.xml).
 #pragma once
 
+#include "core/settings/SettingsEntry.h"
+
 #include <QStringList>
+#include <vector>
+
+struct FindOptions;
 
 // The histories of the find and replace boxes; the lists never hold more than `limit` entries when read.
 struct SearchHistory {
@@ -30,3 +35,6 @@ struct FolderSearchLimits {
         return static_cast<long long>(maxFileSizeMiB > 0 ? maxFileSizeMiB : kDefaultMaxFileSizeMiB) * 1024 * 1024;
     }
 };
+
+// The find switches kept under "Search"/"Text": match case, whole word, regular expression, wrap around.
+std::vector<SettingsEntry> FindOptionEntries(FindOptions& find);

@@ -157,6 +157,12 @@ void ReadFields(const TiXmlElement* element, std::span<const Field> fields)
                 *member = GetAttributeBool(element, field.attribute);
             else if constexpr (std::is_same_v<T, int>)
                 *member = GetAttributeInt(element, field.attribute);
+            else if constexpr (std::is_same_v<T, int64_t>)
+                *member = GetAttributeString(element, field.attribute).toLongLong();
+            else if constexpr (std::is_same_v<T, std::string>)
+                *member = GetAttributeBytes(element, field.attribute);
+            else if constexpr (std::is_same_v<T, QStringList>)
+                *member = GetAttributeString(element, field.attribute).split(u';', Qt::SkipEmptyParts);
             else
                 *member = GetAttributeString(element, field.attribute);
         }, field.member);
@@ -174,6 +180,12 @@ void WriteFields(TiXmlElement* element, std::span<const Field> fields)
                 SetAttributeBool(element, field.attribute, *member);
             else if constexpr (std::is_same_v<T, int>)
                 SetAttributeUInt(element, field.attribute, static_cast<quint32>(*member));
+            else if constexpr (std::is_same_v<T, int64_t>)
+                SetAttributeString(element, field.attribute, QString::number(*member));
+            else if constexpr (std::is_same_v<T, std::string>)
+                SetAttributeBytes(element, field.attribute, *member);
+            else if constexpr (std::is_same_v<T, QStringList>)
+                SetAttributeString(element, field.attribute, member->join(u';'));
             else
                 SetAttributeString(element, field.attribute, *member);
         }, field.member);

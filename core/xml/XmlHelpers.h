@@ -2,7 +2,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <variant>
@@ -50,9 +52,11 @@ template <typename Visit>
 void ForEachChild(const TiXmlElement* parent, const char* name, Visit visit);
 
 // One attribute bound to the member that holds it: a table of these reads or writes a whole element.
+// An int is written unsigned (see SetAttributeUInt); a 64-bit number in decimal (not a number reads 0);
+// bytes as they are (GetAttributeBytes); a string list joined with ";" (empty parts dropped on reading).
 struct Field {
     const char* attribute;
-    std::variant<bool*, int*, QString*> member;
+    std::variant<bool*, int*, QString*, int64_t*, std::string*, QStringList*> member;
 };
 // Both leave everything alone for a null element; a missing attribute reads as "", 0 or false.
 void ReadFields(const TiXmlElement* element, std::span<const Field> fields);

@@ -35,9 +35,11 @@ QByteArray Config(const QByteArray& sections)
     return "<Configurations>" + sections + "</Configurations>";
 }
 
-std::variant<bool, int, QString> ValueOf(const Xml::Field& field)
+using Value = std::variant<bool, int, QString, int64_t, std::string, QStringList>;
+
+Value ValueOf(const Xml::Field& field)
 {
-    return std::visit([](auto* member) -> std::variant<bool, int, QString> { return *member; }, field.member);
+    return std::visit([](auto* member) { return Value(*member); }, field.member);
 }
 
 // Loading sets the process-wide find options; each test leaves them as it found them.
@@ -154,7 +156,15 @@ TEST_F(SettingsConfig, FullFileRoundTripsThroughTwoSaves)
         EXPECT_EQ(settings.externalTools.at(0).cmdLine, AppFolder + QStringLiteral("/tools/run.sh"));
         EXPECT_EQ(settings.templates.at(0).templateFile, AppFolder + QStringLiteral("/Templates/html.html"));
         EXPECT_EQ(settings.projects.at(0).lexers, (QStringList{QStringLiteral("cpp"), QStringLiteral("python")}));
+        EXPECT_EQ(settings.projects.at(0).path, QStringLiteral("/src/editor"));
+        EXPECT_EQ(settings.fileExplorer.splitSize, 250);
+        EXPECT_FALSE(settings.projectExplorer.isLeftRight);
+        EXPECT_EQ(settings.ftp.timeout, 30);
+        EXPECT_EQ(settings.ftp.cacheDirectory, QStringLiteral("/var/cache/q"));
         ASSERT_EQ(settings.savedMacros.size(), 1u);
+        EXPECT_EQ(settings.savedMacros[0].commandId, 50321);
+        EXPECT_EQ(settings.savedMacros[0].name, QStringLiteral("Accent"));
+        EXPECT_EQ(settings.savedMacros[0].steps.at(1).message, 2024);
         EXPECT_EQ(settings.savedMacros[0].steps.at(0).lParam, "\xc3\xa9");
         EXPECT_EQ(settings.savedMacros[0].steps.at(1).wParam, "41");
         ASSERT_EQ(settings.ftp.profiles.size(), 2u);

@@ -1,4 +1,4 @@
-// The described settings: what is written reads back, a value out of its range gives the default, and
+// The described settings: what is written reads back, what is only read stays as the file has it, a value out of its range gives the default, and
 // with nothing installed every read gives the defaults.
 #include "core/settings/AppSettings.h"
 #include "core/util/AppGlobals.h"
@@ -12,19 +12,21 @@
 namespace {
 
 using TestSupport::TempAppFolder;
-using Value = std::variant<bool, int, QString>;
+using Value = std::variant<bool, int, QString, int64_t, std::string, QStringList>;
 
 Value ValueOf(const SettingsEntry& entry)
 {
-    return std::visit([](auto* member) -> Value { return *member; }, entry.field.member);
+    return std::visit([](auto* member) { return Value(*member); }, entry.field.member);
 }
 
-// Every described entry of the settings, ConfMain's and Print's, in one table.
+// Every described entry held by the settings object, in one table (the find switches live outside it).
 std::vector<SettingsEntry> Entries(AppSettings& settings)
 {
     std::vector<SettingsEntry> entries = settings.ConfMainFields();
-    const std::vector<SettingsEntry> print = PrintEntries(settings.print);
-    entries.insert(entries.end(), print.begin(), print.end());
+    for (const std::vector<SettingsEntry>& more :
+         {PrintEntries(settings.print), settings.SearchFields(), settings.ftp.Entries(),
+          ExplorerLayoutEntries(settings.fileExplorer), ExplorerLayoutEntries(settings.projectExplorer)})
+        entries.insert(entries.end(), more.begin(), more.end());
     return entries;
 }
 
@@ -59,8 +61,11 @@ TEST(SettingsEntries, EveryEntryReadsBackWhatWasWritten)
     const std::vector<SettingsEntry> defaultEntries = Entries(defaults);
     ASSERT_EQ(readEntries.size(), writtenEntries.size());
     for (size_t i = 0; i < readEntries.size(); ++i) {
-        EXPECT_EQ(ValueOf(readEntries[i]), ValueOf(writtenEntries[i])) << readEntries[i].field.attribute;
-        EXPECT_NE(ValueOf(readEntries[i]), ValueOf(defaultEntries[i])) << readEntries[i].field.attribute;
+        // What is only read keeps the file's value (the default in the shipped file), whatever the settings held.
+        const Value expected = ValueOf(readEntries[i].written ? writtenEntries[i] : defaultEntries[i]);
+        EXPECT_EQ(ValueOf(readEntries[i]), expected) << readEntries[i].field.attribute;
+        EXPECT_EQ(ValueOf(readEntries[i]) != ValueOf(defaultEntries[i]), readEntries[i].written)
+            << readEntries[i].field.attribute;
     }
 }
 
