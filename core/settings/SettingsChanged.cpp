@@ -9,5 +9,16 @@ SettingsEvents& SettingsEvents::Instance()
 
 void AnnounceSettingsChanged(SettingsSections sections)
 {
-    emit SettingsEvents::Instance().SettingsChanged(sections);
+    if (sections != SettingsSections())
+        emit SettingsEvents::Instance().SettingsChanged(sections);
+}
+
+QMetaObject::Connection FollowSettings(const QObject* context, SettingsSections sections,
+                                       std::function<void(SettingsSections)> react)
+{
+    return QObject::connect(&SettingsEvents::Instance(), &SettingsEvents::SettingsChanged, context,
+                            [sections, react = std::move(react)](SettingsSections changed) {
+                                if (changed & sections)
+                                    react(changed);
+                            });
 }

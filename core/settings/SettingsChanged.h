@@ -4,6 +4,8 @@
 #include <QFlags>
 #include <QObject>
 
+#include <functional>
+
 // The parts of the settings a change can touch; a reaction looks only at the sections it reads.
 enum class SettingsSection : unsigned {
     Edit = 1u << 0,             // "ConfMain"/"Edit"
@@ -11,8 +13,16 @@ enum class SettingsSection : unsigned {
     HexView = 1u << 2,          // "ConfMain"/"HexView"
     AutoCompletion = 1u << 3,   // "ConfMain"/"AutoCompletion"
     Misc = 1u << 4,             // "ConfMain"/"Misc": bars, tabs, skin
-    Search = 1u << 5,
-    Print = 1u << 6,
+    Search = 1u << 5,           // "Search": find switches, instant highlight, hex flags, histories
+    Print = 1u << 6,            // "Print"
+    FileHistory = 1u << 7,      // "HistoryFiles"
+    FileExplorer = 1u << 8,     // "FileExplorer": layout and favourites
+    Projects = 1u << 9,         // "ProjectExplorer": layout and projects
+    Ftp = 1u << 10,             // "FtpExplorer": its own attributes and the site profiles
+    Macros = 1u << 11,          // "Macros"
+    ExternalTools = 1u << 12,   // "ExternalTools"
+    MenuItems = 1u << 13,       // "Templates" and "Browsers"
+    LineMarkers = 1u << 14,     // "LineMarkers"
 };
 Q_DECLARE_FLAGS(SettingsSections, SettingsSection)
 Q_DECLARE_OPERATORS_FOR_FLAGS(SettingsSections)
@@ -28,5 +38,10 @@ signals:
     void SettingsChanged(SettingsSections sections);
 };
 
-// Tells every follower once that the sections changed.
+// Tells every follower once that the sections changed; an empty set announces nothing.
 void AnnounceSettingsChanged(SettingsSections sections);
+
+// Calls react(sections) on the context's thread for each announcement that names one of the sections,
+// until the context is gone.
+QMetaObject::Connection FollowSettings(const QObject* context, SettingsSections sections,
+                                       std::function<void(SettingsSections)> react);
