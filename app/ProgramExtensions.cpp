@@ -5,7 +5,6 @@
 #include "core/ids/NotificationCodes.h"
 #include "core/ids/PanelIds.h"
 #include "core/services/Registries.h"
-#include "core/services/Services.h"
 #include "editing/bookmarks/BookmarkListPanel.h"
 #include "editing/find/FindResultPanel.h"
 #include "editing/locator/LocatorBar.h"
@@ -60,7 +59,7 @@ std::vector<std::unique_ptr<IPanel>> MakePanels()
 
 ProgramExtensions::ProgramExtensions()
     : m_panels(MakePanels()), m_locatorBar(std::make_unique<CLocatorBar>()),
-      m_previousLocatorBar(Services::Install(static_cast<ILocatorBar*>(m_locatorBar.get())))
+      m_locatorScope(*m_locatorBar)
 {
     for (const std::unique_ptr<IPanel>& panel : m_panels)
         m_registrations.push_back(std::make_unique<Registration<IPanel>>(Registries::Panels(), *panel));
@@ -70,6 +69,4 @@ ProgramExtensions::~ProgramExtensions()
 {
     while (!m_registrations.empty())
         m_registrations.pop_back();  // the last registered goes first
-    if (&Services::LocatorBar() == m_locatorBar.get())
-        Services::Install(m_previousLocatorBar);
 }

@@ -4,12 +4,12 @@
 
 #include "core/services/IPanel.h"
 #include "core/services/Registry.h"
+#include "core/services/ServiceScope.h"
 
 #include <memory>
 #include <vector>
 
 class CLocatorBar;
-class ILocatorBar;
 
 class ProgramExtensions {
 public:
@@ -22,5 +22,5 @@ private:
     std::vector<std::unique_ptr<IPanel>> m_panels;
     std::vector<std::unique_ptr<Registration<IPanel>>> m_registrations;
     std::unique_ptr<CLocatorBar> m_locatorBar;
-    ILocatorBar* m_previousLocatorBar;
+    ServiceScope<ILocatorBar> m_locatorScope; // goes before the strip it installed
 };
