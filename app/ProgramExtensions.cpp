@@ -55,12 +55,31 @@ std::vector<std::unique_ptr<IPanel>> MakePanels()
     return panels;
 }
 
+// The default layout: the tab each panel takes in the group on its side, the first heading the group.
+// Panels not listed are not part of it.
+void GiveDefaultPlaces(const std::vector<std::unique_ptr<IPanel>>& panels)
+{
+    const std::vector<int> tabs[] = {
+        {PanelFileList, PanelFunctionList, PanelFileExplorer, PanelFtpExplorer, PanelProject, PanelTextClip},
+        {PanelFindResult, PanelOutput, PanelFtpTaskList, PanelBookmarkList},
+    };
+    for (const std::vector<int>& group : tabs) {
+        for (std::size_t tab = 0; tab < group.size(); ++tab) {
+            for (const std::unique_ptr<IPanel>& panel : panels) {
+                if (panel->Info().id == group[tab])
+                    panel->SetDefaultPlace({static_cast<int>(tab)});
+            }
+        }
+    }
+}
+
 } // namespace
 
 ProgramExtensions::ProgramExtensions()
     : m_panels(MakePanels()), m_locatorBar(std::make_unique<CLocatorBar>()),
       m_locatorScope(*m_locatorBar)
 {
+    GiveDefaultPlaces(m_panels);
     for (const std::unique_ptr<IPanel>& panel : m_panels)
         m_registrations.push_back(std::make_unique<Registration<IPanel>>(Registries::Panels(), *panel));
 }

@@ -1,4 +1,5 @@
-// A docking panel the main window makes from its number on demand, and the notifications it hears.
+// A docking panel the main window makes from its number on demand, the notifications it hears and its
+// place in the default layout.
 #pragma once
 
 #include <Qt>
@@ -17,12 +18,26 @@ struct PanelInfo {
     std::vector<int> notifications;
 };
 
+// Where the default panel layout puts a panel: its tab's place in the group on its side, the first
+// place heading the group. A panel without a place is not part of the default layout.
+struct PanelPlace {
+    int tab = -1;
+    bool InDefaultLayout() const { return tab >= 0; }
+};
+
 class IPanel {
 public:
     virtual ~IPanel() = default;
+
+    // Given by whoever registers the panel (app/), not by the panel itself.
+    PanelPlace DefaultPlace() const { return m_defaultPlace; }
+    void SetDefaultPlace(PanelPlace place) { m_defaultPlace = place; }
 
     virtual const PanelInfo& Info() const = 0;
     // A new docker for the panel (a CMyDocker, which hears its notifications through OnPanelNotify);
     // the main window owns it.
     virtual QDockWidget* CreateDocker() = 0;
+
+private:
+    PanelPlace m_defaultPlace;
 };

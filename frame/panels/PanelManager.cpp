@@ -41,7 +41,8 @@ PanelManager::~PanelManager() = default;
 
 CMyDocker* PanelManager::GetDockerByID(int id) const
 {
-    CMyDocker* docker = IsPanelId(id) ? m_panels[static_cast<std::size_t>(id)].data() : nullptr;
+    const auto it = m_panels.find(id);
+    CMyDocker* docker = it != m_panels.end() ? it->second.data() : nullptr;
     if (docker == nullptr || !IsClosedOutOfGroup(docker))
         return docker;
     // Its close button took it out of its group: the panel is gone, as when a docked one is closed.
@@ -65,7 +66,7 @@ void PanelManager::Register(int id, CMyDocker* docker)
     docker->setProperty(kPanelIdProperty, id);
     // Closing a docker destroys it, and its pointer goes with it.
     docker->setAttribute(Qt::WA_DeleteOnClose);
-    m_panels[static_cast<std::size_t>(id)] = docker;
+    m_panels[id] = docker;
     m_dockers.emplace_back(docker);
     // A panel dragged to another side takes that side's tab position.
     connect(docker, &QDockWidget::dockLocationChanged, this, [this, docker] { ApplyTabPosition(docker); });
@@ -197,25 +198,7 @@ int PanelManager::ShowPanel(int id, CMyDocker* docker)
 void PanelManager::CreateDefaultPanels()
 {
     m_frame->setObjectName(QStringLiteral("MainDockWindow"));
-    const auto group = [this](int first, std::initializer_list<int> tabs, Qt::DockWidgetArea side) {
-        CMyDocker* head = NewDockerFromID(first);
-        if (head == nullptr)
-            return;
-        head->DockIn(m_frame, side, kDefaultSize);
-        MarkPlaced(head);
-        ApplyTabPosition(head);
-        for (int id : tabs) {
-            if (CMyDocker* tab = NewDockerFromID(id)) {
-                tab->DockAsTab(head);
-                MarkPlaced(tab);
-                ApplyTabPosition(tab);
-            }
-        }
-        ActivatePage(head);
-    };
-    group(PanelFileList, {PanelFunctionList, PanelFileExplorer, PanelFtpExplorer, PanelProject, PanelTextClip},
-          Qt::LeftDockWidgetArea);
-    group(PanelFindResult, {PanelOutput, PanelFtpTaskList, PanelBookmarkList}, Qt::BottomDockWidgetArea);
+    DockGroups(DefaultPanelGroups(), true);
 }
 
 int PanelManager::ResetPanelLayout()
@@ -290,7 +273,7 @@ void PanelManager::RemoveClosedDockers()
 std::set<int> PanelManager::ExistingPanels() const
 {
     std::set<int> ids;
-    for (int id = kFirstPanelId; id <= kLastPanelId; ++id) {
+    for (const auto& [id, docker] : m_panels) {
         if (GetDockerByID(id) != nullptr)
             ids.insert(id);
     }
@@ -321,22 +304,28 @@ std::vector<std::vector<int>> PanelManager::PanelGroups() const
 
 void PanelManager::RestorePanelGroups(const std::vector<std::vector<int>>& groups)
 {
+    DockGroups(groups, false);
+}
+
+void PanelManager::DockGroups(const std::vector<std::vector<int>>& groups, bool applyTabPositions)
+{
     for (const std::vector<int>& group : groups) {
         CMyDocker* head = nullptr;
         for (int id : group) {
             if (GetDockerByID(id) != nullptr)
-                continue;  // a number stored twice
+                continue;  // a number given twice
             CMyDocker* docker = NewDockerFromID(id);
             if (docker == nullptr)
                 continue;
             if (head == nullptr) {
                 head = docker;
                 head->DockIn(m_frame, PanelSide(id), kDefaultSize);
-                MarkPlaced(head);
             } else {
                 docker->DockAsTab(head);
-                MarkPlaced(docker);
             }
+            MarkPlaced(docker);
+            if (applyTabPositions)
+                ApplyTabPosition(docker);
         }
         if (head != nullptr)
             ActivatePage(head);

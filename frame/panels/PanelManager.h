@@ -7,9 +7,9 @@
 #include <QObject>
 #include <QPointer>
 
-#include <array>
 #include <atomic>
 #include <functional>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -73,6 +73,9 @@ public:
 
 private:
     void Register(int id, CMyDocker* docker);
+    // Makes and docks each group on its first panel's side, the first panel made heading it; panels
+    // that exist already are skipped.
+    void DockGroups(const std::vector<std::vector<int>>& groups, bool applyTabPositions);
     // Docked alone or as a tab: from then on a hidden docker outside any group is a closed panel.
     static void MarkPlaced(CMyDocker* docker);
     static bool IsClosedOutOfGroup(const CMyDocker* docker);
@@ -85,7 +88,7 @@ private:
 
     QMainWindow* m_frame;
     Factory m_factory;
-    std::array<QPointer<CMyDocker>, 16> m_panels;
+    std::map<int, QPointer<CMyDocker>> m_panels;  // the docker of each panel number made
     std::vector<QPointer<CMyDocker>> m_dockers;  // every docker made, in order
     std::atomic<bool> m_closing = false;
     bool m_verticalTabsOnTop = false;

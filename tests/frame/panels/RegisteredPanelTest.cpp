@@ -1,10 +1,12 @@
 // A panel registered from outside the frame: the main window makes it from the registry, places it on the
-// registered side and routes to it exactly the codes it hears.
+// registered side and in the default layout at the place it is given, and routes to it exactly the codes
+// it hears.
 #include "core/ids/NotificationCodes.h"
 #include "core/ids/PanelIds.h"
 #include "core/services/Registries.h"
 #include "frame/panels/EmptyPanelDocker.h"
 #include "frame/panels/PanelManager.h"
+#include "frame/panels/PanelTable.h"
 #include "tests/frame/EmptyFrameTest.h"
 
 #include <vector>
@@ -59,6 +61,28 @@ TEST_F(RegisteredPanel, IsMadeAndNotifiedByTheMainWindow)
     for (int code = kFirstNotificationCode; code <= kLastNotificationCode; ++code)
         panels.NotifyPanels(code, 0, 0);
     EXPECT_EQ(recorder.heard, (std::vector<int>{NotifyFileOpened, NotifyAppendLog}));
+}
+
+TEST_F(RegisteredPanel, TakesTheDefaultPlaceItIsGiven)
+{
+    PanelManager& panels = frame->Panels();
+    panels.ResetPanelLayout();  // no place: not part of the default layout
+    EXPECT_EQ(recorder.made, 0);
+    EXPECT_EQ(panels.GetDockerByID(PanelComments), nullptr);
+
+    // A tab taken already: after the panels registered before it.
+    recorder.SetDefaultPlace({1});
+    const std::vector<std::vector<int>> expected = {
+        {PanelFileList, PanelFunctionList, PanelComments, PanelFileExplorer, PanelFtpExplorer, PanelProject,
+         PanelTextClip},
+        {PanelFindResult, PanelOutput, PanelFtpTaskList, PanelBookmarkList}};
+    EXPECT_EQ(DefaultPanelGroups(), expected);
+    panels.ResetPanelLayout();
+    EXPECT_EQ(recorder.made, 1);
+    CMyDocker* docker = panels.GetDockerByID(PanelComments);
+    ASSERT_NE(docker, nullptr);
+    EXPECT_EQ(panels.DockAncestor(docker), panels.GetDockerByID(PanelFileList));
+    EXPECT_EQ(panels.PanelGroups(), expected);
 }
 
 } // namespace
