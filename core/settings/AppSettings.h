@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+class LexerInfo;
 class TiXmlElement;
 class XmlDocument;
 
@@ -186,3 +187,6 @@ private:
 // The text with every "%AppPath%" replaced by the program folder.
 QString ExpandAppPath(QString text);
 
+
+// A language file's "Options" attributes besides the comment markers: "Extention", "HelpFile" and "Misc".
+std::vector<SettingsEntry> LexerOptionEntries(LexerInfo& lexer);

@@ -29,30 +29,33 @@ bool OpenLexerFile(XmlDocument& doc)
     return true;
 }
 
+// "Options"/"Comments": the single-line marker; the block markers are on the "Block" after "SingleLine".
+std::vector<SettingsEntry> CommentEntries(LexerInfo& lexer)
+{
+    return {{"SingleLine", {"value", &lexer.commentLine}}};
+}
+
+std::vector<SettingsEntry> BlockCommentEntries(LexerInfo& lexer)
+{
+    return {{nullptr, {"open", &lexer.commentBlockStart}}, {nullptr, {"close", &lexer.commentBlockEnd}}};
+}
+
+// The "Block" element read and written with the block markers: the one after "SingleLine", when it exists.
+template <typename Element>
+Element* BlockAfterSingleLine(Element* options)
+{
+    Element* comments = options->FirstChildElement("Comments");
+    Element* single = comments != nullptr ? comments->FirstChildElement("SingleLine") : nullptr;
+    return single != nullptr ? single->NextSiblingElement("Block") : nullptr;
+}
+
 void ReadOptions(const TiXmlElement* options, LexerInfo& lexer)
 {
     if (!options)
         return;
-    if (const TiXmlElement* comments = options->FirstChildElement("Comments")) {
-        if (const TiXmlElement* single = comments->FirstChildElement("SingleLine")) {
-            lexer.commentLine = Xml::GetAttributeString(single, "value");
-            if (const TiXmlElement* block = single->NextSiblingElement("Block")) {
-                lexer.commentBlockStart = Xml::GetAttributeString(block, "open");
-                lexer.commentBlockEnd = Xml::GetAttributeString(block, "close");
-            }
-        }
-    }
-    if (const TiXmlElement* ext = options->FirstChildElement("Extention"))
-        lexer.extensions = Xml::GetAttributeString(ext, "value");
-    if (const TiXmlElement* help = options->FirstChildElement("HelpFile"))
-        lexer.helpFile = Xml::GetAttributeString(help, "value");
-    if (const TiXmlElement* misc = options->FirstChildElement("Misc")) {
-        lexer.registerExtensions = Xml::GetAttributeBool(misc, "registExt");
-        lexer.tabSize = Xml::GetAttributeInt(misc, "tabSize");
-        lexer.replaceTabBySpaces = Xml::GetAttributeBool(misc, "replaceTabBySpaces");
-        lexer.enableSmartIndent = Xml::GetAttributeBool(misc, "enableSmartIndent");
-        lexer.showLastFoldLine = Xml::GetAttributeBool(misc, "showLastFoldLine");
-    }
+    ReadEntries(options->FirstChildElement("Comments"), CommentEntries(lexer), {});
+    ReadEntries(BlockAfterSingleLine(options), BlockCommentEntries(lexer), {});
+    ReadEntries(options, LexerOptionEntries(lexer), {});
 }
 
 // The file each language was read from: "Batch.old.xml" holds the language "Batch" and is saved back there.
@@ -86,30 +89,13 @@ void LoadLexerFrom(const QString& name, const QString& path)
     LoadedFrom()[name] = QFileInfo(path).fileName();
 }
 
-void WriteOptions(TiXmlElement* options, const LexerInfo& lexer)
+void WriteOptions(TiXmlElement* options, LexerInfo& lexer)
 {
     if (!options)
         return;
-    if (TiXmlElement* comments = options->FirstChildElement("Comments")) {
-        if (TiXmlElement* single = comments->FirstChildElement("SingleLine")) {
-            Xml::SetAttributeString(single, "value", lexer.commentLine);
-            if (TiXmlElement* block = single->NextSiblingElement("Block")) {
-                Xml::SetAttributeString(block, "open", lexer.commentBlockStart);
-                Xml::SetAttributeString(block, "close", lexer.commentBlockEnd);
-            }
-        }
-    }
-    if (TiXmlElement* ext = options->FirstChildElement("Extention"))
-        Xml::SetAttributeString(ext, "value", lexer.extensions);
-    if (TiXmlElement* help = options->FirstChildElement("HelpFile"))
-        Xml::SetAttributeString(help, "value", lexer.helpFile);
-    if (TiXmlElement* misc = options->FirstChildElement("Misc")) {
-        Xml::SetAttributeBool(misc, "registExt", lexer.registerExtensions);
-        Xml::SetAttributeUInt(misc, "tabSize", static_cast<quint32>(lexer.tabSize));
-        Xml::SetAttributeBool(misc, "replaceTabBySpaces", lexer.replaceTabBySpaces);
-        Xml::SetAttributeBool(misc, "enableSmartIndent", lexer.enableSmartIndent);
-        Xml::SetAttributeBool(misc, "showLastFoldLine", lexer.showLastFoldLine);
-    }
+    WriteEntries(options->FirstChildElement("Comments"), CommentEntries(lexer));
+    WriteEntries(BlockAfterSingleLine(options), BlockCommentEntries(lexer));
+    WriteEntries(options, LexerOptionEntries(lexer));
 }
 
 QString LexerFilePath(const QString& name)
@@ -133,6 +119,17 @@ bool LocateTheme(const QString& path)
 }
 
 } // namespace
+
+std::vector<SettingsEntry> LexerOptionEntries(LexerInfo& lexer)
+{
+    return {{"Extention", {"value", &lexer.extensions}},
+            {"HelpFile", {"value", &lexer.helpFile}},
+            {"Misc", {"registExt", &lexer.registerExtensions}},
+            {"Misc", {"tabSize", &lexer.tabSize}},
+            {"Misc", {"replaceTabBySpaces", &lexer.replaceTabBySpaces}},
+            {"Misc", {"enableSmartIndent", &lexer.enableSmartIndent}},
+            {"Misc", {"showLastFoldLine", &lexer.showLastFoldLine}}};
+}
 
 void AppSettings::LoadLexers()
 {
