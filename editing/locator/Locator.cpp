@@ -72,9 +72,18 @@ void CLocator::Draw()
     const int caretY = LocatorGeometry::CaretY(lines.caret, lines.count, h);
     painter.drawLine(0, caretY, w, caretY);
     if (view != nullptr) {
-        DrawMarkers(painter, view, TextViewIds::MarkerBookmark, 1, lane - 2, kLocatorBookmark);
-        DrawMarkers(painter, view, TextViewIds::MarkerChangeSaved, lane, lane, kLocatorSaved);
-        DrawMarkers(painter, view, TextViewIds::MarkerChangeUnsaved, lane, lane, kLocatorUnsaved);
+        struct LaneStyle {
+            int left;
+            int width;
+            QColor colour;
+        };
+        // Unsaved changes are drawn over saved ones.
+        const LaneStyle styles[LocatorMarks::LaneCount] = {
+            {1, lane - 2, kLocatorBookmark}, {lane, lane, kLocatorSaved}, {lane, lane, kLocatorUnsaved}};
+        const auto& marks = m_marks.RowsOf(view, h);
+        for (size_t i = 0; i < marks.size(); ++i)
+            for (const LocatorGeometry::Span& row : marks[i])
+                painter.fillRect(styles[i].left, row.top, styles[i].width, row.height, styles[i].colour);
         if (m_matchedLines) {
             for (long long line : m_matchedLines()) {
                 const LocatorGeometry::Span row = LocatorGeometry::MarkedLine(line, lines.count, h);
@@ -84,17 +93,6 @@ void CLocator::Draw()
     }
     if (rect().contains(mapFromGlobal(QCursor::pos())) && underMouse())
         DrawLens(painter);
-}
-
-void CLocator::DrawMarkers(QPainter& painter, CTextEditView* view, int marker, int left, int width, const QColor& colour)
-{
-    const sptr_t mask = sptr_t{1} << marker;
-    const long long count = std::max<long long>(view->GetLineCount(), 1);
-    for (sptr_t line = view->Calls().MarkerNext(0, mask); line >= 0;
-         line = view->Calls().MarkerNext(line + 1, mask)) {
-        const LocatorGeometry::Span row = LocatorGeometry::MarkedLine(line, count, height());
-        painter.fillRect(left, row.top, width, row.height, colour);
-    }
 }
 
 void CLocator::DrawLens(QPainter& painter)

@@ -2,6 +2,8 @@
 // find matches in three lanes, the visible band, the caret line and a lens under the mouse.
 #pragma once
 
+#include "editing/locator/LocatorMarks.h"
+
 #include <QImage>
 #include <QPoint>
 #include <QWidget>
@@ -34,7 +36,6 @@ protected:
 private:
     CTextEditView* View() const;
     void Draw();
-    void DrawMarkers(QPainter& painter, CTextEditView* view, int marker, int left, int width, const QColor& colour);
     void DrawLens(QPainter& painter);
     void GoToLineAt(int y);
 
@@ -42,4 +43,5 @@ private:
     QPoint m_mouse;
     std::function<std::vector<long long>()> m_matchedLines;
     std::function<CTextEditView*()> m_view;
+    LocatorMarks m_marks;
 };

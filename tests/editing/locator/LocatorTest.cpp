@@ -1,11 +1,14 @@
 // The locator strip: its geometry as pure functions, and what it paints and where a click goes.
 #include "editing/locator/Locator.h"
 #include "editing/locator/LocatorGeometry.h"
+#include "core/textview/ModificationRelay.h"
 #include "tests/support/ViewOnDocument.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -75,6 +78,62 @@ TEST_F(LocatorWidget, PaintsMarksInTheirLanesAndClicksGoToTheLine)
     QMouseEvent press(QEvent::MouseButtonPress, at, locator.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&locator, &press);
     EXPECT_EQ(view.GetCurrentLine(), 50);
+}
+
+
+struct MarkEdit {
+    const char* name;
+    std::function<void(CTextEditView&)> apply;
+};
+
+// The strip keeps its mark rows between paints: after each edit it paints what a new strip paints.
+TEST_F(LocatorWidget, MarksStayInPlaceAfterEdits)
+{
+    using Sci = QsciScintillaBase;
+    const auto replaceLines = [](CTextEditView& v, sptr_t first, sptr_t end, const char* text) {
+        v.SendEditor(Sci::SCI_SETTARGETRANGE, static_cast<uptr_t>(v.Calls().PositionFromLine(first)),
+                     v.Calls().PositionFromLine(end));
+        v.SendEditor(Sci::SCI_REPLACETARGET, static_cast<uptr_t>(-1), reinterpret_cast<sptr_t>(text));
+    };
+    const MarkEdit edits[] = {
+        {"bookmark added", [](CTextEditView& v) { v.AddMarker(60, TextViewIds::MarkerBookmark); }},
+        {"mark deleted", [](CTextEditView& v) { v.SendEditor(Sci::SCI_MARKERDELETE, 20, TextViewIds::MarkerBookmark); }},
+        {"every mark deleted", [](CTextEditView& v) { v.SendEditor(Sci::SCI_MARKERDELETEALL, static_cast<uptr_t>(-1)); }},
+        {"lines put in above the marks", [](CTextEditView& v) { v.SendEditor(Sci::SCI_INSERTTEXT, 0, reinterpret_cast<sptr_t>("a\nb\nc\n")); }},
+        {"marked lines deleted", [&](CTextEditView& v) { replaceLines(v, 15, 35, ""); }},
+        {"marked lines replaced by as many", [&](CTextEditView& v) { replaceLines(v, 19, 32, "a\nb\nc\nd\ne\nf\ng\nh\ni\nj\nk\nl\nm\n"); }},
+        {"same, in quiet mode", [&](CTextEditView& v) {
+             QuietModifications quiet(v);
+             replaceLines(v, 19, 32, "a\nb\nc\nd\ne\nf\ng\nh\ni\nj\nk\nl\nm\n");
+         }},
+        {"line deletion undone", [&](CTextEditView& v) {
+             replaceLines(v, 0, 25, "");
+             v.SendEditor(Sci::SCI_UNDO);
+         }},
+        {"text typed in a marked line", [](CTextEditView& v) { v.SendEditor(Sci::SCI_INSERTTEXT, static_cast<uptr_t>(v.Calls().PositionFromLine(20)), reinterpret_cast<sptr_t>("abc")); }},
+    };
+    for (const MarkEdit& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        QString text;
+        for (int i = 0; i < 100; ++i)
+            text += QStringLiteral("line %1\n").arg(i);
+        view.SetText(text);
+        view.SendEditor(Sci::SCI_EMPTYUNDOBUFFER);
+        view.SendEditor(Sci::SCI_MARKERDELETEALL, static_cast<uptr_t>(-1));
+        view.AddMarker(20, TextViewIds::MarkerBookmark);
+        view.AddMarker(31, TextViewIds::MarkerBookmark);
+        view.SendEditor(Sci::SCI_MARKERADD, 25, TextViewIds::MarkerChangeUnsaved);
+        view.SendEditor(Sci::SCI_MARKERADD, 40, TextViewIds::MarkerChangeSaved);
+        CLocator kept;
+        kept.SetViewSource([this] { return &view; });
+        kept.resize(40, 202);
+        kept.grab();
+        edit.apply(view);
+        CLocator fresh;
+        fresh.SetViewSource([this] { return &view; });
+        fresh.resize(40, 202);
+        EXPECT_EQ(kept.grab().toImage(), fresh.grab().toImage());
+    }
 }
 
 } // namespace
