@@ -127,15 +127,34 @@ void CAutoCompHelper::ShowList(int source)
         m_view->Calls().AutoCCancel();
         return;
     }
-    QByteArray items = list.ListText().toUtf8();
-    // Scintilla already moved the shown list to the typed word; showing it again would only rebuild its
-    // window.
-    if (m_view->Calls().AutoCActive() && wordStart == m_shownStart && items == m_shownList &&
-        m_view->Calls().AutoCPosStart() == wordStart)
+    if (ShownListOffers(source, wordStart, list))
         return;
-    m_view->Calls().AutoCShow(caret - wordStart, items.constData());
-    m_shownList = std::move(items);
+    m_view->Calls().AutoCShow(caret - wordStart, list.ListText().toUtf8().constData());
+    m_shownItems = list.Items();
     m_shownStart = wordStart;
+    m_shownCaret = caret;
+    m_shownSource = source;
+}
+
+bool CAutoCompHelper::ShownListOffers(int source, sptr_t wordStart, const CompletionCandidates& list)
+{
+    const AppSettings& settings = TypingSettings();
+    // Scintilla selects by prefix only; a fuzzy list is shown again.
+    // Scintilla's list start is the caret where the list was shown.
+    if (settings.fuzzyMatch || source != m_shownSource || wordStart != m_shownStart || m_typed.isEmpty() ||
+        !m_view->Calls().AutoCActive() || m_view->Calls().AutoCPosStart() != m_shownCaret)
+        return false;
+    const CompletionMatch match{settings.ignoreCase, false};
+    const QStringList& items = list.Items();
+    qsizetype next = 0;
+    for (const QString& shown : m_shownItems) {
+        if (!CompletesTypedWord(shown, m_typed, match))
+            continue;
+        if (next == items.size() || items[next] != shown)
+            return false;
+        ++next;
+    }
+    return next == items.size();
 }
 
 CompletionCandidates CAutoCompHelper::BuildCandidates(int source, const QString& typed)
@@ -149,7 +168,9 @@ CompletionCandidates CAutoCompHelper::BuildCandidates(int source, const QString&
         if (lexer == nullptr)
             return list;
         for (const QString& keywords : lexer->keywords)
-            AddMatching(list, keywords.split(u' ', Qt::SkipEmptyParts), typed, match, false);
+            for (const QStringView word : QStringView(keywords).tokenize(u' ', Qt::SkipEmptyParts))
+                if (CompletesTypedWord(word, typed, match))
+                    list.Add(word.toString());
         for (const auto& clip : lexer->textClips.clips)
             AddMatching(list, QStringList{clip.first}, typed, match, false);
         for (const auto& tip : lexer->callTips.tips)

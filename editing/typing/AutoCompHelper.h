@@ -6,6 +6,7 @@
 #include "editing/typing/CompletionCandidates.h"
 
 #include <QString>
+#include <QStringList>
 
 class CSmartIndent;
 class CTextEditView;
@@ -48,12 +49,18 @@ private:
     void TypeLineEnd();
     void AddDocumentWords(CompletionCandidates& list, const QString& typed);
     LexerInfo* Lexer();
+    // Whether the list shown at the word start already offers the new items: Scintilla selects the first
+    // item that begins with the longer word, so the shown list needs no new window when its items that
+    // match that word are the new items.
+    bool ShownListOffers(int source, sptr_t wordStart, const CompletionCandidates& list);
 
     CTextEditView* m_view;
     CSmartIndent* m_indent;
     bool m_wrapAllowed = true;
     QString m_typed;
     // The items and word start of the list last shown, so an unchanged list is not built again.
-    QByteArray m_shownList;
+    QStringList m_shownItems;
     sptr_t m_shownStart = -1;
+    sptr_t m_shownCaret = -1;
+    int m_shownSource = 0;
 };

@@ -12,10 +12,12 @@ void CompletionCandidates::Add(const QString& word)
     m_items.append(item);
 }
 
-bool CompletesTypedWord(const QString& word, const QString& typed, CompletionMatch match)
+bool CompletesTypedWord(QStringView word, const QString& typed, CompletionMatch match)
 {
-    const QString name = word.section(u'?', 0, 0);
+    // Called for every word of every list on each typed character: no copy of the name.
+    const qsizetype mark = word.indexOf(u'?');
+    const QStringView name = mark < 0 ? word : word.left(mark);
     if (match.fuzzy)
-        return MatchFilter(name, typed);
+        return MatchFilter(name.toString(), typed);
     return name.startsWith(typed, match.ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive);
 }

@@ -29,4 +29,4 @@ struct CompletionMatch {
 
 // Whether the word (an item's text before any "?") completes the typed word; fuzzy matching is the
 // quick-search filter's.
-bool CompletesTypedWord(const QString& word, const QString& typed, CompletionMatch match);
+bool CompletesTypedWord(QStringView word, const QString& typed, CompletionMatch match);

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <string>
 
 namespace {
@@ -197,6 +198,47 @@ TEST_F(TypingView, AListShowsFromTheConfiguredWordLength)
         Start("|");
         Type(c.typed);
         EXPECT_EQ(view.SendEditor(Sci::SCI_AUTOCACTIVE) != 0, c.shown) << c.typed;
+        view.SendEditor(Sci::SCI_AUTOCCANCEL);
+    }
+}
+
+struct RefreshCase {
+    std::string first;
+    std::string more; // typed after the list of `first` is shown
+    bool ignoreCase;
+    bool fuzzy;
+    bool sameWindow;
+    std::string current; // the item selected afterwards
+};
+
+// A list already shown keeps its window while the longer word's items are the shown items that begin
+// with it, and Scintilla selects what a new list would; a fuzzy list is shown again.
+TEST_F(TypingView, ALongerWordKeepsTheShownListOnlyWhereItOffersTheSameItems)
+{
+    UseLanguage(kCpp);
+    language.SetKeywords(QStringLiteral("dt div Dir dl dfn"), 0);
+    const RefreshCase cases[] = {
+        {"d", "i", false, false, true, "div"},
+        {"d", "l", false, false, true, "dl"},
+        {"di", "r", true, false, true, "Dir"},
+        {"d", "iv", false, true, false, "div"},
+    };
+    for (const RefreshCase& c : cases) {
+        settings.ignoreCase = c.ignoreCase;
+        settings.fuzzyMatch = c.fuzzy;
+        Start("|");
+        Type(c.first);
+        ASSERT_NE(view.SendEditor(Sci::SCI_AUTOCACTIVE), 0) << c.first;
+        const QList<QListWidget*> shown = view.findChildren<QListWidget*>();
+        Type(c.more);
+        ASSERT_NE(view.SendEditor(Sci::SCI_AUTOCACTIVE), 0) << c.first << c.more;
+        bool newWindow = false;
+        for (QListWidget* list : view.findChildren<QListWidget*>())
+            newWindow = newWindow || !shown.contains(list);
+        EXPECT_EQ(!newWindow, c.sameWindow) << c.first << c.more;
+        char current[64] = {};
+        view.SendEditor(Sci::SCI_AUTOCGETCURRENTTEXT, 0, reinterpret_cast<sptr_t>(current));
+        EXPECT_EQ(std::string(current), c.current) << c.first << c.more;
         view.SendEditor(Sci::SCI_AUTOCCANCEL);
     }
 }
