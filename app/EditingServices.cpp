@@ -34,10 +34,10 @@ EditingServices::~EditingServices()
 
 void EditingServices::LoadCompletionWords()
 {
-    DictionaryWords::Load();
+    DictionaryWords::LoadAtFirstUse();
 }
 
 void EditingServices::InitSpellChecker()
 {
-    m_spellChecker->Init();
+    m_spellChecker->InitAtFirstUse();
 }

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QStandardPaths>
 
+#include <cstring>
 #include <utility>
 
 namespace DictionaryFiles {
@@ -32,15 +33,31 @@ WordLines ReadWordLines(const QString& path, bool skipCount, QChar cutAt)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return result;
+    // The whole file at once: a list of some 50,000 words read a line at a time costs several times more.
+    const QByteArray bytes = file.readAll();
+    // An ASCII separator is cut in the bytes, before any conversion.
+    const bool cutBytes = !cutAt.isNull() && cutAt.unicode() < 0x80;
+    const char cutByte = cutBytes ? static_cast<char>(cutAt.unicode()) : '\0';
+    const char* data = bytes.constData();
+    const char* const end = data + bytes.size();
     bool first = true;
-    while (!file.atEnd()) {
-        QByteArray bytes = file.readLine();
-        while (bytes.endsWith('\n') || bytes.endsWith('\r'))
-            bytes.chop(1);
+    while (data < end) {
+        const char* lineEnd = static_cast<const char*>(std::memchr(data, '\n', static_cast<size_t>(end - data)));
+        if (lineEnd == nullptr)
+            lineEnd = end;
+        const char* wordEnd = lineEnd;
+        while (wordEnd > data && wordEnd[-1] == '\r')
+            --wordEnd;
+        const char* const lineStart = data;
+        data = lineEnd + 1;
         if (std::exchange(first, false) && skipCount)
             continue;
-        QString line = QString::fromUtf8(bytes);
-        if (!cutAt.isNull())
+        if (cutBytes) {
+            if (const void* cut = std::memchr(lineStart, cutByte, static_cast<size_t>(wordEnd - lineStart)))
+                wordEnd = static_cast<const char*>(cut);
+        }
+        QString line = QString::fromUtf8(lineStart, wordEnd - lineStart);
+        if (!cutAt.isNull() && !cutBytes)
             line = line.section(cutAt, 0, 0);
         if (line.isEmpty())
             continue;

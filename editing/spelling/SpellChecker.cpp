@@ -24,21 +24,32 @@ bool CSpellChecker::Init()
     return m_speller != nullptr;
 }
 
+ISpeller* CSpellChecker::Speller()
+{
+    if (m_initAtFirstUse) {
+        m_initAtFirstUse = false;
+        Init();
+    }
+    return m_speller.get();
+}
+
 void CSpellChecker::SetSpeller(std::unique_ptr<ISpeller> speller)
 {
+    m_initAtFirstUse = false;
     m_speller = std::move(speller);
     m_verdicts.clear();
 }
 
 bool CSpellChecker::IsMisspelt(const QString& word)
 {
-    if (m_speller == nullptr || word.isEmpty() || word[0].isDigit())
+    ISpeller* speller = Speller();
+    if (speller == nullptr || word.isEmpty() || word[0].isDigit())
         return false;
     const auto known = m_verdicts.constFind(word);
     if (known != m_verdicts.constEnd())
         return known.value();
     bool misspelt = false;
-    if (!m_personal.Contains(word) && word.size() > 1 && !m_speller->Spell(word)) {
+    if (!m_personal.Contains(word) && word.size() > 1 && !speller->Spell(word)) {
         // camelCase: each piece before a capital is judged on its own; pieces of two bytes or less pass.
         QStringList pieces;
         qsizetype start = 0;
@@ -53,7 +64,7 @@ bool CSpellChecker::IsMisspelt(const QString& word)
             misspelt = true;
         } else {
             for (const QString& piece : pieces) {
-                if (piece.toUtf8().size() > 2 && !m_speller->Spell(piece)) {
+                if (piece.toUtf8().size() > 2 && !speller->Spell(piece)) {
                     misspelt = true;
                     break;
                 }
@@ -114,14 +125,15 @@ void CSpellChecker::ShowSuggestionMenu(CTextEditView* view, sptr_t position)
     m_lastWord = view->GetWordAt(position, kMaxMouseWordChars);
     m_suggestions.clear();
     std::vector<TextViewMenuItem> items;
-    if (m_speller != nullptr && !m_lastWord.isEmpty())
-        m_suggestions = m_speller->Suggest(m_lastWord).mid(0, kMaxSuggestions);
+    ISpeller* speller = Speller();
+    if (speller != nullptr && !m_lastWord.isEmpty())
+        m_suggestions = speller->Suggest(m_lastWord).mid(0, kMaxSuggestions);
     for (int i = 0; i < m_suggestions.size(); ++i)
         items.push_back({i + 1, m_suggestions[i], -1, {}});
     if (!items.empty())
         items.push_back({0, QStringLiteral("Separator"), -1, {}});
-    if (m_speller != nullptr && !m_lastWord.isEmpty() && m_lastWord.size() < DictionaryFiles::kMaxWordChars &&
-        !m_lastWord[0].isDigit() && !m_speller->Spell(m_lastWord) && !m_personal.Contains(m_lastWord))
+    if (speller != nullptr && !m_lastWord.isEmpty() && m_lastWord.size() < DictionaryFiles::kMaxWordChars &&
+        !m_lastWord[0].isDigit() && !speller->Spell(m_lastWord) && !m_personal.Contains(m_lastWord))
         items.push_back({CommandId::AddWordToDictionary, QStringLiteral("Add \"%1\" to dictionary").arg(m_lastWord), -1, {}});
     IContextButton& button = Services::ContextButton();
     button.SetSuggestionMode(1);

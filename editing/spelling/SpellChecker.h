@@ -22,6 +22,9 @@ public:
 
     // Makes the Hunspell speller once from the en_US files; false when there is none.
     bool Init();
+    // The same, at the speller's first use: Hunspell's tables take time and memory that a session
+    // without spell checking never needs.
+    void InitAtFirstUse() { m_initAtFirstUse = true; }
     // Tests give their own judge.
     void SetSpeller(std::unique_ptr<ISpeller> speller);
 
@@ -38,7 +41,10 @@ public:
     CPersonalDictionary& Personal() { return m_personal; }
 
 private:
+    ISpeller* Speller();
+
     std::unique_ptr<ISpeller> m_speller;
+    bool m_initAtFirstUse = false;
     CPersonalDictionary m_personal;
     // Verdicts so far: a screen of text is judged once, not on every caret move.
     QHash<QString, bool> m_verdicts;

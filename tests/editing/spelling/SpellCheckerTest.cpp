@@ -62,6 +62,16 @@ TEST_F(SpellFixture, WordsAreJudgedByTheRules)
         EXPECT_EQ(checker.IsMisspelt(QString::fromUtf8(c.word)), c.misspelt) << c.word;
 }
 
+// The start-up leaves the speller to its first use; that use makes it from the en_US files.
+TEST(SpellCheckerStart, TheSpellerIsMadeAtItsFirstUse)
+{
+    QTemporaryDir folder;
+    CSpellChecker checker(folder.filePath("Personal.dic"));
+    checker.InitAtFirstUse();
+    EXPECT_TRUE(checker.IsMisspelt(QStringLiteral("wrold")));
+    EXPECT_FALSE(checker.IsMisspelt(QStringLiteral("world")));
+}
+
 TEST_F(SpellFixture, MisspeltVisibleWordsAreMarkedUpToTheLastWord)
 {
     view.SendEditor(Sci::SCI_SETTEXT, 0, "hello wrold text\nhelo");
@@ -149,12 +159,12 @@ TEST(PersonalDictionary, WordsSurviveTheRoundTrip)
 TEST(DictionaryWords, TheWordListIsReadWithoutItsCountLine)
 {
     QTemporaryDir folder;
-    WriteFile(folder.filePath("en.dic"), "4\nzebra/S\n" + QByteArray(70, 'q') + "\nçava/M\nant\n");
+    WriteFile(folder.filePath("en.dic"), "4\nzebra/S\n" + QByteArray(70, 'q') + "\nçava/M\r\nant\n");
     WriteFile(folder.filePath("Personal.dic"), "mine\r\n");
     DictionaryWords::LoadFrom(folder.filePath("en.dic"), folder.filePath("Personal.dic"));
     EXPECT_EQ(DictionaryWords::Words(),
-              (std::set<QString>{QStringLiteral("ant"), QStringLiteral("mine"), QStringLiteral("zebra"),
-                                 QStringLiteral("çava")}));
+              (std::vector<QString>{QStringLiteral("ant"), QStringLiteral("mine"), QStringLiteral("zebra"),
+                                    QStringLiteral("çava")}));
 }
 
 } // namespace
