@@ -8,17 +8,20 @@
 #include "core/util/Log.h"
 #include "frame/about/UpdateDlg.h"
 
+#include <QApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
+#include <QTimer>
 
 namespace {
 
 // A reply this large is no version file; reading stops there.
 constexpr qint64 kUpdateReplyCap = 64 * 1024;
 constexpr int kUpdateTransferTimeoutMs = 30000;
+constexpr int kSilentCheckDelayMs = 10000;
 
 QUrl& VersionUrlSlot()
 {
@@ -185,5 +188,11 @@ void CUpdateCheck::OnFinished()
 
 void StartUpdateCheck(bool silent)
 {
-    CUpdateCheck::Start(silent);
+    if (!silent) {
+        CUpdateCheck::Start(false);
+        return;
+    }
+    // The host lookup starts a pool of threads and the system proxy query a thread of its own: the
+    // silent check waits until the new window has long been idle.
+    QTimer::singleShot(kSilentCheckDelayMs, qApp, [] { CUpdateCheck::Start(true); });
 }

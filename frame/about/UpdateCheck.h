@@ -63,5 +63,6 @@ private:
     std::function<void(const UpdateAnswer&)> m_done;
 };
 
-// The silent check at start-up and the interactive one of "Check for Updates...".
+// The silent check at start-up (its request made some seconds later) and the interactive one of
+// "Check for Updates...".
 void StartUpdateCheck(bool silent);
