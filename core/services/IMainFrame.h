@@ -4,6 +4,7 @@
 #include "core/services/RebarTheme.h"
 #include "core/services/TextViewMenuItem.h"
 #include "core/services/ToolBarTheme.h"
+#include "core/types/CmdLinePos.h"
 #include "core/types/ScintillaNotification.h"
 
 #include <QPoint>
@@ -50,6 +51,11 @@ public:
 
     // Documents and their tab groups.
     virtual CTextEditView* GetActiveTextView() = 0;
+    // The document of the active tab, or null.
+    virtual CDocument* GetActiveDocument() const = 0;
+    // Opens the file (or activates its tab) and, with a line, puts the caret at the start of that 1-based
+    // line; false when it cannot be opened (the user has been told).
+    virtual bool OpenFile(const QString& path, const CmdLinePos& pos) = 0;
     // A view of the document got the focus: its tab group becomes the active one.
     virtual void ActivateTabGroupOf(CDocument* doc) = 0;
     // Selects the document's tab and gives its view the focus; false when it has no tab.

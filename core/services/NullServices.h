@@ -30,6 +30,8 @@ public:
     void ShowContextMenu(CTextEditView*, const QPoint&, const std::vector<TextViewMenuItem>&) override {}
     void NotifyPanel(int, int, CDocument*, sptr_t) override {}
     CTextEditView* GetActiveTextView() override { return nullptr; }
+    CDocument* GetActiveDocument() const override { return nullptr; }
+    bool OpenFile(const QString&, const CmdLinePos&) override { return false; }
     void ActivateTabGroupOf(CDocument*) override {}
     bool ActivateDocument(CDocument*) override { return false; }
     bool IsSnippetDocument(const CDocument*) override { return false; }

@@ -1,15 +1,10 @@
 // The command line of a start: the files to open and the caret position to go to.
 #pragma once
 
+#include "core/types/CmdLinePos.h"
+
 #include <QString>
 #include <QStringList>
-
-// A requested caret position, both 1-based; -1 means none was given.
-struct CmdLinePos {
-    int line = -1;
-    int column = -1;
-    bool operator==(const CmdLinePos&) const = default;
-};
 
 struct CommandLine {
     // Absolute paths in the order given; a path may hold any character, ";" included.

@@ -207,6 +207,9 @@ public:
     int StyleAt(sptr_t pos) const { return static_cast<int>(Call(Sci::SCI_GETSTYLEAT, W(pos))); }
     sptr_t EndStyled() const { return Call(Sci::SCI_GETENDSTYLED); }
     void Colourise(sptr_t start, sptr_t end) const { Call(Sci::SCI_COLOURISE, W(start), end); }
+    int FoldLevel(sptr_t line) const { return static_cast<int>(Call(Sci::SCI_GETFOLDLEVEL, W(line))); }
+    int PointXFromPosition(sptr_t pos) const { return static_cast<int>(Call(Sci::SCI_POINTXFROMPOSITION, 0, pos)); }
+    int PointYFromPosition(sptr_t pos) const { return static_cast<int>(Call(Sci::SCI_POINTYFROMPOSITION, 0, pos)); }
     void StyleClearAll() const { Call(Sci::SCI_STYLECLEARALL); }
     QByteArray StyleGetFont(int style) const { return StringResult(Sci::SCI_STYLEGETFONT, W(style)); }
     void StyleSetFont(int style, const char* fontName) const { Ptr(Sci::SCI_STYLESETFONT, W(style), fontName); }

@@ -145,11 +145,14 @@ struct CurrentTags::State {
 
     // Run 0 replaces the tags and outdates every run still going; a run's tags count only while no later
     // run or replacement came.
-    void Publish(std::vector<TagEntry> newTags, unsigned ofRun)
+    void Publish(std::vector<TagEntry> newTags, unsigned ofRun, const std::set<QString>* givenWords = nullptr)
     {
         auto newWords = std::make_shared<std::set<QString>>();
-        for (const TagEntry& tag : newTags)
-            newWords->insert(tag.name + u'?' + QString::number(CompletionCandidates::kDefaultImage));
+        if (givenWords != nullptr)
+            *newWords = *givenWords;
+        else
+            for (const TagEntry& tag : newTags)
+                newWords->insert(tag.name + u'?' + QString::number(CompletionCandidates::kDefaultImage));
         auto shared = std::make_shared<const std::vector<TagEntry>>(std::move(newTags));
         std::lock_guard lock(mutex);
         if (ofRun == 0)
@@ -221,6 +224,11 @@ void CurrentTags::WaitForRefresh()
 void CurrentTags::Set(std::vector<TagEntry> tags)
 {
     m_state->Publish(std::move(tags), 0);
+}
+
+void CurrentTags::Set(std::vector<TagEntry> tags, std::set<QString> words)
+{
+    m_state->Publish(std::move(tags), 0, &words);
 }
 
 std::shared_ptr<const std::vector<TagEntry>> CurrentTags::Tags() const

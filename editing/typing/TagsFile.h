@@ -47,6 +47,8 @@ public:
     // Waits for a ctags run that is still going.
     void WaitForRefresh();
     void Set(std::vector<TagEntry> tags);
+    // The tags with the completion words made for them elsewhere (each with its kind's image).
+    void Set(std::vector<TagEntry> tags, std::set<QString> words);
     // Snapshots that stay valid while the tags are replaced.
     std::shared_ptr<const std::vector<TagEntry>> Tags() const;
     // Tag names with "?" and their list image, ordered.

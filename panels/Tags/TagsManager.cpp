@@ -1,0 +1,299 @@
+// The tags managers: ctags through the process runner, the tags file read on a worker, swapped in on the UI thread.
+#include "panels/Tags/TagsManager.h"
+
+#include "controls/ContextMenu.h"
+#include "core/services/IMainFrame.h"
+#include "core/services/Services.h"
+#include "core/textview/TextEditView.h"
+#include "core/util/AppGlobals.h"
+#include "core/util/Log.h"
+#include "editing/typing/TagsFile.h"
+#include "panels/Tags/TagKinds.h"
+#include "panels/Tags/TagsReader.h"
+#include "platform/Win32xx/ModalWait.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <climits>
+#include <memory>
+
+namespace {
+
+constexpr WorkLane kTagsLane{"tags", 1};
+constexpr int kGoToDefinitionFirstId = 51301;
+constexpr int kStatusEvery = 100;
+
+std::map<QByteArray, QByteArray>& TypeRefMap()
+{
+    static std::map<QByteArray, QByteArray> map;
+    return map;
+}
+
+std::set<QString>& Words()
+{
+    static std::set<QString> words;
+    return words;
+}
+
+std::atomic<bool> g_projectLoaded{false};
+
+QString FindCtags()
+{
+    QString path = QStandardPaths::findExecutable(QStringLiteral("ctags-universal"));
+    if (path.isEmpty())
+        path = QStandardPaths::findExecutable(QStringLiteral("ctags"));
+    return path;
+}
+
+TagEntry ToEntry(const TagRef& tag, const TagInfo& info)
+{
+    TagEntry entry;
+    entry.name = QString::fromUtf8(tag.name);
+    entry.file = info.file;
+    entry.kind = QString::fromUtf8(info.kind);
+    entry.lineText = info.lineText;
+    entry.line = info.line;
+    return entry;
+}
+
+} // namespace
+
+TagInfo MakeTagInfo(const TagsEntry& entry, qint64 offset)
+{
+    TagInfo info;
+    info.offset = offset;
+    info.file = QFile::decodeName(entry.file);
+    info.line = entry.line;
+    info.kind = entry.kind;
+    info.scope = "File Scope";
+    for (const auto& [key, value] : entry.fields) {
+        if (key != "class" && key != "struct" && key != "enum")
+            continue;
+        info.scope = value.contains("__anon") ? key + ':' + value : value;
+        info.scopeKind = key;
+    }
+    info.lineText = QString::fromUtf8(TagsReader::PatternText(entry.pattern));
+    return info;
+}
+
+CTagsManager::CTagsManager(bool documentTags)
+    : ctagsPath(FindCtags()), isDocumentTags(documentTags),
+      m_tags(std::make_shared<std::vector<TagRef>>()), m_details(std::make_shared<std::vector<TagInfo>>())
+{
+}
+
+QString CTagsManager::OptionsFilePath()
+{
+    return QDir(AppFolder).filePath(QStringLiteral("bin/ctags.ini"));
+}
+
+QStringList CTagsManager::CtagsArguments(const QString& optionsFile, const QStringList& extraOptions,
+                                         const QString& sourcePath)
+{
+    QStringList arguments{QStringLiteral("--options=NONE")};
+    if (!optionsFile.isEmpty() && QFileInfo(optionsFile).isFile())
+        arguments << QStringLiteral("--options=") + optionsFile;
+    arguments << QStringLiteral("--fields=+nK") << QStringLiteral("--pattern-length-limit=0") << QStringLiteral("-f")
+              << QStringLiteral("-") << extraOptions << QFileInfo(sourcePath).absoluteFilePath();
+    return arguments;
+}
+
+QString CTagsManager::PrivateTagsFolder()
+{
+    // QTemporaryDir makes its folder 0700 under a random name and removes it when the program ends.
+    static QTemporaryDir folder(QDir(QDir::tempPath()).filePath(QStringLiteral("quilldex-tags-XXXXXX")));
+    return folder.isValid() ? folder.path() : QString();
+}
+
+bool CTagsManager::RunCtags(const CancelToken& cancel)
+{
+    if (ctagsPath.isEmpty()) {
+        LogW(1, "Invalid ctags path: %ls", qUtf16Printable(QStringLiteral("ctags-universal")));
+        static std::atomic<bool> told{false};
+        if (!told.exchange(true))
+            ShowMessage(MessageError, "Invalid ctags path: %ls", qUtf16Printable(QStringLiteral("ctags-universal")));
+        return false;
+    }
+    if (sourcePath.isEmpty() || tagsFilePath.isEmpty())
+        return false;
+    CProcessRunner runner(true);
+    runner.echoOutput = false;
+    runner.mergeErrors = false;
+    runner.outputFile = tagsFilePath;
+    runner.outputHeader = isDocumentTags ? QByteArray() : QByteArray(kProjectTagsMarker);
+    // A folder of the program's own: nothing of the source tree's or the editor's working folder is read.
+    const CProcessRunner::Result result =
+        runner.Run(ctagsPath, CtagsArguments(OptionsFilePath(), extraOptions, sourcePath), PrivateTagsFolder(), cancel);
+    if (result.started && !result.cancelled && result.exitCode != 0)
+        LogW(1, "ctags ended with code %d on %ls", result.exitCode, qUtf16Printable(sourcePath));
+    return result.started && !result.cancelled && result.exitCode == 0;
+}
+
+TagSnapshot CTagsManager::ReadTags(const CancelToken& cancel, const std::function<void(const QString&)>& status) const
+{
+    TagSnapshot snapshot;
+    const bool addWords = !isDocumentTags || !g_projectLoaded;
+    int count = 0;
+    snapshot.opened = TagsReader::ForEach(tagsFilePath, [&](const TagsEntry& entry, qint64 offset) {
+        if (cancel.IsCancelled())
+            return false;
+        if (status && count % kStatusEvery == 0)
+            status(QStringLiteral("Loading tag: \"%1\"").arg(QString::fromUtf8(entry.name)));
+        ++count;
+        for (const auto& [key, value] : entry.fields)
+            if (key == "typeref")
+                snapshot.typeRefs[value] = entry.name;
+        snapshot.tags.push_back(TagRef{entry.name, offset});
+        snapshot.details.push_back(MakeTagInfo(entry, offset));
+        if (addWords)
+            snapshot.words.insert(QString::fromUtf8(entry.name) + u'?' +
+                                  QString::number(entry.kind.isEmpty() ? kFileScopeImage : TagKindImage(entry.kind)));
+        return true;
+    });
+    if (!snapshot.opened)
+        LogW(0, "Cannot open tag file %ls", qUtf16Printable(tagsFilePath));
+    return snapshot;
+}
+
+void CTagsManager::Apply(TagSnapshot snapshot)
+{
+    TypeRefMap() = std::move(snapshot.typeRefs);
+    const bool feedsCompletion = !isDocumentTags || !g_projectLoaded;
+    Words().insert(snapshot.words.begin(), snapshot.words.end());
+    m_tags = std::make_shared<const std::vector<TagRef>>(std::move(snapshot.tags));
+    m_details = std::make_shared<const std::vector<TagInfo>>(std::move(snapshot.details));
+    m_loadedFile = tagsFilePath;
+    if (!feedsCompletion)
+        return;
+    std::vector<TagEntry> entries;
+    entries.reserve(m_tags->size());
+    for (std::size_t i = 0; i < m_tags->size(); ++i)
+        entries.push_back(ToEntry((*m_tags)[i], (*m_details)[i]));
+    CurrentTags::Instance().Set(std::move(entries), Words());
+}
+
+void CTagsManager::LoadTags()
+{
+    Apply(ReadTags());
+}
+
+bool CTagsManager::RunAndWait()
+{
+    static bool waiting = false;
+    if (waiting)
+        return false;
+    waiting = true;
+    // The worker has its own copy of the settings: whatever runs in the wait cannot change them under it.
+    auto worker = std::make_shared<CTagsManager>(*this);
+    auto snapshot = std::make_shared<TagSnapshot>();
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    const CancelToken token = BackgroundWork::Instance().Start(
+        kTagsLane, QStringLiteral("ctags ") + sourcePath, [worker, snapshot, done](const CancelToken& cancel) {
+            worker->RunCtags(cancel);
+            if (!cancel.IsCancelled())
+                *snapshot = worker->ReadTags(cancel);
+            done->store(true);
+        });
+    Win32xx::WaitInEventLoop([&done] { return done->load(); }, INT_MAX);
+    waiting = false;
+    if (token.IsCancelled() || !done->load())
+        return false;
+    Apply(std::move(*snapshot));
+    return true;
+}
+
+bool CTagsManager::GetTagInfo(std::size_t index, TagInfo& info) const
+{
+    if (index >= m_details->size())
+        return false;
+    info = (*m_details)[index];
+    return true;
+}
+
+bool CTagsManager::GetTagInfo(const TagRef& tag, TagInfo& info) const
+{
+    info.offset = tag.offset;
+    TagsEntry entry;
+    if (!TagsReader::ReadAt(m_loadedFile.isEmpty() ? tagsFilePath : m_loadedFile, tag.offset, entry)) {
+        LogW(0, "Cannot open tag file %ls", qUtf16Printable(tagsFilePath));
+        return false;
+    }
+    info = MakeTagInfo(entry, tag.offset);
+    return true;
+}
+
+void CTagsManager::GoToDefinition(const QString& word)
+{
+    IMainFrame& frame = Services::Frame();
+    CTextEditView* view = frame.GetActiveTextView();
+    if (view == nullptr)
+        return;
+    const QByteArray name = word.toUtf8();
+    std::vector<TagInfo> matches;
+    for (std::size_t i = 0; i < m_tags->size(); ++i)
+        if ((*m_tags)[i].name == name)
+            matches.push_back((*m_details)[i]);
+    if (matches.empty())
+        return;
+    std::size_t taken = 0;
+    if (matches.size() >= 2) {
+        CContextMenu& menu = SharedContextMenu();
+        for (std::size_t i = 0; i < matches.size(); ++i) {
+            ContextMenuItem item;
+            item.id = kGoToDefinitionFirstId + static_cast<int>(i);
+            item.text = matches[i].file + u':' + QString::number(matches[i].line) + QStringLiteral("    ") +
+                        matches[i].lineText;
+            menu.AppendItem(item);
+        }
+        const sptr_t caret = view->GetCaret();
+        const QPoint at(view->Calls().PointXFromPosition(caret), view->Calls().PointYFromPosition(caret) + 15);
+        const int chosen = menu.TrackPopup(view->viewport()->mapToGlobal(at), true);
+        if (chosen < kGoToDefinitionFirstId || chosen >= kGoToDefinitionFirstId + static_cast<int>(matches.size()))
+            return;
+        taken = static_cast<std::size_t>(chosen - kGoToDefinitionFirstId);
+    }
+    const TagInfo& tag = matches[taken];
+    frame.OpenFile(tag.file, CmdLinePos{std::max(tag.line, 1), -1});
+}
+
+CTagsManager& DocumentTagsManager()
+{
+    static CTagsManager manager(true);
+    return manager;
+}
+
+CTagsManager& ProjectTagsManager()
+{
+    static CTagsManager manager(false);
+    return manager;
+}
+
+QByteArray TypeRefName(const QByteArray& typeRef)
+{
+    const auto found = TypeRefMap().find(typeRef);
+    return found == TypeRefMap().end() ? QByteArray() : found->second;
+}
+
+const std::set<QString>& TagWordSet()
+{
+    return Words();
+}
+
+void ClearTagWordSet()
+{
+    Words().clear();
+}
+
+bool IsProjectLoaded()
+{
+    return g_projectLoaded;
+}
+
+void SetProjectLoaded(bool loaded)
+{
+    g_projectLoaded = loaded;
+}

@@ -1,0 +1,114 @@
+// Tags made by ctags: running it on a file or a folder tree through the process runner, reading the tags
+// file back, the completion words and the typedef names of anonymous types, and Go to Definition.
+#pragma once
+
+#include "core/util/BackgroundWork.h"
+#include "panels/Process/ProcessRunner.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+// The first line of every project tags file the program writes; a tags file without it is someone else's.
+constexpr char kProjectTagsMarker[] = "!_QUILLDEX_PROJECT_TAGS\t1\t//\n";
+
+// One entry of a tag list: the name and where its line starts in the tags file.
+struct TagRef {
+    QByteArray name;
+    qint64 offset = 0;
+};
+
+// The details of one tag, read back from the tags file.
+struct TagInfo {
+    QString file;
+    QString lineText;
+    QByteArray kind;
+    QByteArray scope;      // the enclosing class, struct or enum, or "File Scope"
+    QByteArray scopeKind;  // "class", "struct", "enum", or empty for file scope
+    int line = 0;          // 1-based; 0 when the entry carries none
+    qint64 offset = 0;
+};
+
+// What one load produces, built off the UI thread and swapped in on it whole.
+struct TagSnapshot {
+    std::vector<TagRef> tags;
+    std::vector<TagInfo> details;              // parallel to tags when the manager keeps details
+    std::map<QByteArray, QByteArray> typeRefs; // "struct:__anon..." -> the typedef name
+    std::set<QString> words;                   // "name?image"
+    bool opened = false;                       // the tags file could be read
+};
+
+class CTagsManager {
+public:
+    explicit CTagsManager(bool isDocumentTags);
+
+    QString sourcePath;     // the file or folder ctags reads
+    QString ctagsPath;      // ctags-universal, as found on the search path
+    QString tagsFilePath;   // where ctags's output goes and is read back from
+    QStringList extraOptions; // arguments placed just before the source; empty for one file
+    bool isDocumentTags;
+    // Keep every tag's details in memory (the Function List reads them all at every rebuild).
+    bool keepDetails = false;
+
+    // The ctags options file the program offers for editing ("bin/ctags.ini" in the program folder).
+    static QString OptionsFilePath();
+    // ctags's arguments: no options of the user's or of the source tree, then the options file when it
+    // exists, the fields the reader needs, the output on standard output, the extra options, the source.
+    static QStringList CtagsArguments(const QString& optionsFile, const QStringList& extraOptions,
+                                      const QString& sourcePath);
+    // A folder of this process only (mode 0700), removed at exit: the active document's tags file lives there.
+    static QString PrivateTagsFolder();
+
+    // Runs ctags once on the calling thread into tagsFilePath; false when it could not run.
+    bool RunCtags(const CancelToken& cancel = CancelToken());
+    // Reads the tags file into a snapshot (any thread). The status callback gets every hundredth name.
+    TagSnapshot ReadTags(const CancelToken& cancel = CancelToken(),
+                         const std::function<void(const QString&)>& status = {}) const;
+    // Swaps a snapshot in (UI thread): the tag list, the typeref map and the completion words.
+    void Apply(TagSnapshot snapshot);
+    // ReadTags and Apply.
+    void LoadTags();
+    // RunCtags and ReadTags on a worker while the UI thread waits in an event loop, then Apply. False when
+    // another wait is still going (nothing is started) or the run was stopped.
+    bool RunAndWait();
+
+    const std::vector<TagRef>& TagList() const { return *m_tags; }
+    std::shared_ptr<const std::vector<TagRef>> SharedTagList() const { return m_tags; }
+    // The details of the tag at an index of TagList (or of any TagRef read from this manager's file).
+    bool GetTagInfo(const TagRef& tag, TagInfo& info) const;
+    bool GetTagInfo(std::size_t index, TagInfo& info) const;
+
+    // The tags named exactly the word; one opens at its line, several are offered in a menu at the caret.
+    void GoToDefinition(const QString& word);
+
+    // The tags file for the details; kept with the list so that a later run elsewhere does not confuse them.
+    QString LoadedTagsFile() const { return m_loadedFile; }
+
+private:
+    std::shared_ptr<const std::vector<TagRef>> m_tags;
+    std::shared_ptr<const std::vector<TagInfo>> m_details;
+    QString m_loadedFile;
+};
+
+// The details of a parsed entry as the Function List and the menus show them.
+struct TagsEntry;
+TagInfo MakeTagInfo(const TagsEntry& entry, qint64 offset);
+
+// The two managers of the run: the active document's and the loaded project's.
+CTagsManager& DocumentTagsManager();
+CTagsManager& ProjectTagsManager();
+// The typedef name that refers to an anonymous type ("struct:__anon1" -> "Point"), of the last load.
+QByteArray TypeRefName(const QByteArray& typeRef);
+// The completion words of every load since the project load emptied them: "name?image".
+const std::set<QString>& TagWordSet();
+void ClearTagWordSet();
+// Whether a project is loaded: the document's tags then add no completion words, and Go to Definition
+// and the completion use the project's tags.
+bool IsProjectLoaded();
+void SetProjectLoaded(bool loaded);

@@ -1,0 +1,175 @@
+// The tags-file reader: lines split on tabs, the address pattern read up to its closing delimiter.
+#include "panels/Tags/TagsReader.h"
+
+#include <QFile>
+
+namespace TagsReader {
+
+namespace {
+
+constexpr qint64 kChunkBytes = 1 << 20;
+
+// The end (one past the closing delimiter) of a "/.../" or "?...?" pattern starting at from; -1 when open.
+qsizetype PatternEnd(const QByteArray& line, qsizetype from)
+{
+    const char delimiter = line.at(from);
+    for (qsizetype i = from + 1; i < line.size(); ++i) {
+        if (line.at(i) == '\\')
+            ++i;
+        else if (line.at(i) == delimiter)
+            return i + 1;
+    }
+    return -1;
+}
+
+} // namespace
+
+bool ParseLine(const QByteArray& line, TagsEntry& entry)
+{
+    if (line.isEmpty() || line.startsWith("!_"))
+        return false;
+    const qsizetype nameEnd = line.indexOf('\t');
+    if (nameEnd <= 0)
+        return false;
+    const qsizetype fileEnd = line.indexOf('\t', nameEnd + 1);
+    if (fileEnd <= nameEnd + 1 || fileEnd + 1 >= line.size())
+        return false;
+    TagsEntry parsed;
+    parsed.name = line.left(nameEnd);
+    parsed.file = line.mid(nameEnd + 1, fileEnd - nameEnd - 1);
+    const qsizetype addressStart = fileEnd + 1;
+    qsizetype addressEnd = -1;
+    const char first = line.at(addressStart);
+    if (first == '/' || first == '?') {
+        addressEnd = PatternEnd(line, addressStart);
+        if (addressEnd < 0)
+            return false;
+        parsed.pattern = line.mid(addressStart, addressEnd - addressStart);
+    } else {
+        addressEnd = addressStart;
+        while (addressEnd < line.size() && line.at(addressEnd) >= '0' && line.at(addressEnd) <= '9')
+            ++addressEnd;
+        if (addressEnd == addressStart)
+            return false;
+        bool ok = false;
+        parsed.line = line.mid(addressStart, addressEnd - addressStart).toInt(&ok);
+        if (!ok)
+            return false;
+    }
+    // After the address: nothing, or ";\"" and the tab-separated extension fields.
+    if (addressEnd < line.size()) {
+        if (line.mid(addressEnd, 2) != ";\"")
+            return false;
+        const QByteArray rest = line.mid(addressEnd + 2);
+        for (const QByteArray& field : rest.split('\t')) {
+            if (field.isEmpty())
+                continue;
+            const qsizetype colon = field.indexOf(':');
+            if (colon < 0) {
+                if (parsed.kind.isEmpty())
+                    parsed.kind = field;
+                continue;
+            }
+            const QByteArray key = field.left(colon);
+            const QByteArray value = field.mid(colon + 1);
+            if (key == "kind")
+                parsed.kind = value;
+            else if (key == "line")
+                parsed.line = value.toInt();
+            else
+                parsed.fields.emplace_back(key, value);
+        }
+    }
+    entry = std::move(parsed);
+    return true;
+}
+
+QByteArray PatternText(const QByteArray& pattern)
+{
+    QByteArray text = pattern;
+    if (text.startsWith("/^") || text.startsWith("?^"))
+        text.remove(0, 2);
+    else if (text.startsWith('/') || text.startsWith('?'))
+        text.remove(0, 1);
+    if (text.endsWith("$/") || text.endsWith("$?"))
+        text.chop(2);
+    else if (text.endsWith('/') || text.endsWith('?'))
+        text.chop(1);
+    QByteArray plain;
+    plain.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == '\\' && i + 1 < text.size() &&
+            (text.at(i + 1) == '/' || text.at(i + 1) == '\\' || text.at(i + 1) == '?'))
+            ++i;
+        plain.append(text.at(i));
+    }
+    return plain;
+}
+
+bool ForEach(const QString& path, const std::function<bool(const TagsEntry&, qint64)>& callback)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray pending;        // the start of a line cut by the chunk end
+    qint64 pendingOffset = 0;  // where that line starts
+    bool skipping = false;     // inside a line too long to keep
+    qint64 chunkOffset = 0;
+    TagsEntry entry;
+    const auto emitLine = [&](const QByteArray& line, qint64 offset) {
+        QByteArray text = line;
+        if (text.endsWith('\r'))
+            text.chop(1);
+        return !ParseLine(text, entry) || callback(entry, offset);
+    };
+    for (;;) {
+        const QByteArray chunk = file.read(kChunkBytes);
+        if (chunk.isEmpty())
+            break;
+        qsizetype start = 0;
+        for (;;) {
+            const qsizetype newline = chunk.indexOf('\n', start);
+            if (newline < 0)
+                break;
+            if (skipping) {
+                skipping = false;
+            } else if (!pending.isEmpty()) {
+                pending.append(chunk.constData() + start, newline - start);
+                const QByteArray line = std::move(pending);
+                pending.clear();
+                if (line.size() <= kMaxLineBytes && !emitLine(line, pendingOffset))
+                    return true;
+            } else if (!emitLine(QByteArray::fromRawData(chunk.constData() + start, newline - start),
+                                 chunkOffset + start)) {
+                return true;
+            }
+            start = newline + 1;
+        }
+        if (start < chunk.size() && !skipping) {
+            if (pending.isEmpty())
+                pendingOffset = chunkOffset + start;
+            pending.append(chunk.constData() + start, chunk.size() - start);
+            if (pending.size() > kMaxLineBytes) {
+                pending.clear();
+                skipping = true;
+            }
+        }
+        chunkOffset += chunk.size();
+    }
+    if (!pending.isEmpty() && !skipping)
+        emitLine(pending, pendingOffset);
+    return true;
+}
+
+bool ReadAt(const QString& path, qint64 offset, TagsEntry& entry)
+{
+    QFile file(path);
+    if (offset < 0 || !file.open(QIODevice::ReadOnly) || !file.seek(offset))
+        return false;
+    QByteArray line = file.readLine(kMaxLineBytes);
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
+    return ParseLine(line, entry);
+}
+
+} // namespace TagsReader

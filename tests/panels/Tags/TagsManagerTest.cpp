@@ -1,0 +1,118 @@
+// ctags through the tags manager on small C++ and Python fixtures: kinds, scopes, line 1, typedef names,
+// completion words, and the arguments that keep option files of the source tree out.
+#include "panels/Tags/TagsManager.h"
+
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(TagsManager, ArgumentsNeverReadForeignOptionsAndKeepEveryPathOneArgument)
+{
+    QTemporaryDir dir;
+    const QString options = dir.filePath(QStringLiteral("ctags ini"));
+    struct Case {
+        QString optionsFile;
+        QStringList extra;
+        QString source;
+        QStringList expected;
+    };
+    const QStringList common = {"--fields=+nK", "--pattern-length-limit=0", "-f", "-"};
+    TestSupport::WriteFile(options, "# none\n");
+    const Case cases[] = {
+        {dir.filePath(QStringLiteral("missing.ini")), {}, QStringLiteral("/s/a \"b\".c"),
+         QStringList{"--options=NONE"} + common + QStringList{"/s/a \"b\".c"}},
+        {options, {}, QStringLiteral("/s/-x.c"),
+         QStringList{"--options=NONE", "--options=" + options} + common + QStringList{"/s/-x.c"}},
+        {QString(), {"--languages=C++,C", "-R"}, QStringLiteral("/p"),
+         QStringList{"--options=NONE"} + common + QStringList{"--languages=C++,C", "-R", "/p"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CTagsManager::CtagsArguments(c.optionsFile, c.extra, c.source), c.expected);
+    EXPECT_EQ(QFileInfo(CTagsManager::PrivateTagsFolder()).permissions() & 0x0077, 0);
+}
+
+TEST(TagsManager, RealCtagsGivesKindsScopesLinesAndWords)
+{
+    QTemporaryDir dir;
+    const QString cpp = dir.filePath(QStringLiteral("a b.cpp"));
+    const QString py = dir.filePath(QStringLiteral("m.py"));
+    TestSupport::WriteFile(cpp, "struct S { int a; };\n"
+                                "typedef struct { int x; } Point;\n"
+                                "class C { public: void m(); };\n"
+                                "void C::m() {}\n"
+                                "int main() { return 0; }\n");
+    TestSupport::WriteFile(py, "def top():\n    pass\nclass K:\n    def meth(self):\n        pass\n");
+    // A ctags option file in the source folder must not change what is indexed.
+    QDir(dir.path()).mkpath(QStringLiteral(".ctags.d"));
+    TestSupport::WriteFile(dir.filePath(QStringLiteral(".ctags.d/x.ctags")), "--exclude=*.cpp\n--exclude=*.py\n");
+
+    struct Expected {
+        const char* name;
+        const char* kind;
+        const char* scope;
+        const char* scopeKind;
+        int line;
+    };
+    const std::pair<QString, std::vector<Expected>> files[] = {
+        {cpp,
+         {{"S", "struct", "File Scope", "", 1},
+          {"a", "member", "S", "struct", 1},
+          {"Point", "typedef", "File Scope", "", 2},
+          {"x", "member", "Point", "struct", 2},
+          {"C", "class", "File Scope", "", 3},
+          {"m", "function", "C", "class", 4},
+          {"main", "function", "File Scope", "", 5}}},
+        {py, {{"top", "function", "File Scope", "", 1}, {"K", "class", "File Scope", "", 3}, {"meth", "member", "K", "class", 4}}},
+    };
+    for (const auto& [source, expected] : files) {
+        CTagsManager manager(true);
+        manager.sourcePath = source;
+        manager.tagsFilePath = QDir(CTagsManager::PrivateTagsFolder()).filePath(QStringLiteral("test-tags"));
+        ASSERT_TRUE(manager.RunCtags());
+        manager.LoadTags();
+        for (const Expected& e : expected) {
+            bool found = false;
+            for (std::size_t i = 0; i < manager.TagList().size(); ++i) {
+                TagInfo info;
+                ASSERT_TRUE(manager.GetTagInfo(i, info));
+                if (manager.TagList()[i].name != e.name || info.line != e.line)
+                    continue;
+                found = true;
+                EXPECT_EQ(info.kind, QByteArray(e.kind)) << e.name;
+                const QByteArray scope = info.scope.contains("__anon") ? TypeRefName(info.scope) : info.scope;
+                EXPECT_EQ(scope, QByteArray(e.scope)) << e.name;
+                EXPECT_EQ(info.scopeKind, QByteArray(e.scopeKind)) << e.name;
+                EXPECT_EQ(info.file, source);
+                // The details read back from the file at the remembered offset are the same.
+                TagInfo reread;
+                ASSERT_TRUE(manager.GetTagInfo(manager.TagList()[i], reread));
+                EXPECT_EQ(reread.line, info.line);
+                EXPECT_EQ(reread.lineText, info.lineText);
+            }
+            EXPECT_TRUE(found) << e.name;
+        }
+        // Nothing ctags says on its standard error becomes a tag.
+        for (const TagRef& tag : manager.TagList())
+            EXPECT_FALSE(tag.name.contains("ctags")) << tag.name.constData();
+    }
+    EXPECT_EQ(TagWordSet().count(QStringLiteral("main?5")), 1U);
+    EXPECT_EQ(TagWordSet().count(QStringLiteral("K?0")), 1U);
+}
+
+TEST(TagsManager, WordsOfEntriesWithoutKindUseTheFileScopeImageAndUnknownKindsTheFirst)
+{
+    QTemporaryDir dir;
+    CTagsManager manager(false);
+    manager.tagsFilePath = dir.filePath(QStringLiteral("tags"));
+    TestSupport::WriteFile(manager.tagsFilePath, "plain\ta.c\t3\nlbl\ta.c\t/^lbl:$/;\"\tlabel\tline:4\n");
+    ClearTagWordSet();
+    manager.LoadTags();
+    EXPECT_EQ(TagWordSet(), (std::set<QString>{QStringLiteral("lbl?0"), QStringLiteral("plain?24")}));
+}
+
+} // namespace
