@@ -11,6 +11,7 @@
 #include "frame/find/FindCommands.h"
 #include "frame/find/FindReplacePanel.h"
 #include "frame/panels/EmptyPanel.h"
+#include "panels/FunctionList/FunctionListDocker.h"
 
 namespace {
 
@@ -38,9 +39,7 @@ std::vector<std::unique_ptr<IPanel>> MakePanels()
                             {NotifyFileOpened, NotifyDocumentClosed, NotifyRefresh, NotifyActiveDocumentChanged}}));
     panels.push_back(empty({PanelFileExplorer, "File Explorer", ShowFileExplorer, kLeft, {}}));
     panels.push_back(empty({PanelFtpExplorer, "FTP Explorer", ShowFtpExplorer, kLeft, ftpCodes}));
-    panels.push_back(empty({PanelFunctionList, "Function List", ShowFunctionList, kLeft,
-                            {NotifyFileOpened, NotifyDocumentSaved, NotifyDocumentClosed, NotifyActiveDocumentChanged,
-                             NotifyViewPainted}}));
+    panels.push_back(std::make_unique<FunctionListPanel>());
     panels.push_back(empty({PanelFtpTaskList, "FTP Task List", ShowFtpTaskList, kBottom, {NotifyRefreshTaskList}}));
     panels.push_back(empty({PanelProject, "Project", ShowProject, kLeft, {NotifyLoadProject, NotifyEnableToolbarButton}}));
     panels.push_back(empty({PanelCodeLibrary, "Code Library", 0, kBottom, {}}));

@@ -80,6 +80,7 @@ public:
 
     const std::vector<TagRef>& TagList() const { return *m_tags; }
     std::shared_ptr<const std::vector<TagRef>> SharedTagList() const { return m_tags; }
+    std::shared_ptr<const std::vector<TagInfo>> SharedDetails() const { return m_details; }
     // The details of the tag at an index of TagList (or of any TagRef read from this manager's file).
     bool GetTagInfo(const TagRef& tag, TagInfo& info) const;
     bool GetTagInfo(std::size_t index, TagInfo& info) const;

@@ -1,0 +1,288 @@
+// The Function List's view: building the tag and outline trees, filtering, following the caret.
+#include "panels/FunctionList/FunctionListDlg.h"
+
+#include "core/document/Document.h"
+#include "core/ids/CommandIds.h"
+#include "core/services/IMainFrame.h"
+#include "core/services/Services.h"
+#include "core/textview/TextEditView.h"
+#include "core/util/FilterMatch.h"
+#include "panels/Tags/TagsManager.h"
+#include "platform/Win32xx/WndBase.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+enum ItemRole { RoleIndex = Qt::UserRole, RoleKind };
+enum ItemKind { KindTag = 0, KindScope = 1, KindHeader = 2 };
+
+// The outline text of a header line: trimmed, or the line before when it holds only a brace.
+QString HeaderText(CTextEditView& view, int line)
+{
+    QString text = view.GetLineText(line).trimmed();
+    if (text.size() < 2 && line > 0)
+        text = view.GetLineText(line - 1).trimmed();
+    return text;
+}
+
+} // namespace
+
+CFunctionListDlg::CFunctionListDlg(QWidget* parent)
+    : QWidget(parent), m_filter(new QLineEdit(this)), m_tree(new QTreeWidget(this))
+{
+    Win32xx::SetDlgCtrlID(m_filter, kFilterId);
+    Win32xx::SetDlgCtrlID(m_tree, kTreeId);
+    m_filter->setClearButtonEnabled(true);
+    m_filter->setMaxLength(127);
+    m_tree->setHeaderHidden(true);
+    m_tree->setUniformRowHeights(true);
+    // Only the filter box keeps the focus inside the panel; the tree leaves it with the text.
+    m_tree->setFocusPolicy(Qt::NoFocus);
+    m_tree->viewport()->installEventFilter(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(3);
+    layout->addWidget(m_filter);
+    layout->addWidget(m_tree);
+    connect(m_filter, &QLineEdit::textChanged, this, &CFunctionListDlg::OnFilterChanged);
+    connect(m_filter, &QLineEdit::returnPressed, this, [this] { GoToItem(m_tree->currentItem()); });
+    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { GoToItem(item); });
+}
+
+bool CFunctionListDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    // A click on empty space: the selection stops following the caret until an entry is clicked.
+    if (watched == m_tree->viewport() && event->type() == QEvent::MouseButtonPress &&
+        m_tree->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint()) == nullptr)
+        m_followCaret = false;
+    return QWidget::eventFilter(watched, event);
+}
+
+void CFunctionListDlg::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    m_filter->setFocus();
+}
+
+void CFunctionListDlg::Refresh()
+{
+    CDocument* doc = Services::Frame().GetActiveDocument();
+    if (doc == nullptr || doc->GetLexer(false) == nullptr) {
+        m_tree->clear();
+        m_sortedItems.clear();
+        m_outlineItems.clear();
+        m_sorted.clear();
+        m_sortedLines.clear();
+        m_outline.clear();
+        m_outlineLines.clear();
+        return;
+    }
+    if (ParseFileTag())
+        m_outlineMode = false;
+    else if (BuildFoldOutline())
+        m_outlineMode = true;
+    if (checkButton)
+        checkButton(CommandId::FunctionOutlineMode, m_outlineMode);
+}
+
+bool CFunctionListDlg::ParseFileTag()
+{
+    CDocument* doc = Services::Frame().GetActiveDocument();
+    m_lastCaretPos = -1;
+    CTagsManager& manager = DocumentTagsManager();
+    if (doc != nullptr && !doc->IsUntitled()) {
+        manager.tagsFilePath = QDir(CTagsManager::PrivateTagsFolder()).filePath(QStringLiteral("tags"));
+        manager.sourcePath = doc->GetPathName();
+        manager.RunAndWait();
+    }
+    m_tags = manager.SharedTagList();
+    m_details = manager.SharedDetails();
+    m_sorted = SortTagsByLine(*m_tags, *m_details, m_filterText);
+    BuildTagTree();
+    ExpandAll();
+    return !m_sorted.empty();
+}
+
+void CFunctionListDlg::BuildTagTree()
+{
+    m_tree->setUpdatesEnabled(false);
+    m_tree->clear();
+    m_sortedLines.clear();
+    m_sortedItems.assign(m_sorted.size(), nullptr);
+    std::vector<QTreeWidgetItem*> itemOfTag(m_tags ? m_tags->size() : 0, nullptr);
+    if (m_tags) {
+        for (const ScopeGroup& group : GroupByScope(m_sorted, *m_details)) {
+            auto* node = new QTreeWidgetItem(m_tree, {QString::fromUtf8(group.scope)});
+            node->setData(0, RoleIndex, QVariant::fromValue(static_cast<qulonglong>(group.tags.front())));
+            node->setData(0, RoleKind, KindScope);
+            QList<QTreeWidgetItem*> children;
+            children.reserve(static_cast<qsizetype>(group.tags.size()));
+            for (std::size_t index : group.tags) {
+                auto* item = new QTreeWidgetItem({QString::fromUtf8((*m_tags)[index].name)});
+                item->setData(0, RoleIndex, QVariant::fromValue(static_cast<qulonglong>(index)));
+                item->setData(0, RoleKind, KindTag);
+                item->setToolTip(0, (*m_details)[index].lineText);
+                itemOfTag[index] = item;
+                children << item;
+            }
+            node->addChildren(children);
+        }
+        for (std::size_t i = 0; i < m_sorted.size(); ++i) {
+            m_sortedLines.push_back((*m_details)[m_sorted[i]].line);
+            m_sortedItems[i] = itemOfTag[m_sorted[i]];
+        }
+    }
+    m_tree->expandAll();
+    m_tree->setUpdatesEnabled(true);
+}
+
+bool CFunctionListDlg::BuildFoldOutline()
+{
+    if (CTextEditView* view = Services::Frame().GetActiveTextView()) {
+        // The fold levels brought up to date without touching the user's folds.
+        view->Calls().Colourise(0, -1);
+        std::vector<int> levels(static_cast<std::size_t>(view->GetLineCount()));
+        for (std::size_t line = 0; line < levels.size(); ++line)
+            levels[line] = view->Calls().FoldLevel(static_cast<sptr_t>(line));
+        m_outline = SelectOutlineHeaders(levels);
+        BuildOutlineTree();
+    } else {
+        m_outline.clear();
+    }
+    ExpandAll();
+    return !m_outline.empty();
+}
+
+void CFunctionListDlg::BuildOutlineTree()
+{
+    m_tree->setUpdatesEnabled(false);
+    m_tree->clear();
+    m_outlineLines.clear();
+    m_outlineItems.assign(m_outline.size(), nullptr);
+    if (CTextEditView* view = Services::Frame().GetActiveTextView()) {
+        std::map<int, QTreeWidgetItem*> lastAtDepth;
+        for (std::size_t i = 0; i < m_outline.size(); ++i) {
+            const OutlineEntry& entry = m_outline[i];
+            m_outlineLines.push_back(entry.line);
+            const QString text = HeaderText(*view, entry.line);
+            if (!MatchFilter(text, m_filterText))
+                continue;
+            const auto parent = lastAtDepth.find(entry.depth - 1);
+            auto* item = parent != lastAtDepth.end() ? new QTreeWidgetItem(parent->second, {text})
+                                                     : new QTreeWidgetItem(m_tree, {text});
+            item->setData(0, RoleIndex, QVariant::fromValue(static_cast<qulonglong>(i)));
+            item->setData(0, RoleKind, KindHeader);
+            m_outlineItems[i] = item;
+            lastAtDepth[entry.depth] = item;
+        }
+    }
+    m_tree->expandAll();
+    m_tree->setUpdatesEnabled(true);
+}
+
+void CFunctionListDlg::ExpandAll()
+{
+    for (int i = 0; i < m_tree->topLevelItemCount(); ++i)
+        m_tree->topLevelItem(i)->setExpanded(m_expanded);
+    if (QTreeWidgetItem* selected = m_tree->currentItem())
+        m_tree->scrollToItem(selected);
+}
+
+void CFunctionListDlg::FollowCaret()
+{
+    const bool outline = m_outlineMode;
+    const std::vector<int>& lines = outline ? m_outlineLines : m_sortedLines;
+    const std::vector<QTreeWidgetItem*>& items = outline ? m_outlineItems : m_sortedItems;
+    CTextEditView* view = Services::Frame().GetActiveTextView();
+    if (lines.empty() || !m_followCaret || view == nullptr)
+        return;
+    const long long caret = view->Calls().SelectionStart();
+    if (caret == m_lastCaretPos)
+        return;
+    m_lastCaretPos = caret;
+    const int line = static_cast<int>(view->LineFromPosition(caret)) + (outline ? 0 : 1);
+    const int found = FollowLine(lines, line);
+    if (found < 0)
+        return;
+    if (QTreeWidgetItem* item = items[static_cast<std::size_t>(found)]) {
+        m_tree->setCurrentItem(item);
+        m_tree->scrollToItem(item);
+    }
+}
+
+void CFunctionListDlg::GoToItem(QTreeWidgetItem* item)
+{
+    if (item == nullptr)
+        return;
+    m_followCaret = false;
+    const std::size_t index = item->data(0, RoleIndex).toULongLong();
+    IMainFrame& frame = Services::Frame();
+    if (item->data(0, RoleKind).toInt() == KindHeader) {
+        CTextEditView* view = frame.GetActiveTextView();
+        if (view == nullptr || index >= m_outline.size())
+            return;
+        const int line = m_outline[index].line;
+        view->EnsureLineVisibleCentered(line);
+        view->Calls().GotoLine(line);
+        view->setFocus();
+        m_followCaret = true;
+        return;
+    }
+    if (m_details && index < m_details->size()) {
+        const TagInfo& tag = (*m_details)[index];
+        // An explicit line: a tag on line 1 moves the caret there as any other.
+        if (frame.OpenFile(tag.file, CmdLinePos{std::max(tag.line, 1), -1}))
+            if (CTextEditView* view = frame.GetActiveTextView())
+                m_lastCaretPos = view->Calls().SelectionStart();
+    }
+    m_followCaret = true;
+}
+
+void CFunctionListDlg::OnFilterChanged()
+{
+    const QString text = m_filter->text().left(127);
+    if (text == m_filterText)
+        return;
+    m_filterText = text;
+    if (m_outlineMode) {
+        BuildOutlineTree();
+    } else if (m_tags) {
+        m_sorted = SortTagsByLine(*m_tags, *m_details, m_filterText);
+        BuildTagTree();
+    }
+    SelectFirst();
+}
+
+void CFunctionListDlg::SelectFirst()
+{
+    QTreeWidgetItem* first = m_tree->topLevelItem(0);
+    if (first != nullptr && first->childCount() > 0)
+        first = first->child(0);
+    if (first != nullptr)
+        m_tree->setCurrentItem(first);
+}
+
+void CFunctionListDlg::ToggleOutlineMode()
+{
+    m_outlineMode = !m_outlineMode;
+    if (checkButton)
+        checkButton(CommandId::FunctionOutlineMode, m_outlineMode);
+    if (m_outlineMode)
+        BuildFoldOutline();
+    else
+        ParseFileTag();
+}
+
+void CFunctionListDlg::ToggleExpanded()
+{
+    m_expanded = !m_expanded;
+    ExpandAll();
+    if (checkButton)
+        checkButton(CommandId::FunctionFoldUnfold, !m_expanded);
+}

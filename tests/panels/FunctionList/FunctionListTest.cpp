@@ -1,0 +1,127 @@
+// The Function List: outline selection and caret following as tables, then the panel over a real ctags run:
+// scope nodes, the filter, a click on a line-1 tag, and the selection following the caret.
+#include "core/document/Document.h"
+#include "core/language/LexerInfo.h"
+#include "core/services/NullServices.h"
+#include "core/services/ServiceScope.h"
+#include "core/textview/TextEditView.h"
+#include "panels/FunctionList/FunctionListDlg.h"
+#include "panels/FunctionList/FunctionListLayout.h"
+
+#include "tests/support/TestSupport.h"
+
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int H = 0x2000;
+constexpr int B = 0x400;
+
+TEST(FunctionListLayout, OutlineKeepsHeadersAtMostOneLevelBelowTheLastKept)
+{
+    struct Case {
+        std::vector<int> levels;
+        std::vector<std::pair<int, int>> kept; // line, depth
+    };
+    const Case cases[] = {
+        {{B | H, B + 1, (B + 1) | H, B + 2, B}, {{0, 0}, {2, 1}}},
+        // Line 1 is two levels below line 0: left out, and so is line 2 inside it; line 3 is listed again.
+        {{B | H, (B + 2) | H, (B + 3) | H, (B + 1) | H, B}, {{0, 0}, {3, 1}}},
+        {{B, B, B}, {}},
+        // The first header one level in is two below the start: left out.
+        {{(B + 1) | H}, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::pair<int, int>> kept;
+        for (const OutlineEntry& e : SelectOutlineHeaders(c.levels))
+            kept.emplace_back(e.line, e.depth);
+        EXPECT_EQ(kept, c.kept);
+    }
+}
+
+TEST(FunctionListLayout, FollowingPicksTheLastEntryAtOrAboveTheLineElseTheFirst)
+{
+    const std::vector<int> lines = {3, 3, 7, 12};
+    const std::pair<int, int> cases[] = {{1, 0}, {3, 1}, {6, 1}, {7, 2}, {100, 3}};
+    for (const auto& [line, index] : cases)
+        EXPECT_EQ(FollowLine(lines, line), index) << line;
+    EXPECT_EQ(FollowLine({}, 5), -1);
+}
+
+class TestFrame : public NullMainFrame {
+public:
+    CDocument* doc = nullptr;
+    CTextEditView* view = nullptr;
+    std::vector<std::pair<QString, int>> opened;
+    CDocument* GetActiveDocument() const override { return doc; }
+    CTextEditView* GetActiveTextView() override { return view; }
+    bool OpenFile(const QString& path, const CmdLinePos& pos) override
+    {
+        opened.emplace_back(path, pos.line);
+        view->Calls().GotoLine(pos.line - 1);
+        return true;
+    }
+};
+
+QStringList Texts(QTreeWidgetItem* parent)
+{
+    QStringList texts;
+    for (int i = 0; i < parent->childCount(); ++i)
+        texts << parent->child(i)->text(0);
+    return texts;
+}
+
+TEST(FunctionList, ShowsScopesFiltersGoesToLineOneAndFollowsTheCaret)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("f.c"));
+    const QByteArray text = "struct S { int a; };\nint main() { return 0; }\nint min(int x) { return x; }\nint name;\n";
+    ASSERT_TRUE(TestSupport::WriteFile(path, text));
+    CDocument doc(DocSaved, path, true);
+    CTextEditView view;
+    view.Create();
+    view.SetDocument(&doc);
+    doc.SetTextView(0, &view);
+    view.Calls().SetText(text.constData());
+    LexerInfo lexer;
+    lexer.name = QStringLiteral("C");
+    doc.SetLexer(&lexer);
+    TestFrame frame;
+    frame.doc = &doc;
+    frame.view = &view;
+    ServiceScope<IMainFrame> scope{frame};
+
+    CFunctionListDlg list;
+    list.Refresh();
+    QTreeWidget* tree = list.Tree();
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("File Scope"));
+    EXPECT_EQ(Texts(tree->topLevelItem(0)), (QStringList{"S", "main", "min", "name"}));
+    EXPECT_EQ(tree->topLevelItem(1)->text(0), QStringLiteral("S"));
+    EXPECT_EQ(Texts(tree->topLevelItem(1)), QStringList{"a"});
+
+    list.FilterBox()->setText(QStringLiteral("mn"));
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    EXPECT_EQ(Texts(tree->topLevelItem(0)), (QStringList{"main", "min"}));
+    EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("main"));
+    list.FilterBox()->clear();
+    EXPECT_EQ(tree->topLevelItemCount(), 2);
+
+    // A tag on line 1 puts the caret at the start of line 1.
+    view.Calls().GotoLine(3);
+    list.GoToItem(tree->topLevelItem(0)->child(0));
+    ASSERT_EQ(frame.opened.size(), 1U);
+    EXPECT_EQ(frame.opened.back(), std::make_pair(path, 1));
+    EXPECT_EQ(view.LineFromPosition(view.GetCaret()), 0);
+
+    // The caret inside min selects min.
+    view.Calls().GotoPos(view.PositionFromLine(2) + 5);
+    list.FollowCaret();
+    EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("min"));
+}
+
+} // namespace
