@@ -12,6 +12,7 @@
 #include "frame/find/FindReplacePanel.h"
 #include "frame/panels/EmptyPanel.h"
 #include "panels/FunctionList/FunctionListDocker.h"
+#include "panels/Project/ProjectDocker.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ std::vector<std::unique_ptr<IPanel>> MakePanels()
     panels.push_back(empty({PanelFtpExplorer, "FTP Explorer", ShowFtpExplorer, kLeft, ftpCodes}));
     panels.push_back(std::make_unique<FunctionListPanel>());
     panels.push_back(empty({PanelFtpTaskList, "FTP Task List", ShowFtpTaskList, kBottom, {NotifyRefreshTaskList}}));
-    panels.push_back(empty({PanelProject, "Project", ShowProject, kLeft, {NotifyLoadProject, NotifyEnableToolbarButton}}));
+    panels.push_back(std::make_unique<ProjectPanel>());
     panels.push_back(empty({PanelCodeLibrary, "Code Library", 0, kBottom, {}}));
     panels.push_back(empty({PanelCodeSnippets, "Code Snippets", 0, kBottom, {}}));
     panels.push_back(empty({PanelComments, "Comments", 0, kBottom, {}}));

@@ -47,6 +47,12 @@ QString CProcessRunner::DisplayCommand(const QString& program, const QStringList
 CProcessRunner::Result CProcessRunner::Run(const QString& program, const QStringList& arguments,
                                            const QString& workingFolder, const CancelToken& cancel)
 {
+    return Run(program, arguments, workingFolder, [cancel] { return cancel.IsCancelled(); });
+}
+
+CProcessRunner::Result CProcessRunner::Run(const QString& program, const QStringList& arguments,
+                                           const QString& workingFolder, const std::function<bool()>& isCancelled)
+{
     Result result;
     if (program.isEmpty())
         return result;
@@ -116,7 +122,7 @@ CProcessRunner::Result CProcessRunner::Run(const QString& program, const QString
     };
 
     while (process.state() != QProcess::NotRunning) {
-        if (cancel.IsCancelled()) {
+        if (isCancelled && isCancelled()) {
             StopGroup(process);
             result.cancelled = true;
             break;

@@ -40,6 +40,9 @@ public:
     // command. A cancelled token stops the program within about 50 ms; what was captured stays in the file.
     Result Run(const QString& program, const QStringList& arguments, const QString& workingFolder,
                const CancelToken& cancel = CancelToken());
+    // The same, stopped when the test says so (asked about every 50 ms).
+    Result Run(const QString& program, const QStringList& arguments, const QString& workingFolder,
+               const std::function<bool()>& isCancelled);
 
     // The command as shown to the user: program and arguments, each quoted when it holds a blank.
     static QString DisplayCommand(const QString& program, const QStringList& arguments);

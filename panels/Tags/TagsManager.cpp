@@ -111,6 +111,11 @@ QString CTagsManager::PrivateTagsFolder()
 
 bool CTagsManager::RunCtags(const CancelToken& cancel)
 {
+    return RunCtags([cancel] { return cancel.IsCancelled(); });
+}
+
+bool CTagsManager::RunCtags(const std::function<bool()>& isCancelled)
+{
     if (ctagsPath.isEmpty()) {
         LogW(1, "Invalid ctags path: %ls", qUtf16Printable(QStringLiteral("ctags-universal")));
         static std::atomic<bool> told{false};
@@ -127,19 +132,20 @@ bool CTagsManager::RunCtags(const CancelToken& cancel)
     runner.outputHeader = isDocumentTags ? QByteArray() : QByteArray(kProjectTagsMarker);
     // A folder of the program's own: nothing of the source tree's or the editor's working folder is read.
     const CProcessRunner::Result result =
-        runner.Run(ctagsPath, CtagsArguments(OptionsFilePath(), extraOptions, sourcePath), PrivateTagsFolder(), cancel);
+        runner.Run(ctagsPath, CtagsArguments(OptionsFilePath(), extraOptions, sourcePath), PrivateTagsFolder(), isCancelled);
     if (result.started && !result.cancelled && result.exitCode != 0)
         LogW(1, "ctags ended with code %d on %ls", result.exitCode, qUtf16Printable(sourcePath));
     return result.started && !result.cancelled && result.exitCode == 0;
 }
 
-TagSnapshot CTagsManager::ReadTags(const CancelToken& cancel, const std::function<void(const QString&)>& status) const
+TagSnapshot CTagsManager::ReadTags(const std::function<bool()>& isCancelled,
+                                   const std::function<void(const QString&)>& status) const
 {
     TagSnapshot snapshot;
     const bool addWords = !isDocumentTags || !g_projectLoaded;
     int count = 0;
     snapshot.opened = TagsReader::ForEach(tagsFilePath, [&](const TagsEntry& entry, qint64 offset) {
-        if (cancel.IsCancelled())
+        if (isCancelled && isCancelled())
             return false;
         if (status && count % kStatusEvery == 0)
             status(QStringLiteral("Loading tag: \"%1\"").arg(QString::fromUtf8(entry.name)));
@@ -195,7 +201,7 @@ bool CTagsManager::RunAndWait()
         kTagsLane, QStringLiteral("ctags ") + sourcePath, [worker, snapshot, done](const CancelToken& cancel) {
             worker->RunCtags(cancel);
             if (!cancel.IsCancelled())
-                *snapshot = worker->ReadTags(cancel);
+                *snapshot = worker->ReadTags([cancel] { return cancel.IsCancelled(); });
             done->store(true);
         });
     Win32xx::WaitInEventLoop([&done] { return done->load(); }, INT_MAX);

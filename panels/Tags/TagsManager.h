@@ -67,8 +67,9 @@ public:
 
     // Runs ctags once on the calling thread into tagsFilePath; false when it could not run.
     bool RunCtags(const CancelToken& cancel = CancelToken());
+    bool RunCtags(const std::function<bool()>& isCancelled);
     // Reads the tags file into a snapshot (any thread). The status callback gets every hundredth name.
-    TagSnapshot ReadTags(const CancelToken& cancel = CancelToken(),
+    TagSnapshot ReadTags(const std::function<bool()>& isCancelled = {},
                          const std::function<void(const QString&)>& status = {}) const;
     // Swaps a snapshot in (UI thread): the tag list, the typeref map and the completion words.
     void Apply(TagSnapshot snapshot);

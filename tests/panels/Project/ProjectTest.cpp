@@ -1,0 +1,147 @@
+// Projects: ctags options and file patterns as tables, the tags file guard, and loading a project (a folder
+// with a symlink loop) into the panel, then a cancelled load that keeps the previous one.
+#include "controls/ProgressDlg.h"
+#include "core/language/LexerMap.h"
+#include "core/services/NullServices.h"
+#include "core/services/ServiceScope.h"
+#include "panels/Project/ProjectDocker.h"
+#include "panels/Project/ProjectTags.h"
+#include "panels/Tags/TagsManager.h"
+#include "platform/MessageBox.h"
+
+#include "tests/support/TestSupport.h"
+#include "tests/support/UiWait.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListView>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Projects, LanguagesGiveCtagsOptionsAndFilePatterns)
+{
+    const std::pair<QStringList, QStringList> options[] = {
+        {{"CPP", "Java"}, {"--languages=C++,C,Java", "-R"}},
+        {{"Java", "CPP"}, {"--languages=Java,C++,C", "-R"}},
+        {{}, {"-R"}},
+        {{"c++"}, {"--languages=c++", "-R"}},
+    };
+    for (const auto& [languages, expected] : options)
+        EXPECT_EQ(ProjectCtagsOptions(languages), expected) << languages.join(u',').toStdString();
+
+    LexerMap[QStringLiteral("C")].name = QStringLiteral("C");
+    LexerMap[QStringLiteral("C")].extensions = QStringLiteral("c;h");
+    const std::pair<QStringList, QString> patterns[] = {
+        {{"C", "Unknown"}, "*.c;*.h;"},
+        {{"Unknown", "C"}, "*.c;*.h"},
+        {{}, ""},
+    };
+    for (const auto& [languages, expected] : patterns) {
+        ProjectInfo project;
+        project.lexers = languages;
+        EXPECT_EQ(GetFilePatterns(project), expected) << languages.join(u',').toStdString();
+    }
+    LexerMap.erase(QStringLiteral("C"));
+}
+
+TEST(Projects, TagsFileIsNeverWrittenThroughALinkNorReplacedUnasked)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("profile"));
+    TestSupport::WriteFile(target, "keep me\n");
+    struct Case {
+        const char* name;
+        QByteArray content; // empty: a link to the target, or no file with "missing"
+        int answer;
+        bool mayWrite;
+        int questions;
+    };
+    const Case cases[] = {
+        {"link", "", Platform::IdYes, false, 0},
+        {"missing", "", Platform::IdYes, true, 0},
+        {"ours", QByteArray(kProjectTagsMarker) + "main\ta.c\t1\n", Platform::IdNo, true, 0},
+        {"foreign-no", "main\ta.c\t1\n", Platform::IdNo, false, 1},
+        {"foreign-yes", "main\ta.c\t1\n", Platform::IdYes, true, 1},
+    };
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        if (QByteArray(c.name) == "link")
+            ASSERT_TRUE(QFile::link(target, path));
+        else if (!c.content.isEmpty())
+            TestSupport::WriteFile(path, c.content);
+        TestSupport::MessageCapture messages(c.answer);
+        EXPECT_EQ(MayWriteProjectTags(path), c.mayWrite) << c.name;
+        int questions = 0;
+        for (const auto& message : messages.Messages())
+            questions += message.buttons == Platform::MessageButtons::YesNoCancel ? 1 : 0;
+        EXPECT_EQ(questions, c.questions) << c.name;
+    }
+    EXPECT_EQ(TestSupport::ReadFile(target), QByteArray("keep me\n"));
+}
+
+class OpenRecorder : public NullMainFrame {
+public:
+    std::vector<std::pair<QString, int>> opened;
+    bool OpenFile(const QString& path, const CmdLinePos& pos) override
+    {
+        opened.emplace_back(path, pos.line);
+        return true;
+    }
+};
+
+TEST(ProjectPanel, LoadsTagsAndFilesThroughALinkLoopAndACancelledLoadKeepsThem)
+{
+    OpenRecorder frame;
+    ServiceScope<IMainFrame> scope{frame};
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath(QStringLiteral("src/sub"));
+    TestSupport::WriteFile(dir.filePath(QStringLiteral("src/main.c")), "int main(){}\n");
+    TestSupport::WriteFile(dir.filePath(QStringLiteral("src/sub/min.c")), "int min(){}\n");
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("src")), dir.filePath(QStringLiteral("src/sub/loop"))));
+    TestSupport::WriteFile(dir.filePath(QStringLiteral("tags")),
+                           QByteArray(kProjectTagsMarker) + "main\tsrc/main.c\t/^int main(){}$/;\"\tfunction\tline:1\n"
+                                                            "min\tsrc/sub/min.c\t/^int min(){}$/;\"\tfunction\tline:1\n"
+                                                            "name\tsrc/main.c\t3;\"\tvariable\n");
+    ProjectInfo info;
+    info.name = QStringLiteral("p");
+    info.path = dir.path();
+    const ProjectRef project = std::make_shared<const ProjectInfo>(info);
+
+    CProjectDocker docker;
+    CProjectDockContainer& panel = docker.Container();
+    panel.LoadProject(project);
+    EXPECT_EQ(CurrentProject(), project);
+    EXPECT_EQ(ProjectTagsManager().TagList().size(), 3U);
+    EXPECT_EQ(ProjectFileList()->size(), 3); // the two sources and the tags file; the loop is not followed
+
+    CProjectTagsDlg& symbols = panel.Symbols();
+    symbols.FilterBox()->setText(QStringLiteral("mn"));
+    EXPECT_EQ(symbols.Model().rowCount(), 2);
+    EXPECT_EQ(symbols.List()->currentIndex().row(), 0);
+    // Enter opens the selected tag at its line, line 1 as any other, and clears the filter.
+    emit symbols.FilterBox()->returnPressed();
+    ASSERT_EQ(frame.opened.size(), 1U);
+    EXPECT_EQ(frame.opened.back().second, 1);
+    EXPECT_TRUE(symbols.FilterBox()->text().isEmpty());
+
+    // A second project whose load is cancelled at once: the first stays loaded with its lists.
+    QTemporaryDir other;
+    QByteArray many(kProjectTagsMarker);
+    for (int i = 0; i < 200000; ++i)
+        many += "t" + QByteArray::number(i) + "\tx.c\t" + QByteArray::number(i + 1) + ";\"\tvariable\n";
+    TestSupport::WriteFile(other.filePath(QStringLiteral("tags")), many);
+    ProjectInfo second = info;
+    second.path = other.path();
+    UiWait::When([] { return CProgressDlg::GetCurrent() != nullptr; }, [] { CProgressDlg::GetCurrent()->OnCancel(); });
+    panel.LoadProject(std::make_shared<const ProjectInfo>(second));
+    EXPECT_EQ(CurrentProject(), project);
+    EXPECT_EQ(ProjectTagsManager().TagList().size(), 3U);
+    EXPECT_EQ(ProjectFileList()->size(), 3);
+    SetCurrentProject(nullptr);
+}
+
+} // namespace
