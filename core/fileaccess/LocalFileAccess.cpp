@@ -1,6 +1,7 @@
 // Files on this machine: names passed to the system as the bytes they stand for, writes made atomic.
 #include "core/fileaccess/LocalFileAccess.h"
 
+#include "core/util/FolderEntries.h"
 #include "platform/FileNameBytes.h"
 #include "platform/RegularFile.h"
 #include "platform/AtomicFile.h"
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <cerrno>
 #include <cstring>
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,16 +67,14 @@ std::unique_ptr<IAtomicWrite> LocalFileAccess::OpenWrite(const QString& path, QS
 bool LocalFileAccess::List(const QString& folder, QStringList& names, QString& reason)
 {
     names.clear();
-    DIR* dir = ::opendir(FileNameToBytes(folder).constData());
-    if (dir == nullptr) {
-        reason = ErrnoText(errno);
+    std::vector<RawFolderEntry> entries;
+    int error = 0;
+    if (!ReadFolderEntries(FileNameToBytes(folder), entries, &error)) {
+        reason = ErrnoText(error);
         return false;
     }
-    while (const dirent* entry = ::readdir(dir)) {
-        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-            names.push_back(FileNameFromBytes(QByteArray(entry->d_name)));
-    }
-    ::closedir(dir);
+    for (const RawFolderEntry& entry : entries)
+        names.push_back(FileNameFromBytes(entry.name));
     return true;
 }
 

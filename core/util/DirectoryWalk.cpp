@@ -1,18 +1,16 @@
 // The recursive folder walk and the file-name pattern match it uses.
 #include "core/util/DirectoryWalk.h"
 
+#include "core/util/FolderEntries.h"
 #include "core/util/Log.h"
 #include "platform/FileNameBytes.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
 #include <vector>
 
-#include <dirent.h>
-#include <sys/stat.h>
 
 namespace {
 
@@ -58,27 +56,18 @@ int Walk(const QString& folder, const PatternList& patterns, bool recursive, boo
          const DirectoryWalkControl* control)
 {
     // Listed through the system: Qt leaves out names that are not UTF-8.
-    const QByteArray native = FileNameToBytes(folder);
-    std::vector<QByteArray> names;
-    if (DIR* dir = ::opendir(native.constData())) {
-        while (const dirent* entry = ::readdir(dir)) {
-            const QByteArray name(entry->d_name);
-            if (name != "." && name != ".." && (includeHidden || !name.startsWith('.')))
-                names.push_back(name);
-        }
-        ::closedir(dir);
-    }
-    std::sort(names.begin(), names.end());
+    std::vector<RawFolderEntry> entries;
+    ReadFolderEntries(FileNameToBytes(folder), entries);
+    if (!includeHidden)
+        std::erase_if(entries, [](const RawFolderEntry& entry) { return entry.name.startsWith('.'); });
+    std::sort(entries.begin(), entries.end(),
+              [](const RawFolderEntry& a, const RawFolderEntry& b) { return a.name < b.name; });
     int count = 0;
-    for (const QByteArray& bytes : names) {
+    for (const RawFolderEntry& entry : entries) {
         if (Cancelled(control))
             break;
-        const QString name = FileNameFromBytes(bytes);
-        const QByteArray path = native + bytes;
-        struct stat link {};
-        if (::lstat(path.constData(), &link) != 0)
-            continue;
-        if (S_ISDIR(link.st_mode)) {
+        const QString name = FileNameFromBytes(entry.name);
+        if (entry.kind == FolderEntryKind::Folder) {
             if (!recursive)
                 continue;
             if (control && control->status)
@@ -86,15 +75,14 @@ int Walk(const QString& folder, const PatternList& patterns, bool recursive, boo
             count += Walk(folder + name + u'/', patterns, recursive, includeHidden, paths, control);
             continue;
         }
-        if (!patterns.Matches(name))
+        // Links to folders are never followed.
+        if (entry.kind == FolderEntryKind::FolderLink || !patterns.Matches(name))
             continue;
-        struct stat target {};
-        const bool found = ::stat(path.constData(), &target) == 0;
-        if (found && S_ISREG(target.st_mode)) {
+        if (entry.kind == FolderEntryKind::File || entry.kind == FolderEntryKind::FileLink) {
             ++count;
             if (paths)
                 paths->append(folder + name);
-        } else if ((!found || !S_ISDIR(target.st_mode)) && control && control->notRegular) {
+        } else if (control && control->notRegular) {
             control->notRegular->append(folder + name);
         }
     }
@@ -118,16 +106,11 @@ bool IsFileEntry(const QFileInfo& entry, bool includeHidden)
 bool HaveChildFolder(const QString& folder, bool includeHidden)
 {
     FuncTrace trace("HaveChildFolder", __FILE__);
-    QDir::Filters filters = QDir::Dirs | QDir::NoDotAndDotDot;
-    if (includeHidden)
-        filters |= QDir::Hidden;
-    QDirIterator it(folder, filters);
-    while (it.hasNext()) {
-        it.next();
-        if (IsChildFolderEntry(it.fileInfo(), includeHidden))
-            return true;
-    }
-    return false;
+    std::vector<RawFolderEntry> entries;
+    ReadFolderEntries(FileNameToBytes(folder), entries);
+    return std::any_of(entries.begin(), entries.end(), [includeHidden](const RawFolderEntry& entry) {
+        return entry.kind == FolderEntryKind::Folder && (includeHidden || !entry.name.startsWith('.'));
+    });
 }
 
 bool MatchFileSpecs(const QString& fileName, const QString& patterns)
