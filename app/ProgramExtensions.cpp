@@ -5,12 +5,17 @@
 #include "core/ids/NotificationCodes.h"
 #include "core/ids/PanelIds.h"
 #include "core/services/Registries.h"
+#include "core/services/Services.h"
+#include "core/startup/CommandLine.h"
+#include "core/util/AppGlobals.h"
 #include "editing/bookmarks/BookmarkListPanel.h"
 #include "editing/find/FindResultPanel.h"
 #include "editing/locator/LocatorBar.h"
+#include "frame/commands/IFrameHost.h"
 #include "frame/find/FindCommands.h"
 #include "frame/find/FindReplacePanel.h"
 #include "frame/panels/EmptyPanel.h"
+#include "panels/FileExplorer/FileExplorerPanel.h"
 #include "panels/FunctionList/FunctionListDocker.h"
 #include "panels/Project/ProjectDocker.h"
 
@@ -18,6 +23,26 @@ namespace {
 
 constexpr Qt::DockWidgetArea kLeft = Qt::LeftDockWidgetArea;
 constexpr Qt::DockWidgetArea kBottom = Qt::BottomDockWidgetArea;
+
+IFrameHost* FrameHost()
+{
+    return dynamic_cast<IFrameHost*>(MainWindowHandle);
+}
+
+CDocument* ActiveDocument()
+{
+    IFrameHost* frame = FrameHost();
+    return frame != nullptr ? frame->GetActiveDocument() : nullptr;
+}
+
+ExplorerHost MakeExplorerHost()
+{
+    return {[](const QString& path) {
+                IFrameHost* frame = FrameHost();
+                return frame != nullptr && frame->OpenFile(path, CmdLinePos{});
+            },
+            ActiveDocument};
+}
 
 std::vector<int> CodeRange(int first, int last)
 {
@@ -38,7 +63,8 @@ std::vector<std::unique_ptr<IPanel>> MakePanels()
     std::vector<std::unique_ptr<IPanel>> panels;
     panels.push_back(empty({PanelFileList, "File List", ShowFileList, kLeft,
                             {NotifyFileOpened, NotifyDocumentClosed, NotifyRefresh, NotifyActiveDocumentChanged}}));
-    panels.push_back(empty({PanelFileExplorer, "File Explorer", ShowFileExplorer, kLeft, {}}));
+    panels.push_back(std::make_unique<FileExplorerPanel>(
+        PanelInfo{PanelFileExplorer, "File Explorer", ShowFileExplorer, kLeft, {}}, MakeExplorerHost()));
     panels.push_back(empty({PanelFtpExplorer, "FTP Explorer", ShowFtpExplorer, kLeft, ftpCodes}));
     panels.push_back(std::make_unique<FunctionListPanel>());
     panels.push_back(empty({PanelFtpTaskList, "FTP Task List", ShowFtpTaskList, kBottom, {NotifyRefreshTaskList}}));

@@ -3,6 +3,7 @@
 
 #include "core/document/Document.h"
 #include "core/ids/CommandIds.h"
+#include "core/util/FilePermissionText.h"
 #include "core/util/Log.h"
 #include "core/util/WindowHelpers.h"
 #include "editing/hex/HexEditView.h"
@@ -27,18 +28,6 @@ CDocument* TitledDocument(const CommandViews& views)
 {
     CDocument* doc = views.activeDocument ? views.activeDocument() : nullptr;
     return doc != nullptr && !doc->IsUntitled() ? doc : nullptr;
-}
-
-QString PermissionText(QFileDevice::Permissions p)
-{
-    const std::pair<QFileDevice::Permission, char> bits[] = {
-        {QFileDevice::ReadOwner, 'r'}, {QFileDevice::WriteOwner, 'w'}, {QFileDevice::ExeOwner, 'x'},
-        {QFileDevice::ReadGroup, 'r'}, {QFileDevice::WriteGroup, 'w'}, {QFileDevice::ExeGroup, 'x'},
-        {QFileDevice::ReadOther, 'r'}, {QFileDevice::WriteOther, 'w'}, {QFileDevice::ExeOther, 'x'}};
-    QString text;
-    for (const auto& [bit, letter] : bits)
-        text += p.testFlag(bit) ? QChar::fromLatin1(letter) : u'-';
-    return text;
 }
 
 // What the desktop's properties sheet would show, in our own words.

@@ -1,0 +1,80 @@
+// The explorer file list's rows and how they are drawn.
+#include "panels/FileExplorer/ExplorerFileListModel.h"
+
+#include "core/shell/ShellIconCache.h"
+
+#include <QApplication>
+#include <QPalette>
+
+void ExplorerFileListModel::Replace(std::vector<QString> paths, int folderCount)
+{
+    beginResetModel();
+    m_paths = std::move(paths);
+    m_folderCount = qBound(0, folderCount, Count());
+    endResetModel();
+}
+
+int ExplorerFileListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : Count();
+}
+
+QString ExplorerFileListModel::PathAt(int row) const
+{
+    return row >= 0 && row < Count() ? m_paths[static_cast<std::size_t>(row)] : QString();
+}
+
+QString ExplorerFileListModel::GetItemFileName(int row) const
+{
+    const QString path = PathAt(row);
+    return path.mid(path.lastIndexOf(u'/') + 1);
+}
+
+QVariant ExplorerFileListModel::data(const QModelIndex& index, int role) const
+{
+    const int row = index.row();
+    if (!index.isValid() || row < 0 || row >= Count())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return GetItemFileName(row);
+    case Qt::ToolTipRole:
+        return PathAt(row);
+    case Qt::DecorationRole: {
+        // Only visible rows ask; the icon comes from the name, without touching the disk.
+        FileIconItem item(PathAt(row), IsFolderRow(row) ? FileIconItem::Folder : FileIconItem::File, false);
+        item.FetchIcon(false, false, true);
+        return GetSystemImageList().Icon(qMax(0, item.icon));
+    }
+    case Qt::ForegroundRole:
+        if (GetItemFileName(row).startsWith(u'.'))
+            return QApplication::palette().brush(QPalette::Disabled, QPalette::Text);
+        return {};
+    default:
+        return {};
+    }
+}
+
+int ExplorerFileListModel::RowOfPath(const QString& path) const
+{
+    for (std::size_t row = 0; row < m_paths.size(); ++row) {
+        if (m_paths[row] == path)
+            return static_cast<int>(row);
+    }
+    return -1;
+}
+
+int ExplorerFileListModel::FindPrefix(const QString& text, int start) const
+{
+    const int count = Count();
+    if (count == 0 || text.isEmpty())
+        return -1;
+    if (start < 0 || start >= count)
+        start = 0;
+    for (int step = 0; step < count; ++step) {
+        const int row = (start + step) % count;
+        if (GetItemFileName(row).startsWith(text, Qt::CaseInsensitive))
+            return row;
+    }
+    return -1;
+}

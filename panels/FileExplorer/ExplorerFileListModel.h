@@ -1,0 +1,35 @@
+// The rows of the explorer's file list: one full path per row, the folders first. The list is replaced
+// whole on the UI thread by a finished listing; every row index is checked against the list's own size.
+#pragma once
+
+#include <QAbstractListModel>
+#include <vector>
+
+class ExplorerFileListModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    // Takes over a finished listing: the first folderCount paths are folders.
+    void Replace(std::vector<QString> paths, int folderCount);
+    void Clear() { Replace({}, 0); }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+    int Count() const { return static_cast<int>(m_paths.size()); }
+    int FolderCount() const { return m_folderCount; }
+    // The row's path; empty outside the list.
+    QString PathAt(int row) const;
+    bool IsFolderRow(int row) const { return row >= 0 && row < m_folderCount && row < Count(); }
+    // The file-name part of the row's path.
+    QString GetItemFileName(int row) const;
+    // The first row with exactly this path (case counts); -1 when none.
+    int RowOfPath(const QString& path) const;
+    // Type-ahead: from the start row on, wrapping, the first row whose name starts with the text in any case.
+    int FindPrefix(const QString& text, int start) const;
+
+private:
+    std::vector<QString> m_paths;
+    int m_folderCount = 0;
+};

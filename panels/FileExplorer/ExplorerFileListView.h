@@ -1,0 +1,55 @@
+// The File Explorer's file list: the selected folder's sub-folders and matching files, or in recursive mode
+// every matching file below it. Listings run on a worker; Enter and double-click open, typing jumps to a
+// name, a right click opens the context menu of the selected rows.
+#pragma once
+
+#include "controls/MyListView.h"
+#include "core/util/BackgroundWork.h"
+
+#include <QPointer>
+
+class CFileExplorerDialog;
+class ExplorerFileListModel;
+
+class CExplorerFileListView : public CMyListView {
+    Q_OBJECT
+public:
+    explicit CExplorerFileListView(CFileExplorerDialog* owner, QWidget* parent = nullptr);
+    ~CExplorerFileListView() override;
+
+    // Lists one folder (its sub-folders, then the files matching the owner's pattern) and makes it the
+    // owner's current folder; ends recursive mode.
+    void ListFolder(const QString& folder);
+    // Takes over a finished recursive listing as one sorted group.
+    void SetRecursiveList(std::vector<QString> paths);
+    // Selects and shows the row of exactly this path; nothing when there is none.
+    void SelectItemByPath(const QString& path);
+    // The same once the next listing has arrived.
+    void SelectAfterListing(const QString& path);
+    // The selected rows' paths in row order, folders with a trailing "/".
+    QStringList SelectedPaths() const;
+    // The focused row, or -1.
+    int GetSelectionMark() const;
+
+    ExplorerFileListModel& Model() const { return *m_model; }
+    bool IsRecursive() const { return m_recursive; }
+    void SetRecursive(bool recursive) { m_recursive = recursive; }
+    bool IsLoading() const { return m_loading; }
+    void keyboardSearch(const QString& search) override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void OpenRow(int row);
+
+    CFileExplorerDialog* m_owner;
+    ExplorerFileListModel* m_model;
+    bool m_recursive = false;
+    bool m_loading = false;
+    QString m_selectAfterListing;
+    quint64 m_generation = 0;  // a newer listing replaces an older one still on its way
+    CancelToken m_token;
+};

@@ -1,0 +1,277 @@
+// Rename, new file and folder, trash, clipboard, paste, properties and the terminal for the explorer.
+#include "panels/FileExplorer/ExplorerFileOperations.h"
+
+#include "core/util/FilePermissionText.h"
+#include "platform/FileNameBytes.h"
+#include "platform/ProcessStarter.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QMimeData>
+#include <QMimeDatabase>
+#include <QUrl>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kGnomeCopiedFiles = QStringLiteral("x-special/gnome-copied-files");
+
+QString OperationErrorText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QString EntryParent(const QString& path)
+{
+    QString trimmed = path;
+    while (trimmed.size() > 1 && trimmed.endsWith(u'/'))
+        trimmed.chop(1);
+    return trimmed.left(trimmed.lastIndexOf(u'/') + 1);
+}
+
+QString EntryName(const QString& path)
+{
+    QString trimmed = path;
+    while (trimmed.size() > 1 && trimmed.endsWith(u'/'))
+        trimmed.chop(1);
+    return trimmed.mid(trimmed.lastIndexOf(u'/') + 1);
+}
+
+bool EntryExists(const QString& path)
+{
+    struct stat info {};
+    return ::lstat(FileNameToBytes(path).constData(), &info) == 0;
+}
+
+// rename() that fails on an existing target instead of replacing it.
+int RenameNoReplace(const QString& from, const QString& to)
+{
+    const QByteArray source = FileNameToBytes(from);
+    const QByteArray target = FileNameToBytes(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    // A file system without the flag: the check and the rename are two steps there.
+    if (EntryExists(to))
+        return EEXIST;
+    return ::rename(source.constData(), target.constData()) == 0 ? 0 : errno;
+}
+
+QString CopyRecursively(const QString& from, const QString& to)
+{
+    const QFileInfo source(from);
+    if (source.isDir() && !source.isSymLink()) {
+        if (!QDir().mkdir(to))
+            return QStringLiteral("Cannot create \"%1\".").arg(to);
+        const QDir folder(from);
+        const QStringList names =
+            folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QString& name : names) {
+            if (QString failed = CopyRecursively(from + u'/' + name, to + u'/' + name); !failed.isEmpty())
+                return failed;
+        }
+        return {};
+    }
+    if (source.isSymLink())
+        return QFile::link(source.symLinkTarget(), to) ? QString() : QStringLiteral("Cannot copy \"%1\".").arg(from);
+    if (!source.isFile())
+        return QStringLiteral("\"%1\" is no regular file.").arg(from);  // never opens a FIFO or a device
+    return QFile::copy(from, to) ? QString() : QStringLiteral("Cannot copy \"%1\" to \"%2\".").arg(from, to);
+}
+
+} // namespace
+
+QString CheckSingleComponent(const QString& name)
+{
+    if (name.isEmpty())
+        return QStringLiteral("The name is empty.");
+    if (name.contains(u'/') || name == QLatin1String(".") || name == QLatin1String("..")
+        || name.contains(QChar(u'\0')))
+        return QStringLiteral("\"%1\" is no valid name: a name cannot contain \"/\" nor be \".\" or \"..\".").arg(name);
+    return {};
+}
+
+QString RenameEntry(const QString& path, const QString& newName)
+{
+    if (QString invalid = CheckSingleComponent(newName); !invalid.isEmpty())
+        return invalid;
+    const QString target = EntryParent(path) + newName;
+    const int error = RenameNoReplace(path, target);
+    if (error == EEXIST || error == ENOTEMPTY)
+        return QStringLiteral("\"%1\" already exists.").arg(newName);
+    return error == 0 ? QString() : OperationErrorText(error);
+}
+
+QString CreateNewFile(const QString& folder, const QString& name, QString* created)
+{
+    if (QString invalid = CheckSingleComponent(name); !invalid.isEmpty())
+        return invalid;
+    const QString path = QDir(folder).filePath(name);
+    const int fd = ::open(FileNameToBytes(path).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (errno == EEXIST)
+            return QStringLiteral("File \"%1\" has been existed, please change a file name.").arg(name);
+        return OperationErrorText(errno);
+    }
+    ::close(fd);
+    if (created != nullptr)
+        *created = path;
+    return {};
+}
+
+QString CreateNewFolder(const QString& folder, const QString& name)
+{
+    if (QString invalid = CheckSingleComponent(name); !invalid.isEmpty())
+        return invalid;
+    const QString path = QDir(folder).filePath(name);
+    if (::mkdir(FileNameToBytes(path).constData(), 0777) == 0)
+        return {};
+    if (errno == EEXIST)
+        return QStringLiteral("Folder \"%1\" has been existed, please change a folder name.").arg(name);
+    if (errno == ENOENT)
+        return QStringLiteral("Wrong folder path: \"%1\".").arg(path);
+    return OperationErrorText(errno);
+}
+
+QString MoveToTrash(const QString& path)
+{
+    QString trimmed = path;
+    while (trimmed.size() > 1 && trimmed.endsWith(u'/'))
+        trimmed.chop(1);
+    if (!EntryExists(trimmed))
+        return QStringLiteral("\"%1\" does not exist.").arg(trimmed);
+    QFile file(trimmed);
+    return file.moveToTrash() ? QString() : QStringLiteral("Cannot move \"%1\" to the trash.").arg(trimmed);
+}
+
+QString DeletePermanently(const QString& path)
+{
+    const QFileInfo info(path);
+    const bool removed = info.isDir() && !info.isSymLink() ? QDir(path).removeRecursively() : QFile::remove(path);
+    return removed ? QString() : QStringLiteral("Cannot delete \"%1\".").arg(path);
+}
+
+void PutFilesOnClipboard(const QStringList& paths, bool cut)
+{
+    QList<QUrl> urls;
+    QByteArray gnome = cut ? "cut" : "copy";
+    for (const QString& path : paths) {
+        QString trimmed = path;
+        while (trimmed.size() > 1 && trimmed.endsWith(u'/'))
+            trimmed.chop(1);
+        const QUrl url = QUrl::fromLocalFile(trimmed);
+        urls.append(url);
+        gnome += '\n' + url.toEncoded();
+    }
+    auto* data = new QMimeData;
+    data->setUrls(urls);
+    data->setData(kGnomeCopiedFiles, gnome);
+    QApplication::clipboard()->setMimeData(data);
+}
+
+ClipboardFiles ReadClipboardFiles()
+{
+    ClipboardFiles files;
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    if (data == nullptr)
+        return files;
+    QList<QUrl> urls;
+    if (data->hasFormat(kGnomeCopiedFiles)) {
+        const QList<QByteArray> lines = data->data(kGnomeCopiedFiles).split('\n');
+        files.cut = !lines.isEmpty() && lines.first().trimmed() == "cut";
+        for (qsizetype index = 1; index < lines.size(); ++index) {
+            if (!lines[index].trimmed().isEmpty())
+                urls.append(QUrl::fromEncoded(lines[index].trimmed()));
+        }
+    } else {
+        urls = data->urls();
+    }
+    for (const QUrl& url : urls) {
+        if (url.isLocalFile())
+            files.paths.append(url.toLocalFile());
+    }
+    return files;
+}
+
+QString PasteFiles(const ClipboardFiles& files, const QString& folder,
+                   const std::function<bool(const QString& target)>& confirmReplace)
+{
+    QStringList failures;
+    for (const QString& source : files.paths) {
+        const QString target = QDir(folder).filePath(EntryName(source));
+        if (QDir::cleanPath(source) == QDir::cleanPath(target))
+            continue;
+        if (QDir::cleanPath(target).startsWith(QDir::cleanPath(source) + u'/')) {
+            failures.append(QStringLiteral("Cannot put \"%1\" inside itself.").arg(source));
+            continue;
+        }
+        if (EntryExists(target)) {
+            if (!confirmReplace || !confirmReplace(target))
+                continue;
+            if (QString failed = MoveToTrash(target); !failed.isEmpty()) {
+                failures.append(failed);
+                continue;
+            }
+        }
+        QString failed;
+        if (files.cut) {
+            const int error = RenameNoReplace(source, target);
+            if (error == EXDEV) {
+                failed = CopyRecursively(source, target);
+                if (failed.isEmpty())
+                    failed = DeletePermanently(source);
+            } else if (error != 0) {
+                failed = OperationErrorText(error);
+            }
+        } else {
+            failed = CopyRecursively(source, target);
+        }
+        if (!failed.isEmpty())
+            failures.append(failed);
+    }
+    return failures.join(u'\n');
+}
+
+QString DescribeEntry(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return QStringLiteral("\"%1\" does not exist.").arg(path);
+    const QLocale locale;
+    const QString type = info.isDir() ? QStringLiteral("Folder")
+                                      : QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension).name();
+    QStringList lines{QStringLiteral("Name: %1").arg(ShownFileName(info.fileName().isEmpty() ? path : info.fileName())),
+                      QStringLiteral("Location: %1").arg(ShownFileName(info.absolutePath())),
+                      QStringLiteral("Type: %1").arg(type)};
+    if (info.isSymLink())
+        lines.append(QStringLiteral("Link to: %1").arg(ShownFileName(info.symLinkTarget())));
+    if (!info.isDir())
+        lines.append(QStringLiteral("Size: %1 (%2 bytes)").arg(locale.formattedDataSize(info.size()),
+                                                               locale.toString(info.size())));
+    lines.append(QStringLiteral("Permissions: %1").arg(PermissionText(info.permissions())));
+    lines.append(QStringLiteral("Owner: %1, group: %2").arg(info.owner(), info.group()));
+    lines.append(QStringLiteral("Modified: %1").arg(locale.toString(info.lastModified(), QLocale::LongFormat)));
+    lines.append(QStringLiteral("Accessed: %1").arg(locale.toString(info.lastRead(), QLocale::LongFormat)));
+    return lines.join(u'\n');
+}
+
+bool OpenTerminalIn(const QString& folder)
+{
+    const QString configured = qEnvironmentVariable("TERMINAL").trimmed();
+    const QString terminal = configured.isEmpty() ? QStringLiteral("x-terminal-emulator") : configured;
+    // The folder is the working folder, never part of a command line.
+    return StartDetachedProcess(terminal, {}, folder);
+}

@@ -1,0 +1,38 @@
+// The explorer's file operations: each returns an empty text on success and the reason otherwise, and none
+// ever replaces an existing entry unless the caller's confirmation says so.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// A new name must be one path component: not empty, no "/", not "." or "..".
+QString CheckSingleComponent(const QString& name);
+// Renames within the entry's folder; refuses an existing target.
+QString RenameEntry(const QString& path, const QString& newName);
+// Creates an empty file; refuses an existing name. The new file's path in *created.
+QString CreateNewFile(const QString& folder, const QString& name, QString* created = nullptr);
+// Creates a folder; refuses an existing name.
+QString CreateNewFolder(const QString& folder, const QString& name);
+// Moves a file or folder to the desktop's trash.
+QString MoveToTrash(const QString& path);
+// Deletes a file or a whole folder for good.
+QString DeletePermanently(const QString& path);
+
+// Files on the clipboard in the forms file managers understand (a URL list and GNOME's copied-files).
+void PutFilesOnClipboard(const QStringList& paths, bool cut);
+struct ClipboardFiles {
+    QStringList paths;
+    bool cut = false;
+};
+ClipboardFiles ReadClipboardFiles();
+// Copies (recursively) or moves the files into the folder. An existing name is replaced only when the
+// confirmation agrees (the old entry goes to the trash); otherwise that file is skipped. The reasons of
+// failures, one per line.
+QString PasteFiles(const ClipboardFiles& files, const QString& folder,
+                   const std::function<bool(const QString& target)>& confirmReplace);
+
+// Size, type, permissions, owner and times of an entry, one per line.
+QString DescribeEntry(const QString& path);
+// Opens the desktop's terminal ($TERMINAL, else x-terminal-emulator) with the folder as its working folder.
+bool OpenTerminalIn(const QString& folder);

@@ -1,0 +1,348 @@
+// The File Explorer's view and its commands.
+#include "panels/FileExplorer/FileExplorerDialog.h"
+
+#include "controls/ContextMenu.h"
+#include "controls/FileExplorerFilterCombo.h"
+#include "controls/ProgressDlg.h"
+#include "core/document/Document.h"
+#include "core/ids/CommandIds.h"
+#include "core/settings/SettingsExplorer.h"
+#include "core/util/AppGlobals.h"
+#include "core/util/DirectoryWalk.h"
+#include "core/util/FilterMatch.h"
+#include "core/util/Log.h"
+#include "panels/Favourites/FavouritesMenu.h"
+#include "panels/FileExplorer/ExplorerFileListModel.h"
+#include "panels/FileExplorer/ExplorerFileListView.h"
+#include "panels/FileExplorer/FileExplorerTreeView.h"
+#include "panels/FileExplorer/FolderScan.h"
+#include "platform/Win32xx/ToolBar.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kMinPane = 30;
+
+} // namespace
+
+int ClampSplitSize(int size, int extent)
+{
+    return qBound(kMinPane, size, qMax(kMinPane, extent - kMinPane));
+}
+
+CFileExplorerDialog::CFileExplorerDialog(ExplorerLayout& layout, ExplorerHost host, QWidget* parent)
+    : QWidget(parent), m_layout(layout), m_host(std::move(host)), m_splitter(new QSplitter(this)),
+      m_tree(new CFileExplorerTreeView(this)), m_listPane(new QWidget), m_listLayout(new QVBoxLayout(m_listPane)),
+      m_list(new CExplorerFileListView(this)), m_combo(new CFileExplorerFilterCombo(this)),
+      m_mainLayout(new QVBoxLayout(this))
+{
+    m_combo->Create(this);
+    m_combo->setEditable(true);
+    m_tree->Create(this);
+    m_list->Create(this);
+    m_listLayout->setContentsMargins(0, 0, 0, 0);
+    m_listLayout->setSpacing(3);
+    m_listLayout->addWidget(m_list);
+    m_mainLayout->setContentsMargins(0, 0, 0, 0);
+    m_mainLayout->setSpacing(3);
+    m_splitter->addWidget(m_tree);
+    m_splitter->addWidget(m_listPane);
+    m_splitter->setChildrenCollapsible(false);
+    m_splitter->setOpaqueResize(false);  // a rubber-band line while dragging
+    m_splitter->setHandleWidth(3);
+    m_mainLayout->addWidget(m_splitter, 1);
+    connect(m_combo, &CFileExplorerFilterCombo::FilterChosen, this, [this] {
+        QString text;
+        if (m_combo->GetSelectedFilter(text))
+            SetFilter(text);
+    });
+    connect(m_splitter, &QSplitter::splitterMoved, this, [this](int position) {
+        const int extent = m_splitter->orientation() == Qt::Vertical ? m_splitter->height() : m_splitter->width();
+        m_layout.splitSize = ClampSplitSize(position, extent);
+    });
+    RecalcLayout();
+    m_tree->LoadDrives(true);
+    m_tree->SelectPath(WithSlash(QDir::homePath()));
+    m_history.clear();
+}
+
+CFileExplorerDialog::~CFileExplorerDialog() = default;
+
+void CFileExplorerDialog::SetToolBar(Win32xx::CToolBar* toolBar)
+{
+    m_toolBar = toolBar;
+    EnableButton(CommandId::ExplorerBackward, !m_history.isEmpty() && m_historyIndex >= 0);
+    CheckButton(CommandId::ExplorerPanelLayout, m_layout.isLeftRight);
+    CheckButton(CommandId::ExplorerShowHiddenFiles, m_showHidden);
+    CheckButton(CommandId::ExplorerListRecursive, m_list->IsRecursive());
+}
+
+void CFileExplorerDialog::CheckButton(int id, bool check)
+{
+    if (m_toolBar != nullptr)
+        m_toolBar->CheckButton(id, check);
+}
+
+void CFileExplorerDialog::EnableButton(int id, bool enable)
+{
+    if (m_toolBar != nullptr)
+        m_toolBar->EnableButton(id, enable);
+}
+
+void CFileExplorerDialog::ResetListModeButtons()
+{
+    CheckButton(CommandId::ExplorerListRecursive, false);
+}
+
+bool CFileExplorerDialog::OnCommand(int id)
+{
+    switch (id) {
+    case CommandId::ExplorerListRecursive:
+        m_list->SetRecursive(!m_list->IsRecursive());
+        if (m_list->IsRecursive())
+            StartRecursiveList();
+        else
+            ListSelectedFolder();
+        CheckButton(id, m_list->IsRecursive());
+        return true;
+    case CommandId::ExplorerLocateFile:
+        LocateActiveFile();
+        return true;
+    case CommandId::ExplorerUserFolder:
+        AddToHistory(m_currentFolder);
+        m_tree->SelectPath(WithSlash(QDir::homePath()));
+        return true;
+    case CommandId::ExplorerBackward:
+        Backward();
+        return true;
+    case CommandId::ExplorerShowHiddenFiles:
+        m_showHidden = !m_showHidden;
+        CheckButton(id, m_showHidden);
+        m_tree->RefreshTree();
+        ListAgain();
+        return true;
+    case CommandId::ExplorerRefresh:
+        m_tree->RefreshTree();
+        ListAgain();
+        return true;
+    case CommandId::ExplorerPanelLayout:
+        m_layout.isLeftRight = !m_layout.isLeftRight;
+        RecalcLayout();
+        CheckButton(id, m_layout.isLeftRight);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CFileExplorerDialog::ListAgain()
+{
+    if (m_list->IsRecursive())
+        StartRecursiveList();
+    else
+        m_list->ListFolder(m_currentFolder);
+}
+
+void CFileExplorerDialog::RefreshAfterChange()
+{
+    ListAgain();
+    m_tree->RefreshTree();
+}
+
+void CFileExplorerDialog::ListSelectedFolder()
+{
+    QTreeWidgetItem* selected = m_tree->currentItem();
+    if (selected != nullptr && selected == m_tree->ComputerItem()) {
+        m_list->Model().Clear();
+        return;
+    }
+    if (selected != nullptr) {
+        if (!m_goingBack)
+            AddToHistory(m_currentFolder);
+        m_goingBack = false;
+        m_list->ListFolder(CFileExplorerTreeView::GetItemPath(selected));
+    }
+    m_list->SetRecursive(false);
+    ResetListModeButtons();
+}
+
+void CFileExplorerDialog::AddToHistory(const QString& folder)
+{
+    if (folder.isEmpty())
+        return;
+    if (!m_history.contains(folder)) {
+        m_history.append(folder);
+        if (m_history.size() > kHistoryLimit)
+            m_history.removeFirst();
+    }
+    m_historyIndex = static_cast<int>(m_history.size()) - 1;
+    EnableButton(CommandId::ExplorerBackward, true);
+}
+
+void CFileExplorerDialog::Backward()
+{
+    if (m_history.isEmpty())
+        return;
+    if (m_historyIndex >= 0 && m_historyIndex < m_history.size()) {
+        m_goingBack = true;
+        if (m_tree->SelectPath(m_history[m_historyIndex]) == 0)
+            m_goingBack = false;
+    }
+    --m_historyIndex;
+    if (m_historyIndex < 0)
+        EnableButton(CommandId::ExplorerBackward, false);
+}
+
+void CFileExplorerDialog::ShowDropDownMenu(int id, const QPoint& screenPoint)
+{
+    if (id == CommandId::ExplorerUserFolder) {
+        ShowFavouritesMenu(*this, screenPoint);
+        return;
+    }
+    if (id != CommandId::ExplorerBackward || m_history.isEmpty())
+        return;
+    CContextMenu& menu = SharedContextMenu();
+    for (qsizetype index = 0; index < m_history.size(); ++index) {
+        if (QFileInfo::exists(m_history[index]))
+            menu.AppendItem({static_cast<int>(index) + 1, m_history[index], 133});
+    }
+    if (menu.GetHandle() == nullptr)
+        return;
+    const int choice = menu.TrackPopup(screenPoint, true);
+    if (choice < 1 || choice > m_history.size())
+        return;
+    const QString& folder = m_history[choice - 1];
+    LogW(0, "===========select item %d", choice);
+    LogW(0, "%ls", qUtf16Printable(folder));
+    m_tree->SelectPath(folder);
+}
+
+void CFileExplorerDialog::OpenSubFolder(const QString& name)
+{
+    if (name.isEmpty())
+        return;
+    QString path;
+    if (name.startsWith(u'/')) {
+        path = name;
+    } else {
+        QString base = CFileExplorerTreeView::GetItemPath(m_tree->currentItem());
+        if (base.isEmpty())
+            base = m_currentFolder;
+        base = WithSlash(base);
+        if (name == QLatin1String("..")) {
+            if (base == QLatin1String("/"))
+                return;
+            path = base.left(base.lastIndexOf(u'/', base.size() - 2) + 1);
+        } else {
+            path = base + name;
+        }
+    }
+    AddToHistory(m_currentFolder);
+    m_tree->SelectPath(WithSlash(path));
+    m_list->SetRecursive(false);
+    ResetListModeButtons();
+}
+
+void CFileExplorerDialog::OpenFileFromList(const QString& path)
+{
+    if (!path.isEmpty() && m_host.openFile)
+        m_host.openFile(path);
+}
+
+void CFileExplorerDialog::SetFilter(const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    m_pattern = ExtractFilterSpec(text);
+    if (m_list->IsRecursive())
+        StartRecursiveList();
+    else
+        m_list->ListFolder(m_currentFolder);
+}
+
+void CFileExplorerDialog::LocateActiveFile()
+{
+    CDocument* doc = m_host.activeDocument ? m_host.activeDocument() : nullptr;
+    if (doc == nullptr || doc->IsUntitled())
+        return;
+    AddToHistory(m_currentFolder);
+    const QString folder = WithSlash(doc->GetDirectory());
+    if (m_tree->SelectPath(folder) == 0)
+        return;
+    if (folder == m_currentFolder && !m_list->IsLoading())
+        m_list->SelectItemByPath(doc->GetPathName());
+    else
+        m_list->SelectAfterListing(doc->GetPathName());
+}
+
+void CFileExplorerDialog::StartRecursiveList()
+{
+    const QString folder = GetCurrentFolder();
+    if (folder.isEmpty())
+        return;
+    m_list->SetRecursive(true);
+    // The worker fills and sorts its own list; the file list takes it over once the worker has returned.
+    auto found = std::make_shared<std::vector<QString>>();
+    auto* progress = new CProgressDlg(CProgressDlg::kSingleBarDialog, MainWindowHandle);
+    progress->SetMarquee(true);
+    progress->SetWorkRoutine([found, folder, pattern = m_pattern, hidden = m_showHidden](
+                                 const std::shared_ptr<ProgressOperation>& operation) {
+        operation->SetTitle(QStringLiteral("In Progress..."));
+        DirectoryWalkControl control;
+        control.cancelled = [operation] { return operation->IsCancelled(); };
+        control.status = [operation](const QString& text) { operation->SetStatusText(text); };
+        QStringList paths;
+        ReadDirectoryTree(folder, pattern, true, hidden, &paths, &control);
+        found->assign(std::make_move_iterator(paths.begin()), std::make_move_iterator(paths.end()));
+        SortByFileName(*found, 0, found->size());
+        operation->Finish();
+    });
+    progress->DoModal(MainWindowHandle, CProgressDlg::Return::AfterWorker);
+    // Cancelled: what was collected so far.
+    m_list->SetRecursiveList(std::move(*found));
+}
+
+void CFileExplorerDialog::RecalcLayout()
+{
+    m_mainLayout->removeWidget(m_combo);
+    m_listLayout->removeWidget(m_combo);
+    if (m_layout.isLeftRight) {
+        m_splitter->setOrientation(Qt::Horizontal);
+        m_listLayout->addWidget(m_combo);
+    } else {
+        m_splitter->setOrientation(Qt::Vertical);
+        m_mainLayout->insertWidget(0, m_combo);
+    }
+    ApplySplitSize();
+}
+
+void CFileExplorerDialog::ApplySplitSize()
+{
+    const int extent = m_splitter->orientation() == Qt::Vertical ? m_splitter->height() : m_splitter->width();
+    if (extent <= 0)
+        return;
+    // Clamped when loaded too: a value written outside the panel still shows both panes.
+    m_layout.splitSize = ClampSplitSize(m_layout.splitSize, extent);
+    m_splitter->setSizes({m_layout.splitSize, qMax(kMinPane, extent - m_layout.splitSize - m_splitter->handleWidth())});
+}
+
+void CFileExplorerDialog::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    ApplySplitSize();
+}
+
+void CFileExplorerDialog::keyPressEvent(QKeyEvent* event)
+{
+    // Escape leaves the panel as it is.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

@@ -1,0 +1,101 @@
+// The File Explorer's view: the folder tree and the file list divided by a drag bar (stacked or side by
+// side) with the file-type filter; the back history, the pattern, the recursive listing and the toolbar's
+// commands.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+class CDocument;
+class CExplorerFileListView;
+class CFileExplorerFilterCombo;
+class CFileExplorerTreeView;
+class QSplitter;
+class QVBoxLayout;
+struct ExplorerLayout;
+
+namespace Win32xx {
+class CToolBar;
+}
+
+// What the explorer asks of the main window.
+struct ExplorerHost {
+    std::function<bool(const QString& path)> openFile;
+    std::function<CDocument*()> activeDocument;
+};
+
+// The drag bar's size kept inside the panel: never below 30 pixels for either pane.
+int ClampSplitSize(int size, int extent);
+
+class CFileExplorerDialog : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kHistoryLimit = 20;
+
+    CFileExplorerDialog(ExplorerLayout& layout, ExplorerHost host, QWidget* parent = nullptr);
+    ~CFileExplorerDialog() override;
+
+    // The panel toolbar whose buttons follow the state (Backward, recursive, layout, hidden); may be null.
+    void SetToolBar(Win32xx::CToolBar* toolBar);
+    // A toolbar command; false for ids it does not know.
+    bool OnCommand(int id);
+    // The drop-down of Backward (the history) or User Folder (the favourites) at a screen point.
+    void ShowDropDownMenu(int id, const QPoint& screenPoint);
+
+    void ListSelectedFolder();
+    void SetFilter(const QString& text);
+    void StartRecursiveList();
+    void AddToHistory(const QString& folder);
+    void LocateActiveFile();
+    void RecalcLayout();
+    // A folder of the list: a name of the current folder, ".." for its parent, or a full path.
+    void OpenSubFolder(const QString& name);
+    void OpenFileFromList(const QString& path);
+    // Lists the current folder again and re-reads the tree, after a command that changed the disk.
+    void RefreshAfterChange();
+
+    virtual QString GetCurrentFolder() const { return m_currentFolder; }
+    virtual void ResetListModeButtons();
+    void SetCurrentFolder(const QString& folder) { m_currentFolder = folder; }
+    const QString& GetPattern() const { return m_pattern; }
+    bool IsShowHidden() const { return m_showHidden; }
+    const QStringList& History() const { return m_history; }
+    int HistoryIndex() const { return m_historyIndex; }
+    ExplorerLayout& Layout() const { return m_layout; }
+    const ExplorerHost& Host() const { return m_host; }
+
+    CFileExplorerTreeView& Tree() const { return *m_tree; }
+    CExplorerFileListView& List() const { return *m_list; }
+    CFileExplorerFilterCombo& FilterCombo() const { return *m_combo; }
+    QSplitter& Splitter() const { return *m_splitter; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void Backward();
+    void ListAgain();
+    void CheckButton(int id, bool check);
+    void EnableButton(int id, bool enable);
+    void ApplySplitSize();
+
+    ExplorerLayout& m_layout;
+    ExplorerHost m_host;
+    QSplitter* m_splitter;
+    CFileExplorerTreeView* m_tree;
+    QWidget* m_listPane;
+    QVBoxLayout* m_listLayout;
+    CExplorerFileListView* m_list;
+    CFileExplorerFilterCombo* m_combo;
+    QVBoxLayout* m_mainLayout;
+    Win32xx::CToolBar* m_toolBar = nullptr;
+    QStringList m_history;
+    QString m_currentFolder = QStringLiteral("/");
+    QString m_pattern = QStringLiteral("*.*");
+    int m_historyIndex = 0;
+    bool m_showHidden = false;
+    bool m_goingBack = false;
+};

@@ -1,0 +1,139 @@
+// Folder scans for the explorer, run on its workers.
+#include "panels/FileExplorer/FolderScan.h"
+
+#include "core/util/DirectoryWalk.h"
+#include "core/util/FolderEntries.h"
+#include "platform/FileNameBytes.h"
+
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+
+namespace {
+
+bool IsHiddenName(const QByteArray& name)
+{
+    return name.startsWith('.');
+}
+
+bool HasChildFolder(const QByteArray& folder, bool showHidden)
+{
+    std::vector<RawFolderEntry> entries;
+    ReadFolderEntries(folder, entries);
+    return std::any_of(entries.begin(), entries.end(), [showHidden](const RawFolderEntry& entry) {
+        return IsFolderKind(entry.kind) && (showHidden || !IsHiddenName(entry.name));
+    });
+}
+
+QStringView ScannedFileName(const QString& path)
+{
+    return QStringView(path).mid(path.lastIndexOf(u'/') + 1);
+}
+
+// The mount table escapes blanks and backslashes as octal.
+QString UnescapeMountPath(const QByteArray& field)
+{
+    QByteArray out;
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size()) {
+            bool ok = false;
+            const int code = field.mid(i + 1, 3).toInt(&ok, 8);
+            if (ok && code < 256) {
+                out += static_cast<char>(code);
+                i += 3;
+                continue;
+            }
+        }
+        out += field[i];
+    }
+    return FileNameFromBytes(out);
+}
+
+} // namespace
+
+QString WithSlash(const QString& path)
+{
+    QString result = path;
+    while (result.size() > 1 && result.endsWith(u'/'))
+        result.chop(1);
+    return result == QLatin1String("/") ? result : result + u'/';
+}
+
+bool ScanChildFolders(const QString& folder, bool showHidden, std::vector<FolderEntry>& entries)
+{
+    const QByteArray native = FileNameToBytes(WithSlash(folder));
+    std::vector<RawFolderEntry> raw;
+    if (!ReadFolderEntries(native, raw))
+        return false;
+    entries.clear();
+    for (const RawFolderEntry& entry : raw) {
+        if (!IsFolderKind(entry.kind) || (!showHidden && IsHiddenName(entry.name)))
+            continue;
+        entries.push_back({FileNameFromBytes(entry.name), IsHiddenName(entry.name),
+                           HasChildFolder(native + entry.name, showHidden), entry.kind == FolderEntryKind::FolderLink});
+    }
+    std::sort(entries.begin(), entries.end(), [](const FolderEntry& a, const FolderEntry& b) {
+        return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
+    });
+    return true;
+}
+
+void SortByFileName(std::vector<QString>& paths, std::size_t first, std::size_t last)
+{
+    if (first >= last || last > paths.size())
+        return;
+    std::sort(paths.begin() + static_cast<std::ptrdiff_t>(first), paths.begin() + static_cast<std::ptrdiff_t>(last),
+              [](const QString& a, const QString& b) {
+                  return ScannedFileName(a).compare(ScannedFileName(b), Qt::CaseInsensitive) < 0;
+              });
+}
+
+FolderContents ListFolderContents(const QString& folder, const QString& patterns, bool showHidden)
+{
+    FolderContents contents;
+    const QString prefix = WithSlash(folder);
+    std::vector<RawFolderEntry> raw;
+    if (!ReadFolderEntries(FileNameToBytes(prefix), raw))
+        return contents;
+    contents.ok = true;
+    std::vector<QString> files;
+    for (const RawFolderEntry& entry : raw) {
+        if (!showHidden && IsHiddenName(entry.name))
+            continue;
+        const QString name = FileNameFromBytes(entry.name);
+        if (IsFolderKind(entry.kind))
+            contents.paths.push_back(prefix + name);
+        else if (entry.kind != FolderEntryKind::BrokenLink && MatchFileSpecs(name, patterns))
+            files.push_back(prefix + name);
+    }
+    contents.folderCount = static_cast<int>(contents.paths.size());
+    SortByFileName(contents.paths, 0, contents.paths.size());
+    SortByFileName(files, 0, files.size());
+    contents.paths.reserve(contents.paths.size() + files.size());
+    std::move(files.begin(), files.end(), std::back_inserter(contents.paths));
+    return contents;
+}
+
+std::vector<MountRoot> ListMountRoots(const QString& mountTable)
+{
+    std::vector<MountRoot> roots{{QStringLiteral("File System [/]"), QStringLiteral("/")}};
+    QFile table(mountTable);
+    if (table.open(QIODevice::ReadOnly)) {
+        // /proc files report no size: read line by line.
+        while (!table.atEnd()) {
+            const QList<QByteArray> fields = table.readLine().split(' ');
+            if (fields.size() < 2)
+                continue;
+            const QString path = UnescapeMountPath(fields[1]);
+            if (!path.startsWith(QLatin1String("/media/")) && !path.startsWith(QLatin1String("/mnt/"))
+                && !path.startsWith(QLatin1String("/run/media/")))
+                continue;
+            const QString slashed = WithSlash(path);
+            if (std::none_of(roots.begin(), roots.end(), [&](const MountRoot& root) { return root.path == slashed; }))
+                roots.push_back({QStringLiteral("%1 [%2]").arg(path.section(u'/', -1), path), slashed});
+        }
+    }
+    const QString home = QDir::homePath();
+    roots.push_back({QStringLiteral("Home [%1]").arg(home), WithSlash(home)});
+    return roots;
+}

@@ -1,0 +1,196 @@
+// The File Explorer offscreen: path selection, a refresh that keeps expansion and selection, hidden
+// folders, the back history, the drag bar's size, recursive listing and opening from the list.
+#include "panels/FileExplorer/FileExplorerDialog.h"
+
+#include "core/ids/CommandIds.h"
+#include "core/settings/SettingsExplorer.h"
+#include "panels/FileExplorer/ExplorerFileListModel.h"
+#include "panels/FileExplorer/ExplorerFileListView.h"
+#include "panels/FileExplorer/FileExplorerTreeView.h"
+#include "panels/FileExplorer/FolderScan.h"
+
+#include "tests/support/TestSupport.h"
+#include "tests/support/UiWait.h"
+
+#include <QDir>
+#include <QSplitter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ExplorerDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        for (const char* folder : {"a/sub", "b", "c", ".hid"})
+            ASSERT_TRUE(QDir(m_dir.path()).mkpath(QString::fromLatin1(folder)));
+        for (const char* file : {"one.txt", "two.cpp", "a/three.txt", "a/sub/four.txt"})
+            ASSERT_TRUE(TestSupport::WriteFile(m_dir.filePath(QString::fromLatin1(file)), "x"));
+        m_dialog = std::make_unique<CFileExplorerDialog>(m_layout, ExplorerHost{[this](const QString& path) {
+                                                             m_opened.append(path);
+                                                             return true;
+                                                         },
+                                                                                 {}});
+        ASSERT_TRUE(Settled());
+    }
+    QString Path(const char* name = "") const { return WithSlash(m_dir.path()) + QString::fromLatin1(name); }
+    CFileExplorerTreeView& Tree() const { return m_dialog->Tree(); }
+    CExplorerFileListView& List() const { return m_dialog->List(); }
+    bool Settled() const
+    {
+        return UiWait::Until([this] { return !Tree().IsLoading() && !List().IsLoading(); });
+    }
+    bool SelectAndSettle(const QString& path)
+    {
+        return Tree().SelectPath(path) == 1 && Settled();
+    }
+    QString Current() const { return CFileExplorerTreeView::GetItemPath(Tree().currentItem()); }
+    QStringList ListedNames() const
+    {
+        QStringList names;
+        for (int row = 0; row < List().Model().Count(); ++row)
+            names.append(List().Model().GetItemFileName(row));
+        return names;
+    }
+    QStringList ChildTexts(const QTreeWidgetItem* item) const
+    {
+        QStringList texts;
+        for (int index = 0; index < item->childCount(); ++index)
+            texts.append(item->child(index)->text(0));
+        return texts;
+    }
+
+    QTemporaryDir m_dir;
+    ExplorerLayout m_layout;
+    QStringList m_opened;
+    std::unique_ptr<CFileExplorerDialog> m_dialog;
+};
+
+TEST_F(ExplorerDialogTest, APathWithATrailingSlashSelectsTheFolderWithoutOneItsParent)
+{
+    ASSERT_TRUE(SelectAndSettle(Path("a")));
+    EXPECT_EQ(Current(), Path());
+    EXPECT_EQ(ListedNames(), QStringList({"a", "b", "c", "one.txt", "two.cpp"}));
+    ASSERT_TRUE(SelectAndSettle(Path("a/sub/")));
+    EXPECT_EQ(Current(), Path("a/sub/"));
+    EXPECT_EQ(ListedNames(), QStringList({"four.txt"}));
+    TestSupport::MessageCapture messages;
+    EXPECT_EQ(Tree().SelectPath(Path("absent/")), 0);
+    ASSERT_EQ(messages.Texts().size(), 1);
+    EXPECT_TRUE(messages.Texts().first().startsWith("Can't open the specified folder:\n"));
+    EXPECT_EQ(Current(), Path("a/sub/"));
+}
+
+TEST_F(ExplorerDialogTest, RefreshMergesFoldersKeepingExpansionAndSelection)
+{
+    ASSERT_TRUE(SelectAndSettle(Path("a/")));
+    QTreeWidgetItem* a = Tree().currentItem();
+    a->setExpanded(true);
+    ASSERT_TRUE(Settled());
+    QTreeWidgetItem* root = a->parent();
+    EXPECT_EQ(ChildTexts(root), QStringList({"a", "b", "c"}));
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("b2"));
+    ASSERT_TRUE(QDir(m_dir.filePath("c")).removeRecursively());
+    m_dialog->OnCommand(CommandId::ExplorerRefresh);
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(ChildTexts(root), QStringList({"a", "b", "b2"}));
+    EXPECT_EQ(Tree().currentItem(), a);
+    EXPECT_TRUE(a->isExpanded());
+    EXPECT_EQ(ChildTexts(a), QStringList({"sub"}));
+    // The selected folder vanishes: the selection moves to its parent, which is listed.
+    ASSERT_TRUE(QDir(m_dir.filePath("a")).removeRecursively());
+    m_dialog->OnCommand(CommandId::ExplorerRefresh);
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(Current(), Path());
+    EXPECT_EQ(ChildTexts(root), QStringList({"b", "b2"}));
+    EXPECT_EQ(ListedNames(), QStringList({"b", "b2", "one.txt", "two.cpp"}));
+}
+
+TEST_F(ExplorerDialogTest, HiddenFoldersFollowTheToggleInTreeAndList)
+{
+    ASSERT_TRUE(SelectAndSettle(Path()));
+    Tree().currentItem()->setExpanded(true);
+    ASSERT_TRUE(Settled());
+    EXPECT_FALSE(ChildTexts(Tree().currentItem()).contains(".hid"));
+    EXPECT_FALSE(ListedNames().contains(".hid"));
+    m_dialog->OnCommand(CommandId::ExplorerShowHiddenFiles);
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(ChildTexts(Tree().currentItem()), QStringList({".hid", "a", "b", "c"}));
+    EXPECT_TRUE(Tree().currentItem()->child(0)->data(0, CFileExplorerTreeView::HiddenRole).toBool());
+    EXPECT_EQ(ListedNames().first(), ".hid");
+}
+
+TEST_F(ExplorerDialogTest, OpeningFromTheListAndTheParentFolder)
+{
+    ASSERT_TRUE(SelectAndSettle(Path("a/")));
+    m_dialog->OpenSubFolder("sub");
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(Current(), Path("a/sub/"));
+    m_dialog->OpenSubFolder("..");
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(Current(), Path("a/"));
+    const int row = List().Model().RowOfPath(Path("a/three.txt"));
+    ASSERT_GE(row, 0);
+    List().setCurrentIndex(List().Model().index(row, 0));
+    UiWait::SendKey(&List(), Qt::Key_Return);
+    EXPECT_EQ(m_opened, QStringList({Path("a/three.txt")}));
+    const QStringList& history = m_dialog->History();
+    EXPECT_EQ(history.mid(history.size() - 2), QStringList({Path("a/"), Path("a/sub/")}));
+}
+
+TEST_F(ExplorerDialogTest, RecursiveListingShowsEveryMatchingFileBelowTheFolder)
+{
+    ASSERT_TRUE(SelectAndSettle(Path()));
+    m_dialog->SetFilter("Text (*.txt)");
+    ASSERT_TRUE(Settled());
+    m_dialog->OnCommand(CommandId::ExplorerListRecursive);
+    EXPECT_TRUE(List().IsRecursive());
+    EXPECT_EQ(ListedNames(), QStringList({"four.txt", "one.txt", "three.txt"}));
+    EXPECT_EQ(List().Model().FolderCount(), 0);
+    m_dialog->OnCommand(CommandId::ExplorerListRecursive);
+    ASSERT_TRUE(Settled());
+    EXPECT_FALSE(List().IsRecursive());
+    EXPECT_EQ(ListedNames(), QStringList({"a", "b", "c", "one.txt"}));
+}
+
+TEST(ExplorerHistory, KeepsTwentyFoldersWithoutDuplicates)
+{
+    ExplorerLayout layout;
+    CFileExplorerDialog dialog(layout, {});
+    for (int index = 0; index <= CFileExplorerDialog::kHistoryLimit; ++index)
+        dialog.AddToHistory(QStringLiteral("/f%1/").arg(index));
+    EXPECT_EQ(dialog.History().size(), CFileExplorerDialog::kHistoryLimit);
+    EXPECT_EQ(dialog.History().first(), "/f1/");
+    dialog.AddToHistory("/f5/");
+    EXPECT_EQ(dialog.History().size(), CFileExplorerDialog::kHistoryLimit);
+    EXPECT_EQ(dialog.HistoryIndex(), CFileExplorerDialog::kHistoryLimit - 1);
+}
+
+TEST(ExplorerSplitSize, StoredAndLoadedSizesStayInsideThePanel)
+{
+    struct Case {
+        int size, extent, clamped;
+    };
+    for (const Case& c : {Case{-50, 400, 30}, Case{10000, 400, 370}, Case{120, 400, 120}, Case{100, 40, 30}})
+        EXPECT_EQ(ClampSplitSize(c.size, c.extent), c.clamped) << c.size << " in " << c.extent;
+    for (const bool leftRight : {false, true}) {
+        for (const int stored : {-50, 10000}) {
+            ExplorerLayout layout;
+            layout.isLeftRight = leftRight;
+            layout.splitSize = stored;
+            CFileExplorerDialog dialog(layout, {});
+            dialog.resize(400, 500);
+            dialog.show();
+            ASSERT_TRUE(UiWait::Until([&] { return dialog.Splitter().sizes().size() == 2 && dialog.isVisible(); }));
+            for (const int pane : dialog.Splitter().sizes())
+                EXPECT_GE(pane, 30) << stored;
+            EXPECT_GE(layout.splitSize, 30);
+            EXPECT_LE(layout.splitSize, 500);
+        }
+    }
+}
+
+} // namespace
