@@ -16,6 +16,7 @@
 #include "frame/find/FindReplacePanel.h"
 #include "frame/panels/EmptyPanel.h"
 #include "panels/FileExplorer/FileExplorerPanel.h"
+#include "panels/FileList/FileListPanel.h"
 #include "panels/FunctionList/FunctionListDocker.h"
 #include "panels/Project/ProjectDocker.h"
 
@@ -61,8 +62,10 @@ std::vector<std::unique_ptr<IPanel>> MakePanels()
     std::vector<int> ftpCodes = CodeRange(NotifyFtpTaskFinished, NotifyFtpContextMenu);
     ftpCodes.insert(ftpCodes.begin(), {NotifyDocumentSaved, NotifyEnableToolbarButton});
     std::vector<std::unique_ptr<IPanel>> panels;
-    panels.push_back(empty({PanelFileList, "File List", ShowFileList, kLeft,
-                            {NotifyFileOpened, NotifyDocumentClosed, NotifyRefresh, NotifyActiveDocumentChanged}}));
+    panels.push_back(std::make_unique<FileListPanel>(
+        PanelInfo{PanelFileList, "File List", ShowFileList, kLeft,
+                  {NotifyFileOpened, NotifyDocumentClosed, NotifyRefresh, NotifyActiveDocumentChanged}},
+        ActiveDocument));
     panels.push_back(std::make_unique<FileExplorerPanel>(
         PanelInfo{PanelFileExplorer, "File Explorer", ShowFileExplorer, kLeft, {}}, MakeExplorerHost()));
     panels.push_back(empty({PanelFtpExplorer, "FTP Explorer", ShowFtpExplorer, kLeft, ftpCodes}));
