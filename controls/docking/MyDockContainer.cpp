@@ -29,6 +29,11 @@ intptr_t CMyDockContainer::CMyViewPage::OnNotify(quintptr wParam, Win32xx::Notif
     return CViewPage::OnNotify(wParam, header);
 }
 
+bool CMyDockContainer::CMyViewPage::OnCommand(int id, int code)
+{
+    return static_cast<Win32xx::CWndBase*>(m_container)->OnCommand(id, code);
+}
+
 CMyDockContainer::CMyDockContainer(QWidget* parent) : CDockContainer(parent), m_myViewPage(this)
 {
     // Container tabs keep their order: they cannot be dragged over one another.

@@ -12,6 +12,8 @@ public:
     public:
         explicit CMyViewPage(CMyDockContainer* container) : m_container(container) {}
         intptr_t OnNotify(quintptr wParam, Win32xx::NotifyHeader* header) override;
+        // Toolbar commands go to this page's own container, also when the page sits in another's group.
+        bool OnCommand(int id, int code) override;
         Win32xx::CToolBar& GetToolBar() override { return m_toolBar; }
         CMyToolBar& GetMyToolBar() { return m_toolBar; }
 

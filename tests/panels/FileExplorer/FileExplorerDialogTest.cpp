@@ -2,17 +2,22 @@
 // folders, the back history, the drag bar's size, recursive listing and opening from the list.
 #include "panels/FileExplorer/FileExplorerDialog.h"
 
+#include "controls/FileExplorerFilterCombo.h"
 #include "core/ids/CommandIds.h"
 #include "core/settings/SettingsExplorer.h"
 #include "panels/FileExplorer/ExplorerFileListModel.h"
 #include "panels/FileExplorer/ExplorerFileListView.h"
+#include "panels/FileExplorer/FileExplorerDocker.h"
 #include "panels/FileExplorer/FileExplorerTreeView.h"
 #include "panels/FileExplorer/FolderScan.h"
+#include "panels/FileList/FileListDocker.h"
 
 #include "tests/support/TestSupport.h"
 #include "tests/support/UiWait.h"
 
 #include <QDir>
+#include <QLabel>
+#include <QMainWindow>
 #include <QSplitter>
 #include <QTemporaryDir>
 
@@ -190,6 +195,32 @@ TEST(ExplorerSplitSize, StoredAndLoadedSizesStayInsideThePanel)
             EXPECT_GE(layout.splitSize, 30);
             EXPECT_LE(layout.splitSize, 500);
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(ExplorerDocker, TheLayoutButtonMovesTheFilterAndStaysPressedAlsoAsATabOfAnotherPanel)
+{
+    // Placed as at start: a tab in the File List's group, whose container holds the page.
+    QMainWindow main;
+    main.setCentralWidget(new QLabel(QStringLiteral("document")));
+    CFileListDocker files([] { return nullptr; });
+    files.DockIn(&main, Qt::LeftDockWidgetArea, 250);
+    main.show();
+    ExplorerLayout layout;
+    CFileExplorerDocker docker(layout, {});
+    docker.DockAsTab(&files);
+    CMyToolBar& bar = docker.Container().GetToolBar();
+    CFileExplorerDialog& dialog = docker.Dialog();
+    for (const bool leftRight : {true, false}) {
+        bar.GetAction(CommandId::ExplorerPanelLayout)->trigger();
+        EXPECT_EQ(layout.isLeftRight, leftRight);
+        EXPECT_EQ(bar.GetAction(CommandId::ExplorerPanelLayout)->isChecked(), leftRight);
+        EXPECT_EQ(dialog.Splitter().orientation(), leftRight ? Qt::Horizontal : Qt::Vertical);
+        EXPECT_EQ(dialog.FilterCombo().parentWidget() == &dialog, !leftRight);
     }
 }
 
