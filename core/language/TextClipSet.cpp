@@ -16,7 +16,20 @@ QString TextClipSet::ClipFilePath() const
 bool TextClipSet::TakeClipFileName(const TiXmlElement* textClip)
 {
     clipFile = textClip ? Xml::GetAttributeString(textClip, "clipFile") : QString();
-    return !clipFile.isEmpty();
+    if (clipFile.isEmpty())
+        return false;
+    // A language file names a file of the "Clips" folder, never a path to elsewhere.
+    if (!IsPlainClipFileName(clipFile)) {
+        ShowMessage(MessageError, "Invalid text clip file name: %ls", qUtf16Printable(clipFile));
+        return false;
+    }
+    return true;
+}
+
+bool TextClipSet::IsPlainClipFileName(const QString& name)
+{
+    return !name.isEmpty() && name != QStringLiteral(".") && name != QStringLiteral("..") && !name.contains(u'/')
+           && !name.contains(QChar(0));
 }
 
 // The root of a loaded clip file, or null after telling the user what is wrong with it.

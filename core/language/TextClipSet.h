@@ -15,6 +15,8 @@ public:
     void Save(const TiXmlElement* textClip);
     // The clip text (still escaped) for the exact shortcut, or an empty text.
     QString GetClipText(const QString& shortcut) const;
+    // One path component: not empty, not "." or "..", no "/".
+    static bool IsPlainClipFileName(const QString& name);
 
     QString clipFile;
     std::map<QString, QString> clips;
