@@ -8,6 +8,7 @@
 #include "core/services/Services.h"
 #include "core/startup/CommandLine.h"
 #include "core/util/AppGlobals.h"
+#include "core/util/Log.h"
 #include "editing/bookmarks/BookmarkListPanel.h"
 #include "editing/find/FindResultPanel.h"
 #include "editing/locator/LocatorBar.h"
@@ -18,6 +19,9 @@
 #include "panels/FileExplorer/FileExplorerPanel.h"
 #include "panels/FileList/FileListPanel.h"
 #include "panels/FunctionList/FunctionListDocker.h"
+#include "panels/Output/OutputPanel.h"
+#include "panels/Output/OutputSink.h"
+#include "panels/Output/OutputView.h"
 #include "panels/Project/ProjectDocker.h"
 
 namespace {
@@ -75,7 +79,7 @@ std::vector<std::unique_ptr<IPanel>> MakePanels()
     panels.push_back(empty({PanelCodeLibrary, "Code Library", 0, kBottom, {}}));
     panels.push_back(empty({PanelCodeSnippets, "Code Snippets", 0, kBottom, {}}));
     panels.push_back(empty({PanelComments, "Comments", 0, kBottom, {}}));
-    panels.push_back(empty({PanelOutput, "Output", ShowOutput, kBottom, {NotifyApplyViewSettings, NotifyAppendLog}}));
+    panels.push_back(std::make_unique<OutputPanel>());
     panels.push_back(std::make_unique<FindResultPanel>(OpenFindHit));
     panels.push_back(std::make_unique<BookmarkListPanel>());
     panels.push_back(empty({PanelTextClip, "Text Clip", ShowTextClip, kLeft,
@@ -111,10 +115,14 @@ ProgramExtensions::ProgramExtensions()
     GiveDefaultPlaces(m_panels);
     for (const std::unique_ptr<IPanel>& panel : m_panels)
         m_registrations.push_back(std::make_unique<Registration<IPanel>>(Registries::Panels(), *panel));
+    m_outputSink = std::make_unique<Registration<IOutputSink>>(Registries::OutputSinks(), OutputSink::Instance());
+    SetLogLineSink([](int level, const QString& line) { Registries::WriteOutputLine(line, COutputView::kLevelStyleBase + level); });
 }
 
 ProgramExtensions::~ProgramExtensions()
 {
+    SetLogLineSink(nullptr);
+    m_outputSink.reset();
     while (!m_registrations.empty())
         m_registrations.pop_back();  // the last registered goes first
 }

@@ -2,6 +2,7 @@
 // the locator strip as the locator service, for the program's lifetime.
 #pragma once
 
+#include "core/services/IOutputSink.h"
 #include "core/services/IPanel.h"
 #include "core/services/Registry.h"
 #include "core/services/ServiceScope.h"
@@ -23,4 +24,5 @@ private:
     std::vector<std::unique_ptr<Registration<IPanel>>> m_registrations;
     std::unique_ptr<CLocatorBar> m_locatorBar;
     ServiceScope<ILocatorBar> m_locatorScope; // goes before the strip it installed
+    std::unique_ptr<Registration<IOutputSink>> m_outputSink;
 };

@@ -46,6 +46,7 @@ public:
     int CodePage() const { return static_cast<int>(Call(Sci::SCI_GETCODEPAGE)); }
     void SetCodePage(int codePage) const { Call(Sci::SCI_SETCODEPAGE, W(codePage)); }
     int EOLMode() const { return static_cast<int>(Call(Sci::SCI_GETEOLMODE)); }
+    void SetEOLMode(int mode) const { Call(Sci::SCI_SETEOLMODE, W(mode)); }
     bool ReadOnly() const { return Call(Sci::SCI_GETREADONLY) != 0; }
     void SetReadOnly(bool readOnly) const { Call(Sci::SCI_SETREADONLY, static_cast<uptr_t>(readOnly)); }
     bool Modify() const { return Call(Sci::SCI_GETMODIFY) != 0; }
@@ -211,6 +212,8 @@ public:
     int PointXFromPosition(sptr_t pos) const { return static_cast<int>(Call(Sci::SCI_POINTXFROMPOSITION, 0, pos)); }
     int PointYFromPosition(sptr_t pos) const { return static_cast<int>(Call(Sci::SCI_POINTYFROMPOSITION, 0, pos)); }
     void StyleClearAll() const { Call(Sci::SCI_STYLECLEARALL); }
+    void StartStyling(sptr_t start) const { Call(Sci::SCI_STARTSTYLING, W(start)); }
+    void SetStyling(sptr_t length, int style) const { Call(Sci::SCI_SETSTYLING, W(length), style); }
     QByteArray StyleGetFont(int style) const { return StringResult(Sci::SCI_STYLEGETFONT, W(style)); }
     void StyleSetFont(int style, const char* fontName) const { Ptr(Sci::SCI_STYLESETFONT, W(style), fontName); }
     int StyleGetSize(int style) const { return static_cast<int>(Call(Sci::SCI_STYLEGETSIZE, W(style))); }

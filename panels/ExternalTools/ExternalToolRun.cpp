@@ -4,6 +4,7 @@
 #include "core/ids/CommandIds.h"
 #include "core/ids/MessageKinds.h"
 #include "core/util/Log.h"
+#include "panels/ExternalTools/ToolRuns.h"
 #include "platform/ProcessStarter.h"
 
 #include <QFileInfo>
@@ -75,6 +76,11 @@ bool StartExternalTool(const ExternalTool& tool, const ToolContext& context)
 {
     const QStringList arguments = ToolArguments(tool.parameter, context);
     const QString folder = ExpandToolPlaceholders(tool.initDir, context);
+    // Showing the output means waiting for the program while its output is captured.
+    if (!tool.cmdLine.isEmpty() && (tool.showOutput != 0 || tool.waitForExit != 0)) {
+        ToolRuns::Instance().Start(tool.cmdLine, arguments, folder);
+        return true;
+    }
     if (!tool.cmdLine.isEmpty() && StartDetachedProcess(tool.cmdLine, arguments, folder))
         return true;
     ShowMessage(MessageError, "Failed to create process: %ls", qUtf16Printable((QStringList{tool.cmdLine} + arguments).join(u' ')));

@@ -32,5 +32,7 @@ QStringList ToolArguments(const QString& parameter, const ToolContext& context);
 // list holds (and keeps 0 when all are taken).
 int AssignToolCommandId(ExternalTool& tool, const std::vector<ExternalTool>& tools);
 
-// Starts the tool through StartDetachedProcess; false (and the user told) when the program cannot be started.
+// Starts the tool: with "showOutput" (or "waitForExit") on a worker whose captured output goes to the
+// Output panel (ToolRuns), otherwise detached through StartDetachedProcess; false (and the user told)
+// when a detached program cannot be started. "showWindow" has no meaning for console programs here.
 bool StartExternalTool(const ExternalTool& tool, const ToolContext& context);

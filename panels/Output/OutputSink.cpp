@@ -1,0 +1,127 @@
+// The Output panel's queue between writers and the view.
+#include "panels/Output/OutputSink.h"
+
+#include "panels/Output/OutputView.h"
+#include "platform/UiThread.h"
+
+#include <QPointer>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+// One append takes at most this much, so the UI thread stays responsive under a flood.
+constexpr qsizetype kSliceBytes = 1 << 20;
+// A worker waits while this much is queued.
+constexpr qsizetype kMaxQueuedBytes = 8 << 20;
+
+} // namespace
+
+struct OutputSink::State {
+    std::mutex mutex;
+    std::condition_variable drained;
+    std::vector<COutputView::Piece> queued;
+    qsizetype queuedBytes = 0;
+    bool attached = false;
+    bool flushPosted = false;
+    QPointer<COutputView> view; // UI thread only
+};
+
+namespace {
+
+void FlushState(const std::shared_ptr<OutputSink::State>& state);
+
+void PostFlush(const std::shared_ptr<OutputSink::State>& state)
+{
+    const std::weak_ptr<OutputSink::State> weak = state;
+    Platform::PostToUi([weak] {
+        if (const auto alive = weak.lock())
+            FlushState(alive);
+    });
+}
+
+} // namespace
+
+OutputSink::OutputSink() : m_state(std::make_shared<State>()) {}
+
+OutputSink::~OutputSink()
+{
+    Attach(nullptr);
+}
+
+OutputSink& OutputSink::Instance()
+{
+    static OutputSink sink;
+    return sink;
+}
+
+void OutputSink::WriteLine(const QString& text, int style)
+{
+    if (text.isEmpty())
+        return;
+    QByteArray utf8 = text.toUtf8();
+    std::unique_lock lock(m_state->mutex);
+    if (!Platform::IsUiThread()) {
+        while (m_state->attached && m_state->queuedBytes > kMaxQueuedBytes)
+            m_state->drained.wait_for(lock, std::chrono::milliseconds(100));
+    }
+    if (!m_state->attached)
+        return;
+    m_state->queuedBytes += utf8.size();
+    if (!m_state->queued.empty() && m_state->queued.back().style == style && m_state->queued.back().utf8.size() < kSliceBytes)
+        m_state->queued.back().utf8 += utf8;
+    else
+        m_state->queued.push_back({std::move(utf8), style});
+    if (!m_state->flushPosted) {
+        m_state->flushPosted = true;
+        lock.unlock();
+        PostFlush(m_state);
+    }
+}
+
+void OutputSink::Attach(COutputView* view)
+{
+    {
+        const std::lock_guard lock(m_state->mutex);
+        m_state->attached = view != nullptr;
+        m_state->queued.clear();
+        m_state->queuedBytes = 0;
+    }
+    m_state->view = view;
+    m_state->drained.notify_all();
+}
+
+namespace {
+
+void FlushState(const std::shared_ptr<OutputSink::State>& state)
+{
+    std::vector<COutputView::Piece> slice;
+    {
+        const std::lock_guard lock(state->mutex);
+        qsizetype bytes = 0;
+        std::size_t taken = 0;
+        while (taken < state->queued.size() && bytes < kSliceBytes)
+            bytes += state->queued[taken++].utf8.size();
+        slice.assign(std::make_move_iterator(state->queued.begin()),
+                     std::make_move_iterator(state->queued.begin() + static_cast<std::ptrdiff_t>(taken)));
+        state->queued.erase(state->queued.begin(), state->queued.begin() + static_cast<std::ptrdiff_t>(taken));
+        state->queuedBytes -= bytes;
+        state->flushPosted = !state->queued.empty();
+    }
+    state->drained.notify_all();
+    if (!slice.empty() && state->view)
+        state->view->AppendPieces(slice);
+    // What is left goes after the events that came in meanwhile (painting, input).
+    if (state->flushPosted)
+        PostFlush(state);
+}
+
+} // namespace
+
+void OutputSink::Flush()
+{
+    FlushState(m_state);
+}

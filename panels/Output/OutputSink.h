@@ -1,0 +1,34 @@
+// Where text bound for the Output panel waits: written from any thread, appended on the UI thread in
+// batches while the panel exists, dropped while it does not.
+#pragma once
+
+#include "core/services/IOutputSink.h"
+
+#include <memory>
+
+class COutputView;
+
+class OutputSink : public IOutputSink {
+public:
+    OutputSink();
+    ~OutputSink() override;
+    OutputSink(const OutputSink&) = delete;
+    OutputSink& operator=(const OutputSink&) = delete;
+
+    // The process-wide sink the Output panel shows.
+    static OutputSink& Instance();
+
+    // Queues the text as it is (line ends included) in the style. A writer that is not the UI thread
+    // waits while too much is queued, so a fast tool cannot outrun the view without bound.
+    void WriteLine(const QString& text, int style) override;
+
+    // The view that receives the text (UI thread); null detaches it and drops what waits.
+    void Attach(COutputView* view);
+    // Appends everything queued now (UI thread); normally it runs on its own.
+    void Flush();
+
+    struct State;
+
+private:
+    std::shared_ptr<State> m_state;
+};

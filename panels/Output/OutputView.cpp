@@ -1,0 +1,108 @@
+// The Output panel's view: level colours, appending and its own context menu.
+#include "panels/Output/OutputView.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QPalette>
+
+namespace {
+
+constexpr int kNullLexer = 1;
+constexpr int kDefaultStyle = 32;
+
+// A Qt colour as a Scintilla colour value (0xBBGGRR).
+int ScintillaColour(const QColor& colour)
+{
+    return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
+}
+
+} // namespace
+
+COutputView::COutputView(QWidget* parent) : CSimpleEditView(parent)
+{
+    setFrameShape(QFrame::Box);
+}
+
+void COutputView::ApplyEditorOptions()
+{
+    Calls().UsePopUp(0);
+    Calls().SetCaretWidth(0);
+    Calls().SetReadOnly(true);
+    Calls().SetEdgeMode(EDGE_NONE);
+    Calls().SetUndoCollection(false);
+    Calls().SetCodePage(SC_CP_UTF8);
+    SetLexerId(kNullLexer);
+    Calls().StyleSetFore(kDefaultStyle, 0xB4B400);
+    Calls().StyleClearAll();
+    Calls().StyleSetFore(kLevelStyleBase + 3, 0x000000);
+    Calls().StyleSetFore(kLevelStyleBase + 2, 0x0EC9FF);
+    Calls().StyleSetFore(kLevelStyleBase + 1, 0x0000FF);
+    Calls().StyleSetFore(kLevelStyleBase + 0, 0xFF0000);
+    const QPalette palette = QApplication::palette();
+    Calls().SetSelFore(true, ScintillaColour(palette.color(QPalette::HighlightedText)));
+    Calls().SetSelBack(true, ScintillaColour(palette.color(QPalette::Highlight)));
+    for (int margin = 0; margin < 3; ++margin)
+        Calls().SetMarginWidthN(margin, 0);
+}
+
+void COutputView::AppendPieces(const std::vector<Piece>& pieces)
+{
+    QByteArray all;
+    for (const Piece& piece : pieces)
+        all += piece.utf8;
+    if (all.isEmpty())
+        return;
+    sptr_t start = Calls().Length();
+    Calls().SetReadOnly(false);
+    Calls().AppendText(all.size(), all.constData());
+    Calls().SetReadOnly(true);
+    for (const Piece& piece : pieces) {
+        Calls().StartStyling(start);
+        Calls().SetStyling(piece.utf8.size(), piece.style);
+        start += piece.utf8.size();
+    }
+}
+
+void COutputView::AppendStyled(const QString& text, int style)
+{
+    AppendPieces({{text.toUtf8(), style}});
+}
+
+void COutputView::ClearAll()
+{
+    Calls().SetReadOnly(false);
+    Calls().ClearAll();
+    Calls().SetReadOnly(true);
+}
+
+void COutputView::Restyle()
+{
+    ResetDefaultStyle();
+    ApplyTheme();
+    ApplyEditorOptions();
+}
+
+void COutputView::ShowContextMenu(const QPoint& globalPos)
+{
+    // The commands act on this view only, whatever view the main window would target.
+    QMenu menu(this);
+    QAction* copy = menu.addAction(QStringLiteral("Copy"));
+    copy->setEnabled(Calls().SelectionStart() != Calls().SelectionEnd());
+    QAction* selectAll = menu.addAction(QStringLiteral("Select All"));
+    QAction* clearAll = menu.addAction(QStringLiteral("Clear All"));
+    QAction* extra = nullptr;
+    if (m_extra.run) {
+        menu.addSeparator();
+        extra = menu.addAction(m_extra.text);
+        extra->setEnabled(!m_extra.enabled || m_extra.enabled());
+    }
+    QAction* chosen = menu.exec(globalPos);
+    if (chosen == copy)
+        Calls().Copy();
+    else if (chosen == selectAll)
+        Calls().SelectAll();
+    else if (chosen == clearAll)
+        ClearAll();
+    else if (chosen != nullptr && chosen == extra)
+        m_extra.run();
+}

@@ -1,0 +1,63 @@
+// Shared pieces of the program's panels.
+#include "panels/shared/PanelPage.h"
+
+#include "controls/docking/MyDockContainer.h"
+#include "controls/docking/MyDocker.h"
+#include "platform/MessageBox.h"
+
+#include <QAction>
+#include <QToolBar>
+
+namespace PanelPage {
+
+void Install(CMyDocker& docker, CMyDockContainer& container, QWidget* view, const QString& caption)
+{
+    container.SetTabText(caption);
+    container.SetDockCaption(caption);
+    container.SetView(view);
+    docker.SetView(container);
+    docker.Create();
+}
+
+void AddToolButtons(QToolBar& bar, std::initializer_list<ToolButton> buttons, const std::function<void(int id)>& run)
+{
+    for (const ToolButton& button : buttons) {
+        if (button.id == 0) {
+            bar.addSeparator();
+            continue;
+        }
+        QAction* action = bar.addAction(QString::fromUtf8(button.text));
+        action->setToolTip(QString::fromUtf8(button.tip != nullptr ? button.tip : button.text));
+        action->setData(button.id);
+        action->setCheckable(button.checked);
+        action->setChecked(button.checked);
+        QObject::connect(action, &QAction::triggered, &bar, [run, id = button.id] { run(id); });
+    }
+}
+
+namespace {
+
+int LibraryBox(QWidget* owner, const QString& text, Platform::MessageButtons buttons)
+{
+    Platform::MessageBoxRequest request;
+    request.owner = owner;
+    request.text = text;
+    request.caption = QStringLiteral("Quilldex");
+    request.buttons = buttons;
+    request.icon = Platform::MessageIcon::Information;
+    return Platform::ShowMessageBox(request);
+}
+
+} // namespace
+
+bool Ask(QWidget* owner, const QString& question)
+{
+    return LibraryBox(owner, question, Platform::MessageButtons::YesNo) == Platform::IdYes;
+}
+
+void Tell(QWidget* owner, const QString& text)
+{
+    LibraryBox(owner, text, Platform::MessageButtons::Ok);
+}
+
+} // namespace PanelPage

@@ -1,0 +1,82 @@
+// The Output panel: level colours over whole lines, re-styling, clearing, and batched appends from a worker.
+#include "panels/Output/OutputDocker.h"
+#include "panels/Output/OutputSink.h"
+
+#include "core/ids/NotificationCodes.h"
+
+#include <QTest>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The styles of the bytes of [start, end): one style when they all share it, else -1.
+int StyleOver(COutputView& view, sptr_t start, sptr_t end)
+{
+    const int style = view.Calls().StyleAt(start);
+    for (sptr_t pos = start + 1; pos < end; ++pos) {
+        if (view.Calls().StyleAt(pos) != style)
+            return -1;
+    }
+    return style;
+}
+
+TEST(OutputPanel, EachLevelColoursItsWholeLineAndKeepsItThroughRestyling)
+{
+    COutputDocker docker;
+    COutputView& view = docker.View();
+    struct Case {
+        int level;
+        QString text;
+    };
+    const Case cases[] = {
+        {0, QStringLiteral("[10:00:00] [1] trace\n")},
+        {1, QStringLiteral("[10:00:01] [1] failed: Ünïcödé → 日本\n")},
+        {2, QStringLiteral("[10:00:02] [1] aborted\n")},
+        {3, QStringLiteral("[10:00:03] [1] notice\n")},
+        {4, QStringLiteral("bare output ")},
+        {4, QStringLiteral("joined on one line\n")},
+    };
+    std::vector<std::pair<sptr_t, sptr_t>> spans;
+    for (const Case& c : cases) {
+        const sptr_t start = view.Calls().Length();
+        const std::u16string text = c.text.toStdU16String();
+        docker.OnPanelNotify({NotifyAppendLog, c.level, reinterpret_cast<sptr_t>(text.c_str())});
+        spans.emplace_back(start, view.Calls().Length());
+    }
+    docker.OnPanelNotify({NotifyApplyViewSettings, 0, 0});
+    for (std::size_t i = 0; i < spans.size(); ++i)
+        EXPECT_EQ(StyleOver(view, spans[i].first, spans[i].second), 40 + cases[i].level) << i;
+    EXPECT_EQ(view.GetLineCount(), 6); // the two bare pieces share a line
+    EXPECT_EQ(view.Calls().CurrentPos(), 0); // appending leaves the caret
+
+    view.ClearAll();
+    EXPECT_EQ(view.Calls().Length(), 0);
+    docker.AppendText(1, QStringLiteral("again\n"));
+    EXPECT_EQ(view.GetText(), QStringLiteral("again\n"));
+    EXPECT_TRUE(view.Calls().ReadOnly());
+}
+
+TEST(OutputPanel, WorkerTextArrivesInOrderInBatchesAndIsDroppedWithoutThePanel)
+{
+    auto docker = std::make_unique<COutputDocker>();
+    OutputSink& sink = OutputSink::Instance();
+    QString expected;
+    for (int i = 0; i < 2000; ++i)
+        expected += QStringLiteral("line %1\n").arg(i);
+    std::unique_ptr<QThread> writer(QThread::create([&sink] {
+        for (int i = 0; i < 2000; ++i)
+            sink.WriteLine(QStringLiteral("line %1\n").arg(i), 44);
+    }));
+    writer->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return writer->isFinished(); }, 20000));
+    sink.Flush();
+    QTest::qWait(0);
+    EXPECT_EQ(docker->View().GetText(), expected);
+    docker.reset();
+    sink.WriteLine(QStringLiteral("nobody shows this\n"), 43); // no panel: dropped, no crash
+    sink.Flush();
+}
+
+} // namespace
