@@ -23,6 +23,17 @@
 #include "panels/Output/OutputSink.h"
 #include "panels/Output/OutputView.h"
 #include "panels/Project/ProjectDocker.h"
+#include "frame/MainFrame.h"
+#include "frame/documents/DocumentManager.h"
+#include "frame/panels/PanelManager.h"
+#include "panels/CodeLibrary/CodeLibLinks.h"
+#include "panels/CodeLibrary/CodeLibraryPanel.h"
+#include "panels/CodeLibrary/CodeSnippetDB.h"
+#include "panels/CodeLibrary/CodeSnippetsPanel.h"
+#include "panels/Comments/CommentsPanel.h"
+#include "panels/TextClip/TextClipPanel.h"
+
+#include <QDir>
 
 namespace {
 
@@ -79,11 +90,14 @@ std::vector<std::unique_ptr<IPanel>> MakePanels()
     panels.push_back(empty({PanelCodeLibrary, "Code Library", 0, kBottom, {}}));
     panels.push_back(empty({PanelCodeSnippets, "Code Snippets", 0, kBottom, {}}));
     panels.push_back(empty({PanelComments, "Comments", 0, kBottom, {}}));
+    panels.push_back(empty({PanelProject, "Project", ShowProject, kLeft, {NotifyLoadProject, NotifyEnableToolbarButton}}));
+    panels.push_back(std::make_unique<CodeLibraryPanel>());
+    panels.push_back(std::make_unique<CodeSnippetsPanel>());
+    panels.push_back(std::make_unique<CommentsPanel>());
     panels.push_back(std::make_unique<OutputPanel>());
     panels.push_back(std::make_unique<FindResultPanel>(OpenFindHit));
     panels.push_back(std::make_unique<BookmarkListPanel>());
-    panels.push_back(empty({PanelTextClip, "Text Clip", ShowTextClip, kLeft,
-                            {NotifyFileOpened, NotifyDocumentClosed, NotifyActiveDocumentChanged}}));
+    panels.push_back(std::make_unique<TextClipPanel>());
     panels.push_back(std::make_unique<FindReplacePanel>());
     return panels;
 }
@@ -104,6 +118,20 @@ void GiveDefaultPlaces(const std::vector<std::unique_ptr<IPanel>>& panels)
             }
         }
     }
+// The code library's database in the program folder, and its links to the main window.
+void LinkCodeLibrary()
+    CCodeSnippetDB::SetSharedPath(QDir(AppFolder).filePath(QStringLiteral("CodeLib.db")));
+    CodeLibLinks::SetShowSnippetsPanel([] {
+        if (auto* frame = dynamic_cast<CMainFrame*>(MainWindowHandle))
+            frame->Panels().ShowPanel(PanelCodeSnippets);
+    });
+    CodeLibLinks::SetOpenSnippet([](const CodeSnippetRow& row) {
+        auto* frame = dynamic_cast<CMainFrame*>(MainWindowHandle);
+        if (frame == nullptr)
+            return;
+        frame->Documents().SetSnippetStore(CCodeSnippetDB::Current());
+        frame->Documents().OpenSnippet(SnippetRow{static_cast<int>(row.id), row.title, row.snippet.toUtf8()});
+    });
 }
 
 } // namespace
@@ -116,6 +144,7 @@ ProgramExtensions::ProgramExtensions()
     for (const std::unique_ptr<IPanel>& panel : m_panels)
         m_registrations.push_back(std::make_unique<Registration<IPanel>>(Registries::Panels(), *panel));
     m_outputSink = std::make_unique<Registration<IOutputSink>>(Registries::OutputSinks(), OutputSink::Instance());
+    LinkCodeLibrary();
     SetLogLineSink([](int level, const QString& line) { Registries::WriteOutputLine(line, COutputView::kLevelStyleBase + level); });
 }
 
@@ -123,6 +152,8 @@ ProgramExtensions::~ProgramExtensions()
 {
     SetLogLineSink(nullptr);
     m_outputSink.reset();
+    CodeLibLinks::SetShowSnippetsPanel(nullptr);
+    CodeLibLinks::SetOpenSnippet(nullptr);
     while (!m_registrations.empty())
         m_registrations.pop_back();  // the last registered goes first
 }

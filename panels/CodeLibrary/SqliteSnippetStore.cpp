@@ -3,9 +3,10 @@
 
 #include <sqlite3.h>
 
-SqliteSnippetStore::SqliteSnippetStore(const QString& path)
+SqliteSnippetStore::SqliteSnippetStore(const QString& path, bool create)
 {
-    if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr) != SQLITE_OK) {
         m_error = QString::fromUtf8(m_db != nullptr ? sqlite3_errmsg(m_db) : "out of memory");
         sqlite3_close(m_db);
         m_db = nullptr;
@@ -14,7 +15,13 @@ SqliteSnippetStore::SqliteSnippetStore(const QString& path)
 
 SqliteSnippetStore::~SqliteSnippetStore()
 {
+    Close();
+}
+
+void SqliteSnippetStore::Close()
+{
     sqlite3_close(m_db);
+    m_db = nullptr;
 }
 
 bool SqliteSnippetStore::Execute(const QString& sql)

@@ -10,7 +10,8 @@ struct sqlite3;
 class SqliteSnippetStore : public ISnippetStore {
 public:
     // Opens the database file (":memory:" for a private one in memory); IsOpen tells whether it worked.
-    explicit SqliteSnippetStore(const QString& path);
+    // With create false a missing file is an error.
+    explicit SqliteSnippetStore(const QString& path, bool create = true);
     ~SqliteSnippetStore() override;
     SqliteSnippetStore(const SqliteSnippetStore&) = delete;
     SqliteSnippetStore& operator=(const SqliteSnippetStore&) = delete;
@@ -21,6 +22,12 @@ public:
     bool Execute(const QString& sql);
 
     bool UpdateSnippetText(int id, const QByteArray& text, QString& error) override;
+
+protected:
+    sqlite3* Handle() const { return m_db; }
+    void SetLastError(const QString& error) { m_error = error; }
+    // Closes the connection; every later statement fails.
+    void Close();
 
 private:
     sqlite3* m_db = nullptr;

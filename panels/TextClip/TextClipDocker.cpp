@@ -1,0 +1,186 @@
+// The Text Clips panel's page and its commands.
+#include "panels/TextClip/TextClipDocker.h"
+
+#include "core/document/Document.h"
+#include "core/ids/CommandIds.h"
+#include "core/ids/MessageKinds.h"
+#include "core/ids/NotificationCodes.h"
+#include "core/language/LexerMap.h"
+#include "core/services/IMainFrame.h"
+#include "core/services/ITypingAids.h"
+#include "core/services/Services.h"
+#include "core/settings/AppSettings.h"
+#include "core/settings/CurrentSettings.h"
+#include "core/textview/TextEditView.h"
+#include "core/util/Log.h"
+#include "panels/TextClip/TextClipEditDlg.h"
+#include "panels/shared/PanelPage.h"
+#include "platform/MessageBox.h"
+#include "platform/Win32xx/WndBase.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+CTextClipDocker::CTextClipDocker()
+    : m_model(this), m_toolBar(new QToolBar(&m_page)), m_filter(new QLineEdit(&m_page)), m_list(new QTableView(&m_page))
+{
+    using namespace CommandId;
+    PanelPage::AddToolButtons(*m_toolBar,
+                              {{ClipGroupMenu, "Group", "Select a text clip group"},
+                               {0, nullptr, nullptr},
+                               {ClipAdd, "Add", "Add a new text clip to current group"},
+                               {ClipDelete, "Delete", "Delete the selected text clip"},
+                               {ClipEdit, "Edit", "Edit the selected text clip"}},
+                              [this](int id) { RunCommand(id); });
+    Win32xx::SetDlgCtrlID(m_filter, IdFilter);
+    Win32xx::SetDlgCtrlID(m_list, IdList);
+    m_filter->setClearButtonEnabled(true);
+    connect(m_filter, &QLineEdit::textChanged, this, &CTextClipDocker::SetFilterText);
+    connect(m_filter, &QLineEdit::returnPressed, this, &CTextClipDocker::InsertSelectedClip);
+    m_list->setModel(&m_model);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setShowGrid(false);
+    m_list->setWordWrap(false);
+    m_list->verticalHeader()->hide();
+    m_list->horizontalHeader()->setStretchLastSection(true);
+    m_list->setColumnWidth(TextClipListModel::ColumnShortcut, 100);
+    // A double click or Enter on a row.
+    connect(m_list, &QTableView::activated, this, &CTextClipDocker::InsertSelectedClip);
+    auto* layout = new QVBoxLayout(&m_page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(3);
+    layout->addWidget(m_toolBar);
+    layout->addWidget(m_filter);
+    layout->addWidget(m_list, 1);
+    PanelPage::Install(*this, m_container, &m_page, QStringLiteral("Text Clips"));
+}
+
+void CTextClipDocker::OnPanelNotify(const PanelNotification& record)
+{
+    if (!m_following)
+        return;
+    if (record.code != NotifyFileOpened && record.code != NotifyDocumentClosed && record.code != NotifyActiveDocumentChanged)
+        return;
+    CTextEditView* view = Services::Frame().GetActiveTextView();
+    CDocument* doc = view != nullptr ? view->GetDocument() : nullptr;
+    if (const LexerInfo* lexer = doc != nullptr ? doc->GetLexer() : nullptr)
+        m_model.SelectGroup(lexer->name);
+}
+
+bool CTextClipDocker::RunCommand(int id)
+{
+    switch (id) {
+    case CommandId::ClipGroupMenu: ShowGroupMenu(); return true;
+    case CommandId::ClipAdd: AddClip(); return true;
+    case CommandId::ClipDelete: DeleteClip(); return true;
+    case CommandId::ClipEdit: EditClip(); return true;
+    default: return false;
+    }
+}
+
+void CTextClipDocker::ChooseGroup(const QString& language)
+{
+    m_following = false;
+    m_model.SelectGroup(language);
+}
+
+QMenu* CTextClipDocker::BuildGroupMenu(QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    for (const auto& [name, lexer] : LexerMap) {
+        if (lexer.name.isEmpty())
+            continue;
+        QAction* item = menu->addAction(lexer.name);
+        item->setCheckable(true);
+        item->setChecked(lexer.name == m_model.Group());
+        connect(item, &QAction::triggered, this, [this, language = lexer.name] { ChooseGroup(language); });
+    }
+    return menu;
+}
+
+void CTextClipDocker::ShowGroupMenu()
+{
+    QMenu* menu = BuildGroupMenu(this);
+    QWidget* button = m_toolBar->widgetForAction(m_toolBar->actions().constFirst());
+    menu->exec(button != nullptr ? button->mapToGlobal(button->rect().bottomLeft()) : QCursor::pos());
+    menu->deleteLater();
+}
+
+void CTextClipDocker::SetFilterText(const QString& text)
+{
+    m_model.SetFilter(text);
+    SelectFirstRow();
+}
+
+void CTextClipDocker::SelectFirstRow()
+{
+    m_list->clearSelection();
+    if (m_model.rowCount() > 0)
+        m_list->setCurrentIndex(m_model.index(0, 0));
+}
+
+int CTextClipDocker::SelectedRow() const
+{
+    const QModelIndexList rows = m_list->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.constFirst().row();
+}
+
+void CTextClipDocker::InsertSelectedClip()
+{
+    const int row = SelectedRow();
+    if (row < 0)
+        return;
+    CTextEditView* view = Services::Frame().GetActiveTextView();
+    if (view == nullptr)
+        return;
+    Services::TypingAids().InsertTextClip(view, m_model.ClipTextAt(row));
+    view->setFocus();
+}
+
+void CTextClipDocker::AddClip()
+{
+    if (m_model.GroupLexer() == nullptr) {
+        ShowMessage(MessageInformation, "Please select a text clip group firstly!");
+        return;
+    }
+    CTextClipEditDlg editor(m_model.Group(), QString(), QString(), window());
+    if (editor.exec() == QDialog::Accepted)
+        m_model.Refresh();
+}
+
+void CTextClipDocker::EditClip()
+{
+    const int row = SelectedRow();
+    if (row < 0) {
+        ShowMessage(MessageInformation, "Please select a text clip item!");
+        return;
+    }
+    CTextClipEditDlg editor(m_model.Group(), m_model.ShortcutAt(row), m_model.ClipTextAt(row), window());
+    if (editor.exec() == QDialog::Accepted)
+        m_model.Refresh();
+}
+
+void CTextClipDocker::DeleteClip()
+{
+    const int row = SelectedRow();
+    if (row < 0) {
+        ShowMessage(MessageInformation, "Please select a text clip item!");
+        return;
+    }
+    if (ShowMessageA(MessageQuestion, "Would you like to delete the selected text clip?") != Platform::IdYes)
+        return;
+    if (LexerInfo* lexer = m_model.GroupLexer()) {
+        lexer->textClips.clips.erase(m_model.ShortcutAt(row));
+        Settings->SaveLexer(m_model.Group());
+    }
+    m_model.Refresh();
+}

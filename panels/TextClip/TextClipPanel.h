@@ -1,0 +1,10 @@
+// The Text Clips panel as the main window's panel registry knows it.
+#pragma once
+
+#include "core/services/IPanel.h"
+
+class TextClipPanel : public IPanel {
+public:
+    const PanelInfo& Info() const override;
+    QDockWidget* CreateDocker() override;
+};
