@@ -1,0 +1,33 @@
+// The remote-file client interface.
+#include "FtpExplorer/client/FTPClient.h"
+
+#include "FtpExplorer/client/FtpPathUtils.h"
+#include "core/util/Log.h"
+
+#include <QRandomGenerator>
+#include <QSaveFile>
+
+CFTPClient::CFTPClient(std::shared_ptr<FtpSite> site) : profile(std::move(site)) {}
+
+CFTPClient::~CFTPClient() = default;
+
+QString UploadTemporaryPath(const QString& remotePath)
+{
+    const qsizetype slash = remotePath.lastIndexOf(u'/');
+    const QString folder = slash < 0 ? QString() : remotePath.left(slash + 1);
+    const QString name = remotePath.mid(slash + 1);
+    const QString temp = QStringLiteral(".%1.%2.part").arg(name).arg(QRandomGenerator::global()->generate(), 8, 16, QChar(u'0'));
+    return folder + temp;
+}
+
+bool CFTPClient::OpenDownloadTarget(QSaveFile& file, const QString& localPath)
+{
+    if (FtpCreateParentDirectory(localPath) != 0)
+        return false;
+    file.setDirectWriteFallback(false);
+    if (file.open(QIODevice::WriteOnly))
+        return true;
+    LogA(1, "[FTP] Failed to create local file: %s, error: %s", localPath.toUtf8().constData(),
+         file.errorString().toUtf8().constData());
+    return false;
+}

@@ -1,0 +1,59 @@
+// The one interface through which the program works on a remote site, whatever the protocol.
+#pragma once
+
+#include "FtpExplorer/model/FileObject.h"
+
+#include <QString>
+#include <atomic>
+#include <memory>
+
+class FtpSite;
+class QSaveFile;
+
+// Results: 0 success, -1 failure (logged); ListDirectory returns the number of nodes or -1.
+class CFTPClient {
+public:
+    explicit CFTPClient(std::shared_ptr<FtpSite> profile);
+    virtual ~CFTPClient();
+    CFTPClient(const CFTPClient&) = delete;
+    CFTPClient& operator=(const CFTPClient&) = delete;
+
+    virtual int ApplySettings() { return 0; }
+    virtual int CheckConnection() = 0;
+    virtual int Connect() = 0;
+    virtual int Disconnect() = 0;
+    // Appends one node per entry except "." and ".." and names that cannot be a path component.
+    virtual int ListDirectory(const QString& remoteDirectory, FileObjectList& out) = 0;
+    // Writes a temporary name beside the target and renames it over the target, so a failed upload
+    // leaves the server's previous file whole.
+    virtual int UploadFile(const QString& localPath, const QString& remotePath) = 0;
+    // Writes through a temporary local file committed on success, so a failed download leaves the
+    // local file as it was.
+    virtual int DownloadFile(const QString& localPath, const QString& remotePath) = 0;
+    virtual int DeleteFile(const QString& remotePath) = 0;
+    virtual int MakeDirectory(const QString& remotePath) = 0;
+    virtual int RemoveDirectory(const QString& remotePath) = 0;
+    virtual int Rename(const QString& oldPath, const QString& newPath) = 0;
+    virtual int ChangeDirectory(const QString& remoteDirectory) = 0;
+    // Reads and drops whatever the server sent that nobody asked for.
+    virtual void DrainPending() {}
+
+    bool IsConnected() const { return connected.load(); }
+    // From any thread: the running listing or transfer stops at its next step and fails.
+    void Abort() { aborted.store(true); }
+    void ClearAborted() { aborted.store(false); }
+    bool IsAborted() const { return aborted.load(); }
+    const std::shared_ptr<FtpSite>& Profile() const { return profile; }
+
+protected:
+    // Opens the temporary file of a download, creating its folder first; false (logged) when it cannot.
+    static bool OpenDownloadTarget(QSaveFile& file, const QString& localPath);
+
+    int codePage = 65001;
+    std::atomic<bool> connected{false};
+    std::atomic<bool> aborted{false};
+    std::shared_ptr<FtpSite> profile;
+};
+
+// The temporary name an upload writes before it renames it over the target, in the target's folder.
+QString UploadTemporaryPath(const QString& remotePath);

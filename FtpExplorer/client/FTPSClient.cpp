@@ -1,0 +1,192 @@
+// The remote-file client for FTP, FTPES and FTPS.
+#include "FtpExplorer/client/FTPSClient.h"
+
+#include "FtpExplorer/client/FtpPathUtils.h"
+#include "FtpExplorer/client/TransferProgress.h"
+#include "FtpExplorer/sites/FtpSite.h"
+#include "core/util/Log.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+CFTPSClient::CFTPSClient(std::shared_ptr<FtpSite> site) : CFTPClient(std::move(site))
+{
+    const FTPSiteInfo& info = profile->Info();
+    m_engine.SetFTPSMode(info.protocol);
+    m_engine.SetPassive(info.connectionMode != 0);
+    m_engine.SetCaFile(profile->caFile);
+    m_engine.SetAbortFlag(&aborted);
+    m_engine.SetReplyObserver(&CFTPSClient::LogReply);
+    CFTPSClient::ApplySettings();
+}
+
+CFTPSClient::~CFTPSClient() = default;
+
+int CFTPSClient::ApplySettings()
+{
+    const int seconds = profile->timeoutSeconds;
+    m_engine.SetTimeouts(seconds > 0 ? seconds * 1000 : 5000, seconds > 0 ? seconds * 1000 : 30000);
+    return 0;
+}
+
+void CFTPSClient::LogReply(const FtpReply& reply)
+{
+    LogA(3, "[FTP] Get response code: %d from server", reply.code);
+    if (reply.code == 0)
+        return;
+    for (const QByteArray& line : reply.lines)
+        LogA(3, "[FTP] Get response: %s from server", line.constData());
+}
+
+bool CFTPSClient::OnProgress(uint64_t done)
+{
+    if (aborted.load())
+        return false;
+    ReportTransferDone(done);
+    return true;
+}
+
+int CFTPSClient::CheckConnection()
+{
+    if (!m_engine.IsConnected())
+        return -1;
+    return m_engine.Noop() == FtpNoResponse && !aborted.load() ? -1 : 0;
+}
+
+int CFTPSClient::Connect()
+{
+    const FTPSiteInfo& info = profile->Info();
+    const QString password = profile->GetPassword();
+    const int rc = m_engine.FTPConnect(info.host.toUtf8(), info.port, info.user.toUtf8(), password.toUtf8());
+    if (rc != FtpOk) {
+        LogA(1, "[FTP] Failed to connect to %s: %s", info.host.toUtf8().constData(),
+             m_engine.LastErrorText().toUtf8().constData());
+        return -1;
+    }
+    connected.store(true);
+    return 0;
+}
+
+int CFTPSClient::Disconnect()
+{
+    m_engine.Quit();
+    connected.store(false);
+    return 0;
+}
+
+int CFTPSClient::ListDirectory(const QString& remoteDirectory, FileObjectList& out)
+{
+    const QByteArray directory = remoteDirectory.toUtf8();
+    int rc = m_engine.ChangeDirectory(directory);
+    if (rc != FtpOk) {
+        LogW(1, "Failed to change directory to: %ls [%ls]", qUtf16Printable(remoteDirectory),
+             qUtf16Printable(m_engine.LastErrorText()));
+        return -1;
+    }
+    std::vector<ListingEntry> entries;
+    rc = m_engine.List(profile->Info().listParams.toUtf8(), entries);
+    if (rc != FtpOk) {
+        LogW(1, "Failed to list directory: %ls [%ls]", qUtf16Printable(remoteDirectory),
+             qUtf16Printable(m_engine.LastErrorText()));
+        return -1;
+    }
+    const QString prefix = remoteDirectory.endsWith(u'/') ? remoteDirectory : remoteDirectory + u'/';
+    for (const ListingEntry& entry : entries) {
+        const QString name = QString::fromUtf8(entry.name);
+        if (name == u"." || name == u"..")
+            continue;
+        if (!IsSafeListingName(name)) {
+            LogA(1, "[FTP] Dropped a listing entry with an unusable name: %s", entry.name.constData());
+            continue;
+        }
+        auto node = std::make_unique<FileObject>(QStringLiteral("/"));
+        node->name = name;
+        node->path = prefix + name;
+        node->size = entry.size;
+        node->creationTime = node->lastWriteTime = node->lastAccessTime = entry.time;
+        node->SetType(entry.kind == ListingEntry::File ? FileObject::File
+                      : entry.kind == ListingEntry::Directory ? FileObject::Directory
+                                                              : FileObject::LinkToDirectory);
+        out.push_back(std::move(node));
+    }
+    return static_cast<int>(out.size());
+}
+
+int CFTPSClient::UploadFile(const QString& localPath, const QString& remotePath)
+{
+    QFile file(localPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        LogA(1, "[FTP] Failed to open local file: %s [%s]", localPath.toUtf8().constData(),
+             file.errorString().toUtf8().constData());
+        return -1;
+    }
+    ReportTransferTotal(static_cast<uint64_t>(file.size()));
+    const QByteArray temporary = UploadTemporaryPath(remotePath).toUtf8();
+    int rc = m_engine.SendFile(file, temporary, [this](uint64_t done) { return OnProgress(done); });
+    if (rc == FtpOk)
+        rc = m_engine.Rename(temporary, remotePath.toUtf8());
+    if (rc != FtpOk) {
+        LogA(1, "[FTP] Failed to upload %s: %s", remotePath.toUtf8().constData(),
+             m_engine.LastErrorText().toUtf8().constData());
+        if (m_engine.IsConnected())
+            (void)m_engine.Delete(temporary);
+        return -1;
+    }
+    return 0;
+}
+
+int CFTPSClient::DownloadFile(const QString& localPath, const QString& remotePath)
+{
+    QSaveFile file(localPath);
+    if (!OpenDownloadTarget(file, localPath))
+        return -1;
+    const QByteArray remote = remotePath.toUtf8();
+    ReportTransferTotal(static_cast<uint64_t>(m_engine.Size(remote).value_or(0)));
+    const int rc = m_engine.ReceiveFile(remote, file, [this](uint64_t done) { return OnProgress(done); });
+    if (rc != FtpOk) {
+        LogA(1, "[FTP] Failed to download %s: %s", remote.constData(), m_engine.LastErrorText().toUtf8().constData());
+        file.cancelWriting();
+        return -1;
+    }
+    if (!file.commit()) {
+        LogA(1, "[FTP] Failed to write data to local file: %s, error: %s", localPath.toUtf8().constData(),
+             file.errorString().toUtf8().constData());
+        return -1;
+    }
+    return 0;
+}
+
+int CFTPSClient::DeleteFile(const QString& remotePath)
+{
+    return m_engine.Delete(remotePath.toUtf8()) == FtpOk ? 0 : -1;
+}
+
+int CFTPSClient::MakeDirectory(const QString& remotePath)
+{
+    return m_engine.MakeDirectory(remotePath.toUtf8()) == FtpOk ? 0 : -1;
+}
+
+int CFTPSClient::RemoveDirectory(const QString& remotePath)
+{
+    return m_engine.RemoveDirectory(remotePath.toUtf8()) == FtpOk ? 0 : -1;
+}
+
+int CFTPSClient::Rename(const QString& oldPath, const QString& newPath)
+{
+    return m_engine.Rename(oldPath.toUtf8(), newPath.toUtf8()) == FtpOk ? 0 : -1;
+}
+
+int CFTPSClient::ChangeDirectory(const QString& remoteDirectory)
+{
+    return m_engine.ChangeDirectory(remoteDirectory.toUtf8()) == FtpOk ? 0 : -1;
+}
+
+void CFTPSClient::DrainPending()
+{
+    m_engine.DrainPending();
+}
+
+int CFTPSClient::SetTransferType(int type)
+{
+    return type == 1 && m_engine.SetBinary() != FtpOk ? -1 : 0;
+}

@@ -1,0 +1,35 @@
+// The remote-file client for plain FTP, FTP over explicit TLS and FTP over implicit TLS.
+#pragma once
+
+#include "FtpExplorer/client/FTPClient.h"
+#include "FtpExplorer/client/FtpEngine.h"
+
+class CFTPSClient : public CFTPClient {
+public:
+    explicit CFTPSClient(std::shared_ptr<FtpSite> profile);
+    ~CFTPSClient() override;
+
+    int ApplySettings() override;
+    int CheckConnection() override;
+    int Connect() override;
+    int Disconnect() override;
+    int ListDirectory(const QString& remoteDirectory, FileObjectList& out) override;
+    int UploadFile(const QString& localPath, const QString& remotePath) override;
+    int DownloadFile(const QString& localPath, const QString& remotePath) override;
+    int DeleteFile(const QString& remotePath) override;
+    int MakeDirectory(const QString& remotePath) override;
+    int RemoveDirectory(const QString& remotePath) override;
+    int Rename(const QString& oldPath, const QString& newPath) override;
+    int ChangeDirectory(const QString& remoteDirectory) override;
+    void DrainPending() override;
+
+    // 1: binary ("TYPE I"); the task threads set it before each transfer.
+    int SetTransferType(int type);
+    FtpEngine& Engine() { return m_engine; }
+
+private:
+    static void LogReply(const FtpReply& reply);
+    bool OnProgress(uint64_t done);
+
+    FtpEngine m_engine;
+};

@@ -1,0 +1,552 @@
+// The program's own FTP engine on POSIX sockets with poll time-outs.
+#include "FtpExplorer/client/FtpEngine.h"
+
+#include <QIODevice>
+#include <QRegularExpression>
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
+#include <netinet/in.h>
+#include <openssl/ssl.h>
+#include <poll.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int MaxReplyLines = 10000;
+constexpr qsizetype MaxLineLength = 64 * 1024;
+constexpr size_t FtpDataBlockSize = 64 * 1024;
+constexpr int QuitTimeoutMs = 2000;
+
+bool IsPositive(int code)
+{
+    return code >= 200 && code < 400;
+}
+
+void SetPort(sockaddr_storage& address, int port)
+{
+    if (address.ss_family == AF_INET6)
+        reinterpret_cast<sockaddr_in6*>(&address)->sin6_port = htons(static_cast<uint16_t>(port));
+    else
+        reinterpret_cast<sockaddr_in*>(&address)->sin_port = htons(static_cast<uint16_t>(port));
+}
+
+int GetPort(const sockaddr_storage& address)
+{
+    return address.ss_family == AF_INET6 ? ntohs(reinterpret_cast<const sockaddr_in6*>(&address)->sin6_port)
+                                         : ntohs(reinterpret_cast<const sockaddr_in*>(&address)->sin_port);
+}
+
+QByteArray AddressText(const sockaddr_storage& address)
+{
+    char text[INET6_ADDRSTRLEN] = {};
+    if (address.ss_family == AF_INET6)
+        inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(&address)->sin6_addr, text, sizeof text);
+    else
+        inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(&address)->sin_addr, text, sizeof text);
+    return QByteArray(text);
+}
+
+// The port of a 227 reply "(h1,h2,h3,h4,p1,p2)" or a 229 reply "(|||port|)"; the address is not used.
+int PassivePort(const FtpReply& reply)
+{
+    const QByteArray text = reply.lines.isEmpty() ? QByteArray() : reply.lines.last();
+    if (reply.code == 229) {
+        static const QRegularExpression epsv(QStringLiteral(R"(\((.)\1\1(\d+)\1\))"));
+        const QRegularExpressionMatch m = epsv.match(QString::fromLatin1(text));
+        return m.hasMatch() ? m.captured(2).toInt() : -1;
+    }
+    static const QRegularExpression pasv(QStringLiteral(R"((\d+),(\d+),(\d+),(\d+),(\d+),(\d+))"));
+    const QRegularExpressionMatch m = pasv.match(QString::fromLatin1(text.mid(4)));
+    if (!m.hasMatch())
+        return -1;
+    const int high = m.captured(5).toInt();
+    const int low = m.captured(6).toInt();
+    return high < 256 && low < 256 ? high * 256 + low : -1;
+}
+
+} // namespace
+
+QString FtpErrorText(int code)
+{
+    switch (code) {
+    case FtpOk: return QStringLiteral("Success.");
+    case FtpTlsFailed: return QStringLiteral("Operation failed.");
+    case FtpBadGreeting: return QStringLiteral("The server refused the connection.");
+    case FtpConnectFailed: return QStringLiteral("Unable to connect to the server.");
+    case FtpLoginFailed: return QStringLiteral("The server refused the login.");
+    case FtpCommandRefused: return QStringLiteral("The server refused the command.");
+    case FtpDataConnectionFailed: return QStringLiteral("The data connection failed.");
+    case FtpAborted: return QStringLiteral("The operation was aborted.");
+    case FtpLocalFileError: return QStringLiteral("The local file could not be read or written.");
+    case FtpBadReply: return QStringLiteral("The server sent a malformed reply.");
+    case FtpNoResponse: return QStringLiteral("There was no response.");
+    case FtpTlsRefused: return QStringLiteral("Server does not support SSL. Connection failed.");
+    default: return QStringLiteral("Unknown error.");
+    }
+}
+
+FtpEngine::FtpEngine() = default;
+
+FtpEngine::~FtpEngine()
+{
+    m_control.Close(0);
+    if (m_listener >= 0)
+        close(m_listener);
+}
+
+void FtpEngine::SetAbortFlag(const std::atomic<bool>* flag)
+{
+    m_abort = flag;
+}
+
+int FtpEngine::Fail(int code, const QString& text)
+{
+    m_errorText = text.isEmpty() ? FtpErrorText(code) : text;
+    return code;
+}
+
+bool FtpEngine::ReadLine(QByteArray& line)
+{
+    for (;;) {
+        const qsizetype end = m_buffer.indexOf('\n');
+        if (end >= 0) {
+            line = m_buffer.left(end);
+            m_buffer.remove(0, end + 1);
+            if (line.endsWith('\r'))
+                line.chop(1);
+            return true;
+        }
+        if (m_buffer.size() > MaxLineLength)
+            return false;
+        char chunk[4096];
+        const long got = m_control.Receive(chunk, sizeof chunk, m_ioTimeoutMs);
+        if (got <= 0)
+            return false;
+        m_buffer.append(chunk, got);
+    }
+}
+
+FtpReply FtpEngine::ReadReply()
+{
+    FtpReply reply;
+    QByteArray line;
+    if (!ReadLine(line)) {
+        if (m_observer)
+            m_observer(reply);
+        return reply;
+    }
+    reply.lines.append(line);
+    bool ok = false;
+    const int code = line.left(3).toInt(&ok);
+    if (!ok || line.size() < 3 || code < 100 || code > 599) {
+        if (m_observer)
+            m_observer(reply);
+        return reply;
+    }
+    if (line.size() > 3 && line[3] == '-') {
+        const QByteArray last = line.left(3) + ' ';
+        for (;;) {
+            if (reply.lines.size() >= MaxReplyLines || !ReadLine(line)) {
+                reply.lines.clear();
+                if (m_observer)
+                    m_observer(reply);
+                return reply;
+            }
+            reply.lines.append(line);
+            if (line.startsWith(last) || line == last.trimmed())
+                break;
+        }
+    }
+    reply.code = code;
+    if (m_observer)
+        m_observer(reply);
+    return reply;
+}
+
+FtpReply FtpEngine::Command(const QByteArray& command)
+{
+    if (command.contains('\r') || command.contains('\n') || !m_control.IsOpen())
+        return {};
+    const QByteArray line = command + "\r\n";
+    if (!m_control.SendAll(line.constData(), static_cast<size_t>(line.size()), m_ioTimeoutMs))
+        return {};
+    return ReadReply();
+}
+
+int FtpEngine::SimpleCommand(const QByteArray& command)
+{
+    const FtpReply reply = Command(command);
+    if (reply.code == 0)
+        return Fail(FtpNoResponse, QString());
+    if (!IsPositive(reply.code))
+        return Fail(FtpCommandRefused, QString::fromUtf8(reply.lines.join(' ')));
+    return FtpOk;
+}
+
+int FtpEngine::OnControlConnected(const QByteArray& host)
+{
+    QString error;
+    if (m_ftpsMode == ImplicitTls && !m_control.StartTls(m_tls, host, nullptr, m_ioTimeoutMs, error))
+        return Fail(FtpTlsFailed, error);
+    const FtpReply greeting = ReadReply();
+    if (greeting.code == 0)
+        return Fail(FtpNoResponse, QString());
+    if (!IsPositive(greeting.code))
+        return Fail(FtpBadGreeting, QString::fromUtf8(greeting.lines.join(' ')));
+    if (m_ftpsMode != ExplicitTls)
+        return FtpOk;
+    // "AUTH SSL" is only a second spelling for servers that want it: the protocol is TLS 1.2 or later.
+    for (const char* auth : {"AUTH TLS", "AUTH SSL"}) {
+        const FtpReply reply = Command(auth);
+        if (reply.code == 0)
+            return Fail(FtpNoResponse, QString());
+        if (IsPositive(reply.code)) {
+            if (!m_control.StartTls(m_tls, host, nullptr, m_ioTimeoutMs, error))
+                return Fail(FtpTlsFailed, error);
+            return FtpOk;
+        }
+    }
+    return Fail(FtpTlsRefused, QString());
+}
+
+int FtpEngine::SetDataProtection()
+{
+    for (const char* command : {"PBSZ 0", "PROT P"}) {
+        const FtpReply reply = Command(command);
+        if (reply.code == 0)
+            return Fail(FtpNoResponse, QString());
+        if (reply.code != 200)
+            return Fail(FtpTlsRefused, QString());
+    }
+    m_protected = true;
+    return FtpOk;
+}
+
+int FtpEngine::FTPConnect(const QByteArray& host, int port, const QByteArray& user, const QByteArray& password,
+                          const QByteArray& account)
+{
+    Quit();
+    m_host = host;
+    QString error;
+    if (m_ftpsMode != Plain && !m_tls.Create(m_caFile, error))
+        return Fail(FtpTlsFailed, error);
+    if (!m_control.ConnectTo(host, port, m_connectTimeoutMs, error))
+        return Fail(FtpConnectFailed, error);
+    int result = OnControlConnected(host);
+    if (result == FtpOk) {
+        FtpReply reply = Command("USER " + user);
+        if (reply.code >= 300 && reply.code < 400)
+            reply = Command("PASS " + password);
+        if (reply.code >= 300 && reply.code < 400)
+            reply = Command("ACCT " + account);
+        if (reply.code == 0)
+            result = Fail(FtpNoResponse, QString());
+        else if (reply.code < 200 || reply.code >= 300)
+            result = Fail(FtpLoginFailed, QString::fromUtf8(reply.lines.join(' ')));
+    }
+    if (result == FtpOk && m_ftpsMode != Plain)
+        result = SetDataProtection();
+    if (result != FtpOk) {
+        const QString reason = m_errorText;
+        Quit();
+        m_errorText = reason;
+        return result;
+    }
+    for (const char* command : {"TYPE A", "MODE S", "STRU F"})
+        (void)Command(command);
+    return FtpOk;
+}
+
+void FtpEngine::Quit()
+{
+    if (m_control.IsOpen()) {
+        const int saved = m_ioTimeoutMs;
+        m_ioTimeoutMs = std::min(saved, QuitTimeoutMs);
+        (void)Command("QUIT");
+        m_control.Close(m_ioTimeoutMs);
+        m_ioTimeoutMs = saved;
+    }
+    if (m_listener >= 0) {
+        close(m_listener);
+        m_listener = -1;
+    }
+    m_tls.Free();
+    m_protected = false;
+    m_buffer.clear();
+}
+
+int FtpEngine::AcceptActive(int listener, SocketConnection& data)
+{
+    sockaddr_storage control{};
+    socklen_t controlLength = 0;
+    m_control.PeerAddress(control, controlLength);
+    pollfd p{listener, POLLIN, 0};
+    const int ready = poll(&p, 1, m_connectTimeoutMs);
+    if (ready <= 0)
+        return Fail(FtpDataConnectionFailed, QStringLiteral("the server did not open the data connection"));
+    sockaddr_storage peer{};
+    socklen_t peerLength = sizeof peer;
+    const int fd = accept(listener, reinterpret_cast<sockaddr*>(&peer), &peerLength);
+    if (fd < 0)
+        return Fail(FtpDataConnectionFailed, QString::fromLocal8Bit(std::strerror(errno)));
+    if (AddressText(peer) != AddressText(control)) {
+        close(fd);
+        return Fail(FtpDataConnectionFailed,
+                    QStringLiteral("refused a data connection from %1").arg(QString::fromLatin1(AddressText(peer))));
+    }
+    data.Adopt(fd);
+    return FtpOk;
+}
+
+int FtpEngine::OpenData(const QByteArray& command, SocketConnection& data)
+{
+    data.SetAbortFlag(m_abort);
+    m_dataReused = false;
+    sockaddr_storage address{};
+    socklen_t length = 0;
+    QString error;
+    int listener = -1;
+    if (m_passive) {
+        // The data connection goes to the control connection's peer, whatever address the reply names.
+        if (!m_control.PeerAddress(address, length))
+            return Fail(FtpDataConnectionFailed, QString());
+        const FtpReply reply = Command(address.ss_family == AF_INET6 ? "EPSV" : "PASV");
+        if (reply.code == 0)
+            return Fail(FtpNoResponse, QString());
+        const int port = IsPositive(reply.code) ? PassivePort(reply) : -1;
+        if (port <= 0)
+            return Fail(FtpDataConnectionFailed, QString::fromUtf8(reply.lines.join(' ')));
+        SetPort(address, port);
+        if (!data.ConnectTo(address, length, m_connectTimeoutMs, error))
+            return Fail(FtpDataConnectionFailed, error);
+    } else {
+        if (!m_control.LocalAddress(address, length))
+            return Fail(FtpDataConnectionFailed, QString());
+        SetPort(address, 0);
+        listener = socket(address.ss_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (listener < 0 || bind(listener, reinterpret_cast<sockaddr*>(&address), length) != 0 || listen(listener, 1) != 0
+            || getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            if (listener >= 0)
+                close(listener);
+            return Fail(FtpDataConnectionFailed, QString::fromLocal8Bit(std::strerror(errno)));
+        }
+        m_listener = listener;
+        const int port = GetPort(address);
+        QByteArray portCommand;
+        if (address.ss_family == AF_INET6) {
+            portCommand = "EPRT |2|" + AddressText(address) + '|' + QByteArray::number(port) + '|';
+        } else {
+            portCommand = "PORT " + AddressText(address).replace('.', ',') + ',' + QByteArray::number(port / 256) + ','
+                          + QByteArray::number(port % 256);
+        }
+        const int rc = SimpleCommand(portCommand);
+        if (rc != FtpOk) {
+            close(m_listener);
+            m_listener = -1;
+            return rc;
+        }
+    }
+    const FtpReply reply = Command(command);
+    if (reply.code < 100 || reply.code >= 200) {
+        data.Close(0);
+        if (m_listener >= 0) {
+            close(m_listener);
+            m_listener = -1;
+        }
+        return reply.code == 0 ? Fail(FtpNoResponse, QString())
+                               : Fail(FtpCommandRefused, QString::fromUtf8(reply.lines.join(' ')));
+    }
+    if (!m_passive) {
+        const int rc = AcceptActive(m_listener, data);
+        close(m_listener);
+        m_listener = -1;
+        if (rc != FtpOk) {
+            (void)ReadReply();
+            return rc;
+        }
+    }
+    if (m_protected) {
+        // A fresh reference each time: TLS 1.3 tickets arrive after the control handshake.
+        SSL_SESSION* session = m_control.TakeSession();
+        const bool ok = data.StartTls(m_tls, m_host, session, m_ioTimeoutMs, error);
+        SSL_SESSION_free(session);
+        if (!ok) {
+            data.Close(0);
+            (void)ReadReply();
+            return Fail(FtpTlsFailed, error);
+        }
+        m_dataReused = data.SessionReused();
+    }
+    return FtpOk;
+}
+
+int FtpEngine::FinishData(SocketConnection& data, int transferResult)
+{
+    data.Close(std::min(m_ioTimeoutMs, QuitTimeoutMs));
+    const FtpReply reply = ReadReply();
+    if (transferResult != FtpOk)
+        return transferResult;
+    if (reply.code == 0)
+        return Fail(FtpNoResponse, QString());
+    if (!IsPositive(reply.code))
+        return Fail(FtpCommandRefused, QString::fromUtf8(reply.lines.join(' ')));
+    return FtpOk;
+}
+
+namespace {
+
+int ReceiveFailure(long got)
+{
+    return got == SocketConnection::Aborted ? FtpAborted : FtpDataConnectionFailed;
+}
+
+} // namespace
+
+int FtpEngine::ChangeDirectory(const QByteArray& path)
+{
+    return SimpleCommand("CWD " + path);
+}
+
+int FtpEngine::ReceiveData(SocketConnection& data, const std::function<int(const char*, long)>& sink)
+{
+    std::vector<char> block(FtpDataBlockSize);
+    for (;;) {
+        const long got = data.Receive(block.data(), block.size(), m_ioTimeoutMs);
+        if (got == SocketConnection::Closed)
+            return FtpOk;
+        if (got < 0)
+            return Fail(ReceiveFailure(got), QString());
+        if (const int rc = sink(block.data(), got); rc != FtpOk)
+            return rc;
+    }
+}
+
+int FtpEngine::List(const QByteArray& parameters, std::vector<ListingEntry>& entries)
+{
+    SocketConnection data;
+    int rc = OpenData(parameters.isEmpty() ? QByteArray("LIST") : "LIST " + parameters, data);
+    if (rc != FtpOk)
+        return rc;
+    QByteArray pending;
+    rc = ReceiveData(data, [&](const char* bytes, long count) {
+        pending.append(bytes, count);
+        qsizetype start = 0;
+        for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n', start)) {
+            if (std::optional<ListingEntry> entry = ParseListingLine(pending.mid(start, end - start)))
+                entries.push_back(std::move(*entry));
+            start = end + 1;
+        }
+        pending.remove(0, start);
+        return pending.size() > MaxLineLength ? Fail(FtpBadReply, QStringLiteral("a listing line is too long")) : FtpOk;
+    });
+    if (rc == FtpOk && !pending.isEmpty()) {
+        if (std::optional<ListingEntry> entry = ParseListingLine(pending))
+            entries.push_back(std::move(*entry));
+    }
+    return FinishData(data, rc);
+}
+
+std::optional<int64_t> FtpEngine::Size(const QByteArray& path)
+{
+    const FtpReply reply = Command("SIZE " + path);
+    if (reply.code != 213 || reply.lines.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const qlonglong size = reply.lines.last().mid(4).trimmed().toLongLong(&ok);
+    if (!ok || size < 0)
+        return std::nullopt;
+    return size;
+}
+
+int FtpEngine::ReceiveFile(const QByteArray& path, QIODevice& out, const Progress& progress)
+{
+    SocketConnection data;
+    int rc = OpenData("RETR " + path, data);
+    if (rc != FtpOk)
+        return rc;
+    uint64_t done = 0;
+    rc = ReceiveData(data, [&](const char* bytes, long count) {
+        if (out.write(bytes, count) != count)
+            return Fail(FtpLocalFileError, out.errorString());
+        done += static_cast<uint64_t>(count);
+        return progress && !progress(done) ? Fail(FtpAborted, QString()) : FtpOk;
+    });
+    return FinishData(data, rc);
+}
+
+int FtpEngine::SendFile(QIODevice& in, const QByteArray& path, const Progress& progress)
+{
+    SocketConnection data;
+    int rc = OpenData("STOR " + path, data);
+    if (rc != FtpOk)
+        return rc;
+    std::vector<char> block(FtpDataBlockSize);
+    uint64_t done = 0;
+    for (;;) {
+        const qint64 got = in.read(block.data(), static_cast<qint64>(block.size()));
+        if (got == 0)
+            break;
+        if (got < 0) {
+            rc = Fail(FtpLocalFileError, in.errorString());
+            break;
+        }
+        if (progress && !progress(done)) {
+            rc = Fail(FtpAborted, QString());
+            break;
+        }
+        if (!data.SendAll(block.data(), static_cast<size_t>(got), m_ioTimeoutMs)) {
+            rc = Fail(m_abort && m_abort->load() ? FtpAborted : FtpDataConnectionFailed, QString());
+            break;
+        }
+        done += static_cast<uint64_t>(got);
+    }
+    if (rc == FtpOk && progress)
+        progress(done);
+    return FinishData(data, rc);
+}
+
+int FtpEngine::Delete(const QByteArray& path)
+{
+    return SimpleCommand("DELE " + path);
+}
+
+int FtpEngine::MakeDirectory(const QByteArray& path)
+{
+    return SimpleCommand("MKD " + path);
+}
+
+int FtpEngine::RemoveDirectory(const QByteArray& path)
+{
+    return SimpleCommand("RMD " + path);
+}
+
+int FtpEngine::Rename(const QByteArray& from, const QByteArray& to)
+{
+    const FtpReply reply = Command("RNFR " + from);
+    if (reply.code == 0)
+        return Fail(FtpNoResponse, QString());
+    if (reply.code < 300 || reply.code >= 400)
+        return Fail(FtpCommandRefused, QString::fromUtf8(reply.lines.join(' ')));
+    return SimpleCommand("RNTO " + to);
+}
+
+int FtpEngine::Noop()
+{
+    return Command("NOOP").code == 0 ? FtpNoResponse : FtpOk;
+}
+
+int FtpEngine::SetBinary()
+{
+    return SimpleCommand("TYPE I");
+}
+
+void FtpEngine::DrainPending()
+{
+    m_buffer.clear();
+    char drop[256];
+    while (m_control.IsOpen() && m_control.WaitForReceive(0)) {
+        if (m_control.Receive(drop, sizeof drop, 0) <= 0)
+            break;
+    }
+}

@@ -1,0 +1,117 @@
+// The program's own FTP engine (RFC 959, with RFC 4217 TLS): the control connection, passive and
+// active data connections, listings and transfers, on POSIX sockets with poll time-outs.
+#pragma once
+
+#include "FtpExplorer/client/ListingParser.h"
+#include "FtpExplorer/client/SocketConnection.h"
+#include "FtpExplorer/client/TlsContext.h"
+
+#include <QByteArray>
+#include <QList>
+#include <atomic>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QIODevice;
+
+enum FtpError : int {
+    FtpOk = 0,
+    FtpTlsFailed = 1,         // "Operation failed."
+    FtpBadGreeting = 2,
+    FtpConnectFailed = 3,
+    FtpLoginFailed = 4,
+    FtpCommandRefused = 5,
+    FtpDataConnectionFailed = 6,
+    FtpAborted = 7,
+    FtpLocalFileError = 8,
+    FtpBadReply = 9,
+    FtpNoResponse = 38,       // "There was no response."
+    FtpTlsRefused = 142,      // "Server does not support SSL. Connection failed."
+};
+
+QString FtpErrorText(int code);
+
+struct FtpReply {
+    int code = 0;              // 0: no reply came
+    QList<QByteArray> lines;
+};
+
+class FtpEngine {
+public:
+    enum FtpsMode { Plain = 0, ExplicitTls = 1, ImplicitTls = 2 };
+    using ReplyObserver = std::function<void(const FtpReply& reply)>;
+    // Called with the bytes moved so far; false stops the transfer.
+    using Progress = std::function<bool(uint64_t done)>;
+
+    FtpEngine();
+    ~FtpEngine();
+    FtpEngine(const FtpEngine&) = delete;
+    FtpEngine& operator=(const FtpEngine&) = delete;
+
+    void SetFTPSMode(int mode) { m_ftpsMode = mode; }
+    void SetPassive(bool passive) { m_passive = passive; }
+    void SetTimeouts(int connectMs, int ioMs) { m_connectTimeoutMs = connectMs; m_ioTimeoutMs = ioMs; }
+    void SetCaFile(const QString& caFile) { m_caFile = caFile; }
+    void SetAbortFlag(const std::atomic<bool>* flag);
+    void SetReplyObserver(ReplyObserver observer) { m_observer = std::move(observer); }
+
+    // Connects, sets up TLS, logs in and protects the data channel; an FtpError.
+    int FTPConnect(const QByteArray& host, int port, const QByteArray& user, const QByteArray& password,
+                   const QByteArray& account = QByteArray());
+    // Says goodbye (when connected) and closes both connections.
+    void Quit();
+    bool IsConnected() const { return m_control.IsOpen(); }
+    // The text of the last failure.
+    const QString& LastErrorText() const { return m_errorText; }
+
+    // Sends one command and reads its reply.
+    FtpReply Command(const QByteArray& command);
+    int ChangeDirectory(const QByteArray& path);
+    int List(const QByteArray& parameters, std::vector<ListingEntry>& entries);
+    std::optional<int64_t> Size(const QByteArray& path);
+    int ReceiveFile(const QByteArray& path, QIODevice& out, const Progress& progress);
+    int SendFile(QIODevice& in, const QByteArray& path, const Progress& progress);
+    int Delete(const QByteArray& path);
+    int MakeDirectory(const QByteArray& path);
+    int RemoveDirectory(const QByteArray& path);
+    int Rename(const QByteArray& from, const QByteArray& to);
+    // 0, or FtpNoResponse when no reply came.
+    int Noop();
+    int SetBinary();
+    // Reads and drops what is already waiting on the control connection.
+    void DrainPending();
+    // True when the last data connection resumed the control connection's TLS session.
+    bool DataSessionReused() const { return m_dataReused; }
+
+private:
+    int Fail(int code, const QString& text);
+    int SimpleCommand(const QByteArray& command);
+    FtpReply ReadReply();
+    bool ReadLine(QByteArray& line);
+    int OnControlConnected(const QByteArray& host);
+    int SetDataProtection();
+    // Opens the data connection for the command and reads its preliminary reply.
+    int OpenData(const QByteArray& command, SocketConnection& data);
+    // Closes the data connection and reads the final reply.
+    int FinishData(SocketConnection& data, int transferResult);
+    int AcceptActive(int listener, SocketConnection& data);
+    // Hands every received block to the sink until the server closes the connection or the sink fails.
+    int ReceiveData(SocketConnection& data, const std::function<int(const char*, long)>& sink);
+
+    SocketConnection m_control;
+    TlsContext m_tls;
+    QByteArray m_host;
+    QByteArray m_buffer;
+    int m_ftpsMode = Plain;
+    bool m_passive = true;
+    bool m_protected = false;
+    bool m_dataReused = false;
+    int m_connectTimeoutMs = 5000;
+    int m_ioTimeoutMs = 30000;
+    int m_listener = -1;
+    QString m_caFile;
+    QString m_errorText;
+    const std::atomic<bool>* m_abort = nullptr;
+    ReplyObserver m_observer;
+};

@@ -1,0 +1,216 @@
+// Parses the lines of FTP folder listings.
+#include "FtpExplorer/client/ListingParser.h"
+
+#include <QList>
+#include <QTime>
+#include <array>
+#include <cstring>
+
+namespace {
+
+struct Token {
+    QByteArray text;
+    qsizetype end;   // offset just past the token
+};
+
+QList<Token> SplitTokens(const QByteArray& line, int maxTokens)
+{
+    QList<Token> tokens;
+    qsizetype i = 0;
+    while (i < line.size() && tokens.size() < maxTokens) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+            ++i;
+        const qsizetype start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t')
+            ++i;
+        if (i > start)
+            tokens.append({line.mid(start, i - start), i});
+    }
+    return tokens;
+}
+
+std::optional<int64_t> ParseSize(const QByteArray& text)
+{
+    bool ok = false;
+    const qlonglong value = text.toLongLong(&ok);
+    if (!ok || value < 0)
+        return std::nullopt;
+    return value;
+}
+
+int MonthNumber(const QByteArray& text)
+{
+    static const std::array<const char*, 12> months = {"jan", "feb", "mar", "apr", "may", "jun",
+                                                        "jul", "aug", "sep", "oct", "nov", "dec"};
+    const QByteArray lower = text.toLower();
+    for (size_t i = 0; i < months.size(); ++i) {
+        if (lower == months[i])
+            return static_cast<int>(i) + 1;
+    }
+    return 0;
+}
+
+// The name after the column that ends at the offset: UNIX lines put one space before it, so further
+// spaces belong to the name; MS-DOS lines pad the column.
+QByteArray NameAfter(const QByteArray& line, qsizetype offset, bool padded)
+{
+    if (offset < line.size() && (line[offset] == ' ' || line[offset] == '\t'))
+        ++offset;
+    while (padded && offset < line.size() && line[offset] == ' ')
+        ++offset;
+    return line.mid(offset);
+}
+
+std::optional<ListingEntry> ParseUnix(const QByteArray& line, const QDate& today)
+{
+    const char typeLetter = line[0];
+    if (!std::strchr("-dlDLbcps", typeLetter))
+        return std::nullopt;
+    const QList<Token> tokens = SplitTokens(line, 9);
+    // Find "size month day time-or-year": owner and group columns vary between servers.
+    for (qsizetype m = 2; m + 2 < tokens.size(); ++m) {
+        const int month = MonthNumber(tokens[m].text);
+        const std::optional<int64_t> size = ParseSize(tokens[m - 1].text);
+        bool dayOk = false;
+        const int day = tokens[m + 1].text.toInt(&dayOk);
+        if (month == 0 || !size || !dayOk)
+            continue;
+        const QByteArray& when = tokens[m + 2].text;
+        int year = 0, hour = 0, minute = 0;
+        if (when.contains(':')) {
+            const QTime time = QTime::fromString(QString::fromLatin1(when), QStringLiteral("H:mm"));
+            if (!time.isValid())
+                continue;
+            hour = time.hour();
+            minute = time.minute();
+            year = today.year();
+            if (QDate(year, month, day).isValid() && QDate(year, month, day) > today.addDays(1))
+                --year;
+        } else {
+            bool yearOk = false;
+            year = when.toInt(&yearOk);
+            if (!yearOk)
+                continue;
+        }
+        ListingEntry entry;
+        entry.size = *size;
+        entry.time = FileTimeFromDate(day, month, year, hour, minute);
+        entry.name = NameAfter(line, tokens[m + 2].end, false);
+        if (typeLetter == 'd' || typeLetter == 'D') {
+            entry.kind = ListingEntry::Directory;
+        } else if (typeLetter == 'l' || typeLetter == 'L') {
+            entry.kind = ListingEntry::Link;
+            const qsizetype arrow = entry.name.indexOf(" -> ");
+            if (arrow >= 0)
+                entry.name.truncate(arrow);
+        }
+        if (entry.name.isEmpty())
+            return std::nullopt;
+        return entry;
+    }
+    return std::nullopt;
+}
+
+// "01-31-20  03:04PM  <DIR>  name" or "01-31-2020  15:04  1234 name".
+std::optional<ListingEntry> ParseDos(const QByteArray& line)
+{
+    const QList<Token> tokens = SplitTokens(line, 3);
+    if (tokens.size() < 3)
+        return std::nullopt;
+    const QList<QByteArray> date = tokens[0].text.split('-');
+    if (date.size() != 3)
+        return std::nullopt;
+    bool ok1 = false, ok2 = false, ok3 = false;
+    const int month = date[0].toInt(&ok1);
+    const int day = date[1].toInt(&ok2);
+    int year = date[2].toInt(&ok3);
+    if (!ok1 || !ok2 || !ok3)
+        return std::nullopt;
+    if (date[2].size() <= 2)
+        year += year < 70 ? 2000 : 1900;
+    QByteArray clock = tokens[1].text.toUpper();
+    const bool pm = clock.endsWith("PM");
+    const bool am = clock.endsWith("AM");
+    if (pm || am)
+        clock.chop(2);
+    const QTime time = QTime::fromString(QString::fromLatin1(clock), QStringLiteral("H:mm"));
+    if (!time.isValid())
+        return std::nullopt;
+    int hour = time.hour();
+    if (pm && hour < 12)
+        hour += 12;
+    if (am && hour == 12)
+        hour = 0;
+    const QList<Token> rest = SplitTokens(line, 4);
+    if (rest.size() < 4)
+        return std::nullopt;
+    ListingEntry entry;
+    if (rest[2].text.toUpper() == "<DIR>") {
+        entry.kind = ListingEntry::Directory;
+    } else {
+        const std::optional<int64_t> size = ParseSize(QByteArray(rest[2].text).replace(',', ""));
+        if (!size)
+            return std::nullopt;
+        entry.size = *size;
+    }
+    entry.time = FileTimeFromDate(day, month, year, hour, time.minute());
+    entry.name = NameAfter(line, rest[2].end, true);
+    if (entry.name.isEmpty())
+        return std::nullopt;
+    return entry;
+}
+
+// "type=file;size=12;modify=20200131150405; name".
+std::optional<ListingEntry> ParseMlsd(const QByteArray& line)
+{
+    const qsizetype space = line.indexOf("; ");
+    if (space < 0)
+        return std::nullopt;
+    ListingEntry entry;
+    entry.name = line.mid(space + 2);
+    bool typed = false;
+    for (const QByteArray& fact : line.left(space).split(';')) {
+        const qsizetype eq = fact.indexOf('=');
+        if (eq <= 0)
+            return std::nullopt;
+        const QByteArray key = fact.left(eq).toLower();
+        const QByteArray value = fact.mid(eq + 1);
+        if (key == "type") {
+            typed = true;
+            const QByteArray type = value.toLower();
+            if (type == "cdir" || type == "pdir")
+                return std::nullopt;
+            if (type == "dir")
+                entry.kind = ListingEntry::Directory;
+            else if (type.startsWith("os.unix=slink") || type.startsWith("os.unix=symlink"))
+                entry.kind = ListingEntry::Link;
+        } else if (key == "size" || key == "sizd") {
+            entry.size = ParseSize(value).value_or(0);
+        } else if (key == "modify" && value.size() >= 14) {
+            const QDate date = QDate::fromString(QString::fromLatin1(value.left(8)), QStringLiteral("yyyyMMdd"));
+            entry.time = FileTimeFromDate(date.day(), date.month(), date.year(), value.mid(8, 2).toInt(),
+                                          value.mid(10, 2).toInt());
+        }
+    }
+    if (!typed || entry.name.isEmpty())
+        return std::nullopt;
+    return entry;
+}
+
+} // namespace
+
+std::optional<ListingEntry> ParseListingLine(const QByteArray& rawLine, const QDate& today)
+{
+    QByteArray line = rawLine;
+    while (line.endsWith('\r') || line.endsWith('\n'))
+        line.chop(1);
+    if (line.isEmpty() || line.startsWith("total "))
+        return std::nullopt;
+    if (line.contains('=') && line.contains("; ")) {
+        if (std::optional<ListingEntry> entry = ParseMlsd(line))
+            return entry;
+    }
+    if (line[0] >= '0' && line[0] <= '9')
+        return ParseDos(line);
+    return ParseUnix(line, today);
+}

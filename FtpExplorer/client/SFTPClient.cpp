@@ -1,0 +1,527 @@
+// The remote-file client for SFTP, on libssh.
+#include "FtpExplorer/client/SFTPClient.h"
+
+#include "FtpExplorer/client/FtpPathUtils.h"
+#include "FtpExplorer/client/TransferProgress.h"
+#include "FtpExplorer/sites/FtpSite.h"
+#include "core/util/Log.h"
+#include "platform/UiThread.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QSaveFile>
+#include <fcntl.h>
+#include <libssh/libssh.h>
+#include <libssh/sftp.h>
+
+namespace {
+
+constexpr size_t SftpBlockSize = 32 * 1024;
+
+HostKeyDecider& Decider()
+{
+    static HostKeyDecider decider;
+    return decider;
+}
+
+bool AskAboutHostKey(const QString& host, int port, const QString& fingerprint)
+{
+    if (Decider())
+        return Platform::CallOnUi([&] { return Decider()(host, port, fingerprint); });
+    return Platform::CallOnUi([&] {
+        const QString text = QStringLiteral("The server %1 (port %2) is not known yet. Its host key fingerprint is\n%3\n\n"
+                                            "Trust this key and connect?")
+                                 .arg(host).arg(port).arg(fingerprint);
+        return QMessageBox::question(nullptr, QStringLiteral("Unknown Host Key"), text) == QMessageBox::Yes;
+    });
+}
+
+QString Fingerprint(ssh_key key)
+{
+    unsigned char* hash = nullptr;
+    size_t length = 0;
+    if (!key || ssh_get_publickey_hash(key, SSH_PUBLICKEY_HASH_SHA256, &hash, &length) != 0)
+        return QString();
+    char* text = ssh_get_fingerprint_hash(SSH_PUBLICKEY_HASH_SHA256, hash, length);
+    const QString result = QString::fromLatin1(text);
+    ssh_string_free_char(text);
+    ssh_clean_pubkey_hash(&hash);
+    return result;
+}
+
+} // namespace
+
+void SetHostKeyDecider(HostKeyDecider decider)
+{
+    Decider() = std::move(decider);
+}
+
+CSFTPClient::CSFTPClient(std::shared_ptr<FtpSite> site) : CFTPClient(std::move(site)) {}
+
+CSFTPClient::~CSFTPClient()
+{
+    Disconnect();
+}
+
+FileTime CSFTPClient::UnixTimeToFileTime(int64_t seconds)
+{
+    return FileTimeFromUnix(seconds);
+}
+
+const char* CSFTPClient::SshError() const
+{
+    return m_pSSHSession ? ssh_get_error(m_pSSHSession) : "";
+}
+
+const char* CSFTPClient::SftpError() const
+{
+    if (!m_pSFTPSession)
+        return SshError();
+    static thread_local QByteArray text;
+    text = QByteArray(SshError()) + " (SFTP error " + QByteArray::number(sftp_get_error(m_pSFTPSession)) + ')';
+    return text.constData();
+}
+
+int CSFTPClient::CheckConnection()
+{
+    return m_pSSHSession && ssh_is_connected(m_pSSHSession) ? 0 : -1;
+}
+
+int CSFTPClient::Connect()
+{
+    Disconnect();
+    const FTPSiteInfo& info = profile->Info();
+    m_pSSHSession = ssh_new();
+    if (!m_pSSHSession) {
+        LogA(1, "[FTP] Failed to create ssh session!");
+        return -1;
+    }
+    const QByteArray user = info.user.toUtf8();
+    const QByteArray host = info.host.toUtf8();
+    const int port = info.port;
+    if (ssh_options_set(m_pSSHSession, SSH_OPTIONS_USER, user.constData()) != 0) {
+        LogA(1, "[FTP] Failed to set user : %s [%s]", user.constData(), SshError());
+        return -1;
+    }
+    if (ssh_options_set(m_pSSHSession, SSH_OPTIONS_HOST, host.constData()) != 0) {
+        LogA(1, "[FTP] Failed to set host : %s [%s]", host.constData(), SshError());
+        return -1;
+    }
+    if (ssh_options_set(m_pSSHSession, SSH_OPTIONS_PORT, &port) != 0) {
+        LogA(1, "[FTP] Failed to set port : %d [%s]", port, SshError());
+        return -1;
+    }
+    const long timeout = profile->timeoutSeconds > 0 ? profile->timeoutSeconds : 10;
+    ssh_options_set(m_pSSHSession, SSH_OPTIONS_TIMEOUT, &timeout);
+    const int noConfig = 0;
+    ssh_options_set(m_pSSHSession, SSH_OPTIONS_PROCESS_CONFIG, &noConfig);
+    if (!profile->knownHostsFile.isEmpty()) {
+        const QByteArray knownHosts = QFile::encodeName(profile->knownHostsFile);
+        ssh_options_set(m_pSSHSession, SSH_OPTIONS_KNOWNHOSTS, knownHosts.constData());
+        ssh_options_set(m_pSSHSession, SSH_OPTIONS_GLOBAL_KNOWNHOSTS, knownHosts.constData());
+    }
+    if (ssh_connect(m_pSSHSession) != SSH_OK) {
+        LogA(1, "[FTP] Failed connect to host: %s [%s]", host.constData(), SshError());
+        return -1;
+    }
+    // No password leaves before the host key has passed.
+    if (!VerifyHostKey() || Authenticate() != 0)
+        return -1;
+    m_pSFTPSession = sftp_new(m_pSSHSession);
+    if (!m_pSFTPSession) {
+        LogA(1, "[FTP] Failed to create SFTP channel: [%s]", SshError());
+        return -1;
+    }
+    if (sftp_init(m_pSFTPSession) != SSH_OK) {
+        LogA(1, "[FTP] Failed to initialize SFTP channel: [%s]", SftpError());
+        return -1;
+    }
+    connected.store(true);
+    return 0;
+}
+
+bool CSFTPClient::VerifyHostKey()
+{
+    const QByteArray host = profile->Info().host.toUtf8();
+    ssh_key key = nullptr;
+    if (ssh_get_server_publickey(m_pSSHSession, &key) != SSH_OK) {
+        LogA(1, "[FTP] Failed to get the host key of %s [%s]", host.constData(), SshError());
+        return false;
+    }
+    const QString offered = Fingerprint(key);
+    ssh_key_free(key);
+    const ssh_known_hosts_e state = ssh_session_is_known_server(m_pSSHSession);
+    switch (state) {
+    case SSH_KNOWN_HOSTS_OK:
+        return true;
+    case SSH_KNOWN_HOSTS_CHANGED:
+    case SSH_KNOWN_HOSTS_OTHER: {
+        QString stored;
+        ssh_knownhosts_entry* entry = nullptr;
+        if (ssh_session_get_known_hosts_entry(m_pSSHSession, &entry) != SSH_KNOWN_HOSTS_ERROR && entry) {
+            stored = Fingerprint(entry->publickey);
+            ssh_knownhosts_entry_free(entry);
+        }
+        LogA(1, "[FTP] The host key of %s has changed: stored %s, offered %s. Connection refused.", host.constData(),
+             stored.isEmpty() ? "(another key type)" : stored.toLatin1().constData(), offered.toLatin1().constData());
+        return false;
+    }
+    case SSH_KNOWN_HOSTS_NOT_FOUND:
+    case SSH_KNOWN_HOSTS_UNKNOWN:
+        if (!AskAboutHostKey(profile->Info().host, profile->Info().port, offered)) {
+            LogA(1, "[FTP] The host key of %s (%s) was not accepted.", host.constData(), offered.toLatin1().constData());
+            return false;
+        }
+        if (ssh_session_update_known_hosts(m_pSSHSession) != SSH_OK)
+            LogA(1, "[FTP] Failed to store the host key of %s [%s]", host.constData(), SshError());
+        return true;
+    case SSH_KNOWN_HOSTS_ERROR:
+        break;
+    }
+    LogA(1, "[FTP] Failed to check the host key of %s [%s]", host.constData(), SshError());
+    return false;
+}
+
+int CSFTPClient::Authenticate()
+{
+    int result = ssh_userauth_none(m_pSSHSession, nullptr);
+    if (result == SSH_AUTH_ERROR) {
+        LogA(3, "[FTP] Failed to authenticate [%s]", SshError());
+        return -1;
+    }
+    if (result == SSH_AUTH_SUCCESS) {
+        LogA(3, "[FTP] No Authentication needed");
+        return 0;
+    }
+    const int listed = ssh_userauth_list(m_pSSHSession, nullptr);
+    const unsigned methods = static_cast<unsigned>(listed);
+    if (listed < 0) {
+        LogA(1, "[FTP] Failed to get authentication methods from server [%s]", SshError());
+        return -1;
+    }
+    if (methods == 0) {
+        LogA(1, "[FTP] Unknown authentication method [%s]", SshError());
+        return -1;
+    }
+    const auto unfinished = [&result] {
+        return result == SSH_AUTH_DENIED || result == SSH_AUTH_PARTIAL || result == SSH_AUTH_ERROR;
+    };
+    if (unfinished() && (methods & SSH_AUTH_METHOD_PUBLICKEY) && !profile->Info().keyFile.isEmpty())
+        result = AuthenticatePublicKey();
+    if (unfinished() && (methods & SSH_AUTH_METHOD_PASSWORD))
+        result = AuthenticatePassword();
+    if (unfinished() && (methods & SSH_AUTH_METHOD_INTERACTIVE))
+        result = AuthenticateKeyboardInteractive();
+    if (result == SSH_AUTH_ERROR) {
+        LogA(3, "[FTP] Failed to authenticate [%s]", SshError());
+        return -1;
+    }
+    if (result == SSH_AUTH_SUCCESS) {
+        LogA(3, "[FTP] Authenticated successfully!");
+        return 0;
+    }
+    LogA(1, "[FTP] Failed to authenticate [%s]", SshError());
+    return -1;
+}
+
+int CSFTPClient::AuthenticatePublicKey()
+{
+    const QString keyFile = profile->Info().keyFile;
+    if (!QFileInfo(keyFile).isFile()) {
+        LogW(1, "[FTP] Failed to load private key file: %ls", qUtf16Printable(keyFile));
+        return SSH_AUTH_ERROR;
+    }
+    const QByteArray path = QFile::encodeName(keyFile);
+    const QByteArray passphrase = profile->GetPassword().toUtf8();
+    ssh_key privateKey = nullptr;
+    if (ssh_pki_import_privkey_file(path.constData(), passphrase.constData(), nullptr, nullptr, &privateKey) != SSH_OK) {
+        LogA(1, "[FTP] Failed to get private key from file: %s [%s]", path.constData(), SshError());
+        return SSH_AUTH_ERROR;
+    }
+    ssh_key publicKey = nullptr;
+    int result = SSH_AUTH_ERROR;
+    if (ssh_pki_export_privkey_to_pubkey(privateKey, &publicKey) == SSH_OK) {
+        result = ssh_userauth_try_publickey(m_pSSHSession, nullptr, publicKey);
+        if (result == SSH_AUTH_SUCCESS)
+            result = ssh_userauth_publickey(m_pSSHSession, nullptr, privateKey);
+        ssh_key_free(publicKey);
+    }
+    ssh_key_free(privateKey);
+    if (result == SSH_AUTH_DENIED)
+        LogA(1, "[FTP] Failed to authenticate via private key file: %s [%s]", path.constData(), SshError());
+    return result;
+}
+
+int CSFTPClient::AuthenticatePassword()
+{
+    const QByteArray password = profile->GetPassword().toUtf8();
+    const int result = ssh_userauth_password(m_pSSHSession, nullptr, password.constData());
+    if (result == SSH_AUTH_DENIED)
+        LogA(1, "[FTP] Failed to authenticate via password [%s]", SshError());
+    return result;
+}
+
+int CSFTPClient::AuthenticateKeyboardInteractive()
+{
+    int result = ssh_userauth_kbdint(m_pSSHSession, nullptr, nullptr);
+    while (result == SSH_AUTH_INFO) {
+        const int prompts = ssh_userauth_kbdint_getnprompts(m_pSSHSession);
+        for (int i = 0; i < prompts; ++i) {
+            char echo = 0;
+            const char* prompt = ssh_userauth_kbdint_getprompt(m_pSSHSession, static_cast<unsigned>(i), &echo);
+            LogA(3, "[FTP] Got prompt string from server: \"%s\"", prompt ? prompt : "");
+            if (prompt && QByteArray(prompt).toLower().contains("password")) {
+                const QByteArray password = profile->GetPassword().toUtf8();
+                if (!password.isEmpty()) {
+                    ssh_userauth_kbdint_setanswer(m_pSSHSession, static_cast<unsigned>(i), password.constData());
+                    break;
+                }
+            }
+        }
+        result = ssh_userauth_kbdint(m_pSSHSession, nullptr, nullptr);
+    }
+    if (result == SSH_AUTH_DENIED)
+        LogA(3, "[FTP] Keyboard interactive authentication denied.");
+    return result;
+}
+
+int CSFTPClient::Disconnect()
+{
+    if (m_pSFTPSession) {
+        sftp_free(m_pSFTPSession);
+        m_pSFTPSession = nullptr;
+    }
+    if (m_pSSHSession) {
+        ssh_disconnect(m_pSSHSession);
+        ssh_free(m_pSSHSession);
+        m_pSSHSession = nullptr;
+    }
+    connected.store(false);
+    return 0;
+}
+
+int CSFTPClient::ListDirectory(const QString& remoteDirectory, FileObjectList& out)
+{
+    if (!m_pSFTPSession)
+        return -1;
+    const QByteArray directory = remoteDirectory.toUtf8();
+    sftp_dir dir = sftp_opendir(m_pSFTPSession, directory.constData());
+    if (!dir) {
+        LogA(1, "[FTP] Failed to opened directory: %s [%s]", directory.constData(), SftpError());
+        return -1;
+    }
+    const QString prefix = remoteDirectory.endsWith(u'/') ? remoteDirectory : remoteDirectory + u'/';
+    while (!aborted.load()) {
+        sftp_attributes entry = sftp_readdir(m_pSFTPSession, dir);
+        if (!entry)
+            break;
+        const QString name = QString::fromUtf8(entry->name ? entry->name : "");
+        if (name != u"." && name != u"..") {
+            if (!IsSafeListingName(name)) {
+                LogA(1, "[FTP] Dropped a listing entry with an unusable name: %s", entry->name ? entry->name : "");
+            } else {
+                auto node = std::make_unique<FileObject>(QStringLiteral("/"));
+                node->name = name;
+                node->path = prefix + name;
+                node->size = static_cast<int64_t>(std::min<uint64_t>(entry->size, INT64_MAX));
+                const int64_t mtime = entry->mtime64 ? static_cast<int64_t>(entry->mtime64) : entry->mtime;
+                const int64_t atime = entry->atime64 ? static_cast<int64_t>(entry->atime64) : entry->atime;
+                node->lastWriteTime = UnixTimeToFileTime(mtime);
+                node->lastAccessTime = UnixTimeToFileTime(atime);
+                node->creationTime = entry->createtime ? UnixTimeToFileTime(static_cast<int64_t>(entry->createtime))
+                                                       : node->lastAccessTime;
+                if (entry->type == SSH_FILEXFER_TYPE_REGULAR) {
+                    node->SetType(FileObject::File);
+                } else if (entry->type == SSH_FILEXFER_TYPE_DIRECTORY) {
+                    node->SetType(FileObject::Directory);
+                } else if (entry->type == SSH_FILEXFER_TYPE_SYMLINK) {
+                    const QByteArray linkPath = node->path.toUtf8();
+                    if (sftp_attributes target = sftp_stat(m_pSFTPSession, linkPath.constData())) {
+                        if (target->type == SSH_FILEXFER_TYPE_REGULAR)
+                            node->SetType(FileObject::LinkToFile);
+                        else if (target->type == SSH_FILEXFER_TYPE_DIRECTORY)
+                            node->SetType(FileObject::LinkToDirectory);
+                        sftp_attributes_free(target);
+                    }
+                }
+                out.push_back(std::move(node));
+            }
+        }
+        sftp_attributes_free(entry);
+    }
+    if (!sftp_dir_eof(dir))
+        LogA(1, "[FTP] Failed to list directory: %s [%s]", directory.constData(), SftpError());
+    if (sftp_closedir(dir) != SSH_NO_ERROR)
+        LogA(1, "[FTP] Failed to close directory: %s [%s]", directory.constData(), SftpError());
+    return static_cast<int>(out.size());
+}
+
+bool CSFTPClient::ReplaceWith(const QByteArray& temporary, const QByteArray& target)
+{
+    if (sftp_rename(m_pSFTPSession, temporary.constData(), target.constData()) == SSH_OK)
+        return true;
+    // SFTP version 3 servers refuse to rename over an existing file: move the old one aside first.
+    const QByteArray aside = UploadTemporaryPath(QString::fromUtf8(target)).toUtf8();
+    if (sftp_rename(m_pSFTPSession, target.constData(), aside.constData()) != SSH_OK)
+        return false;
+    if (sftp_rename(m_pSFTPSession, temporary.constData(), target.constData()) != SSH_OK) {
+        sftp_rename(m_pSFTPSession, aside.constData(), target.constData());
+        return false;
+    }
+    sftp_unlink(m_pSFTPSession, aside.constData());
+    return true;
+}
+
+int CSFTPClient::UploadFile(const QString& localPath, const QString& remotePath)
+{
+    if (!m_pSFTPSession)
+        return -1;
+    QFile file(localPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        LogA(1, "[FTP] Failed to open local file: %s [%s]", localPath.toUtf8().constData(),
+             file.errorString().toUtf8().constData());
+        return -1;
+    }
+    const uint64_t total = static_cast<uint64_t>(file.size());
+    ReportTransferTotal(total);
+    const QByteArray target = remotePath.toUtf8();
+    const QByteArray temporary = UploadTemporaryPath(remotePath).toUtf8();
+    sftp_file remote = sftp_open(m_pSFTPSession, temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0664);
+    if (!remote) {
+        LogA(1, "[FTP] Failed to open server file: %s [%s]", temporary.constData(), SftpError());
+        return -1;
+    }
+    std::vector<char> block(SftpBlockSize);
+    uint64_t done = 0;
+    bool failed = false;
+    while (!aborted.load()) {
+        const qint64 got = file.read(block.data(), static_cast<qint64>(block.size()));
+        if (got == 0)
+            break;
+        if (got < 0) {
+            failed = true;
+            break;
+        }
+        const ssize_t written = sftp_write(remote, block.data(), static_cast<size_t>(got));
+        if (written != got) {
+            LogA(1, "[FTP] Failed to write data to server file: %s [%s]", target.constData(), SftpError());
+            failed = true;
+            break;
+        }
+        done += static_cast<uint64_t>(got);
+        ReportTransferDone(done);
+    }
+    const bool closed = sftp_close(remote) == SSH_NO_ERROR;
+    if (failed || aborted.load() || !closed || !ReplaceWith(temporary, target)) {
+        sftp_unlink(m_pSFTPSession, temporary.constData());
+        return -1;
+    }
+    return 0;
+}
+
+int CSFTPClient::DownloadFile(const QString& localPath, const QString& remotePath)
+{
+    QSaveFile file(localPath);
+    if (!m_pSFTPSession || !OpenDownloadTarget(file, localPath))
+        return -1;
+    const QByteArray path = remotePath.toUtf8();
+    sftp_file remote = sftp_open(m_pSFTPSession, path.constData(), O_RDONLY, 0);
+    if (!remote) {
+        LogA(3, "[FTP] Failed to open server file: %s [%s]", path.constData(), SftpError());
+        file.cancelWriting();
+        return -1;
+    }
+    if (sftp_attributes attributes = sftp_fstat(remote)) {
+        ReportTransferTotal(attributes->size);
+        sftp_attributes_free(attributes);
+    }
+    std::vector<char> block(SftpBlockSize);
+    uint64_t done = 0;
+    bool failed = false;
+    for (;;) {
+        if (aborted.load()) {
+            failed = true;
+            break;
+        }
+        const ssize_t got = sftp_read(remote, block.data(), block.size());
+        if (got == 0) {
+            if (done == 0)
+                LogA(3, "[FTP] Zero length server file: %s", path.constData());
+            break;
+        }
+        if (got < 0) {
+            LogA(3, "[FTP] Failed to read data from server file: %s [%s]", path.constData(), SftpError());
+            failed = true;
+            break;
+        }
+        if (file.write(block.data(), got) != got) {
+            LogA(1, "[FTP] Failed to write data to local file: %s, error: %s", localPath.toUtf8().constData(),
+                 file.errorString().toUtf8().constData());
+            failed = true;
+            break;
+        }
+        done += static_cast<uint64_t>(got);
+        ReportTransferDone(done);
+    }
+    sftp_close(remote);
+    if (failed) {
+        file.cancelWriting();
+        return -1;
+    }
+    return file.commit() ? 0 : -1;
+}
+
+int CSFTPClient::DeleteFile(const QString& remotePath)
+{
+    const QByteArray path = remotePath.toUtf8();
+    if (!m_pSFTPSession || sftp_unlink(m_pSFTPSession, path.constData()) != SSH_OK) {
+        LogA(1, "[FTP] Failed delete file: %s [%s]", path.constData(), SftpError());
+        return -1;
+    }
+    return 0;
+}
+
+int CSFTPClient::MakeDirectory(const QString& remotePath)
+{
+    const QByteArray path = remotePath.toUtf8();
+    if (!m_pSFTPSession || sftp_mkdir(m_pSFTPSession, path.constData(), 0775) != SSH_OK) {
+        LogA(1, "[FTP] Failed make directory: %s [%s]", path.constData(), SftpError());
+        return -1;
+    }
+    return 0;
+}
+
+int CSFTPClient::RemoveDirectory(const QString& remotePath)
+{
+    const QByteArray path = remotePath.toUtf8();
+    if (!m_pSFTPSession || sftp_rmdir(m_pSFTPSession, path.constData()) != SSH_OK) {
+        LogA(1, "[FTP] Failed remove directory: %s [%s]", path.constData(), SftpError());
+        return -1;
+    }
+    return 0;
+}
+
+int CSFTPClient::Rename(const QString& oldPath, const QString& newPath)
+{
+    const QByteArray from = oldPath.toUtf8();
+    const QByteArray to = newPath.toUtf8();
+    if (!m_pSFTPSession || sftp_rename(m_pSFTPSession, from.constData(), to.constData()) != SSH_OK) {
+        LogA(1, "[FTP] Failed rename from: %s to: %s [%s]", from.constData(), to.constData(), SftpError());
+        return -1;
+    }
+    return 0;
+}
+
+int CSFTPClient::ChangeDirectory(const QString& remoteDirectory)
+{
+    const QByteArray path = remoteDirectory.toUtf8();
+    sftp_dir dir = m_pSFTPSession ? sftp_opendir(m_pSFTPSession, path.constData()) : nullptr;
+    if (!dir) {
+        LogA(1, "[FTP] Failed change to directory: %s [%s]", path.constData(), SftpError());
+        return -1;
+    }
+    if (sftp_closedir(dir) != SSH_NO_ERROR)
+        LogA(1, "[FTP] Failed to close directory: %s [%s]", path.constData(), SftpError());
+    return 0;
+}

@@ -1,0 +1,49 @@
+// The remote-file client for SFTP, on libssh.
+#pragma once
+
+#include "FtpExplorer/client/FTPClient.h"
+
+#include <functional>
+
+typedef struct ssh_session_struct* ssh_session;
+typedef struct sftp_session_struct* sftp_session;
+
+// Asks the user whether to trust a server key that the known-hosts store does not hold. Runs on
+// the UI thread; the fingerprint is "SHA256:...".
+using HostKeyDecider = std::function<bool(const QString& host, int port, const QString& fingerprint)>;
+void SetHostKeyDecider(HostKeyDecider decider);
+
+class CSFTPClient : public CFTPClient {
+public:
+    explicit CSFTPClient(std::shared_ptr<FtpSite> profile);
+    ~CSFTPClient() override;
+
+    int CheckConnection() override;
+    int Connect() override;
+    int Disconnect() override;
+    int ListDirectory(const QString& remoteDirectory, FileObjectList& out) override;
+    int UploadFile(const QString& localPath, const QString& remotePath) override;
+    int DownloadFile(const QString& localPath, const QString& remotePath) override;
+    int DeleteFile(const QString& remotePath) override;
+    int MakeDirectory(const QString& remotePath) override;
+    int RemoveDirectory(const QString& remotePath) override;
+    int Rename(const QString& oldPath, const QString& newPath) override;
+    int ChangeDirectory(const QString& remoteDirectory) override;
+
+    // Seconds since 1970 to a file time.
+    static FileTime UnixTimeToFileTime(int64_t seconds);
+
+private:
+    bool VerifyHostKey();
+    int Authenticate();
+    int AuthenticatePublicKey();
+    int AuthenticatePassword();
+    int AuthenticateKeyboardInteractive();
+    const char* SshError() const;
+    const char* SftpError() const;
+    // Renames the uploaded temporary file over the target, keeping the old file until the new one is in place.
+    bool ReplaceWith(const QByteArray& temporary, const QByteArray& target);
+
+    ssh_session m_pSSHSession = nullptr;
+    sftp_session m_pSFTPSession = nullptr;
+};

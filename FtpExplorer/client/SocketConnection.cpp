@@ -1,0 +1,281 @@
+// One TCP connection of an FTP session, with poll time-outs and optional TLS.
+#include "FtpExplorer/client/SocketConnection.h"
+
+#include "FtpExplorer/client/TlsContext.h"
+
+#include <QElapsedTimer>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <netdb.h>
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+#include <poll.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int AbortSliceMs = 200;
+
+int Remaining(const QElapsedTimer& clock, int timeoutMs)
+{
+    const qint64 left = timeoutMs - clock.elapsed();
+    return left > 0 ? static_cast<int>(left) : 0;
+}
+
+} // namespace
+
+bool MakeNonBlocking(int fd)
+{
+    const int flags = fcntl(fd, F_GETFL, 0);
+    return flags >= 0 && fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0 && fcntl(fd, F_SETFD, FD_CLOEXEC) == 0;
+}
+
+SocketConnection::~SocketConnection()
+{
+    Close(0);
+}
+
+bool SocketConnection::WaitFor(short events, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        if (IsAborted()) {
+            m_lastWait = Aborted;
+            return false;
+        }
+        const int left = Remaining(clock, timeoutMs);
+        pollfd p{m_fd, events, 0};
+        const int ready = poll(&p, 1, m_abort ? std::min(left, AbortSliceMs) : left);
+        if (ready > 0)
+            return true;
+        if (ready < 0 && errno != EINTR) {
+            m_lastWait = Error;
+            return false;
+        }
+        if (ready == 0 && clock.elapsed() >= timeoutMs) {
+            m_lastWait = TimedOut;
+            return false;
+        }
+    }
+}
+
+bool SocketConnection::ConnectTo(const QByteArray& host, int port, int timeoutMs, QString& error)
+{
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    const int rc = getaddrinfo(host.constData(), QByteArray::number(port).constData(), &hints, &found);
+    if (rc != 0) {
+        error = QStringLiteral("cannot resolve %1: %2").arg(QString::fromUtf8(host), QString::fromUtf8(gai_strerror(rc)));
+        return false;
+    }
+    bool connected = false;
+    for (addrinfo* a = found; a && !connected; a = a->ai_next) {
+        sockaddr_storage address{};
+        std::memcpy(&address, a->ai_addr, a->ai_addrlen);
+        connected = ConnectTo(address, a->ai_addrlen, timeoutMs, error);
+    }
+    freeaddrinfo(found);
+    return connected;
+}
+
+bool SocketConnection::ConnectTo(const sockaddr_storage& address, socklen_t length, int timeoutMs, QString& error)
+{
+    Close(0);
+    m_fd = socket(address.ss_family, SOCK_STREAM, 0);
+    if (m_fd < 0 || !MakeNonBlocking(m_fd)) {
+        error = QString::fromLocal8Bit(std::strerror(errno));
+        Close(0);
+        return false;
+    }
+    if (connect(m_fd, reinterpret_cast<const sockaddr*>(&address), length) != 0 && errno != EINPROGRESS) {
+        error = QString::fromLocal8Bit(std::strerror(errno));
+        Close(0);
+        return false;
+    }
+    if (!WaitFor(POLLOUT, timeoutMs)) {
+        error = m_lastWait == TimedOut ? QStringLiteral("connection timed out") : QStringLiteral("connection aborted");
+        Close(0);
+        return false;
+    }
+    int soError = 0;
+    socklen_t soLength = sizeof soError;
+    getsockopt(m_fd, SOL_SOCKET, SO_ERROR, &soError, &soLength);
+    if (soError != 0) {
+        error = QString::fromLocal8Bit(std::strerror(soError));
+        Close(0);
+        return false;
+    }
+    return true;
+}
+
+void SocketConnection::Adopt(int fd)
+{
+    Close(0);
+    m_fd = fd;
+    MakeNonBlocking(m_fd);
+}
+
+bool SocketConnection::StartTls(const TlsContext& context, const QByteArray& host, SSL_SESSION* resume, int timeoutMs,
+                                QString& error)
+{
+    if (m_ssl)
+        return true;
+    SSL* ssl = context.NewConnection(host, error);
+    if (!ssl)
+        return false;
+    SSL_set_fd(ssl, m_fd);
+    if (resume)
+        SSL_set_session(ssl, resume);
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        const int rc = SSL_connect(ssl);
+        if (rc == 1)
+            break;
+        const int reason = SSL_get_error(ssl, rc);
+        const bool again = (reason == SSL_ERROR_WANT_READ && WaitFor(POLLIN, Remaining(clock, timeoutMs)))
+                           || (reason == SSL_ERROR_WANT_WRITE && WaitFor(POLLOUT, Remaining(clock, timeoutMs)));
+        if (!again) {
+            const long verify = SSL_get_verify_result(ssl);
+            error = verify != X509_V_OK
+                        ? QStringLiteral("the server certificate is not valid for %1: %2")
+                              .arg(QString::fromUtf8(host), QString::fromUtf8(X509_verify_cert_error_string(verify)))
+                        : QStringLiteral("TLS handshake failed: %1").arg(TakeOpenSslErrors());
+            (void)TakeOpenSslErrors();
+            SSL_free(ssl);
+            return false;
+        }
+    }
+    X509* certificate = SSL_get1_peer_certificate(ssl);
+    const long verify = SSL_get_verify_result(ssl);
+    X509_free(certificate);
+    if (!certificate || verify != X509_V_OK) {
+        error = QStringLiteral("the server sent no valid certificate for %1").arg(QString::fromUtf8(host));
+        SSL_free(ssl);
+        return false;
+    }
+    m_ssl = ssl;
+    return true;
+}
+
+SSL_SESSION* SocketConnection::TakeSession() const
+{
+    return m_ssl ? SSL_get1_session(m_ssl) : nullptr;
+}
+
+bool SocketConnection::SessionReused() const
+{
+    return m_ssl && SSL_session_reused(m_ssl) == 1;
+}
+
+bool SocketConnection::SendAll(const char* data, size_t length, int timeoutMs)
+{
+    size_t sent = 0;
+    while (sent < length) {
+        if (IsAborted())
+            return false;
+        const size_t chunk = length - sent;
+        if (m_ssl) {
+            const int rc = SSL_write(m_ssl, data + sent, static_cast<int>(std::min<size_t>(chunk, 1 << 30)));
+            if (rc > 0) {
+                sent += static_cast<size_t>(rc);
+                continue;
+            }
+            const int reason = SSL_get_error(m_ssl, rc);
+            if (reason == SSL_ERROR_WANT_WRITE && WaitFor(POLLOUT, timeoutMs))
+                continue;
+            if (reason == SSL_ERROR_WANT_READ && WaitFor(POLLIN, timeoutMs))
+                continue;
+            (void)TakeOpenSslErrors();
+            return false;
+        }
+        const ssize_t rc = send(m_fd, data + sent, chunk, MSG_NOSIGNAL);
+        if (rc > 0) {
+            sent += static_cast<size_t>(rc);
+            continue;
+        }
+        if (rc < 0 && (errno == EAGAIN || errno == EINTR) && WaitFor(POLLOUT, timeoutMs))
+            continue;
+        return false;
+    }
+    return true;
+}
+
+bool SocketConnection::WaitForReceive(int timeoutMs)
+{
+    if (m_fd < 0)
+        return false;
+    if (m_ssl && SSL_pending(m_ssl) > 0)
+        return true;
+    return WaitFor(POLLIN, timeoutMs);
+}
+
+long SocketConnection::Receive(char* buffer, size_t size, int timeoutMs, bool peek)
+{
+    if (m_fd < 0)
+        return Error;
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        if (!WaitForReceive(Remaining(clock, timeoutMs)))
+            return m_lastWait;
+        if (m_ssl) {
+            const int want = static_cast<int>(std::min<size_t>(size, 1 << 30));
+            const int rc = peek ? SSL_peek(m_ssl, buffer, want) : SSL_read(m_ssl, buffer, want);
+            if (rc > 0)
+                return rc;
+            const int reason = SSL_get_error(m_ssl, rc);
+            if (reason == SSL_ERROR_WANT_READ)
+                continue;
+            if (reason == SSL_ERROR_WANT_WRITE && WaitFor(POLLOUT, Remaining(clock, timeoutMs)))
+                continue;
+            (void)TakeOpenSslErrors();
+            return reason == SSL_ERROR_ZERO_RETURN ? Closed : Error;
+        }
+        const ssize_t rc = recv(m_fd, buffer, size, peek ? MSG_PEEK : 0);
+        if (rc >= 0)
+            return rc;
+        if (errno != EAGAIN && errno != EINTR)
+            return Error;
+    }
+}
+
+void SocketConnection::Close(int timeoutMs)
+{
+    if (m_ssl) {
+        if (timeoutMs > 0 && m_fd >= 0) {
+            // Send our close notification, then give the peer's one a bounded time to arrive.
+            if (SSL_shutdown(m_ssl) == 0) {
+                QElapsedTimer clock;
+                clock.start();
+                char drop[256];
+                while (Remaining(clock, timeoutMs) > 0 && Receive(drop, sizeof drop, Remaining(clock, timeoutMs)) > 0) {
+                }
+            }
+        }
+        (void)TakeOpenSslErrors();
+        SSL_free(m_ssl);
+        m_ssl = nullptr;
+    }
+    if (m_fd >= 0) {
+        shutdown(m_fd, SHUT_RDWR);
+        close(m_fd);
+        m_fd = -1;
+    }
+}
+
+bool SocketConnection::PeerAddress(sockaddr_storage& address, socklen_t& length) const
+{
+    length = sizeof address;
+    return m_fd >= 0 && getpeername(m_fd, reinterpret_cast<sockaddr*>(&address), &length) == 0;
+}
+
+bool SocketConnection::LocalAddress(sockaddr_storage& address, socklen_t& length) const
+{
+    length = sizeof address;
+    return m_fd >= 0 && getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length) == 0;
+}

@@ -1,0 +1,64 @@
+// One TCP connection of an FTP session on a non-blocking POSIX socket, with poll time-outs and
+// optional TLS on top of it.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <atomic>
+#include <sys/socket.h>
+
+class TlsContext;
+typedef struct ssl_st SSL;
+typedef struct ssl_session_st SSL_SESSION;
+
+class SocketConnection {
+public:
+    // A Receive result besides a byte count: the peer closed, an error, or nothing in time.
+    enum : long { Closed = 0, Error = -1, TimedOut = -2, Aborted = -3 };
+
+    SocketConnection() = default;
+    ~SocketConnection();
+    SocketConnection(const SocketConnection&) = delete;
+    SocketConnection& operator=(const SocketConnection&) = delete;
+
+    // Waits stop early, as aborted, once the flag is set.
+    void SetAbortFlag(const std::atomic<bool>* flag) { m_abort = flag; }
+
+    bool ConnectTo(const QByteArray& host, int port, int timeoutMs, QString& error);
+    bool ConnectTo(const sockaddr_storage& address, socklen_t length, int timeoutMs, QString& error);
+    // Takes over an accepted socket.
+    void Adopt(int fd);
+    bool IsOpen() const { return m_fd >= 0; }
+    int Descriptor() const { return m_fd; }
+
+    // Runs the client handshake, resuming the session when one is given; then checks the certificate.
+    bool StartTls(const TlsContext& context, const QByteArray& host, SSL_SESSION* resume, int timeoutMs, QString& error);
+    bool IsTls() const { return m_ssl != nullptr; }
+    // The session to resume on another connection (a counted reference the caller frees), or null.
+    SSL_SESSION* TakeSession() const;
+    // True when the last handshake resumed a session.
+    bool SessionReused() const;
+
+    bool SendAll(const char* data, size_t length, int timeoutMs);
+    long Receive(char* buffer, size_t size, int timeoutMs, bool peek = false);
+    // True when bytes can be read at once (TLS bytes already decrypted included).
+    bool WaitForReceive(int timeoutMs);
+    // Ends TLS (bounded by the time-out), shuts down both directions and closes.
+    void Close(int timeoutMs);
+
+    bool PeerAddress(sockaddr_storage& address, socklen_t& length) const;
+    bool LocalAddress(sockaddr_storage& address, socklen_t& length) const;
+
+private:
+    // Waits for the events; false on time-out, error or abort (m_lastWait tells which).
+    bool WaitFor(short events, int timeoutMs);
+    bool IsAborted() const { return m_abort && m_abort->load(); }
+
+    int m_fd = -1;
+    SSL* m_ssl = nullptr;
+    const std::atomic<bool>* m_abort = nullptr;
+    long m_lastWait = 0;
+};
+
+// Sets a descriptor non-blocking and close-on-exec.
+bool MakeNonBlocking(int fd);

@@ -1,0 +1,116 @@
+// A site profile in use by a session.
+#include "FtpExplorer/sites/FtpSite.h"
+
+#include "FtpExplorer/client/FTPSClient.h"
+#include "FtpExplorer/client/FtpPathUtils.h"
+#include "FtpExplorer/client/SFTPClient.h"
+#include "platform/UiThread.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QInputDialog>
+
+namespace {
+
+std::optional<QString> AskPassword(const FTPSiteInfo& site)
+{
+    return Platform::CallOnUi([&site]() -> std::optional<QString> {
+        bool ok = false;
+        const QString text = QInputDialog::getText(nullptr, QStringLiteral("Password Required"),
+                                                   QStringLiteral("Please input your password") + QStringLiteral("\n")
+                                                       + site.user + u'@' + site.host,
+                                                   QLineEdit::Password, QString(), &ok);
+        if (!ok)
+            return std::nullopt;
+        return text;
+    });
+}
+
+FtpSite::PasswordPrompt& Prompt()
+{
+    static FtpSite::PasswordPrompt prompt;
+    return prompt;
+}
+
+FtpSite::SavedPasswordReader& SavedReader()
+{
+    static FtpSite::SavedPasswordReader reader;
+    return reader;
+}
+
+} // namespace
+
+void FtpSite::SetPasswordPrompt(PasswordPrompt prompt)
+{
+    Prompt() = std::move(prompt);
+}
+
+void FtpSite::SetSavedPasswordReader(SavedPasswordReader reader)
+{
+    SavedReader() = std::move(reader);
+}
+
+FtpSite::FtpSite(FTPSiteInfo info) : m_info(std::move(info)) {}
+
+void FtpSite::UpdateCachePath(const QString& cacheRoot)
+{
+    m_info.UpdateCachePath(cacheRoot);
+}
+
+std::unique_ptr<CFTPClient> FtpSite::CreateClient()
+{
+    switch (m_info.protocol) {
+    case 0:
+    case 1:
+    case 2:
+        return std::make_unique<CFTPSClient>(shared_from_this());
+    case 3:
+        return std::make_unique<CSFTPClient>(shared_from_this());
+    default:
+        return nullptr;
+    }
+}
+
+QString FtpSite::GetPassword()
+{
+    std::lock_guard<std::mutex> prompting(m_promptLock);
+    {
+        std::lock_guard<std::mutex> lock(m_passwordLock);
+        if (m_sessionPassword)
+            return *m_sessionPassword;
+    }
+    std::optional<QString> answer;
+    if (m_info.savePassword && SavedReader())
+        answer = SavedReader()(m_info);
+    if (!answer)
+        answer = Prompt() ? Prompt()(m_info) : AskPassword(m_info);
+    if (!answer)
+        return QString();   // cancelled: the next connection asks again
+    std::lock_guard<std::mutex> lock(m_passwordLock);
+    m_sessionPassword = answer;
+    return *answer;
+}
+
+void FtpSite::ResetSessionPassword()
+{
+    std::lock_guard<std::mutex> lock(m_passwordLock);
+    m_sessionPassword.reset();
+}
+
+std::optional<QString> FtpSite::RemoteToLocalPath(const QString& serverPath) const
+{
+    if (m_info.cacheFolder.isEmpty())
+        return std::nullopt;
+    return FtpCombineLocalPath(m_info.cacheFolder, serverPath);
+}
+
+std::optional<QString> FtpSite::LocalToRemotePath(const QString& localPath) const
+{
+    if (m_info.cacheFolder.isEmpty())
+        return std::nullopt;
+    const QString absolute = QDir::cleanPath(QFileInfo(localPath).absoluteFilePath());
+    const QString folder = QDir::cleanPath(m_info.cacheFolder);
+    if (!PathIsInside(folder, absolute))
+        return std::nullopt;
+    return FtpJoinPath(QStringLiteral("/"), absolute.mid(folder.size() + 1));
+}

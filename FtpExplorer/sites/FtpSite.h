@@ -1,0 +1,57 @@
+// A site profile in use by a session: the profile's values, the clear password of the current
+// connection, the client for its protocol and the mapping between server paths and the cache folder.
+#pragma once
+
+#include "core/settings/SettingsFtp.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+class CFTPClient;
+
+class FtpSite : public std::enable_shared_from_this<FtpSite> {
+public:
+    // Asks the user for the site's password; nullopt when cancelled. Runs on the UI thread.
+    using PasswordPrompt = std::function<std::optional<QString>(const FTPSiteInfo& site)>;
+
+    explicit FtpSite(FTPSiteInfo info);
+
+    const FTPSiteInfo& Info() const { return m_info; }
+    // The cache folder for the given cache root (see FTPSiteInfo::UpdateCachePath).
+    void UpdateCachePath(const QString& cacheRoot);
+
+    // A new client for the profile's protocol; null for an unknown protocol.
+    std::unique_ptr<CFTPClient> CreateClient();
+
+    // The clear password of this connection: from the secret store when the profile saves it, else
+    // asked once per connection (both clients of a session share the answer). From any thread.
+    QString GetPassword();
+    // The next connection asks again.
+    void ResetSessionPassword();
+
+    // The cache copy of a server path; nullopt when it would lie outside the cache folder.
+    std::optional<QString> RemoteToLocalPath(const QString& serverPath) const;
+    // The server path of a file inside the cache folder; nullopt for any other file.
+    std::optional<QString> LocalToRemotePath(const QString& localPath) const;
+
+    // Time-outs in seconds, the CA file that FTPS certificates may chain to besides the system's
+    // roots, and the SSH known-hosts file (empty: libssh's default).
+    int timeoutSeconds = 10;
+    QString caFile;
+    QString knownHostsFile;
+
+    // The prompt in effect: the one set, or the program's password dialog.
+    static void SetPasswordPrompt(PasswordPrompt prompt);
+    // Reads the saved password of a profile; nullopt when none is stored.
+    using SavedPasswordReader = std::function<std::optional<QString>(const FTPSiteInfo& site)>;
+    static void SetSavedPasswordReader(SavedPasswordReader reader);
+
+private:
+    FTPSiteInfo m_info;
+    std::mutex m_promptLock;     // held by the thread that asks; never taken by the UI thread
+    std::mutex m_passwordLock;   // guards the value only
+    std::optional<QString> m_sessionPassword;
+};

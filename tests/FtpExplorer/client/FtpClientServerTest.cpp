@@ -1,0 +1,223 @@
+// The FTP and FTPS client against a real server on 127.0.0.1 (pyftpdlib), with scripted faults.
+#include "FtpExplorer/client/FTPSClient.h"
+#include "FtpExplorer/client/TransferProgress.h"
+#include "FtpExplorer/sites/FtpSite.h"
+#include "tests/FtpExplorer/servers/TestServers.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <thread>
+
+using namespace TestServers;
+
+namespace {
+
+struct FtpRig {
+    QTemporaryDir dir;
+    QString root = dir.filePath(QStringLiteral("root"));
+    QString log = dir.filePath(QStringLiteral("commands.log"));
+    std::unique_ptr<ServerProcess> server;
+    std::shared_ptr<FtpSite> site;
+
+    explicit FtpRig(QStringList options, int protocol = 0, const QString& host = QStringLiteral("127.0.0.1"))
+    {
+        QDir().mkpath(root);
+        WriteFile(root + QStringLiteral("/data.bin"), AllByteValues());
+        WriteFile(root + QStringLiteral("/sub/empty.txt"), QByteArray());
+        server = std::make_unique<ServerProcess>(
+            Python(),
+            QStringList{ScriptPath(QStringLiteral("ftp_server.py")), "--root", root, "--log", log} + options);
+        FTPSiteInfo info(QStringLiteral("test"));
+        info.host = host;
+        info.port = server->Port();
+        info.user = QStringLiteral("qdx");
+        info.protocol = protocol;
+        info.savePassword = false;
+        site = std::make_shared<FtpSite>(info);
+        site->timeoutSeconds = 3;
+        FtpSite::SetPasswordPrompt([](const FTPSiteInfo&) { return std::optional<QString>(QStringLiteral("secret")); });
+    }
+    ~FtpRig() { FtpSite::SetPasswordPrompt(nullptr); }
+
+    QStringList Commands() const { return QString::fromUtf8(ReadAll(log)).split(u'\n', Qt::SkipEmptyParts); }
+    QString Local(const QString& name) const { return dir.filePath(QStringLiteral("cache/") + name); }
+};
+
+#define REQUIRE_SERVER(rig) \
+    if ((rig).server->Port() == 0) \
+        GTEST_SKIP() << "pyftpdlib did not start here: " << qPrintable((rig).server->Error())
+
+qsizetype IndexOfCommand(const QStringList& commands, const QString& prefix)
+{
+    for (qsizetype i = 0; i < commands.size(); ++i) {
+        if (commands[i].startsWith(prefix))
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+TEST(FtpClientServer, OperationsInPassiveAndActiveMode)
+{
+    for (const int mode : {1, 0}) {
+        SCOPED_TRACE(mode);
+        FtpRig rig({});
+        REQUIRE_SERVER(rig);
+        FTPSiteInfo info = rig.site->Info();
+        info.connectionMode = mode;
+        auto site = std::make_shared<FtpSite>(info);
+        auto client = site->CreateClient();
+        auto* ftp = dynamic_cast<CFTPSClient*>(client.get());
+        ASSERT_NE(ftp, nullptr);
+        ASSERT_EQ(client->Connect(), 0);
+        EXPECT_TRUE(client->IsConnected());
+        EXPECT_EQ(client->CheckConnection(), 0);
+
+        FileObjectList listing;
+        ASSERT_EQ(client->ListDirectory(QStringLiteral("/"), listing), 2);
+        QStringList names;
+        for (const auto& node : listing)
+            names << node->GetPath() + (node->IsDirectory() ? "/" : "");
+        names.sort();
+        EXPECT_EQ(names, (QStringList{"/data.bin", "/sub/"}));
+
+        EXPECT_EQ(ftp->SetTransferType(1), 0);
+        EXPECT_EQ(client->DownloadFile(rig.Local(QStringLiteral("a/b/data.bin")), QStringLiteral("/data.bin")), 0);
+        EXPECT_EQ(ReadAll(rig.Local(QStringLiteral("a/b/data.bin"))), AllByteValues());
+        EXPECT_EQ(client->DownloadFile(rig.Local(QStringLiteral("empty.txt")), QStringLiteral("/sub/empty.txt")), 0);
+        EXPECT_EQ(ReadAll(rig.Local(QStringLiteral("empty.txt"))), QByteArray());
+
+        ASSERT_TRUE(WriteFile(rig.Local(QStringLiteral("up.bin")), AllByteValues() + "new"));
+        EXPECT_EQ(client->UploadFile(rig.Local(QStringLiteral("up.bin")), QStringLiteral("/sub/up.bin")), 0);
+        EXPECT_EQ(ReadAll(rig.root + QStringLiteral("/sub/up.bin")), AllByteValues() + "new");
+        EXPECT_EQ(QDir(rig.root + QStringLiteral("/sub")).entryList(QDir::Files | QDir::Hidden),
+                  (QStringList{"empty.txt", "up.bin"}));
+
+        EXPECT_EQ(client->Rename(QStringLiteral("/sub/up.bin"), QStringLiteral("/sub/moved.bin")), 0);
+        EXPECT_EQ(client->MakeDirectory(QStringLiteral("/made")), 0);
+        EXPECT_EQ(client->ChangeDirectory(QStringLiteral("/made")), 0);
+        EXPECT_EQ(client->RemoveDirectory(QStringLiteral("/made")), 0);
+        EXPECT_EQ(client->ChangeDirectory(QStringLiteral("/made")), -1);
+        EXPECT_EQ(client->DeleteFile(QStringLiteral("/sub/moved.bin")), 0);
+        EXPECT_EQ(client->DeleteFile(QStringLiteral("/sub/moved.bin")), -1);
+        client->Disconnect();
+        EXPECT_FALSE(client->IsConnected());
+
+        const QStringList commands = rig.Commands();
+        EXPECT_GE(IndexOfCommand(commands, mode ? "PASV" : "PORT"), 0);
+        EXPECT_EQ(IndexOfCommand(commands, mode ? "PORT" : "PASV"), -1);
+        EXPECT_GE(IndexOfCommand(commands, "TYPE I"), 0);
+        EXPECT_LT(IndexOfCommand(commands, "RNFR /sub/up.bin"), IndexOfCommand(commands, "RNTO /sub/moved.bin"));
+    }
+}
+
+TEST(FtpClientServer, WrongPasswordFails)
+{
+    FtpRig rig({});
+    REQUIRE_SERVER(rig);
+    FtpSite::SetPasswordPrompt([](const FTPSiteInfo&) { return std::optional<QString>(QStringLiteral("wrong")); });
+    auto client = rig.site->CreateClient();
+    EXPECT_EQ(client->Connect(), -1);
+    EXPECT_FALSE(client->IsConnected());
+}
+
+TEST(FtpClientServer, HostileListingKeepsOnlyUsableNames)
+{
+    FtpRig rig({"--fault", "hostile-list"});
+    REQUIRE_SERVER(rig);
+    LogLines log;
+    auto client = rig.site->CreateClient();
+    ASSERT_EQ(client->Connect(), 0);
+    FileObjectList listing;
+    ASSERT_EQ(client->ListDirectory(QStringLiteral("/"), listing), 4);
+    const struct { const char* path; int type; int64_t size; } expected[] = {
+        {"/a -> b", FileObject::File, 10},
+        {"/lnk", FileObject::LinkToDirectory, 8},
+        {"/huge.bin", FileObject::File, int64_t(1) << 40},
+        {"/name with spaces", FileObject::File, 3},
+    };
+    for (size_t i = 0; i < listing.size(); ++i) {
+        EXPECT_EQ(listing[i]->GetPath(), QString::fromUtf8(expected[i].path));
+        EXPECT_EQ(listing[i]->type, expected[i].type) << expected[i].path;
+        EXPECT_EQ(listing[i]->GetSize(), expected[i].size) << expected[i].path;
+    }
+    EXPECT_TRUE(log.Contains(QStringLiteral("unusable name: ../../evil")));
+    EXPECT_TRUE(log.Contains(QStringLiteral("unusable name: dir/inner")));
+}
+
+TEST(FtpClientServer, ServerFaults)
+{
+    {
+        SCOPED_TRACE("refused SIZE: the download still works, its total is unknown");
+        FtpRig rig({"--fault", "refuse-size"});
+        REQUIRE_SERVER(rig);
+        auto client = rig.site->CreateClient();
+        ASSERT_EQ(client->Connect(), 0);
+        TransferProgress progress;
+        progress.totalSize = 77;
+        m_pActiveTransTask = &progress;
+        EXPECT_EQ(client->DownloadFile(rig.Local(QStringLiteral("d.bin")), QStringLiteral("/data.bin")), 0);
+        m_pActiveTransTask = nullptr;
+        EXPECT_EQ(progress.totalSize.load(), 0u);
+        EXPECT_EQ(progress.percent.load(), 0);
+    }
+    {
+        SCOPED_TRACE("a 227 reply naming another host: the data connection goes to the control peer");
+        FtpRig rig({"--fault", "pasv-elsewhere"});
+        REQUIRE_SERVER(rig);
+        auto client = rig.site->CreateClient();
+        ASSERT_EQ(client->Connect(), 0);
+        ASSERT_EQ(dynamic_cast<CFTPSClient&>(*client).SetTransferType(1), 0);
+        EXPECT_EQ(client->DownloadFile(rig.Local(QStringLiteral("d.bin")), QStringLiteral("/data.bin")), 0);
+        EXPECT_EQ(ReadAll(rig.Local(QStringLiteral("d.bin"))), AllByteValues());
+    }
+    {
+        SCOPED_TRACE("a refused NOOP is a live connection, a reply that never ends is a dead one");
+        FtpRig refusing({"--fault", "refuse-noop"});
+        REQUIRE_SERVER(refusing);
+        auto live = refusing.site->CreateClient();
+        ASSERT_EQ(live->Connect(), 0);
+        EXPECT_EQ(live->CheckConnection(), 0);
+        FtpRig endless({"--fault", "endless-reply"});
+        auto dead = endless.site->CreateClient();
+        ASSERT_EQ(dead->Connect(), 0);
+        EXPECT_EQ(dead->CheckConnection(), -1);
+    }
+}
+
+TEST(FtpClientServer, FailedDownloadKeepsTheCachedCopy)
+{
+    FtpRig rig({"--fault", "drop-mid-transfer", "--throttle", "65536"});
+    REQUIRE_SERVER(rig);
+    ASSERT_TRUE(WriteFile(rig.root + QStringLiteral("/big.bin"), QByteArray(1 << 20, 'b')));
+    const QString cached = rig.Local(QStringLiteral("big.bin"));
+    ASSERT_TRUE(WriteFile(cached, "my unsent edits"));
+    auto client = rig.site->CreateClient();
+    ASSERT_EQ(client->Connect(), 0);
+    EXPECT_EQ(client->DownloadFile(cached, QStringLiteral("/big.bin")), -1);
+    EXPECT_EQ(ReadAll(cached), QByteArray("my unsent edits"));
+    EXPECT_EQ(QDir(QFileInfo(cached).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{"big.bin"});
+}
+
+TEST(FtpClientServer, AbortedUploadLeavesTheServersFileWhole)
+{
+    FtpRig rig({"--throttle", "65536"});
+    REQUIRE_SERVER(rig);
+    const QByteArray old = ReadAll(rig.root + QStringLiteral("/data.bin"));
+    const QString local = rig.Local(QStringLiteral("big.bin"));
+    ASSERT_TRUE(WriteFile(local, QByteArray(4 << 20, 'x')));
+    auto client = rig.site->CreateClient();
+    ASSERT_EQ(client->Connect(), 0);
+    TransferProgress progress;
+    m_pActiveTransTask = &progress;
+    std::thread aborter([&] {
+        while (progress.percent.load() == 0)
+            std::this_thread::yield();
+        client->Abort();
+    });
+    EXPECT_EQ(client->UploadFile(local, QStringLiteral("/data.bin")), -1);
+    aborter.join();
+    m_pActiveTransTask = nullptr;
+    EXPECT_EQ(ReadAll(rig.root + QStringLiteral("/data.bin")), old);
+}

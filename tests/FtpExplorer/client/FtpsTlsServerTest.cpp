@@ -1,0 +1,84 @@
+// FTP over TLS against a real server: certificates, refused TLS steps and data-channel resumption.
+#include "FtpExplorer/client/FTPSClient.h"
+#include "FtpExplorer/sites/FtpSite.h"
+#include "tests/FtpExplorer/servers/TestServers.h"
+
+#include <QBuffer>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace TestServers;
+
+namespace {
+
+const Certificates& Certs()
+{
+    static const Certificates certificates;
+    return certificates;
+}
+
+struct TlsCase {
+    const char* what;
+    const char* certificate;   // file stem of the server's certificate and key
+    QStringList serverOptions;
+    const char* host;
+    int protocol;
+    int expected;              // the engine's result of the connect
+};
+
+} // namespace
+
+TEST(FtpsTlsServer, ConnectsOnlyWithAValidCertificateAndModernTls)
+{
+    ASSERT_TRUE(Certs().ok) << "openssl could not make the test certificates";
+    const TlsCase cases[] = {
+        {"explicit, trusted certificate", "srv", {"--tls", "explicit"}, "localhost", 1, FtpOk},
+        {"explicit, IP literal in the certificate", "srv", {"--tls", "explicit"}, "127.0.0.1", 1, FtpOk},
+        {"implicit, trusted certificate", "srv", {"--tls", "implicit"}, "localhost", 2, FtpOk},
+        {"AUTH TLS refused, AUTH SSL accepted", "srv", {"--tls", "explicit", "--fault", "auth-ssl-only"}, "localhost", 1, FtpOk},
+        {"certificate for another host", "other", {"--tls", "explicit"}, "localhost", 1, FtpTlsFailed},
+        {"self-signed certificate", "self", {"--tls", "explicit"}, "localhost", 1, FtpTlsFailed},
+        {"expired certificate", "expired", {"--tls", "explicit"}, "localhost", 1, FtpTlsFailed},
+        {"server offering TLS 1.0 only", "srv", {"--tls", "explicit", "--fault", "tls10-only"}, "localhost", 1, FtpTlsFailed},
+        {"both AUTH commands refused", "srv", {"--tls", "explicit", "--fault", "refuse-auth"}, "localhost", 1, FtpTlsRefused},
+        {"PROT P refused", "srv", {"--tls", "explicit", "--fault", "refuse-prot"}, "localhost", 1, FtpTlsRefused},
+    };
+    for (const TlsCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString root = dir.filePath(QStringLiteral("root"));
+        ASSERT_TRUE(WriteFile(root + QStringLiteral("/data.bin"), AllByteValues()));
+        const QString stem = QString::fromLatin1(c.certificate);
+        ServerProcess server(Python(),
+                             QStringList{ScriptPath(QStringLiteral("ftp_server.py")), "--root", root, "--log",
+                                         dir.filePath(QStringLiteral("log")), "--cert", Certs().File(stem + ".crt"),
+                                         "--key", Certs().File(stem + ".key")} + c.serverOptions);
+        if (server.Port() == 0)
+            GTEST_SKIP() << "pyftpdlib with TLS did not start here: " << qPrintable(server.Error());
+        FTPSiteInfo info(QStringLiteral("tls"));
+        info.host = QString::fromLatin1(c.host);
+        info.port = server.Port();
+        info.user = QStringLiteral("qdx");
+        info.protocol = c.protocol;
+        auto site = std::make_shared<FtpSite>(info);
+        site->timeoutSeconds = 3;
+        site->caFile = Certs().File(QStringLiteral("ca.crt"));
+        CFTPSClient client(site);
+        FtpEngine& engine = client.Engine();
+        const int rc = engine.FTPConnect(info.host.toUtf8(), info.port, "qdx", "secret");
+        EXPECT_EQ(rc, c.expected) << qPrintable(engine.LastErrorText());
+        if (c.expected == FtpTlsFailed && stem != u"srv") {
+            EXPECT_TRUE(engine.LastErrorText().contains(QStringLiteral("certificate"))) << qPrintable(engine.LastErrorText());
+        }
+        if (rc != FtpOk)
+            continue;
+        // Every data connection runs its own handshake, resuming the control connection's session.
+        QBuffer received;
+        received.open(QIODevice::WriteOnly);
+        EXPECT_EQ(engine.SetBinary(), FtpOk);
+        EXPECT_EQ(engine.ReceiveFile("/data.bin", received, nullptr), FtpOk) << qPrintable(engine.LastErrorText());
+        EXPECT_EQ(received.data(), AllByteValues());
+        EXPECT_TRUE(engine.DataSessionReused());
+        engine.Quit();
+    }
+}

@@ -1,0 +1,125 @@
+#!/usr/bin/env python3
+"""An FTP server for the tests on 127.0.0.1: plain, explicit or implicit TLS, with scripted faults.
+
+Prints its port on the first line of standard output, logs every command to --log, and exits by
+itself after --lifetime seconds."""
+import argparse
+import os
+import threading
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler, TLS_FTPHandler, ThrottledDTPHandler
+from pyftpdlib.servers import FTPServer
+
+p = argparse.ArgumentParser()
+p.add_argument('--root', required=True)
+p.add_argument('--log', required=True)
+p.add_argument('--tls', choices=['none', 'explicit', 'implicit'], default='none')
+p.add_argument('--cert')
+p.add_argument('--key')
+p.add_argument('--fault', action='append', default=[])
+p.add_argument('--throttle', type=int, default=0)
+p.add_argument('--lifetime', type=int, default=120)
+args = p.parse_args()
+faults = set(args.fault)
+
+threading.Timer(args.lifetime, lambda: os._exit(0)).start()
+log = open(args.log, 'a', buffering=1)
+
+HOSTILE_LISTING = (
+    'total 12\r\n'
+    'drwxr-xr-x 2 o g 4096 Jan 01 2020 .\r\n'
+    'drwxr-xr-x 2 o g 4096 Jan 01 2020 ..\r\n'
+    '-rw-r--r-- 1 o g 10 Jan 01 2020 ../../evil\r\n'
+    '-rw-r--r-- 1 o g 10 Jan 01 2020 dir/inner\r\n'
+    '-rw-r--r-- 1 o g 10 Jan 01 2020 a -> b\r\n'
+    'lrwxrwxrwx 1 o g 8 Jan 01 2020 lnk -> /var/www\r\n'
+    '-rw-r--r-- 1 o g 1099511627776 Jan 01 2020 huge.bin\r\n'
+    '-rw-r--r-- 1 o g 3 Jan 01 2020 name with spaces\r\n'
+)
+
+base = FTPHandler if args.tls == 'none' else TLS_FTPHandler
+
+
+class Handler(base):
+    def pre_process_command(self, line, cmd, arg):
+        log.write(line + '\n')
+        if 'drop-after-login' in faults and cmd == 'NOOP':
+            self.close()
+            return
+        return super().pre_process_command(line, cmd, arg)
+
+    def handle(self):
+        if args.tls == 'implicit':
+            self.secure_connection(self.ssl_context)
+        super().handle()
+
+    def ftp_AUTH(self, line):
+        if 'refuse-auth' in faults or ('auth-ssl-only' in faults and line.upper() == 'TLS'):
+            self.respond('500 AUTH %s refused.' % line)
+            return
+        super().ftp_AUTH(line)
+
+    def ftp_PROT(self, line):
+        if 'refuse-prot' in faults:
+            self.respond('536 PROT refused.')
+            return
+        super().ftp_PROT(line)
+
+    def ftp_SIZE(self, path):
+        if 'refuse-size' in faults:
+            self.respond('550 SIZE refused.')
+            return
+        super().ftp_SIZE(path)
+
+    def ftp_NOOP(self, line):
+        if 'endless-reply' in faults:
+            self.push(''.join('211-still talking %d\r\n' % i for i in range(20000)))
+            return
+        if 'refuse-noop' in faults:
+            self.respond('500 NOOP refused.')
+            return
+        super().ftp_NOOP(line)
+
+    def ftp_LIST(self, path):
+        if 'hostile-list' in faults:
+            self.push_dtp_data(HOSTILE_LISTING.encode(), isproducer=False, cmd='LIST')
+            return
+        super().ftp_LIST(path)
+
+    def ftp_RETR(self, file):
+        if 'drop-mid-transfer' in faults:
+            self.ioloop.call_later(0.5, self.close)
+        super().ftp_RETR(file)
+
+    def on_incomplete_file_received(self, file):
+        log.write('INCOMPLETE ' + file + '\n')
+
+
+authorizer = DummyAuthorizer()
+authorizer.add_user('qdx', 'secret', args.root, perm='elradfmwMT')
+Handler.authorizer = authorizer
+if 'pasv-elsewhere' in faults:
+    Handler.masquerade_address = '10.255.255.1'
+if args.throttle:
+    class Throttled(ThrottledDTPHandler):
+        read_limit = args.throttle
+        write_limit = args.throttle
+    Handler.dtp_handler = Throttled
+if args.tls != 'none':
+    Handler.certfile = args.cert
+    Handler.keyfile = args.key
+    Handler.tls_control_required = True
+    Handler.tls_data_required = True
+    if 'tls10-only' in faults:
+        from OpenSSL import SSL
+        Handler.ssl_protocol = SSL.TLSv1_METHOD
+        ctx = SSL.Context(SSL.TLSv1_METHOD)
+        ctx.set_cipher_list(b'DEFAULT@SECLEVEL=0')
+        ctx.use_certificate_chain_file(args.cert)
+        ctx.use_privatekey_file(args.key)
+        Handler.ssl_context = ctx
+
+server = FTPServer(('127.0.0.1', 0), Handler)
+print(server.socket.getsockname()[1], flush=True)
+server.serve_forever()
