@@ -8,6 +8,7 @@
 #include "platform/UiThread.h"
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QSaveFile>
@@ -157,12 +158,7 @@ bool CSFTPClient::VerifyHostKey()
         return true;
     case SSH_KNOWN_HOSTS_CHANGED:
     case SSH_KNOWN_HOSTS_OTHER: {
-        QString stored;
-        ssh_knownhosts_entry* entry = nullptr;
-        if (ssh_session_get_known_hosts_entry(m_pSSHSession, &entry) != SSH_KNOWN_HOSTS_ERROR && entry) {
-            stored = Fingerprint(entry->publickey);
-            ssh_knownhosts_entry_free(entry);
-        }
+        const QString stored = StoredFingerprint();
         LogA(1, "[FTP] The host key of %s has changed: stored %s, offered %s. Connection refused.", host.constData(),
              stored.isEmpty() ? "(another key type)" : stored.toLatin1().constData(), offered.toLatin1().constData());
         return false;
@@ -181,6 +177,29 @@ bool CSFTPClient::VerifyHostKey()
     }
     LogA(1, "[FTP] Failed to check the host key of %s [%s]", host.constData(), SshError());
     return false;
+}
+
+QString CSFTPClient::StoredFingerprint() const
+{
+    const FTPSiteInfo& info = profile->Info();
+    const QByteArray host = info.port == 22 ? info.host.toUtf8()
+                                            : "[" + info.host.toUtf8() + "]:" + QByteArray::number(info.port);
+    QString path = profile->knownHostsFile;
+    if (path.isEmpty())
+        path = QDir::homePath() + QStringLiteral("/.ssh/known_hosts");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    QStringList found;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine().trimmed();
+        ssh_knownhosts_entry* entry = nullptr;
+        if (ssh_known_hosts_parse_line(host.constData(), line.constData(), &entry) == SSH_OK && entry) {
+            found.append(Fingerprint(entry->publickey));
+            ssh_knownhosts_entry_free(entry);
+        }
+    }
+    return found.join(QStringLiteral(", "));
 }
 
 int CSFTPClient::Authenticate()

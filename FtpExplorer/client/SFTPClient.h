@@ -35,6 +35,8 @@ public:
 
 private:
     bool VerifyHostKey();
+    // The fingerprints the known-hosts store holds for the profile's host and port.
+    QString StoredFingerprint() const;
     int Authenticate();
     int AuthenticatePublicKey();
     int AuthenticatePassword();

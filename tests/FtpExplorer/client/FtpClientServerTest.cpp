@@ -6,7 +6,6 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <thread>
 
 using namespace TestServers;
 
@@ -209,15 +208,6 @@ TEST(FtpClientServer, AbortedUploadLeavesTheServersFileWhole)
     ASSERT_TRUE(WriteFile(local, QByteArray(4 << 20, 'x')));
     auto client = rig.site->CreateClient();
     ASSERT_EQ(client->Connect(), 0);
-    TransferProgress progress;
-    m_pActiveTransTask = &progress;
-    std::thread aborter([&] {
-        while (progress.percent.load() == 0)
-            std::this_thread::yield();
-        client->Abort();
-    });
-    EXPECT_EQ(client->UploadFile(local, QStringLiteral("/data.bin")), -1);
-    aborter.join();
-    m_pActiveTransTask = nullptr;
+    EXPECT_EQ(UploadAbortedMidway(*client, local, QStringLiteral("/data.bin")), -1);
     EXPECT_EQ(ReadAll(rig.root + QStringLiteral("/data.bin")), old);
 }

@@ -1,6 +1,8 @@
 // Real servers for the remote-file tests: started on 127.0.0.1 by the test and stopped by it.
 #pragma once
 
+#include "FtpExplorer/client/FTPClient.h"
+#include "FtpExplorer/client/TransferProgress.h"
 #include "core/util/AppGlobals.h"
 #include "core/util/Log.h"
 
@@ -10,6 +12,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace TestServers {
 
@@ -159,6 +162,23 @@ inline QByteArray AllByteValues()
     for (int i = 0; i < 256; ++i)
         data.append(static_cast<char>(i));
     return data + "\r\n\n\r" + data;
+}
+
+// Uploads the file and aborts the client from another thread once the first progress shows; the
+// upload's result.
+inline int UploadAbortedMidway(CFTPClient& client, const QString& localPath, const QString& remotePath)
+{
+    TransferProgress progress;
+    m_pActiveTransTask = &progress;
+    std::thread aborter([&] {
+        while (progress.percent.load() == 0)
+            std::this_thread::yield();
+        client.Abort();
+    });
+    const int result = client.UploadFile(localPath, remotePath);
+    aborter.join();
+    m_pActiveTransTask = nullptr;
+    return result;
 }
 
 } // namespace TestServers

@@ -1,0 +1,204 @@
+// The SFTP client against a real SSH server on 127.0.0.1 (asyncssh): host keys, logins, operations.
+#include "FtpExplorer/client/SFTPClient.h"
+#include "FtpExplorer/client/TransferProgress.h"
+#include "FtpExplorer/sites/FtpSite.h"
+#include "tests/FtpExplorer/servers/TestServers.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace TestServers;
+
+namespace {
+
+struct SftpRig {
+    QTemporaryDir dir;
+    QString root = dir.filePath(QStringLiteral("root"));
+    QString knownHosts = dir.filePath(QStringLiteral("known_hosts"));
+    QString counter = dir.filePath(QStringLiteral("auth.count"));
+    std::unique_ptr<ServerProcess> server;
+    int asked = 0;
+    bool accept = true;
+
+    explicit SftpRig(const QString& methods, const QStringList& extra = {})
+    {
+        QDir().mkpath(root + QStringLiteral("/dir"));
+        WriteFile(root + QStringLiteral("/data.bin"), AllByteValues());
+        WriteFile(root + QStringLiteral("/empty.txt"), QByteArray());
+        QFile::link(QStringLiteral("dir"), root + QStringLiteral("/linkdir"));
+        QFile::link(QStringLiteral("missing"), root + QStringLiteral("/broken"));
+        server = std::make_unique<ServerProcess>(
+            Python(), QStringList{ScriptPath(QStringLiteral("sftp_server.py")), "--root", root, "--hostkey",
+                                  dir.filePath(QStringLiteral("hostkey")), "--methods", methods, "--count", counter}
+                          + extra);
+        FtpSite::SetPasswordPrompt([](const FTPSiteInfo&) { return std::optional<QString>(QStringLiteral("secret")); });
+        SetHostKeyDecider([this](const QString&, int, const QString& fingerprint) {
+            ++asked;
+            EXPECT_TRUE(fingerprint.startsWith(QStringLiteral("SHA256:")));
+            return accept;
+        });
+    }
+    ~SftpRig()
+    {
+        FtpSite::SetPasswordPrompt(nullptr);
+        SetHostKeyDecider(nullptr);
+    }
+
+    std::shared_ptr<FtpSite> Site(const QString& keyFile = QString()) const
+    {
+        FTPSiteInfo info(QStringLiteral("sftp"));
+        info.host = QStringLiteral("127.0.0.1");
+        info.port = server->Port();
+        info.user = QStringLiteral("qdx");
+        info.protocol = 3;
+        info.keyFile = keyFile;
+        auto site = std::make_shared<FtpSite>(info);
+        site->timeoutSeconds = 5;
+        site->knownHostsFile = knownHosts;
+        return site;
+    }
+    int AuthAttempts() const { return static_cast<int>(ReadAll(counter).count('\n')); }
+    QString Local(const QString& name) const { return dir.filePath(QStringLiteral("cache/") + name); }
+};
+
+#define REQUIRE_SSH_SERVER(rig) \
+    if ((rig).server->Port() == 0) \
+        GTEST_SKIP() << "asyncssh did not start here: " << qPrintable((rig).server->Error())
+
+// A new key pair made with ssh-keygen; the private key is protected by the passphrase.
+QString MakeKey(const QTemporaryDir& dir, const QString& name, const QString& passphrase)
+{
+    const QString path = dir.filePath(name);
+    return Run(QStringLiteral("ssh-keygen"), {"-q", "-t", "ed25519", "-N", passphrase, "-f", path}, dir.path()) ? path
+                                                                                                                : QString();
+}
+
+} // namespace
+
+TEST(SftpClientServer, HostKeys)
+{
+    SftpRig rig(QStringLiteral("password"));
+    REQUIRE_SSH_SERVER(rig);
+    {
+        SCOPED_TRACE("an unknown key refused by the user: no login is tried");
+        rig.accept = false;
+        EXPECT_EQ(rig.Site()->CreateClient()->Connect(), -1);
+        EXPECT_EQ(rig.asked, 1);
+        EXPECT_EQ(rig.AuthAttempts(), 0);
+    }
+    {
+        SCOPED_TRACE("an unknown key accepted is stored and not asked about again");
+        rig.accept = true;
+        auto site = rig.Site();
+        auto first = site->CreateClient();
+        auto second = site->CreateClient();
+        EXPECT_EQ(first->Connect(), 0);
+        EXPECT_EQ(second->Connect(), 0);
+        EXPECT_EQ(rig.asked, 2);
+        EXPECT_TRUE(ReadAll(rig.knownHosts).contains("ssh-ed25519"));
+    }
+    {
+        SCOPED_TRACE("a changed key is refused before any password leaves, naming both fingerprints");
+        const QString other = MakeKey(rig.dir, QStringLiteral("otherkey"), QString());
+        ASSERT_FALSE(other.isEmpty());
+        const QList<QByteArray> fields = ReadAll(other + QStringLiteral(".pub")).split(' ');
+        ASSERT_TRUE(WriteFile(rig.knownHosts, "[127.0.0.1]:" + QByteArray::number(rig.server->Port()) + ' ' + fields[0]
+                                                  + ' ' + fields[1] + '\n'));
+        const int attempts = rig.AuthAttempts();
+        LogLines log;
+        EXPECT_EQ(rig.Site()->CreateClient()->Connect(), -1);
+        EXPECT_EQ(rig.AuthAttempts(), attempts);
+        EXPECT_EQ(rig.asked, 2);
+        EXPECT_TRUE(log.Contains(QStringLiteral("has changed: stored SHA256:")));
+    }
+}
+
+TEST(SftpClientServer, Logins)
+{
+    QTemporaryDir keys;
+    const QString key = MakeKey(keys, QStringLiteral("id"), QStringLiteral("secret"));
+    ASSERT_FALSE(key.isEmpty());
+    const struct {
+        const char* methods;
+        bool withKey;
+        const char* password;
+        int expected;
+        const char* logged;
+    } cases[] = {
+        {"password", false, "secret", 0, "Authenticated successfully!"},
+        {"password", false, "wrong", -1, "Failed to authenticate via password"},
+        {"kbdint", false, "secret", 0, "Got prompt string from server: \"Verification code: \""},
+        {"password,kbdint", false, "secret", 0, "Authenticated successfully!"},
+        {"none", false, "", 0, "No Authentication needed"},
+        {"publickey,password", true, "secret", 0, "Authenticated successfully!"},
+        {"publickey,password", false, "secret", 0, "Authenticated successfully!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.methods) + (c.withKey ? " with key " : " ") + c.password);
+        SftpRig rig(QString::fromLatin1(c.methods),
+                    c.withKey ? QStringList{"--authorized", key + QStringLiteral(".pub")} : QStringList{});
+        REQUIRE_SSH_SERVER(rig);
+        const QString password = QString::fromLatin1(c.password);
+        FtpSite::SetPasswordPrompt([password](const FTPSiteInfo&) { return std::optional<QString>(password); });
+        LogLines log;
+        auto client = rig.Site(c.withKey ? key : QString())->CreateClient();
+        EXPECT_EQ(client->Connect(), c.expected);
+        EXPECT_TRUE(log.Contains(QString::fromLatin1(c.logged))) << qPrintable(log.Lines().join(u'\n'));
+    }
+}
+
+TEST(SftpClientServer, Operations)
+{
+    SftpRig rig(QStringLiteral("password"));
+    REQUIRE_SSH_SERVER(rig);
+    auto client = rig.Site()->CreateClient();
+    ASSERT_EQ(client->Connect(), 0);
+    EXPECT_EQ(client->CheckConnection(), 0);
+
+    FileObjectList listing;
+    ASSERT_EQ(client->ListDirectory(QStringLiteral("/"), listing), 5);
+    QMap<QString, int> types;
+    for (const auto& node : listing)
+        types[node->GetPath()] = node->type;
+    EXPECT_EQ(types, (QMap<QString, int>{{"/dir", FileObject::Directory}, {"/data.bin", FileObject::File},
+                                         {"/empty.txt", FileObject::File}, {"/linkdir", FileObject::LinkToDirectory},
+                                         {"/broken", FileObject::File}}));
+
+    LogLines log;
+    EXPECT_EQ(client->DownloadFile(rig.Local(QStringLiteral("x/data.bin")), QStringLiteral("/data.bin")), 0);
+    EXPECT_EQ(ReadAll(rig.Local(QStringLiteral("x/data.bin"))), AllByteValues());
+    EXPECT_EQ(client->DownloadFile(rig.Local(QStringLiteral("empty.txt")), QStringLiteral("/empty.txt")), 0);
+    EXPECT_EQ(ReadAll(rig.Local(QStringLiteral("empty.txt"))), QByteArray());
+    EXPECT_TRUE(log.Contains(QStringLiteral("[FTP] Zero length server file: /empty.txt")));
+
+    const QString cached = rig.Local(QStringLiteral("x/data.bin"));
+    EXPECT_EQ(client->DownloadFile(cached, QStringLiteral("/no/such/file")), -1);
+    EXPECT_EQ(ReadAll(cached), AllByteValues());
+
+    ASSERT_TRUE(WriteFile(rig.Local(QStringLiteral("up.bin")), "new content"));
+    EXPECT_EQ(client->UploadFile(rig.Local(QStringLiteral("up.bin")), QStringLiteral("/data.bin")), 0);
+    EXPECT_EQ(ReadAll(rig.root + QStringLiteral("/data.bin")), QByteArray("new content"));
+    EXPECT_EQ(client->Rename(QStringLiteral("/data.bin"), QStringLiteral("/dir/moved.bin")), 0);
+    EXPECT_EQ(client->MakeDirectory(QStringLiteral("/made")), 0);
+    EXPECT_EQ(client->ChangeDirectory(QStringLiteral("/made")), 0);
+    EXPECT_EQ(client->RemoveDirectory(QStringLiteral("/made")), 0);
+    EXPECT_EQ(client->ChangeDirectory(QStringLiteral("/made")), -1);
+    EXPECT_EQ(client->DeleteFile(QStringLiteral("/dir/moved.bin")), 0);
+    EXPECT_EQ(client->DeleteFile(QStringLiteral("/dir/moved.bin")), -1);
+    EXPECT_EQ(QDir(rig.root).entryList(QDir::Files | QDir::Hidden | QDir::System), (QStringList{"broken", "empty.txt"}));
+    client->Disconnect();
+    EXPECT_EQ(client->CheckConnection(), -1);
+}
+
+TEST(SftpClientServer, AbortedUploadLeavesTheServersFileWhole)
+{
+    SftpRig rig(QStringLiteral("password"));
+    REQUIRE_SSH_SERVER(rig);
+    const QString local = rig.Local(QStringLiteral("big.bin"));
+    ASSERT_TRUE(WriteFile(local, QByteArray(8 << 20, 'x')));
+    auto client = rig.Site()->CreateClient();
+    ASSERT_EQ(client->Connect(), 0);
+    EXPECT_EQ(UploadAbortedMidway(*client, local, QStringLiteral("/data.bin")), -1);
+    EXPECT_EQ(ReadAll(rig.root + QStringLiteral("/data.bin")), AllByteValues());
+    EXPECT_EQ(QDir(rig.root).entryList(QDir::Files | QDir::Hidden), (QStringList{"data.bin", "empty.txt"}));
+}

@@ -1,0 +1,68 @@
+#!/usr/bin/env python3
+"""An SSH/SFTP server for the tests on 127.0.0.1 (asyncssh): its own host key, a chosen set of
+login methods for the user "qdx" (password "secret"), and a count of authentication attempts.
+
+Prints its port on the first line of standard output and exits by itself after --lifetime seconds."""
+import argparse
+import asyncio
+import os
+import threading
+import warnings
+
+warnings.simplefilter('ignore')
+import asyncssh  # noqa: E402
+
+p = argparse.ArgumentParser()
+p.add_argument('--root', required=True)
+p.add_argument('--hostkey', required=True)
+p.add_argument('--methods', default='password')   # comma list: none, password, publickey, kbdint
+p.add_argument('--authorized')
+p.add_argument('--count', required=True)
+p.add_argument('--lifetime', type=int, default=120)
+args = p.parse_args()
+methods = set(args.methods.split(','))
+threading.Timer(args.lifetime, lambda: os._exit(0)).start()
+
+
+def count():
+    with open(args.count, 'a') as f:
+        f.write('auth\n')
+
+
+class Server(asyncssh.SSHServer):
+    def begin_auth(self, username):
+        return 'none' not in methods
+
+    def password_auth_supported(self):
+        return 'password' in methods
+
+    def validate_password(self, username, password):
+        count()
+        return username == 'qdx' and password == 'secret'
+
+    def public_key_auth_supported(self):
+        return 'publickey' in methods
+
+    def kbdint_auth_supported(self):
+        return 'kbdint' in methods
+
+    def get_kbdint_challenge(self, username, lang, submethods):
+        count()
+        return '', '', '', [('Verification code: ', True), ('Password: ', False)]
+
+    def validate_kbdint_response(self, username, responses):
+        return list(responses) == ['', 'secret']
+
+
+async def main():
+    if not os.path.exists(args.hostkey):
+        asyncssh.generate_private_key('ssh-ed25519').write_private_key(args.hostkey)
+    options = {}
+    if args.authorized:
+        options['authorized_client_keys'] = args.authorized
+    server = await asyncssh.listen('127.0.0.1', 0, server_host_keys=[args.hostkey], server_factory=Server,
+                                   sftp_factory=lambda chan: asyncssh.SFTPServer(chan, chroot=args.root.encode()), **options)
+    print(server.sockets[0].getsockname()[1], flush=True)
+    await asyncio.Future()
+
+asyncio.run(main())
