@@ -4,11 +4,13 @@
 #include "FtpExplorer/client/FTPSClient.h"
 #include "FtpExplorer/client/FtpPathUtils.h"
 #include "FtpExplorer/client/SFTPClient.h"
+#include "FtpExplorer/sites/CacheFolder.h"
 #include "platform/UiThread.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <map>
 
 namespace {
 
@@ -36,6 +38,19 @@ FtpSite::SavedPasswordReader& SavedReader()
 {
     static FtpSite::SavedPasswordReader reader;
     return reader;
+}
+
+// Saved passwords that no secret store could give: asked once per run of the program, never written.
+std::mutex runPasswordsLock;
+std::map<QString, QString>& RunPasswords()
+{
+    static std::map<QString, QString> passwords;
+    return passwords;
+}
+
+QString RunKey(const FTPSiteInfo& site)
+{
+    return site.user + u'@' + site.host + u':' + QString::number(site.port);
 }
 
 } // namespace
@@ -82,10 +97,21 @@ QString FtpSite::GetPassword()
     std::optional<QString> answer;
     if (m_info.savePassword && SavedReader())
         answer = SavedReader()(m_info);
-    if (!answer)
+    if (!answer && m_info.savePassword) {
+        std::lock_guard<std::mutex> lock(runPasswordsLock);
+        const auto it = RunPasswords().find(RunKey(m_info));
+        if (it != RunPasswords().end())
+            answer = it->second;
+    }
+    if (!answer) {
         answer = Prompt() ? Prompt()(m_info) : AskPassword(m_info);
-    if (!answer)
-        return QString();   // cancelled: the next connection asks again
+        if (!answer)
+            return QString();   // cancelled: the next connection asks again
+        if (m_info.savePassword) {
+            std::lock_guard<std::mutex> lock(runPasswordsLock);
+            RunPasswords()[RunKey(m_info)] = *answer;
+        }
+    }
     std::lock_guard<std::mutex> lock(m_passwordLock);
     m_sessionPassword = answer;
     return *answer;
@@ -95,6 +121,12 @@ void FtpSite::ResetSessionPassword()
 {
     std::lock_guard<std::mutex> lock(m_passwordLock);
     m_sessionPassword.reset();
+}
+
+bool FtpSite::PrepareCache(const QString& cacheRoot, QString& error)
+{
+    UpdateCachePath(cacheRoot);
+    return PreparePrivateFolder(cacheRoot, error) && PreparePrivateFolder(m_info.cacheFolder, error);
 }
 
 std::optional<QString> FtpSite::RemoteToLocalPath(const QString& serverPath) const

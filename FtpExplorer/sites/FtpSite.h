@@ -32,6 +32,8 @@ public:
     // The next connection asks again.
     void ResetSessionPassword();
 
+    // Makes the cache root and the site's folder below it private folders; false with the reason.
+    bool PrepareCache(const QString& cacheRoot, QString& error);
     // The cache copy of a server path; nullopt when it would lie outside the cache folder.
     std::optional<QString> RemoteToLocalPath(const QString& serverPath) const;
     // The server path of a file inside the cache folder; nullopt for any other file.

@@ -1,0 +1,16 @@
+// The desktop's secret store (Secret Service through QtKeychain) for site passwords.
+#pragma once
+
+#include <QString>
+
+namespace SecretStore {
+
+enum class Result { Ok, NotFound, NoStore, Failed };
+
+// Each call waits for the store; on the UI thread in a local event loop, from other threads through a
+// blocking call to the UI thread.
+Result Read(const QString& key, QString& password, QString& error);
+Result Write(const QString& key, const QString& password, QString& error);
+Result Remove(const QString& key, QString& error);
+
+} // namespace SecretStore

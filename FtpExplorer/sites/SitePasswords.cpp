@@ -1,0 +1,87 @@
+// Saved site passwords in the secret store.
+#include "FtpExplorer/sites/SitePasswords.h"
+
+#include "FtpExplorer/sites/FtpSite.h"
+#include "FtpExplorer/sites/PasswordCipher.h"
+#include "FtpExplorer/sites/SecretStore.h"
+#include "core/util/Log.h"
+
+#include <QUuid>
+
+namespace {
+
+const QString ReferencePrefix = QStringLiteral("keyring:");
+
+QString KeyOf(const QString& stored)
+{
+    return stored.mid(ReferencePrefix.size());
+}
+
+} // namespace
+
+namespace SitePasswords {
+
+bool IsReference(const QString& stored)
+{
+    return stored.startsWith(ReferencePrefix) && stored.size() > ReferencePrefix.size();
+}
+
+std::optional<QString> Read(const FTPSiteInfo& site)
+{
+    if (!IsReference(site.storedPassword))
+        return std::nullopt;
+    QString password;
+    QString error;
+    const SecretStore::Result result = SecretStore::Read(KeyOf(site.storedPassword), password, error);
+    if (result == SecretStore::Result::Ok)
+        return password;
+    LogW(1, "[FTP] No saved password for %ls: %ls", qUtf16Printable(site.label), qUtf16Printable(error));
+    return std::nullopt;
+}
+
+bool Save(FTPSiteInfo& site, const QString& password, QString& error)
+{
+    const QString key = IsReference(site.storedPassword) ? KeyOf(site.storedPassword)
+                                                         : QUuid::createUuid().toString(QUuid::WithoutBraces);
+    if (SecretStore::Write(key, password, error) != SecretStore::Result::Ok) {
+        site.storedPassword.clear();
+        return false;
+    }
+    site.storedPassword = ReferencePrefix + key;
+    return true;
+}
+
+bool MigrateEnciphered(FTPSettings& settings, const QString& keyText)
+{
+    bool changed = false;
+    for (FTPSiteInfo& site : settings.profiles) {
+        if (site.storedPassword.isEmpty() || IsReference(site.storedPassword))
+            continue;
+        const QString clear = DecryptPassword(keyText, site.storedPassword);
+        FTPSiteInfo moved = site;
+        moved.storedPassword.clear();
+        QString error;
+        if (!Save(moved, clear, error)) {
+            LogW(1, "[FTP] The password of %ls stays in the configuration file: %ls", qUtf16Printable(site.label),
+                 qUtf16Printable(error));
+            continue;
+        }
+        site.storedPassword = moved.storedPassword;
+        changed = true;
+    }
+    return changed;
+}
+
+void Install()
+{
+    FtpSite::SetSavedPasswordReader([](const FTPSiteInfo& site) -> std::optional<QString> {
+        if (IsReference(site.storedPassword))
+            return Read(site);
+        // A profile not migrated yet (no store answered) still has its enciphered text.
+        return site.storedPassword.isEmpty() ? std::nullopt
+                                             : std::optional<QString>(DecryptPassword(QString::fromLatin1(DefaultPasswordKeyText),
+                                                                                      site.storedPassword));
+    });
+}
+
+} // namespace SitePasswords

@@ -1,0 +1,28 @@
+// Saved site passwords: config.xml keeps a reference ("keyring:" and a key), the password lives in
+// the secret store. Passwords of older files, enciphered in the profile, are moved there.
+#pragma once
+
+#include "core/settings/SettingsFtp.h"
+
+#include <QString>
+#include <optional>
+
+namespace SitePasswords {
+
+bool IsReference(const QString& stored);
+
+// The saved password of a profile; nullopt when there is none or no store answers.
+std::optional<QString> Read(const FTPSiteInfo& site);
+// Saves the password in the secret store and the reference in the profile; false with the reason when
+// the store cannot take it (the profile then keeps no password).
+bool Save(FTPSiteInfo& site, const QString& password, QString& error);
+
+// Moves every enciphered password of the profiles into the secret store, leaving references; true
+// when a profile changed (the settings are then to be written). Where no store answers the profile
+// keeps its text.
+bool MigrateEnciphered(FTPSettings& settings, const QString& keyText);
+
+// Makes FtpSite read saved passwords through the secret store.
+void Install();
+
+} // namespace SitePasswords

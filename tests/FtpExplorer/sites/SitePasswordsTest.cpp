@@ -1,0 +1,128 @@
+// Saved passwords in a real secret store: a gnome-keyring daemon on a private D-Bus session bus.
+#include "FtpExplorer/sites/FtpSite.h"
+#include "FtpExplorer/sites/PasswordCipher.h"
+#include "FtpExplorer/sites/SitePasswords.h"
+#include "tests/FtpExplorer/servers/TestServers.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+namespace {
+
+// A session bus and a keyring daemon of the test's own; the process talks to them from then on.
+struct PrivateKeyring {
+    QTemporaryDir dir;
+    QProcess bus;
+    QProcess keyring;
+    bool ok = false;
+    QString error;
+
+    PrivateKeyring()
+    {
+        bus.start(QStringLiteral("dbus-daemon"), {"--session", "--nofork", "--print-address"});
+        if (!bus.waitForStarted(5000) || !bus.waitForReadyRead(5000)) {
+            error = QStringLiteral("dbus-daemon did not start");
+            return;
+        }
+        const QByteArray address = bus.readLine().trimmed();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromLatin1(address));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
+        env.insert(QStringLiteral("HOME"), dir.path());
+        keyring.setProcessEnvironment(env);
+        keyring.start(QStringLiteral("gnome-keyring-daemon"), {"--foreground", "--unlock", "--components=secrets"});
+        if (!keyring.waitForStarted(5000)) {
+            error = QStringLiteral("gnome-keyring-daemon did not start");
+            return;
+        }
+        keyring.write("test-keyring-password\n");
+        keyring.closeWriteChannel();
+        keyring.waitForReadyRead(5000);   // it prints its environment once it serves
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+        ok = true;
+    }
+    ~PrivateKeyring()
+    {
+        for (QProcess* p : {&keyring, &bus}) {
+            p->terminate();
+            if (!p->waitForFinished(3000)) {
+                p->kill();
+                p->waitForFinished(3000);
+            }
+        }
+    }
+};
+
+PrivateKeyring& Keyring()
+{
+    static PrivateKeyring keyring;
+    return keyring;
+}
+
+FTPSiteInfo Profile(const char* stored)
+{
+    FTPSiteInfo site(QStringLiteral("old"));
+    site.host = QStringLiteral("example.com");
+    site.user = QStringLiteral("bob");
+    site.storedPassword = QString::fromLatin1(stored);
+    site.savePassword = !site.storedPassword.isEmpty();
+    return site;
+}
+
+} // namespace
+
+TEST(SitePasswords, EncipheredPasswordsMoveToTheSecretStore)
+{
+    if (!Keyring().ok)
+        GTEST_SKIP() << "no private secret store here: " << qPrintable(Keyring().error);
+    FTPSettings settings;
+    settings.profiles = {Profile("x+gyh8/Y"), Profile(""), Profile("xM0iht2clboO")};
+    ASSERT_TRUE(SitePasswords::MigrateEnciphered(settings, QString::fromLatin1(DefaultPasswordKeyText)));
+    EXPECT_TRUE(SitePasswords::IsReference(settings.profiles[0].storedPassword));
+    EXPECT_TRUE(settings.profiles[1].storedPassword.isEmpty());
+    EXPECT_EQ(SitePasswords::Read(settings.profiles[0]), QStringLiteral("secret"));
+    EXPECT_EQ(SitePasswords::Read(settings.profiles[2]), QStringLiteral("p@ssw0rd!"));
+    EXPECT_FALSE(SitePasswords::MigrateEnciphered(settings, QString::fromLatin1(DefaultPasswordKeyText)));
+
+    // The file keeps only the reference.
+    TiXmlElement element("FtpExplorer");
+    settings.Save(&element);
+    const TiXmlElement* profile = element.FirstChildElement("Profiles")->FirstChildElement("Profile");
+    ASSERT_NE(profile, nullptr);
+    EXPECT_TRUE(QString::fromUtf8(profile->Attribute("password")).startsWith(QStringLiteral("keyring:")));
+
+    // A connection reads the saved password without asking.
+    SitePasswords::Install();
+    int asked = 0;
+    FtpSite::SetPasswordPrompt([&asked](const FTPSiteInfo&) { ++asked; return std::optional<QString>(); });
+    auto site = std::make_shared<FtpSite>(settings.profiles[0]);
+    EXPECT_EQ(site->GetPassword(), QStringLiteral("secret"));
+    EXPECT_EQ(asked, 0);
+    FtpSite::SetPasswordPrompt(nullptr);
+    FtpSite::SetSavedPasswordReader(nullptr);
+
+    QString error;
+    FTPSiteInfo fresh = Profile("");
+    ASSERT_TRUE(SitePasswords::Save(fresh, QStringLiteral("fresh one"), error)) << qPrintable(error);
+    EXPECT_EQ(SitePasswords::Read(fresh), QStringLiteral("fresh one"));
+}
+
+TEST(SitePasswords, AskedOncePerConnectionWithoutASavedPassword)
+{
+    int asked = 0;
+    FtpSite::SetPasswordPrompt([&asked](const FTPSiteInfo&) { ++asked; return std::optional<QString>(QStringLiteral("typed")); });
+    auto site = std::make_shared<FtpSite>(Profile(""));
+    EXPECT_EQ(site->GetPassword(), QStringLiteral("typed"));
+    EXPECT_EQ(site->GetPassword(), QStringLiteral("typed"));
+    EXPECT_EQ(asked, 1);
+    site->ResetSessionPassword();
+    EXPECT_EQ(site->GetPassword(), QStringLiteral("typed"));
+    EXPECT_EQ(asked, 2);
+    FtpSite::SetPasswordPrompt([](const FTPSiteInfo&) { return std::optional<QString>(); });
+    site->ResetSessionPassword();
+    EXPECT_EQ(site->GetPassword(), QString());
+    FtpSite::SetPasswordPrompt(nullptr);
+}
