@@ -1,0 +1,100 @@
+// The shared state of the FTP session and its tasks.
+#include "FtpExplorer/tasks/FtpState.h"
+
+#include "FtpExplorer/client/FTPClient.h"
+#include "FtpExplorer/tasks/FtpTaskThread.h"
+#include "platform/UiThread.h"
+#include "platform/Win32xx/ModalWait.h"
+
+#include <algorithm>
+#include <chrono>
+
+void ManualResetEvent::Set()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_set = true;
+    m_changed.notify_all();
+}
+
+void ManualResetEvent::Clear()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_set = false;
+}
+
+bool ManualResetEvent::Wait(int timeoutMs)
+{
+    std::unique_lock<std::mutex> lock(m_lock);
+    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return m_set; });
+}
+
+std::shared_ptr<FtpState> FtpState::Create()
+{
+    return std::shared_ptr<FtpState>(new FtpState);
+}
+
+std::vector<std::shared_ptr<CFtpTaskThread>> FtpState::Tasks() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_tasks;
+}
+
+void FtpState::AddTask(const std::shared_ptr<CFtpTaskThread>& task)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_tasks.push_back(task);
+}
+
+void FtpState::RemoveTask(const CFtpTaskThread* task)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_tasks.erase(std::remove_if(m_tasks.begin(), m_tasks.end(), [task](const auto& t) { return t.get() == task; }),
+                  m_tasks.end());
+}
+
+void FtpState::PostCompleted(const std::shared_ptr<CFtpTaskThread>& task)
+{
+    Platform::PostToUi([self = shared_from_this(), task] { emit self->TaskCompleted(task); });
+}
+
+void FtpState::PostBusy(bool busy, int commandId)
+{
+    Platform::PostToUi([self = shared_from_this(), busy, commandId] { emit self->BusyChanged(busy, commandId); });
+}
+
+void FtpState::PostTaskListChanged()
+{
+    Platform::PostToUi([self = shared_from_this()] { emit self->TaskListChanged(); });
+}
+
+void FtpState::ThreadStarted()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    ++m_running;
+}
+
+void FtpState::ThreadEnded()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    --m_running;
+    m_threadsChanged.notify_all();
+}
+
+int FtpState::RunningThreads() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_running;
+}
+
+bool FtpState::Shutdown(int timeoutMs)
+{
+    for (const auto& task : Tasks()) {
+        task->Cancel();
+        if (CFTPClient* client = task->Client())
+            client->Abort();
+    }
+    if (Platform::IsUiThread())
+        return Win32xx::WaitInEventLoop([this] { return RunningThreads() == 0; }, timeoutMs);
+    std::unique_lock<std::mutex> lock(m_lock);
+    return m_threadsChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return m_running == 0; });
+}

@@ -1,0 +1,187 @@
+// A remote operation on a thread of its own.
+#include "FtpExplorer/tasks/FtpTaskThread.h"
+
+#include "FtpExplorer/client/FTPSClient.h"
+#include "FtpExplorer/tasks/FtpState.h"
+#include "core/util/Log.h"
+
+#include <QSemaphore>
+#include <thread>
+
+namespace {
+
+constexpr int AbortTransferCommand = 40001;
+constexpr int WaitSliceMs = 100;
+
+} // namespace
+
+int CFtpTaskThread::keepAliveIntervalMs = 3000;
+
+CFtpTaskThread::CFtpTaskThread(Kind kind, std::shared_ptr<FtpState> state, std::shared_ptr<CFTPClient> client)
+    : m_kind(kind), m_state(std::move(state)), m_client(std::move(client))
+{
+    if (m_client)
+        m_client->ClearAborted();
+    LogW(0, "[FTP] A new TaskThread created!");
+}
+
+CFtpTaskThread::~CFtpTaskThread()
+{
+    LogW(0, "[FTP] TaskThread semaphore released!");
+    if (IsTransfer())
+        m_state->PostTaskListChanged();
+}
+
+std::shared_ptr<CFtpTaskThread> CFtpTaskThread::Create(Kind kind, std::shared_ptr<FtpState> state,
+                                                       std::shared_ptr<CFTPClient> client, const QString& remotePath,
+                                                       const QString& localPath, const QString& newPath)
+{
+    std::shared_ptr<CFtpTaskThread> task(new CFtpTaskThread(kind, state, std::move(client)));
+    task->m_remotePath = remotePath;
+    task->m_localPath = localPath;
+    task->m_newPath = newPath;
+    state->AddTask(task);
+    if (task->IsTransfer())
+        state->PostTaskListChanged();
+    return task;
+}
+
+void CFtpTaskThread::Start()
+{
+    m_state->ThreadStarted();
+    std::thread([self = shared_from_this()] {
+        self->Run();
+        // The state outlives the task's thread: copy it before the task may go.
+        const std::shared_ptr<FtpState> state = self->m_state;
+        state->ThreadEnded();
+    }).detach();
+}
+
+bool CFtpTaskThread::Acquire(QSemaphore& semaphore)
+{
+    while (!semaphore.tryAcquire(1, WaitSliceMs)) {
+        if (m_kind == Kind::KeepAlive && IsCancelled())
+            return false;
+    }
+    return true;
+}
+
+int CFtpTaskThread::EnsureConnected()
+{
+    if (!m_client)
+        return -1;
+    if (m_client->CheckConnection() == -1) {
+        if (m_client->IsConnected())
+            m_client->Disconnect();
+        if (m_client->Connect() == -1) {
+            LogA(1, "[FTP] Failed to connect to server!");
+            m_client->Disconnect();
+            return -1;
+        }
+        LogA(3, "[FTP] Connected to server successfully!");
+        return 0;
+    }
+    m_client->DrainPending();
+    return 0;
+}
+
+int CFtpTaskThread::Operate()
+{
+    switch (m_kind) {
+    case Kind::GetDir: return m_client->ListDirectory(m_remotePath, m_listing);
+    case Kind::Download: return m_client->DownloadFile(m_localPath, m_remotePath);
+    case Kind::Upload: return m_client->UploadFile(m_localPath, m_remotePath);
+    case Kind::DeleteFile: return m_client->DeleteFile(m_remotePath);
+    case Kind::MakeDir: return m_client->MakeDirectory(m_remotePath);
+    case Kind::RemoveDir: return m_client->RemoveDirectory(m_remotePath);
+    case Kind::Rename: return m_client->Rename(m_remotePath, m_newPath);
+    case Kind::Connect: return m_client->Connect();
+    case Kind::Disconnect: return m_client->Disconnect();
+    case Kind::KeepAlive: return m_client->CheckConnection();
+    }
+    return -1;
+}
+
+void CFtpTaskThread::Run()
+{
+    switch (m_kind) {
+    case Kind::Download:
+    case Kind::Upload: RunTransfer(); break;
+    case Kind::Connect: RunConnect(); break;
+    case Kind::KeepAlive: RunKeepAlive(); break;
+    default: RunDirectoryOperation(); break;
+    }
+}
+
+void CFtpTaskThread::RunDirectoryOperation()
+{
+    Acquire(m_state->dirOperationSemaphore);
+    if (!IsCancelled() && m_client) {
+        m_client->ClearAborted();
+        if (m_kind == Kind::Disconnect) {
+            m_result.store(Operate());
+            m_state->getDirDoneEvent.Set();
+        } else if (EnsureConnected() == 0) {
+            m_result.store(Operate());
+            if (m_kind == Kind::Rename)
+                LogW(0, "RenameThread done");
+        }
+    }
+    m_state->PostCompleted(shared_from_this());
+    m_state->dirOperationSemaphore.release();
+}
+
+void CFtpTaskThread::RunTransfer()
+{
+    Acquire(m_state->transferSemaphore);
+    m_pActiveTransTask.store(&m_progress);
+    if (!IsCancelled() && m_client) {
+        m_client->ClearAborted();
+        m_state->PostBusy(true, AbortTransferCommand);
+        if (EnsureConnected() == 0) {
+            if (auto* ftp = dynamic_cast<CFTPSClient*>(m_client.get()))
+                ftp->SetTransferType(1);
+            m_result.store(Operate());
+        }
+        m_state->PostBusy(false, AbortTransferCommand);
+    }
+    m_pActiveTransTask.store(nullptr);
+    m_state->PostCompleted(shared_from_this());
+    m_state->transferSemaphore.release();
+}
+
+void CFtpTaskThread::RunConnect()
+{
+    // The session token first, the semaphore second: the tasks of a closing session need the
+    // semaphore to end, and the token comes back only when they have.
+    Acquire(m_state->disconnectEvent);
+    Acquire(m_state->dirOperationSemaphore);
+    if (!IsCancelled() && m_client) {
+        m_client->ClearAborted();
+        m_state->PostBusy(true, AbortTransferCommand);
+        m_result.store(Operate());
+        m_state->PostBusy(false, AbortTransferCommand);
+    }
+    m_state->PostCompleted(shared_from_this());
+    m_state->dirOperationSemaphore.release();
+}
+
+void CFtpTaskThread::RunKeepAlive()
+{
+    while (!IsCancelled()) {
+        for (int slept = 0; slept < keepAliveIntervalMs && !IsCancelled(); slept += WaitSliceMs)
+            std::this_thread::sleep_for(std::chrono::milliseconds(WaitSliceMs));
+        // The check uses the client under the directory semaphore, like every other operation on it.
+        if (IsCancelled() || !m_client || !Acquire(m_state->dirOperationSemaphore))
+            break;
+        if (m_client->IsConnected()) {
+            m_result.store(Operate());
+            if (m_result.load() == -1) {
+                Cancel();
+                m_client->Disconnect();
+            }
+        }
+        m_state->dirOperationSemaphore.release();
+    }
+    m_state->PostCompleted(shared_from_this());
+}

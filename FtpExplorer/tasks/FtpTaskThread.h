@@ -1,0 +1,73 @@
+// A remote operation that runs on a thread of its own, one directory operation and one transfer at a
+// time, and reports its end to the shared FTP state.
+#pragma once
+
+#include "FtpExplorer/client/FTPClient.h"
+#include "FtpExplorer/client/TransferProgress.h"
+
+#include <QString>
+#include <atomic>
+#include <memory>
+
+class FtpState;
+
+class CFtpTaskThread : public std::enable_shared_from_this<CFtpTaskThread> {
+public:
+    enum class Kind { GetDir, Download, Upload, DeleteFile, MakeDir, RemoveDir, Rename, Connect, Disconnect, KeepAlive };
+
+    virtual ~CFtpTaskThread();
+    CFtpTaskThread(const CFtpTaskThread&) = delete;
+    CFtpTaskThread& operator=(const CFtpTaskThread&) = delete;
+
+    // Starts the worker thread at once; the thread keeps the task and the state alive until it ends.
+    void Start();
+    // A task that has not started its operation skips it; a running one stops only through its client.
+    void Cancel() { m_cancel.store(true); }
+    bool IsCancelled() const { return m_cancel.load(); }
+
+    Kind GetKind() const { return m_kind; }
+    CFTPClient* Client() const { return m_client.get(); }
+    // -1 until the operation ran, then its result (a listing: the number of nodes).
+    int Result() const { return m_result.load(); }
+    // A finished listing's nodes, handed over once (only after the completion).
+    FileObjectList TakeListing() { return std::move(m_listing); }
+    const QString& RemotePath() const { return m_remotePath; }
+    const QString& LocalPath() const { return m_localPath; }
+    const QString& NewPath() const { return m_newPath; }
+    bool IsTransfer() const { return m_kind == Kind::Download || m_kind == Kind::Upload; }
+    const TransferProgress& Progress() const { return m_progress; }
+
+    // Connects the client when its session is gone; 0, or -1 when connecting failed.
+    int EnsureConnected();
+
+    // Makes a task and adds it to the state's list.
+    static std::shared_ptr<CFtpTaskThread> Create(Kind kind, std::shared_ptr<FtpState> state,
+                                                  std::shared_ptr<CFTPClient> client, const QString& remotePath = QString(),
+                                                  const QString& localPath = QString(), const QString& newPath = QString());
+
+    // How long the keep-alive sleeps between checks.
+    static int keepAliveIntervalMs;
+
+private:
+    CFtpTaskThread(Kind kind, std::shared_ptr<FtpState> state, std::shared_ptr<CFTPClient> client);
+
+    void Run();
+    void RunDirectoryOperation();
+    void RunTransfer();
+    void RunConnect();
+    void RunKeepAlive();
+    int Operate();
+    // Waits for the semaphore in slices, so shut-down's cancel also ends a wait; false when cancelled.
+    bool Acquire(class QSemaphore& semaphore);
+
+    Kind m_kind;
+    std::shared_ptr<FtpState> m_state;
+    std::shared_ptr<CFTPClient> m_client;
+    std::atomic<int> m_result{-1};
+    std::atomic<bool> m_cancel{false};
+    QString m_remotePath;
+    QString m_localPath;
+    QString m_newPath;
+    FileObjectList m_listing;
+    TransferProgress m_progress;
+};

@@ -1,0 +1,209 @@
+// Task threads over a scripted client: serialisation, cancel, reconnect, completion and shut-down.
+#include "FtpExplorer/tasks/FtpState.h"
+#include "FtpExplorer/tasks/FtpTaskThread.h"
+#include "tests/support/UiWait.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+
+namespace {
+
+using Kind = CFtpTaskThread::Kind;
+
+// Operations block while the gate is closed (or until aborted) and count their calls.
+class ScriptedClient : public CFTPClient {
+public:
+    ScriptedClient() : CFTPClient(nullptr) {}
+
+    std::mutex lock;
+    std::condition_variable changed;
+    bool gateOpen = true;
+    bool alive = true;
+    int connectResult = 0;
+    int inside = 0;
+    int maxInside = 0;
+    std::map<std::string, int> calls;
+
+    void SetGate(bool open)
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        gateOpen = open;
+        changed.notify_all();
+    }
+    int Calls(const std::string& name)
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        return calls[name];
+    }
+    int Inside()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        return inside;
+    }
+
+    int Op(const std::string& name, int result = 0)
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        ++calls[name];
+        ++inside;
+        maxInside = std::max(maxInside, inside);
+        changed.notify_all();
+        while (!gateOpen && !IsAborted())   // an abort only sets the flag: look again now and then
+            changed.wait_for(guard, std::chrono::milliseconds(20));
+        --inside;
+        return IsAborted() ? -1 : result;
+    }
+
+    int CheckConnection() override { return alive ? 0 : -1; }
+    int Connect() override
+    {
+        ++calls["Connect"];
+        connected = connectResult == 0;
+        return connectResult;
+    }
+    int Disconnect() override
+    {
+        connected = false;
+        return 0;
+    }
+    int ListDirectory(const QString& dir, FileObjectList& out) override
+    {
+        out.push_back(std::make_unique<FileObject>(dir + QStringLiteral("/a")));
+        return Op("List", 1);
+    }
+    int UploadFile(const QString&, const QString&) override { return Op("Upload"); }
+    int DownloadFile(const QString&, const QString&) override
+    {
+        ReportTransferTotal(100);
+        ReportTransferDone(50);
+        return Op("Download");
+    }
+    int DeleteFile(const QString&) override { return Op("Delete"); }
+    int MakeDirectory(const QString&) override { return Op("MakeDir"); }
+    int RemoveDirectory(const QString&) override { return Op("RemoveDir"); }
+    int Rename(const QString&, const QString&) override { return Op("Rename"); }
+    int ChangeDirectory(const QString&) override { return Op("Cd"); }
+};
+
+struct Rig {
+    std::shared_ptr<FtpState> state = FtpState::Create();
+    std::shared_ptr<ScriptedClient> client = std::make_shared<ScriptedClient>();
+    std::vector<std::shared_ptr<CFtpTaskThread>> completed;
+    int busy = 0;
+
+    Rig()
+    {
+        QObject::connect(state.get(), &FtpState::TaskCompleted, [this](std::shared_ptr<CFtpTaskThread> task) {
+            completed.push_back(task);
+            state->RemoveTask(task.get());
+        });
+        QObject::connect(state.get(), &FtpState::BusyChanged, [this](bool, int) { ++busy; });
+    }
+    ~Rig() { EXPECT_TRUE(state->Shutdown(20000)); }
+
+    std::shared_ptr<CFtpTaskThread> Start(Kind kind)
+    {
+        auto task = CFtpTaskThread::Create(kind, state, client, QStringLiteral("/r"), QStringLiteral("/tmp/l"),
+                                           QStringLiteral("/n"));
+        task->Start();
+        return task;
+    }
+    bool WaitCompleted(size_t count)
+    {
+        return UiWait::Until([&] { return completed.size() >= count && state->RunningThreads() == 0; });
+    }
+};
+
+} // namespace
+
+TEST(FtpTaskThread, EveryKindReportsOnceWithItsResult)
+{
+    const struct { Kind kind; const char* operation; int result; } cases[] = {
+        {Kind::GetDir, "List", 1},       {Kind::Download, "Download", 0}, {Kind::Upload, "Upload", 0},
+        {Kind::DeleteFile, "Delete", 0}, {Kind::MakeDir, "MakeDir", 0},   {Kind::RemoveDir, "RemoveDir", 0},
+        {Kind::Rename, "Rename", 0},     {Kind::Connect, "Connect", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.operation);
+        Rig rig;
+        rig.client->Connect();
+        auto task = rig.Start(c.kind);
+        ASSERT_TRUE(rig.WaitCompleted(1));
+        EXPECT_EQ(rig.completed.size(), 1u);
+        EXPECT_EQ(task->Result(), c.result);
+        EXPECT_EQ(rig.client->Calls(c.operation), c.kind == Kind::Connect ? 2 : 1);
+        EXPECT_EQ(task->TakeListing().size(), c.kind == Kind::GetDir ? 1u : 0u);
+        EXPECT_TRUE(rig.state->Tasks().empty());
+    }
+}
+
+TEST(FtpTaskThread, TransfersQueueWhileAListingRunsBesideThem)
+{
+    Rig rig;
+    rig.client->Connect();
+    rig.client->SetGate(false);
+    auto first = rig.Start(Kind::Download);
+    ASSERT_TRUE(UiWait::Until([&] { return rig.client->Inside() == 1; }));
+    auto second = rig.Start(Kind::Download);
+    auto listing = rig.Start(Kind::GetDir);
+    ASSERT_TRUE(UiWait::Until([&] { return rig.client->Inside() == 2; }));   // the listing runs beside
+    EXPECT_EQ(rig.client->Calls("Download"), 1);
+    EXPECT_EQ(second->Progress().percent.load(), 0);
+    EXPECT_EQ(first->Progress().percent.load(), 50);
+    rig.client->SetGate(true);
+    ASSERT_TRUE(rig.WaitCompleted(3));
+    EXPECT_EQ(rig.client->Calls("Download"), 2);
+    EXPECT_EQ(rig.client->maxInside, 2);
+}
+
+TEST(FtpTaskThread, CancelledWhileWaitingSkipsTheOperation)
+{
+    Rig rig;
+    rig.client->Connect();
+    rig.client->SetGate(false);
+    auto running = rig.Start(Kind::Upload);
+    ASSERT_TRUE(UiWait::Until([&] { return rig.client->Inside() == 1; }));
+    auto waiting = CFtpTaskThread::Create(Kind::Upload, rig.state, rig.client);
+    waiting->Cancel();
+    waiting->Start();
+    rig.client->SetGate(true);
+    ASSERT_TRUE(rig.WaitCompleted(2));
+    EXPECT_EQ(waiting->Result(), -1);
+    EXPECT_EQ(rig.client->Calls("Upload"), 1);
+    EXPECT_EQ(rig.busy, 2);   // only the running transfer was busy
+}
+
+TEST(FtpTaskThread, FailedReconnectSkipsTheListing)
+{
+    Rig rig;
+    rig.client->alive = false;
+    rig.client->connectResult = -1;
+    auto task = rig.Start(Kind::GetDir);
+    ASSERT_TRUE(rig.WaitCompleted(1));
+    EXPECT_EQ(task->Result(), -1);
+    EXPECT_EQ(rig.client->Calls("List"), 0);
+    EXPECT_EQ(rig.client->Calls("Connect"), 1);
+    EXPECT_TRUE(task->TakeListing().empty());
+}
+
+TEST(FtpTaskThread, ShutdownAbortsRunningTasksAndStopsTheKeepAlive)
+{
+    auto state = FtpState::Create();
+    auto client = std::make_shared<ScriptedClient>();
+    client->Connect();
+    client->SetGate(false);
+    auto task = CFtpTaskThread::Create(Kind::Download, state, client);
+    task->Start();
+    CFtpTaskThread::keepAliveIntervalMs = 100;
+    auto keepAlive = CFtpTaskThread::Create(Kind::KeepAlive, state, client);
+    keepAlive->Start();
+    ASSERT_TRUE(UiWait::Until([&] { return client->Inside() == 1; }));
+    EXPECT_TRUE(state->Shutdown(20000));
+    EXPECT_EQ(task->Result(), -1);
+    EXPECT_EQ(state->RunningThreads(), 0);
+    CFtpTaskThread::keepAliveIntervalMs = 3000;
+}
