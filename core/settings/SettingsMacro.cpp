@@ -1,7 +1,13 @@
 // Saved macros in the "Macros" section: one "Macro" per macro, one "Step" per step.
 #include "core/settings/AppSettings.h"
 
+#include "core/ids/CommandIds.h"
+#include "core/util/Log.h"
+
 #include <tinyxml.h>
+
+#include <algorithm>
+#include <set>
 
 std::vector<Xml::Field> MacroFields(MacroInfo& macro)
 {
@@ -30,6 +36,20 @@ void MacroInfo::WriteXml(TiXmlElement* macro) const
     Xml::WriteList(macro, "Step", copy.steps, MacroStepFields);
 }
 
+int MacroInfo::GetCommandId(const std::vector<MacroInfo>& saved)
+{
+    if (commandId != 0)
+        return commandId;
+    for (int id = CommandRanges::SavedMacros.last; id >= CommandRanges::SavedMacros.first; --id) {
+        const bool taken = std::any_of(saved.begin(), saved.end(), [id](const MacroInfo& m) { return m.commandId == id; });
+        if (!taken) {
+            commandId = id;
+            break;
+        }
+    }
+    return commandId;
+}
+
 void AppSettings::ReadMacros(const TiXmlElement* root)
 {
     const TiXmlElement* section = root->FirstChildElement("Macros");
@@ -41,13 +61,25 @@ void AppSettings::ReadMacros(const TiXmlElement* root)
         macro.ReadXml(element);
         savedMacros.push_back(std::move(macro));
     });
+    // An id outside the saved-macro range could take over another command; a repeated one would hide a
+    // macro. Such macros get a free id when the Macro menu is built.
+    std::set<int> used;
+    for (MacroInfo& macro : savedMacros) {
+        if (macro.commandId == 0)
+            continue;
+        if (!CommandRanges::SavedMacros.Contains(macro.commandId) || !used.insert(macro.commandId).second) {
+            LogW(2, "Macro \"%ls\": command id %d is not a free saved-macro id; a new one is given",
+                 qUtf16Printable(macro.name), macro.commandId);
+            macro.commandId = 0;
+        }
+    }
 }
 
 void AppSettings::WriteMacros(TiXmlElement* root)
 {
     TiXmlElement* section = root->FirstChildElement("Macros");
     if (!section)
-        return;
+        section = Xml::AppendChild(root, "Macros");
     Xml::RemoveChildren(section, "Macro");
     for (const MacroInfo& macro : savedMacros)
         macro.WriteXml(Xml::AppendChild(section, "Macro"));

@@ -24,6 +24,14 @@ struct MacroInfo {
     int commandId = 0;          // 50321 to 50350 for a saved macro; 0 until one is given
     std::vector<MacroStep> steps;
 
+    void AddStep(const MacroStep& step) { steps.push_back(step); }
+    // Removes the steps; the name and the command id stay.
+    void ClearSteps() { steps.clear(); }
+    bool HasSteps() const { return !steps.empty(); }
+    // The command id, given first when the macro has none: the highest saved-macro id that no macro of
+    // the list carries; 0 when all are taken.
+    int GetCommandId(const std::vector<MacroInfo>& saved);
+
     // Both take a "Macro" element and do nothing for null. Reading replaces the steps.
     void ReadXml(const TiXmlElement* macro);
     void WriteXml(TiXmlElement* macro) const;

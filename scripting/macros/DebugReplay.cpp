@@ -1,0 +1,57 @@
+// The debug replay of "debug.txt".
+#include "scripting/macros/DebugReplay.h"
+
+#include "core/util/AppGlobals.h"
+#include "core/util/Log.h"
+#include "scripting/macros/MacroPlayer.h"
+#include "scripting/macros/MacroSteps.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace Macros {
+
+namespace {
+
+constexpr qsizetype kMaxLineLength = 255;
+
+} // namespace
+
+MacroInfo ParseDebugScript(const QByteArray& bytes)
+{
+    MacroInfo macro;
+    QList<QByteArray> lines = bytes.split('\n');
+    // A final line break ends the last line rather than starting an empty one.
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    for (QByteArray line : lines) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (line.size() > kMaxLineLength)
+            break;
+        std::vector<std::string> fields;
+        for (const QByteArray& field : line.split(',')) {
+            if (!field.isEmpty())
+                fields.push_back(field.toStdString());
+        }
+        macro.AddStep(FromScriptLine(fields));
+    }
+    return macro;
+}
+
+} // namespace Macros
+
+void RunDebugScript()
+{
+    const QString path = QDir(AppFolder).filePath(QStringLiteral("debug.txt"));
+    QFile file(path);
+    // Only a regular file: a pipe or a device would block the window.
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+        LogA(0, "%s", "Failed to open debug.txt!");
+        return;
+    }
+    const MacroInfo macro = Macros::ParseDebugScript(file.readAll());
+    file.close();
+    Macros::Run(macro);
+}

@@ -1,0 +1,199 @@
+// Macro playback: steps decoded by their kinds and sent through the view's typed layer.
+#include "scripting/macros/MacroPlayer.h"
+
+#include "core/services/IMainFrame.h"
+#include "core/services/Services.h"
+#include "core/textview/TextEditView.h"
+#include "core/util/AppGlobals.h"
+#include "core/util/Log.h"
+#include "scripting/macros/MacroSteps.h"
+#include "scripting/macros/SciMessageTables.h"
+
+#include <QPointer>
+
+#include <algorithm>
+#include <set>
+
+namespace Macros {
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+constexpr int kFirstCommandMessage = 4000;
+constexpr int kTargetAsUtf8 = 2447;
+constexpr int kSetLengthForEncode = 2448;
+constexpr int kEncodedFromUtf8 = 2449;
+// The longest string result a step may ask for.
+constexpr sptr_t kMaxStringResult = sptr_t{1} << 30;
+
+bool g_running = false;
+
+// Messages a stored step never sends: they create or hand over documents and loaders, load a library,
+// or read image and style data of a length the step cannot vouch for.
+const std::set<int>& RefusedMessages()
+{
+    static const std::set<int> refused = {
+        Sci::SCI_CREATEDOCUMENT, Sci::SCI_CREATELOADER, Sci::SCI_ALLOCATE, kSetLengthForEncode,
+        Sci::SCI_MARKERDEFINEPIXMAP, Sci::SCI_REGISTERIMAGE, Sci::SCI_MARKERDEFINERGBAIMAGE,
+        Sci::SCI_REGISTERRGBAIMAGE, Sci::SCI_MARGINSETSTYLES, Sci::SCI_ANNOTATIONSETSTYLES, Sci::SCI_SETSTYLINGEX,
+    };
+    return refused;
+}
+
+// Messages that write a string into lParam; with lParam 0 they report the length they need.
+const std::set<int>& StringResultMessages()
+{
+    static const std::set<int> results = {
+        Sci::SCI_GETCURLINE, Sci::SCI_GETLINE, Sci::SCI_GETTEXT, Sci::SCI_GETSELTEXT, Sci::SCI_STYLEGETFONT,
+        Sci::SCI_MARGINGETTEXT, Sci::SCI_MARGINGETSTYLES, Sci::SCI_ANNOTATIONGETTEXT, Sci::SCI_ANNOTATIONGETSTYLES,
+        Sci::SCI_GETTAG, kTargetAsUtf8, kEncodedFromUtf8, Sci::SCI_AUTOCGETCURRENTTEXT, Sci::SCI_GETWORDCHARS,
+        Sci::SCI_GETWHITESPACECHARS, Sci::SCI_GETPUNCTUATIONCHARS, Sci::SCI_GETREPRESENTATION,
+    };
+    return results;
+}
+
+// Messages whose wParam is the length of the lParam text to read.
+const std::set<int>& TextLengthMessages()
+{
+    static const std::set<int> lengths = {Sci::SCI_ADDTEXT, Sci::SCI_APPENDTEXT, Sci::SCI_REPLACETARGET,
+                                          Sci::SCI_REPLACETARGETRE, Sci::SCI_SEARCHINTARGET, Sci::SCI_COPYTEXT};
+    return lengths;
+}
+
+// Messages whose wParam (and for the pairs, lParam) is a position in the document.
+const std::set<int>& PositionMessages()
+{
+    static const std::set<int> positions = {
+        Sci::SCI_GOTOPOS, Sci::SCI_SETCURRENTPOS, Sci::SCI_SETANCHOR, Sci::SCI_SETSELECTIONSTART,
+        Sci::SCI_SETSELECTIONEND, Sci::SCI_SETTARGETSTART, Sci::SCI_SETTARGETEND, Sci::SCI_SETEMPTYSELECTION,
+        Sci::SCI_INSERTTEXT, Sci::SCI_SETSEL, Sci::SCI_COPYRANGE, Sci::SCI_DELETERANGE, Sci::SCI_GETRANGEPOINTER,
+    };
+    return positions;
+}
+
+const char* RefusalReason(int message)
+{
+    if (message == 0)
+        return "no message";
+    if (!SciParamKindTable().contains(message))
+        return "not a message a macro may send";
+    if (RefusedMessages().contains(message))
+        return "refused for stored steps";
+    return nullptr;
+}
+
+sptr_t Clamp(sptr_t value, sptr_t low, sptr_t high) { return std::clamp(value, low, high); }
+
+// Bounds the parameters of position messages by the document; -1 keeps its meaning where it has one.
+void BoundPositions(int message, sptr_t length, sptr_t& w, sptr_t& l)
+{
+    switch (message) {
+    case Sci::SCI_INSERTTEXT:
+    case Sci::SCI_SETSEL:
+        w = Clamp(w, -1, length);
+        if (message == Sci::SCI_SETSEL)
+            l = Clamp(l, -1, length);
+        break;
+    case Sci::SCI_COPYRANGE:
+        w = Clamp(w, 0, length);
+        l = Clamp(l, w, length);
+        break;
+    case Sci::SCI_DELETERANGE:
+    case Sci::SCI_GETRANGEPOINTER:
+        w = Clamp(w, 0, length);
+        l = Clamp(l, 0, length - w);
+        break;
+    default:
+        w = Clamp(w, 0, length);
+        break;
+    }
+}
+
+sptr_t Decode(int kind, const std::string& text)
+{
+    return kind == ParamValue ? ReadDecimal(text) : 0;
+}
+
+sptr_t SendStep(CTextEditView& view, const MacroStep& step, const SciParamKinds& kinds)
+{
+    const ScintillaCalls calls = view.Calls();
+    const auto message = static_cast<unsigned>(step.message);
+    sptr_t w = Decode(kinds.first, step.wParam);
+    sptr_t l = Decode(kinds.second, step.lParam);
+    if (PositionMessages().contains(step.message))
+        BoundPositions(step.message, calls.Length(), w, l);
+    if (kinds.first == ParamString)
+        w = reinterpret_cast<sptr_t>(step.wParam.c_str());
+    if (kinds.second != ParamString)
+        return calls.Call(message, static_cast<uptr_t>(w), l);
+    if (StringResultMessages().contains(step.message)) {
+        const sptr_t needed = calls.Call(message, static_cast<uptr_t>(w), 0);
+        if (needed < 0 || needed > kMaxStringResult) {
+            LogW(2, "Macro step %d refused: a result of %lld bytes", step.message, static_cast<long long>(needed));
+            return 0;
+        }
+        // Where wParam is the buffer's length, Scintilla writes that many bytes whatever the text holds.
+        if (step.message == Sci::SCI_GETTEXT || step.message == Sci::SCI_GETCURLINE)
+            w = std::clamp<sptr_t>(w, 0, needed);
+        std::string buffer(static_cast<std::size_t>(needed) + 1, '\0');
+        return calls.Call(message, static_cast<uptr_t>(w), reinterpret_cast<sptr_t>(buffer.data()));
+    }
+    if (TextLengthMessages().contains(step.message) && w >= 0)
+        w = std::min(w, static_cast<sptr_t>(step.lParam.size()));
+    return calls.Call(message, static_cast<uptr_t>(w), reinterpret_cast<sptr_t>(step.lParam.c_str()));
+}
+
+} // namespace
+
+sptr_t PlayStep(const MacroStep& step)
+{
+    CTextEditView* view = Services::Frame().GetActiveTextView();
+    if (view == nullptr)
+        return 0;
+    const SciParamKinds kinds = SciMessageKinds(step.message);
+    sptr_t result = 0;
+    if (step.message >= kFirstCommandMessage) {
+        const int command = kinds.first == ParamValue ? ReadDecimal(step.wParam) : 0;
+        Services::Frame().SendCommand(command & 0xFFFF);
+    } else if (const char* reason = RefusalReason(step.message)) {
+        LogW(2, "Macro step %d (%s) refused: %s", step.message, step.name.c_str(), reason);
+    } else {
+        result = SendStep(*view, step, kinds);
+    }
+    if (DebugMode) {
+        LogA(0, "Cmd: %s, WParam = %s, Lparam = %s, Result = %lld", step.name.c_str(), step.wParam.c_str(),
+             step.lParam.c_str(), static_cast<long long>(result));
+        LogA(0, "%s", "--------------------------------");
+    }
+    return result;
+}
+
+void Run(const MacroInfo& macro)
+{
+    if (g_running) {
+        LogW(2, "The macro \"%ls\" was not played: a macro is already playing", qUtf16Printable(macro.name));
+        return;
+    }
+    QPointer<CTextEditView> view = Services::Frame().GetActiveTextView();
+    if (view == nullptr)
+        return;
+    // A copy: a view that records adds to the recorded macro while it plays.
+    const std::vector<MacroStep> steps = macro.steps;
+    struct RunningFlag {
+        RunningFlag() { g_running = true; }
+        ~RunningFlag() { g_running = false; }
+        RunningFlag(const RunningFlag&) = delete;
+        RunningFlag& operator=(const RunningFlag&) = delete;
+    } running;
+    view->Calls().BeginUndoAction();
+    for (const MacroStep& step : steps)
+        PlayStep(step);
+    // A step may have closed the document.
+    if (view != nullptr)
+        view->Calls().EndUndoAction();
+}
+
+bool IsRunning() { return g_running; }
+
+} // namespace Macros

@@ -1,0 +1,21 @@
+// Playing macro steps on the active text view, with the guards that keep stored steps harmless.
+#pragma once
+
+#include "core/settings/SettingsMacro.h"
+#include "core/types/ScintillaNotification.h"
+
+namespace Macros {
+
+// Plays one step on the active text view; 0 without one. A message of 4000 and above runs the main
+// window's command carried in wParam. Messages that would hand Scintilla a document pointer, load code,
+// read past a text or write past a buffer are refused with a log line; positions are bounded by the
+// document; a string result gets a buffer of the length Scintilla reports plus one.
+sptr_t PlayStep(const MacroStep& step);
+
+// Plays the steps present at the start, in order, as one undo action on the active text view; nothing
+// without one. A run started from inside a run (a macro that plays itself) is refused.
+void Run(const MacroInfo& macro);
+// Whether a run is in progress.
+bool IsRunning();
+
+} // namespace Macros

@@ -1,0 +1,42 @@
+// Recording a macro from one text view.
+#include "scripting/macros/MacroRecorder.h"
+
+#include "core/textview/TextEditView.h"
+#include "scripting/macros/MacroSteps.h"
+
+namespace {
+
+constexpr uptr_t kHandCursor = 8;
+
+} // namespace
+
+void MacroRecorder::Start(CTextEditView* view)
+{
+    if (view == nullptr)
+        return;
+    if (m_view != nullptr && m_view != view)
+        Stop();
+    m_recorded.ClearSteps();
+    m_view = view;
+    const ScintillaCalls calls = view->Calls();
+    calls.Call(QsciScintillaBase::SCI_STARTRECORD);
+    calls.Call(QsciScintillaBase::SCI_SETCURSOR, kHandCursor);
+    m_recording = true;
+}
+
+void MacroRecorder::Stop()
+{
+    if (m_view != nullptr) {
+        const ScintillaCalls calls = m_view->Calls();
+        calls.Call(QsciScintillaBase::SCI_STOPRECORD);
+        calls.Call(QsciScintillaBase::SCI_SETCURSOR, static_cast<uptr_t>(QsciScintillaBase::SC_CURSORNORMAL));
+    }
+    m_view = nullptr;
+    m_recording = false;
+}
+
+void MacroRecorder::AddStep(int message, uptr_t wParam, sptr_t lParam)
+{
+    if (m_recording)
+        m_recorded.AddStep(Macros::RecordedStep(message, wParam, lParam));
+}

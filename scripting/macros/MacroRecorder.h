@@ -1,0 +1,27 @@
+// The main window's recorded macro and the recording started in one text view.
+#pragma once
+
+#include "core/services/IMacroRecorder.h"
+#include "core/settings/SettingsMacro.h"
+
+#include <QPointer>
+
+class CTextEditView;
+
+class MacroRecorder : public IMacroRecorder {
+public:
+    MacroInfo& Recorded() { return m_recorded; }
+    // Empties the recorded macro and starts recording in the view (the hand cursor shows it).
+    void Start(CTextEditView* view);
+    // Stops the recording in the view where it started, wherever the command came from.
+    void Stop();
+
+    // IMacroRecorder: steps count only while recording.
+    bool IsRecording() override { return m_recording; }
+    void AddStep(int message, uptr_t wParam, sptr_t lParam) override;
+
+private:
+    MacroInfo m_recorded;
+    QPointer<CTextEditView> m_view;
+    bool m_recording = false;
+};

@@ -1,0 +1,78 @@
+// Macro steps from recorded messages and from debug lines.
+#include "scripting/macros/MacroSteps.h"
+
+#include "scripting/macros/SciMessageTables.h"
+
+#include <algorithm>
+#include <cctype>
+#include <limits>
+
+namespace Macros {
+
+namespace {
+
+std::string StoreParam(int kind, sptr_t value)
+{
+    if (kind == ParamValue)
+        return std::to_string(static_cast<long long>(value));
+    if (kind == ParamString && value != 0)
+        return std::string(reinterpret_cast<const char*>(value));
+    return {};
+}
+
+} // namespace
+
+void LookupParamKinds(MacroStep& step)
+{
+    const SciParamKinds kinds = SciMessageKinds(step.message);
+    step.wParamKind = kinds.first;
+    step.lParamKind = kinds.second;
+}
+
+MacroStep RecordedStep(int message, uptr_t wParam, sptr_t lParam)
+{
+    MacroStep step;
+    step.message = message;
+    LookupParamKinds(step);
+    step.wParam = StoreParam(step.wParamKind, static_cast<sptr_t>(wParam));
+    step.lParam = StoreParam(step.lParamKind, lParam);
+    return step;
+}
+
+MacroStep FromScriptLine(const std::vector<std::string>& fields)
+{
+    MacroStep step;
+    if (fields.empty())
+        return step;
+    step.name = fields[0];
+    step.message = SciMessageNumber(step.name);
+    if (fields.size() > 1)
+        step.wParam = fields[1];
+    if (fields.size() > 2)
+        step.lParam = fields[2];
+    step.wParamKind = ParamValue;
+    step.lParamKind = ParamValue;
+    return step;
+}
+
+int ReadDecimal(const std::string& text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        negative = text[i++] == '-';
+    long long value = 0;
+    constexpr long long kLimit = static_cast<long long>(std::numeric_limits<int>::max()) + 1;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > kLimit)
+            value = kLimit;
+    }
+    if (negative)
+        return static_cast<int>(-value);
+    return static_cast<int>(std::min(value, kLimit - 1));
+}
+
+} // namespace Macros

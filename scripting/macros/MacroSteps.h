@@ -1,0 +1,23 @@
+// Making macro steps from recorded messages and debug lines, and turning their texts back into parameters.
+#pragma once
+
+#include "core/settings/SettingsMacro.h"
+#include "core/types/ScintillaNotification.h"
+
+#include <string>
+#include <vector>
+
+namespace Macros {
+
+// A step from a recorded message: each parameter stored by its kind (a value as signed decimal text, a
+// string as a copy of the NUL-terminated text it points to, nothing otherwise).
+MacroStep RecordedStep(int message, uptr_t wParam, sptr_t lParam);
+// Sets both kinds from the kind table for the step's message.
+void LookupParamKinds(MacroStep& step);
+// A step from the fields of one debug line: name, wParam text, lParam text; kinds 1 until played.
+MacroStep FromScriptLine(const std::vector<std::string>& fields);
+// The text read as a signed decimal: leading white space skipped, reading stops at the first non-digit,
+// no digits give 0; bounded to 32 bits.
+int ReadDecimal(const std::string& text);
+
+} // namespace Macros

@@ -1,0 +1,272 @@
+// Recording, step texts, playback as one undo action, the guards against hostile steps and the debug replay.
+#include "core/services/NullServices.h"
+#include "core/services/ServiceScope.h"
+#include "scripting/macros/DebugReplay.h"
+#include "scripting/macros/MacroPlayer.h"
+#include "scripting/macros/MacroRecorder.h"
+#include "scripting/macros/MacroSteps.h"
+#include "scripting/macros/SciMessageTables.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/ViewOnDocument.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include <functional>
+#include <limits>
+#include <memory>
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+// The main window as playback sees it: an active view and a command door.
+class PlaybackFrame : public NullMainFrame {
+public:
+    CTextEditView* GetActiveTextView() override { return view; }
+    void SendCommand(int id) override
+    {
+        commands.push_back(id);
+        if (onCommand)
+            onCommand(id);
+    }
+
+    CTextEditView* view = nullptr;
+    std::vector<int> commands;
+    std::function<void(int)> onCommand;
+};
+
+// Types the text as key presses (any character, unlike QTest's key clicks).
+void Type(QWidget& view, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(&view, &press);
+    }
+}
+
+MacroStep Step(int message, std::string w = {}, std::string l = {})
+{
+    MacroStep step;
+    step.message = message;
+    step.wParam = std::move(w);
+    step.lParam = std::move(l);
+    return step;
+}
+
+class MacroPlayback : public ViewOnDocument {
+protected:
+    void SetUp() override
+    {
+        ViewOnDocument::SetUp();
+        BuildSciMessageTables();
+        frame.view = &view;
+    }
+
+    QByteArray Text() { return QByteArray(view.Calls().CharacterPointer()); }
+    void SetText(const char* text)
+    {
+        view.Calls().SetText(text);
+        view.Calls().EmptyUndoBuffer();
+        view.Calls().GotoPos(0);
+    }
+
+    PlaybackFrame frame;
+    ServiceScope<IMainFrame> frameScope{frame};
+};
+
+TEST_F(MacroPlayback, TypingIsRecordedAsReplaceSelStepsThatPlayBackAsOneUndo)
+{
+    MacroRecorder recorder;
+    ServiceScope<IMacroRecorder> recorderScope(recorder);
+    recorder.Start(&view);
+    Type(view, QStringLiteral("ab\u00e9"));
+    recorder.Stop();
+    Type(view, QStringLiteral("z"));  // after the stop: not recorded
+    const std::vector<MacroStep>& steps = recorder.Recorded().steps;
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_EQ(steps[0].message, Sci::SCI_REPLACESEL);
+    EXPECT_EQ(steps[0].wParam, "");
+    EXPECT_EQ(steps[0].lParam, "a");
+    EXPECT_EQ(steps[2].lParam, "\xc3\xa9");
+
+    SetText("");
+    Macros::Run(recorder.Recorded());
+    Macros::Run(recorder.Recorded());
+    EXPECT_EQ(Text(), QByteArray("ab\xc3\xa9" "ab\xc3\xa9"));
+    view.Calls().Undo();
+    EXPECT_EQ(Text(), QByteArray("ab\xc3\xa9"));
+    view.Calls().Undo();
+    EXPECT_EQ(Text(), QByteArray());
+}
+
+TEST_F(MacroPlayback, StepTextsRoundTripForEveryKind)
+{
+    const char* text = "caf\xc3\xa9";
+    const struct {
+        int message;
+        uptr_t w;
+        sptr_t l;
+        const char* wText;
+        const char* lText;
+    } cases[] = {
+        {Sci::SCI_GOTOLINE, 41, 0, "41", ""},
+        {Sci::SCI_GOTOLINE, static_cast<uptr_t>(-1), 0, "-1", ""},
+        {Sci::SCI_SETSEL, 3, 7, "3", "7"},
+        {Sci::SCI_REPLACESEL, 0, reinterpret_cast<sptr_t>(text), "", text},
+        {Sci::SCI_SETPROPERTY, reinterpret_cast<uptr_t>("fold"), reinterpret_cast<sptr_t>("1"), "fold", "1"},
+        {Sci::SCI_LINEDOWN, 5, 6, "", ""},
+        {Sci::SCI_FINDTEXT, 5, 6, "", ""},
+    };
+    for (const auto& c : cases) {
+        const MacroStep step = Macros::RecordedStep(c.message, c.w, c.l);
+        EXPECT_EQ(step.wParam, c.wText) << c.message;
+        EXPECT_EQ(step.lParam, c.lText) << c.message;
+        EXPECT_TRUE(step.name.empty());
+        if (step.wParamKind == ParamValue) {
+            EXPECT_EQ(static_cast<uptr_t>(static_cast<sptr_t>(Macros::ReadDecimal(step.wParam))), c.w) << c.message;
+        }
+        if (step.lParamKind == ParamValue) {
+            EXPECT_EQ(Macros::ReadDecimal(step.lParam), c.l) << c.message;
+        }
+    }
+    const struct {
+        const char* text;
+        int value;
+    } numbers[] = {
+        {"10", 10}, {"  10", 10}, {"-1", -1}, {"12abc", 12}, {"abc", 0}, {"", 0},
+        {"99999999999", std::numeric_limits<int>::max()}, {"-99999999999", std::numeric_limits<int>::min()},
+    };
+    for (const auto& n : numbers)
+        EXPECT_EQ(Macros::ReadDecimal(n.text), n.value) << n.text;
+}
+
+TEST_F(MacroPlayback, HostileStepsNeitherCorruptMemoryNorTheDocument)
+{
+    const struct {
+        const char* label;
+        MacroStep step;
+        QByteArray text;
+        sptr_t caret;
+    } cases[] = {
+        {"text into a short buffer", Step(Sci::SCI_GETTEXT, "2000000000"), "hello world", 0},
+        {"current line into a short buffer", Step(Sci::SCI_GETCURLINE, "100000"), "hello world", 0},
+        {"line into a short buffer", Step(Sci::SCI_GETLINE, "0"), "hello world", 0},
+        {"font name into a short buffer", Step(Sci::SCI_STYLEGETFONT, "32"), "hello world", 0},
+        {"new empty document", Step(Sci::SCI_SETDOCPOINTER, "0", "0"), "hello world", 0},
+        {"release the document", Step(Sci::SCI_RELEASEDOCUMENT, "0", "0"), "hello world", 0},
+        {"find with no record", Step(Sci::SCI_FINDTEXT, "0", "0"), "hello world", 0},
+        {"range with no record", Step(Sci::SCI_GETTEXTRANGE, "0", "0"), "hello world", 0},
+        {"styled text from nowhere", Step(Sci::SCI_ADDSTYLEDTEXT, "100", "0"), "hello world", 0},
+        {"a document that leaks", Step(Sci::SCI_CREATEDOCUMENT), "hello world", 0},
+        {"image data of no size", Step(Sci::SCI_REGISTERRGBAIMAGE, "1", "x"), "hello world", 0},
+        {"unknown number", Step(3999, "1", "1"), "hello world", 0},
+        {"added text longer than given", Step(Sci::SCI_ADDTEXT, "100000", "ab"), "abhello world", 2},
+        {"caret past the end", Step(Sci::SCI_GOTOPOS, "999999"), "hello world", 11},
+        {"caret before the start", Step(Sci::SCI_SETCURRENTPOS, "-50"), "hello world", 0},
+        {"deletion past the end", Step(Sci::SCI_DELETERANGE, "5", "99999"), "hello", 0},
+        {"copy past the end", Step(Sci::SCI_COPYRANGE, "-3", "99999"), "hello world", 0},
+        {"insertion past the end", Step(Sci::SCI_INSERTTEXT, "500", "!"), "hello world!", 0},
+    };
+    for (const auto& c : cases) {
+        SetText("hello world");
+        MacroInfo macro;
+        macro.AddStep(c.step);
+        Macros::Run(macro);
+        EXPECT_EQ(Text(), c.text) << c.label;
+        EXPECT_EQ(view.Calls().CurrentPos(), c.caret) << c.label;
+    }
+}
+
+TEST_F(MacroPlayback, CommandStepsReachTheMainWindowAndAMacroCannotPlayItself)
+{
+    MacroInfo macro;
+    macro.AddStep(Step(4001, "40059"));
+    macro.AddStep(Step(40054, "40059"));  // not in the kind table: command 0
+    macro.AddStep(Step(4001, "40175"));
+    macro.AddStep(Step(Sci::SCI_REPLACESEL, "", "x"));
+    int runs = 0;
+    frame.onCommand = [&](int id) {
+        if (id == 40175) {
+            ++runs;
+            Macros::Run(macro);
+        }
+    };
+    SetText("");
+    Macros::Run(macro);
+    EXPECT_EQ(frame.commands, (std::vector<int>{40059, 0, 40175}));
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(Text(), QByteArray("x"));
+    EXPECT_FALSE(Macros::IsRunning());
+}
+
+TEST_F(MacroPlayback, AViewClosedByAStepEndsThePlaybackCleanly)
+{
+    auto doomed = std::make_unique<CTextEditView>();
+    doomed->Create();
+    frame.view = doomed.get();
+    frame.onCommand = [&](int) {
+        doomed.reset();
+        frame.view = nullptr;
+    };
+    MacroInfo macro;
+    macro.AddStep(Step(4001, "40060"));
+    macro.AddStep(Step(Sci::SCI_REPLACESEL, "", "x"));
+    Macros::Run(macro);
+    EXPECT_EQ(doomed, nullptr);
+}
+
+TEST_F(MacroPlayback, NothingIsPlayedWithoutAView)
+{
+    frame.view = nullptr;
+    MacroInfo macro;
+    macro.AddStep(Step(4001, "40059"));
+    Macros::Run(macro);
+    EXPECT_TRUE(frame.commands.empty());
+}
+
+TEST_F(MacroPlayback, DebugLinesBecomeStepsAndPlayAsOneUndo)
+{
+    const struct {
+        const char* file;
+        QByteArray text;
+    } cases[] = {
+        {"SCI_DOCUMENTEND\nSCI_NEWLINE\nSCI_REPLACESEL,0,done\n", "ab\ndone"},
+        {"SCI_DOCUMENTEND\r\nSCI_NEWLINE\r\nSCI_REPLACESEL,0,done", "ab\ndone"},
+        {"SCI_SETSEL, 0, 1\nSCI_REPLACESEL,0,X", "Xb"},
+        {"SCI_SETSEL,,2\nSCI_REPLACESEL,0,X", "X"},
+        {" SCI_DOCUMENTEND\nSCI_REPLACESEL,0,X", "Xab"},
+        {"\nSCI_GOTOLINE,41\nSCI_REPLACESEL,0,X", "abX"},
+    };
+    for (const auto& c : cases) {
+        TestSupport::TempAppFolder folder;
+        ASSERT_TRUE(TestSupport::WriteFile(folder.FilePath(QStringLiteral("debug.txt")), c.file));
+        SetText("ab");
+        RunDebugScript();
+        EXPECT_EQ(Text(), c.text) << c.file;
+        view.Calls().Undo();
+        EXPECT_EQ(Text(), QByteArray("ab")) << c.file;
+    }
+}
+
+TEST_F(MacroPlayback, ALongDebugLineEndsTheList)
+{
+    const QByteArray file = "SCI_REPLACESEL,0,A\nSCI_REPLACESEL,0," + QByteArray(300, 'x') + "\nSCI_REPLACESEL,0,B\n";
+    const MacroInfo macro = Macros::ParseDebugScript(file);
+    ASSERT_EQ(macro.steps.size(), 1u);
+    EXPECT_EQ(macro.steps[0].name, "SCI_REPLACESEL");
+    EXPECT_EQ(macro.steps[0].lParam, "A");
+    EXPECT_EQ(Macros::ParseDebugScript("\n").steps.size(), 1u);
+}
+
+TEST_F(MacroPlayback, AMissingOrUnreadableDebugFilePlaysNothing)
+{
+    TestSupport::TempAppFolder folder;
+    SetText("ab");
+    RunDebugScript();
+    ASSERT_TRUE(QDir(folder.Path()).mkdir(QStringLiteral("debug.txt")));
+    RunDebugScript();
+    EXPECT_EQ(Text(), QByteArray("ab"));
+}
+
+} // namespace
