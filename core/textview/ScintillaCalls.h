@@ -86,6 +86,14 @@ public:
     sptr_t Anchor() const { return Call(Sci::SCI_GETANCHOR); }
     void SetSel(sptr_t anchor, sptr_t caret) const { Call(Sci::SCI_SETSEL, W(anchor), caret); }
     void SetAnchor(sptr_t anchor) const { Call(Sci::SCI_SETANCHOR, W(anchor)); }
+    void SetCurrentPos(sptr_t caret) const { Call(Sci::SCI_SETCURRENTPOS, W(caret)); }
+    QByteArray SelText() const { return StringResult(Sci::SCI_GETSELTEXT, 0); }
+    // UTF-16 code units of a byte range, and the position that many units away from a position.
+    sptr_t CountCodeUnits(sptr_t start, sptr_t end) const { return Call(Sci::SCI_COUNTCODEUNITS, W(start), end); }
+    sptr_t PositionRelativeCodeUnits(sptr_t pos, sptr_t units) const
+    {
+        return Call(Sci::SCI_POSITIONRELATIVECODEUNITS, W(pos), units);
+    }
     void GotoPos(sptr_t caret) const { Call(Sci::SCI_GOTOPOS, W(caret)); }
     void GotoLine(sptr_t line) const { Call(Sci::SCI_GOTOLINE, W(line)); }
     sptr_t SelectionStart() const { return Call(Sci::SCI_GETSELECTIONSTART); }

@@ -1,0 +1,128 @@
+// The script host over QJSEngine.
+#include "scripting/host/ScriptHost.h"
+
+#include "core/util/Log.h"
+#include "scripting/host/ScriptWatchdog.h"
+
+#include <QCoreApplication>
+#include <QUrl>
+
+namespace {
+
+// The description of a long error is shown alone, as the position line would not fit.
+constexpr qsizetype kMaxDescriptionWithPosition = 990;
+
+} // namespace
+
+namespace {
+
+ScriptHost* g_instance = nullptr;
+
+} // namespace
+
+ScriptHost& ScriptHost::GetInstance()
+{
+    if (g_instance == nullptr) {
+        g_instance = new ScriptHost;
+        // The engine goes with the application object, before Qt itself.
+        qAddPostRoutine([] {
+            delete g_instance;
+            g_instance = nullptr;
+        });
+    }
+    return *g_instance;
+}
+
+ScriptHost::ScriptHost() : m_engine(std::make_unique<QJSEngine>()), m_watchdog(std::make_unique<ScriptWatchdog>(*m_engine))
+{
+}
+
+ScriptHost::~ScriptHost()
+{
+    m_watchdog.reset();
+}
+
+void ScriptHost::AddNamedItem(const QString& name, const QJSValue& item, bool globalMembers)
+{
+    QJSValue global = m_engine->globalObject();
+    global.setProperty(name, item);
+    if (!globalMembers)
+        return;
+    // Each member becomes a global accessor that reads it from the item, so methods stay bound and
+    // properties stay live.
+    QJSValue copy = m_engine->evaluate(QStringLiteral(
+        "(function(item, global) {"
+        "  Object.getOwnPropertyNames(item).forEach(function(name) {"
+        "    Object.defineProperty(global, name, {get: function() { return item[name]; }, configurable: true});"
+        "  });"
+        "})"));
+    copy.call({item, global});
+}
+
+template <typename Fn>
+QJSValue ScriptHost::Guarded(Fn fn)
+{
+    if (m_depth++ == 0)
+        m_watchdog->Arm(m_bound);
+    QJSValue result = fn();
+    if (--m_depth == 0)
+        m_watchdog->Disarm();
+    return result;
+}
+
+ScriptHost::Pause::Pause(ScriptHost& host) : m_host(host), m_wasRunning(host.m_depth > 0)
+{
+    if (m_wasRunning)
+        m_host.m_watchdog->Disarm();
+}
+
+ScriptHost::Pause::~Pause()
+{
+    if (m_wasRunning)
+        m_host.m_watchdog->Arm(m_host.m_bound);
+}
+
+void ScriptHost::ReportError(const QJSValue& error, const QString& source)
+{
+    const bool interrupted = m_watchdog->Fired() && m_depth == 0;
+    QString description = interrupted ? QStringLiteral("The script ran longer than %1 seconds and was stopped.")
+                                            .arg(static_cast<double>(m_bound.count()) / 1000.0)
+                                      : error.property(QStringLiteral("message")).toString();
+    if (description.isEmpty())
+        description = error.toString();
+    const int line = error.property(QStringLiteral("lineNumber")).toInt();
+    const QJSValue fileName = error.property(QStringLiteral("fileName"));
+    QString file = fileName.isString() ? fileName.toString() : QString();
+    if (file.startsWith(QStringLiteral("file:")))
+        file = QUrl(file).toLocalFile();
+    if (file.isEmpty())
+        file = source;
+    LogW(1, "Script error in %ls, line %d: %ls", qUtf16Printable(file), line, qUtf16Printable(description));
+    const QString text = description.size() <= kMaxDescriptionWithPosition
+                             ? QStringLiteral("%1\nfile: %2\nline: %3").arg(description, file).arg(line)
+                             : description;
+    ShowMessageText(MessageError, text);
+}
+
+bool ScriptHost::ParseScriptText(const QString& text, const QString& path)
+{
+    QJSValue result = Guarded([&] { return m_engine->evaluate(text, path, 1); });
+    if (!result.isError() && !m_watchdog->Fired())
+        return true;
+    ReportError(result, path);
+    ShowMessageText(MessageError, QStringLiteral("Failed to run the script!"));
+    return false;
+}
+
+bool ScriptHost::Invoke(const QJSValue& function, const QJSValue& self, const QJSValueList& args, const QString& what)
+{
+    QJSValue result = Guarded([&] {
+        QJSValue fn = function;
+        return fn.callWithInstance(self, args);
+    });
+    if (!result.isError() && !(m_depth == 0 && m_watchdog->Fired()))
+        return true;
+    ReportError(result, what);
+    ShowMessageText(MessageError, QStringLiteral("Failed to run the function!"));
+    return false;
+}

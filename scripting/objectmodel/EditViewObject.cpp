@@ -1,0 +1,119 @@
+// The edit view object over the typed Scintilla layer.
+#include "scripting/objectmodel/EditViewObject.h"
+
+#include "core/document/Document.h"
+#include "core/language/LexerInfo.h"
+#include "core/textview/TextEditView.h"
+#include "scripting/objectmodel/ScriptFacade.h"
+
+#include <QJSEngine>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+const char* const kEditViewMaker =
+    "(function(h) { return {"
+    "  get lexer() { return h.lexer(); }, set lexer(v) {},"
+    "  get text() { return h.text(); }, set text(v) { h.setText(String(v)); },"
+    "  get selection() { return h.selection(); }, set selection(v) { h.setSelection(String(v)); },"
+    "  get pos() { return h.pos(); }, set pos(v) { h.setPos(v); },"
+    "  get anchor() { return h.anchor(); }, set anchor(v) { h.setAnchor(v); }"
+    "}; })";
+
+} // namespace
+
+EditViewObject::EditViewObject(QJSEngine& engine, QObject* parent) : QObject(parent), m_engine(engine)
+{
+    m_facade = ScriptFacade::Make(engine, kEditViewMaker, this, QStringLiteral("EditView"));
+}
+
+void EditViewObject::Attach(CTextEditView* view)
+{
+    if (view != nullptr)
+        m_view = view;
+}
+
+CTextEditView* EditViewObject::View()
+{
+    if (m_view == nullptr)
+        m_engine.throwError(QJSValue::ReferenceError, QStringLiteral("The text view of this object has been closed"));
+    return m_view;
+}
+
+int EditViewObject::BytePosToCharPos(CTextEditView& view, long long byte)
+{
+    const sptr_t units = view.Calls().CountCodeUnits(0, static_cast<sptr_t>(byte));
+    return static_cast<int>(std::min<sptr_t>(units, std::numeric_limits<int>::max()));
+}
+
+long long EditViewObject::CharPosToBytePos(CTextEditView& view, int units)
+{
+    const ScintillaCalls calls = view.Calls();
+    if (units <= 0)
+        return 0;
+    const sptr_t length = calls.Length();
+    if (units >= calls.CountCodeUnits(0, length))
+        return length;
+    return calls.PositionRelativeCodeUnits(0, units);
+}
+
+QString EditViewObject::lexer()
+{
+    CTextEditView* view = View();
+    CDocument* doc = view != nullptr ? view->GetDocument() : nullptr;
+    const LexerInfo* info = doc != nullptr ? doc->GetLexer(false) : nullptr;
+    return info != nullptr ? info->GetName() : QString();
+}
+
+QString EditViewObject::text()
+{
+    CTextEditView* view = View();
+    if (view == nullptr)
+        return {};
+    const ScintillaCalls calls = view->Calls();
+    return QString::fromUtf8(calls.CharacterPointer(), static_cast<qsizetype>(calls.Length()));
+}
+
+void EditViewObject::setText(const QString& text)
+{
+    if (CTextEditView* view = View())
+        view->Calls().SetText(text.toUtf8().constData());
+}
+
+QString EditViewObject::selection()
+{
+    CTextEditView* view = View();
+    return view != nullptr ? QString::fromUtf8(view->Calls().SelText()) : QString();
+}
+
+void EditViewObject::setSelection(const QString& text)
+{
+    if (CTextEditView* view = View())
+        view->Calls().ReplaceSel(text.toUtf8().constData());
+}
+
+int EditViewObject::pos()
+{
+    CTextEditView* view = View();
+    return view != nullptr ? BytePosToCharPos(*view, view->Calls().CurrentPos()) : 0;
+}
+
+void EditViewObject::setPos(int pos)
+{
+    if (CTextEditView* view = View())
+        view->Calls().SetCurrentPos(static_cast<sptr_t>(CharPosToBytePos(*view, pos)));
+}
+
+int EditViewObject::anchor()
+{
+    CTextEditView* view = View();
+    return view != nullptr ? BytePosToCharPos(*view, view->Calls().Anchor()) : 0;
+}
+
+void EditViewObject::setAnchor(int anchor)
+{
+    if (CTextEditView* view = View())
+        view->Calls().SetAnchor(static_cast<sptr_t>(CharPosToBytePos(*view, anchor)));
+}

@@ -1,0 +1,82 @@
+// The edit view object: UTF-16 positions over the UTF-8 document, text and selection, a closed view.
+#include "tests/scripting/ScriptTestSupport.h"
+
+namespace {
+
+class EditViewObjectTest : public ScriptFixture {
+protected:
+    void SetText(const char* text)
+    {
+        view.Calls().SetText(text);
+        view.Calls().EmptyUndoBuffer();
+    }
+    QByteArray Text() { return QByteArray(view.Calls().CharacterPointer()); }
+};
+
+TEST_F(EditViewObjectTest, PositionsCountUtf16Units)
+{
+    const struct {
+        const char* text;
+        sptr_t anchor;
+        sptr_t caret;
+        const char* script;
+        const char* result;
+        sptr_t anchorAfter;
+        sptr_t caretAfter;
+    } cases[] = {
+        {"\xc3\xa9x", 0, 2, "var v = activeEditView; v.pos", "1", 0, 2},
+        {"\xc3\xa9x", 0, 0, "var v = activeEditView; v.pos = 1; v.pos", "1", 0, 2},
+        {"\xf0\x9f\x98\x80x", 4, 4, "activeEditView.anchor", "2", 4, 4},
+        {"a\r\nb", 3, 3, "activeEditView.pos", "3", 3, 3},
+        {"\xc3\xa9xyz\xc3\xa9", 0, 0, "var v = activeEditView; v.anchor = 0; v.pos = 5; v.selection", "\xc3\xa9xyz\xc3\xa9", 0, 7},
+        {"abc", 1, 1, "var v = activeEditView; v.pos = 99; v.anchor = -4; v.pos", "3", 0, 3},
+        {"abc", 1, 1, "activeEditView.selection", "", 1, 1},
+    };
+    for (const auto& c : cases) {
+        SetText(c.text);
+        view.Calls().SetSel(c.anchor, c.caret);
+        const QJSValue result = Eval(QString::fromUtf8(c.script));
+        EXPECT_EQ(result.toString(), QString::fromUtf8(c.result)) << c.script;
+        EXPECT_EQ(view.Calls().Anchor(), c.anchorAfter) << c.script;
+        EXPECT_EQ(view.Calls().CurrentPos(), c.caretAfter) << c.script;
+    }
+}
+
+TEST_F(EditViewObjectTest, TextAndSelectionReadAndReplace)
+{
+    SetText("one two");
+    view.Calls().SetSel(0, 3);
+    EXPECT_EQ(Eval(QStringLiteral("var v = activeEditView; v.selection = '\\u00e9'; v.text")).toString(),
+              QStringLiteral("\u00e9 two"));
+    Eval(QStringLiteral("activeEditView.selection = '!'"));
+    EXPECT_EQ(Text(), QByteArray("\xc3\xa9! two"));
+    Eval(QStringLiteral("activeEditView.text = ''"));
+    EXPECT_EQ(Text(), QByteArray());
+    view.Calls().Undo();
+    EXPECT_EQ(Text(), QByteArray("\xc3\xa9! two"));
+    EXPECT_EQ(Eval(QStringLiteral("var v = activeEditView; v.lexer = 'x'; typeof v.lexer")).toString(), QStringLiteral("string"));
+    EXPECT_EQ(Eval(QStringLiteral("try { activeEditView.close(); 'no' } catch (e) { 'error' }")).toString(), QStringLiteral("error"));
+}
+
+TEST_F(EditViewObjectTest, FollowsTheActiveViewAndAnswersAClosedOneWithAnError)
+{
+    active = nullptr;
+    EXPECT_TRUE(Eval(QStringLiteral("activeEditView")).isNull());
+    auto other = std::make_unique<CTextEditView>();
+    other->Create();
+    other->Calls().SetText("other");
+    active = other.get();
+    EXPECT_EQ(Eval(QStringLiteral("var kept = activeEditView; kept.text")).toString(), QStringLiteral("other"));
+    active = &view;
+    SetText("mine");
+    EXPECT_EQ(Eval(QStringLiteral("activeEditView === kept ? kept.text : 'different'")).toString(), QStringLiteral("mine"));
+    active = other.get();
+    Eval(QStringLiteral("activeEditView"));
+    other.reset();
+    active = nullptr;
+    const QJSValue result = Eval(QStringLiteral("try { kept.text = 'x'; 'no' } catch (e) { e.message }"));
+    EXPECT_TRUE(result.toString().contains(QStringLiteral("closed"))) << result.toString().toStdString();
+    EXPECT_EQ(Text(), QByteArray("mine"));
+}
+
+} // namespace
