@@ -34,7 +34,9 @@
 #include "frame/commands/LineCommands.h"
 #include "frame/commands/ViewCommands.h"
 #include "frame/commands/KeyPreTranslator.h"
+#include "frame/commands/MacroCommands.h"
 #include "frame/commands/MainMenu.h"
+#include "frame/commands/TemplateCommands.h"
 #include "frame/commands/ShortcutBinding.h"
 #include "frame/editingaids/EditingAidCommands.h"
 #include "frame/dialogs/SaveFileConfirmDlg.h"
@@ -59,6 +61,10 @@
 #include "frame/tabs/TabCommands.h"
 #include "frame/tabs/TabGroupArea.h"
 #include "frame/toolbars/CommandImages.h"
+#include "scripting/host/ScriptHost.h"
+#include "scripting/host/ScriptLoader.h"
+#include "scripting/macros/SciMessageTables.h"
+#include "scripting/objectmodel/AppObject.h"
 #include "frame/toolbars/ExternalToolCommands.h"
 #include "frame/toolbars/MainToolBars.h"
 #include "frame/toolbars/MenuIcons.h"
@@ -70,6 +76,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QDir>
 #include <QGuiApplication>
 #include <QCloseEvent>
 #include <QCursor>
@@ -189,6 +196,7 @@ CMainFrame::CMainFrame()
     BuildToolsMenu(*menuBar(), *m_actions, *m_menuIcons, Settings->externalTools);
     m_toolbars->SetupExternalToolsToolbar(Settings->externalTools);
     RegisterToolbarCommands(m_router, *m_toolbars);
+    SetupMacrosAndTemplates();
     SetupHtmlToolbars(*m_toolbars, *m_actions, [this] { return GetActiveDocument(); });
     m_shortcuts = new ShortcutBinding(this, *m_actions);
     ConnectRecentFilesMenu(*m_actions, [this] { return m_docs->RecentFiles().Paths(); });
@@ -309,6 +317,35 @@ void CMainFrame::UpdateLocatorBar()
     });
 }
 
+void CMainFrame::SetupMacrosAndTemplates()
+{
+    m_macroCommands = std::make_unique<MacroCommands>(MacroCommandHost{
+        this, menuBar(), m_actions, [this] { return GetCommandTargetView(); }, [this] { return GetActiveDocument(); }});
+    m_macroCommands->Register(m_router);
+    m_toolbars->SetDropDownMenu(New, [this](QMenu* menu) {
+        FillTemplateMenu(menu, Settings->templates, [this](int id) {
+            NewFromTemplate(TemplateHost{m_docs.get(), [this] { return GetActiveDocument(); },
+                                         [this] { return GetActiveTextView(); },
+                                         [this](CDocument* doc) { UpdateTabTitle(doc); }},
+                            Settings->templates, id);
+        });
+    });
+}
+
+void CMainFrame::LoadScripts()
+{
+    ScriptHost& host = ScriptHost::GetInstance();
+    ScriptAppHost appHost;
+    appHost.window = this;
+    appHost.menuBar = [this] { return menuBar(); };
+    appHost.activeTextView = [this] { return GetActiveTextView(); };
+    appHost.sendCommand = [this](int id) { OnCommand(static_cast<unsigned>(id)); };
+    appHost.addScriptCommand = [this](int id, std::function<void()> action) { m_router.SetScriptCommand(id, std::move(action)); };
+    m_app = new AppObject(host.Engine(), std::move(appHost), this);
+    host.AddNamedItem(QStringLiteral("App"), m_app->Facade(), true);
+    ScriptLoader::LoadScripts(host, QDir(AppFolder).filePath(QStringLiteral("Scripts")));
+}
+
 void CMainFrame::OnInitialUpdate()
 {
     LoadRegistrySettings();
@@ -319,6 +356,9 @@ void CMainFrame::OnInitialUpdate()
     m_statusBar->setVisible(Settings->showStatusbar);
     UpdateLocatorBar();
     show();
+    BuildSciMessageTables();
+    LoadScripts();
+    m_macroCommands->RebuildMacroMenu();
     m_shortcuts->LoadFromSettings(Settings->keyboardText);
     UpdateStatusBar();
     UpdateCommandStates();
@@ -510,6 +550,7 @@ int CMainFrame::OnCommand(unsigned commandWord)
 CommandSnapshot CMainFrame::TakeCommandSnapshot()
 {
     CommandSnapshot s;
+    m_macroCommands->FillSnapshot(s);
     if (CDocument* doc = GetActiveDocument()) {
         s.hasDocument = true;
         s.hexMode = doc->IsHexMode();

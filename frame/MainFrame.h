@@ -22,6 +22,8 @@ class CMyStatusBar;
 class DocumentManager;
 class CommandActions;
 class KeyPreTranslator;
+class AppObject;
+class MacroCommands;
 class MainToolBars;
 class MenuIcons;
 class CMyToolTip;
@@ -143,6 +145,10 @@ private:
     std::unique_ptr<QSettings> OpenRegistry() const;
     void LoadRegistrySettings();
     void SaveRegistrySettings();
+    // The macro commands and the New button's templates.
+    void SetupMacrosAndTemplates();
+    // Publishes the scripting root object "App" and runs the program folder's scripts.
+    void LoadScripts();
 
     CommandRouter m_router;
     CommandActions* m_actions;
@@ -154,6 +160,8 @@ private:
     MainToolBars* m_toolbars = nullptr;
     std::unique_ptr<MenuIcons> m_menuIcons;
     std::unique_ptr<FindPages> m_findPages;
+    std::unique_ptr<MacroCommands> m_macroCommands;
+    AppObject* m_app = nullptr;
     CMyToolTip* m_controlTip = nullptr;
     ShortcutBinding* m_shortcuts = nullptr;
     QPointer<CTextEditView> m_targetView;

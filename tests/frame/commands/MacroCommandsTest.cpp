@@ -1,0 +1,123 @@
+// The Macro menu: saving names macros into the menu, the 31st is refused, a recording stops where it began.
+#include "controls/InputDialog.h"
+#include "core/document/Document.h"
+#include "core/settings/CurrentSettings.h"
+#include "core/textview/TextEditView.h"
+#include "frame/commands/CommandActions.h"
+#include "frame/commands/MacroCommands.h"
+#include "scripting/macros/SciMessageTables.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/UiWait.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class MacroCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Settings->savedMacros.clear();
+        BuildSciMessageTables();
+        macroMenu = bar.addMenu(QStringLiteral("&Macro"));
+        macroMenu->addAction(actions.Action(40176));
+        actions.Action(40178);
+        const std::pair<CTextEditView*, CDocument*> pairs[] = {{&viewA, &doc}, {&viewB, &docB}};
+        for (const auto& [view, viewDoc] : pairs) {
+            view->Create();
+            view->resize(400, 300);
+            view->SetDocument(viewDoc);
+            viewDoc->SetTextView(0, view);
+        }
+        commands.Register(router);
+    }
+    void TearDown() override { Settings->savedMacros.clear(); }
+
+    // Answers the next name prompt with the text, or cancels it.
+    void AnswerPrompt(std::optional<QString> name)
+    {
+        UiWait::When([] { return qobject_cast<CInputDialog*>(QApplication::activeModalWidget()) != nullptr; },
+                     [name] {
+                         auto* dialog = qobject_cast<CInputDialog*>(QApplication::activeModalWidget());
+                         if (name) {
+                             dialog->GetEdit()->setText(*name);
+                             dialog->DispatchCommand(Win32xx::IDOK);
+                         } else {
+                             dialog->DispatchCommand(Win32xx::IDCANCEL);
+                         }
+                     });
+    }
+    QStringList MenuEntries() const
+    {
+        QStringList entries;
+        for (QAction* item : macroMenu->actions())
+            entries << (item->isSeparator() ? QStringLiteral("-") : item->text() + u':' + item->data().toString());
+        return entries;
+    }
+
+    QMenuBar bar;
+    QMenu* macroMenu = nullptr;
+    CommandActions actions{[](int) {}, [](int) { return true; }};
+    CommandRouter router;
+    CDocument doc{DocSaved, QString(), true};
+    CDocument docB{DocSaved, QString(), true};
+    CTextEditView viewA;
+    CTextEditView viewB;
+    CTextEditView* target = &viewA;
+    MacroCommands commands{MacroCommandHost{nullptr, &bar, &actions, [this] { return target; }, [this] { return &doc; }}};
+};
+
+TEST_F(MacroCommandsTest, SavingAddsNamedItemsFromTheTopIdAndACancelChangesNothing)
+{
+    commands.Recorder().Recorded().AddStep(MacroStep{2170, {}, {}, "x", 0, 3});
+    const struct {
+        std::optional<QString> answer;
+        QStringList entries;
+    } steps[] = {
+        {QStringLiteral("One"), {QStringLiteral("Start Recording:40176"), QStringLiteral("-"), QStringLiteral("One:50350")}},
+        {std::nullopt, {QStringLiteral("Start Recording:40176"), QStringLiteral("-"), QStringLiteral("One:50350")}},
+        {QStringLiteral("Two"),
+         {QStringLiteral("Start Recording:40176"), QStringLiteral("-"), QStringLiteral("One:50350"), QStringLiteral("Two:50349")}},
+    };
+    for (const auto& step : steps) {
+        AnswerPrompt(step.answer);
+        commands.SaveRecorded();
+        EXPECT_EQ(MenuEntries(), step.entries);
+        EXPECT_FALSE(actions.Action(40178)->isEnabled());
+    }
+    ASSERT_EQ(Settings->savedMacros.size(), 2u);
+    EXPECT_EQ(Settings->savedMacros[1].steps.size(), 1u);
+    Settings->savedMacros.clear();
+    commands.RebuildMacroMenu();
+    EXPECT_EQ(MenuEntries(), QStringList{QStringLiteral("Start Recording:40176")});
+}
+
+TEST_F(MacroCommandsTest, AThirtyFirstMacroIsRefused)
+{
+    for (int id = 50321; id <= 50350; ++id)
+        Settings->savedMacros.push_back(MacroInfo{QStringLiteral("m"), id, {}});
+    TestSupport::MessageCapture messages;
+    commands.SaveRecorded();
+    EXPECT_EQ(Settings->savedMacros.size(), 30u);
+    ASSERT_EQ(messages.Texts().size(), 1);
+    EXPECT_TRUE(messages.Texts().at(0).contains(QStringLiteral("No more macros"))) << messages.Texts().at(0).toStdString();
+}
+
+TEST_F(MacroCommandsTest, StoppingFromAnotherViewStopsTheRecordingView)
+{
+    router.Route(40176);
+    target = &viewB;
+    QTest::keyClicks(&viewA, QStringLiteral("ab"));
+    router.Route(40177);
+    QTest::keyClicks(&viewA, QStringLiteral("cd"));
+    EXPECT_FALSE(commands.Recorder().IsRecording());
+    ASSERT_EQ(commands.Recorder().Recorded().steps.size(), 2u);
+    EXPECT_EQ(commands.Recorder().Recorded().steps[1].lParam, "b");
+}
+
+} // namespace
