@@ -34,6 +34,7 @@
 #include "panels/TextClip/TextClipPanel.h"
 
 #include <QDir>
+#include "options/OptionsPages.h"
 
 namespace {
 
@@ -146,6 +147,9 @@ ProgramExtensions::ProgramExtensions()
     m_outputSink = std::make_unique<Registration<IOutputSink>>(Registries::OutputSinks(), OutputSink::Instance());
     LinkCodeLibrary();
     SetLogLineSink([](int level, const QString& line) { Registries::WriteOutputLine(line, COutputView::kLevelStyleBase + level); });
+    m_optionsPages = MakeOptionsPages();
+    for (const std::unique_ptr<IOptionsPage>& page : m_optionsPages)
+        m_pageRegistrations.push_back(std::make_unique<Registration<IOptionsPage>>(Registries::OptionsPages(), *page));
 }
 
 ProgramExtensions::~ProgramExtensions()
@@ -154,6 +158,8 @@ ProgramExtensions::~ProgramExtensions()
     m_outputSink.reset();
     CodeLibLinks::SetShowSnippetsPanel(nullptr);
     CodeLibLinks::SetOpenSnippet(nullptr);
+    while (!m_pageRegistrations.empty())
+        m_pageRegistrations.pop_back();
     while (!m_registrations.empty())
         m_registrations.pop_back();  // the last registered goes first
 }

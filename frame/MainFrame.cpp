@@ -38,6 +38,8 @@
 #include "frame/commands/MainMenu.h"
 #include "frame/commands/TemplateCommands.h"
 #include "frame/commands/ShortcutBinding.h"
+#include "options/OptionParentDlg.h"
+#include "core/settings/SettingsChanged.h"
 #include "frame/editingaids/EditingAidCommands.h"
 #include "frame/dialogs/SaveFileConfirmDlg.h"
 #include "frame/documents/DocumentCommands.h"
@@ -206,6 +208,19 @@ CMainFrame::CMainFrame()
     m_statusBar->SetPartText(StatusMessage, QStringLiteral("Ready"));
     m_statusBar->SetClickHandler([this](int part) { OnStatusPartClick(part); });
     m_keys = new KeyPreTranslator(this, [this] { m_tabGroups->SwitchTab(true); });
+    connect(&SettingsEvents::Instance(), &SettingsEvents::SettingsChanged, this, [this](SettingsSections sections) {
+        if (sections.testFlag(SettingsSection::Toolbar))
+            m_toolbars->SetupToolBar(Settings->toolbarText);
+        if (sections.testFlag(SettingsSection::Keyboard))
+            m_shortcuts->Apply(Accelerators::CurrentList());
+        if (sections.testFlag(SettingsSection::Misc)) {
+            ApplyTabPositions();
+            if (Settings->showCtrlTooltip && !m_controlTip->IsWindow())
+                m_controlTip->Create();
+            else if (!Settings->showCtrlTooltip && m_controlTip->IsWindow())
+                m_controlTip->Destroy();
+        }
+    });
     LogA(0, "============================ Starting ===========================");
 }
 
@@ -273,6 +288,18 @@ void CMainFrame::RegisterHandlers()
         if (info != nullptr && info->showCommand != 0)
             on(info->showCommand, [this, id] { return m_panels->ShowPanel(id); });
     }
+    // The options dialog: on the hex page for a hex document, else where it was left.
+    const auto options = [this](int page) {
+        COptionParentDlg dialog(page, this);
+        dialog.DoModal(this);
+        return 1;
+    };
+    on(Options, [this, options] {
+        const CDocument* doc = GetActiveDocument();
+        return options(doc != nullptr && doc->IsHexMode() ? 8 : 0);
+    });
+    on(CustomizeToolbar, [options] { return options(10); });
+    on(ExternalTools, [options] { return options(11); });
     on(NewFindResultWindow, [this] { return m_panels->NewFindResultWindow(); });
     on(ResetPanelLayout, [this] {
         m_panels->ResetPanelLayout();

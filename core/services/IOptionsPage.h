@@ -24,4 +24,6 @@ public:
     virtual void Apply() = 0;
     // Cancel: the page undoes what it applied while it was shown.
     virtual void Cancel() = 0;
+    // Whether OK or Apply has anything of this page to write; a page that cannot tell says yes.
+    virtual bool HasChanges() const { return true; }
 };

@@ -23,6 +23,9 @@ enum class SettingsSection : unsigned {
     ExternalTools = 1u << 12,   // "ExternalTools"
     MenuItems = 1u << 13,       // "Templates" and "Browsers"
     LineMarkers = 1u << 14,     // "LineMarkers"
+    Styles = 1u << 15,          // the colour theme and the languages' styles, keywords and properties
+    Toolbar = 1u << 16,         // the "Toolbar" text: the main toolbar's buttons
+    Keyboard = 1u << 17,        // the shortcut list in force
 };
 Q_DECLARE_FLAGS(SettingsSections, SettingsSection)
 Q_DECLARE_OPERATORS_FOR_FLAGS(SettingsSections)

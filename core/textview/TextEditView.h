@@ -97,7 +97,7 @@ public:
     void ApplyViewOptions();
     // From now on the view takes every SettingsChanged; asking twice still takes each one once.
     void FollowSettingsChanges();
-    // A text-view change applies the view options again.
+    // A text-view change applies the view options again; a style change the language and theme.
     virtual void OnSettingsChanged(SettingsSections sections);
     void ShowMargin(int margin, bool shown);
     void UpdateLineNumberWidth();

@@ -66,6 +66,11 @@ void CTextEditView::FollowSettingsChanges()
 
 void CTextEditView::OnSettingsChanged(SettingsSections sections)
 {
+    if (sections.testFlag(SettingsSection::Styles)) {
+        CDocument* doc = GetDocument();
+        ApplyLanguage(doc != nullptr ? doc->CachedLexer() : nullptr);
+        Recolourise();
+    }
     if (sections.testFlag(SettingsSection::TextView))
         ApplyViewOptions();
 }
