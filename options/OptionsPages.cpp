@@ -1,11 +1,21 @@
 // The options pages this folder provides.
 #include "options/OptionsPages.h"
 
+#include "options/pages/OptionPageAutoComp.h"
 #include "options/pages/OptionPageGeneral.h"
+#include "options/pages/OptionPageKeyboard.h"
+#include "options/pages/OptionPagePrint.h"
+#include "options/pages/OptionPageTemplate.h"
+#include "options/pages/OptionPageTextEditorTabGrp.h"
 
 std::vector<std::unique_ptr<IOptionsPage>> MakeOptionsPages()
 {
     std::vector<std::unique_ptr<IOptionsPage>> pages;
     pages.push_back(std::make_unique<COptionPageGeneral>());
+    pages.push_back(std::make_unique<COptionPageTextEditorTabGrp>());
+    pages.push_back(std::make_unique<COptionPageAutoComp>());
+    pages.push_back(std::make_unique<COptionPageTemplate>());
+    pages.push_back(std::make_unique<COptionPageKeyboard>());
+    pages.push_back(std::make_unique<COptionPagePrint>());
     return pages;
 }

@@ -71,8 +71,14 @@ void CTextEditView::OnSettingsChanged(SettingsSections sections)
         ApplyLanguage(doc != nullptr ? doc->CachedLexer() : nullptr);
         Recolourise();
     }
-    if (sections.testFlag(SettingsSection::TextView))
+    if (sections.testFlag(SettingsSection::TextView)) {
         ApplyViewOptions();
+        const bool multiple = ViewSettings().enableMultiSel;
+        if ((SendEditor(SCI_GETMULTIPLESELECTION) != 0) != multiple) {
+            SendEditor(SCI_CLEARSELECTIONS);
+            SendEditor(SCI_SETMULTIPLESELECTION, multiple ? 1 : 0);
+        }
+    }
 }
 
 int CDocument::NewDocLineFeed()

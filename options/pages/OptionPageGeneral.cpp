@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr CheckOption kBehaviour[] = {
+constexpr CheckOption kGeneralBehaviour[] = {
     {1349, "Allow mulitple application instances", [](AppSettings& s) -> bool& { return s.allowMultiInstance; }},
     {1497, "Dock find replace dialog", [](AppSettings& s) -> bool& { return s.dockFindReplaceDlg; }},
     {1341, "Open dialog starts in the directory of current file", [](AppSettings& s) -> bool& { return s.dirFollowCurDoc; }},
@@ -36,7 +36,7 @@ constexpr CheckOption kBehaviour[] = {
     {1454, "Show overlay icon (Slow)", [](AppSettings& s) -> bool& { return s.useOverlayIcon; }},
     {1423, "Show tooltip for dialog controls", [](AppSettings& s) -> bool& { return s.showCtrlTooltip; }},
 };
-constexpr CheckOption kTabs[] = {
+constexpr CheckOption kGeneralTabs[] = {
     {1366, "Show tool tip when moving mouse on file tab", [](AppSettings& s) -> bool& { return s.showTabTooltip; }},
     {1347, "Show file icon on file tab", [](AppSettings& s) -> bool& { return s.showTabIcon; }},
     {1485, "Show close button on file tab", [](AppSettings& s) -> bool& { return s.tabShowCloseBtn; }},
@@ -109,7 +109,7 @@ void COptionPageGeneral::CreateControls(QWidget* page)
     auto* secondColumn = new QVBoxLayout;
     behaviourColumns->addLayout(firstColumn);
     behaviourColumns->addLayout(secondColumn);
-    const std::span<const CheckOption> behaviourOptions(kBehaviour);
+    const std::span<const CheckOption> behaviourOptions(kGeneralBehaviour);
     AddChecks(behaviour, firstColumn, behaviourOptions.first(4), changed);
     AddChecks(behaviour, secondColumn, behaviourOptions.subspan(4), changed);
     secondColumn->addStretch(1);
@@ -120,7 +120,7 @@ void COptionPageGeneral::CreateControls(QWidget* page)
     auto* rightColumn = new QVBoxLayout;
     tabColumns->addLayout(leftColumn);
     tabColumns->addLayout(rightColumn);
-    const std::span<const CheckOption> tabOptions(kTabs);
+    const std::span<const CheckOption> tabOptions(kGeneralTabs);
     AddChecks(tabs, leftColumn, tabOptions.first(5), changed);
     AddChecks(tabs, rightColumn, tabOptions.subspan(5), changed);
     layout->addWidget(tabs);
@@ -186,8 +186,8 @@ void COptionPageGeneral::Load()
 {
     m_mru->setText(QString::number(Settings->mruSize));
     m_diff->setText(Settings->diffToolPath);
-    LoadChecks(Widget(), kBehaviour);
-    LoadChecks(Widget(), kTabs);
+    LoadChecks(Widget(), kGeneralBehaviour);
+    LoadChecks(Widget(), kGeneralTabs);
     FillThemeList();
     m_skin->setCurrentIndex(Settings->skin >= 0 && Settings->skin < 3 ? Settings->skin : -1);
     m_themeAtOpening = Settings->GetThemeName();
@@ -248,8 +248,8 @@ void COptionPageGeneral::Apply()
 {
     if (Widget() == nullptr)
         return;
-    StoreChecks(Widget(), kBehaviour);
-    StoreChecks(Widget(), kTabs);
+    StoreChecks(Widget(), kGeneralBehaviour);
+    StoreChecks(Widget(), kGeneralTabs);
     const int mru = ParseMruSize(m_mru->text());
     m_mru->setText(QString::number(mru));
     Settings->mruSize = mru;

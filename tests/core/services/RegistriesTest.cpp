@@ -36,8 +36,29 @@ QStringList Walk()
     return walk;
 }
 
+// Takes the program's own pages out of the registry while alive, then puts them back.
+class ProgramPagesAside {
+public:
+    ProgramPagesAside() : m_pages(Registries::OptionsPages().Items())
+    {
+        for (IOptionsPage* page : m_pages)
+            Registries::OptionsPages().Remove(*page);
+    }
+    ~ProgramPagesAside()
+    {
+        for (IOptionsPage* page : m_pages)
+            Registries::OptionsPages().Add(*page);
+    }
+    ProgramPagesAside(const ProgramPagesAside&) = delete;
+    ProgramPagesAside& operator=(const ProgramPagesAside&) = delete;
+
+private:
+    std::vector<IOptionsPage*> m_pages;
+};
+
 TEST(OptionsPageRegistry, WalksPagesDepthFirstWithSiblingsInOrder)
 {
+    const ProgramPagesAside aside;
     // Registered out of tree order; "Lost" names a parent that is not there, 20 and 21 are each other's.
     const struct {
         const char* caption;

@@ -1,0 +1,184 @@
+// The Templates page.
+#include "options/pages/OptionPageTemplate.h"
+
+#include "core/settings/AppSettings.h"
+#include "core/util/AppGlobals.h"
+#include "options/pages/PageInteraction.h"
+#include "platform/Win32xx/WndBase.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+COptionPageTemplate::COptionPageTemplate() : OptionPage("Templates", {6, 0, 6}) {}
+
+void COptionPageTemplate::CreateControls(QWidget* page)
+{
+    auto* layout = new QVBoxLayout(page);
+    auto* group = new QGroupBox(QStringLiteral("Templates"), page);
+    auto* row = new QHBoxLayout(group);
+    m_list = new QListWidget(group);
+    Win32xx::SetDlgCtrlID(m_list, kListId);
+    row->addWidget(m_list, 1);
+    auto* buttons = new QVBoxLayout;
+    const auto button = [&](int id, const char* text) {
+        auto* b = new QPushButton(QString::fromLatin1(text), group);
+        Win32xx::SetDlgCtrlID(b, id);
+        buttons->addWidget(b);
+        return b;
+    };
+    QObject::connect(button(kAddId, "Add"), &QPushButton::clicked, page, [this] { Add(); });
+    QObject::connect(button(kRemoveId, "Remove"), &QPushButton::clicked, page, [this] { Remove(); });
+    m_up = button(kUpId, "Up");
+    m_down = button(kDownId, "Down");
+    QObject::connect(m_up, &QPushButton::clicked, page, [this] { Move(-1); });
+    QObject::connect(m_down, &QPushButton::clicked, page, [this] { Move(1); });
+    buttons->addStretch(1);
+    row->addLayout(buttons);
+    layout->addWidget(group, 1);
+
+    auto* options = new QGroupBox(QStringLiteral("Options"), page);
+    auto* form = new QFormLayout(options);
+    m_menuText = new QLineEdit(options);
+    Win32xx::SetDlgCtrlID(m_menuText, kMenuTextId);
+    form->addRow(QStringLiteral("Menu Text:"), m_menuText);
+    m_file = new QLineEdit(options);
+    Win32xx::SetDlgCtrlID(m_file, kFileId);
+    m_file->setReadOnly(true);
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(m_file, 1);
+    auto* browse = new QPushButton(QStringLiteral("..."), options);
+    Win32xx::SetDlgCtrlID(browse, kBrowseId);
+    fileRow->addWidget(browse);
+    form->addRow(QStringLiteral("Template File:"), fileRow);
+    layout->addWidget(options);
+    QObject::connect(browse, &QPushButton::clicked, page, [this] { BrowseTemplateFile(); });
+
+    // Every change of the text renames the selected template, also text set by the page.
+    QObject::connect(m_menuText, &QLineEdit::textChanged, page, [this](const QString& text) {
+        const int index = Selected();
+        if (m_showing || index < 0)
+            return;
+        Settings->templates[static_cast<size_t>(index)].menuText = text;
+        m_list->item(index)->setText(text);
+        MarkChanged();
+    });
+    QObject::connect(m_list, &QListWidget::currentRowChanged, page, [this](int index) { ShowTemplate(index); });
+}
+
+void COptionPageTemplate::Load()
+{
+    m_kept = Settings->templates;
+    m_list->clear();
+    for (const TemplateItem& item : Settings->templates)
+        m_list->addItem(item.menuText);
+    m_list->setCurrentRow(m_list->count() > 0 ? 0 : -1);
+    ShowTemplate(0);
+    UpdateButtons();
+}
+
+int COptionPageTemplate::Selected() const
+{
+    const int row = m_list->currentRow();
+    return row >= 0 && row < static_cast<int>(Settings->templates.size()) ? row : -1;
+}
+
+void COptionPageTemplate::ShowTemplate(int index)
+{
+    if (index < 0 || index >= static_cast<int>(Settings->templates.size()))
+        return;
+    const TemplateItem& item = Settings->templates[static_cast<size_t>(index)];
+    m_showing = true;
+    m_menuText->setText(item.menuText);
+    m_file->setText(item.templateFile);
+    m_showing = false;
+    UpdateButtons();
+}
+
+void COptionPageTemplate::UpdateButtons()
+{
+    const int count = static_cast<int>(Settings->templates.size());
+    const int index = Selected();
+    m_up->setEnabled(count >= 2 && index > 0);
+    m_down->setEnabled(count >= 2 && index >= 0 && index < count - 1);
+}
+
+bool COptionPageTemplate::BrowseTemplateFile()
+{
+    const QString path = PageInteraction::ChooseFile(Widget(), PageInteraction::FileMode::Open,
+                                                     QDir(AppFolder).filePath(QStringLiteral("Templates")),
+                                                     QStringLiteral("All Files (*)"));
+    if (path.isEmpty())
+        return false;
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    m_file->setText(absolute);
+    if (const int index = Selected(); index >= 0) {
+        Settings->templates[static_cast<size_t>(index)].templateFile = absolute;
+        MarkChanged();
+    }
+    return true;
+}
+
+void COptionPageTemplate::Add()
+{
+    const QString name = QStringLiteral("New Template");
+    Settings->templates.push_back({name, QString()});
+    m_list->addItem(name);
+    m_list->setCurrentRow(m_list->count() - 1);
+    m_menuText->setText(name);
+    MarkChanged();
+    if (BrowseTemplateFile()) {
+        m_menuText->setText(QFileInfo(m_file->text()).completeBaseName());
+        UpdateButtons();
+    }
+}
+
+void COptionPageTemplate::Remove()
+{
+    const int index = Selected();
+    if (index < 0)
+        return;
+    Settings->templates.erase(Settings->templates.begin() + index);
+    {
+        const QSignalBlocker block(m_list);
+        delete m_list->takeItem(index);
+        m_list->setCurrentRow(m_list->count() - 1);
+    }
+    MarkChanged();
+    if (m_list->count() > 0) {
+        ShowTemplate(m_list->count() - 1);
+    } else {
+        m_showing = true;
+        m_menuText->clear();
+        m_file->clear();
+        m_showing = false;
+    }
+    UpdateButtons();
+}
+
+void COptionPageTemplate::Move(int step)
+{
+    const int index = Selected();
+    const int other = index + step;
+    if (index < 0 || other < 0 || other >= static_cast<int>(Settings->templates.size()))
+        return;
+    std::swap(Settings->templates[static_cast<size_t>(index)], Settings->templates[static_cast<size_t>(other)]);
+    {
+        const QSignalBlocker block(m_list);
+        m_list->insertItem(other, m_list->takeItem(index));
+        m_list->setCurrentRow(other);
+    }
+    MarkChanged();
+    UpdateButtons();
+}
+
+void COptionPageTemplate::Cancel()
+{
+    Settings->templates = m_kept;
+}

@@ -1,0 +1,33 @@
+// The "Text Editor" tab group.
+#include "options/pages/OptionPageTextEditorTabGrp.h"
+
+#include "platform/Win32xx/WndBase.h"
+
+#include <QTabWidget>
+
+QWidget* COptionPageTextEditorTabGrp::Build(QWidget* parent)
+{
+    auto* tabs = new QTabWidget(parent);
+    Win32xx::SetDlgCtrlID(tabs, kTabId);
+    tabs->addTab(m_edit.Build(tabs), m_edit.Caption());
+    tabs->addTab(m_view.Build(tabs), m_view.Caption());
+    tabs->setCurrentIndex(0);
+    return tabs;
+}
+
+void COptionPageTextEditorTabGrp::Apply()
+{
+    m_edit.Apply();
+    m_view.Apply();
+}
+
+void COptionPageTextEditorTabGrp::Cancel()
+{
+    m_edit.Cancel();
+    m_view.Cancel();
+}
+
+bool COptionPageTextEditorTabGrp::HasChanges() const
+{
+    return m_edit.HasChanges() || m_view.HasChanges();
+}

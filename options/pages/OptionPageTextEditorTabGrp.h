@@ -1,0 +1,24 @@
+// The "Text Editor" page: a tab group of the text view pages, stored and cancelled in tab order.
+#pragma once
+
+#include "options/pages/OptionPageTextEdit.h"
+#include "options/pages/OptionPageTextView.h"
+
+class COptionPageTextEditorTabGrp : public IOptionsPage {
+public:
+    static constexpr int kTabId = 1458;
+
+    QString Caption() const override { return QStringLiteral("Text Editor"); }
+    OptionsPagePlace Place() const override { return {2, 0, 2}; }
+    QWidget* Build(QWidget* parent) override;
+    void Apply() override;
+    void Cancel() override;
+    bool HasChanges() const override;
+
+    COptionPageTextEdit& EditOptions() { return m_edit; }
+    COptionPageTextView& VisualHelper() { return m_view; }
+
+private:
+    COptionPageTextEdit m_edit;
+    COptionPageTextView m_view;
+};
