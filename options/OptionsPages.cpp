@@ -5,6 +5,7 @@
 #include "options/pages/OptionPageGeneral.h"
 #include "options/pages/OptionPageKeyboard.h"
 #include "options/pages/OptionPagePrint.h"
+#include "options/pages/OptionPageStyleInstHlt.h"
 #include "options/pages/OptionPageTemplate.h"
 #include "options/pages/OptionPageTextEditorTabGrp.h"
 
@@ -13,6 +14,7 @@ std::vector<std::unique_ptr<IOptionsPage>> MakeOptionsPages()
     std::vector<std::unique_ptr<IOptionsPage>> pages;
     pages.push_back(std::make_unique<COptionPageGeneral>());
     pages.push_back(std::make_unique<COptionPageTextEditorTabGrp>());
+    pages.push_back(std::make_unique<COptionPageStyleInstHlt>());
     pages.push_back(std::make_unique<COptionPageAutoComp>());
     pages.push_back(std::make_unique<COptionPageTemplate>());
     pages.push_back(std::make_unique<COptionPageKeyboard>());

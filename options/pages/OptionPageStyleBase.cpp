@@ -7,12 +7,22 @@
 #include "core/settings/SettingsChanged.h"
 #include "platform/Win32xx/WndBase.h"
 
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QLabel>
+
 ItemStyle* OptionPageStyleBase::FindStyle(const QString& list, const QString& style)
 {
     LexerInfo* lexer = FindLexer(list);
     if (lexer == nullptr)
         return nullptr;
-    // "Name|Other name": the first that the list has.
+    // "#n": the n-th style of the list; "Name|Other name": the first name that the list has.
+    if (style.startsWith(QLatin1Char('#'))) {
+        const int index = style.mid(1).toInt();
+        return index < lexer->styles.Count() ? &lexer->styles.ItemAt(index) : nullptr;
+    }
     for (const QString& name : style.split(QLatin1Char('|'))) {
         if (ItemStyle* found = lexer->styles.FindByName(name))
             return found;
@@ -64,8 +74,10 @@ void OptionPageStyleBase::TakeCopies(const QStringList& lists)
 void OptionPageStyleBase::FollowStyleChanges(QWidget* page)
 {
     QObject::connect(&SettingsEvents::Instance(), &SettingsEvents::SettingsChanged, page, [this](SettingsSections sections) {
-        if (sections.testFlag(SettingsSection::Styles))
+        if (sections.testFlag(SettingsSection::Styles)) {
             ShowColors();
+            ShowStyleFont();
+        }
     });
 }
 
@@ -75,4 +87,86 @@ void OptionPageStyleBase::Cancel()
         if (LexerInfo* lexer = FindLexer(name))
             lexer->styles = copy;
     }
+}
+
+QStringList OptionPageStyleBase::FontNames(bool fixedPitchOnly)
+{
+    QStringList names;
+    for (const QString& family : QFontDatabase::families()) {
+        if ((!fixedPitchOnly || QFontDatabase::isFixedPitch(family)) && !names.contains(family))
+            names << family;
+    }
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}
+
+void OptionPageStyleBase::AddFontBlock(QWidget* parent, QBoxLayout* layout, bool fixedPitchOnly, bool withUnderline)
+{
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("Font:"), parent));
+    m_fontName = new QComboBox(parent);
+    Win32xx::SetDlgCtrlID(m_fontName, 1156);
+    m_fontName->addItems(FontNames(fixedPitchOnly));
+    row->addWidget(m_fontName, 1);
+    m_fontSize = new QComboBox(parent);
+    Win32xx::SetDlgCtrlID(m_fontSize, 1162);
+    m_fontSize->addItems({"8", "9", "10", "11", "12", "14", "16", "18", "20"});
+    row->addWidget(m_fontSize);
+    const std::pair<int, const char*> boxes[] = {{1039, "Bold"}, {1188, "Italic"}, {1229, "Underline"}};
+    for (const auto& [id, text] : boxes) {
+        if (id == 1229 && !withUnderline)
+            break;
+        auto* box = new QCheckBox(QString::fromLatin1(text), parent);
+        Win32xx::SetDlgCtrlID(box, id);
+        row->addWidget(box);
+        m_fontBits.push_back(box);
+        QObject::connect(box, &QCheckBox::toggled, parent, [this] {
+            ItemStyle* style = GetCurrentStyle();
+            if (m_showingFont || style == nullptr)
+                return;
+            // Explicit bits: no box ticked stores 0, never "not set".
+            int bits = 0;
+            for (size_t i = 0; i < m_fontBits.size(); ++i)
+                bits |= m_fontBits[i]->isChecked() ? 1 << i : 0;
+            style->fontStyle = bits;
+            NotifyStylesChanged();
+        });
+    }
+    layout->addLayout(row);
+    QObject::connect(m_fontName, &QComboBox::activated, parent, [this](int index) {
+        ItemStyle* style = GetCurrentStyle();
+        if (index < 0 || style == nullptr)
+            return;
+        style->fontName = m_fontName->itemText(index);
+        NotifyStylesChanged();
+    });
+    QObject::connect(m_fontSize, &QComboBox::activated, parent, [this](int index) {
+        ItemStyle* style = GetCurrentStyle();
+        if (index < 0 || style == nullptr)
+            return;
+        style->fontSize = m_fontSize->itemText(index).left(3).toInt();
+        NotifyStylesChanged();
+    });
+}
+
+void OptionPageStyleBase::ShowStyleFont()
+{
+    const ItemStyle* reference = nullptr;
+    if (const LexerInfo* editor = FindLexer(QStringLiteral("TextEditor")))
+        reference = editor->styles.FindById(32);
+    const ItemStyle* style = GetCurrentStyle();
+    if (reference == nullptr || style == nullptr || m_fontName == nullptr)
+        return;
+    m_showingFont = true;
+    if (!style->fontName.isEmpty()) {
+        const QString name = style->fontName == QLatin1String("Default") ? reference->fontName : style->fontName;
+        m_fontName->setCurrentIndex(m_fontName->findText(name, Qt::MatchFixedString));
+    }
+    const int size = style->fontSize >= 1 ? style->fontSize : reference->fontSize;
+    m_fontSize->setCurrentIndex(m_fontSize->findText(QString::number(size)));
+    // Only "not set" falls back to the reference: an explicitly plain style shows plain.
+    const int bits = style->fontStyle >= 0 ? style->fontStyle : std::max(reference->fontStyle, 0);
+    for (size_t i = 0; i < m_fontBits.size(); ++i)
+        m_fontBits[i]->setChecked((bits & (1 << i)) != 0);
+    m_showingFont = false;
 }

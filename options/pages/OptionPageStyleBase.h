@@ -12,13 +12,16 @@
 
 class CXPColorPicker;
 class ItemStyle;
+class QBoxLayout;
+class QCheckBox;
+class QComboBox;
 
 // A colour button and the field it edits: looked up by list and style name each time, so a theme
 // switch that replaces the lists leaves nothing dangling.
 struct ColorBinding {
     int buttonId;
     const char* list;
-    const char* style;  // alternatives separated by "|", the first the list has taken
+    const char* style;  // alternatives separated by "|", the first the list has taken; "#n" by position
     bool background;
 };
 
@@ -29,6 +32,9 @@ public:
     QWidget* Build(QWidget* parent) override
     {
         m_pickers.clear();
+        m_fontName = nullptr;
+        m_fontSize = nullptr;
+        m_fontBits.clear();
         return OptionPage::Build(parent);
     }
     // Cancel: every list the page copied is put back.
@@ -39,6 +45,14 @@ public:
     // Sets the styles-changed flag and has every view apply its styles again.
     static void NotifyStylesChanged();
 
+    // The font families offered: fixed pitch only when asked, each name once.
+    static QStringList FontNames(bool fixedPitchOnly);
+    // The style the font block edits, or null.
+    virtual ItemStyle* GetCurrentStyle() { return nullptr; }
+    // Shows the current style's font: unset values (empty name, "Default", size below 1, bits -1) show the
+    // reference style's ("Default" of "TextEditor").
+    void ShowStyleFont();
+
 protected:
     // Makes the button of a binding; choosing a colour stores only that binding's field.
     CXPColorPicker* AddColorPicker(QWidget* parent, const ColorBinding& binding);
@@ -48,8 +62,15 @@ protected:
     void TakeCopies(const QStringList& lists);
     // Follows theme switches: the buttons show the new theme's colours.
     void FollowStyleChanges(QWidget* page);
+    // The font name and size lists and the Bold, Italic (and Underline) boxes; each edit goes into the
+    // current style at once.
+    void AddFontBlock(QWidget* parent, QBoxLayout* layout, bool fixedPitchOnly, bool withUnderline);
 
 private:
     std::vector<std::pair<CXPColorPicker*, ColorBinding>> m_pickers;
+    QComboBox* m_fontName = nullptr;
+    QComboBox* m_fontSize = nullptr;
+    std::vector<QCheckBox*> m_fontBits;  // Bold, Italic, Underline
+    bool m_showingFont = false;
     std::map<QString, CStyleList> m_copies;
 };

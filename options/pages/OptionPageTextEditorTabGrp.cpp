@@ -9,6 +9,7 @@ QWidget* COptionPageTextEditorTabGrp::Build(QWidget* parent)
 {
     auto* tabs = new QTabWidget(parent);
     Win32xx::SetDlgCtrlID(tabs, kTabId);
+    tabs->addTab(m_text.Build(tabs), m_text.Caption());
     tabs->addTab(m_edit.Build(tabs), m_edit.Caption());
     tabs->addTab(m_view.Build(tabs), m_view.Caption());
     tabs->setCurrentIndex(0);
@@ -17,17 +18,19 @@ QWidget* COptionPageTextEditorTabGrp::Build(QWidget* parent)
 
 void COptionPageTextEditorTabGrp::Apply()
 {
+    m_text.Apply();
     m_edit.Apply();
     m_view.Apply();
 }
 
 void COptionPageTextEditorTabGrp::Cancel()
 {
+    m_text.Cancel();
     m_edit.Cancel();
     m_view.Cancel();
 }
 
 bool COptionPageTextEditorTabGrp::HasChanges() const
 {
-    return m_edit.HasChanges() || m_view.HasChanges();
+    return m_text.HasChanges() || m_edit.HasChanges() || m_view.HasChanges();
 }

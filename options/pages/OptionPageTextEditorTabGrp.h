@@ -1,6 +1,7 @@
 // The "Text Editor" page: a tab group of the text view pages, stored and cancelled in tab order.
 #pragma once
 
+#include "options/pages/OptionPageStyleText.h"
 #include "options/pages/OptionPageTextEdit.h"
 #include "options/pages/OptionPageTextView.h"
 
@@ -15,10 +16,12 @@ public:
     void Cancel() override;
     bool HasChanges() const override;
 
+    COptionPageStyleText& ColorAndFont() { return m_text; }
     COptionPageTextEdit& EditOptions() { return m_edit; }
     COptionPageTextView& VisualHelper() { return m_view; }
 
 private:
+    COptionPageStyleText m_text;
     COptionPageTextEdit m_edit;
     COptionPageTextView m_view;
 };
