@@ -12,10 +12,19 @@
 #include "editing/bookmarks/BookmarkListPanel.h"
 #include "editing/find/FindResultPanel.h"
 #include "editing/locator/LocatorBar.h"
+#include "frame/MainFrame.h"
 #include "frame/commands/IFrameHost.h"
+#include "frame/documents/DocumentManager.h"
 #include "frame/find/FindCommands.h"
 #include "frame/find/FindReplacePanel.h"
 #include "frame/panels/EmptyPanel.h"
+#include "frame/panels/PanelManager.h"
+#include "options/OptionsPages.h"
+#include "panels/CodeLibrary/CodeLibLinks.h"
+#include "panels/CodeLibrary/CodeLibraryPanel.h"
+#include "panels/CodeLibrary/CodeSnippetDB.h"
+#include "panels/CodeLibrary/CodeSnippetsPanel.h"
+#include "panels/Comments/CommentsPanel.h"
 #include "panels/FileExplorer/FileExplorerPanel.h"
 #include "panels/FileList/FileListPanel.h"
 #include "panels/FunctionList/FunctionListDocker.h"
@@ -23,18 +32,9 @@
 #include "panels/Output/OutputSink.h"
 #include "panels/Output/OutputView.h"
 #include "panels/Project/ProjectDocker.h"
-#include "frame/MainFrame.h"
-#include "frame/documents/DocumentManager.h"
-#include "frame/panels/PanelManager.h"
-#include "panels/CodeLibrary/CodeLibLinks.h"
-#include "panels/CodeLibrary/CodeLibraryPanel.h"
-#include "panels/CodeLibrary/CodeSnippetDB.h"
-#include "panels/CodeLibrary/CodeSnippetsPanel.h"
-#include "panels/Comments/CommentsPanel.h"
 #include "panels/TextClip/TextClipPanel.h"
 
 #include <QDir>
-#include "options/OptionsPages.h"
 
 namespace {
 
@@ -88,10 +88,6 @@ std::vector<std::unique_ptr<IPanel>> MakePanels()
     panels.push_back(std::make_unique<FunctionListPanel>());
     panels.push_back(empty({PanelFtpTaskList, "FTP Task List", ShowFtpTaskList, kBottom, {NotifyRefreshTaskList}}));
     panels.push_back(std::make_unique<ProjectPanel>());
-    panels.push_back(empty({PanelCodeLibrary, "Code Library", 0, kBottom, {}}));
-    panels.push_back(empty({PanelCodeSnippets, "Code Snippets", 0, kBottom, {}}));
-    panels.push_back(empty({PanelComments, "Comments", 0, kBottom, {}}));
-    panels.push_back(empty({PanelProject, "Project", ShowProject, kLeft, {NotifyLoadProject, NotifyEnableToolbarButton}}));
     panels.push_back(std::make_unique<CodeLibraryPanel>());
     panels.push_back(std::make_unique<CodeSnippetsPanel>());
     panels.push_back(std::make_unique<CommentsPanel>());
@@ -119,8 +115,11 @@ void GiveDefaultPlaces(const std::vector<std::unique_ptr<IPanel>>& panels)
             }
         }
     }
+}
+
 // The code library's database in the program folder, and its links to the main window.
 void LinkCodeLibrary()
+{
     CCodeSnippetDB::SetSharedPath(QDir(AppFolder).filePath(QStringLiteral("CodeLib.db")));
     CodeLibLinks::SetShowSnippetsPanel([] {
         if (auto* frame = dynamic_cast<CMainFrame*>(MainWindowHandle))
