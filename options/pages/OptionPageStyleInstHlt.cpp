@@ -1,6 +1,7 @@
 // The Instant Highlight page.
 #include "options/pages/OptionPageStyleInstHlt.h"
 
+#include "controls/ColorPicker.h"
 #include "core/language/LexerMap.h"
 #include "core/settings/AppSettings.h"
 #include "platform/Win32xx/WndBase.h"

@@ -1,6 +1,7 @@
 // The "Color and Font" tab.
 #include "options/pages/OptionPageStyleText.h"
 
+#include "controls/ColorPicker.h"
 #include "core/settings/AppSettings.h"
 #include "core/settings/SettingsChanged.h"
 #include "platform/Win32xx/WndBase.h"

@@ -6,6 +6,7 @@
 #include "controls/docking/MyDocker.h"
 #include "core/services/IPanel.h"
 #include "panels/Project/ProjectTags.h"
+#include "panels/Tags/TagsManager.h"
 
 #include <QAbstractListModel>
 #include <QWidget>
