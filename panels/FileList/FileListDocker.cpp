@@ -74,7 +74,7 @@ CFileListDialog::CFileListDialog(std::function<CDocument*()> activeDocument, QWi
 void CFileListDialog::Refresh(const CDocument* closing)
 {
     std::vector<CDocument*> documents;
-    for (CDocument* doc : DocumentList::Instance()) {
+    for (CDocument* doc : CurrentDocuments()) {
         if (doc != closing)
             documents.push_back(doc);
     }
@@ -108,7 +108,7 @@ void CFileListDialog::ActivateRow(int row)
 {
     CDocument* doc = m_model->DocumentAt(row);
     // The row holds the document itself; one closed since the last refresh is left alone.
-    if (doc != nullptr && DocumentList::Instance().IndexOf(doc) >= 0)
+    if (doc != nullptr && CurrentDocuments().IndexOf(doc) >= 0)
         Services::Frame().ActivateDocument(doc);
 }
 
