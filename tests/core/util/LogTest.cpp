@@ -103,6 +103,8 @@ TEST(Log, OutputSinkTakesWorkerLinesOnTheUiThread)
     TestSupport::TempAppFolder folder;
     DebugSwitch debug(false);
     std::vector<std::pair<int, bool>> received;
+    // Lines posted before the sink is set go to the sink in place when they arrive: deliver them first.
+    QCoreApplication::sendPostedEvents();
     SetLogLineSink([&](int level, const QString&) { received.emplace_back(level, QThread::currentThread() == qApp->thread()); });
     LogW(0, "not written");
     LogW(2, "from the UI thread");

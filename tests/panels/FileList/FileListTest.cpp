@@ -4,6 +4,7 @@
 #include "panels/FileList/FileListModel.h"
 
 #include "core/document/Document.h"
+#include "core/document/DocumentList.h"
 #include "core/ids/CommandIds.h"
 #include "core/ids/NotificationCodes.h"
 #include "core/services/NullServices.h"
@@ -33,6 +34,7 @@ protected:
     CDocument* Open(int state, const char* path)
     {
         m_docs.push_back(std::make_unique<CDocument>(state, QString::fromLatin1(path), false));
+        m_index.Add(m_docs.back().get());
         return m_docs.back().get();
     }
     QStringList Rows(const FileListModel& model) const
@@ -45,6 +47,8 @@ protected:
 
     ActivationFrame m_frame;
     ServiceScope<IMainFrame> m_scope{m_frame};
+    DocumentList m_index;
+    DocumentListScope m_indexScope{m_index};
     std::vector<std::unique_ptr<CDocument>> m_docs;
     CDocument* m_active = nullptr;
 };
@@ -108,6 +112,7 @@ TEST_F(FileListTest, TwoUntitledDocumentsAreActivatedByTheirRowsAndDisableFileSu
     EXPECT_EQ(dialog.Model().rowCount(), 2);
     EXPECT_EQ(dialog.List().currentIndex().row(), 0);
     EXPECT_TRUE(docker.Container().GetToolBar().IsButtonEnabled(CommandId::FileSummary));
+    m_index.Remove(first);
     m_docs.erase(m_docs.begin());
     docker.OnPanelNotify({NotifyActiveDocumentChanged, 0, 0});
     dialog.ActivateRow(5);
