@@ -47,6 +47,8 @@
 #include "frame/documents/RecentFilesMenu.h"
 #include "frame/dialogs/LexerSelDlg.h"
 #include "frame/find/FindCommands.h"
+#include "frame/commands/TagCommands.h"
+#include "panels/Project/ProjectTags.h"
 #include "frame/find/FindPages.h"
 #include "frame/hex/HexCommands.h"
 #include "frame/panels/PanelManager.h"
@@ -263,6 +265,7 @@ void CMainFrame::RegisterHandlers()
     });
     RegisterTabCommands(m_router, *m_tabGroups);
     RegisterFindCommands(*this);
+    RegisterTagCommands(*this, m_router);
     RegisterNavigationCommands(m_router, m_history);
     // "Yes" before a switch saves as File > Save does: Save As for an untitled document, the hex
     // view's bytes in hex mode.
@@ -578,6 +581,7 @@ CommandSnapshot CMainFrame::TakeCommandSnapshot()
 {
     CommandSnapshot s;
     m_macroCommands->FillSnapshot(s);
+    s.projectLoaded = CurrentProject() != nullptr;
     if (CDocument* doc = GetActiveDocument()) {
         s.hasDocument = true;
         s.hexMode = doc->IsHexMode();

@@ -20,6 +20,7 @@
 #include "frame/panels/PanelManager.h"
 #include "frame/preview/HtmlPreview.h"
 #include "frame/preview/MyWebView.h"
+#include "panels/Project/ProjectTags.h"
 
 #include <QPointer>
 
@@ -192,6 +193,27 @@ int SearchAllInFolder(IFrameHost& frame)
     return 1;
 }
 
+// The word at the caret in the loaded project's folder, in the files of its languages.
+int SearchAllInProject(IFrameHost& frame)
+{
+    const ProjectRef project = CurrentProject();
+    if (project == nullptr)
+        return 1;
+    const FindOptions saved = GlobalFindOptions;
+    SeedFindText(frame.GetActiveTextView());
+    GlobalFindOptions.wholeWord = true;
+    GlobalFindOptions.matchCase = true;
+    GlobalFindOptions.regex = false;
+    GlobalFindOptions.includeSubFolders = true;
+    GlobalFindOptions.folder = project->path;
+    GlobalFindOptions.fileFilter = GetFilePatterns(*project);
+    CTextFindInDirDlg& page = Floating(frame.FloatingFindPages().findInDir, frame);
+    page.hide();
+    page.StartSearch();
+    GlobalFindOptions = saved;
+    return 1;
+}
+
 } // namespace
 
 void OpenFindHit(const QString& path, int line, int anchorColumn, int caretColumn)
@@ -253,6 +275,7 @@ void RegisterFindCommands(IFrameHost& frame)
     on(CommandId::FindPreviousWordOnCursor, [&frame] { return FindWordAtCursor(frame, true); });
     on(CommandId::SearchAllInCurrentFile, [&frame] { return SearchAllInFile(frame); });
     on(CommandId::SearchAllInCurrentFolder, [&frame] { return SearchAllInFolder(frame); });
+    on(CommandId::SearchAllInCurrentProject, [&frame] { return SearchAllInProject(frame); });
     on(CommandId::ResultExpandAll, [&frame] {
         if (CFindResultView* view = TargetResultView(frame))
             view->ExpandAll();

@@ -1,0 +1,7 @@
+// Go to Definition and Search Everything.
+#pragma once
+
+class CommandRouter;
+class IFrameHost;
+
+void RegisterTagCommands(IFrameHost& frame, CommandRouter& router);

@@ -1,0 +1,113 @@
+// Search Everything: matching and grouping as a table, then the pop-up: growing, Tab wrapping, opening a
+// file and a symbol on line 1.
+#include "core/services/NullServices.h"
+#include "core/services/ServiceScope.h"
+#include "core/textview/TextEditView.h"
+#include "panels/SearchEverything/SearchEverythingDialog.h"
+#include "panels/SearchEverything/SearchEverythingRows.h"
+
+#include "tests/support/TestSupport.h"
+
+#include <QLineEdit>
+#include <QListView>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+SearchSources Sources(const CTagsManager& tags)
+{
+    SearchSources sources;
+    sources.openPaths = {QStringLiteral("/w/main.c"), QStringLiteral("Untitled_1.txt")};
+    sources.projectFiles = {QStringLiteral("/w/main.c"), QStringLiteral("/w/lib/MAIN.h"), QStringLiteral("/w/x.c")};
+    sources.tagManagers = {&tags};
+    sources.tools = {{QStringLiteral("Make It"), QStringLiteral("make")}, {QStringLiteral("Lint"), QStringLiteral("lint")}};
+    return sources;
+}
+
+TEST(SearchEverything, FilesBySubstringSymbolsAndToolsByLettersInOrderGroupByGroup)
+{
+    QTemporaryDir dir;
+    CTagsManager tags(false);
+    tags.tagsFilePath = dir.filePath(QStringLiteral("tags"));
+    TestSupport::WriteFile(tags.tagsFilePath, "main\t/w/main.c\t1;\"\tfunction\nmain_call\t/w/x.c\t9;\"\tfunction\n"
+                                              "other\t/w/x.c\t3;\"\tvariable\n");
+    tags.LoadTags();
+    struct Case {
+        const char* text;
+        QStringList rows; // group:name
+    };
+    const Case cases[] = {
+        {"mai", {"0:main.c", "0:main.c", "0:MAIN.h", "1:main", "1:main_call", "4:Make It"}},
+        {"mc", {"1:main_call"}},
+        {"MAIN_", {"1:main_call"}},
+        {"", {}},
+        {"zzz", {}},
+    };
+    for (const Case& c : cases) {
+        QStringList rows;
+        for (const SearchRow& row : CollectSearchRows(QString::fromUtf8(c.text), Sources(tags)))
+            rows << QString::number(row.group) + u':' + row.name;
+        EXPECT_EQ(rows, c.rows) << c.text;
+    }
+}
+
+class SymbolOpenRecorder : public NullMainFrame {
+public:
+    std::vector<std::pair<QString, int>> opened;
+    CTextEditView view;
+    CTextEditView* GetActiveTextView() override { return &view; }
+    bool OpenFile(const QString& path, const CmdLinePos& pos) override
+    {
+        opened.emplace_back(path, pos.line);
+        return true;
+    }
+};
+
+TEST(SearchEverything, PopUpGrowsWrapsWithTabAndOpensFilesAndSymbolsAtTheirLine)
+{
+    QTemporaryDir dir;
+    CTagsManager tags(false);
+    tags.tagsFilePath = dir.filePath(QStringLiteral("tags"));
+    TestSupport::WriteFile(tags.tagsFilePath, "main\t/w/main.c\t1;\"\tfunction\n");
+    tags.LoadTags();
+    SymbolOpenRecorder frame;
+    ServiceScope<IMainFrame> scope{frame};
+    struct Case {
+        const char* text;
+        int tabs;
+        std::pair<QString, int> opened;
+    };
+    const Case cases[] = {
+        {"main", 0, {QStringLiteral("/w/main.c"), -1}},
+        // Rows: main.c (open), main.c and MAIN.h (project), main (symbol); a fourth Tab wraps to the first.
+        {"main", 3, {QStringLiteral("/w/main.c"), 1}},
+        {"main", 4, {QStringLiteral("/w/main.c"), -1}},
+    };
+    for (const Case& c : cases) {
+        CSearchEverythingDialog dialog;
+        dialog.sources = [&tags] { return Sources(tags); };
+        const int boxHeight = dialog.height();
+        dialog.FilterBox()->setText(QString::fromUtf8(c.text));
+        EXPECT_GT(dialog.height(), boxHeight);
+        for (int i = 0; i < c.tabs; ++i) {
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QCoreApplication::sendEvent(dialog.FilterBox(), &tab);
+        }
+        dialog.accept();
+        ASSERT_FALSE(frame.opened.empty());
+        EXPECT_EQ(frame.opened.back(), c.opened) << c.tabs;
+        dialog.FilterBox()->setText(QStringLiteral("nothing matches"));
+        EXPECT_EQ(dialog.height(), boxHeight);
+    }
+    // A tool row only closes the pop-up.
+    const std::size_t before = frame.opened.size();
+    CSearchEverythingDialog dialog;
+    dialog.sources = [&tags] { return Sources(tags); };
+    dialog.FilterBox()->setText(QStringLiteral("lint"));
+    dialog.accept();
+    EXPECT_EQ(frame.opened.size(), before);
+}
+
+} // namespace
