@@ -173,11 +173,9 @@ int SearchAllInFile(IFrameHost& frame)
     return 1;
 }
 
-int SearchAllInFolder(IFrameHost& frame)
+// The word at the caret, whole and with its case, in a folder tree; with a filter, only in the files it names.
+int SearchWordInFolder(IFrameHost& frame, const QString& folder, const QString* fileFilter)
 {
-    CDocument* doc = frame.GetActiveDocument();
-    if (doc == nullptr || doc->IsUntitled())
-        return 1;
     const FindOptions saved = GlobalFindOptions;
     SeedFindText(frame.GetActiveTextView());
     GlobalFindOptions.wholeWord = true;
@@ -185,12 +183,22 @@ int SearchAllInFolder(IFrameHost& frame)
     GlobalFindOptions.regex = false;
     GlobalFindOptions.scope = FindOptions::ScopeCurrentFile;
     GlobalFindOptions.includeSubFolders = true;
-    GlobalFindOptions.folder = doc->GetDirectory();
+    GlobalFindOptions.folder = folder;
+    if (fileFilter != nullptr)
+        GlobalFindOptions.fileFilter = *fileFilter;
     CTextFindInDirDlg& page = Floating(frame.FloatingFindPages().findInDir, frame);
     page.hide();
     page.StartSearch();
     GlobalFindOptions = saved;
     return 1;
+}
+
+int SearchAllInFolder(IFrameHost& frame)
+{
+    CDocument* doc = frame.GetActiveDocument();
+    if (doc == nullptr || doc->IsUntitled())
+        return 1;
+    return SearchWordInFolder(frame, doc->GetDirectory(), nullptr);
 }
 
 // The word at the caret in the loaded project's folder, in the files of its languages.
@@ -199,19 +207,8 @@ int SearchAllInProject(IFrameHost& frame)
     const ProjectRef project = CurrentProject();
     if (project == nullptr)
         return 1;
-    const FindOptions saved = GlobalFindOptions;
-    SeedFindText(frame.GetActiveTextView());
-    GlobalFindOptions.wholeWord = true;
-    GlobalFindOptions.matchCase = true;
-    GlobalFindOptions.regex = false;
-    GlobalFindOptions.includeSubFolders = true;
-    GlobalFindOptions.folder = project->path;
-    GlobalFindOptions.fileFilter = GetFilePatterns(*project);
-    CTextFindInDirDlg& page = Floating(frame.FloatingFindPages().findInDir, frame);
-    page.hide();
-    page.StartSearch();
-    GlobalFindOptions = saved;
-    return 1;
+    const QString patterns = GetFilePatterns(*project);
+    return SearchWordInFolder(frame, project->path, &patterns);
 }
 
 } // namespace
