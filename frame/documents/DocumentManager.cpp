@@ -17,7 +17,6 @@
 #include "core/search/FindOptions.h"
 #include "editing/find/TextFinder.h"
 #include "editing/hex/HexEditView.h"
-#include "frame/documents/ActiveFileTags.h"
 #include "frame/documents/DocumentPath.h"
 #include "frame/documents/FileHistory.h"
 #include "frame/documents/IDocumentHost.h"
@@ -26,7 +25,9 @@
 #include "panels/CodeLibrary/CodeLibSearchText.h"
 #include "platform/MessageBox.h"
 #include "platform/ProcessStarter.h"
+#include "panels/Tags/TagsManager.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -44,7 +45,7 @@ bool GivesViewState(const ViewState& state)
 
 } // namespace
 
-DocumentManager::DocumentManager(IDocumentHost& host) : m_host(host), m_tags(std::make_unique<ActiveFileTags>()) {}
+DocumentManager::DocumentManager(IDocumentHost& host) : m_host(host) {}
 
 DocumentManager::~DocumentManager()
 {
@@ -620,8 +621,13 @@ void DocumentManager::UpdateActiveFileTags()
     if (m_host.PanelExists(PanelFunctionList))
         return;
     const CDocument* doc = m_host.ActiveDocument();
-    if (doc != nullptr && !doc->IsUntitled() && !doc->IsHexMode() && doc != m_snippetDoc)
-        m_tags->Run(doc->GetPathName());
+    if (doc != nullptr && !doc->IsUntitled() && !doc->IsHexMode() && doc != m_snippetDoc) {
+        // The completion words of the active file while no Function List keeps them, made in the background.
+        CTagsManager& tags = DocumentTagsManager();
+        tags.sourcePath = doc->GetPathName();
+        tags.tagsFilePath = QDir(CTagsManager::PrivateTagsFolder()).filePath(QStringLiteral("tags"));
+        tags.RunInBackground();
+    }
 }
 
 void DocumentManager::OnDocumentActivated(CDocument* doc)

@@ -17,7 +17,6 @@
 #include <set>
 #include <vector>
 
-class ActiveFileTags;
 class CDocument;
 class CHexEditView;
 class CTextEditView;
@@ -135,7 +134,6 @@ private:
     DocumentList m_index;
     DocumentListScope m_indexScope{m_index};
     RecentFileList m_recentFiles;
-    std::unique_ptr<ActiveFileTags> m_tags;
     CDocument* m_snippetDoc = nullptr;
     int m_snippetId = 0;
     ISnippetStore* m_snippetStore = nullptr;

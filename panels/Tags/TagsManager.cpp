@@ -212,6 +212,23 @@ bool CTagsManager::RunAndWait()
     return true;
 }
 
+void CTagsManager::RunInBackground()
+{
+    m_backgroundRun.Cancel();
+    m_backgroundRun = CancelToken();
+    auto worker = std::make_shared<CTagsManager>(*this);
+    BackgroundWork::Instance().Start(
+        kTagsLane, QStringLiteral("ctags ") + sourcePath,
+        [worker, this](const CancelToken& cancel) {
+            if (!worker->RunCtags(cancel) || cancel.IsCancelled())
+                return;
+            auto snapshot = std::make_shared<TagSnapshot>(worker->ReadTags([cancel] { return cancel.IsCancelled(); }));
+            // The managers live as long as the program; a run outdated meanwhile is dropped.
+            BackgroundWork::PostResult(cancel, [this, snapshot] { Apply(std::move(*snapshot)); });
+        },
+        m_backgroundRun);
+}
+
 bool CTagsManager::GetTagInfo(std::size_t index, TagInfo& info) const
 {
     if (index >= m_details->size())

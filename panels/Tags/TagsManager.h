@@ -78,6 +78,9 @@ public:
     // RunCtags and ReadTags on a worker while the UI thread waits in an event loop, then Apply. False when
     // another wait is still going (nothing is started) or the run was stopped.
     bool RunAndWait();
+    // RunCtags and ReadTags on a worker, Apply posted to the UI thread; never waits. A run still going is
+    // stopped first, so only the latest run's tags arrive.
+    void RunInBackground();
 
     const std::vector<TagRef>& TagList() const { return *m_tags; }
     std::shared_ptr<const std::vector<TagRef>> SharedTagList() const { return m_tags; }
@@ -96,6 +99,7 @@ private:
     std::shared_ptr<const std::vector<TagRef>> m_tags;
     std::shared_ptr<const std::vector<TagInfo>> m_details;
     QString m_loadedFile;
+    CancelToken m_backgroundRun;
 };
 
 // The details of a parsed entry as the Function List and the menus show them.

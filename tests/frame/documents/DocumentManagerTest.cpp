@@ -14,10 +14,10 @@
 #include "editing/hex/HexEditView.h"
 #include "controls/filedialogs/FileDialog.h"
 #include "frame/MainFrame.h"
-#include "frame/documents/ActiveFileTags.h"
 #include "frame/tabs/TabGroupArea.h"
 #include "panels/CodeLibrary/CodeLibSearchText.h"
 #include "panels/CodeLibrary/SqliteSnippetStore.h"
+#include "panels/Tags/TagsManager.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/UiWait.h"
 
@@ -567,22 +567,16 @@ TEST(ActiveFileTags, RunsCtagsWithoutOptionFilesInTheBackground)
     // A source tree's own options would change what is read back.
     QDir().mkpath(folder.FilePath(QStringLiteral(".ctags.d")));
     WriteFile(folder.FilePath(QStringLiteral(".ctags.d/bad.ctags")), "--languages=-C\n");
-    const QStringList arguments = ActiveFileTags::Arguments(QStringLiteral("out"), QStringLiteral("x.c"));
-    EXPECT_EQ(arguments.first(), QStringLiteral("--options=NONE"));
-    EXPECT_TRUE(QFileInfo(arguments.last()).isAbsolute());
 
-    ActiveFileTags tags;
-    bool finished = false;
-    bool ok = false;
-    QObject::connect(&tags, &ActiveFileTags::Finished, [&](const QString&, bool success) {
-        finished = true;
-        ok = success;
-    });
-    tags.Run(source);
-    EXPECT_TRUE(tags.IsRunning() || finished);   // returned before the run ended, or it failed to start
-    ASSERT_TRUE(UiWait::Until([&finished] { return finished; }));
-    ASSERT_TRUE(ok);
-    EXPECT_TRUE(ReadFile(tags.TagsPath()).contains("answer\t"));
+    CTagsManager& tags = DocumentTagsManager();
+    tags.sourcePath = source;
+    tags.tagsFilePath = QDir(CTagsManager::PrivateTagsFolder()).filePath(QStringLiteral("background-tags"));
+    const auto before = tags.SharedTagList();
+    tags.RunInBackground();
+    // The call returned at once; the list is swapped in on the UI thread when the run has ended.
+    ASSERT_TRUE(UiWait::Until([&tags, &before] { return tags.SharedTagList() != before; }));
+    ASSERT_EQ(tags.TagList().size(), 1U);
+    EXPECT_EQ(tags.TagList().front().name, QByteArray("answer"));
 }
 
 } // namespace
