@@ -3,7 +3,6 @@
 
 #include "core/util/FilterMatch.h"
 
-#include <QFileInfo>
 
 namespace {
 
@@ -41,9 +40,9 @@ std::vector<SearchRow> CollectSearchRows(const QString& text, const SearchSource
         return rows;
     for (const QStringList* paths : {&sources.openPaths, &sources.projectFiles}) {
         for (const QString& path : *paths) {
-            const QString name = QFileInfo(path).fileName();
+            const QStringView name = QStringView(path).mid(path.lastIndexOf(u'/') + 1);
             if (name.contains(text, Qt::CaseInsensitive))
-                rows.push_back({name, path, SearchRow::KindFile, 0, 0});
+                rows.push_back({name.toString(), path, SearchRow::KindFile, 0, 0});
         }
     }
     bool ascii = true;

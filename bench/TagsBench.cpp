@@ -1,0 +1,168 @@
+// Tags: indexing a generated tree through the runner and reader against ctags alone; the Function List's tag
+// work on a 20 MB file against ctags alone, and its caret following; Search Everything over 500,000 tags.
+#include "panels/FunctionList/FunctionListLayout.h"
+#include "panels/SearchEverything/SearchEverythingRows.h"
+#include "panels/Tags/TagsManager.h"
+
+#include "bench/BenchSupport.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace {
+
+QTemporaryDir& Folder()
+{
+    static QTemporaryDir folder;
+    return folder;
+}
+
+// 10,000 C files of 10 functions each, in 100 folders.
+QString Tree()
+{
+    static const QString root = [] {
+        const QString path = Folder().filePath(QStringLiteral("tree"));
+        for (int d = 0; d < 100; ++d) {
+            QDir().mkpath(path + QStringLiteral("/d%1").arg(d));
+            for (int f = 0; f < 100; ++f) {
+                QFile file(path + QStringLiteral("/d%1/f%2.c").arg(d).arg(f));
+                file.open(QIODevice::WriteOnly);
+                for (int n = 0; n < 10; ++n)
+                    file.write(QStringLiteral("int fn_%1_%2_%3(int a) { return a + %3; }\n").arg(d).arg(f).arg(n).toUtf8());
+            }
+        }
+        return path;
+    }();
+    return root;
+}
+
+// One C file of about 20 MB with 100,000 functions.
+QString BigFile()
+{
+    static const QString path = [] {
+        const QString file = Folder().filePath(QStringLiteral("big.c"));
+        QFile out(file);
+        out.open(QIODevice::WriteOnly);
+        for (int n = 0; n < 100000; ++n)
+            out.write(QStringLiteral("int function_number_%1(int first, int second)\n{\n    int sum = first + second;\n"
+                                     "    /* padding padding padding padding padding padding padding padding */\n"
+                                     "    return sum * %1;\n}\n\n").arg(n).toUtf8());
+        return file;
+    }();
+    return path;
+}
+
+void CtagsAlone(const QStringList& extra, const QString& source, const QString& out)
+{
+    QProcess ctags;
+    ctags.setWorkingDirectory(CTagsManager::PrivateTagsFolder());
+    ctags.start(QStandardPaths::findExecutable(QStringLiteral("ctags-universal")),
+                QStringList{"--options=NONE", "--fields=+nK", "--pattern-length-limit=0", "-f", out} + extra + QStringList{source});
+    ctags.waitForFinished(-1);
+}
+
+void Index_runner(benchmark::State& state)
+{
+    const QString tree = Tree();
+    for (auto _ : state) {
+        CTagsManager manager(false);
+        manager.sourcePath = tree;
+        manager.tagsFilePath = Folder().filePath(QStringLiteral("tree.tags"));
+        manager.extraOptions = {QStringLiteral("-R")};
+        manager.RunCtags();
+        const TagSnapshot snapshot = manager.ReadTags();
+        state.counters["tags"] = static_cast<double>(snapshot.tags.size());
+    }
+}
+
+void Index_baseline(benchmark::State& state)
+{
+    const QString tree = Tree();
+    for (auto _ : state)
+        CtagsAlone({QStringLiteral("-R")}, tree, Folder().filePath(QStringLiteral("tree-alone.tags")));
+}
+
+void FunctionList_tags(benchmark::State& state)
+{
+    const QString file = BigFile();
+    for (auto _ : state) {
+        CTagsManager manager(true);
+        manager.sourcePath = file;
+        manager.tagsFilePath = Folder().filePath(QStringLiteral("big.tags"));
+        manager.RunCtags();
+        const TagSnapshot snapshot = manager.ReadTags();
+        const std::vector<std::size_t> sorted = SortTagsByLine(snapshot.tags, snapshot.details, QString());
+        benchmark::DoNotOptimize(GroupByScope(sorted, snapshot.details));
+        state.counters["tags"] = static_cast<double>(sorted.size());
+    }
+}
+
+void FunctionList_baseline(benchmark::State& state)
+{
+    const QString file = BigFile();
+    for (auto _ : state)
+        CtagsAlone({}, file, Folder().filePath(QStringLiteral("big-alone.tags")));
+}
+
+void FunctionList_followCaret(benchmark::State& state)
+{
+    std::vector<int> lines(100000);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        lines[i] = static_cast<int>(i * 7 + 1);
+    int line = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(FollowLine(lines, line));
+        line = (line + 7919) % 700000;
+    }
+}
+
+void SearchEverything_keystroke(benchmark::State& state)
+{
+    static const QString tagsPath = [] {
+        const QString path = Folder().filePath(QStringLiteral("search.tags"));
+        QFile out(path);
+        out.open(QIODevice::WriteOnly);
+        for (int n = 0; n < 500000; ++n)
+            out.write(QStringLiteral("symbol_%1_name\tsrc/file%2.c\t/^int symbol_%1_name(void)$/;\"\tfunction\tline:%3\n")
+                          .arg(n).arg(n % 100000).arg(n % 5000 + 1).toUtf8());
+        return path;
+    }();
+    static CTagsManager tags(false);
+    static bool loaded = false;
+    if (!loaded) {
+        tags.tagsFilePath = tagsPath;
+        tags.Apply(tags.ReadTags());
+        loaded = true;
+    }
+    SearchSources sources;
+    for (int n = 0; n < 100000; ++n)
+        sources.projectFiles << QStringLiteral("/project/src/module%1/file%2.c").arg(n % 300).arg(n);
+    sources.tagManagers = {&tags};
+    const QStringList typed = {"s", "sy", "sym", "symb", "symbo", "symbol_1", "symbol_12", "symbol_123"};
+    std::size_t rows = 0;
+    for (auto _ : state)
+        for (const QString& text : typed)
+            rows = CollectSearchRows(text, sources).size();
+    state.counters["ms_per_char"] =
+        benchmark::Counter(static_cast<double>(typed.size()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["rows_last"] = static_cast<double>(rows);
+}
+
+} // namespace
+
+BENCHMARK(Index_runner)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Index_baseline)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(FunctionList_tags)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(FunctionList_baseline)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(FunctionList_followCaret);
+BENCHMARK(SearchEverything_keystroke)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char** argv)
+{
+    return Bench::Main(argc, argv);
+}
