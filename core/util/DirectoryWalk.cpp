@@ -14,45 +14,12 @@
 
 namespace {
 
-class PatternList {
-public:
-    explicit PatternList(const QString& patterns)
-    {
-        for (const QString& pattern : patterns.split(u';', Qt::SkipEmptyParts)) {
-            if (pattern == QLatin1String("*.*") || pattern == QLatin1String("*")) {
-                m_matchAll = true;
-                continue;
-            }
-            m_patterns.emplace_back(
-                QRegularExpression::wildcardToRegularExpression(pattern),
-                QRegularExpression::CaseInsensitiveOption);
-        }
-        if (m_patterns.empty() && !m_matchAll)
-            m_matchAll = true;
-    }
-
-    bool Matches(const QString& name) const
-    {
-        if (m_matchAll)
-            return true;
-        for (const QRegularExpression& pattern : m_patterns) {
-            if (pattern.match(name).hasMatch())
-                return true;
-        }
-        return false;
-    }
-
-private:
-    std::vector<QRegularExpression> m_patterns;
-    bool m_matchAll = false;
-};
-
 bool Cancelled(const DirectoryWalkControl* control)
 {
     return control && control->cancelled && control->cancelled();
 }
 
-int Walk(const QString& folder, const PatternList& patterns, bool recursive, bool includeHidden, QStringList* paths,
+int Walk(const QString& folder, const FileSpecMatcher& patterns, bool recursive, bool includeHidden, QStringList* paths,
          const DirectoryWalkControl* control)
 {
     // Listed through the system: Qt leaves out names that are not UTF-8.
@@ -91,6 +58,28 @@ int Walk(const QString& folder, const PatternList& patterns, bool recursive, boo
 
 } // namespace
 
+FileSpecMatcher::FileSpecMatcher(const QString& patterns)
+{
+    for (const QString& pattern : patterns.split(u';', Qt::SkipEmptyParts)) {
+        if (pattern == QLatin1String("*.*") || pattern == QLatin1String("*")) {
+            m_matchAll = true;
+            continue;
+        }
+        m_patterns.emplace_back(QRegularExpression::wildcardToRegularExpression(pattern),
+                                QRegularExpression::CaseInsensitiveOption);
+    }
+    if (m_patterns.empty())
+        m_matchAll = true;
+}
+
+bool FileSpecMatcher::Matches(const QString& name) const
+{
+    if (m_matchAll)
+        return true;
+    return std::any_of(m_patterns.begin(), m_patterns.end(),
+                       [&name](const QRegularExpression& pattern) { return pattern.match(name).hasMatch(); });
+}
+
 bool IsChildFolderEntry(const QFileInfo& entry, bool includeHidden)
 {
     const QString name = entry.fileName();
@@ -115,7 +104,7 @@ bool HaveChildFolder(const QString& folder, bool includeHidden)
 
 bool MatchFileSpecs(const QString& fileName, const QString& patterns)
 {
-    return PatternList(patterns).Matches(fileName);
+    return FileSpecMatcher(patterns).Matches(fileName);
 }
 
 int ReadDirectoryTree(const QString& folder, const QString& patterns, bool recursive, bool includeHidden,
@@ -126,5 +115,5 @@ int ReadDirectoryTree(const QString& folder, const QString& patterns, bool recur
     QString start = folder;
     if (!start.endsWith(u'/'))
         start += u'/';
-    return Walk(start, PatternList(patterns), recursive, includeHidden, paths, control);
+    return Walk(start, FileSpecMatcher(patterns), recursive, includeHidden, paths, control);
 }

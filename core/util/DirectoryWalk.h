@@ -3,8 +3,10 @@
 
 #include <QFileInfo>
 #include <QString>
+#include <QRegularExpression>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 // How a long walk is stopped and shown: both optional.
 struct DirectoryWalkControl {
@@ -15,6 +17,17 @@ struct DirectoryWalkControl {
     // Receives the paths of entries whose names match but that are no regular files (FIFOs, sockets,
     // devices, broken links), which are not counted.
     QStringList* notRegular = nullptr;
+};
+
+// A ";"-separated wildcard list compiled once, for matching many names.
+class FileSpecMatcher {
+public:
+    explicit FileSpecMatcher(const QString& patterns);
+    bool Matches(const QString& name) const;
+
+private:
+    std::vector<QRegularExpression> m_patterns;
+    bool m_matchAll = false;
 };
 
 // True when the name matches one of the ";"-separated wildcard patterns ("*" any run, "?" one character,

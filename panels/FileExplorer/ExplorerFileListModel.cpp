@@ -6,10 +6,11 @@
 #include <QApplication>
 #include <QPalette>
 
-void ExplorerFileListModel::Replace(std::vector<QString> paths, int folderCount)
+void ExplorerFileListModel::Replace(QString folder, std::vector<QString> names, int folderCount)
 {
     beginResetModel();
-    m_paths = std::move(paths);
+    m_folder = std::move(folder);
+    m_names = std::move(names);
     m_folderCount = qBound(0, folderCount, Count());
     endResetModel();
 }
@@ -21,13 +22,15 @@ int ExplorerFileListModel::rowCount(const QModelIndex& parent) const
 
 QString ExplorerFileListModel::PathAt(int row) const
 {
-    return row >= 0 && row < Count() ? m_paths[static_cast<std::size_t>(row)] : QString();
+    return row >= 0 && row < Count() ? m_folder + m_names[static_cast<std::size_t>(row)] : QString();
 }
 
 QString ExplorerFileListModel::GetItemFileName(int row) const
 {
-    const QString path = PathAt(row);
-    return path.mid(path.lastIndexOf(u'/') + 1);
+    if (row < 0 || row >= Count())
+        return {};
+    const QString& name = m_names[static_cast<std::size_t>(row)];
+    return name.mid(name.lastIndexOf(u'/') + 1);
 }
 
 QVariant ExplorerFileListModel::data(const QModelIndex& index, int role) const
@@ -57,8 +60,11 @@ QVariant ExplorerFileListModel::data(const QModelIndex& index, int role) const
 
 int ExplorerFileListModel::RowOfPath(const QString& path) const
 {
-    for (std::size_t row = 0; row < m_paths.size(); ++row) {
-        if (m_paths[row] == path)
+    if (!path.startsWith(m_folder))
+        return -1;
+    const QStringView name = QStringView(path).mid(m_folder.size());
+    for (std::size_t row = 0; row < m_names.size(); ++row) {
+        if (m_names[row] == name)
             return static_cast<int>(row);
     }
     return -1;

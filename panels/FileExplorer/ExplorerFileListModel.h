@@ -1,4 +1,4 @@
-// The rows of the explorer's file list: one full path per row, the folders first. The list is replaced
+// The rows of the explorer's file list: one file or folder per row, the folders first. The list is replaced
 // whole on the UI thread by a finished listing; every row index is checked against the list's own size.
 #pragma once
 
@@ -10,14 +10,15 @@ class ExplorerFileListModel : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
 
-    // Takes over a finished listing: the first folderCount paths are folders.
-    void Replace(std::vector<QString> paths, int folderCount);
-    void Clear() { Replace({}, 0); }
+    // Takes over a finished listing: rows are the folder followed by each name (a recursive listing gives
+    // whole paths and no folder); the first folderCount rows are folders.
+    void Replace(QString folder, std::vector<QString> names, int folderCount);
+    void Clear() { Replace({}, {}, 0); }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
-    int Count() const { return static_cast<int>(m_paths.size()); }
+    int Count() const { return static_cast<int>(m_names.size()); }
     int FolderCount() const { return m_folderCount; }
     // The row's path; empty outside the list.
     QString PathAt(int row) const;
@@ -30,6 +31,7 @@ public:
     int FindPrefix(const QString& text, int start) const;
 
 private:
-    std::vector<QString> m_paths;
+    QString m_folder;
+    std::vector<QString> m_names;
     int m_folderCount = 0;
 };

@@ -49,7 +49,7 @@ void CExplorerFileListView::ListFolder(const QString& folder)
                     return;
                 guard->m_loading = false;
                 // A folder that cannot be listed shows empty.
-                guard->m_model->Replace(std::move(contents->paths), contents->folderCount);
+                guard->m_model->Replace(std::move(contents->folder), std::move(contents->names), contents->folderCount);
                 if (!guard->m_selectAfterListing.isEmpty())
                     guard->SelectItemByPath(std::exchange(guard->m_selectAfterListing, QString()));
             });
@@ -61,7 +61,7 @@ void CExplorerFileListView::SetRecursiveList(std::vector<QString> paths)
 {
     ++m_generation;
     m_loading = false;
-    m_model->Replace(std::move(paths), 0);
+    m_model->Replace({}, std::move(paths), 0);
 }
 
 void CExplorerFileListView::SelectItemByPath(const QString& path)

@@ -82,35 +82,45 @@ void SortByFileName(std::vector<QString>& paths, std::size_t first, std::size_t 
 {
     if (first >= last || last > paths.size())
         return;
-    std::sort(paths.begin() + static_cast<std::ptrdiff_t>(first), paths.begin() + static_cast<std::ptrdiff_t>(last),
-              [](const QString& a, const QString& b) {
-                  return ScannedFileName(a).compare(ScannedFileName(b), Qt::CaseInsensitive) < 0;
-              });
+    // Each name is case-folded once; the sort then compares plain code units.
+    struct Keyed {
+        QString key;
+        QString path;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(last - first);
+    for (std::size_t index = first; index < last; ++index)
+        keyed.push_back({ScannedFileName(paths[index]).toString().toCaseFolded(), std::move(paths[index])});
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+    for (std::size_t index = first; index < last; ++index)
+        paths[index] = std::move(keyed[index - first].path);
 }
 
 FolderContents ListFolderContents(const QString& folder, const QString& patterns, bool showHidden)
 {
     FolderContents contents;
-    const QString prefix = WithSlash(folder);
+    contents.folder = WithSlash(folder);
     std::vector<RawFolderEntry> raw;
-    if (!ReadFolderEntries(FileNameToBytes(prefix), raw))
+    if (!ReadFolderEntries(FileNameToBytes(contents.folder), raw))
         return contents;
     contents.ok = true;
     std::vector<QString> files;
+    const FileSpecMatcher matcher(patterns);
     for (const RawFolderEntry& entry : raw) {
         if (!showHidden && IsHiddenName(entry.name))
             continue;
-        const QString name = FileNameFromBytes(entry.name);
+        QString name = FileNameFromBytes(entry.name);
         if (IsFolderKind(entry.kind))
-            contents.paths.push_back(prefix + name);
-        else if (entry.kind != FolderEntryKind::BrokenLink && MatchFileSpecs(name, patterns))
-            files.push_back(prefix + name);
+            contents.names.push_back(std::move(name));
+        else if (entry.kind != FolderEntryKind::BrokenLink && matcher.Matches(name))
+            files.push_back(std::move(name));
     }
-    contents.folderCount = static_cast<int>(contents.paths.size());
-    SortByFileName(contents.paths, 0, contents.paths.size());
+    raw = {};
+    contents.folderCount = static_cast<int>(contents.names.size());
+    SortByFileName(contents.names, 0, contents.names.size());
     SortByFileName(files, 0, files.size());
-    contents.paths.reserve(contents.paths.size() + files.size());
-    std::move(files.begin(), files.end(), std::back_inserter(contents.paths));
+    contents.names.reserve(contents.names.size() + files.size());
+    std::move(files.begin(), files.end(), std::back_inserter(contents.names));
     return contents;
 }
 

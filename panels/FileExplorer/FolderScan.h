@@ -19,15 +19,17 @@ struct FolderEntry {
 bool ScanChildFolders(const QString& folder, bool showHidden, std::vector<FolderEntry>& entries);
 
 // A folder's rows for the file list: its sub-folders, then its files whose names match the pattern list,
-// each group sorted by name without regard to case. Paths are the folder (with a trailing "/") and the name.
+// each group sorted by name without regard to case. A row's path is the folder (with a trailing "/") and
+// its name.
 struct FolderContents {
-    std::vector<QString> paths;
+    QString folder;
+    std::vector<QString> names;
     int folderCount = 0;
     bool ok = false;
 };
 FolderContents ListFolderContents(const QString& folder, const QString& patterns, bool showHidden);
 
-// Sorts paths by their file-name parts without regard to case.
+// Sorts paths (or names) by their file-name parts without regard to case.
 void SortByFileName(std::vector<QString>& paths, std::size_t first, std::size_t last);
 
 // One mounted file system the Computer item lists.

@@ -3,6 +3,7 @@
 #include "panels/FileExplorer/FileExplorerDialog.h"
 
 #include "controls/FileExplorerFilterCombo.h"
+#include "core/document/Document.h"
 #include "core/ids/CommandIds.h"
 #include "core/settings/SettingsExplorer.h"
 #include "panels/FileExplorer/ExplorerFileListModel.h"
@@ -159,6 +160,34 @@ TEST_F(ExplorerDialogTest, RecursiveListingShowsEveryMatchingFileBelowTheFolder)
     ASSERT_TRUE(Settled());
     EXPECT_FALSE(List().IsRecursive());
     EXPECT_EQ(ListedNames(), QStringList({"a", "b", "c", "one.txt"}));
+}
+
+TEST_F(ExplorerDialogTest, LocateSelectsTheActiveFilesFolderAndRowAndTypeAheadWraps)
+{
+    CDocument doc(DocSaved, Path("a/three.txt"), true);
+    CDocument untitled(DocUntitled, QStringLiteral("Untitled_1.txt"), true);
+    CDocument* active = &untitled;
+    CFileExplorerDialog dialog(m_layout, ExplorerHost{{}, [&active] { return active; }});
+    ASSERT_TRUE(UiWait::Until([&] { return !dialog.Tree().IsLoading() && !dialog.List().IsLoading(); }));
+    const QString before = dialog.GetCurrentFolder();
+    dialog.LocateActiveFile();  // an untitled document has no folder
+    EXPECT_EQ(dialog.GetCurrentFolder(), before);
+    active = &doc;
+    dialog.LocateActiveFile();
+    ASSERT_TRUE(UiWait::Until([&] { return dialog.List().GetSelectionMark() >= 0; }));
+    EXPECT_EQ(dialog.GetCurrentFolder(), Path("a/"));
+    EXPECT_EQ(dialog.List().Model().PathAt(dialog.List().GetSelectionMark()), Path("a/three.txt"));
+    EXPECT_EQ(dialog.List().SelectedPaths(), QStringList({Path("a/three.txt")}));
+
+    ASSERT_TRUE(SelectAndSettle(Path()));
+    const ExplorerFileListModel& model = List().Model();  // a b c one.txt two.cpp
+    struct Case {
+        const char* text;
+        int start;
+        int row;
+    };
+    for (const Case& c : {Case{"T", 0, 4}, Case{"O", 4, 3}, Case{"b", 2, 1}, Case{"zz", 0, -1}, Case{"A", 9, 0}})
+        EXPECT_EQ(model.FindPrefix(QString::fromLatin1(c.text), c.start), c.row) << c.text;
 }
 
 TEST(ExplorerHistory, KeepsTwentyFoldersWithoutDuplicates)

@@ -98,13 +98,14 @@ TEST_F(FolderScanTest, ContentsListFoldersFirstAndOnlyFilesMatchingThePattern)
     for (const Case& c : cases) {
         const FolderContents contents = ListFolderContents(m_dir.path(), QString::fromLatin1(c.pattern), c.hidden);
         EXPECT_TRUE(contents.ok);
-        EXPECT_EQ(FileNames(contents.paths), c.names) << c.pattern;
+        EXPECT_EQ(FileNames(contents.names), c.names) << c.pattern;
         EXPECT_EQ(contents.folderCount, c.folders) << c.pattern;
     }
-    EXPECT_EQ(ListFolderContents(m_dir.path(), "*.*", false).paths.front(), Path("alpha"));
+    const FolderContents listed = ListFolderContents(m_dir.path(), "*.*", false);
+    EXPECT_EQ(listed.folder + listed.names.front(), Path("alpha"));
     const FolderContents missing = ListFolderContents(Path("nothing-here"), "*.*", false);
     EXPECT_FALSE(missing.ok);
-    EXPECT_TRUE(missing.paths.empty());
+    EXPECT_TRUE(missing.names.empty());
 }
 
 TEST(MountRoots, RootThenRemovableMountsThenHome)
