@@ -98,6 +98,8 @@ TEST_F(FileOperationsTest, NewFileAndFolderRefuseExistingNames)
 TEST_F(FileOperationsTest, DeleteMovesToTheTrashOfTheDataHome)
 {
     {
+        // A home on the file's own file system, so the trash is the data home's and not the mount's.
+        const ScopedVariable home("HOME", QFile::encodeName(m_dir.path()));
         const ScopedVariable dataHome("XDG_DATA_HOME", QFile::encodeName(File("data")));
         EXPECT_TRUE(MoveToTrash(File("a.txt")).isEmpty());
         EXPECT_TRUE(MoveToTrash(File("folder") + u'/').isEmpty());
@@ -132,6 +134,7 @@ TEST_F(FileOperationsTest, CopyAndCutPasteThroughTheClipboardAskBeforeReplacing)
     EXPECT_TRUE(QFileInfo::exists(File("a.txt")));
 
     {
+        const ScopedVariable home("HOME", QFile::encodeName(m_dir.path()));
         const ScopedVariable dataHome("XDG_DATA_HOME", QFile::encodeName(File("data")));
         PutFilesOnClipboard({File("b.txt")}, true);
         files = ReadClipboardFiles();
