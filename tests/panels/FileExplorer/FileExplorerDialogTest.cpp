@@ -190,6 +190,28 @@ TEST_F(ExplorerDialogTest, LocateSelectsTheActiveFilesFolderAndRowAndTypeAheadWr
         EXPECT_EQ(model.FindPrefix(QString::fromLatin1(c.text), c.start), c.row) << c.text;
 }
 
+TEST_F(ExplorerDialogTest, EnterOpensAndClosesAFolderAndTheRootHasNoParent)
+{
+    ASSERT_TRUE(SelectAndSettle(Path("b/")));
+    QTreeWidgetItem* b = Tree().currentItem();
+    ASSERT_TRUE(SelectAndSettle(Path("a/")));
+    QTreeWidgetItem* a = Tree().currentItem();
+    a->setExpanded(false);
+    UiWait::SendKey(&Tree(), Qt::Key_Return);
+    ASSERT_TRUE(Settled());
+    EXPECT_TRUE(a->isExpanded());
+    EXPECT_EQ(ChildTexts(a), QStringList({"sub"}));
+    UiWait::SendKey(&Tree(), Qt::Key_Return);
+    EXPECT_FALSE(a->isExpanded());
+    EXPECT_EQ(b->childCount(), 0);
+
+    ASSERT_TRUE(SelectAndSettle(QStringLiteral("/")));
+    EXPECT_EQ(Current(), "/");
+    m_dialog->OpenSubFolder("..");
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(Current(), "/");
+}
+
 TEST(ExplorerHistory, KeepsTwentyFoldersWithoutDuplicates)
 {
     ExplorerLayout layout;
