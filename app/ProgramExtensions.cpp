@@ -34,8 +34,6 @@
 #include "panels/Project/ProjectDocker.h"
 #include "panels/TextClip/TextClipPanel.h"
 
-#include <QDir>
-
 namespace {
 
 constexpr Qt::DockWidgetArea kLeft = Qt::LeftDockWidgetArea;
@@ -117,10 +115,9 @@ void GiveDefaultPlaces(const std::vector<std::unique_ptr<IPanel>>& panels)
     }
 }
 
-// The code library's database in the program folder, and its links to the main window.
+// The code library's links to the main window.
 void LinkCodeLibrary()
 {
-    CCodeSnippetDB::SetSharedPath(QDir(AppFolder).filePath(QStringLiteral("CodeLib.db")));
     CodeLibLinks::SetShowSnippetsPanel([] {
         if (auto* frame = dynamic_cast<CMainFrame*>(MainWindowHandle))
             frame->Panels().ShowPanel(PanelCodeSnippets);

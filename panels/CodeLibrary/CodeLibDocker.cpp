@@ -17,16 +17,19 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
 CCodeLibDocker* currentDocker = nullptr;
 constexpr qsizetype kMaxSearchChars = 127;
 constexpr qsizetype kMaxNameChars = 31;
+const WorkLane kSearchLane{"CodeLibrarySearch", 1};
 
 CQueryListView* SnippetList()
 {
@@ -107,6 +110,7 @@ CCodeLibDocker::CCodeLibDocker()
 
 CCodeLibDocker::~CCodeLibDocker()
 {
+    m_searchRun.Cancel();
     if (currentDocker == this)
         currentDocker = nullptr;
 }
@@ -184,13 +188,36 @@ void CCodeLibDocker::Search()
 {
     CCodeSnippetDB* db = CCodeSnippetDB::Current();
     const QByteArray& text = CodeLibrary::SearchText();
+    m_searchRun.Cancel();
+    m_searching = false;
     if (text.isEmpty() || db == nullptr) {
         if (CQueryListView* list = SnippetList())
             list->clear();
         return;
     }
-    if (db->QuerySearch(text) == 0)
-        ShowRows(db->GetRows());
+    if (db->Path().isEmpty()) {
+        // A store in memory has no file a second connection could read.
+        if (db->QuerySearch(text) == 0)
+            ShowRows(db->GetRows());
+        return;
+    }
+    m_searching = true;
+    const QPointer<CCodeLibDocker> self(this);
+    m_searchRun = BackgroundWork::Instance().Start(kSearchLane, QStringLiteral("code library search"),
+                                                [self, path = db->Path(), text](const CancelToken& token) {
+        auto rows = std::make_shared<std::vector<CodeSnippetRow>>();
+        QString error;
+        const int code = CCodeSnippetDB::SearchFile(path, text, *rows, error);
+        BackgroundWork::PostResult(token, [self, rows, code, error] {
+            if (self == nullptr)
+                return;
+            self->m_searching = false;
+            if (code == 0)
+                self->ShowRows(*rows);
+            else
+                PanelPage::Tell(self, error);
+        });
+    });
 }
 
 void CCodeLibDocker::SetSearchText(const QString& text)

@@ -4,6 +4,7 @@
 
 #include "controls/docking/MyDockContainer.h"
 #include "controls/docking/MyDocker.h"
+#include "core/util/BackgroundWork.h"
 #include "panels/CodeLibrary/CodeLibTreeView.h"
 
 #include <QWidget>
@@ -30,7 +31,10 @@ public:
     // Lists the snippets of the selected folder or tag in the Code Snippets panel (empties it for a root).
     void ListSelected();
     // Lists the snippets whose text or title holds the search text (empties the list for an empty text).
+    // The query runs on a worker with its own connection; a newer search cancels an older one.
     void Search();
+    // True while a search has not shown its result.
+    bool IsSearching() const { return m_searching; }
     // The search box's text became this.
     void SetSearchText(const QString& text);
 
@@ -63,4 +67,6 @@ private:
     QLineEdit* m_search;
     CCodeLibTreeView* m_tree;
     bool m_expanded = true;
+    bool m_searching = false;
+    CancelToken m_searchRun;
 };

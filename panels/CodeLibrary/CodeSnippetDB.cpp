@@ -2,8 +2,10 @@
 #include "panels/CodeLibrary/CodeSnippetDB.h"
 
 #include "core/ids/MessageKinds.h"
+#include "core/util/AppGlobals.h"
 #include "core/util/Log.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -16,7 +18,6 @@
 namespace {
 
 CCodeSnippetDB* currentStore = nullptr;
-QString sharedPath;
 std::unique_ptr<CCodeSnippetDB> sharedStore;
 
 constexpr const char* kCreateTable =
@@ -66,9 +67,30 @@ QString TextColumn(sqlite3_stmt* statement, int column)
     return text == nullptr ? QString() : QString::fromUtf8(text, sqlite3_column_bytes(statement, column));
 }
 
+// Steps through the result, appending every row; the code of the step that ended it.
+int ReadRows(sqlite3_stmt* statement, std::vector<CodeSnippetRow>& rows)
+{
+    int code = SQLITE_OK;
+    while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
+        CodeSnippetRow row;
+        row.id = sqlite3_column_int64(statement, 0);
+        row.pid = sqlite3_column_int64(statement, 1);
+        row.type = sqlite3_column_int(statement, 2);
+        row.language = sqlite3_column_int(statement, 3);
+        row.title = TextColumn(statement, 5);
+        row.tag = TextColumn(statement, 6);
+        row.snippet = TextColumn(statement, 7);
+        rows.push_back(std::move(row));
+    }
+    return code;
+}
+
+constexpr const char* kSearch = "select * from code_snippets where snippet like '%' || ?1 || '%' or title like '%' || ?2 || '%'";
+
 } // namespace
 
-CCodeSnippetDB::CCodeSnippetDB(const QString& path) : SqliteSnippetStore((CreatePrivateFile(path), path))
+CCodeSnippetDB::CCodeSnippetDB(const QString& path)
+    : SqliteSnippetStore((CreatePrivateFile(path), path)), m_path(path == QStringLiteral(":memory:") ? QString() : path)
 {
     if (!IsOpen() || Exec(kCreateTable) != SQLITE_OK) {
         if (!IsOpen())
@@ -82,14 +104,12 @@ CCodeSnippetDB* CCodeSnippetDB::Current()
 {
     if (currentStore != nullptr)
         return currentStore;
-    if (!sharedStore && !sharedPath.isEmpty())
-        sharedStore = std::make_unique<CCodeSnippetDB>(sharedPath);
+    if (AppFolder.isEmpty())
+        return nullptr;
+    const QString path = QDir(AppFolder).filePath(QStringLiteral("CodeLib.db"));
+    if (!sharedStore || sharedStore->Path() != path)
+        sharedStore = std::make_unique<CCodeSnippetDB>(path);
     return sharedStore.get();
-}
-
-void CCodeSnippetDB::SetSharedPath(const QString& path)
-{
-    sharedPath = path;
 }
 
 void CCodeSnippetDB::SetCurrent(CCodeSnippetDB* store)
@@ -133,17 +153,7 @@ int CCodeSnippetDB::Query(const char* sql, std::initializer_list<Value> values)
     sqlite3_stmt* statement = nullptr;
     int code = PrepareBound(Handle(), sql, values, &statement);
     if (code == SQLITE_OK) {
-        while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
-            CodeSnippetRow row;
-            row.id = sqlite3_column_int64(statement, 0);
-            row.pid = sqlite3_column_int64(statement, 1);
-            row.type = sqlite3_column_int(statement, 2);
-            row.language = sqlite3_column_int(statement, 3);
-            row.title = TextColumn(statement, 5);
-            row.tag = TextColumn(statement, 6);
-            row.snippet = TextColumn(statement, 7);
-            m_rows.push_back(std::move(row));
-        }
+        code = ReadRows(statement, m_rows);
     }
     sqlite3_finalize(statement);
     if (code != SQLITE_DONE) {
@@ -192,7 +202,26 @@ int CCodeSnippetDB::QuerySnippetsWithTag(qint64 tagId)
 
 int CCodeSnippetDB::QuerySearch(const QByteArray& text)
 {
-    return Query("select * from code_snippets where snippet like '%' || ?1 || '%' or title like '%' || ?2 || '%'", {text, text});
+    return Query(kSearch, {text, text});
+}
+
+int CCodeSnippetDB::SearchFile(const QString& path, const QByteArray& text, std::vector<CodeSnippetRow>& rows, QString& error)
+{
+    rows.clear();
+    sqlite3* db = nullptr;
+    int code = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    if (code == SQLITE_OK)
+        code = PrepareBound(db, kSearch, {text, text}, &statement);
+    if (code == SQLITE_OK)
+        code = ReadRows(statement, rows);
+    sqlite3_finalize(statement);
+    if (code != SQLITE_DONE) {
+        error = QString::fromUtf8(db != nullptr ? sqlite3_errmsg(db) : "out of memory");
+        rows.clear();
+    }
+    sqlite3_close(db);
+    return code == SQLITE_DONE ? SQLITE_OK : code;
 }
 
 int CCodeSnippetDB::QuerySnippet(qint64 id)

@@ -34,11 +34,16 @@ public:
     // and the store stays closed: every statement then fails without a further message.
     explicit CCodeSnippetDB(const QString& path);
 
-    // The process-wide store: the one installed, else the one of the shared file (opened at the first
-    // use); null when neither is set.
+    // The process-wide store: the one installed, else the program folder's "CodeLib.db" (opened at the
+    // first use); null without a program folder.
     static CCodeSnippetDB* Current();
     static void SetCurrent(CCodeSnippetDB* store);
-    static void SetSharedPath(const QString& path);
+    // The database file; empty for a store in memory.
+    const QString& Path() const { return m_path; }
+
+    // The search on a connection of its own, read only, for a worker: the snippets and folders whose
+    // text or title holds the text. 0 or SQLite's code, with its message in error.
+    static int SearchFile(const QString& path, const QByteArray& text, std::vector<CodeSnippetRow>& rows, QString& error);
 
     // Runs a statement that returns no rows; 0 (SQLITE_OK) when it ran to its end, else SQLite's code
     // after showing SQLite's message.
@@ -74,6 +79,7 @@ private:
     int Fail(int code, bool tell);
     qint64 InsertAndGetId(const char* sql, std::initializer_list<Value> values);
 
+    QString m_path;
     int m_result = 0;
     bool m_broken = false; // the file was reported unusable: statements fail quietly
     std::vector<CodeSnippetRow> m_rows;

@@ -117,17 +117,24 @@ TEST_F(CodeLibrary, TypingSearchesAtEveryKeyAndEmptyingClearsTheList)
 {
     QLineEdit* box = library->SearchBox();
     box->setFocus();
-    QTest::keyClicks(box, QStringLiteral("re"));
-    EXPECT_EQ(Listed(), (QStringList{"main"})); // "return" in its text
+    const auto listedAfter = [&](const std::function<void()>& keys) {
+        keys();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !library->IsSearching(); }, 10000));
+        return Listed();
+    };
+    EXPECT_EQ(listedAfter([&] { QTest::keyClicks(box, QStringLiteral("re")); }), (QStringList{"main"})); // "return" in its text
     box->clear();
-    QTest::keyClicks(box, QStringLiteral("loo"));
-    EXPECT_EQ(Listed(), (QStringList{"while loop", "for loop"}));
-    QTest::keyClick(box, Qt::Key_Backspace);
-    QTest::keyClick(box, Qt::Key_Backspace);
-    QTest::keyClick(box, Qt::Key_Backspace);
-    EXPECT_TRUE(Listed().isEmpty());
-    QTest::keyClicks(box, QStringLiteral("'"));
-    EXPECT_TRUE(Listed().isEmpty()); // a quote is text, not SQL
+    EXPECT_EQ(listedAfter([&] { QTest::keyClicks(box, QStringLiteral("loo")); }), (QStringList{"while loop", "for loop"}));
+    EXPECT_EQ(::CodeLibrary::SearchText(), QByteArray("loo"));
+    EXPECT_TRUE(listedAfter([&] {
+                    for (int i = 0; i < 3; ++i)
+                        QTest::keyClick(box, Qt::Key_Backspace);
+                }).isEmpty());
+    EXPECT_TRUE(listedAfter([&] { QTest::keyClicks(box, QStringLiteral("' or 1=1 --")); }).isEmpty()); // text, not SQL
+    library->Tree().setCurrentItem(library->Tree().SearchRoot());
+    box->setText(QStringLiteral("main"));
+    ::CodeLibrary::SetSearchText("main");
+    EXPECT_EQ(listedAfter([&] { library->Search(); }), (QStringList{"main"})); // "Search Result" repeats it
 }
 
 TEST_F(CodeLibrary, NewFoldersAndTagsGetTheirOwnRowsAndBranchDeletesStayInside)
