@@ -114,8 +114,9 @@ TEST(ToolRuns, AToolThatNeverExitsIsStoppedWithItsChildren)
     ASSERT_TRUE(WaitForRuns());
     const QByteArray childPid = TestSupport::ReadFile(pidFile).trimmed();
     ASSERT_FALSE(childPid.isEmpty());
-    EXPECT_FALSE(QFile::exists(QStringLiteral("/proc/") + QString::fromLatin1(childPid) + QStringLiteral("/cmdline"))
-                 && !TestSupport::ReadFile(QStringLiteral("/proc/") + QString::fromLatin1(childPid) + QStringLiteral("/stat")).contains(" Z "));
+    // The tool's own child got the signal too: it ends (or waits only to be reaped).
+    const QString stat = QStringLiteral("/proc/") + QString::fromLatin1(childPid) + QStringLiteral("/stat");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(stat) || TestSupport::ReadFile(stat).contains(") Z "); }, 10000));
 }
 
 TEST(ToolRuns, AMissingProgramIsReportedOnce)
