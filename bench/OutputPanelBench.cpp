@@ -1,4 +1,4 @@
-// A tool writing 100 MB ("yes | head -c 100M") shown in the Output panel, beside reading the same output
+// A tool writing 100 MB of 80-byte lines ("yes LINE | head -c 100M") shown in the Output panel, beside reading the same output
 // and appending it to a bare Scintilla view; the longest pause of the UI thread is counted too.
 #include "bench/BenchSupport.h"
 
@@ -21,7 +21,10 @@ namespace {
 using Sci = QsciScintillaBase;
 
 constexpr long long kBytes = 100LL << 20;
-const QStringList kToolArguments{QStringLiteral("-c"), QStringLiteral("yes | head -c 100M")};
+// Lines of a compiler's length; "yes" alone gives 52 million two-byte lines, whose line index costs
+// Scintilla minutes in the baseline as much as in the panel.
+const QStringList kToolArguments{QStringLiteral("-c"),
+                                 QStringLiteral("yes 'src/module/file.cpp:123:45: warning: unused variable value [-Wunused]' | head -c 100M")};
 
 // Measures the longest gap between ticks of a 5 ms timer on the UI thread.
 class StallMeter {
@@ -84,8 +87,8 @@ int main(int argc, char** argv)
 {
     const Registration<IOutputSink> sink(Registries::OutputSinks(), OutputSink::Instance());
     benchmark::RegisterBenchmark("Output/baseline-append/100MB", BM_Output, true)
-        ->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+        ->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
     benchmark::RegisterBenchmark("Output/panel/100MB", BM_Output, false)
-        ->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+        ->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
     return Bench::Main(argc, argv);
 }
