@@ -1,24 +1,31 @@
 // Registers the program's panels in delivery order and installs the locator strip.
 #include "app/ProgramExtensions.h"
 
+#include "core/fileaccess/FileAccess.h"
 #include "core/ids/CommandIds.h"
 #include "core/ids/NotificationCodes.h"
 #include "core/ids/PanelIds.h"
 #include "core/services/Registries.h"
 #include "core/services/Services.h"
+#include "core/settings/AppSettings.h"
+#include "core/settings/CurrentSettings.h"
 #include "core/startup/CommandLine.h"
 #include "core/util/AppGlobals.h"
 #include "core/util/Log.h"
 #include "editing/bookmarks/BookmarkListPanel.h"
 #include "editing/find/FindResultPanel.h"
 #include "editing/locator/LocatorBar.h"
-#include "frame/MainFrame.h"
 #include "frame/commands/IFrameHost.h"
 #include "frame/documents/DocumentManager.h"
 #include "frame/find/FindCommands.h"
 #include "frame/find/FindReplacePanel.h"
+#include "frame/MainFrame.h"
 #include "frame/panels/EmptyPanel.h"
 #include "frame/panels/PanelManager.h"
+#include "FtpExplorer/sites/FtpSite.h"
+#include "FtpExplorer/sites/PasswordCipher.h"
+#include "FtpExplorer/sites/RemoteFileAccess.h"
+#include "FtpExplorer/sites/SitePasswords.h"
 #include "options/OptionsPages.h"
 #include "panels/CodeLibrary/CodeLibLinks.h"
 #include "panels/CodeLibrary/CodeLibraryPanel.h"
@@ -146,6 +153,11 @@ ProgramExtensions::ProgramExtensions()
     m_optionsPages = MakeOptionsPages();
     for (const std::unique_ptr<IOptionsPage>& page : m_optionsPages)
         m_pageRegistrations.push_back(std::make_unique<Registration<IOptionsPage>>(Registries::OptionsPages(), *page));
+    // Remote documents and saved site passwords; passwords of older files move to the secret store.
+    RemoteFileAccess::InstallProvider();
+    SitePasswords::Install();
+    if (SitePasswords::MigrateEnciphered(Settings->ftp, QString::fromLatin1(DefaultPasswordKeyText)))
+        Settings->SaveConfig();
 }
 
 ProgramExtensions::~ProgramExtensions()
@@ -158,4 +170,6 @@ ProgramExtensions::~ProgramExtensions()
         m_pageRegistrations.pop_back();
     while (!m_registrations.empty())
         m_registrations.pop_back();  // the last registered goes first
+    SetRemoteAccessProvider(nullptr);
+    FtpSite::SetSavedPasswordReader(nullptr);
 }

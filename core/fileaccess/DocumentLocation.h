@@ -1,12 +1,13 @@
-// Where a document's file lives: a local path now; a site and a remote path once remote files come.
+// Where a document's file lives: a local path, or a site and the path on that site.
 #pragma once
 
 #include <QString>
 
 struct DocumentLocation {
     QString path;   // local: the file's path; remote: the path on the site
-    QString site;   // empty for a local file
+    QString site;   // empty for a local file; else the label of the site profile
 
     static DocumentLocation Local(const QString& path) { return {path, QString()}; }
+    static DocumentLocation Remote(const QString& site, const QString& path) { return {path, site}; }
     bool IsLocal() const { return site.isEmpty(); }
 };

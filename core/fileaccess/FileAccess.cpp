@@ -3,6 +3,8 @@
 
 #include "core/fileaccess/LocalFileAccess.h"
 
+#include <QIODevice>
+
 namespace {
 
 IFileAccess*& InstalledAccess()
@@ -11,14 +13,59 @@ IFileAccess*& InstalledAccess()
     return installed;
 }
 
+RemoteAccessProvider& RemoteProvider()
+{
+    static RemoteAccessProvider provider;
+    return provider;
+}
+
+// A site nobody serves: every operation fails with the reason.
+class UnavailableRemoteAccess : public IFileAccess {
+public:
+    bool Stat(const QString&, FileStatus&) override { return false; }
+    std::unique_ptr<QIODevice> OpenRead(const QString&, QString& reason) override
+    {
+        reason = Reason();
+        return nullptr;
+    }
+    std::unique_ptr<IAtomicWrite> OpenWrite(const QString&, QString& reason) override
+    {
+        reason = Reason();
+        return nullptr;
+    }
+    bool List(const QString&, QStringList&, QString& reason) override
+    {
+        reason = Reason();
+        return false;
+    }
+    bool Rename(const QString&, const QString&, QString& reason) override
+    {
+        reason = Reason();
+        return false;
+    }
+
+private:
+    static QString Reason() { return QStringLiteral("the site is not connected"); }
+};
+
 } // namespace
+
+void SetRemoteAccessProvider(RemoteAccessProvider provider)
+{
+    RemoteProvider() = std::move(provider);
+}
 
 IFileAccess& FileAccessFor(const DocumentLocation& location)
 {
     if (IFileAccess* installed = InstalledAccess())
         return *installed;
+    if (!location.IsLocal()) {
+        if (IFileAccess* remote = RemoteProvider() ? RemoteProvider()(location.site) : nullptr)
+            return *remote;
+        static UnavailableRemoteAccess unavailable;
+        return unavailable;
+    }
     static LocalFileAccess local;
-    (void)location; // every location is local until remote sites come
     return local;
 }
 
