@@ -90,6 +90,7 @@ FtpEngine::FtpEngine() = default;
 
 FtpEngine::~FtpEngine()
 {
+    SSL_SESSION_free(m_dataSession);
     m_control.Close(0);
     if (m_listener >= 0)
         close(m_listener);
@@ -271,6 +272,8 @@ void FtpEngine::Quit()
         close(m_listener);
         m_listener = -1;
     }
+    SSL_SESSION_free(m_dataSession);
+    m_dataSession = nullptr;
     m_tls.Free();
     m_protected = false;
     m_buffer.clear();
@@ -367,8 +370,9 @@ int FtpEngine::OpenData(const QByteArray& command, SocketConnection& data)
         }
     }
     if (m_protected) {
-        // A fresh reference each time: TLS 1.3 tickets arrive after the control handshake.
-        SSL_SESSION* session = m_control.TakeSession();
+        // The newest session: TLS 1.3 tickets arrive after a handshake, and a server may take each once.
+        SSL_SESSION* session = m_dataSession ? m_dataSession : m_control.TakeSession();
+        m_dataSession = nullptr;
         const bool ok = data.StartTls(m_tls, m_host, session, m_ioTimeoutMs, error);
         SSL_SESSION_free(session);
         if (!ok) {
@@ -384,6 +388,10 @@ int FtpEngine::OpenData(const QByteArray& command, SocketConnection& data)
 int FtpEngine::FinishData(SocketConnection& data, int transferResult)
 {
     data.Close(std::min(m_ioTimeoutMs, QuitTimeoutMs));
+    if (SSL_SESSION* session = data.TakeClosedSession()) {
+        SSL_SESSION_free(m_dataSession);
+        m_dataSession = session;
+    }
     const FtpReply reply = ReadReply();
     if (transferResult != FtpOk)
         return transferResult;

@@ -7,6 +7,8 @@
 #include "FtpExplorer/client/TlsContext.h"
 
 #include <QByteArray>
+
+typedef struct ssl_session_st SSL_SESSION;
 #include <QList>
 #include <atomic>
 #include <functional>
@@ -100,6 +102,7 @@ private:
     int ReceiveData(SocketConnection& data, const std::function<int(const char*, long)>& sink);
 
     SocketConnection m_control;
+    SSL_SESSION* m_dataSession = nullptr;   // the newest session of a data connection, to resume next
     TlsContext m_tls;
     QByteArray m_host;
     QByteArray m_buffer;

@@ -34,6 +34,14 @@ bool MakeNonBlocking(int fd)
 SocketConnection::~SocketConnection()
 {
     Close(0);
+    SSL_SESSION_free(m_closedSession);
+}
+
+SSL_SESSION* SocketConnection::TakeClosedSession()
+{
+    SSL_SESSION* session = m_closedSession;
+    m_closedSession = nullptr;
+    return session;
 }
 
 bool SocketConnection::WaitFor(short events, int timeoutMs)
@@ -258,6 +266,13 @@ void SocketConnection::Close(int timeoutMs)
             }
         }
         (void)TakeOpenSslErrors();
+        SSL_SESSION* session = SSL_get1_session(m_ssl);
+        if (session && SSL_SESSION_is_resumable(session) == 1) {
+            SSL_SESSION_free(m_closedSession);
+            m_closedSession = session;
+        } else {
+            SSL_SESSION_free(session);
+        }
         SSL_free(m_ssl);
         m_ssl = nullptr;
     }

@@ -36,6 +36,9 @@ public:
     bool IsTls() const { return m_ssl != nullptr; }
     // The session to resume on another connection (a counted reference the caller frees), or null.
     SSL_SESSION* TakeSession() const;
+    // The resumable session the connection held when it was closed (a counted reference the caller
+    // frees), or null: TLS 1.3 servers may take each ticket once only.
+    SSL_SESSION* TakeClosedSession();
     // True when the last handshake resumed a session.
     bool SessionReused() const;
 
@@ -58,6 +61,7 @@ private:
     SSL* m_ssl = nullptr;
     const std::atomic<bool>* m_abort = nullptr;
     long m_lastWait = 0;
+    SSL_SESSION* m_closedSession = nullptr;
 };
 
 // Sets a descriptor non-blocking and close-on-exec.
