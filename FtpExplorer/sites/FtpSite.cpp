@@ -5,6 +5,8 @@
 #include "FtpExplorer/client/FtpPathUtils.h"
 #include "FtpExplorer/client/SFTPClient.h"
 #include "FtpExplorer/sites/CacheFolder.h"
+#include "core/settings/AppSettings.h"
+#include "core/settings/CurrentSettings.h"
 #include "platform/UiThread.h"
 
 #include <QDir>
@@ -65,7 +67,7 @@ void FtpSite::SetSavedPasswordReader(SavedPasswordReader reader)
     SavedReader() = std::move(reader);
 }
 
-FtpSite::FtpSite(FTPSiteInfo info) : m_info(std::move(info)) {}
+FtpSite::FtpSite(FTPSiteInfo info) : timeoutSeconds(Settings->ftp.timeout), m_info(std::move(info)) {}
 
 void FtpSite::UpdateCachePath(const QString& cacheRoot)
 {

@@ -17,6 +17,7 @@ public:
     // Asks the user for the site's password; nullopt when cancelled. Runs on the UI thread.
     using PasswordPrompt = std::function<std::optional<QString>(const FTPSiteInfo& site)>;
 
+    // Made on the UI thread: it takes the FTP time-out of the settings.
     explicit FtpSite(FTPSiteInfo info);
 
     const FTPSiteInfo& Info() const { return m_info; }
@@ -39,9 +40,9 @@ public:
     // The server path of a file inside the cache folder; nullopt for any other file.
     std::optional<QString> LocalToRemotePath(const QString& localPath) const;
 
-    // Time-outs in seconds, the CA file that FTPS certificates may chain to besides the system's
+    // The time-out in seconds (the settings' FTP time-out), the CA file that FTPS certificates may chain to besides the system's
     // roots, and the SSH known-hosts file (empty: libssh's default).
-    int timeoutSeconds = 10;
+    int timeoutSeconds;
     QString caFile;
     QString knownHostsFile;
 
