@@ -1,0 +1,72 @@
+// The run-many-times and manage dialogs.
+#include "scripting/macros/MacroManageDlg.h"
+#include "scripting/macros/MacroRunDlg.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+MacroInfo Named(const QString& name, int steps)
+{
+    MacroInfo macro;
+    macro.name = name;
+    macro.steps.resize(static_cast<std::size_t>(steps));
+    return macro;
+}
+
+TEST(MacroDialogs, RunListsTheMacrosInOrderAndRunsTheChosenOneTheGivenTimes)
+{
+    const MacroInfo recorded = Named(QString(), 1);
+    const std::vector<MacroInfo> saved = {Named(QStringLiteral("Zed"), 2), Named(QStringLiteral("alpha"), 3),
+                                          Named(QStringLiteral("Current recorded macro"), 4)};
+    const struct {
+        const char* choice;
+        const char* count;
+        std::vector<std::size_t> runs;  // step counts of the macros run
+    } cases[] = {
+        {"alpha", "3", {3, 3, 3}},
+        {"Zed", "", {}},
+        {"Zed", "0", {}},
+        {"Zed", "2147483648", {}},
+        {"Current recorded macro", "2", {1, 1}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::size_t> runs;
+        CMacroRunDlg dialog(recorded, saved, [&runs](const MacroInfo& m) { runs.push_back(m.steps.size()); });
+        dialog.Create();
+        QStringList entries;
+        for (int i = 0; i < dialog.GetCombo()->count(); ++i)
+            entries << dialog.GetCombo()->itemText(i);
+        EXPECT_EQ(entries, (QStringList{QStringLiteral("alpha"), QStringLiteral("Current recorded macro"),
+                                        QStringLiteral("Current recorded macro"), QStringLiteral("Zed")}));
+        EXPECT_EQ(dialog.GetCombo()->currentText(), QStringLiteral("alpha"));
+        dialog.GetCombo()->setCurrentText(QString::fromUtf8(c.choice));
+        dialog.GetCountEdit()->setText(QString::fromUtf8(c.count));
+        dialog.OnOK();
+        EXPECT_EQ(runs, c.runs) << c.choice << " x " << c.count;
+    }
+}
+
+TEST(MacroDialogs, ManageHandsBackRenamesAndDeletionsOnlyOnOk)
+{
+    const std::vector<MacroInfo> saved = {Named(QStringLiteral("one"), 1), Named(QStringLiteral("two"), 2),
+                                          Named(QStringLiteral("three"), 3)};
+    CMacroManageDlg dialog(saved);
+    dialog.Create();
+    QListWidget* list = dialog.GetList();
+    ASSERT_EQ(list->count(), 3);
+    list->item(1)->setText(QStringLiteral("renamed"));
+    list->setCurrentRow(0);
+    dialog.DeleteCurrent();
+    dialog.OnOK();  // Enter alone keeps the dialog open
+    EXPECT_TRUE(dialog.IsWindow());
+    ASSERT_EQ(dialog.Macros().size(), 2u);
+    EXPECT_EQ(dialog.Macros()[0].name, QStringLiteral("renamed"));
+    EXPECT_EQ(dialog.Macros()[0].steps.size(), 2u);
+    EXPECT_EQ(dialog.Macros()[1].name, QStringLiteral("three"));
+}
+
+} // namespace
