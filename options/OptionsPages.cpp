@@ -8,6 +8,7 @@
 #include "options/pages/OptionPageStyleInstHlt.h"
 #include "options/pages/OptionPageTemplate.h"
 #include "options/pages/OptionPageTextEditorTabGrp.h"
+#include "options/pages/OptionPageToolbar.h"
 
 std::vector<std::unique_ptr<IOptionsPage>> MakeOptionsPages()
 {
@@ -18,6 +19,7 @@ std::vector<std::unique_ptr<IOptionsPage>> MakeOptionsPages()
     pages.push_back(std::make_unique<COptionPageAutoComp>());
     pages.push_back(std::make_unique<COptionPageTemplate>());
     pages.push_back(std::make_unique<COptionPageKeyboard>());
+    pages.push_back(std::make_unique<COptionPageToolbar>());
     pages.push_back(std::make_unique<COptionPagePrint>());
     return pages;
 }

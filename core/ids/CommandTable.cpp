@@ -271,3 +271,22 @@ const char* DefaultShortcutOf(int id)
     const CommandInfo* info = FindCommandInfo(id);
     return info != nullptr ? info->shortcut.keys : nullptr;
 }
+
+namespace {
+
+using namespace CommandId;
+
+constexpr int kDefaultToolbarIds[] = {
+    New, Open, Close, Save, SaveAll, 0, Cut, Copy, Paste, Undo, Redo, 0, PreviousEditPosition,
+    NextEditPosition, 0, Find, FindPrevious, FindNext, FindInFolder, 0, ToggleBookmark, PreviousBookmark,
+    NextBookmark, ClearAllBookmarks, GoToMatchingBrace, 0, DecreaseLineIndent, IncreaseLineIndent,
+    ToggleBlockComment, 0, LineWrap, ShowAllInvisibles, ToggleCurrentFold, LineMarker, HighlightCurrentWord,
+    SpellCheck, Options, 0, SplitHorizontally, SplitVertically, HexMode,
+};
+
+} // namespace
+
+std::span<const int> DefaultToolbarIds()
+{
+    return kDefaultToolbarIds;
+}

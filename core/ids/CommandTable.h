@@ -35,6 +35,9 @@ std::span<const int> CommandImageTable();
 // The command's image index, or -1 without one.
 int CommandImageIndex(int id);
 
+// The main toolbar's default buttons, 0 for a separator.
+std::span<const int> DefaultToolbarIds();
+
 // The default shortcut list read from the rows, in lookup order.
 std::span<const DefaultShortcut> DefaultShortcuts();
 // The command's default shortcut, or null.

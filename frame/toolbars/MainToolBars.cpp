@@ -3,6 +3,7 @@
 
 #include "controls/MyToolBar.h"
 #include "core/ids/CommandIds.h"
+#include "core/ids/CommandTable.h"
 #include "frame/commands/CommandActions.h"
 #include "frame/toolbars/CommandImages.h"
 #include "frame/toolbars/ExternalToolCommands.h"
@@ -16,14 +17,6 @@
 namespace {
 
 using namespace CommandId;
-
-constexpr int kDefaultToolbar[] = {
-    New, Open, Close, Save, SaveAll, 0, Cut, Copy, Paste, Undo, Redo, 0, PreviousEditPosition,
-    NextEditPosition, 0, Find, FindPrevious, FindNext, FindInFolder, 0, ToggleBookmark, PreviousBookmark,
-    NextBookmark, ClearAllBookmarks, GoToMatchingBrace, 0, DecreaseLineIndent, IncreaseLineIndent,
-    ToggleBlockComment, 0, LineWrap, ShowAllInvisibles, ToggleCurrentFold, LineMarker, HighlightCurrentWord,
-    SpellCheck, Options, 0, SplitHorizontally, SplitVertically, HexMode,
-};
 
 // The buttons whose arrow opens a menu.
 constexpr int kDropDownButtons[] = {New, ToggleCurrentFold};
@@ -68,7 +61,7 @@ std::vector<int> MainToolBars::ParseToolbarText(const QString& text)
 
 std::span<const int> MainToolBars::DefaultToolbar()
 {
-    return kDefaultToolbar;
+    return DefaultToolbarIds();
 }
 
 void MainToolBars::SetupToolBar(const QString& toolbarText)

@@ -8,6 +8,7 @@
 #include "core/util/AppGlobals.h"
 #include "core/util/Log.h"
 #include "core/util/WindowHelpers.h"
+#include "options/pages/MainMenuCaption.h"
 #include "options/pages/MyHotKey.h"
 #include "platform/MessageBox.h"
 #include "platform/Win32xx/WndBase.h"
@@ -34,24 +35,6 @@ unsigned CommandOf(const QAction* action)
     bool ok = false;
     const int id = action->data().toInt(&ok);
     return ok && id > 0 ? static_cast<unsigned>(id) : 0;
-}
-
-// The clean caption of a command in the main window's menus; "" when none has it.
-QString CaptionInMenus(const QMenuBar* bar, unsigned command)
-{
-    if (bar == nullptr)
-        return {};
-    for (QAction* top : bar->actions()) {
-        if (top->menu() == nullptr)
-            continue;
-        std::vector<CMenuItemInfo> items;
-        CollectMenuCommands(*top->menu(), items, true);
-        for (const CMenuItemInfo& item : items) {
-            if (item.id == command)
-                return item.caption;
-        }
-    }
-    return {};
 }
 
 } // namespace
@@ -209,7 +192,7 @@ bool COptionPageKeyboard::ConfirmHotKey(quint16 word)
     });
     if (taken == list.end())
         return true;
-    const QString caption = CaptionInMenus(MenuBar(), taken->command);
+    const QString caption = MainMenuCaption(taken->command);
     if (ShowMessage(MessageQuestion, "The hotkey has been assigned to \"%ls\";\n do you want to change it?",
                     qUtf16Printable(caption)) != Platform::IdYes)
         return false;

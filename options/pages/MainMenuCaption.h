@@ -1,0 +1,7 @@
+// The clean caption of a command in the main window's menus.
+#pragma once
+
+#include <QString>
+
+// "" when no menu of the main window has the command; "Sperator" for 0.
+QString MainMenuCaption(int command);
