@@ -3,6 +3,7 @@
 
 #include "options/pages/OptionPageAutoComp.h"
 #include "options/pages/OptionPageGeneral.h"
+#include "options/pages/OptionPageHexEdit.h"
 #include "options/pages/OptionPageKeyboard.h"
 #include "options/pages/OptionPagePrint.h"
 #include "options/pages/OptionPageStyleInstHlt.h"
@@ -18,6 +19,7 @@ std::vector<std::unique_ptr<IOptionsPage>> MakeOptionsPages()
     pages.push_back(std::make_unique<COptionPageStyleInstHlt>());
     pages.push_back(std::make_unique<COptionPageAutoComp>());
     pages.push_back(std::make_unique<COptionPageTemplate>());
+    pages.push_back(std::make_unique<COptionPageHexEdit>());
     pages.push_back(std::make_unique<COptionPageKeyboard>());
     pages.push_back(std::make_unique<COptionPageToolbar>());
     pages.push_back(std::make_unique<COptionPagePrint>());

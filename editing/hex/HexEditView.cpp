@@ -7,6 +7,7 @@
 #include "core/services/IMainFrame.h"
 #include "core/services/INavigationHistory.h"
 #include "core/services/Services.h"
+#include "core/settings/SettingsChanged.h"
 #include "core/ids/MessageKinds.h"
 #include "core/settings/AppSettings.h"
 #include "core/util/Log.h"
@@ -50,6 +51,11 @@ int HexSearchPercent(quint64 offset, quint64 start, quint64 end)
 CHexEditView::CHexEditView(QWidget* parent)
     : HexControl(parent)
 {
+    // The hex options and the "HexEditor" colours apply as soon as they change.
+    connect(&SettingsEvents::Instance(), &SettingsEvents::SettingsChanged, this, [this](SettingsSections sections) {
+        if (sections & (SettingsSection::HexView | SettingsSection::Styles))
+            ApplySettings();
+    });
     connect(this, &HexControl::cursorMoved, this, [this](const Platform::HexNotification& state) {
         SetHexStatusText(1, QStringLiteral("Hex Mode"));
         UpdateStatus(state);
