@@ -151,6 +151,11 @@ void COptionParentDlg::ShowPage(IOptionsPage* page)
     g_lastOptionPage = page->Place().number;
 }
 
+QWidget* COptionParentDlg::CurrentPageWidget() const
+{
+    return m_stack->currentWidget();
+}
+
 QString COptionParentDlg::TabText() const
 {
     return m_tab->text();

@@ -39,6 +39,7 @@ public:
     void ApplyAll();
     // The page shown now, or null.
     IOptionsPage* CurrentPage() const { return m_current; }
+    QWidget* CurrentPageWidget() const;
     // The text of the one tab above the page.
     QString TabText() const;
     QTreeWidget* Tree() const { return m_tree; }
