@@ -7,6 +7,7 @@
 #include "options/pages/OptionPageKeyboard.h"
 #include "options/pages/OptionPagePrint.h"
 #include "options/pages/OptionPageStyleInstHlt.h"
+#include "options/pages/OptionPageStyleLineMarker.h"
 #include "options/pages/OptionPageTemplate.h"
 #include "options/pages/OptionPageTextEditorTabGrp.h"
 #include "options/pages/OptionPageToolbar.h"
@@ -17,6 +18,7 @@ std::vector<std::unique_ptr<IOptionsPage>> MakeOptionsPages()
     pages.push_back(std::make_unique<COptionPageGeneral>());
     pages.push_back(std::make_unique<COptionPageTextEditorTabGrp>());
     pages.push_back(std::make_unique<COptionPageStyleInstHlt>());
+    pages.push_back(std::make_unique<COptionPageStyleLineMarker>());
     pages.push_back(std::make_unique<COptionPageAutoComp>());
     pages.push_back(std::make_unique<COptionPageTemplate>());
     pages.push_back(std::make_unique<COptionPageHexEdit>());
