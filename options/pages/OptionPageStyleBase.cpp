@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QSlider>
 
 ItemStyle* OptionPageStyleBase::FindStyle(const QString& list, const QString& style)
 {
@@ -169,4 +170,20 @@ void OptionPageStyleBase::ShowStyleFont()
     for (size_t i = 0; i < m_fontBits.size(); ++i)
         m_fontBits[i]->setChecked((bits & (1 << i)) != 0);
     m_showingFont = false;
+}
+
+QSlider* OptionPageStyleBase::AddAlphaSlider(QWidget* page, QBoxLayout* layout, QLabel** label)
+{
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("0%"), page));
+    auto* slider = new QSlider(Qt::Horizontal, page);
+    Win32xx::SetDlgCtrlID(slider, 1420);
+    slider->setRange(0, 100);
+    row->addWidget(slider, 1);
+    row->addWidget(new QLabel(QStringLiteral("100%"), page));
+    *label = new QLabel(page);
+    Win32xx::SetDlgCtrlID(*label, 1421);
+    row->addWidget(*label);
+    layout->addLayout(row);
+    return slider;
 }

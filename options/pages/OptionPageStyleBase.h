@@ -15,6 +15,8 @@ class ItemStyle;
 class QBoxLayout;
 class QCheckBox;
 class QComboBox;
+class QLabel;
+class QSlider;
 
 // A colour button and the field it edits: looked up by list and style name each time, so a theme
 // switch that replaces the lists leaves nothing dangling.
@@ -62,6 +64,8 @@ protected:
     void TakeCopies(const QStringList& lists);
     // Follows theme switches: the buttons show the new theme's colours.
     void FollowStyleChanges(QWidget* page);
+    // The transparency row: "0%", the slider (1420, 0 to 100), "100%" and the alpha label (1421).
+    static QSlider* AddAlphaSlider(QWidget* page, QBoxLayout* layout, QLabel** label);
     // The font name and size lists and the Bold, Italic (and Underline) boxes; each edit goes into the
     // current style at once.
     void AddFontBlock(QWidget* parent, QBoxLayout* layout, bool fixedPitchOnly, bool withUnderline);

@@ -56,17 +56,7 @@ void COptionPageStyleInstHlt::CreateControls(QWidget* page)
         grid->addWidget(AddColorPicker(page, {kHighlightButtons[i], "InstantHighlight", kHighlightStyles[i], true}), row, column + 1);
     }
     layout->addLayout(grid);
-    auto* alphaRow = new QHBoxLayout;
-    alphaRow->addWidget(new QLabel(QStringLiteral("0%"), page));
-    m_slider = new QSlider(Qt::Horizontal, page);
-    Win32xx::SetDlgCtrlID(m_slider, kSliderId);
-    m_slider->setRange(0, 100);
-    alphaRow->addWidget(m_slider, 1);
-    alphaRow->addWidget(new QLabel(QStringLiteral("100%"), page));
-    m_label = new QLabel(page);
-    Win32xx::SetDlgCtrlID(m_label, kAlphaLabelId);
-    alphaRow->addWidget(m_label);
-    layout->addLayout(alphaRow);
+    m_slider = AddAlphaSlider(page, layout, &m_label);
     auto* options = new QGroupBox(QStringLiteral("Options"), page);
     // The options are stored as they change; Cancel keeps them.
     AddChecks(options, new QVBoxLayout(options), kHighlightChecks, [this] {

@@ -52,17 +52,8 @@ void COptionPageStyleLineMarker::CreateControls(QWidget* page)
     Win32xx::SetDlgCtrlID(m_word, kWordId);
     form->addRow(QStringLiteral("Word:"), m_word);
     right->addLayout(form);
-    auto* alphaRow = new QHBoxLayout;
-    alphaRow->addWidget(new QLabel(QStringLiteral("0%"), page));
-    m_slider = new QSlider(Qt::Horizontal, page);
-    Win32xx::SetDlgCtrlID(m_slider, kSliderId);
-    m_slider->setRange(0, 100);
-    alphaRow->addWidget(m_slider, 1);
-    alphaRow->addWidget(new QLabel(QStringLiteral("100%"), page));
-    m_label = new QLabel(QStringLiteral("Alpah:"), page);
-    Win32xx::SetDlgCtrlID(m_label, kAlphaLabelId);
-    alphaRow->addWidget(m_label);
-    right->addLayout(alphaRow);
+    m_slider = AddAlphaSlider(page, right, &m_label);
+    m_label->setText(QStringLiteral("Alpah:"));
     const auto box = [&](int id, const char* text) {
         auto* check = new QCheckBox(QString::fromLatin1(text), page);
         Win32xx::SetDlgCtrlID(check, id);
