@@ -62,7 +62,7 @@ ItemStyle* COptionPageHexEdit::GetCurrentStyle()
 void COptionPageHexEdit::CreateControls(QWidget* page)
 {
     auto* layout = new QVBoxLayout(page);
-    AddFontBlock(page, layout, true, false);
+    AddFontBlock(page, layout, true, 0);
     auto* colors = new QGroupBox(QStringLiteral("Colors"), page);
     auto* grid = new QGridLayout(colors);
     for (size_t i = 0; i < std::size(kHexColors); ++i) {

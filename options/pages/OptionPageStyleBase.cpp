@@ -14,6 +14,9 @@
 #include <QLabel>
 #include <QSlider>
 
+#include <algorithm>
+#include <span>
+
 ItemStyle* OptionPageStyleBase::FindStyle(const QString& list, const QString& style)
 {
     LexerInfo* lexer = FindLexer(list);
@@ -101,7 +104,7 @@ QStringList OptionPageStyleBase::FontNames(bool fixedPitchOnly)
     return names;
 }
 
-void OptionPageStyleBase::AddFontBlock(QWidget* parent, QBoxLayout* layout, bool fixedPitchOnly, bool withUnderline)
+void OptionPageStyleBase::AddFontBlock(QWidget* parent, QBoxLayout* layout, bool fixedPitchOnly, int styleBoxes)
 {
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("Font:"), parent));
@@ -114,9 +117,7 @@ void OptionPageStyleBase::AddFontBlock(QWidget* parent, QBoxLayout* layout, bool
     m_fontSize->addItems({"8", "9", "10", "11", "12", "14", "16", "18", "20"});
     row->addWidget(m_fontSize);
     const std::pair<int, const char*> boxes[] = {{1039, "Bold"}, {1188, "Italic"}, {1229, "Underline"}};
-    for (const auto& [id, text] : boxes) {
-        if (id == 1229 && !withUnderline)
-            break;
+    for (const auto& [id, text] : std::span(boxes).first(static_cast<size_t>(std::clamp(styleBoxes, 0, 3)))) {
         auto* box = new QCheckBox(QString::fromLatin1(text), parent);
         Win32xx::SetDlgCtrlID(box, id);
         row->addWidget(box);

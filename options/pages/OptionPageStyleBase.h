@@ -66,9 +66,9 @@ protected:
     void FollowStyleChanges(QWidget* page);
     // The transparency row: "0%", the slider (1420, 0 to 100), "100%" and the alpha label (1421).
     static QSlider* AddAlphaSlider(QWidget* page, QBoxLayout* layout, QLabel** label);
-    // The font name and size lists and the Bold, Italic (and Underline) boxes; each edit goes into the
-    // current style at once.
-    void AddFontBlock(QWidget* parent, QBoxLayout* layout, bool fixedPitchOnly, bool withUnderline);
+    // The font name and size lists and the first styleBoxes of the Bold, Italic and Underline boxes;
+    // each edit goes into the current style at once.
+    void AddFontBlock(QWidget* parent, QBoxLayout* layout, bool fixedPitchOnly, int styleBoxes);
 
 private:
     std::vector<std::pair<CXPColorPicker*, ColorBinding>> m_pickers;

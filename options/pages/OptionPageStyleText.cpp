@@ -54,7 +54,7 @@ void COptionPageStyleText::CreateControls(QWidget* page)
         grid->addWidget(AddColorPicker(page, kTextColors[i].second), row, column + 1);
     }
     layout->addLayout(grid);
-    AddFontBlock(page, layout, false, true);
+    AddFontBlock(page, layout, false, 3);
 
     auto* caret = new QGroupBox(QStringLiteral("Caret"), page);
     auto* caretRow = new QHBoxLayout(caret);

@@ -144,6 +144,7 @@ void COptionPageTextView::CreateControls(QWidget* page)
     grid->addWidget(new QLabel(QStringLiteral("Symbol Position:"), page), line, 1);
     grid->addWidget(m_wrapPosition, line, 2, 1, 2);
     layout->addLayout(grid);
+    AddFontBlock(page, layout, false, 2);
     layout->addStretch(1);
 
     QObject::connect(m_wrapShown, &QCheckBox::toggled, m_wrapPosition, &QWidget::setEnabled);
@@ -178,6 +179,12 @@ void COptionPageTextView::Load()
     Win32xx::FindDlgItem(Widget(), kViewExtraChecks[0].id)->setEnabled(tv.hilightCurLine);
     TakeCopies({QStringLiteral("TextEditor")});
     ShowColors();
+    ShowStyleFont();
+}
+
+ItemStyle* COptionPageTextView::GetCurrentStyle()
+{
+    return FindStyle(QStringLiteral("TextEditor"), QStringLiteral("Line Number Margin|Line Number"));
 }
 
 void COptionPageTextView::Apply()

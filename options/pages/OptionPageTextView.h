@@ -19,6 +19,8 @@ public:
     COptionPageTextView();
 
     void Apply() override;
+    // The font block edits the line number margin.
+    ItemStyle* GetCurrentStyle() override;
 
     // wrapSymPos -> the position list's entry (-1 for none), and back.
     static int WrapEntryOf(int wrapSymPos);

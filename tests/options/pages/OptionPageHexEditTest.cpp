@@ -70,3 +70,12 @@ TEST(OptionPageHexEdit, LiveOptionsStayAndRulesWaitForOk)
     }
     LexerMap[QStringLiteral("HexEditor")] = saved;
 }
+
+TEST(OptionPageHexEdit, FontBlockHasNoStyleBoxes)
+{
+    COptionPageHexEdit page;
+    std::unique_ptr<QWidget> widget(page.Build(nullptr));
+    for (const int id : {1039, 1188, 1229})
+        EXPECT_EQ(Win32xx::FindDlgItem(widget.get(), id), nullptr) << id;
+    EXPECT_NE(Win32xx::FindDlgItem(widget.get(), 1156), nullptr);
+}
