@@ -193,7 +193,7 @@ void CSearchEverythingDialog::accept()
 SearchSources ProgramSearchSources()
 {
     SearchSources sources;
-    const DocumentList& documents = DocumentList::Instance();
+    const DocumentList& documents = CurrentDocuments();
     for (std::size_t i = 0; i < documents.Count(); ++i) {
         const CDocument* doc = documents.At(i);
         sources.openPaths << (doc->IsUntitled() ? doc->GetFileName() : doc->GetPathName());
