@@ -5,6 +5,7 @@
 #include "tests/FtpExplorer/servers/TestServers.h"
 
 #include <QProcess>
+#include <QUuid>
 #include <QTcpServer>
 #include <QThread>
 #include <QTcpSocket>
@@ -18,6 +19,13 @@ using namespace TestServers;
 namespace {
 
 const char* const TestUser = "qdxtest";
+
+// A fresh password each run: the account outlives the test, its password is known to nobody after it.
+const QString& TestPassword()
+{
+    static const QString password = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    return password;
+}
 
 int FreePort()
 {
@@ -34,7 +42,7 @@ bool EnsureTestUser()
         return false;
     QProcess chpasswd;
     chpasswd.start(QStringLiteral("chpasswd"), {});
-    chpasswd.write(QByteArray(TestUser) + ":secret\n");
+    chpasswd.write(QByteArray(TestUser) + ":" + TestPassword().toLatin1() + "\n");
     chpasswd.closeWriteChannel();
     return chpasswd.waitForFinished(10000) && chpasswd.exitCode() == 0;
 }
@@ -120,7 +128,7 @@ TEST(VsftpdServer, TlsTransfersResumeTheControlSession)
         auto site = std::make_shared<FtpSite>(info);
         site->caFile = certs.File(QStringLiteral("ca.crt"));
         site->timeoutSeconds = 5;
-        FtpSite::SetPasswordPrompt([](const FTPSiteInfo&) { return std::optional<QString>(QStringLiteral("secret")); });
+        FtpSite::SetPasswordPrompt([](const FTPSiteInfo&) { return std::optional<QString>(TestPassword()); });
         CFTPSClient client(site);
         ASSERT_EQ(client.Connect(), 0);
         ASSERT_EQ(client.SetTransferType(1), 0);
