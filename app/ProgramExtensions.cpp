@@ -26,6 +26,7 @@
 #include "FtpExplorer/sites/PasswordCipher.h"
 #include "FtpExplorer/sites/RemoteFileAccess.h"
 #include "FtpExplorer/sites/SitePasswords.h"
+#include "FtpExplorer/ui/FtpTaskListPanel.h"
 #include "options/OptionsPages.h"
 #include "panels/CodeLibrary/CodeLibLinks.h"
 #include "panels/CodeLibrary/CodeLibraryPanel.h"
@@ -91,7 +92,7 @@ std::vector<std::unique_ptr<IPanel>> MakePanels()
         PanelInfo{PanelFileExplorer, "File Explorer", ShowFileExplorer, kLeft, {}}, MakeExplorerHost()));
     panels.push_back(empty({PanelFtpExplorer, "FTP Explorer", ShowFtpExplorer, kLeft, ftpCodes}));
     panels.push_back(std::make_unique<FunctionListPanel>());
-    panels.push_back(empty({PanelFtpTaskList, "FTP Task List", ShowFtpTaskList, kBottom, {NotifyRefreshTaskList}}));
+    panels.push_back(std::make_unique<FtpTaskListPanel>());
     panels.push_back(std::make_unique<ProjectPanel>());
     panels.push_back(std::make_unique<CodeLibraryPanel>());
     panels.push_back(std::make_unique<CodeSnippetsPanel>());

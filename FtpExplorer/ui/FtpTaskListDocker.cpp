@@ -1,0 +1,49 @@
+// The FTP Task List's page and its refreshes.
+#include "FtpExplorer/ui/FtpTaskListDocker.h"
+
+#include "FtpExplorer/tasks/FtpState.h"
+#include "FtpExplorer/ui/FtpTaskListModel.h"
+#include "FtpExplorer/ui/FtpTaskProgressDelegate.h"
+#include "core/ids/NotificationCodes.h"
+#include "platform/Win32xx/WndBase.h"
+
+#include <QHeaderView>
+#include <QTableView>
+#include <QVBoxLayout>
+
+CFTPTaskListDocker::CFTPTaskListDocker(std::shared_ptr<FtpState> state)
+    : m_model(new FtpTaskListModel(state, this)), m_list(new QTableView(&m_page))
+{
+    Win32xx::SetDlgCtrlID(m_list, kListId);
+    m_list->setModel(m_model);
+    m_list->setItemDelegate(new FtpTaskProgressDelegate(m_list));
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setShowGrid(false);
+    m_list->setWordWrap(false);
+    m_list->verticalHeader()->hide();
+    m_list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_list->verticalHeader()->setDefaultSectionSize(m_list->fontMetrics().height() + 6);
+    for (int column = 0; column < FtpTaskListModel::ColumnCount; ++column)
+        m_list->setColumnWidth(column, FtpTaskListModel::kColumnWidth);
+    auto* layout = new QVBoxLayout(&m_page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_list);
+    // The tasks announce themselves to the shared state as well as through the panel code.
+    connect(state.get(), &FtpState::TaskListChanged, m_model, &FtpTaskListModel::Refresh);
+    connect(&m_progressTimer, &QTimer::timeout, m_model, &FtpTaskListModel::UpdateProgress);
+    m_progressTimer.start(1000);
+    const QString caption = QStringLiteral("FTP Task List");
+    m_container.SetTabText(caption);
+    m_container.SetDockCaption(caption);
+    m_container.SetView(&m_page);
+    SetView(m_container);
+    Create();
+}
+
+void CFTPTaskListDocker::OnPanelNotify(const PanelNotification& record)
+{
+    if (record.code == NotifyRefreshTaskList)
+        m_model->Refresh();
+}
