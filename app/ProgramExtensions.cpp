@@ -26,6 +26,7 @@
 #include "FtpExplorer/sites/PasswordCipher.h"
 #include "FtpExplorer/sites/RemoteFileAccess.h"
 #include "FtpExplorer/sites/SitePasswords.h"
+#include "FtpExplorer/ui/FtpExplorerPanel.h"
 #include "FtpExplorer/ui/FtpTaskListPanel.h"
 #include "options/OptionsPages.h"
 #include "panels/CodeLibrary/CodeLibLinks.h"
@@ -90,7 +91,7 @@ std::vector<std::unique_ptr<IPanel>> MakePanels()
         ActiveDocument));
     panels.push_back(std::make_unique<FileExplorerPanel>(
         PanelInfo{PanelFileExplorer, "File Explorer", ShowFileExplorer, kLeft, {}}, MakeExplorerHost()));
-    panels.push_back(empty({PanelFtpExplorer, "FTP Explorer", ShowFtpExplorer, kLeft, ftpCodes}));
+    panels.push_back(std::make_unique<FtpExplorerPanel>(PanelInfo{PanelFtpExplorer, "FTP Explorer", ShowFtpExplorer, kLeft, ftpCodes}));
     panels.push_back(std::make_unique<FunctionListPanel>());
     panels.push_back(std::make_unique<FtpTaskListPanel>());
     panels.push_back(std::make_unique<ProjectPanel>());

@@ -1,0 +1,389 @@
+// The FTP Explorer's session, toolbar, site menu and task completions.
+#include "FtpExplorer/ui/FTPDocker.h"
+
+#include "FtpExplorer/client/FTPClient.h"
+#include "FtpExplorer/client/TransferProgress.h"
+#include "FtpExplorer/model/FileObject.h"
+#include "FtpExplorer/sites/FtpSite.h"
+#include "FtpExplorer/tasks/FtpState.h"
+#include "FtpExplorer/tasks/FtpTaskThread.h"
+#include "FtpExplorer/ui/FTPTreeview.h"
+#include "core/ids/CommandIds.h"
+#include "core/ids/NotificationCodes.h"
+#include "core/settings/AppSettings.h"
+#include "core/settings/CurrentSettings.h"
+#include "core/util/Log.h"
+
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <thread>
+
+namespace {
+
+const QString kCaption = QStringLiteral("FTP Explorer");
+
+// Logging out of a server may wait up to its time-out: never on the UI thread. The clients go with the
+// last holder.
+void DisconnectInBackground(std::shared_ptr<CFTPClient> browse, std::shared_ptr<CFTPClient> transfer)
+{
+    if (!browse && !transfer)
+        return;
+    std::thread([browse = std::move(browse), transfer = std::move(transfer)] {
+        for (const std::shared_ptr<CFTPClient>& client : {browse, transfer})
+            if (client && client->IsConnected())
+                client->Disconnect();
+    }).detach();
+}
+
+} // namespace
+
+CFTPDocker::CFTPDocker(std::shared_ptr<FtpState> state)
+    : m_state(std::move(state)), m_toolBar(new QToolBar(&m_page)), m_tree(new FTPTreeview(&m_page))
+{
+    using namespace CommandId;
+    const struct {
+        int id;
+        const char* text;
+        QStyle::StandardPixmap icon;
+    } buttons[] = {{FtpConnectDisconnect, "Connect/Disconnect", QStyle::SP_DriveNetIcon},
+                   {FtpFavorites, "Favorites", QStyle::SP_DirHomeIcon},
+                   {0, nullptr, QStyle::SP_CustomBase},
+                   {FtpUploadFile, "Upload File...", QStyle::SP_ArrowUp},
+                   {FtpDownloadFile, "Download File...", QStyle::SP_ArrowDown},
+                   {FtpRefresh, "Refresh", QStyle::SP_BrowserReload}};
+    m_toolBar->setIconSize(QSize(16, 16));
+    for (const auto& button : buttons) {
+        if (button.id == 0) {
+            m_toolBar->addSeparator();
+            continue;
+        }
+        QAction* action = m_toolBar->addAction(style()->standardIcon(button.icon), QString::fromLatin1(button.text));
+        const int id = button.id;
+        connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+        m_actions[id] = action;
+    }
+    // The site list drops down from the connect button, built each time it opens.
+    auto* siteMenu = new QMenu(this);
+    connect(siteMenu, &QMenu::aboutToShow, this, [this, siteMenu] { FillSiteMenu(*siteMenu); });
+    connect(siteMenu, &QMenu::triggered, this, [this](QAction* action) { ChooseSiteMenuItem(action->data().toInt()); });
+    m_actions[FtpConnectDisconnect]->setMenu(siteMenu);
+    if (auto* button = qobject_cast<QToolButton*>(m_toolBar->widgetForAction(m_actions[FtpConnectDisconnect])))
+        button->setPopupMode(QToolButton::InstantPopup);
+    m_tree->SetSink([this](const PanelNotification& record) { OnPanelNotify(record); });
+    auto* layout = new QVBoxLayout(&m_page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_toolBar);
+    layout->addWidget(m_tree);
+    connect(m_state.get(), &FtpState::TaskCompleted, this, &CFTPDocker::OnTaskCompleted);
+    m_container.SetTabText(kCaption);
+    m_container.SetDockCaption(kCaption);
+    m_container.SetView(&m_page);
+    SetView(m_container);
+    Create();
+    UpdateToolBar();
+}
+
+CFTPDocker::~CFTPDocker()
+{
+    // Closing the panel ends the session; tasks still running hold their clients until they end.
+    if (HasSession()) {
+        for (const auto& task : m_state->Tasks())
+            task->Cancel();
+        if (m_ftpClient)
+            m_ftpClient->Abort();
+        if (m_transClient)
+            m_transClient->Abort();
+        m_tree->DeleteRoot();
+        DisconnectInBackground(std::move(m_ftpClient), std::move(m_transClient));
+    }
+}
+
+QAction* CFTPDocker::Action(int commandId) const
+{
+    const auto found = m_actions.find(commandId);
+    return found == m_actions.end() ? nullptr : found->second;
+}
+
+bool CFTPDocker::IsConnected() const
+{
+    return m_ftpClient && m_ftpClient->IsConnected();
+}
+
+void CFTPDocker::SetCaption(const QString& caption)
+{
+    m_container.SetDockCaption(caption);
+    setWindowTitle(caption);
+}
+
+bool CFTPDocker::OnCommand(int id, int code)
+{
+    using namespace CommandId;
+    FileObject* selected = m_tree->SelectedObject();
+    switch (id) {
+    case FtpAbortTransfer:
+        if (TransferProgress* active = m_pActiveTransTask.load()) {
+            for (const auto& task : m_state->Tasks())
+                if (&task->Progress() == active && task->Client())
+                    task->Client()->Abort();
+        }
+        break;
+    case FtpConnectDisconnect:
+        if (auto* button = qobject_cast<QToolButton*>(m_toolBar->widgetForAction(m_actions[FtpConnectDisconnect])))
+            button->showMenu();
+        break;
+    case FtpRefresh:
+        if (selected)
+            RequestListing(selected->GetPath());
+        break;
+    default:
+        return CMyDocker::OnCommand(id, code);
+    }
+    return true;
+}
+
+void CFTPDocker::OnPanelNotify(const PanelNotification& record)
+{
+    switch (record.code) {
+    case NotifyEnableToolbarButton:
+        if (record.second == 0)
+            UpdateToolBar();
+        else if (QAction* action = Action(static_cast<int>(record.second)))
+            action->setEnabled(record.first != 0);
+        break;
+    case NotifyFtpDisconnected:
+        Disconnect();
+        break;
+    case NotifyFtpListFolder:
+        RequestListing(*reinterpret_cast<const QString*>(record.first));
+        break;
+    default:
+        break;
+    }
+}
+
+void CFTPDocker::UpdateToolBar()
+{
+    using namespace CommandId;
+    const FileObject* selected = m_tree->SelectedObject();
+    const bool open = selected && IsConnected();
+    const bool folder = open && selected->IsDirectory();
+    m_actions[FtpFavorites]->setEnabled(open);
+    m_actions[FtpRefresh]->setEnabled(folder);
+    m_actions[FtpUploadFile]->setEnabled(folder);
+    m_actions[FtpDownloadFile]->setEnabled(open && !selected->IsDirectory());
+}
+
+void CFTPDocker::FillSiteMenu(QMenu& menu)
+{
+    menu.clear();
+    QAction* disconnect = menu.addAction(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Disconnect"));
+    disconnect->setData(1);
+    disconnect->setEnabled(IsConnected());
+    menu.addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QStringLiteral("Site Manager..."))->setData(2);
+    const std::vector<FTPSiteInfo>& profiles = Settings->ftp.profiles;
+    if (!profiles.empty())
+        menu.addSeparator();
+    for (size_t i = 0; i < profiles.size(); ++i) {
+        const QIcon icon = style()->standardIcon(profiles[i].protocol != 0 ? QStyle::SP_VistaShield : QStyle::SP_DriveNetIcon);
+        // Labels are plain text: an "&" is shown, not a shortcut.
+        QString label = profiles[i].label;
+        menu.addAction(icon, label.replace('&', QStringLiteral("&&")))->setData(static_cast<int>(i) + 4);
+    }
+}
+
+void CFTPDocker::ChooseSiteMenuItem(int id)
+{
+    const std::vector<FTPSiteInfo>& profiles = Settings->ftp.profiles;
+    if (id == 1) {
+        if (IsConnected())
+            Disconnect();
+    } else if (id >= 4 && static_cast<size_t>(id - 4) < profiles.size()) {
+        ConnectProfile(profiles[static_cast<size_t>(id - 4)]);
+    }
+}
+
+void CFTPDocker::ConnectProfile(const FTPSiteInfo& profile)
+{
+    if (HasSession()) {
+        if (IsConnected() && m_site->Info().label == profile.label && m_site->Info().host == profile.host &&
+            m_site->Info().user == profile.user)
+            return;
+        // The new session opens once the old one has been torn down.
+        m_nextProfile = profile;
+        Disconnect();
+        return;
+    }
+    // The session keeps its own copy: the profile list may be rewritten while it is open.
+    m_site = std::make_shared<FtpSite>(profile);
+    m_site->timeoutSeconds = Settings->ftp.timeout;
+    m_site->ResetSessionPassword();
+    m_ftpClient = m_site->CreateClient();
+    m_transClient = m_site->CreateClient();
+    m_root = std::make_unique<FileObject>(profile.rootDir.isEmpty() ? QStringLiteral("/") : profile.rootDir);
+    m_root->SetType(FileObject::Directory);
+    m_currentDir = m_root->GetPath();
+    m_actions[CommandId::FtpConnectDisconnect]->setEnabled(false);
+    StartTask(CFtpTaskThread::Create(CFtpTaskThread::Kind::Connect, m_state, m_ftpClient));
+}
+
+void CFTPDocker::StartTask(const std::shared_ptr<CFtpTaskThread>& task)
+{
+    task->Start();
+}
+
+void CFTPDocker::RequestListing(const QString& remotePath)
+{
+    if (!m_ftpClient || remotePath.isEmpty())
+        return;
+    m_currentDir = remotePath;
+    StartTask(CFtpTaskThread::Create(CFtpTaskThread::Kind::GetDir, m_state, m_ftpClient, remotePath));
+}
+
+void CFTPDocker::Disconnect()
+{
+    const std::vector<std::shared_ptr<CFtpTaskThread>> tasks = m_state->Tasks();
+    for (const auto& task : tasks)
+        task->Cancel();
+    if (m_ftpClient)
+        m_ftpClient->Abort();
+    if (m_transClient)
+        m_transClient->Abort();
+    if (!HasSession())
+        return;
+    if (!tasks.empty()) {
+        m_disconnectPending = true;
+        return;
+    }
+    DisconnectInBackground(m_ftpClient, m_transClient);
+    ResetSession();
+}
+
+void CFTPDocker::ResetSession()
+{
+    m_tree->DeleteRoot();
+    m_root.reset();
+    m_site.reset();
+    m_ftpClient.reset();
+    m_transClient.reset();
+    m_currentDir.clear();
+    m_disconnectPending = false;
+    SetCaption(kCaption);
+    m_actions[CommandId::FtpConnectDisconnect]->setEnabled(true);
+    UpdateToolBar();
+    // The connect task took the session token; a new session may open.
+    m_state->disconnectEvent.release();
+    if (std::optional<FTPSiteInfo> next = std::exchange(m_nextProfile, std::nullopt))
+        ConnectProfile(*next);
+}
+
+void CFTPDocker::OnTaskCompleted(const std::shared_ptr<CFtpTaskThread>& task)
+{
+    // Tasks of an earlier session that ended after it are only forgotten.
+    const bool ours = task->Client() && (task->Client() == m_ftpClient.get() || task->Client() == m_transClient.get());
+    if (ours)
+        OnTaskFinished(*task);
+    m_state->RemoveTask(task.get());
+    if (task->Client())
+        task->Client()->ClearAborted();
+    if (m_disconnectPending && m_state->Tasks().empty()) {
+        DisconnectInBackground(m_ftpClient, m_transClient);
+        ResetSession();
+    }
+    UpdateToolBar();
+}
+
+void CFTPDocker::OnTaskFinished(CFtpTaskThread& task)
+{
+    switch (task.GetKind()) {
+    case CFtpTaskThread::Kind::Connect:
+        if (task.Result() == -1) {
+            LogA(1, "%s", "[FTP] Could not connect to server!");
+            if (!task.IsCancelled())
+                ShowMessageA(1, "%s", "[FTP] Could not connect to server!");
+            m_disconnectPending = true;  // reset once this task is gone
+        } else {
+            OnConnected();
+            LogA(3, "[FTP] Connected successfully!");
+            RequestListing(m_currentDir);
+        }
+        m_actions[CommandId::FtpConnectDisconnect]->setEnabled(true);
+        break;
+    case CFtpTaskThread::Kind::GetDir:
+        FillChildren(task);
+        m_state->getDirDoneEvent.Set();
+        break;
+    default:
+        break;
+    }
+}
+
+void CFTPDocker::OnConnected()
+{
+    m_tree->InsertFileObject(nullptr, m_root.get());
+    m_tree->setCurrentItem(m_root->GetTreeItem());
+    m_currentDir = m_root->GetPath();
+    QString error;
+    const QString cacheRoot = Settings->ftp.CacheDirectory();
+    m_site->UpdateCachePath(cacheRoot);
+    if (!m_site->PrepareCache(cacheRoot, error))
+        LogW(1, "[FTP] %ls", qUtf16Printable(error));
+    SetCaption(kCaption + QStringLiteral(" - ") + m_site->Info().label);
+    UpdateToolBar();
+}
+
+FileObject* CFTPDocker::FindFileObject(const QString& remotePath) const
+{
+    if (!m_root)
+        return nullptr;
+    const QString rootPath = m_root->GetPath();
+    if (remotePath == rootPath)
+        return m_root.get();
+    const QString prefix = rootPath.endsWith('/') ? rootPath : rootPath + '/';
+    if (!remotePath.startsWith(prefix))
+        return nullptr;
+    FileObject* node = m_root.get();
+    // Empty parts (a doubled or trailing "/") name nothing.
+    for (const QString& part : remotePath.mid(prefix.size()).split('/', Qt::SkipEmptyParts)) {
+        FileObject* next = nullptr;
+        for (int i = 0; i < node->GetChildCount() && !next; ++i)
+            if (node->GetChild(i)->GetName() == part)
+                next = node->GetChild(i);
+        if (!next)
+            return nullptr;
+        node = next;
+    }
+    return node;
+}
+
+void CFTPDocker::FillChildren(CFtpTaskThread& task)
+{
+    FileObject* folder = FindFileObject(task.RemotePath());
+    if (!folder || task.Result() < 0)
+        return;  // a failed listing leaves the folder to be listed again
+    FileObjectList listing = task.TakeListing();
+    // The old children go: nothing may point into them any more.
+    if (QTreeWidgetItem* item = folder->GetTreeItem())
+        m_tree->DeleteChildren(item);
+    else
+        m_tree->ClearTreeItems(folder, false);
+    FileObject* selected = m_tree->SelectedObject();
+    for (FileObject* up = selected; up; up = up->GetParent() == up ? nullptr : up->GetParent())
+        if (up->GetParent() == folder && up != folder) {
+            m_tree->SetSelectedObject(folder);
+            break;
+        }
+    folder->ClearChildren(true);
+    for (std::unique_ptr<FileObject>& child : listing)
+        folder->AddChild(std::move(child));
+    folder->SortChildren();
+    folder->needsListing = false;
+    m_tree->setUpdatesEnabled(false);
+    m_tree->RefreshItem(folder);
+    m_tree->InsertChildren(folder);
+    m_tree->ExpandIfVisible(folder);
+    m_tree->setUpdatesEnabled(true);
+}
