@@ -158,7 +158,8 @@ void CFTPDocker::OnPanelNotify(const PanelNotification& record)
         Disconnect();
         break;
     case NotifyFtpListFolder:
-        RequestListing(*reinterpret_cast<const QString*>(record.first));
+        if (const auto* path = reinterpret_cast<const QString*>(record.first))
+            RequestListing(*path);
         break;
     default:
         break;

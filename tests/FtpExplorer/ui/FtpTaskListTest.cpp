@@ -25,6 +25,16 @@ struct ActiveTransfer {
     ~ActiveTransfer() { m_pActiveTransTask.store(nullptr); }
 };
 
+// Tasks that never ran stay in their state's list, which keeps the state alive: drop them at the end.
+struct TestState {
+    std::shared_ptr<FtpState> state = FtpState::Create();
+    ~TestState()
+    {
+        for (const auto& task : state->Tasks())
+            state->RemoveTask(task.get());
+    }
+};
+
 QStringList RowTexts(const FtpTaskListModel& model, int row)
 {
     QStringList texts;
@@ -35,7 +45,8 @@ QStringList RowTexts(const FtpTaskListModel& model, int row)
 
 int GreenPixels(int percent)
 {
-    std::shared_ptr<FtpState> state = FtpState::Create();
+    TestState owner;
+    const std::shared_ptr<FtpState>& state = owner.state;
     auto task = CFtpTaskThread::Create(Kind::Download, state, nullptr, "/r", "/l");
     const_cast<TransferProgress&>(task->Progress()).percent.store(percent);
     FtpTaskListModel model(state);
@@ -58,7 +69,8 @@ int GreenPixels(int percent)
 
 TEST(FtpTaskList, OneRowPerTransferInTheStatesOrderAndTheRunningOneInProgressWhateverItsRow)
 {
-    std::shared_ptr<FtpState> state = FtpState::Create();
+    TestState owner;
+    const std::shared_ptr<FtpState>& state = owner.state;
     auto listing = CFtpTaskThread::Create(Kind::GetDir, state, nullptr, "/pub");
     auto download = CFtpTaskThread::Create(Kind::Download, state, nullptr, "/pub/a.txt", "/cache/a.txt");
     auto rename = CFtpTaskThread::Create(Kind::Rename, state, nullptr, "/pub/x", QString(), "/pub/y");
@@ -75,7 +87,8 @@ TEST(FtpTaskList, OneRowPerTransferInTheStatesOrderAndTheRunningOneInProgressWha
 
 TEST(FtpTaskList, NoTransferMeansNoRowAndAGoneTaskShowsNothing)
 {
-    std::shared_ptr<FtpState> state = FtpState::Create();
+    TestState owner;
+    const std::shared_ptr<FtpState>& state = owner.state;
     auto listing = CFtpTaskThread::Create(Kind::GetDir, state, nullptr, "/pub");
     FtpTaskListModel model(state);
     EXPECT_EQ(model.rowCount(), 0);
@@ -110,7 +123,8 @@ TEST(FtpTaskList, TheBarCoversThePercentOfTheInnerCell)
 
 TEST(FtpTaskList, ThePanelFollowsTheStateAndEnterOrEscapeLeaveItOpen)
 {
-    std::shared_ptr<FtpState> state = FtpState::Create();
+    TestState owner;
+    const std::shared_ptr<FtpState>& state = owner.state;
     CFTPTaskListDocker docker(state);
     docker.show();
     EXPECT_EQ(docker.Model().rowCount(), 0);
