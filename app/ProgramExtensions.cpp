@@ -20,7 +20,6 @@
 #include "frame/find/FindCommands.h"
 #include "frame/find/FindReplacePanel.h"
 #include "frame/MainFrame.h"
-#include "frame/panels/EmptyPanel.h"
 #include "frame/panels/PanelManager.h"
 #include "FtpExplorer/sites/FtpSite.h"
 #include "FtpExplorer/sites/PasswordCipher.h"
@@ -81,7 +80,6 @@ std::vector<int> CodeRange(int first, int last)
 std::vector<std::unique_ptr<IPanel>> MakePanels()
 {
     using namespace CommandId;
-    const auto empty = [](PanelInfo info) -> std::unique_ptr<IPanel> { return std::make_unique<EmptyPanel>(std::move(info)); };
     std::vector<int> ftpCodes = CodeRange(NotifyFtpTaskFinished, NotifyFtpContextMenu);
     ftpCodes.insert(ftpCodes.begin(), {NotifyDocumentSaved, NotifyEnableToolbarButton});
     std::vector<std::unique_ptr<IPanel>> panels;
