@@ -213,6 +213,10 @@ CMainFrame::CMainFrame()
     connect(&SettingsEvents::Instance(), &SettingsEvents::SettingsChanged, this, [this](SettingsSections sections) {
         if (sections.testFlag(SettingsSection::Toolbar))
             m_toolbars->SetupToolBar(Settings->toolbarText);
+        if (sections.testFlag(SettingsSection::ExternalTools)) {
+            BuildToolsMenu(*menuBar(), *m_actions, *m_menuIcons, Settings->externalTools);
+            m_toolbars->SetupExternalToolsToolbar(Settings->externalTools);
+        }
         if (sections.testFlag(SettingsSection::Keyboard))
             m_shortcuts->Apply(Accelerators::CurrentList());
         if (sections.testFlag(SettingsSection::Misc)) {

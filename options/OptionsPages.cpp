@@ -2,6 +2,7 @@
 #include "options/OptionsPages.h"
 
 #include "options/pages/OptionPageAutoComp.h"
+#include "options/pages/OptionPageExtTool.h"
 #include "options/pages/OptionPageGeneral.h"
 #include "options/pages/OptionPageHexEdit.h"
 #include "options/pages/OptionPageKeyboard.h"
@@ -24,6 +25,7 @@ std::vector<std::unique_ptr<IOptionsPage>> MakeOptionsPages()
     pages.push_back(std::make_unique<COptionPageHexEdit>());
     pages.push_back(std::make_unique<COptionPageKeyboard>());
     pages.push_back(std::make_unique<COptionPageToolbar>());
+    pages.push_back(std::make_unique<COptionPageExtTool>());
     pages.push_back(std::make_unique<COptionPagePrint>());
     return pages;
 }

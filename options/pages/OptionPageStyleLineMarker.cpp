@@ -4,6 +4,7 @@
 #include "controls/ColorPicker.h"
 #include "core/language/LexerMap.h"
 #include "core/settings/AppSettings.h"
+#include "core/settings/SettingsChanged.h"
 #include "options/pages/OptionPageStyleInstHlt.h"
 #include "platform/Win32xx/WndBase.h"
 

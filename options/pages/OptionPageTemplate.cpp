@@ -3,6 +3,7 @@
 
 #include "core/settings/AppSettings.h"
 #include "core/util/AppGlobals.h"
+#include "options/pages/ListRows.h"
 #include "options/pages/PageInteraction.h"
 #include "platform/Win32xx/WndBase.h"
 
@@ -85,8 +86,7 @@ void COptionPageTemplate::Load()
 
 int COptionPageTemplate::Selected() const
 {
-    const int row = m_list->currentRow();
-    return row >= 0 && row < static_cast<int>(Settings->templates.size()) ? row : -1;
+    return ListRows::Selected(m_list, Settings->templates.size());
 }
 
 void COptionPageTemplate::ShowTemplate(int index)
@@ -103,10 +103,7 @@ void COptionPageTemplate::ShowTemplate(int index)
 
 void COptionPageTemplate::UpdateButtons()
 {
-    const int count = static_cast<int>(Settings->templates.size());
-    const int index = Selected();
-    m_up->setEnabled(count >= 2 && index > 0);
-    m_down->setEnabled(count >= 2 && index >= 0 && index < count - 1);
+    ListRows::UpdateUpDown(m_up, m_down, Settings->templates.size(), Selected());
 }
 
 bool COptionPageTemplate::BrowseTemplateFile()
@@ -164,16 +161,8 @@ void COptionPageTemplate::Remove()
 
 void COptionPageTemplate::Move(int step)
 {
-    const int index = Selected();
-    const int other = index + step;
-    if (index < 0 || other < 0 || other >= static_cast<int>(Settings->templates.size()))
+    if (!ListRows::Move(Settings->templates, m_list, step))
         return;
-    std::swap(Settings->templates[static_cast<size_t>(index)], Settings->templates[static_cast<size_t>(other)]);
-    {
-        const QSignalBlocker block(m_list);
-        m_list->insertItem(other, m_list->takeItem(index));
-        m_list->setCurrentRow(other);
-    }
     MarkChanged();
     UpdateButtons();
 }
