@@ -3,6 +3,7 @@
 
 #include "options/pages/OptionPageAutoComp.h"
 #include "options/pages/OptionPageExtTool.h"
+#include "options/pages/OptionPageFtpProfile.h"
 #include "options/pages/OptionPageGeneral.h"
 #include "options/pages/OptionPageHexEdit.h"
 #include "options/pages/OptionPageKeyboard.h"
@@ -26,6 +27,7 @@ std::vector<std::unique_ptr<IOptionsPage>> MakeOptionsPages()
     pages.push_back(std::make_unique<COptionPageKeyboard>());
     pages.push_back(std::make_unique<COptionPageToolbar>());
     pages.push_back(std::make_unique<COptionPageExtTool>());
+    pages.push_back(std::make_unique<COptionPageFtpProfile>());
     pages.push_back(std::make_unique<COptionPagePrint>());
     return pages;
 }

@@ -1,0 +1,249 @@
+// The FTP Profiles page: fields to profile and back, protocols, deleting, passwords and config.xml.
+#include "options/pages/OptionPageFtpProfile.h"
+
+#include "FtpExplorer/sites/FtpSite.h"
+#include "core/settings/AppSettings.h"
+#include "platform/Win32xx/WndBase.h"
+#include "tests/support/TestSupport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+using Page = COptionPageFtpProfile;
+
+namespace {
+
+template <typename T>
+T* SiteControl(QWidget* page, int id)
+{
+    return qobject_cast<T*>(Win32xx::FindDlgItem(page, id));
+}
+
+FTPSiteInfo Profile(const char* label, const char* host)
+{
+    FTPSiteInfo info(QString::fromLatin1(label));
+    info.host = QString::fromLatin1(host);
+    return info;
+}
+
+void Type(QWidget* page, int id, const QString& text)
+{
+    auto* box = SiteControl<QLineEdit>(page, id);
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+}
+
+void Select(QWidget* page, int row)
+{
+    auto* tree = SiteControl<QTreeWidget>(page, Page::kTreeId);
+    tree->setCurrentItem(tree->topLevelItem(row));
+}
+
+// The program's config.xml in a folder of the test's own, loaded.
+bool LoadShippedConfig(const TestSupport::TempAppFolder& folder, AppSettings& settings)
+{
+    return QFile::copy(QStringLiteral(QUILLDEX_SOURCE_DIR "/data/config.xml"), folder.FilePath("config.xml")) &&
+           settings.LoadConfig();
+}
+
+// A secret store of the test's own.
+struct FakeStore {
+    std::map<QString, QString> secrets;
+    Page::SaverScope scope{[this](FTPSiteInfo& site, const QString& password, QString&) {
+        const QString key = QStringLiteral("keyring:k%1").arg(secrets.size());
+        secrets[key] = password;
+        site.storedPassword = key;
+        return true;
+    }};
+};
+
+} // namespace
+
+TEST(OptionPageFtpProfile, FieldsRoundTripThroughTheProfile)
+{
+    AppSettings settings;
+    SettingsScope scope(settings);
+    settings.ftp.profiles = {Profile("one", "one.example"), Profile("two", "two.example")};
+    Page page;
+    std::unique_ptr<QWidget> widget(page.Build(nullptr));
+    Select(widget.get(), 1);
+    Type(widget.get(), Page::kLabelId, QStringLiteral("renamed"));
+    EXPECT_EQ(SiteControl<QTreeWidget>(widget.get(), Page::kTreeId)->topLevelItem(1)->text(0), QStringLiteral("renamed"));
+    EXPECT_EQ(settings.ftp.profiles[1].label, QStringLiteral("two")) << "the settings wait for OK";
+    Type(widget.get(), Page::kAddressId, QStringLiteral("host.test"));
+    SiteControl<QComboBox>(widget.get(), Page::kProtocolId)->setCurrentIndex(1);
+    Type(widget.get(), Page::kPortId, QStringLiteral("2121"));
+    Type(widget.get(), Page::kUserId, QStringLiteral("-bob"));
+    Type(widget.get(), Page::kRootDirId, QStringLiteral("/www"));
+    SiteControl<QRadioButton>(widget.get(), Page::kActiveId)->setChecked(true);
+    SiteControl<QCheckBox>(widget.get(), Page::kUtf8Id)->setChecked(false);
+    // Away and back: the fields were stored in the working copy.
+    Select(widget.get(), 0);
+    EXPECT_EQ(SiteControl<QLineEdit>(widget.get(), Page::kLabelId)->text(), QStringLiteral("one"));
+    Select(widget.get(), 1);
+    page.Apply();
+
+    const FTPSiteInfo& two = settings.ftp.profiles[1];
+    EXPECT_EQ(two.label, QStringLiteral("renamed"));
+    EXPECT_EQ(two.host, QStringLiteral("host.test"));
+    EXPECT_EQ(two.protocol, 1);
+    EXPECT_EQ(two.port, 2121);
+    EXPECT_EQ(two.user, QStringLiteral("-bob"));
+    EXPECT_EQ(two.rootDir, QStringLiteral("/www"));
+    EXPECT_EQ(two.connectionMode, 0);
+    EXPECT_FALSE(two.utf8Names);
+    EXPECT_EQ(settings.ftp.profiles[0].host, QStringLiteral("one.example"));
+
+    // A fresh page shows what was stored.
+    Page again;
+    std::unique_ptr<QWidget> shown(again.Build(nullptr));
+    Select(shown.get(), 1);
+    EXPECT_EQ(SiteControl<QLineEdit>(shown.get(), Page::kPortId)->text(), QStringLiteral("2121"));
+    EXPECT_TRUE(SiteControl<QRadioButton>(shown.get(), Page::kActiveId)->isChecked());
+    EXPECT_EQ(SiteControl<QComboBox>(shown.get(), Page::kProtocolId)->currentIndex(), 1);
+}
+
+TEST(OptionPageFtpProfile, NewProfileDefaultsAndProtocolChoices)
+{
+    AppSettings settings;
+    SettingsScope scope(settings);
+    Page page;
+    std::unique_ptr<QWidget> widget(page.Build(nullptr));
+    page.NewSite();
+    QWidget* w = widget.get();
+    EXPECT_EQ(SiteControl<QLineEdit>(w, Page::kLabelId)->text(), QStringLiteral("New Host"));
+    EXPECT_EQ(SiteControl<QLineEdit>(w, Page::kPortId)->text(), QStringLiteral("21"));
+    EXPECT_EQ(SiteControl<QComboBox>(w, Page::kProtocolId)->currentText(), QStringLiteral("FTP (No Encryption)"));
+    EXPECT_TRUE(SiteControl<QRadioButton>(w, Page::kPassiveId)->isChecked());
+    EXPECT_TRUE(SiteControl<QCheckBox>(w, Page::kUtf8Id)->isChecked());
+    EXPECT_FALSE(SiteControl<QCheckBox>(w, Page::kSavePasswordId)->isChecked());
+    EXPECT_EQ(SiteControl<QLineEdit>(w, Page::kRootDirId)->text(), QStringLiteral("/"));
+    EXPECT_TRUE(SiteControl<QLineEdit>(w, Page::kKeyFileId)->text().isEmpty());
+    EXPECT_TRUE(SiteControl<QLineEdit>(w, Page::kPasswordId)->text().isEmpty());
+
+    struct Case {
+        int protocol;
+        const char* port;
+        bool keyEnabled;
+        bool modeEnabled;
+    };
+    const Case cases[] = {{3, "22", true, false}, {2, "990", false, true}, {1, "21", false, true}, {0, "21", false, true}};
+    for (const Case& c : cases) {
+        Type(w, Page::kPortId, QStringLiteral("4444"));
+        SiteControl<QComboBox>(w, Page::kProtocolId)->setCurrentIndex(c.protocol);
+        EXPECT_EQ(SiteControl<QLineEdit>(w, Page::kPortId)->text(), QString::fromLatin1(c.port)) << c.protocol;
+        EXPECT_EQ(SiteControl<QWidget>(w, Page::kKeyFileId)->isEnabled(), c.keyEnabled) << c.protocol;
+        EXPECT_EQ(SiteControl<QWidget>(w, Page::kBrowseKeyId)->isEnabled(), c.keyEnabled) << c.protocol;
+        EXPECT_EQ(SiteControl<QWidget>(w, Page::kActiveId)->isEnabled(), c.modeEnabled) << c.protocol;
+        EXPECT_EQ(SiteControl<QWidget>(w, Page::kPassiveId)->isEnabled(), c.modeEnabled) << c.protocol;
+    }
+}
+
+TEST(OptionPageFtpProfile, DeletingKeepsTheOthersIntactAndEmptyListDisablesTheFields)
+{
+    AppSettings settings;
+    SettingsScope scope(settings);
+    settings.ftp.profiles = {Profile("one", "h1"), Profile("two", "h2"), Profile("three", "h3")};
+    Page page;
+    std::unique_ptr<QWidget> widget(page.Build(nullptr));
+    QWidget* w = widget.get();
+    Select(w, 1);
+    page.DeleteSite();
+    Select(w, 1);
+    EXPECT_EQ(SiteControl<QLineEdit>(w, Page::kAddressId)->text(), QStringLiteral("h3"));
+    page.Apply();
+    ASSERT_EQ(settings.ftp.profiles.size(), 2u);
+    EXPECT_EQ(settings.ftp.profiles[0].label, QStringLiteral("one"));
+    EXPECT_EQ(settings.ftp.profiles[0].host, QStringLiteral("h1"));
+    EXPECT_EQ(settings.ftp.profiles[1].label, QStringLiteral("three"));
+    EXPECT_EQ(settings.ftp.profiles[1].host, QStringLiteral("h3"));
+
+    page.DeleteSite();
+    page.DeleteSite();
+    page.DeleteSite();   // nothing left: no effect
+    for (int id : {Page::kDeleteId, Page::kLabelId, Page::kAddressId, Page::kPortId, Page::kUserId, Page::kPasswordId,
+                   Page::kProtocolId, Page::kActiveId, Page::kPassiveId, Page::kUtf8Id, Page::kKeyFileId})
+        EXPECT_FALSE(SiteControl<QWidget>(w, id)->isEnabled()) << id;
+    EXPECT_TRUE(SiteControl<QWidget>(w, Page::kRootDirId)->isEnabled());
+    EXPECT_TRUE(SiteControl<QWidget>(w, Page::kSavePasswordId)->isEnabled());
+    page.Apply();
+    EXPECT_TRUE(settings.ftp.profiles.empty());
+}
+
+TEST(OptionPageFtpProfile, PasswordsGoToTheStoreNeverToThePageOrConfig)
+{
+    const QString secret = QStringLiteral("s3cr3t-Pa55");
+    struct Case {
+        const char* what;
+        bool save;
+        bool stored;
+    };
+    const Case cases[] = {{"saved", true, true}, {"not saved", false, false}};
+    for (const Case& c : cases) {
+        TestSupport::TempAppFolder folder;
+        AppSettings settings;
+        SettingsScope scope(settings);
+        ASSERT_TRUE(LoadShippedConfig(folder, settings));
+        settings.ftp.profiles = {Profile("one", "h1")};
+        FakeStore store;
+        {
+            Page page;
+            std::unique_ptr<QWidget> widget(page.Build(nullptr));
+            Type(widget.get(), Page::kPasswordId, secret);
+            SiteControl<QCheckBox>(widget.get(), Page::kSavePasswordId)->setChecked(c.save);
+            page.Apply();
+        }
+        ASSERT_TRUE(settings.SaveConfig()) << c.what;
+        EXPECT_FALSE(TestSupport::ReadFile(folder.FilePath("config.xml")).contains(secret.toUtf8())) << c.what;
+        EXPECT_EQ(store.secrets.size(), c.stored ? 1u : 0u) << c.what;
+        if (c.stored) {
+            EXPECT_EQ(store.secrets.begin()->second, secret) << c.what;
+        }
+        EXPECT_EQ(settings.ftp.profiles[0].storedPassword.isEmpty(), !c.stored) << c.what;
+
+        Page reopened;
+        std::unique_ptr<QWidget> widget(reopened.Build(nullptr));
+        for (const QLineEdit* box : widget->findChildren<QLineEdit*>())
+            EXPECT_FALSE(box->text().contains(secret)) << c.what;
+    }
+}
+
+TEST(OptionPageFtpProfile, CancelWritesNothingAndAnOpenSessionKeepsItsProfile)
+{
+    TestSupport::TempAppFolder folder;
+    AppSettings settings;
+    SettingsScope scope(settings);
+    ASSERT_TRUE(LoadShippedConfig(folder, settings));
+    settings.ftp.profiles = {Profile("one", "h1"), Profile("two", "h2")};
+    ASSERT_TRUE(settings.SaveConfig());
+    const QByteArray before = TestSupport::ReadFile(folder.FilePath("config.xml"));
+    auto session = std::make_shared<FtpSite>(settings.ftp.profiles[0]);
+    {
+        Page page;
+        std::unique_ptr<QWidget> widget(page.Build(nullptr));
+        Type(widget.get(), Page::kLabelId, QStringLiteral("changed"));
+        page.DeleteSite();
+        page.Cancel();
+    }
+    EXPECT_EQ(settings.ftp.profiles.size(), 2u);
+    EXPECT_EQ(TestSupport::ReadFile(folder.FilePath("config.xml")), before);
+
+    // Renamed and the list replaced while the session is open.
+    Page page;
+    std::unique_ptr<QWidget> widget(page.Build(nullptr));
+    Type(widget.get(), Page::kLabelId, QStringLiteral("renamed"));
+    page.DeleteSite();
+    page.Apply();
+    EXPECT_EQ(session->Info().label, QStringLiteral("one"));
+    EXPECT_EQ(session->Info().host, QStringLiteral("h1"));
+}
