@@ -13,6 +13,7 @@
 #include "options/pages/OptionPageTemplate.h"
 #include "options/pages/OptionPageTextEditorTabGrp.h"
 #include "options/pages/OptionPageToolbar.h"
+#include "options/pages/lexer/OptionPageLexerTabGrp.h"
 
 std::vector<std::unique_ptr<IOptionsPage>> MakeOptionsPages()
 {
@@ -23,6 +24,7 @@ std::vector<std::unique_ptr<IOptionsPage>> MakeOptionsPages()
     pages.push_back(std::make_unique<COptionPageStyleLineMarker>());
     pages.push_back(std::make_unique<COptionPageAutoComp>());
     pages.push_back(std::make_unique<COptionPageTemplate>());
+    pages.push_back(std::make_unique<COptionPageLexerTabGrp>());
     pages.push_back(std::make_unique<COptionPageHexEdit>());
     pages.push_back(std::make_unique<COptionPageKeyboard>());
     pages.push_back(std::make_unique<COptionPageToolbar>());

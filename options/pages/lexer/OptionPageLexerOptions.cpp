@@ -1,0 +1,128 @@
+// The "Options" tab of the Lexers group.
+#include "options/pages/lexer/OptionPageLexerOptions.h"
+
+#include "core/language/LexerInfo.h"
+#include "options/pages/PageInteraction.h"
+#include "options/pages/lexer/LexerTree.h"
+#include "platform/Win32xx/WndBase.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+struct LexerCheck {
+    int id;
+    const char* text;
+    bool LexerInfo::*field;
+};
+
+constexpr LexerCheck kLexerOptionChecks[] = {
+    {COptionPageLexerOptions::kAssociateId, "Associate files with Quilldex", &LexerInfo::registerExtensions},
+    {COptionPageLexerOptions::kSmartIndentId, "Enable smart indent", &LexerInfo::enableSmartIndent},
+    {COptionPageLexerOptions::kExpandTabId, "Expand Tab, Tab Size:", &LexerInfo::replaceTabBySpaces},
+    {COptionPageLexerOptions::kShowLastFoldLineId, "Show last line of folded block", &LexerInfo::showLastFoldLine},
+};
+
+QCheckBox* LexerOptionBox(QWidget* page, int id)
+{
+    return qobject_cast<QCheckBox*>(Win32xx::FindDlgItem(page, id));
+}
+
+} // namespace
+
+COptionPageLexerOptions::COptionPageLexerOptions() : OptionPage("Options", {0, 0, 0}) {}
+
+int COptionPageLexerOptions::TabSizeEntry(int tabSize)
+{
+    return tabSize >= 2 && tabSize < 10 ? tabSize / 2 - 1 : -1;
+}
+
+void COptionPageLexerOptions::CreateControls(QWidget* page)
+{
+    auto* layout = new QVBoxLayout(page);
+    auto* grid = new QGridLayout;
+    const auto addLine = [page, grid](int row, const char* label, int id, bool readOnly) {
+        grid->addWidget(new QLabel(QString::fromLatin1(label), page), row, 0);
+        auto* edit = new QLineEdit(page);
+        Win32xx::SetDlgCtrlID(edit, id);
+        edit->setReadOnly(readOnly);
+        grid->addWidget(edit, row, 1);
+        return edit;
+    };
+    m_description = addLine(0, "Description:", kDescriptionId, true);
+    m_extensions = addLine(1, "Extentions:", kExtensionsId, false);
+    m_helpFile = addLine(2, "Help File:", kHelpFileId, true);
+    auto* choose = new QPushButton(QStringLiteral("..."), page);
+    Win32xx::SetDlgCtrlID(choose, kChooseHelpId);
+    grid->addWidget(choose, 2, 2);
+    layout->addLayout(grid);
+    for (const LexerCheck& check : kLexerOptionChecks) {
+        auto* box = new QCheckBox(QString::fromLatin1(check.text), page);
+        Win32xx::SetDlgCtrlID(box, check.id);
+        if (check.id != kExpandTabId) {
+            layout->addWidget(box);
+            continue;
+        }
+        auto* row = new QHBoxLayout;
+        row->addWidget(box);
+        m_tabSize = new QComboBox(page);
+        Win32xx::SetDlgCtrlID(m_tabSize, kTabSizeId);
+        m_tabSize->addItems({"2", "4", "6", "8"});
+        row->addWidget(m_tabSize);
+        row->addStretch(1);
+        layout->addLayout(row);
+    }
+    layout->addStretch(1);
+    QObject::connect(choose, &QPushButton::clicked, page, [this] { ChooseHelpFile(); });
+}
+
+void COptionPageLexerOptions::OnLexerChanged()
+{
+    m_lexer = GetSelectedLexer();
+    ShowLexer();
+}
+
+void COptionPageLexerOptions::ShowLexer()
+{
+    if (m_lexer == nullptr || Widget() == nullptr)
+        return;
+    m_description->setText(m_lexer->description);
+    m_helpFile->setText(m_lexer->helpFile);
+    m_extensions->setText(m_lexer->extensions);
+    for (const LexerCheck& check : kLexerOptionChecks)
+        LexerOptionBox(Widget(), check.id)->setChecked(m_lexer->*check.field);
+    m_shownTabEntry = TabSizeEntry(m_lexer->tabSize);
+    m_tabSize->setCurrentIndex(m_shownTabEntry);
+}
+
+void COptionPageLexerOptions::ChooseHelpFile()
+{
+    const QString path = PageInteraction::ChooseFile(Widget(), PageInteraction::FileMode::Open, QString(),
+                                                     QStringLiteral("Help Files (*.chm *.html *.htm *.pdf)"));
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return;
+    m_helpFile->setText(path);
+    if (m_lexer != nullptr)
+        m_lexer->helpFile = path;
+    MarkChanged();
+}
+
+void COptionPageLexerOptions::Apply()
+{
+    if (m_lexer == nullptr || Widget() == nullptr)
+        return;
+    for (const LexerCheck& check : kLexerOptionChecks)
+        m_lexer->*check.field = LexerOptionBox(Widget(), check.id)->isChecked();
+    // An odd or out-of-range size shows no entry; it changes only when the user picks one.
+    const int entry = m_tabSize->currentIndex();
+    if (entry >= 0 && entry != m_shownTabEntry)
+        m_lexer->tabSize = 2 * (entry + 1);
+    m_lexer->extensions = m_extensions->text();
+}
