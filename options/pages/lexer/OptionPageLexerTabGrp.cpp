@@ -20,7 +20,7 @@ QWidget* COptionPageLexerTabGrp::Build(QWidget* parent)
     Win32xx::SetDlgCtrlID(tree, kTreeId);
     tree->setHeaderHidden(true);
     tree->setRootIsDecorated(false);
-    tree->setMaximumWidth(180);
+    tree->setFixedWidth(150);
     layout->addWidget(tree);
     auto* tabs = new QTabWidget(page);
     Win32xx::SetDlgCtrlID(tabs, kTabId);

@@ -32,6 +32,7 @@ void COptionPageStyleLexer::CreateControls(QWidget* page)
     m_list = new QListWidget(page);
     Win32xx::SetDlgCtrlID(m_list, kStyleListId);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_list->setMinimumWidth(190);
     layout->addWidget(m_list, 1);
 
     auto* right = new QVBoxLayout;
