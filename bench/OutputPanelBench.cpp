@@ -20,7 +20,6 @@ namespace {
 
 using Sci = QsciScintillaBase;
 
-constexpr long long kBytes = 100LL << 20;
 // Lines of a compiler's length; "yes" alone gives 52 million two-byte lines, whose line index costs
 // Scintilla minutes in the baseline as much as in the panel.
 const QStringList kToolArguments{QStringLiteral("-c"),
@@ -69,9 +68,8 @@ void BM_Output(benchmark::State& state, bool baseline)
         } else {
             COutputDocker docker;
             ToolRuns::Instance().Start(QStringLiteral("/bin/sh"), kToolArguments, QString());
-            while (docker.View().Calls().Length() < kBytes)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-            while (ToolRuns::Instance().RunningCount() > 0)
+            // The view keeps only the newest lines, so the run ends when the tool has ended and nothing waits.
+            while (ToolRuns::Instance().RunningCount() > 0 || OutputSink::Instance().QueuedBytes() > 0)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
             shown = docker.View().Calls().Length();
         }

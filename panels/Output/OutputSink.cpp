@@ -13,8 +13,10 @@
 
 namespace {
 
-// One append takes at most this much, so the UI thread stays responsive under a flood.
-constexpr qsizetype kSliceBytes = 1 << 20;
+// Queued text is appended in pieces of about this size...
+constexpr qsizetype kSliceBytes = 64 << 10;
+// ...until a flush has spent this long; the rest waits for the next turn of the event loop.
+constexpr auto kFlushBudget = std::chrono::milliseconds(20);
 // A worker waits while this much is queued.
 constexpr qsizetype kMaxQueuedBytes = 8 << 20;
 
@@ -96,26 +98,37 @@ void OutputSink::Attach(COutputView* view)
 
 namespace {
 
+// Moves about one slice out of the queue; true while more waits.
+bool TakeSlice(OutputSink::State& state, std::vector<COutputView::Piece>& slice)
+{
+    const std::lock_guard lock(state.mutex);
+    qsizetype bytes = 0;
+    std::size_t taken = 0;
+    while (taken < state.queued.size() && bytes < kSliceBytes)
+        bytes += state.queued[taken++].utf8.size();
+    slice.assign(std::make_move_iterator(state.queued.begin()),
+                 std::make_move_iterator(state.queued.begin() + static_cast<std::ptrdiff_t>(taken)));
+    state.queued.erase(state.queued.begin(), state.queued.begin() + static_cast<std::ptrdiff_t>(taken));
+    state.queuedBytes -= bytes;
+    state.flushPosted = !state.queued.empty();
+    return state.flushPosted;
+}
+
 void FlushState(const std::shared_ptr<OutputSink::State>& state)
 {
+    const auto started = std::chrono::steady_clock::now();
     std::vector<COutputView::Piece> slice;
-    {
-        const std::lock_guard lock(state->mutex);
-        qsizetype bytes = 0;
-        std::size_t taken = 0;
-        while (taken < state->queued.size() && bytes < kSliceBytes)
-            bytes += state->queued[taken++].utf8.size();
-        slice.assign(std::make_move_iterator(state->queued.begin()),
-                     std::make_move_iterator(state->queued.begin() + static_cast<std::ptrdiff_t>(taken)));
-        state->queued.erase(state->queued.begin(), state->queued.begin() + static_cast<std::ptrdiff_t>(taken));
-        state->queuedBytes -= bytes;
-        state->flushPosted = !state->queued.empty();
+    bool more = true;
+    while (more) {
+        more = TakeSlice(*state, slice);
+        state->drained.notify_all();
+        if (!slice.empty() && state->view)
+            state->view->AppendPieces(slice);
+        if (std::chrono::steady_clock::now() - started >= kFlushBudget)
+            break;
     }
-    state->drained.notify_all();
-    if (!slice.empty() && state->view)
-        state->view->AppendPieces(slice);
     // What is left goes after the events that came in meanwhile (painting, input).
-    if (state->flushPosted)
+    if (more)
         PostFlush(state);
 }
 
@@ -124,4 +137,10 @@ void FlushState(const std::shared_ptr<OutputSink::State>& state)
 void OutputSink::Flush()
 {
     FlushState(m_state);
+}
+
+qsizetype OutputSink::QueuedBytes() const
+{
+    const std::lock_guard lock(m_state->mutex);
+    return m_state->queuedBytes;
 }

@@ -24,8 +24,10 @@ public:
 
     // The view that receives the text (UI thread); null detaches it and drops what waits.
     void Attach(COutputView* view);
-    // Appends everything queued now (UI thread); normally it runs on its own.
+    // Appends what is queued for one turn of the event loop (UI thread); normally it runs on its own.
     void Flush();
+    // The bytes still waiting for the view.
+    qsizetype QueuedBytes() const;
 
     struct State;
 

@@ -9,6 +9,8 @@ namespace {
 
 constexpr int kNullLexer = 1;
 constexpr int kDefaultStyle = 32;
+// The view keeps the newest lines only: past this many, the oldest are dropped with each append.
+constexpr sptr_t kMaxLines = 100000;
 
 // A Qt colour as a Scintilla colour value (0xBBGGRR).
 int ScintillaColour(const QColor& colour)
@@ -61,6 +63,17 @@ void COutputView::AppendPieces(const std::vector<Piece>& pieces)
         Calls().SetStyling(piece.utf8.size(), piece.style);
         start += piece.utf8.size();
     }
+    DropOldestLines(kMaxLines);
+}
+
+void COutputView::DropOldestLines(sptr_t keep)
+{
+    const sptr_t excess = Calls().LineCount() - keep;
+    if (excess <= 0)
+        return;
+    Calls().SetReadOnly(false);
+    Calls().DeleteRange(0, Calls().PositionFromLine(excess));
+    Calls().SetReadOnly(true);
 }
 
 void COutputView::AppendStyled(const QString& text, int style)

@@ -24,8 +24,11 @@ public:
     void ApplyEditorOptions() override;
     void ShowContextMenu(const QPoint& globalPos) override;
 
-    // Appends the pieces at the end in one insertion and styles each; the caret and the scroll stay.
+    // Appends the pieces at the end in one insertion and styles only them; the caret and the scroll stay.
+    // The oldest lines beyond 100,000 are dropped.
     void AppendPieces(const std::vector<Piece>& pieces);
+    // Drops the oldest lines until at most keep lines are left; the kept text keeps its styles.
+    void DropOldestLines(sptr_t keep);
     void AppendStyled(const QString& text, int style);
     // Empties the view (its own text only).
     void ClearAll();

@@ -58,6 +58,41 @@ TEST(OutputPanel, EachLevelColoursItsWholeLineAndKeepsItThroughRestyling)
     EXPECT_TRUE(view.Calls().ReadOnly());
 }
 
+TEST(OutputPanel, PastItsLineLimitTheViewDropsTheOldestLinesAndKeepsTheStylesOfTheRest)
+{
+    COutputDocker docker;
+    COutputView& view = docker.View();
+    // 100,020 lines in pieces of ten, styles 41 and 43 by turns; the empty line after the last counts too.
+    std::vector<COutputView::Piece> pieces;
+    for (int line = 0; line < 100020; line += 10) {
+        QByteArray text;
+        for (int i = line; i < line + 10; ++i)
+            text += "line " + QByteArray::number(i) + '\n';
+        pieces.push_back({text, line / 10 % 2 == 0 ? 41 : 43});
+        if (pieces.size() == 1000 || line + 10 == 100020) {
+            view.AppendPieces(pieces);
+            pieces.clear();
+        }
+    }
+    ASSERT_EQ(view.Calls().LineCount(), 100000);
+    struct Case {
+        sptr_t line;
+        QString text;
+        int style;
+    };
+    for (const Case& c : {Case{0, "line 21", 41}, Case{8, "line 29", 41}, Case{9, "line 30", 43}, Case{99998, "line 100019", 43}}) {
+        EXPECT_EQ(view.GetLineText(c.line), c.text);
+        const sptr_t start = view.Calls().PositionFromLine(c.line);
+        EXPECT_EQ(StyleOver(view, start, start + c.text.size() + 1), c.style) << c.line;
+    }
+    EXPECT_EQ(view.GetLineText(99999), QString());
+    EXPECT_TRUE(view.Calls().ReadOnly());
+
+    view.DropOldestLines(3);  // "line 100018\n", "line 100019\n" and the empty last line
+    EXPECT_EQ(view.GetText(), QStringLiteral("line 100018\nline 100019\n"));
+    EXPECT_EQ(StyleOver(view, 0, view.Calls().Length()), 43);
+}
+
 TEST(OutputPanel, WorkerTextArrivesInOrderInBatchesAndIsDroppedWithoutThePanel)
 {
     auto docker = std::make_unique<COutputDocker>();
