@@ -80,11 +80,20 @@ void BM_FileListFolder(benchmark::State& state)
         QElapsedTimer timer;
         timer.start();
         list.ListFolder(folder);
-        while (list.IsLoading())
+        firstMs = 0;
+        // The first screen is painted from the first rows that arrive, partial or complete.
+        const auto paintFirstScreen = [&] {
+            if (firstMs == 0 && list.Model().Count() > 0) {
+                list.viewport()->repaint();
+                firstMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+            }
+        };
+        while (list.IsLoading()) {
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            paintFirstScreen();
+        }
         completeMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-        list.viewport()->repaint();
-        firstMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        paintFirstScreen();
         rows = list.Model().Count();
         const std::size_t after = Bench::CurrentMemory();
         // The first listing grows the heap; later ones reuse what the previous one freed.

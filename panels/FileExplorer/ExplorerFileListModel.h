@@ -18,6 +18,8 @@ public:
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
+    // The listed folder with its trailing "/"; empty for a recursive listing.
+    const QString& Folder() const { return m_folder; }
     int Count() const { return static_cast<int>(m_names.size()); }
     int FolderCount() const { return m_folderCount; }
     // The row's path; empty outside the list.

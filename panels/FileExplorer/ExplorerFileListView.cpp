@@ -10,6 +10,7 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QSet>
 
 CExplorerFileListView::CExplorerFileListView(CFileExplorerDialog* owner, QWidget* parent)
     : CMyListView(parent), m_owner(owner), m_model(new ExplorerFileListModel(this))
@@ -43,18 +44,52 @@ void CExplorerFileListView::ListFolder(const QString& folder)
     BackgroundWork::Instance().Start(
         ExplorerLane(), QStringLiteral("explorer list"),
         [guard = QPointer<CExplorerFileListView>(this), listed, pattern, hidden, generation](const CancelToken& token) {
-            auto contents = std::make_shared<FolderContents>(ListFolderContents(listed, pattern, hidden));
-            BackgroundWork::PostResult(token, [guard, contents, generation] {
-                if (guard == nullptr || generation != guard->m_generation)
-                    return;
-                guard->m_loading = false;
-                // A folder that cannot be listed shows empty.
-                guard->m_model->Replace(std::move(contents->folder), std::move(contents->names), contents->folderCount);
-                if (!guard->m_selectAfterListing.isEmpty())
-                    guard->SelectItemByPath(std::exchange(guard->m_selectAfterListing, QString()));
+            // Hands rows to the list unless a newer listing has started; a folder that cannot be listed shows empty.
+            const auto post = [&token, guard, generation](FolderContents contents, bool complete) {
+                BackgroundWork::PostResult(token, [guard, generation, complete,
+                                                   shared = std::make_shared<FolderContents>(std::move(contents))] {
+                    if (guard != nullptr && generation == guard->m_generation)
+                        guard->ShowListing(std::move(*shared), complete);
+                });
+            };
+            FolderContents contents = ListFolderContents(listed, pattern, hidden, [&post](FolderContents first) {
+                post(std::move(first), false);
             });
+            post(std::move(contents), true);
         },
         m_token);
+}
+
+void CExplorerFileListView::ShowListing(FolderContents contents, bool complete)
+{
+    // Rows of the same folder listed again (the rest of a partial listing, a refresh) stay selected.
+    QSet<QString> selected;
+    QString current;
+    if (m_model->Folder() == contents.folder) {
+        for (const QModelIndex& index : selectionModel()->selectedRows())
+            selected.insert(m_model->GetItemFileName(index.row()));
+        current = m_model->GetItemFileName(GetSelectionMark());
+    }
+    m_model->Replace(std::move(contents.folder), std::move(contents.names), contents.folderCount);
+    if (!selected.isEmpty() || !current.isEmpty()) {
+        QItemSelection selection;
+        int currentRow = -1;
+        for (int row = 0; row < m_model->Count(); ++row) {
+            const QString name = m_model->GetItemFileName(row);
+            if (selected.contains(name))
+                selection.select(m_model->index(row, 0), m_model->index(row, 0));
+            if (currentRow < 0 && name == current)
+                currentRow = row;
+        }
+        if (currentRow >= 0)
+            selectionModel()->setCurrentIndex(m_model->index(currentRow, 0), QItemSelectionModel::NoUpdate);
+        selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        if (currentRow >= 0)
+            scrollTo(m_model->index(currentRow, 0));
+    }
+    m_loading = !complete;
+    if (complete && !m_selectAfterListing.isEmpty())
+        SelectItemByPath(std::exchange(m_selectAfterListing, QString()));
 }
 
 void CExplorerFileListView::SetRecursiveList(std::vector<QString> paths)

@@ -9,6 +9,7 @@
 #include <QPointer>
 
 class CFileExplorerDialog;
+struct FolderContents;
 class ExplorerFileListModel;
 
 class CExplorerFileListView : public CMyListView {
@@ -20,6 +21,9 @@ public:
     // Lists one folder (its sub-folders, then the files matching the owner's pattern) and makes it the
     // owner's current folder; ends recursive mode.
     void ListFolder(const QString& folder);
+    // Shows a folder's rows, the selected and current rows kept by name; a partial listing (the first
+    // entries read) keeps the list loading until the complete one replaces it.
+    void ShowListing(FolderContents contents, bool complete);
     // Takes over a finished recursive listing as one sorted group.
     void SetRecursiveList(std::vector<QString> paths);
     // Selects and shows the row of exactly this path; nothing when there is none.

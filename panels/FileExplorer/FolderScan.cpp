@@ -25,6 +25,9 @@ bool HasChildFolder(const QByteArray& folder, bool showHidden)
     });
 }
 
+// How many rows a large folder's first batch holds: more than a screen.
+constexpr std::size_t kFirstBatchRows = 300;
+
 QStringView ScannedFileName(const QString& path)
 {
     return QStringView(path).mid(path.lastIndexOf(u'/') + 1);
@@ -96,7 +99,22 @@ void SortByFileName(std::vector<QString>& paths, std::size_t first, std::size_t 
         paths[index] = std::move(keyed[index - first].path);
 }
 
-FolderContents ListFolderContents(const QString& folder, const QString& patterns, bool showHidden)
+namespace {
+
+// The folders followed by the files, each group sorted.
+void JoinSorted(FolderContents& contents, std::vector<QString> files)
+{
+    contents.folderCount = static_cast<int>(contents.names.size());
+    SortByFileName(contents.names, 0, contents.names.size());
+    SortByFileName(files, 0, files.size());
+    contents.names.reserve(contents.names.size() + files.size());
+    std::move(files.begin(), files.end(), std::back_inserter(contents.names));
+}
+
+} // namespace
+
+FolderContents ListFolderContents(const QString& folder, const QString& patterns, bool showHidden,
+                                  const std::function<void(FolderContents)>& firstBatch)
 {
     FolderContents contents;
     contents.folder = WithSlash(folder);
@@ -106,7 +124,14 @@ FolderContents ListFolderContents(const QString& folder, const QString& patterns
     contents.ok = true;
     std::vector<QString> files;
     const FileSpecMatcher matcher(patterns);
+    bool batchSent = !firstBatch;
     for (const RawFolderEntry& entry : raw) {
+        if (!batchSent && contents.names.size() + files.size() == kFirstBatchRows) {
+            batchSent = true;
+            FolderContents batch{contents.folder, contents.names, 0, true};
+            JoinSorted(batch, files);
+            firstBatch(std::move(batch));
+        }
         if (!showHidden && IsHiddenName(entry.name))
             continue;
         QString name = FileNameFromBytes(entry.name);
@@ -116,11 +141,7 @@ FolderContents ListFolderContents(const QString& folder, const QString& patterns
             files.push_back(std::move(name));
     }
     raw = {};
-    contents.folderCount = static_cast<int>(contents.names.size());
-    SortByFileName(contents.names, 0, contents.names.size());
-    SortByFileName(files, 0, files.size());
-    contents.names.reserve(contents.names.size() + files.size());
-    std::move(files.begin(), files.end(), std::back_inserter(contents.names));
+    JoinSorted(contents, std::move(files));
     return contents;
 }
 

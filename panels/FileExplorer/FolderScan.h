@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 // One sub-folder found while a tree item is (re)loaded.
@@ -27,7 +28,10 @@ struct FolderContents {
     int folderCount = 0;
     bool ok = false;
 };
-FolderContents ListFolderContents(const QString& folder, const QString& patterns, bool showHidden);
+// A large folder first hands the first entries it read to firstBatch (each group sorted among itself),
+// so the list can show something before the whole folder is sorted.
+FolderContents ListFolderContents(const QString& folder, const QString& patterns, bool showHidden,
+                                  const std::function<void(FolderContents)>& firstBatch = {});
 
 // Sorts paths (or names) by their file-name parts without regard to case.
 void SortByFileName(std::vector<QString>& paths, std::size_t first, std::size_t last);

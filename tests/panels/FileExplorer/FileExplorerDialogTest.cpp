@@ -190,6 +190,28 @@ TEST_F(ExplorerDialogTest, LocateSelectsTheActiveFilesFolderAndRowAndTypeAheadWr
         EXPECT_EQ(model.FindPrefix(QString::fromLatin1(c.text), c.start), c.row) << c.text;
 }
 
+TEST_F(ExplorerDialogTest, APartialListingGivesWayToTheSortedOneKeepingTheSelectionByName)
+{
+    ASSERT_TRUE(SelectAndSettle(Path("b/")));
+    CExplorerFileListView& list = List();
+    const QString folder = Path("b/");
+    list.ShowListing({folder, {"m", "x.txt", "y.txt"}, 1, true}, false);
+    EXPECT_TRUE(list.IsLoading());
+    list.SelectItemByPath(folder + "y.txt");
+    list.selectionModel()->select(list.Model().index(0, 0), QItemSelectionModel::Select);
+    list.ShowListing({folder, {"a", "m", "w.txt", "x.txt", "y.txt", "z.txt"}, 2, true}, true);
+    EXPECT_FALSE(list.IsLoading());
+    EXPECT_EQ(ListedNames(), QStringList({"a", "m", "w.txt", "x.txt", "y.txt", "z.txt"}));
+    EXPECT_EQ(list.Model().FolderCount(), 2);
+    EXPECT_EQ(list.SelectedPaths(), QStringList({folder + "m/", folder + "y.txt"}));
+    EXPECT_EQ(list.GetSelectionMark(), 4);
+
+    // Another folder's rows do not inherit a selection that happens to share a name.
+    list.ShowListing({Path("c/"), {"m", "y.txt"}, 1, true}, true);
+    EXPECT_TRUE(list.SelectedPaths().isEmpty());
+    EXPECT_EQ(list.GetSelectionMark(), -1);
+}
+
 TEST_F(ExplorerDialogTest, EnterOpensAndClosesAFolderAndTheRootHasNoParent)
 {
     ASSERT_TRUE(SelectAndSettle(Path("b/")));

@@ -108,6 +108,46 @@ TEST_F(FolderScanTest, ContentsListFoldersFirstAndOnlyFilesMatchingThePattern)
     EXPECT_TRUE(missing.names.empty());
 }
 
+TEST(FolderContentsBatch, ALargeFolderHandsOverASortedFirstBatchBeforeTheWholeSortedList)
+{
+    struct Case {
+        int folders;
+        int files;
+        bool batch;
+    };
+    for (const Case c : {Case{3, 5, false}, Case{20, 500, true}}) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        for (int i = 0; i < c.folders; ++i)
+            ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Dir%1").arg(i * 7919 % 1000)));
+        for (int i = 0; i < c.files; ++i)
+            ASSERT_TRUE(TestSupport::WriteFile(dir.filePath(QStringLiteral("f%1.txt").arg(i * 7919 % 100000)), ""));
+        std::vector<FolderContents> batches;
+        const FolderContents all = ListFolderContents(dir.path(), QStringLiteral("*.*"), false,
+                                                      [&](FolderContents first) { batches.push_back(std::move(first)); });
+        ASSERT_EQ(batches.size(), c.batch ? 1u : 0u) << c.files;
+        ASSERT_EQ(all.names.size(), static_cast<std::size_t>(c.folders + c.files));
+        std::vector<const FolderContents*> listings{&all};
+        for (const FolderContents& batch : batches)
+            listings.push_back(&batch);
+        for (const FolderContents* listing : listings) {
+            EXPECT_EQ(listing->folder, WithSlash(dir.path()));
+            const QStringList names = FileNames(listing->names);
+            for (int row = 0; row < names.size(); ++row)
+                EXPECT_EQ(row < listing->folderCount, names[row].startsWith(u'D')) << names[row].toStdString();
+            for (const auto& [first, last] : {std::pair{0, listing->folderCount}, std::pair{listing->folderCount, static_cast<int>(names.size())}}) {
+                for (int row = first + 1; row < last; ++row)
+                    EXPECT_LT(names[row - 1].toCaseFolded(), names[row].toCaseFolded());
+            }
+        }
+        for (const FolderContents& batch : batches) {
+            EXPECT_EQ(batch.names.size(), 300u);
+            for (const QString& name : batch.names)
+                EXPECT_NE(std::find(all.names.begin(), all.names.end(), name), all.names.end()) << name.toStdString();
+        }
+    }
+}
+
 TEST(MountRoots, RootThenRemovableMountsThenHome)
 {
     QTemporaryDir dir;
