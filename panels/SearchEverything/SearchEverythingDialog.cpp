@@ -46,6 +46,8 @@ QVariant SearchEverythingModel::data(const QModelIndex& index, int role) const
         return {};
     }
     const SearchRow& row = m_rows[static_cast<std::size_t>(entry)];
+    if (row.kind == SearchRow::KindMore)
+        return role == Qt::DisplayRole ? QVariant(row.name) : QVariant();
     switch (role) {
     case Qt::DisplayRole:
         return row.name + u'\n' + row.info;
@@ -60,7 +62,7 @@ QVariant SearchEverythingModel::data(const QModelIndex& index, int role) const
 
 Qt::ItemFlags SearchEverythingModel::flags(const QModelIndex& index) const
 {
-    if (!index.isValid() || index.row() >= rowCount() || m_display[static_cast<std::size_t>(index.row())] < 0)
+    if (RowAt(index.isValid() ? index.row() : -1) == nullptr)
         return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
@@ -86,7 +88,8 @@ const SearchRow* SearchEverythingModel::RowAt(int row) const
 {
     if (row < 0 || row >= rowCount() || m_display[static_cast<std::size_t>(row)] < 0)
         return nullptr;
-    return &m_rows[static_cast<std::size_t>(m_display[static_cast<std::size_t>(row)])];
+    const SearchRow* found = &m_rows[static_cast<std::size_t>(m_display[static_cast<std::size_t>(row)])];
+    return found->kind == SearchRow::KindMore ? nullptr : found;
 }
 
 int SearchEverythingModel::NextRow(int after) const

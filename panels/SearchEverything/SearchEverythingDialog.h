@@ -19,7 +19,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     void SetRows(std::vector<SearchRow> rows);
-    // The search row shown at a list row; null for a caption.
+    // The search row shown at a list row; null for a caption or a count of unlisted matches.
     const SearchRow* RowAt(int row) const;
     // The first list row after the given one that is a search row, wrapping to the first; -1 when none.
     int NextRow(int after) const;

@@ -33,18 +33,36 @@ QString SearchGroupCaption(int group)
     return group >= 0 && group < 5 ? QString::fromLatin1(captions[group]) : QString();
 }
 
-std::vector<SearchRow> CollectSearchRows(const QString& text, const SearchSources& sources)
+std::vector<SearchRow> CollectSearchRows(const QString& text, const SearchSources& sources, int rowsPerGroup)
 {
     std::vector<SearchRow> rows;
     if (text.isEmpty())
         return rows;
+    // Past the limit a match is only counted: its row is never built.
+    int listed = 0;
+    int skipped = 0;
+    const auto room = [&] {
+        if (listed < rowsPerGroup) {
+            ++listed;
+            return true;
+        }
+        ++skipped;
+        return false;
+    };
+    const auto endGroup = [&](int group) {
+        if (skipped > 0)
+            rows.push_back({QStringLiteral("%1 more").arg(skipped), QString(), SearchRow::KindMore, group, 0});
+        listed = 0;
+        skipped = 0;
+    };
     for (const QStringList* paths : {&sources.openPaths, &sources.projectFiles}) {
         for (const QString& path : *paths) {
             const QStringView name = QStringView(path).mid(path.lastIndexOf(u'/') + 1);
-            if (name.contains(text, Qt::CaseInsensitive))
+            if (name.contains(text, Qt::CaseInsensitive) && room())
                 rows.push_back({name.toString(), path, SearchRow::KindFile, 0, 0});
         }
     }
+    endGroup(0);
     bool ascii = true;
     for (QChar c : text)
         ascii = ascii && c.unicode() < 128;
@@ -56,13 +74,17 @@ std::vector<SearchRow> CollectSearchRows(const QString& text, const SearchSource
             const QByteArray& name = (*tags)[i].name;
             if (ascii ? !MatchesBytes(name, bytes) : !MatchFilter(QString::fromUtf8(name), text))
                 continue;
+            if (!room())
+                continue;
             const TagInfo& info = (*details)[i];
             rows.push_back({QString::fromUtf8(name), info.file + u':' + QString::number(info.line), SearchRow::KindSymbol,
                             1, info.line});
         }
     }
+    endGroup(1);
     for (const auto& [title, command] : sources.tools)
-        if (MatchFilter(title, text))
+        if (MatchFilter(title, text) && room())
             rows.push_back({title, command, SearchRow::KindTool, 4, 0});
+    endGroup(4);
     return rows;
 }

@@ -26,7 +26,7 @@ SearchSources Sources(const CTagsManager& tags)
     return sources;
 }
 
-TEST(SearchEverything, FilesBySubstringSymbolsAndToolsByLettersInOrderGroupByGroup)
+TEST(SearchEverything, FilesBySubstringSymbolsAndToolsByLettersInOrderGroupByGroupUpToALimit)
 {
     QTemporaryDir dir;
     CTagsManager tags(false);
@@ -37,6 +37,7 @@ TEST(SearchEverything, FilesBySubstringSymbolsAndToolsByLettersInOrderGroupByGro
     struct Case {
         const char* text;
         QStringList rows; // group:name
+        int limit = kSearchRowsPerGroup;
     };
     const Case cases[] = {
         {"mai", {"0:main.c", "0:main.c", "0:MAIN.h", "1:main", "1:main_call", "4:Make It"}},
@@ -44,13 +45,26 @@ TEST(SearchEverything, FilesBySubstringSymbolsAndToolsByLettersInOrderGroupByGro
         {"MAIN_", {"1:main_call"}},
         {"", {}},
         {"zzz", {}},
+        // Past the limit a group ends with the count of the matches it does not list.
+        {"m", {"0:main.c", "0:2 more", "1:main", "1:1 more", "4:Make It"}, 1},
+        {"m", {"0:main.c", "0:main.c", "0:1 more", "1:main", "1:main_call", "4:Make It"}, 2},
+        {"m", {"0:3 more", "1:2 more", "4:1 more"}, 0},
     };
     for (const Case& c : cases) {
         QStringList rows;
-        for (const SearchRow& row : CollectSearchRows(QString::fromUtf8(c.text), Sources(tags)))
+        for (const SearchRow& row : CollectSearchRows(QString::fromUtf8(c.text), Sources(tags), c.limit))
             rows << QString::number(row.group) + u':' + row.name;
-        EXPECT_EQ(rows, c.rows) << c.text;
+        EXPECT_EQ(rows, c.rows) << c.text << " " << c.limit;
     }
+    // A count row is shown but never chosen.
+    SearchEverythingModel model;
+    model.SetRows(CollectSearchRows(QStringLiteral("m"), Sources(tags), 1));
+    QStringList choosable;
+    for (int row = model.NextRow(-1); row >= 0 && !choosable.contains(model.RowAt(row)->name); row = model.NextRow(row))
+        choosable << model.RowAt(row)->name;
+    EXPECT_EQ(choosable, (QStringList{"main.c", "main", "Make It"}));
+    EXPECT_EQ(model.data(model.index(2, 0), Qt::DisplayRole).toString(), QStringLiteral("2 more"));
+    EXPECT_EQ(model.flags(model.index(2, 0)), Qt::NoItemFlags);
 }
 
 class SymbolOpenRecorder : public NullMainFrame {
