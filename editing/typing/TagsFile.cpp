@@ -1,26 +1,20 @@
-// ctags runs and tags-file reading.
+// Tags-file reading and the current file's tags.
 #include "editing/typing/TagsFile.h"
 
 #include "core/util/Log.h"
 #include "editing/typing/CompletionCandidates.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <limits>
+#include <utility>
 #include <mutex>
 
 namespace {
 
-// Generous: the run is off the UI thread, and a large file takes seconds.
-constexpr int kCtagsTimeoutMs = 30000;
-// How often a ctags run looks at its cancel token.
-constexpr int kCancelCheckMs = 50;
 constexpr WorkLane kCtagsLane{"ctags", 2};
 
 // A pattern "/^text$/" gives its text; "$/" is only there when ctags did not cut the pattern.
@@ -42,35 +36,6 @@ QString PatternText(QByteArray pattern)
 } // namespace
 
 namespace TagsFile {
-
-QStringList CtagsArguments(const QString& tagsPath, const QString& sourcePath)
-{
-    return {QStringLiteral("--options=NONE"), QStringLiteral("--fields=+nK"), QStringLiteral("--pattern-length-limit=0"),
-            QStringLiteral("-f"), tagsPath, sourcePath};
-}
-
-bool Generate(const QString& sourcePath, const QString& tagsPath, QString* error, const CancelToken& cancel)
-{
-    const QString program = QStandardPaths::findExecutable(QStringLiteral("ctags-universal"));
-    QProcess ctags;
-    ctags.start(program.isEmpty() ? QStringLiteral("ctags") : program, CtagsArguments(tagsPath, sourcePath));
-    // Waits in slices so that a cancelled run kills ctags at once.
-    QElapsedTimer clock;
-    clock.start();
-    bool done = false;
-    while (!done && !cancel.IsCancelled() && clock.elapsed() < kCtagsTimeoutMs && ctags.state() != QProcess::NotRunning)
-        done = ctags.waitForFinished(kCancelCheckMs);
-    done = done || (ctags.state() == QProcess::NotRunning && ctags.error() != QProcess::FailedToStart);
-    if (!done) {
-        ctags.kill();
-        ctags.waitForFinished(kCancelCheckMs);
-    }
-    if (done && ctags.exitStatus() == QProcess::NormalExit && ctags.exitCode() == 0)
-        return true;
-    if (error != nullptr)
-        *error = done ? QString::fromLocal8Bit(ctags.readAllStandardError()).trimmed() : ctags.errorString();
-    return false;
-}
 
 bool ParseLine(const QByteArray& line, TagEntry& entry)
 {
@@ -172,6 +137,11 @@ CurrentTags& CurrentTags::Instance()
     return tags;
 }
 
+ITagsRefresher* CurrentTags::Install(ITagsRefresher* refresher)
+{
+    return std::exchange(m_refresher, refresher);
+}
+
 void CurrentTags::Refresh(const QString& sourcePath)
 {
     const QFileInfo info(sourcePath);
@@ -180,7 +150,7 @@ void CurrentTags::Refresh(const QString& sourcePath)
     {
         State& state = *m_state;
         std::lock_guard lock(state.mutex);
-        if (sourcePath.isEmpty() || !info.isFile()) {
+        if (sourcePath.isEmpty() || !info.isFile() || m_refresher == nullptr) {
             state.source.clear();
             state.NextRunLocked();
             state.tags = std::make_shared<std::vector<TagEntry>>();
@@ -199,15 +169,11 @@ void CurrentTags::Refresh(const QString& sourcePath)
         token = state.runToken;
     }
     // ctags takes seconds on a large file: the typing that asked for the tags never waits for it.
-    auto job = [state = m_state, sourcePath, run](const CancelToken& cancel) {
+    auto job = [state = m_state, refresher = m_refresher, sourcePath, run](const CancelToken& cancel) {
         // A private folder: the tags file never lies under a predictable name in the shared /tmp.
         QTemporaryDir folder;
         const QString tagsPath = folder.filePath(QStringLiteral("tags"));
-        QString error;
-        if (!folder.isValid() || !TagsFile::Generate(sourcePath, tagsPath, &error, cancel)) {
-            // A run replaced by a newer one was stopped on purpose.
-            if (!cancel.IsCancelled())
-                LogW(0, "ctags failed on %ls: %ls", qUtf16Printable(sourcePath), qUtf16Printable(error));
+        if (!folder.isValid() || !refresher->WriteTags(sourcePath, tagsPath, cancel)) {
             state->Publish({}, run);
             return;
         }

@@ -1,7 +1,8 @@
-// Tags written by ctags: running it on a file and reading its tags file, and the tags of the current file.
+// Tags written by ctags: reading a tags file, and the tags of the current file.
 #pragma once
 
 #include "core/util/BackgroundWork.h"
+#include "editing/typing/ITagsRefresher.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -21,12 +22,6 @@ struct TagEntry {
 
 namespace TagsFile {
 
-// The arguments ctags runs with: no option file of any user first, then the fields the reader needs.
-QStringList CtagsArguments(const QString& tagsPath, const QString& sourcePath);
-// Runs ctags on the source into the tags file; false (with the reason) when it could not. A cancelled
-// token kills the ctags process.
-bool Generate(const QString& sourcePath, const QString& tagsPath, QString* error = nullptr,
-              const CancelToken& cancel = CancelToken());
 // One line of a tags file; false for a header or malformed line.
 bool ParseLine(const QByteArray& line, TagEntry& entry);
 // Every tag of a tags file, in its order; nothing when it cannot be read.
@@ -40,6 +35,9 @@ class CurrentTags {
 public:
     static CurrentTags& Instance();
 
+    // Installs what runs ctags (null: none, the tags stay empty) and returns the one it replaces. It must
+    // outlive every refresh it starts.
+    ITagsRefresher* Install(ITagsRefresher* refresher);
     // Brings the tags up to date with the saved file (nothing for an unsaved document). ctags runs as a
     // background job: the tags of another file are dropped at once, and the new ones are there when it
     // ends. A run that a later one outdates is cancelled.
@@ -60,4 +58,5 @@ public:
 private:
     CurrentTags();
     std::shared_ptr<State> m_state;
+    ITagsRefresher* m_refresher = nullptr;
 };

@@ -138,6 +138,15 @@ bool CTagsManager::RunCtags(const std::function<bool()>& isCancelled)
     return result.started && !result.cancelled && result.exitCode == 0;
 }
 
+bool CTagsManager::WriteTags(const QString& source, const QString& tagsPath, const CancelToken& cancel)
+{
+    CTagsManager run(isDocumentTags);
+    run.ctagsPath = ctagsPath;
+    run.sourcePath = source;
+    run.tagsFilePath = tagsPath;
+    return run.RunCtags(cancel);
+}
+
 TagSnapshot CTagsManager::ReadTags(const std::function<bool()>& isCancelled,
                                    const std::function<void(const QString&)>& status) const
 {

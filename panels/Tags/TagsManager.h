@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/util/BackgroundWork.h"
+#include "editing/typing/ITagsRefresher.h"
 #include "panels/Process/ProcessRunner.h"
 
 #include <QByteArray>
@@ -44,7 +45,7 @@ struct TagSnapshot {
     bool opened = false;                       // the tags file could be read
 };
 
-class CTagsManager {
+class CTagsManager : public ITagsRefresher {
 public:
     explicit CTagsManager(bool isDocumentTags);
 
@@ -68,6 +69,9 @@ public:
     // Runs ctags once on the calling thread into tagsFilePath; false when it could not run.
     bool RunCtags(const CancelToken& cancel = CancelToken());
     bool RunCtags(const std::function<bool()>& isCancelled);
+    // RunCtags on another file into another tags file (any thread), with this manager's ctags and kind of
+    // tags; this manager's own paths stay as they are. The call tips' tags come from here.
+    bool WriteTags(const QString& source, const QString& tagsPath, const CancelToken& cancel) override;
     // Reads the tags file into a snapshot (any thread). The status callback gets every hundredth name.
     TagSnapshot ReadTags(const std::function<bool()>& isCancelled = {},
                          const std::function<void(const QString&)>& status = {}) const;

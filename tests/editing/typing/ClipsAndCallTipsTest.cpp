@@ -6,6 +6,7 @@
 #include "core/util/AppGlobals.h"
 #include "editing/typing/TagsFile.h"
 #include "editing/typing/TypingAids.h"
+#include "panels/Tags/TagsManager.h"
 #include "tests/support/CaretText.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/ViewOnDocument.h"
@@ -14,6 +15,8 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QTemporaryDir>
+
+#include <atomic>
 #include <string>
 
 namespace {
@@ -195,7 +198,20 @@ TEST_F(ShippedCallTips, TheHighlightStepsOverParametersAndCloseEndsTheTip)
     EXPECT_EQ(view.SendEditor(Sci::SCI_CALLTIPACTIVE), 0);
 }
 
-TEST(CallTipFromTags, AFunctionsWholeLineComesFromCtags)
+// Writes a fixed tags file for any source, counting its runs.
+class FixedTagsRefresher : public ITagsRefresher {
+public:
+    QByteArray tags;
+    std::atomic<int> runs{0};
+    bool WriteTags(const QString&, const QString& tagsPath, const CancelToken&) override
+    {
+        ++runs;
+        QFile file(tagsPath);
+        return file.open(QIODevice::WriteOnly) && file.write(tags) == tags.size();
+    }
+};
+
+TEST(CallTipFromTags, AFunctionsWholeLineComesFromTheInstalledCtagsRunner)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath("long.c");
@@ -206,29 +222,41 @@ TEST(CallTipFromTags, AFunctionsWholeLineComesFromCtags)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("  " + signature + "\n{\n    return 0;\n}\n");
     }
-    CDocument doc(DocSaved, path, true);
-    CTextEditView view;
-    view.Create();
-    view.SetDocument(&doc);
-    CTypingAids aids;
-    view.SendEditor(Sci::SCI_SETTEXT, 0, "longfn");
-    view.GotoPos(6);
-    // The first tip starts ctags in the background; the tip after it has ended carries the tag's line.
-    aids.ShowCallTip(&view, 6, true);
-    CurrentTags::Instance().WaitForRefresh();
-    aids.ShowCallTip(&view, 6, true);
-    EXPECT_EQ(view.m_callTipText, QString::fromLatin1(signature));
-    view.SetDocument(nullptr);
-}
-
-TEST(TagsFile, CtagsStartsWithoutAnyOptionFileAndAsksForItsFields)
-{
-    const QStringList arguments = TagsFile::CtagsArguments(QStringLiteral("/t/tags"), QStringLiteral("/s/a.c"));
-    ASSERT_FALSE(arguments.isEmpty());
-    EXPECT_EQ(arguments.first(), QStringLiteral("--options=NONE"));
-    EXPECT_TRUE(arguments.contains(QStringLiteral("--fields=+nK")));
-    EXPECT_TRUE(arguments.contains(QStringLiteral("--pattern-length-limit=0")));
-    EXPECT_EQ(arguments.last(), QStringLiteral("/s/a.c"));
+    // The document tags manager runs the real ctags; without a runner there are no tags and no tip.
+    FixedTagsRefresher fixed;
+    fixed.tags = "longfn\t" + path.toUtf8() + "\t/^  " + signature + "$/;\"\tfunction\tline:1\n";
+    struct Case {
+        const char* runner;
+        ITagsRefresher* refresher;
+        QString tip;
+    };
+    const Case cases[] = {
+        {"ctags", &DocumentTagsManager(), QString::fromLatin1(signature)},
+        {"none", nullptr, QString()},
+        {"fixed", &fixed, QString::fromLatin1(signature)},
+    };
+    for (const Case& c : cases) {
+        ITagsRefresher* previous = CurrentTags::Instance().Install(c.refresher);
+        // Another file first, so that the tags are made afresh for this one.
+        CurrentTags::Instance().Refresh(QString());
+        CDocument doc(DocSaved, path, true);
+        CTextEditView view;
+        view.Create();
+        view.SetDocument(&doc);
+        CTypingAids aids;
+        view.SendEditor(Sci::SCI_SETTEXT, 0, "longfn");
+        view.GotoPos(6);
+        view.m_callTipText.clear();
+        // The first tip starts ctags in the background; the tip after it has ended carries the tag's line.
+        aids.ShowCallTip(&view, 6, true);
+        CurrentTags::Instance().WaitForRefresh();
+        aids.ShowCallTip(&view, 6, true);
+        EXPECT_EQ(view.m_callTipText, c.tip) << c.runner;
+        view.SetDocument(nullptr);
+        CurrentTags::Instance().Install(previous);
+    }
+    // An unchanged file is not run again.
+    EXPECT_EQ(fixed.runs.load(), 1);
 }
 
 struct TagLineCase {
