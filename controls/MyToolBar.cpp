@@ -4,12 +4,10 @@
 #include "controls/ContextMenu.h"
 #include "core/ids/CommandIds.h"
 #include "core/util/AppGlobals.h"
-#include "platform/Win32xx/Resource.h"
+#include "platform/Win32xx/ImageStrip.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
-#include <QStyle>
-#include <QStyleOption>
 
 namespace {
 constexpr QRgb kMaskColor = qRgb(0xC0, 0xC0, 0xC0);
@@ -55,16 +53,15 @@ CMyToolBar::CMyToolBar(QWidget* parent) : CToolBar(parent) {}
 
 bool CMyToolBar::SetBitmap(int bitmapId)
 {
-    const QImage strip = Win32xx::LoadBitmapResource(bitmapId);
-    if (strip.isNull())
+    // The pictures are drawn when their buttons are first shown.
+    const auto strip = std::make_shared<Win32xx::ImageStrip>(bitmapId, 16, kMaskColor);
+    const int count = strip->Count();
+    if (count == 0)
         return false;
-    const QList<QPixmap> normal = Win32xx::CutImageStrip(strip, 16, kMaskColor);
-    QList<QPixmap> disabled;
-    QStyleOption option;
-    option.initFrom(this);
-    for (const QPixmap& image : normal)
-        disabled << style()->generatedIconPixmap(QIcon::Disabled, image, &option);
-    SetImages(normal, disabled);
+    QList<QIcon> icons;
+    for (int i = 0; i < count; ++i)
+        icons << Win32xx::ImageStrip::Icon(strip, i);
+    SetImages(icons);
     return true;
 }
 

@@ -3,7 +3,7 @@
 
 #include "core/settings/AppSettings.h"
 #include "core/util/BackgroundWork.h"
-#include "platform/Win32xx/Resource.h"
+#include "platform/Win32xx/ImageStrip.h"
 
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -91,12 +91,12 @@ ShellImageList::ShellImageList()
     m_entries.append(Entry{QStringLiteral("folder"), QString(), true, {}, false});
     m_entries.append(Entry{QStringLiteral("drive-harddisk"), QString(), true, {}, false});
     m_ownOffset = int(m_entries.size());
-    const QList<QPixmap> own = Win32xx::CutImageStrip(Win32xx::LoadBitmapResource(kOwnIconsBitmap), 16, kMaskColor);
+    // Each own icon is drawn from the strip when first shown.
+    const auto own = std::make_shared<Win32xx::ImageStrip>(kOwnIconsBitmap, 16, kMaskColor);
     for (int i = 0; i < kOwnIconCount; ++i) {
         Entry entry;
         entry.resolved = true;
-        if (i < own.size())
-            entry.icon = QIcon(own.at(i));
+        entry.icon = Win32xx::ImageStrip::Icon(own, i);
         m_entries.append(entry);
     }
 }

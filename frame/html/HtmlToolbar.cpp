@@ -10,6 +10,7 @@
 #include "frame/preview/MyWebView.h"
 #include "frame/preview/ToolbarWebAddrCombo.h"
 #include "frame/toolbars/MainToolBars.h"
+#include "platform/DeferredIcon.h"
 
 #include <QAction>
 #include <QFileIconProvider>
@@ -143,9 +144,13 @@ void UpdateHtmlToolbarIcon(QAction* previewInBrowser)
 {
     if (previewInBrowser == nullptr || Settings->browsers.empty())
         return;
-    const QIcon icon = BrowserIcon(Settings->browsers.front().browserPath);
-    if (!icon.isNull())
-        previewInBrowser->setIcon(icon);
+    // Looking the browser up in the icon theme is slow: done when the button is first drawn.
+    const QString path = Settings->browsers.front().browserPath;
+    const QIcon fallback = previewInBrowser->icon();
+    previewInBrowser->setIcon(DeferredIcon([path, fallback] {
+        const QIcon icon = BrowserIcon(path);
+        return icon.isNull() ? fallback : icon;
+    }));
 }
 
 void SetupHtmlToolbars(MainToolBars& bars, CommandActions& actions, std::function<CDocument*()> activeDocument)

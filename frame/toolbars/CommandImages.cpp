@@ -3,7 +3,7 @@
 
 #include "core/ids/CommandTable.h"
 #include "frame/commands/MainMenu.h"
-#include "platform/Win32xx/Resource.h"
+#include "platform/Win32xx/ImageStrip.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,20 +27,18 @@ const std::set<int>& MainMenuIds()
 
 } // namespace
 
-const QList<QPixmap>& CommandImageStrip()
+const std::shared_ptr<Win32xx::ImageStrip>& CommandImageStrip()
 {
-    static const QList<QPixmap> images =
-        Win32xx::CutImageStrip(Win32xx::LoadBitmapResource(kCommandBitmap), kImageSize, kImageMask);
-    return images;
+    static const auto strip = std::make_shared<Win32xx::ImageStrip>(kCommandBitmap, kImageSize, kImageMask);
+    return strip;
 }
 
 QIcon CommandIcon(int id)
 {
     const int index = CommandImageIndex(id);
-    const QList<QPixmap>& images = CommandImageStrip();
-    if (index < 0 || index >= images.size())
+    if (index < 0)
         return {};
-    return WithGreyedCopy(images.at(index));
+    return Win32xx::ImageStrip::Icon(CommandImageStrip(), index);
 }
 
 QIcon WithGreyedCopy(const QPixmap& picture)

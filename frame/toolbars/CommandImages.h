@@ -7,11 +7,16 @@
 #include <QPixmap>
 #include <QString>
 
+#include <memory>
+
 class QAction;
+namespace Win32xx {
+class ImageStrip;
+}
 
 // The strip's pictures in the order of the command-image table (bitmap 41, mask colour 0xC0C0C0).
-const QList<QPixmap>& CommandImageStrip();
-// The command's picture with its greyed copy; null for a command without one.
+const std::shared_ptr<Win32xx::ImageStrip>& CommandImageStrip();
+// The command's picture with its greyed copy, drawn when first shown; null for a command without one.
 QIcon CommandIcon(int id);
 // The picture with a greyed copy for disabled menu items and buttons.
 QIcon WithGreyedCopy(const QPixmap& picture);

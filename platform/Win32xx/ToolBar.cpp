@@ -107,8 +107,18 @@ bool CToolBar::IsButtonEnabled(int id) const
 
 void CToolBar::SetImages(const QList<QPixmap>& normal, const QList<QPixmap>& disabled)
 {
-    m_images = normal;
-    m_disabledImages = disabled;
+    QList<QIcon> icons;
+    for (qsizetype i = 0; i < normal.size(); ++i) {
+        icons << QIcon(normal.at(i));
+        if (i < disabled.size())
+            icons.back().addPixmap(disabled.at(i), QIcon::Disabled);
+    }
+    SetImages(icons);
+}
+
+void CToolBar::SetImages(const QList<QIcon>& icons)
+{
+    m_images = icons;
     for (QAction* action : actions())
         ApplyImage(action);
 }
@@ -118,10 +128,7 @@ void CToolBar::ApplyImage(QAction* action)
     const int image = m_imageOfAction.value(action, -1);
     if (image < 0 || image >= m_images.size())
         return;
-    QIcon icon(m_images.at(image));
-    if (image < m_disabledImages.size())
-        icon.addPixmap(m_disabledImages.at(image), QIcon::Disabled);
-    action->setIcon(icon);
+    action->setIcon(m_images.at(image));
 }
 
 bool CToolBar::SetStyleOfButton(int id, int style)

@@ -38,6 +38,8 @@ public:
 
     // Images for the buttons, by the order of the buttons; a disabled set may be given.
     void SetImages(const QList<QPixmap>& normal, const QList<QPixmap>& disabled = {});
+    // Icons for the buttons, by the order of the buttons (each with its own disabled look).
+    void SetImages(const QList<QIcon>& icons);
 
     // The button's style (TBSTYLE_SEP, BTNS_DROPDOWN); returns true when the button exists.
     bool SetStyleOfButton(int id, int style);
@@ -53,8 +55,7 @@ private:
     void ApplyImage(QAction* action);
 
     bool m_attached = false;
-    QList<QPixmap> m_images;
-    QList<QPixmap> m_disabledImages;
+    QList<QIcon> m_images;
     QHash<QAction*, int> m_imageOfAction;
     QHash<int, int> m_styles;
     int m_nextImage = 0;

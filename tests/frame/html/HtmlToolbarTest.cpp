@@ -5,6 +5,7 @@
 #include "controls/MyToolBar.h"
 #include "core/document/Document.h"
 #include "core/ids/CommandIds.h"
+#include "core/settings/AppSettings.h"
 #include "frame/commands/CommandActions.h"
 #include "frame/html/HtmlCommands.h"
 #include "frame/toolbars/MainToolBars.h"
@@ -15,6 +16,7 @@
 #include "tests/frame/EmptyFrameTest.h"
 #include "tests/support/UiWait.h"
 
+#include <QImage>
 #include <QMenu>
 #include <QToolButton>
 #include <QWidgetAction>
@@ -110,6 +112,27 @@ TEST_F(HtmlToolbars, ThePreviewButtonShowsThePageTitleInTheTabUntilTheTextComesB
     EXPECT_FALSE(frame->GetCommandAction(HtmlBold)->isEnabled());
     Trigger(HtmlPreview);
     EXPECT_EQ(tabText(), QStringLiteral("page.html"));
+}
+
+TEST_F(HtmlToolbars, ThePreviewInBrowserButtonTakesTheBrowsersIconOrKeepsItsPicture)
+{
+    QAction* button = frame->GetCommandAction(HtmlPreviewInBrowser);
+    const QImage picture = button->icon().pixmap(16, 16).toImage();
+    const std::vector<BrowserItem> saved = Settings->browsers;
+    struct Case {
+        QString path;
+        bool keepsPicture;
+    };
+    for (const Case& c : {Case{QStringLiteral("/nonexistent/browser"), true}, Case{QStringLiteral("-x"), true},
+                          Case{QStringLiteral("sh"), false}}) {
+        Settings->browsers = {BrowserItem{QStringLiteral("Browser"), c.path}};
+        UpdateHtmlToolbarIcon(button);
+        EXPECT_FALSE(button->icon().isNull()) << c.path.toStdString();
+        if (c.keepsPicture) {
+            EXPECT_EQ(button->icon().pixmap(16, 16).toImage(), picture) << c.path.toStdString();
+        }
+    }
+    Settings->browsers = saved;
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "frame/toolbars/MenuIcons.h"
 #include "panels/ExternalTools/ExternalToolRun.h"
 #include "platform/ProcessStarter.h"
+#include "platform/Win32xx/ImageStrip.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAction>
@@ -34,7 +35,7 @@ using namespace CommandId;
 TEST(CommandImages, EveryPictureAndButtonNamesACommand)
 {
     const std::span<const int> images = CommandImageTable();
-    EXPECT_EQ(CommandImageStrip().size(), static_cast<qsizetype>(images.size()));
+    EXPECT_EQ(CommandImageStrip()->Count(), static_cast<int>(images.size()));
     for (std::size_t i = 1; i < images.size(); ++i) {
         EXPECT_NE(FindCommandInfo(images[i]), nullptr) << images[i];
         EXPECT_FALSE(CommandIcon(images[i]).isNull()) << images[i];
