@@ -6,7 +6,7 @@
 
 class CStyleList;
 class LexerInfo;
-class QTreeWidget;
+#include <QTreeWidget>
 
 class LexerTree {
 public:
