@@ -3,10 +3,10 @@
 
 #include <QPointer>
 #include <QString>
+#include <QTreeWidget>
 
 class CStyleList;
 class LexerInfo;
-#include <QTreeWidget>
 
 class LexerTree {
 public:
