@@ -8,7 +8,7 @@ packages=(
   libqscintilla2-qt6-dev
   libtinyxml-dev liblodepng-dev
   libhunspell-dev hunspell-en-us
-  libssl-dev libssh-dev libsqlite3-dev libuchardet-dev qtkeychain-qt6-dev gnome-keyring
+  openssl ca-certificates libssl-dev libssh-dev libsqlite3-dev libuchardet-dev qtkeychain-qt6-dev gnome-keyring
   universal-ctags
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool poppler-utils dbus-daemon
