@@ -491,34 +491,30 @@ int CSFTPClient::DownloadFile(const QString& localPath, const QString& remotePat
     return file.commit() ? 0 : -1;
 }
 
-int CSFTPClient::DeleteFile(const QString& remotePath)
+int CSFTPClient::PathCall(const QString& remotePath, const char* what, int (*call)(sftp_session, const char*))
 {
     const QByteArray path = remotePath.toUtf8();
-    if (!m_pSFTPSession || sftp_unlink(m_pSFTPSession, path.constData()) != SSH_OK) {
-        LogA(1, "[FTP] Failed delete file: %s [%s]", path.constData(), SftpError());
+    if (!m_pSFTPSession || call(m_pSFTPSession, path.constData()) != SSH_OK) {
+        LogA(1, "[FTP] Failed %s: %s [%s]", what, path.constData(), SftpError());
         return -1;
     }
     return 0;
+}
+
+int CSFTPClient::DeleteFile(const QString& remotePath)
+{
+    return PathCall(remotePath, "delete file", sftp_unlink);
 }
 
 int CSFTPClient::MakeDirectory(const QString& remotePath)
 {
-    const QByteArray path = remotePath.toUtf8();
-    if (!m_pSFTPSession || sftp_mkdir(m_pSFTPSession, path.constData(), 0775) != SSH_OK) {
-        LogA(1, "[FTP] Failed make directory: %s [%s]", path.constData(), SftpError());
-        return -1;
-    }
-    return 0;
+    return PathCall(remotePath, "make directory",
+                    [](sftp_session session, const char* path) { return sftp_mkdir(session, path, 0775); });
 }
 
 int CSFTPClient::RemoveDirectory(const QString& remotePath)
 {
-    const QByteArray path = remotePath.toUtf8();
-    if (!m_pSFTPSession || sftp_rmdir(m_pSFTPSession, path.constData()) != SSH_OK) {
-        LogA(1, "[FTP] Failed remove directory: %s [%s]", path.constData(), SftpError());
-        return -1;
-    }
-    return 0;
+    return PathCall(remotePath, "remove directory", sftp_rmdir);
 }
 
 int CSFTPClient::Rename(const QString& oldPath, const QString& newPath)

@@ -43,6 +43,8 @@ private:
     int AuthenticateKeyboardInteractive();
     const char* SshError() const;
     const char* SftpError() const;
+    // Runs one call on a remote path and logs its failure as "[FTP] Failed <what>".
+    int PathCall(const QString& remotePath, const char* what, int (*call)(sftp_session, const char*));
     // Renames the uploaded temporary file over the target, keeping the old file until the new one is in place.
     bool ReplaceWith(const QByteArray& temporary, const QByteArray& target);
 
