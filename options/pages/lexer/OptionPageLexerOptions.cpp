@@ -1,12 +1,18 @@
 // The "Options" tab of the Lexers group.
 #include "options/pages/lexer/OptionPageLexerOptions.h"
 
+#include "core/ids/MessageKinds.h"
 #include "core/language/LexerInfo.h"
+#include "core/util/Log.h"
+#include "core/util/StringHelpers.h"
+#include "platform/DesktopAssociations.h"
+#include "platform/MessageBox.h"
 #include "options/pages/PageInteraction.h"
 #include "options/pages/lexer/LexerTree.h"
 #include "platform/Win32xx/WndBase.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -125,4 +131,47 @@ void COptionPageLexerOptions::Apply()
     if (entry >= 0 && entry != m_shownTabEntry)
         m_lexer->tabSize = 2 * (entry + 1);
     m_lexer->extensions = m_extensions->text();
+    UpdateAssociations(*m_lexer);
+}
+
+void COptionPageLexerOptions::UpdateAssociations(const LexerInfo& lexer)
+{
+    Platform::DesktopAssociations desktop;
+    const QStringList associated = desktop.AssociatedBy(lexer.name);
+    QStringList wanted;
+    QStringList added;
+    QStringList refused;
+    if (lexer.registerExtensions) {
+        for (const QString& extension : SplitString(lexer.extensions, QLatin1Char(';'))) {
+            if (!Platform::DesktopAssociations::IsAcceptedExtension(extension))
+                refused << extension;
+            else if (!wanted.contains(extension))
+                (associated.contains(extension) ? wanted : added) << extension;
+        }
+    }
+    if (!refused.isEmpty())
+        ShowMessageText(MessageError, QStringLiteral("These extensions cannot be associated with Quilldex: %1")
+                                          .arg(refused.join(QStringLiteral(", "))));
+    bool touched = false;
+    if (!added.isEmpty() &&
+        ShowMessageText(MessageQuestion, QStringLiteral("Make Quilldex the default program for files ending in .%1?")
+                                             .arg(added.join(QStringLiteral(", .")))) == Platform::IdYes) {
+        wanted << added;
+        touched = true;
+    }
+    bool failed = false;
+    for (const QString& extension : associated) {
+        if (!wanted.contains(extension)) {
+            failed = !desktop.UnassociateExtension(extension) || failed;
+            touched = true;
+        }
+    }
+    if (!wanted.isEmpty())
+        failed = !desktop.RegisterDocumentType(QCoreApplication::applicationFilePath()) || failed;
+    for (const QString& extension : wanted)
+        failed = !desktop.AssociateExtension(extension, lexer.name) || failed;
+    if (failed)
+        ShowMessageText(MessageError, QStringLiteral("The file associations of %1 could not be written completely.").arg(lexer.name));
+    if (touched)
+        desktop.RefreshDesktopDatabases();
 }

@@ -31,6 +31,10 @@ public:
     void ShowLexer();
     // The entry of "2", "4", "6", "8" a tab size selects, -1 for none.
     static int TabSizeEntry(int tabSize);
+    // Makes the program the desktop's default for the language's extensions when it asks for that (after
+    // showing the new ones), else gives them back; extensions the language no longer lists are given back
+    // too, and refused ones are reported.
+    static void UpdateAssociations(const LexerInfo& lexer);
 
 protected:
     void CreateControls(QWidget* page) override;
