@@ -123,32 +123,48 @@ void OptionPageStyleBase::AddFontBlock(QWidget* parent, QBoxLayout* layout, bool
         row->addWidget(box);
         m_fontBits.push_back(box);
         QObject::connect(box, &QCheckBox::toggled, parent, [this] {
-            ItemStyle* style = GetCurrentStyle();
-            if (m_showingFont || style == nullptr)
+            if (m_showingFont || GetCurrentStyle() == nullptr)
                 return;
-            // Explicit bits: no box ticked stores 0, never "not set".
-            int bits = 0;
-            for (size_t i = 0; i < m_fontBits.size(); ++i)
-                bits |= m_fontBits[i]->isChecked() ? 1 << i : 0;
-            style->fontStyle = bits;
+            StoreFontStyle();
             NotifyStylesChanged();
         });
     }
     layout->addLayout(row);
     QObject::connect(m_fontName, &QComboBox::activated, parent, [this](int index) {
-        ItemStyle* style = GetCurrentStyle();
-        if (index < 0 || style == nullptr)
+        if (index < 0 || GetCurrentStyle() == nullptr)
             return;
-        style->fontName = m_fontName->itemText(index);
+        StoreFontName();
         NotifyStylesChanged();
     });
     QObject::connect(m_fontSize, &QComboBox::activated, parent, [this](int index) {
-        ItemStyle* style = GetCurrentStyle();
-        if (index < 0 || style == nullptr)
+        if (index < 0 || GetCurrentStyle() == nullptr)
             return;
-        style->fontSize = m_fontSize->itemText(index).left(3).toInt();
+        StoreFontSize();
         NotifyStylesChanged();
     });
+}
+
+void OptionPageStyleBase::StoreFontStyleTo(ItemStyle* style) const
+{
+    if (style == nullptr)
+        return;
+    // Explicit bits: no box ticked stores 0, never "not set".
+    int bits = 0;
+    for (size_t i = 0; i < m_fontBits.size(); ++i)
+        bits |= m_fontBits[i]->isChecked() ? 1 << i : 0;
+    style->fontStyle = bits;
+}
+
+void OptionPageStyleBase::StoreFontNameTo(ItemStyle* style) const
+{
+    if (style != nullptr && m_fontName != nullptr && m_fontName->currentIndex() >= 0)
+        style->fontName = m_fontName->currentText();
+}
+
+void OptionPageStyleBase::StoreFontSizeTo(ItemStyle* style) const
+{
+    if (style != nullptr && m_fontSize != nullptr && m_fontSize->currentIndex() >= 0)
+        style->fontSize = m_fontSize->currentText().left(3).toInt();
 }
 
 void OptionPageStyleBase::ShowStyleFont()

@@ -49,6 +49,10 @@ public:
 
     // The font families offered: fixed pitch only when asked, each name once.
     static QStringList FontNames(bool fixedPitchOnly);
+    // Each font control's state into the styles the font block edits: the current style by default.
+    virtual void StoreFontStyle() { StoreFontStyleTo(GetCurrentStyle()); }
+    virtual void StoreFontName() { StoreFontNameTo(GetCurrentStyle()); }
+    virtual void StoreFontSize() { StoreFontSizeTo(GetCurrentStyle()); }
     // The style the font block edits, or null.
     virtual ItemStyle* GetCurrentStyle() { return nullptr; }
     // Shows the current style's font: unset values (empty name, "Default", size below 1, bits -1) show the
@@ -56,6 +60,10 @@ public:
     void ShowStyleFont();
 
 protected:
+    // One font control's state into a style; nothing for null or a control the page lacks.
+    void StoreFontStyleTo(ItemStyle* style) const;
+    void StoreFontNameTo(ItemStyle* style) const;
+    void StoreFontSizeTo(ItemStyle* style) const;
     // Makes the button of a binding; choosing a colour stores only that binding's field.
     CXPColorPicker* AddColorPicker(QWidget* parent, const ColorBinding& binding);
     // Each button shows its field now (after a theme change too); buttons without a style are disabled.

@@ -2,6 +2,7 @@
 #include "options/pages/lexer/OptionPageStyleLexer.h"
 
 #include "controls/ColorPicker.h"
+#include "core/settings/AppSettings.h"
 #include "options/pages/lexer/LexerTree.h"
 #include "platform/Win32xx/WndBase.h"
 
@@ -93,14 +94,17 @@ void COptionPageStyleLexer::Load()
 {
     // The group is built once per dialog, so this is its first showing.
     m_copy = LexerMap;
+    m_themeCopy = Settings->theme;
     m_copied = true;
 }
 
 void COptionPageStyleLexer::Apply()
 {
     // What Apply wrote is what a later Cancel goes back to.
-    if (m_copied)
+    if (m_copied) {
         m_copy = LexerMap;
+        m_themeCopy = Settings->theme;
+    }
 }
 
 void COptionPageStyleLexer::Cancel()
@@ -112,6 +116,8 @@ void COptionPageStyleLexer::Cancel()
         if (LexerInfo* lexer = FindLexer(name))
             *lexer = record;
     }
+    // The theme-only lists came back with the records: the name goes with them.
+    Settings->theme = m_themeCopy;
     m_copied = false;
     NotifyStylesChanged();
 }
@@ -197,4 +203,22 @@ void COptionPageStyleLexer::ResetBackgrounds()
     for (int i = 0; i < styles->Count(); ++i)
         styles->ItemAt(i).background = UnsetColor;
     ShowStyle();
+}
+
+void COptionPageStyleLexer::StoreFontStyle()
+{
+    for (ItemStyle* style : GetSelectedStyles())
+        StoreFontStyleTo(style);
+}
+
+void COptionPageStyleLexer::StoreFontName()
+{
+    for (ItemStyle* style : GetSelectedStyles())
+        StoreFontNameTo(style);
+}
+
+void COptionPageStyleLexer::StoreFontSize()
+{
+    for (ItemStyle* style : GetSelectedStyles())
+        StoreFontSizeTo(style);
 }

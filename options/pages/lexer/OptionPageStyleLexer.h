@@ -29,6 +29,10 @@ public:
     // Every language record goes back to its copy, keywords, options and properties included.
     void Cancel() override;
     ItemStyle* GetCurrentStyle() override;
+    // Font edits go into every selected style.
+    void StoreFontStyle() override;
+    void StoreFontName() override;
+    void StoreFontSize() override;
 
     // Lists the language's styles and selects the first.
     void FillStyleList(const CStyleList* styles);
@@ -44,6 +48,7 @@ protected:
 
 private:
     LexerInfoMap m_copy;
+    QString m_themeCopy;
     bool m_copied = false;
     QListWidget* m_list = nullptr;
     CXPColorPicker* m_fore = nullptr;

@@ -10,6 +10,7 @@
 #include "platform/Win32xx/WndBase.h"
 #include "tests/support/TestSupport.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QListWidget>
@@ -101,6 +102,47 @@ TEST_F(LexerPage, StylesAndKeywordsSurviveOkAndReload)
     EXPECT_EQ(c.GetKeywords(8), "last");
     ASSERT_NE(c.styles.FindByName(styleName), nullptr);
     EXPECT_EQ(c.styles.FindByName(styleName)->foreground, 0x123456);
+}
+
+TEST_F(LexerPage, FontEditsGoToEverySelectedStyle)
+{
+    QWidget* page = OpenOn(QStringLiteral("C"));
+    auto* list = qobject_cast<QListWidget*>(Win32xx::FindDlgItem(page, 1223));
+    ASSERT_GE(list->count(), 4);
+    list->setCurrentRow(1);
+    list->item(3)->setSelected(true);
+    const CStyleList& styles = LexerMap[QStringLiteral("C")].styles;
+    const ItemStyle untouched = styles.ItemAt(2);
+    auto* name = qobject_cast<QComboBox*>(Win32xx::FindDlgItem(page, 1156));
+    auto* size = qobject_cast<QComboBox*>(Win32xx::FindDlgItem(page, 1162));
+    ASSERT_GT(name->count(), 0);
+    name->setCurrentIndex(name->count() - 1);
+    emit name->activated(name->count() - 1);
+    size->setCurrentIndex(size->findText(QStringLiteral("18")));
+    emit size->activated(size->currentIndex());
+    auto* bold = qobject_cast<QCheckBox*>(Win32xx::FindDlgItem(page, 1039));
+    auto* underline = qobject_cast<QCheckBox*>(Win32xx::FindDlgItem(page, 1229));
+    bold->setChecked(true);
+    underline->setChecked(!underline->isChecked());
+    const int bits = 1 | (qobject_cast<QCheckBox*>(Win32xx::FindDlgItem(page, 1188))->isChecked() ? 2 : 0) |
+                     (underline->isChecked() ? 4 : 0);
+    for (int row : {1, 3}) {
+        EXPECT_EQ(styles.ItemAt(row).fontName, name->itemText(name->count() - 1)) << row;
+        EXPECT_EQ(styles.ItemAt(row).fontSize, 18) << row;
+        EXPECT_EQ(styles.ItemAt(row).fontStyle, bits) << row;
+    }
+    EXPECT_EQ(styles.ItemAt(2).fontName, untouched.fontName);
+    EXPECT_EQ(styles.ItemAt(2).fontSize, untouched.fontSize);
+    EXPECT_EQ(styles.ItemAt(2).fontStyle, untouched.fontStyle);
+}
+
+TEST_F(LexerPage, CancelPutsTheThemeNameBackWithTheThemeLists)
+{
+    OpenOn(QStringLiteral("C"));
+    // The theme-only lists come back from the copy, so the name of their theme must come back too.
+    m_settings.theme = QStringLiteral("Other");
+    m_dialog.DispatchCommand(Win32xx::IDCANCEL);
+    EXPECT_EQ(m_settings.GetThemeName(), QStringLiteral("Default"));
 }
 
 TEST_F(LexerPage, CancelLeavesTheLanguageFileByteIdentical)
