@@ -1,6 +1,8 @@
 // The Templates page.
 #include "options/pages/OptionPageTemplate.h"
 
+#include "core/services/IMainFrame.h"
+#include "core/services/Services.h"
 #include "core/settings/AppSettings.h"
 #include "core/util/AppGlobals.h"
 #include "options/pages/ListRows.h"
@@ -57,9 +59,13 @@ void COptionPageTemplate::CreateControls(QWidget* page)
     auto* browse = new QPushButton(QStringLiteral("..."), options);
     Win32xx::SetDlgCtrlID(browse, kBrowseId);
     fileRow->addWidget(browse);
+    auto* open = new QPushButton(QStringLiteral("Open"), options);
+    Win32xx::SetDlgCtrlID(open, kOpenId);
+    fileRow->addWidget(open);
     form->addRow(QStringLiteral("Template File:"), fileRow);
     layout->addWidget(options);
     QObject::connect(browse, &QPushButton::clicked, page, [this] { BrowseTemplateFile(); });
+    QObject::connect(open, &QPushButton::clicked, page, [this] { OpenTemplateFile(); });
 
     // Every change of the text renames the selected template, also text set by the page.
     QObject::connect(m_menuText, &QLineEdit::textChanged, page, [this](const QString& text) {
@@ -170,4 +176,11 @@ void COptionPageTemplate::Move(int step)
 void COptionPageTemplate::Cancel()
 {
     Settings->templates = m_kept;
+}
+
+void COptionPageTemplate::OpenTemplateFile()
+{
+    // Opened as any file: text or hex as its language, extension and size decide.
+    if (!m_file->text().isEmpty())
+        Services::Frame().OpenFile(m_file->text(), CmdLinePos{});
 }

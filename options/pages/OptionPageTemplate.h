@@ -35,6 +35,8 @@ public:
     void Remove();
     // Swaps the selected template with its neighbour above (-1) or below (+1).
     void Move(int step);
+    // "Open": the template file as a document of the main window, to edit the template itself.
+    void OpenTemplateFile();
 
 protected:
     void CreateControls(QWidget* page) override;

@@ -1,12 +1,15 @@
 // The Templates page: list operations in place, the button states, and Cancel.
 #include "options/pages/OptionPageTemplate.h"
 
+#include "core/services/NullServices.h"
+#include "core/services/ServiceScope.h"
 #include "core/settings/AppSettings.h"
 #include "options/pages/PageInteraction.h"
 #include "platform/Win32xx/WndBase.h"
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -93,4 +96,31 @@ TEST(OptionPageTemplate, TypingRenamesAndCancelRestoresTheListExactly)
     page.Cancel();
     EXPECT_EQ(Names(), (QStringList{"a", "b", "c"}));
     EXPECT_EQ(settings.templates[2].templateFile, QStringLiteral("/t/c"));
+}
+
+TEST(OptionPageTemplate, OpenButtonOpensTheSelectedTemplateFile)
+{
+    struct OpenRecorder : NullMainFrame {
+        bool OpenFile(const QString& path, const CmdLinePos& pos) override
+        {
+            opened << path;
+            EXPECT_EQ(pos, CmdLinePos{});
+            return true;
+        }
+        QStringList opened;
+    } frame;
+    ServiceScope<IMainFrame> frameScope(frame);
+    AppSettings settings;
+    SettingsScope scope(settings);
+    settings.templates = {{"a", "/t/a.cpp"}, {"b", ""}};
+    COptionPageTemplate page;
+    std::unique_ptr<QWidget> widget(page.Build(nullptr));
+    auto* list = qobject_cast<QListWidget*>(Win32xx::FindDlgItem(widget.get(), COptionPageTemplate::kListId));
+    auto* open = qobject_cast<QPushButton*>(Win32xx::FindDlgItem(widget.get(), COptionPageTemplate::kOpenId));
+    ASSERT_NE(open, nullptr);
+    list->setCurrentRow(0);
+    open->click();
+    list->setCurrentRow(1);
+    open->click();
+    EXPECT_EQ(frame.opened, QStringList{QStringLiteral("/t/a.cpp")});
 }
