@@ -225,6 +225,13 @@ CMainFrame::CMainFrame()
                 m_controlTip->Create();
             else if (!Settings->showCtrlTooltip && m_controlTip->IsWindow())
                 m_controlTip->Destroy();
+            // Find no longer docked: the panel goes, so the next Find opens the free-standing dialog.
+            if (CMyDocker* find = m_panels->GetDockerByID(PanelFindReplace); find != nullptr && !Settings->dockFindReplaceDlg) {
+                CMyDocker* group = m_panels->DockAncestor(find);
+                if (group != find && group->GetContainer() != nullptr && find->GetContainer() != nullptr)
+                    group->GetContainer()->RemoveContainer(find->GetContainer());
+                delete find;
+            }
         }
     });
     LogA(0, "============================ Starting ===========================");
