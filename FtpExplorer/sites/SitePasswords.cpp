@@ -51,6 +51,17 @@ bool Save(FTPSiteInfo& site, const QString& password, QString& error)
     return true;
 }
 
+bool Remove(FTPSiteInfo& site, QString& error)
+{
+    if (!IsReference(site.storedPassword))
+        return true;
+    const SecretStore::Result result = SecretStore::Remove(KeyOf(site.storedPassword), error);
+    if (result != SecretStore::Result::Ok && result != SecretStore::Result::NotFound)
+        return false;
+    site.storedPassword.clear();
+    return true;
+}
+
 bool MigrateEnciphered(FTPSettings& settings, const QString& keyText)
 {
     bool changed = false;

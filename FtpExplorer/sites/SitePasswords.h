@@ -16,6 +16,10 @@ std::optional<QString> Read(const FTPSiteInfo& site);
 // Saves the password in the secret store and the reference in the profile; false with the reason when
 // the store cannot take it (the profile then keeps no password).
 bool Save(FTPSiteInfo& site, const QString& password, QString& error);
+// Removes the saved password from the secret store and the reference from the profile; false with the
+// reason when the store could not remove it (the profile then keeps its reference). Nothing for a profile
+// without a reference.
+bool Remove(FTPSiteInfo& site, QString& error);
 
 // Moves every enciphered password of the profiles into the secret store, leaving references; true
 // when a profile changed (the settings are then to be written). Where no store answers the profile

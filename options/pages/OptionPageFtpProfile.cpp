@@ -37,13 +37,31 @@ COptionPageFtpProfile::PasswordSaver& Saver()
     return saver;
 }
 
+COptionPageFtpProfile::PasswordRemover& Remover()
+{
+    static COptionPageFtpProfile::PasswordRemover remover = &SitePasswords::Remove;
+    return remover;
+}
+
+void RemoveSavedPassword(FTPSiteInfo& info)
+{
+    QString error;
+    if (!Remover()(info, error))
+        LogW(1, "[FTP] The saved password of %ls was not removed: %ls", qUtf16Printable(info.label), qUtf16Printable(error));
+}
+
 } // namespace
 
-COptionPageFtpProfile::SaverScope::SaverScope(PasswordSaver saver) : m_previous(std::exchange(Saver(), std::move(saver))) {}
+COptionPageFtpProfile::SaverScope::SaverScope(PasswordSaver saver, PasswordRemover remover)
+    : m_previous(std::exchange(Saver(), std::move(saver))),
+      m_previousRemover(std::exchange(Remover(), remover ? std::move(remover) : [](FTPSiteInfo&, QString&) { return true; }))
+{
+}
 
 COptionPageFtpProfile::SaverScope::~SaverScope()
 {
     Saver() = std::move(m_previous);
+    Remover() = std::move(m_previousRemover);
 }
 
 COptionPageFtpProfile::COptionPageFtpProfile() : OptionPage("FTP Profiles", {12, 0, 12}) {}
@@ -189,6 +207,7 @@ void COptionPageFtpProfile::CreateControls(QWidget* page)
 void COptionPageFtpProfile::Load()
 {
     m_sites.clear();
+    m_deleted.clear();
     for (const FTPSiteInfo& info : Settings->ftp.profiles)
         m_sites.push_back({info, std::nullopt});
     m_savePassword->setChecked(false);
@@ -348,8 +367,10 @@ void COptionPageFtpProfile::DeleteSite()
         // The deleted profile's fields are stored nowhere; the items after it move down by one.
         const QSignalBlocker block(m_tree);
         delete m_tree->takeTopLevelItem(m_tree->indexOfTopLevelItem(item));
-        if (index >= 0 && index < static_cast<int>(m_sites.size()))
+        if (index >= 0 && index < static_cast<int>(m_sites.size())) {
+            m_deleted.push_back(m_sites[static_cast<size_t>(index)].info);
             m_sites.erase(m_sites.begin() + index);
+        }
         for (int i = 0; i < m_tree->topLevelItemCount(); ++i) {
             QTreeWidgetItem* other = m_tree->topLevelItem(i);
             if (const int at = other->data(0, Qt::UserRole).toInt(); at > index)
@@ -367,10 +388,13 @@ void COptionPageFtpProfile::Apply()
         Settings->ftp.cacheDirectory = m_cacheRoot->text();
     StoreSite(GetSelectedSite());
     std::vector<FTPSiteInfo> profiles;
+    std::vector<FTPSiteInfo> forgotten = std::move(m_deleted);
+    m_deleted.clear();
     for (Site& site : m_sites) {
         FTPSiteInfo info = site.info;
         if (!info.savePassword) {
-            // Not saved: the next connection asks for it.
+            // Not saved: the store forgets it and the next connection asks for it.
+            forgotten.push_back(info);
             info.storedPassword.clear();
         } else if (site.newPassword) {
             QString error;
@@ -380,6 +404,14 @@ void COptionPageFtpProfile::Apply()
         site.newPassword.reset();
         site.info = info;
         profiles.push_back(std::move(info));
+    }
+    // A reference another profile still holds stays in the store.
+    for (FTPSiteInfo& info : forgotten) {
+        const bool shared = std::any_of(profiles.begin(), profiles.end(), [&info](const FTPSiteInfo& kept) {
+            return kept.storedPassword == info.storedPassword;
+        });
+        if (!shared)
+            RemoveSavedPassword(info);
     }
     // Sessions hold their own copy of their profile, so replacing the list frees nothing they use.
     Settings->ftp.profiles = std::move(profiles);

@@ -43,6 +43,8 @@ public:
 
     // Saves a password for a profile, leaving the reference in it; false with the reason.
     using PasswordSaver = std::function<bool(FTPSiteInfo& site, const QString& password, QString& error)>;
+    // Removes a profile's saved password and its reference; false with the reason.
+    using PasswordRemover = std::function<bool(FTPSiteInfo& site, QString& error)>;
 
     COptionPageFtpProfile();
 
@@ -54,16 +56,17 @@ public:
     // The default port of a protocol: 21 for FTP and FTPES, 990 for FTPS, 22 for SFTP.
     static int DefaultPort(int protocol);
 
-    // Replaces the secret store for the lifetime of the scope.
+    // Replaces the secret store for the lifetime of the scope; without a remover nothing is removed.
     class SaverScope {
     public:
-        explicit SaverScope(PasswordSaver saver);
+        explicit SaverScope(PasswordSaver saver, PasswordRemover remover = nullptr);
         ~SaverScope();
         SaverScope(const SaverScope&) = delete;
         SaverScope& operator=(const SaverScope&) = delete;
 
     private:
         PasswordSaver m_previous;
+        PasswordRemover m_previousRemover;
     };
 
 protected:
@@ -106,5 +109,7 @@ private:
     QIcon m_plainIcon;
     QIcon m_secureIcon;
     std::vector<Site> m_sites;
+    // Profiles deleted on the page: their saved passwords go at OK.
+    std::vector<FTPSiteInfo> m_deleted;
     bool m_showing = false;
 };

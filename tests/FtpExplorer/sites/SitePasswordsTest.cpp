@@ -110,6 +110,25 @@ TEST(SitePasswords, EncipheredPasswordsMoveToTheSecretStore)
     EXPECT_EQ(SitePasswords::Read(fresh), QStringLiteral("fresh one"));
 }
 
+TEST(SitePasswords, RemovedPasswordsLeaveTheSecretStore)
+{
+    if (!Keyring().ok)
+        GTEST_SKIP() << "no private secret store here: " << qPrintable(Keyring().error);
+    QString error;
+    FTPSiteInfo site = Profile("");
+    ASSERT_TRUE(SitePasswords::Save(site, QStringLiteral("to forget"), error)) << qPrintable(error);
+    const FTPSiteInfo before = site;
+    ASSERT_TRUE(SitePasswords::Remove(site, error)) << qPrintable(error);
+    EXPECT_TRUE(site.storedPassword.isEmpty());
+    EXPECT_EQ(SitePasswords::Read(before), std::nullopt);
+    // Removing again, or from a profile without a reference, is not a failure.
+    FTPSiteInfo again = before;
+    EXPECT_TRUE(SitePasswords::Remove(again, error)) << qPrintable(error);
+    EXPECT_TRUE(again.storedPassword.isEmpty());
+    FTPSiteInfo plain = Profile("");
+    EXPECT_TRUE(SitePasswords::Remove(plain, error));
+}
+
 TEST(SitePasswords, AskedOncePerConnectionWithoutASavedPassword)
 {
     int asked = 0;

@@ -15,6 +15,8 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <map>
 #include <memory>
 
@@ -63,6 +65,10 @@ struct FakeStore {
         const QString key = QStringLiteral("keyring:k%1").arg(secrets.size());
         secrets[key] = password;
         site.storedPassword = key;
+        return true;
+    }, [this](FTPSiteInfo& site, QString&) {
+        secrets.erase(site.storedPassword);
+        site.storedPassword.clear();
         return true;
     }};
 };
@@ -215,6 +221,45 @@ TEST(OptionPageFtpProfile, PasswordsGoToTheStoreNeverToThePageOrConfig)
         std::unique_ptr<QWidget> widget(reopened.Build(nullptr));
         for (const QLineEdit* box : widget->findChildren<QLineEdit*>())
             EXPECT_FALSE(box->text().contains(secret)) << c.what;
+    }
+}
+
+TEST(OptionPageFtpProfile, UntickedOrDeletedProfilesLeaveTheStoreAtOkOnly)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Page&, QWidget*)> act;
+        bool ok;
+        std::set<QString> left;
+    };
+    const Case cases[] = {
+        {"save unticked", [](Page&, QWidget* w) { Select(w, 1); SiteControl<QCheckBox>(w, Page::kSavePasswordId)->setChecked(false); },
+         true, {"keyring:a", "keyring:shared"}},
+        {"deleted", [](Page& p, QWidget* w) { Select(w, 0); p.DeleteSite(); }, true, {"keyring:b", "keyring:shared"}},
+        {"deleted, then Cancel", [](Page& p, QWidget* w) { Select(w, 0); p.DeleteSite(); }, false,
+         {"keyring:a", "keyring:b", "keyring:shared"}},
+        {"shared reference kept", [](Page& p, QWidget* w) { Select(w, 2); p.DeleteSite(); }, true,
+         {"keyring:a", "keyring:b", "keyring:shared"}},
+    };
+    for (const Case& c : cases) {
+        AppSettings settings;
+        SettingsScope scope(settings);
+        settings.ftp.profiles = {Profile("one", "h1"), Profile("two", "h2"), Profile("three", "h3"), Profile("four", "h4")};
+        const char* references[] = {"keyring:a", "keyring:b", "keyring:shared", "keyring:shared"};
+        FakeStore store;
+        for (size_t i = 0; i < 4; ++i) {
+            settings.ftp.profiles[i].savePassword = true;
+            settings.ftp.profiles[i].storedPassword = QString::fromLatin1(references[i]);
+            store.secrets[QString::fromLatin1(references[i])] = QStringLiteral("pw");
+        }
+        Page page;
+        std::unique_ptr<QWidget> widget(page.Build(nullptr));
+        c.act(page, widget.get());
+        c.ok ? page.Apply() : page.Cancel();
+        std::set<QString> left;
+        for (const auto& [key, password] : store.secrets)
+            left.insert(key);
+        EXPECT_EQ(left, c.left) << c.what;
     }
 }
 
