@@ -52,7 +52,10 @@ TEST_F(OptionsOverFrame, AReassignedShortcutFiresTheNewCommandAtOnce)
     QTest::keyClicks(view, QStringLiteral("abc"));
     Trigger(CommandId::SelectAll);
     // The Keyboard page lists the menus of the program's main window.
-    QWidget* previousMain = std::exchange(MainWindowHandle, frame.get());
+    struct MainWindowScope {
+        QWidget* previous;
+        ~MainWindowScope() { MainWindowHandle = previous; }
+    } mainWindow{std::exchange(MainWindowHandle, frame.get())};
 
     {
         COptionParentDlg dialog(9, frame.get());
@@ -67,7 +70,6 @@ TEST_F(OptionsOverFrame, AReassignedShortcutFiresTheNewCommandAtOnce)
         qobject_cast<QPushButton*>(Win32xx::FindDlgItem(page, COptionPageKeyboard::kAssignId))->click();
         dialog.DispatchCommand(Win32xx::IDOK);
     }
-    MainWindowHandle = previousMain;
     EXPECT_EQ(frame->GetCommandAction(CommandId::Uppercase)->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+K")));
     view->setFocus();
     QTest::keyClick(view, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
