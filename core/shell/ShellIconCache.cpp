@@ -3,15 +3,20 @@
 
 #include "core/settings/AppSettings.h"
 #include "core/util/BackgroundWork.h"
+#include "platform/FileNameBytes.h"
 #include "platform/Win32xx/ImageStrip.h"
 
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QHash>
 #include <QMimeDatabase>
+#include <QPainter>
 #include <QSet>
 
 #include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 constexpr int kOwnIconsBitmap = 1032;
@@ -140,8 +145,32 @@ int ShellImageList::IndexForIconName(const QString& name, const QString& generic
     return int(m_entries.size()) - 1;
 }
 
+namespace {
+
+// A small padlock in the lower-right corner.
+QIcon DrawUnreadableOverlay()
+{
+    QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x40, 0x40, 0x40), 1.2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawArc(QRectF(10, 7.5, 4, 5), 0, 180 * 16);
+    painter.setBrush(QColor(0xd0, 0xa0, 0x20));
+    painter.drawRect(QRectF(9.5, 10.5, 5, 4.5));
+    painter.end();
+    return QIcon(QPixmap::fromImage(image));
+}
+
+} // namespace
+
 QIcon ShellImageList::OverlayIcon(int overlay) const
 {
+    if (overlay == kUnreadableOverlay) {
+        static const QIcon unreadable = DrawUnreadableOverlay();
+        return unreadable;
+    }
     if (overlay != kLinkOverlay)
         return {};
     static const QIcon link(QStringLiteral(":/controls/overlay-link.svg"));
@@ -171,7 +200,14 @@ int GetShellIconIndex(const QString& path, int kind, bool linkOverlay, bool useA
 
 int GetShellOverlayIndex(const QString& path)
 {
-    return QFileInfo(path).isSymLink() ? kLinkOverlay : -1;
+    const QByteArray native = FileNameToBytes(path);
+    struct stat info {};
+    if (::lstat(native.constData(), &info) != 0)
+        return -1;
+    if (S_ISLNK(info.st_mode))
+        return kLinkOverlay;
+    const int wanted = S_ISDIR(info.st_mode) ? R_OK | X_OK : R_OK;
+    return ::access(native.constData(), wanted) != 0 ? kUnreadableOverlay : -1;
 }
 
 int GetFileTypeIconOffset(const FileIconItem& item)

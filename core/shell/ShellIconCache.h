@@ -61,11 +61,13 @@ ShellImageList& GetSystemImageList();
 
 // The overlay number of a symbolic link (the system's link arrow).
 constexpr int kLinkOverlay = 2;
+// The overlay number of an entry this user cannot read (a folder: cannot list).
+constexpr int kUnreadableOverlay = 3;
 
 // The image-list index of a path's icon; -1 when the lookup fails (the path is missing and its
 // attributes were not to be used). Safe on any thread.
 int GetShellIconIndex(const QString& path, int kind, bool linkOverlay, bool useAttributes);
-// The overlay number of a path (links only); -1 when none. Safe on any thread.
+// The overlay number of a path (a link, else an unreadable entry); -1 when none. Safe on any thread.
 int GetShellOverlayIndex(const QString& path);
 // The program's own icon number for an item (folder, drive, project root, or by extension).
 int GetFileTypeIconOffset(const FileIconItem& item);

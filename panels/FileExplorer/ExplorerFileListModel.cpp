@@ -2,6 +2,7 @@
 #include "panels/FileExplorer/ExplorerFileListModel.h"
 
 #include "core/shell/ShellIconCache.h"
+#include "panels/FileExplorer/ExplorerIcons.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -44,10 +45,11 @@ QVariant ExplorerFileListModel::data(const QModelIndex& index, int role) const
     case Qt::ToolTipRole:
         return PathAt(row);
     case Qt::DecorationRole: {
-        // Only visible rows ask; the icon comes from the name, without touching the disk.
-        FileIconItem item(PathAt(row), IsFolderRow(row) ? FileIconItem::Folder : FileIconItem::File, false);
-        item.FetchIcon(false, false, true);
-        return GetSystemImageList().Icon(qMax(0, item.icon));
+        // Only visible rows ask. A file's system icon and any overlay are looked up on a worker: until
+        // they arrive the row shows without them, and the panel's timer repaints it.
+        FileIconItem item(PathAt(row), IsFolderRow(row) ? FileIconItem::Folder : FileIconItem::File, true);
+        item.FetchIcon(false, false, false);
+        return ExplorerIcon(item.icon, item.overlay);
     }
     case Qt::ForegroundRole:
         if (GetItemFileName(row).startsWith(u'.'))

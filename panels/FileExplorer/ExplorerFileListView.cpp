@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QSet>
+#include <QStyle>
 
 CExplorerFileListView::CExplorerFileListView(CFileExplorerDialog* owner, QWidget* parent)
     : CMyListView(parent), m_owner(owner), m_model(new ExplorerFileListModel(this))
@@ -131,6 +132,23 @@ int CExplorerFileListView::GetSelectionMark() const
 {
     const QModelIndex current = currentIndex();
     return current.isValid() && current.row() < m_model->Count() ? current.row() : -1;
+}
+
+void CExplorerFileListView::RepaintVisibleIcons()
+{
+    const QRect area = viewport()->rect();
+    const QModelIndex top = indexAt(area.topLeft());
+    if (!top.isValid())
+        return;
+    const int iconWidth = iconSize().isValid() ? iconSize().width() : style()->pixelMetric(QStyle::PM_SmallIconSize);
+    QRegion icons;
+    for (QModelIndex index = top; index.isValid(); index = indexBelow(index)) {
+        const QRect row = visualRect(index);
+        if (row.top() > area.bottom())
+            break;
+        icons += QRect(row.left(), row.top(), iconWidth + 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin), row.height());
+    }
+    viewport()->update(icons);
 }
 
 void CExplorerFileListView::OpenRow(int row)

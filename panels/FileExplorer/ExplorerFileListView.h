@@ -34,6 +34,8 @@ public:
     QStringList SelectedPaths() const;
     // The focused row, or -1.
     int GetSelectionMark() const;
+    // Repaints the icons of the rows on screen, so icons and overlays found in the background appear.
+    void RepaintVisibleIcons();
 
     ExplorerFileListModel& Model() const { return *m_model; }
     bool IsRecursive() const { return m_recursive; }

@@ -6,6 +6,7 @@
 #include "controls/ProgressDlg.h"
 #include "core/document/Document.h"
 #include "core/ids/CommandIds.h"
+#include "core/settings/AppSettings.h"
 #include "core/settings/SettingsExplorer.h"
 #include "core/util/AppGlobals.h"
 #include "core/util/DirectoryWalk.h"
@@ -22,11 +23,13 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QSplitter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int kMinPane = 30;
+constexpr int kIconTimerMs = 500;
 
 } // namespace
 
@@ -39,7 +42,7 @@ CFileExplorerDialog::CFileExplorerDialog(ExplorerLayout& layout, ExplorerHost ho
     : QWidget(parent), m_layout(layout), m_host(std::move(host)), m_splitter(new QSplitter(this)),
       m_tree(new CFileExplorerTreeView(this)), m_listPane(new QWidget), m_listLayout(new QVBoxLayout(m_listPane)),
       m_list(new CExplorerFileListView(this)), m_combo(new CFileExplorerFilterCombo(this)),
-      m_mainLayout(new QVBoxLayout(this))
+      m_mainLayout(new QVBoxLayout(this)), m_iconTimer(new QTimer(this))
 {
     m_combo->Create(this);
     m_combo->setEditable(true);
@@ -69,6 +72,8 @@ CFileExplorerDialog::CFileExplorerDialog(ExplorerLayout& layout, ExplorerHost ho
     m_tree->LoadDrives(true);
     m_tree->SelectPath(WithSlash(QDir::homePath()));
     m_history.clear();
+    connect(m_iconTimer, &QTimer::timeout, this, &CFileExplorerDialog::RefreshIcons);
+    m_iconTimer->start(kIconTimerMs);
 }
 
 CFileExplorerDialog::~CFileExplorerDialog() = default;
@@ -152,6 +157,14 @@ void CFileExplorerDialog::RefreshAfterChange()
 {
     ListAgain();
     m_tree->RefreshTree();
+}
+
+void CFileExplorerDialog::RefreshIcons()
+{
+    if (!Settings->useSysFileIcon && !Settings->useOverlayIcon)
+        return;
+    m_list->RepaintVisibleIcons();
+    m_tree->UpdateAllItems();
 }
 
 void CFileExplorerDialog::ListSelectedFolder()

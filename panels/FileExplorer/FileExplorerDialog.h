@@ -13,6 +13,7 @@ class CExplorerFileListView;
 class CFileExplorerFilterCombo;
 class CFileExplorerTreeView;
 class QSplitter;
+class QTimer;
 class QVBoxLayout;
 struct ExplorerLayout;
 
@@ -55,6 +56,9 @@ public:
     void OpenFileFromList(const QString& path);
     // Lists the current folder again and re-reads the tree, after a command that changed the disk.
     void RefreshAfterChange();
+    // The icon timer's work: while system or overlay icons are on, repaints the list's visible icons and
+    // rewrites the tree's, so what the background lookups found appears.
+    void RefreshIcons();
 
     virtual QString GetCurrentFolder() const { return m_currentFolder; }
     virtual void ResetListModeButtons();
@@ -91,6 +95,7 @@ private:
     CExplorerFileListView* m_list;
     CFileExplorerFilterCombo* m_combo;
     QVBoxLayout* m_mainLayout;
+    QTimer* m_iconTimer;
     Win32xx::CToolBar* m_toolBar = nullptr;
     QStringList m_history;
     QString m_currentFolder = QStringLiteral("/");

@@ -1,6 +1,8 @@
 // The folder tree: lazy loading on workers, merging reloads, path selection and the item look.
 #include "panels/FileExplorer/FileExplorerTreeView.h"
 
+#include "core/shell/ShellIconCache.h"
+#include "panels/FileExplorer/ExplorerIcons.h"
 #include "panels/FileExplorer/ExplorerLane.h"
 #include "panels/FileExplorer/FileExplorerDialog.h"
 #include "panels/FileExplorer/FolderTreeMerge.h"
@@ -84,12 +86,10 @@ void CFileExplorerTreeView::UpdateItem(QTreeWidgetItem* item)
     if (item == nullptr)
         return;
     QIcon icon;
-    switch (TreeItemKind(item)) {
+    const int kind = TreeItemKind(item);
+    switch (kind) {
     case KindComputer:
         icon = TreeIconProvider().icon(QAbstractFileIconProvider::Computer);
-        break;
-    case KindMount:
-        icon = TreeIconProvider().icon(QAbstractFileIconProvider::Drive);
         break;
     case KindDocuments:
         icon = QIcon::fromTheme(QStringLiteral("folder-documents"), TreeIconProvider().icon(QAbstractFileIconProvider::Folder));
@@ -97,18 +97,37 @@ void CFileExplorerTreeView::UpdateItem(QTreeWidgetItem* item)
     case KindDesktop:
         icon = QIcon::fromTheme(QStringLiteral("user-desktop"), TreeIconProvider().icon(QAbstractFileIconProvider::Folder));
         break;
-    default:
-        icon = item->isExpanded() ? QIcon::fromTheme(QStringLiteral("folder-open"),
-                                                     TreeIconProvider().icon(QAbstractFileIconProvider::Folder))
-                                  : TreeIconProvider().icon(QAbstractFileIconProvider::Folder);
+    default: {
+        // The overlay comes from a lookup on a worker; the panel's timer calls this again to show it.
+        // Without its trailing "/": a link to a folder is asked about as the link itself.
+        QString path = GetItemPath(item);
+        if (path.size() > 1)
+            path.chop(1);
+        FileIconItem fetched(path, kind == KindMount ? FileIconItem::Drive : FileIconItem::Folder, true);
+        fetched.FetchIcon(item->isExpanded(), false, false);
+        const QPoint shown(fetched.icon, fetched.overlay);
+        if (item->data(0, IconRole).toPoint() == shown && !item->icon(0).isNull())
+            break;
+        item->setData(0, IconRole, shown);
+        icon = ExplorerIcon(fetched.icon, fetched.overlay);
         break;
     }
-    item->setIcon(0, icon);
+    }
+    if (!icon.isNull())
+        item->setIcon(0, icon);
     // Hidden folders look cut, as in the desktop's file managers.
-    if (item->data(0, HiddenRole).toBool())
-        item->setForeground(0, palette().brush(QPalette::Disabled, QPalette::Text));
-    else
-        item->setData(0, Qt::ForegroundRole, QVariant());
+    const QVariant foreground = item->data(0, HiddenRole).toBool() ? QVariant(palette().brush(QPalette::Disabled, QPalette::Text))
+                                                                   : QVariant();
+    if (item->data(0, Qt::ForegroundRole) != foreground)
+        item->setData(0, Qt::ForegroundRole, foreground);
+}
+
+void CFileExplorerTreeView::UpdateAllItems()
+{
+    for (QTreeWidgetItemIterator it(this); *it != nullptr; ++it) {
+        if (TreeItemKind(*it) == KindMount || TreeItemKind(*it) == KindFolder)
+            UpdateItem(*it);
+    }
 }
 
 void CFileExplorerTreeView::LoadDrives(bool withSpecialFolders)

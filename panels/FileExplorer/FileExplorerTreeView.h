@@ -19,6 +19,7 @@ public:
     static constexpr int KindRole = Qt::UserRole + 1;
     static constexpr int LoadedRole = Qt::UserRole + 2;
     static constexpr int HiddenRole = Qt::UserRole + 3;
+    static constexpr int IconRole = Qt::UserRole + 4;  // the image-list icon and overlay shown, as a point
 
     explicit CFileExplorerTreeView(CFileExplorerDialog* owner, QWidget* parent = nullptr);
     ~CFileExplorerTreeView() override;
@@ -41,7 +42,10 @@ public:
     // True while listings are on their way (tests wait for it).
     bool IsLoading() const { return m_pending > 0; }
 
+    // Writes the item's icon (with its overlay) and its hidden look.
     void UpdateItem(QTreeWidgetItem* item) override;
+    // UpdateItem for every folder and mount item, so icons and overlays found in the background appear.
+    void UpdateAllItems();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -18,7 +18,7 @@
 namespace {
 
 // The panel's document commands; 0 is a separator. Each acts on the active document like the menu command.
-constexpr int kButtons[] = {CommandId::Close, CommandId::Save, 0, CommandId::OpenContainingFolder, CommandId::SaveAs,
+constexpr int kFileListButtons[] = {CommandId::Close, CommandId::Save, 0, CommandId::OpenContainingFolder, CommandId::SaveAs,
                             0, CommandId::OpenHeaderSourceFile, CommandId::FileSummary};
 
 const char* ButtonText(int id)
@@ -138,7 +138,7 @@ CFileListDockContainer::CFileListDockContainer(std::function<CDocument*()> activ
 void CFileListDockContainer::SetupToolBar()
 {
     CMyToolBar& bar = GetToolBar();
-    for (const int id : kButtons) {
+    for (const int id : kFileListButtons) {
         QAction* action = bar.AddButton(id);
         if (id == 0 || action == nullptr)
             continue;
@@ -152,7 +152,7 @@ void CFileListDockContainer::SetupToolBar()
 
 bool CFileListDockContainer::OnCommand(int id, int code)
 {
-    for (const int button : kButtons) {
+    for (const int button : kFileListButtons) {
         if (button != 0 && button == id) {
             Services::Frame().SendCommand(id);
             return true;

@@ -5,6 +5,8 @@
 #include "controls/FileExplorerFilterCombo.h"
 #include "core/document/Document.h"
 #include "core/ids/CommandIds.h"
+#include "core/settings/AppSettings.h"
+#include "core/shell/ShellIconCache.h"
 #include "core/settings/SettingsExplorer.h"
 #include "panels/FileExplorer/ExplorerFileListModel.h"
 #include "panels/FileExplorer/ExplorerFileListView.h"
@@ -17,6 +19,8 @@
 #include "tests/support/UiWait.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTreeWidgetItemIterator>
 #include <QLabel>
 #include <QMainWindow>
 #include <QSplitter>
@@ -232,6 +236,37 @@ TEST_F(ExplorerDialogTest, EnterOpensAndClosesAFolderAndTheRootHasNoParent)
     m_dialog->OpenSubFolder("..");
     ASSERT_TRUE(Settled());
     EXPECT_EQ(Current(), "/");
+}
+
+TEST_F(ExplorerDialogTest, LinksShowTheirOverlayOnceTheBackgroundLookupFoundIt)
+{
+    AppSettings settings;
+    settings.useOverlayIcon = true;
+    const SettingsScope scope(settings);
+    ASSERT_TRUE(QFile::link(Path("a"), Path("alink")));
+    ASSERT_TRUE(QFile::link(Path("one.txt"), Path("link.txt")));
+    ASSERT_TRUE(SelectAndSettle(Path()));
+    Tree().currentItem()->setExpanded(true);
+    ASSERT_TRUE(Settled());
+    const ExplorerFileListModel& model = List().Model();
+    const auto image = [&model](const QString& path) {
+        return model.data(model.index(model.RowOfPath(path), 0), Qt::DecorationRole).value<QIcon>().pixmap(16).toImage();
+    };
+    QTreeWidgetItem* treeLink = nullptr;
+    for (QTreeWidgetItemIterator it(&Tree()); *it != nullptr; ++it) {
+        if (CFileExplorerTreeView::GetItemPath(*it) == Path("alink/"))
+            treeLink = *it;
+    }
+    ASSERT_NE(treeLink, nullptr);
+    const auto treeOverlay = [](const QTreeWidgetItem* item) {
+        return item->data(0, CFileExplorerTreeView::IconRole).toPoint().y();
+    };
+    // The first paint asks; the timer's refresh shows what the workers found.
+    EXPECT_TRUE(UiWait::Until([&] {
+        m_dialog->RefreshIcons();
+        return image(Path("link.txt")) != image(Path("one.txt")) && treeOverlay(treeLink) == kLinkOverlay;
+    }));
+    EXPECT_LE(treeOverlay(Tree().currentItem()->child(0)), 0);  // "a" itself is no link
 }
 
 TEST(ExplorerHistory, KeepsTwentyFoldersWithoutDuplicates)
