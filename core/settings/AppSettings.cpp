@@ -115,6 +115,7 @@ std::vector<SettingsEntry> AppSettings::ConfMainFields()
         {"Misc", {"diffToolPath", &diffToolPath}},
         {"Misc", {"autoCheckUpdate", &autoCheckUpdate}},
         {"Misc", {"dockFindReplaceDlg", &dockFindReplaceDlg}},
+        {"Misc", {"terminal", &terminal}, std::nullopt, kReadOnly},
     };
 }
 

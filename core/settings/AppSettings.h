@@ -131,6 +131,9 @@ public:
     // "Misc"
     bool autoCheckUpdate = true;
     bool dockFindReplaceDlg = false;
+    // The explorer's terminal: a program and its arguments, split at blanks (double quotes group), never
+    // run by a shell; empty: $TERMINAL, then x-terminal-emulator. Only read: config.xml keeps what the user wrote.
+    QString terminal;
     int mruSize = 15;
 
     std::vector<ExternalTool> externalTools;

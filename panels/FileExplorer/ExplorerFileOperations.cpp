@@ -1,6 +1,7 @@
 // Rename, new file and folder, trash, clipboard, paste, properties and the terminal for the explorer.
 #include "panels/FileExplorer/ExplorerFileOperations.h"
 
+#include "core/settings/AppSettings.h"
 #include "core/util/FilePermissionText.h"
 #include "platform/FileNameBytes.h"
 #include "platform/ProcessStarter.h"
@@ -15,6 +16,8 @@
 #include <QLocale>
 #include <QMimeData>
 #include <QMimeDatabase>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include <cerrno>
@@ -70,6 +73,21 @@ int RenameNoReplace(const QString& from, const QString& to)
     return ::rename(source.constData(), target.constData()) == 0 ? 0 : errno;
 }
 
+// The data home's trash folders (mode 0700 as the trash asks); false when they cannot be made.
+bool MakeHomeTrash()
+{
+    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (!QDir::isAbsolutePath(dataHome) || !QDir().mkpath(dataHome))
+        return false;
+    const QString trash = dataHome + QStringLiteral("/Trash");
+    for (const QString& folder : {trash, trash + QStringLiteral("/files"), trash + QStringLiteral("/info")}) {
+        ::mkdir(FileNameToBytes(folder).constData(), 0700);
+        if (!QFileInfo(folder).isDir())
+            return false;
+    }
+    return true;
+}
+
 QString CopyRecursively(const QString& from, const QString& to)
 {
     const QFileInfo source(from);
@@ -79,11 +97,13 @@ QString CopyRecursively(const QString& from, const QString& to)
         const QDir folder(from);
         const QStringList names =
             folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        // An entry that cannot be copied (a FIFO, an unreadable file) does not stop the others.
+        QStringList failures;
         for (const QString& name : names) {
             if (QString failed = CopyRecursively(from + u'/' + name, to + u'/' + name); !failed.isEmpty())
-                return failed;
+                failures.append(failed);
         }
-        return {};
+        return failures.join(u'\n');
     }
     if (source.isSymLink())
         return QFile::link(source.symLinkTarget(), to) ? QString() : QStringLiteral("Cannot copy \"%1\".").arg(from);
@@ -153,8 +173,19 @@ QString MoveToTrash(const QString& path)
         trimmed.chop(1);
     if (!EntryExists(trimmed))
         return QStringLiteral("\"%1\" does not exist.").arg(trimmed);
+    const QString failed = QStringLiteral("Cannot move \"%1\" to the trash.").arg(trimmed);
+    // Without a trash in the data home, Qt's trash would move the entry below the current folder and
+    // call that a success.
+    if (!MakeHomeTrash())
+        return failed;
     QFile file(trimmed);
-    return file.moveToTrash() ? QString() : QStringLiteral("Cannot move \"%1\" to the trash.").arg(trimmed);
+    if (!file.moveToTrash())
+        return failed;
+    if (!QDir::isAbsolutePath(file.fileName())) {
+        RenameNoReplace(file.fileName(), trimmed);
+        return failed;
+    }
+    return {};
 }
 
 QString DeletePermanently(const QString& path)
@@ -268,10 +299,23 @@ QString DescribeEntry(const QString& path)
     return lines.join(u'\n');
 }
 
-bool OpenTerminalIn(const QString& folder)
+QStringList TerminalCommand()
 {
-    const QString configured = qEnvironmentVariable("TERMINAL").trimmed();
-    const QString terminal = configured.isEmpty() ? QStringLiteral("x-terminal-emulator") : configured;
-    // The folder is the working folder, never part of a command line.
-    return StartDetachedProcess(terminal, {}, folder);
+    for (const QString& configured : {Settings->terminal, qEnvironmentVariable("TERMINAL")}) {
+        QStringList command = QProcess::splitCommand(configured);
+        if (!command.isEmpty())
+            return command;
+    }
+    return {QStringLiteral("x-terminal-emulator")};
+}
+
+QString OpenTerminalIn(const QString& folder)
+{
+    QStringList arguments = TerminalCommand();
+    const QString program = arguments.takeFirst();
+    if (StartDetachedProcess(program, arguments, folder))
+        return {};
+    return QStringLiteral("Cannot start the terminal \"%1\" in \"%2\".\nSet the program in the \"terminal\" "
+                          "attribute of Misc in config.xml, or in the TERMINAL environment variable.")
+        .arg(program, ShownFileName(folder));
 }

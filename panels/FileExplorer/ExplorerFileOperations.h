@@ -34,5 +34,8 @@ QString PasteFiles(const ClipboardFiles& files, const QString& folder,
 
 // Size, type, permissions, owner and times of an entry, one per line.
 QString DescribeEntry(const QString& path);
-// Opens the desktop's terminal ($TERMINAL, else x-terminal-emulator) with the folder as its working folder.
-bool OpenTerminalIn(const QString& folder);
+// The terminal to start, program first: the "terminal" setting, else $TERMINAL, else x-terminal-emulator,
+// split at blanks (double quotes keep a blank inside an argument); never given to a shell.
+QStringList TerminalCommand();
+// Starts the terminal with the folder as its working folder (never on its command line).
+QString OpenTerminalIn(const QString& folder);

@@ -207,10 +207,8 @@ void CShellContextMenu::OpenCommandPrompt()
 {
     for (const QString& path : m_paths) {
         const QString folder = TargetFolder(path);
-        if (!OpenTerminalIn(folder)) {
-            ShowMessageText(1, QStringLiteral("Cannot start a terminal in \"%1\". Set the TERMINAL environment "
-                                              "variable or install x-terminal-emulator.")
-                                   .arg(folder));
+        if (const QString failed = OpenTerminalIn(folder); !failed.isEmpty()) {
+            ShowMessageText(1, failed);
             return;
         }
     }

@@ -1,5 +1,6 @@
 // The explorer's file operations on a temporary folder: rename and new names, the trash, the clipboard
 // forms with paste, the terminal start, and the context menu's items.
+#include "core/settings/AppSettings.h"
 #include "panels/FileExplorer/ExplorerFileOperations.h"
 #include "panels/FileExplorer/ShellContextMenu.h"
 #include "platform/ProcessStarter.h"
@@ -13,6 +14,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -148,8 +151,19 @@ TEST_F(FileOperationsTest, CopyAndCutPasteThroughTheClipboardAskBeforeReplacing)
     EXPECT_FALSE(PasteFiles({{File("folder")}, false}, File("folder/inner"), {}).isEmpty());
 }
 
-TEST_F(FileOperationsTest, TerminalStartsInTheFolderWithoutAShell)
+TEST_F(FileOperationsTest, TerminalComesFromTheSettingThenTheEnvironmentAndStartsWithoutAShell)
 {
+    struct Case {
+        const char* setting;
+        const char* environment;  // null: unset
+        QStringList command;
+    };
+    const Case cases[] = {
+        {"", nullptr, {"x-terminal-emulator"}},
+        {"  ", "my-term", {"my-term"}},
+        {"", "kitty --single-instance", {"kitty", "--single-instance"}},
+        {"\"/opt/my term/term\" -e \"$SHELL; x\"", "ignored", {"/opt/my term/term", "-e", "$SHELL; x"}},
+    };
     struct Start {
         QString program;
         QStringList arguments;
@@ -162,20 +176,149 @@ TEST_F(FileOperationsTest, TerminalStartsInTheFolderWithoutAShell)
         return true;
     });
     const QString odd = File("it's $(rm -rf x)");
-    {
-        const ScopedVariable unset("TERMINAL", QByteArray());
-        EXPECT_TRUE(OpenTerminalIn(odd));
-    }
-    {
-        const ScopedVariable set("TERMINAL", "my-term");
-        EXPECT_TRUE(OpenTerminalIn(m_dir.path()));
+    for (const Case& c : cases) {
+        AppSettings settings;
+        settings.terminal = QString::fromUtf8(c.setting);
+        const SettingsScope scope(settings);
+        const ScopedVariable environment("TERMINAL", c.environment != nullptr ? QByteArray(c.environment) : QByteArray());
+        EXPECT_EQ(OpenTerminalIn(odd), QString()) << c.setting;
+        ASSERT_FALSE(starts.empty());
+        EXPECT_EQ(QStringList(starts.back().program) + starts.back().arguments, c.command) << c.setting;
+        EXPECT_EQ(starts.back().folder, odd);
     }
     SetProcessStarter(previous);
-    ASSERT_EQ(starts.size(), 2u);
-    EXPECT_EQ(starts[0].program, "x-terminal-emulator");
-    EXPECT_TRUE(starts[0].arguments.isEmpty());
-    EXPECT_EQ(starts[0].folder, odd);
-    EXPECT_EQ(starts[1].program, "my-term");
+}
+
+TEST_F(FileOperationsTest, ATerminalThatCannotStartIsReportedOnce)
+{
+    AppSettings settings;
+    settings.terminal = File("no-such-terminal") + " --new-tab";
+    const SettingsScope scope(settings);
+    TestSupport::MessageCapture messages;
+    CShellContextMenu menu(nullptr);
+    menu.SetObjects({File("folder") + u'/', File("a.txt")});
+    menu.Run(CShellContextMenu::IdDosPrompt);
+    ASSERT_EQ(messages.Texts().size(), 1);
+    EXPECT_TRUE(messages.Texts().first().startsWith(
+        QStringLiteral("Cannot start the terminal \"%1\" in \"%2/\".").arg(File("no-such-terminal"), File("folder"))))
+        << messages.Texts().first().toStdString();
+}
+
+// Each box answered in turn from a list; every question is recorded.
+class ScriptedAnswers {
+public:
+    explicit ScriptedAnswers(std::vector<int> answers)
+        : m_answers(std::move(answers)), m_previous(Platform::SetMessageBoxAnswerer([this](const Platform::MessageBoxRequest& request) {
+              m_asked.append(request.text);
+              return m_next < m_answers.size() ? m_answers[m_next++] : Platform::IdOk;
+          }))
+    {
+    }
+    ~ScriptedAnswers() { Platform::SetMessageBoxAnswerer(m_previous); }
+    ScriptedAnswers(const ScriptedAnswers&) = delete;
+    ScriptedAnswers& operator=(const ScriptedAnswers&) = delete;
+    const QStringList& Asked() const { return m_asked; }
+
+private:
+    std::vector<int> m_answers;
+    std::size_t m_next = 0;
+    QStringList m_asked;
+    Platform::MessageBoxAnswerer m_previous;
+};
+
+TEST_F(FileOperationsTest, DeleteTrashesAfterOneYesAndDeletesForGoodOnlyAfterASecond)
+{
+    using Platform::IdNo;
+    using Platform::IdYes;
+    struct Case {
+        const char* target;
+        bool trashWorks;  // false: the data home cannot hold a trash
+        std::vector<int> answers;
+        int questions;
+        bool gone;
+        bool trashed;
+    };
+    const Case cases[] = {
+        {"a.txt", true, {IdNo}, 1, false, false},
+        {"a.txt", true, {IdYes}, 1, true, true},
+        {"folder/", true, {IdYes}, 1, true, true},
+        {"a.txt", false, {IdYes, IdNo}, 2, false, false},
+        {"a.txt", false, {IdYes, IdYes}, 2, true, false},
+        {"folder/", false, {IdYes, IdYes}, 2, true, false},
+    };
+    ASSERT_TRUE(TestSupport::WriteFile(File("not-a-folder"), "x"));
+    for (const Case& c : cases) {
+        const QString name = QString::fromLatin1(c.target);
+        const QString trashed = File("data/Trash/files/") + QString(name).remove(u'/');
+        ASSERT_TRUE(TestSupport::WriteFile(File("a.txt"), "alpha"));
+        ASSERT_TRUE(QDir(m_dir.path()).mkpath("folder/inner"));
+        ASSERT_TRUE(QDir(File("data")).removeRecursively());
+        {
+            const ScopedVariable home("HOME", QFile::encodeName(m_dir.path()));
+            const ScopedVariable dataHome("XDG_DATA_HOME", QFile::encodeName(File(c.trashWorks ? "data" : "not-a-folder")));
+            const ScriptedAnswers answers(c.answers);
+            CShellContextMenu menu(nullptr);
+            menu.SetObjects({m_dir.filePath(name)});
+            menu.Run(CShellContextMenu::IdDelete);
+            EXPECT_EQ(answers.Asked().size(), c.questions) << c.target << " " << answers.Asked().join(" | ").toStdString();
+        }
+        EXPECT_EQ(!QFileInfo::exists(m_dir.filePath(name)), c.gone) << c.target << " " << c.answers.size();
+        EXPECT_EQ(QFileInfo::exists(trashed), c.trashed) << c.target << " " << c.answers.size();
+    }
+    EXPECT_EQ(TestSupport::ReadFile(File("b.txt")), "beta");
+}
+
+TEST_F(FileOperationsTest, PasteAsksBeforeEachReplacementAndNeverReadsAFifo)
+{
+    using Platform::IdNo;
+    using Platform::IdYes;
+    ASSERT_EQ(::mkfifo(QFile::encodeName(File("pipe")).constData(), 0600), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(File("folder/pipe")).constData(), 0600), 0);
+    ASSERT_TRUE(TestSupport::WriteFile(File("folder/inner/x.txt"), "x"));
+    struct Case {
+        QStringList sources;
+        bool cut;
+        std::vector<int> answers;
+        int questions;           // boxes shown, failure reports included
+        const char* kept;        // the entry in the target folder and its content afterwards ("" none)
+        const char* content;
+        bool sourceStays;
+    };
+    const Case cases[] = {
+        {{"a.txt"}, false, {}, 0, "a.txt", "alpha", true},
+        {{"b.txt"}, false, {IdNo}, 1, "b.txt", "old", true},
+        {{"b.txt"}, false, {IdYes}, 1, "b.txt", "beta", true},
+        {{"b.txt"}, true, {IdYes}, 1, "b.txt", "beta", false},
+        {{"b.txt"}, true, {IdNo}, 1, "b.txt", "old", true},
+        {{"pipe"}, false, {}, 1, "", "", true},
+        {{"folder"}, false, {}, 1, "folder/inner/x.txt", "x", true},  // all but the FIFO inside
+    };
+    for (const Case& c : cases) {
+        const QString target = File("target/");
+        ASSERT_TRUE(QDir(target).removeRecursively());
+        ASSERT_TRUE(QDir(m_dir.path()).mkpath("target"));
+        ASSERT_TRUE(TestSupport::WriteFile(File("target/b.txt"), "old"));
+        ASSERT_TRUE(TestSupport::WriteFile(File("a.txt"), "alpha"));
+        ASSERT_TRUE(TestSupport::WriteFile(File("b.txt"), "beta"));
+        QStringList sources;
+        for (const QString& source : c.sources)
+            sources.append(m_dir.filePath(source));
+        PutFilesOnClipboard(sources, c.cut);
+        const ScopedVariable home("HOME", QFile::encodeName(m_dir.path()));
+        const ScopedVariable dataHome("XDG_DATA_HOME", QFile::encodeName(File("data")));
+        const ScriptedAnswers answers(c.answers);
+        CShellContextMenu menu(nullptr);
+        menu.SetObjects({target});
+        menu.Run(CShellContextMenu::IdPaste);
+        const QString label = c.sources.join(u',') + (c.cut ? " cut" : " copy");
+        EXPECT_EQ(answers.Asked().size(), c.questions) << label.toStdString();
+        if (*c.kept != '\0') {
+            EXPECT_EQ(TestSupport::ReadFile(target + QString::fromLatin1(c.kept)), c.content) << label.toStdString();
+        }
+        EXPECT_EQ(QFileInfo::exists(sources.first()), c.sourceStays) << label.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(File("target/pipe")));
+    EXPECT_FALSE(QFileInfo::exists(File("target/folder/pipe")));
 }
 
 TEST(ShellContextMenuItems, FolderFileAndRootTargets)
