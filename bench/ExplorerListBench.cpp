@@ -64,12 +64,31 @@ QString TreeFolder()
     return folder;
 }
 
+// The longest gap between ticks of a 5 ms timer on the UI thread while it lives.
+class UiPauseMeter {
+public:
+    UiPauseMeter()
+    {
+        m_gap.start();
+        QObject::connect(&m_tick, &QTimer::timeout, [this] { m_longestMs = std::max(m_longestMs, m_gap.restart()); });
+        m_tick.start(5);
+    }
+    // The longest gap so far, the one still open included.
+    qint64 LongestMs() const { return std::max(m_longestMs, m_gap.elapsed()); }
+
+private:
+    QElapsedTimer m_gap;
+    QTimer m_tick;
+    qint64 m_longestMs = 0;
+};
+
 void BM_FileListFolder(benchmark::State& state)
 {
     const QString folder = FlatFolder();
     double firstMs = 0;
     double completeMs = 0;
     double bytesPerEntry = 0;
+    qint64 longestPauseMs = 0;
     int rows = 0;
     for (auto _ : state) {
         CExplorerFileListView list(nullptr);
@@ -79,6 +98,7 @@ void BM_FileListFolder(benchmark::State& state)
         const std::size_t before = Bench::CurrentMemory();
         QElapsedTimer timer;
         timer.start();
+        const UiPauseMeter pauses;
         list.ListFolder(folder);
         firstMs = 0;
         // The first screen is painted from the first rows that arrive, partial or complete.
@@ -94,6 +114,9 @@ void BM_FileListFolder(benchmark::State& state)
         }
         completeMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
         paintFirstScreen();
+        // The complete list painted, as the event loop would after the hand-over.
+        list.viewport()->repaint();
+        longestPauseMs = pauses.LongestMs();
         rows = list.Model().Count();
         const std::size_t after = Bench::CurrentMemory();
         // The first listing grows the heap; later ones reuse what the previous one freed.
@@ -104,6 +127,7 @@ void BM_FileListFolder(benchmark::State& state)
     state.counters["complete_ms"] = completeMs;
     state.counters["first_screen_ms"] = firstMs;
     state.counters["bytes_per_entry"] = bytesPerEntry;
+    state.counters["longest_ui_pause_ms"] = static_cast<double>(longestPauseMs);
 }
 
 void BM_FileListFolderBaseline(benchmark::State& state)
@@ -140,12 +164,7 @@ void BM_RecursiveList(benchmark::State& state)
             SortByFileName(*found, 0, found->size());
             done = true;
         });
-        QElapsedTimer gap;
-        gap.start();
-        longestPauseMs = 0;
-        QTimer tick;
-        QObject::connect(&tick, &QTimer::timeout, [&] { longestPauseMs = std::max(longestPauseMs, gap.restart()); });
-        tick.start(5);
+        const UiPauseMeter pauses;
         while (!done)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         BackgroundWork::Instance().WaitForLane(lane, 60000);
@@ -153,7 +172,7 @@ void BM_RecursiveList(benchmark::State& state)
         handOver.start();
         list.SetRecursiveList(std::move(*found));
         list.viewport()->repaint();
-        longestPauseMs = std::max(longestPauseMs, handOver.elapsed());
+        longestPauseMs = std::max(pauses.LongestMs(), handOver.elapsed());
         files = static_cast<std::size_t>(list.Model().Count());
     }
     state.counters["files"] = static_cast<double>(files);

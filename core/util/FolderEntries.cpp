@@ -51,7 +51,7 @@ FolderEntryKind KindOf(int dirFd, const dirent& entry)
 
 } // namespace
 
-bool ReadFolderEntries(const QByteArray& nativeFolder, std::vector<RawFolderEntry>& entries, int* error)
+bool VisitFolderEntries(const QByteArray& nativeFolder, const std::function<bool(RawFolderEntry&&)>& visit, int* error)
 {
     DIR* dir = ::opendir(nativeFolder.isEmpty() ? "." : nativeFolder.constData());
     if (dir == nullptr) {
@@ -63,8 +63,17 @@ bool ReadFolderEntries(const QByteArray& nativeFolder, std::vector<RawFolderEntr
     while (const dirent* entry = ::readdir(dir)) {
         if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
             continue;
-        entries.push_back({QByteArray(entry->d_name), KindOf(fd, *entry)});
+        if (!visit({QByteArray(entry->d_name), KindOf(fd, *entry)}))
+            break;
     }
     ::closedir(dir);
     return true;
+}
+
+bool ReadFolderEntries(const QByteArray& nativeFolder, std::vector<RawFolderEntry>& entries, int* error)
+{
+    return VisitFolderEntries(nativeFolder, [&entries](RawFolderEntry&& entry) {
+        entries.push_back(std::move(entry));
+        return true;
+    }, error);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <functional>
 #include <vector>
 
 enum class FolderEntryKind : unsigned char { Folder, File, FolderLink, FileLink, Other, BrokenLink };
@@ -15,6 +16,9 @@ struct RawFolderEntry {
 // entry's type; only links and file systems that report no type cost a stat. False when the folder
 // cannot be opened (errno in *error).
 bool ReadFolderEntries(const QByteArray& nativeFolder, std::vector<RawFolderEntry>& entries, int* error = nullptr);
+// The same read, each entry handed over as soon as it is read; the visitor returns false to stop early.
+bool VisitFolderEntries(const QByteArray& nativeFolder, const std::function<bool(RawFolderEntry&&)>& visit,
+                        int* error = nullptr);
 
 inline bool IsFolderKind(FolderEntryKind kind)
 {

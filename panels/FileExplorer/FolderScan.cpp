@@ -118,29 +118,27 @@ FolderContents ListFolderContents(const QString& folder, const QString& patterns
 {
     FolderContents contents;
     contents.folder = WithSlash(folder);
-    std::vector<RawFolderEntry> raw;
-    if (!ReadFolderEntries(FileNameToBytes(contents.folder), raw))
-        return contents;
-    contents.ok = true;
     std::vector<QString> files;
     const FileSpecMatcher matcher(patterns);
-    bool batchSent = !firstBatch;
-    for (const RawFolderEntry& entry : raw) {
-        if (!batchSent && contents.names.size() + files.size() == kFirstBatchRows) {
-            batchSent = true;
-            FolderContents batch{contents.folder, contents.names, 0, true};
-            JoinSorted(batch, files);
-            firstBatch(std::move(batch));
-        }
+    std::size_t read = 0;
+    const auto sendFirstBatch = [&] {
+        FolderContents batch{contents.folder, contents.names, 0, true};
+        JoinSorted(batch, files);
+        firstBatch(std::move(batch));
+    };
+    // Entries are taken as the directory gives them, so the first batch waits only for its own entries.
+    contents.ok = VisitFolderEntries(FileNameToBytes(contents.folder), [&](RawFolderEntry&& entry) {
+        if (++read == kFirstBatchRows + 1 && firstBatch)
+            sendFirstBatch();
         if (!showHidden && IsHiddenName(entry.name))
-            continue;
+            return true;
         QString name = FileNameFromBytes(entry.name);
         if (IsFolderKind(entry.kind))
             contents.names.push_back(std::move(name));
         else if (entry.kind != FolderEntryKind::BrokenLink && matcher.Matches(name))
             files.push_back(std::move(name));
-    }
-    raw = {};
+        return true;
+    });
     JoinSorted(contents, std::move(files));
     return contents;
 }
