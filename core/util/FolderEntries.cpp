@@ -49,9 +49,9 @@ FolderEntryKind KindOf(int dirFd, const dirent& entry)
     }
 }
 
-} // namespace
-
-bool VisitFolderEntries(const QByteArray& nativeFolder, const std::function<bool(RawFolderEntry&&)>& visit, int* error)
+// The readdir loop itself; each caller's visitor is inlined into it.
+template <typename Visit>
+bool ForEachFolderEntry(const QByteArray& nativeFolder, Visit&& visit, int* error)
 {
     DIR* dir = ::opendir(nativeFolder.isEmpty() ? "." : nativeFolder.constData());
     if (dir == nullptr) {
@@ -63,16 +63,23 @@ bool VisitFolderEntries(const QByteArray& nativeFolder, const std::function<bool
     while (const dirent* entry = ::readdir(dir)) {
         if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
             continue;
-        if (!visit({QByteArray(entry->d_name), KindOf(fd, *entry)}))
+        if (!visit(RawFolderEntry{QByteArray(entry->d_name), KindOf(fd, *entry)}))
             break;
     }
     ::closedir(dir);
     return true;
 }
 
+} // namespace
+
+bool VisitFolderEntries(const QByteArray& nativeFolder, const std::function<bool(RawFolderEntry&&)>& visit, int* error)
+{
+    return ForEachFolderEntry(nativeFolder, visit, error);
+}
+
 bool ReadFolderEntries(const QByteArray& nativeFolder, std::vector<RawFolderEntry>& entries, int* error)
 {
-    return VisitFolderEntries(nativeFolder, [&entries](RawFolderEntry&& entry) {
+    return ForEachFolderEntry(nativeFolder, [&entries](RawFolderEntry&& entry) {
         entries.push_back(std::move(entry));
         return true;
     }, error);
