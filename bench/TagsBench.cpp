@@ -14,6 +14,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <chrono>
+
 namespace {
 
 QTemporaryDir& Folder()
@@ -144,12 +147,23 @@ void SearchEverything_keystroke(benchmark::State& state)
         sources.projectFiles << QStringLiteral("/project/src/module%1/file%2.c").arg(n % 300).arg(n);
     sources.tagManagers = {&tags};
     const QStringList typed = {"s", "sy", "sym", "symb", "symbo", "symbol_1", "symbol_12", "symbol_123"};
+    // Each iteration types the texts into a fresh pop-up; every character is timed on its own.
+    double totalMs = 0;
+    double longestMs = 0;
     std::size_t rows = 0;
-    for (auto _ : state)
-        for (const QString& text : typed)
-            rows = CollectSearchRows(text, sources).size();
-    state.counters["ms_per_char"] =
-        benchmark::Counter(static_cast<double>(typed.size()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    for (auto _ : state) {
+        SearchRowCollector collector;
+        for (const QString& text : typed) {
+            const auto start = std::chrono::steady_clock::now();
+            rows = collector.Collect(text, sources).size();
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            totalMs += ms;
+            longestMs = std::max(longestMs, ms);
+        }
+    }
+    const double chars = static_cast<double>(state.iterations()) * static_cast<double>(typed.size());
+    state.counters["ms_per_char"] = totalMs / chars;
+    state.counters["ms_longest_char"] = longestMs;
     state.counters["rows_last"] = static_cast<double>(rows);
 }
 

@@ -2,6 +2,9 @@
 #include "panels/SearchEverything/SearchEverythingRows.h"
 
 #include "core/util/FilterMatch.h"
+#include "panels/Tags/TagKinds.h"
+
+#include <algorithm>
 
 
 namespace {
@@ -35,7 +38,15 @@ QString SearchGroupCaption(int group)
 
 std::vector<SearchRow> CollectSearchRows(const QString& text, const SearchSources& sources, int rowsPerGroup)
 {
+    SearchRowCollector collector;
+    return collector.Collect(text, sources, rowsPerGroup);
+}
+
+std::vector<SearchRow> SearchRowCollector::Collect(const QString& text, const SearchSources& sources, int rowsPerGroup)
+{
     std::vector<SearchRow> rows;
+    const bool extends = !m_text.isEmpty() && text.startsWith(m_text);
+    m_text = text;
     if (text.isEmpty())
         return rows;
     // Past the limit a match is only counted: its row is never built.
@@ -49,36 +60,62 @@ std::vector<SearchRow> CollectSearchRows(const QString& text, const SearchSource
         ++skipped;
         return false;
     };
+    // Of count further matches, how many get rows.
+    const auto roomFor = [&](std::size_t count) {
+        const std::size_t free = static_cast<std::size_t>(std::max(rowsPerGroup - listed, 0));
+        const std::size_t shown = std::min(count, free);
+        listed += static_cast<int>(shown);
+        skipped += static_cast<int>(count - shown);
+        return shown;
+    };
     const auto endGroup = [&](int group) {
         if (skipped > 0)
             rows.push_back({QStringLiteral("%1 more").arg(skipped), QString(), SearchRow::KindMore, group, 0});
         listed = 0;
         skipped = 0;
     };
-    for (const QStringList* paths : {&sources.openPaths, &sources.projectFiles}) {
-        for (const QString& path : *paths) {
-            const QStringView name = QStringView(path).mid(path.lastIndexOf(u'/') + 1);
-            if (name.contains(text, Qt::CaseInsensitive) && room())
-                rows.push_back({name.toString(), path, SearchRow::KindFile, 0, 0});
-        }
+    const auto fileName = [](const QString& path) { return QStringView(path).mid(path.lastIndexOf(u'/') + 1); };
+    for (const QString& path : sources.openPaths)
+        if (fileName(path).contains(text, Qt::CaseInsensitive) && room())
+            rows.push_back({fileName(path).toString(), path, SearchRow::KindFile, 0, 0});
+    const QStringList& files = sources.projectFiles;
+    if (!extends || m_projectFiles.constData() != files.constData() || m_projectFiles.size() != files.size()) {
+        m_projectFiles = files;
+        m_fileMatches.resize(static_cast<std::size_t>(files.size()));
+        for (std::size_t i = 0; i < m_fileMatches.size(); ++i)
+            m_fileMatches[i] = static_cast<std::uint32_t>(i);
+    }
+    std::erase_if(m_fileMatches, [&](std::uint32_t i) { return !fileName(files.at(i)).contains(text, Qt::CaseInsensitive); });
+    for (std::size_t n = 0, shown = roomFor(m_fileMatches.size()); n < shown; ++n) {
+        const QString& path = files.at(m_fileMatches[n]);
+        rows.push_back({fileName(path).toString(), path, SearchRow::KindFile, 0, 0});
     }
     endGroup(0);
     bool ascii = true;
     for (QChar c : text)
         ascii = ascii && c.unicode() < 128;
     const QByteArray bytes = text.toUtf8();
-    for (const CTagsManager* manager : sources.tagManagers) {
-        const auto tags = manager->SharedTagList();
-        const auto details = manager->SharedDetails();
-        for (std::size_t i = 0; i < tags->size() && i < details->size(); ++i) {
+    m_tagMatches.resize(sources.tagManagers.size());
+    for (std::size_t m = 0; m < sources.tagManagers.size(); ++m) {
+        TagMatches& kept = m_tagMatches[m];
+        const auto tags = sources.tagManagers[m]->SharedTagList();
+        const auto details = sources.tagManagers[m]->SharedDetails();
+        if (!extends || kept.tags != tags || kept.details != details) {
+            kept.tags = tags;
+            kept.details = details;
+            kept.matches.resize(std::min(tags->size(), details->size()));
+            for (std::size_t i = 0; i < kept.matches.size(); ++i)
+                kept.matches[i] = static_cast<std::uint32_t>(i);
+        }
+        std::erase_if(kept.matches, [&](std::uint32_t i) {
             const QByteArray& name = (*tags)[i].name;
-            if (ascii ? !MatchesBytes(name, bytes) : !MatchFilter(QString::fromUtf8(name), text))
-                continue;
-            if (!room())
-                continue;
+            return ascii ? !MatchesBytes(name, bytes) : !MatchFilter(QString::fromUtf8(name), text);
+        });
+        for (std::size_t n = 0, shown = roomFor(kept.matches.size()); n < shown; ++n) {
+            const std::uint32_t i = kept.matches[n];
             const TagInfo& info = (*details)[i];
-            rows.push_back({QString::fromUtf8(name), info.file + u':' + QString::number(info.line), SearchRow::KindSymbol,
-                            1, info.line});
+            rows.push_back({QString::fromUtf8((*tags)[i].name), info.file + u':' + QString::number(info.line),
+                            SearchRow::KindSymbol, 1, info.line, TagKindImage(info.kind)});
         }
     }
     endGroup(1);

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 struct SearchRow {
@@ -15,6 +17,7 @@ struct SearchRow {
     int kind = KindFile;
     int group = 0; // 0 "Files", 1 "Symbols", 4 "Tools"
     int line = 0;  // a symbol's 1-based line
+    int image = 0; // a symbol's kind image
 };
 
 struct SearchSources {
@@ -35,3 +38,22 @@ constexpr int kSearchRowsPerGroup = 200;
 // its first rowsPerGroup matches, then one KindMore row with the count of the others.
 std::vector<SearchRow> CollectSearchRows(const QString& text, const SearchSources& sources,
                                          int rowsPerGroup = kSearchRowsPerGroup);
+
+// CollectSearchRows that keeps every match of the last text: when the new text extends it and a source is
+// unchanged, only the earlier matches are tested again (a longer text matches a subset of them).
+class SearchRowCollector {
+public:
+    std::vector<SearchRow> Collect(const QString& text, const SearchSources& sources,
+                                   int rowsPerGroup = kSearchRowsPerGroup);
+
+private:
+    struct TagMatches {
+        std::shared_ptr<const std::vector<TagRef>> tags;
+        std::shared_ptr<const std::vector<TagInfo>> details;
+        std::vector<std::uint32_t> matches;
+    };
+    QString m_text;
+    QStringList m_projectFiles; // the list m_fileMatches indexes, held so that its data stays put
+    std::vector<std::uint32_t> m_fileMatches;
+    std::vector<TagMatches> m_tagMatches; // one per tag manager, in order
+};

@@ -13,10 +13,12 @@
 #include "platform/Win32xx/ModalWait.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <memory>
@@ -153,6 +155,7 @@ TagSnapshot CTagsManager::ReadTags(const std::function<bool()>& isCancelled,
     TagSnapshot snapshot;
     const bool addWords = !isDocumentTags || !g_projectLoaded;
     int count = 0;
+    QHash<QByteArray, QString> files;
     snapshot.opened = TagsReader::ForEach(tagsFilePath, [&](const TagsEntry& entry, qint64 offset) {
         if (isCancelled && isCancelled())
             return false;
@@ -164,11 +167,20 @@ TagSnapshot CTagsManager::ReadTags(const std::function<bool()>& isCancelled,
                 snapshot.typeRefs[value] = entry.name;
         snapshot.tags.push_back(TagRef{entry.name, offset});
         snapshot.details.push_back(MakeTagInfo(entry, offset));
+        // Tags of one file share its decoded name.
+        QString& file = files[entry.file];
+        if (file.isNull())
+            file = snapshot.details.back().file;
+        else
+            snapshot.details.back().file = file;
         if (addWords)
-            snapshot.words.insert(QString::fromUtf8(entry.name) + u'?' +
-                                  QString::number(entry.kind.isEmpty() ? kFileScopeImage : TagKindImage(entry.kind)));
+            snapshot.words.push_back(QString::fromUtf8(entry.name) + u'?' +
+                                     QString::number(entry.kind.isEmpty() ? kFileScopeImage : TagKindImage(entry.kind)));
         return true;
     });
+    // Sorted once at the end: cheaper than keeping a set sorted while it grows.
+    std::sort(snapshot.words.begin(), snapshot.words.end());
+    snapshot.words.erase(std::unique(snapshot.words.begin(), snapshot.words.end()), snapshot.words.end());
     if (!snapshot.opened)
         LogW(0, "Cannot open tag file %ls", qUtf16Printable(tagsFilePath));
     return snapshot;

@@ -41,7 +41,7 @@ struct TagSnapshot {
     std::vector<TagRef> tags;
     std::vector<TagInfo> details;              // parallel to tags when the manager keeps details
     std::map<QByteArray, QByteArray> typeRefs; // "struct:__anon..." -> the typedef name
-    std::set<QString> words;                   // "name?image"
+    std::vector<QString> words;                // "name?image", sorted, each once
     bool opened = false;                       // the tags file could be read
 };
 

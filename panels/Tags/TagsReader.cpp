@@ -58,26 +58,31 @@ bool ParseLine(const QByteArray& line, TagsEntry& entry)
     }
     // After the address: nothing, or ";\"" and the tab-separated extension fields.
     if (addressEnd < line.size()) {
-        if (line.mid(addressEnd, 2) != ";\"")
+        if (addressEnd + 1 >= line.size() || line.at(addressEnd) != ';' || line.at(addressEnd + 1) != '"')
             return false;
-        const QByteArray rest = line.mid(addressEnd + 2);
-        for (const QByteArray& field : rest.split('\t')) {
+        // The fields are read in place; only the values kept are copied.
+        for (qsizetype at = addressEnd + 2; at <= line.size();) {
+            qsizetype end = line.indexOf('\t', at);
+            if (end < 0)
+                end = line.size();
+            const QByteArrayView field(line.constData() + at, end - at);
+            at = end + 1;
             if (field.isEmpty())
                 continue;
             const qsizetype colon = field.indexOf(':');
             if (colon < 0) {
                 if (parsed.kind.isEmpty())
-                    parsed.kind = field;
+                    parsed.kind = field.toByteArray();
                 continue;
             }
-            const QByteArray key = field.left(colon);
-            const QByteArray value = field.mid(colon + 1);
+            const QByteArrayView key = field.first(colon);
+            const QByteArrayView value = field.sliced(colon + 1);
             if (key == "kind")
-                parsed.kind = value;
+                parsed.kind = value.toByteArray();
             else if (key == "line")
                 parsed.line = value.toInt();
             else
-                parsed.fields.emplace_back(key, value);
+                parsed.fields.emplace_back(key.toByteArray(), value.toByteArray());
         }
     }
     entry = std::move(parsed);
@@ -106,58 +111,78 @@ QByteArray PatternText(const QByteArray& pattern)
     return plain;
 }
 
+LineSplitter::LineSplitter(LineCallback callback, qint64 firstOffset)
+    : m_callback(std::move(callback)), m_offset(firstOffset)
+{
+}
+
+bool LineSplitter::Emit(const QByteArray& line, qint64 offset)
+{
+    QByteArray text = line;
+    if (text.endsWith('\r'))
+        text.chop(1);
+    m_stopped = !m_callback(text, offset);
+    return !m_stopped;
+}
+
+bool LineSplitter::Feed(const QByteArray& chunk)
+{
+    if (m_stopped)
+        return false;
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype newline = chunk.indexOf('\n', start);
+        if (newline < 0)
+            break;
+        if (m_skipping) {
+            m_skipping = false;
+        } else if (!m_pending.isEmpty()) {
+            m_pending.append(chunk.constData() + start, newline - start);
+            const QByteArray line = std::move(m_pending);
+            m_pending.clear();
+            if (line.size() <= kMaxLineBytes && !Emit(line, m_pendingOffset))
+                return false;
+        } else if (newline - start <= kMaxLineBytes &&
+                   !Emit(QByteArray::fromRawData(chunk.constData() + start, newline - start), m_offset + start)) {
+            return false;
+        }
+        start = newline + 1;
+    }
+    if (start < chunk.size() && !m_skipping) {
+        if (m_pending.isEmpty())
+            m_pendingOffset = m_offset + start;
+        m_pending.append(chunk.constData() + start, chunk.size() - start);
+        if (m_pending.size() > kMaxLineBytes) {
+            m_pending.clear();
+            m_skipping = true;
+        }
+    }
+    m_offset += chunk.size();
+    return true;
+}
+
+void LineSplitter::Finish()
+{
+    if (!m_stopped && !m_pending.isEmpty() && !m_skipping)
+        Emit(m_pending, m_pendingOffset);
+    m_pending.clear();
+}
+
 bool ForEach(const QString& path, const std::function<bool(const TagsEntry&, qint64)>& callback)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    QByteArray pending;        // the start of a line cut by the chunk end
-    qint64 pendingOffset = 0;  // where that line starts
-    bool skipping = false;     // inside a line too long to keep
-    qint64 chunkOffset = 0;
     TagsEntry entry;
-    const auto emitLine = [&](const QByteArray& line, qint64 offset) {
-        QByteArray text = line;
-        if (text.endsWith('\r'))
-            text.chop(1);
-        return !ParseLine(text, entry) || callback(entry, offset);
-    };
+    LineSplitter lines([&](const QByteArray& line, qint64 offset) { return !ParseLine(line, entry) || callback(entry, offset); });
     for (;;) {
         const QByteArray chunk = file.read(kChunkBytes);
         if (chunk.isEmpty())
             break;
-        qsizetype start = 0;
-        for (;;) {
-            const qsizetype newline = chunk.indexOf('\n', start);
-            if (newline < 0)
-                break;
-            if (skipping) {
-                skipping = false;
-            } else if (!pending.isEmpty()) {
-                pending.append(chunk.constData() + start, newline - start);
-                const QByteArray line = std::move(pending);
-                pending.clear();
-                if (line.size() <= kMaxLineBytes && !emitLine(line, pendingOffset))
-                    return true;
-            } else if (!emitLine(QByteArray::fromRawData(chunk.constData() + start, newline - start),
-                                 chunkOffset + start)) {
-                return true;
-            }
-            start = newline + 1;
-        }
-        if (start < chunk.size() && !skipping) {
-            if (pending.isEmpty())
-                pendingOffset = chunkOffset + start;
-            pending.append(chunk.constData() + start, chunk.size() - start);
-            if (pending.size() > kMaxLineBytes) {
-                pending.clear();
-                skipping = true;
-            }
-        }
-        chunkOffset += chunk.size();
+        if (!lines.Feed(chunk))
+            return true;
     }
-    if (!pending.isEmpty() && !skipping)
-        emitLine(pending, pendingOffset);
+    lines.Finish();
     return true;
 }
 

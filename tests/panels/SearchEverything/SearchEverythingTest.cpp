@@ -8,6 +8,9 @@
 
 #include "tests/support/TestSupport.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QTemporaryDir>
@@ -26,14 +29,20 @@ SearchSources Sources(const CTagsManager& tags)
     return sources;
 }
 
+// Loads tags from a tags file of the given text in the folder.
+void LoadTagsText(CTagsManager& tags, const QTemporaryDir& dir, const QByteArray& text)
+{
+    tags.tagsFilePath = dir.filePath(QStringLiteral("tags"));
+    TestSupport::WriteFile(tags.tagsFilePath, text);
+    tags.LoadTags();
+}
+
 TEST(SearchEverything, FilesBySubstringSymbolsAndToolsByLettersInOrderGroupByGroupUpToALimit)
 {
     QTemporaryDir dir;
     CTagsManager tags(false);
-    tags.tagsFilePath = dir.filePath(QStringLiteral("tags"));
-    TestSupport::WriteFile(tags.tagsFilePath, "main\t/w/main.c\t1;\"\tfunction\nmain_call\t/w/x.c\t9;\"\tfunction\n"
-                                              "other\t/w/x.c\t3;\"\tvariable\n");
-    tags.LoadTags();
+    LoadTagsText(tags, dir, "main\t/w/main.c\t1;\"\tfunction\nmain_call\t/w/x.c\t9;\"\tfunction\n"
+                            "other\t/w/x.c\t3;\"\tvariable\n");
     struct Case {
         const char* text;
         QStringList rows; // group:name
@@ -67,6 +76,51 @@ TEST(SearchEverything, FilesBySubstringSymbolsAndToolsByLettersInOrderGroupByGro
     EXPECT_EQ(model.flags(model.index(2, 0)), Qt::NoItemFlags);
 }
 
+// Typing, deleting and retyping in one pop-up lists what a fresh search of each text lists, also when the
+// tags change between two characters.
+TEST(SearchEverything, CollectorReusingEarlierMatchesListsWhatAFreshSearchLists)
+{
+    QTemporaryDir dir;
+    CTagsManager tags(false);
+    LoadTagsText(tags, dir, "main\t/w/main.c\t1;\"\tfunction\nmain_call\t/w/x.c\t9;\"\tfunction\n"
+                            "other\t/w/x.c\t3;\"\tvariable\nMachine\t/w/x.c\t4;\"\tclass\n");
+    const auto listed = [](const std::vector<SearchRow>& rows) {
+        QStringList names;
+        for (const SearchRow& row : rows)
+            names << QString::number(row.group) + u':' + row.name + u':' + row.info;
+        return names;
+    };
+    struct Case {
+        const char* typed; // texts in the order typed; "!" reloads the tags with one more entry first
+        int limit;
+    };
+    const Case cases[] = {
+        {"m ma mai main main_ main_c", kSearchRowsPerGroup},
+        {"m ma m mc", kSearchRowsPerGroup},
+        {"M Ma MA mA", kSearchRowsPerGroup},
+        {"m ma mai", 1},
+        {"m ! ma mai", kSearchRowsPerGroup},
+        {"x x. x.c X.C", kSearchRowsPerGroup},
+    };
+    for (const Case& c : cases) {
+        tags.LoadTags();
+        SearchRowCollector collector;
+        const SearchSources sources = Sources(tags);
+        for (const QString& text : QString::fromUtf8(c.typed).split(u' ')) {
+            if (text == u'!') {
+                QFile file(tags.tagsFilePath);
+                ASSERT_TRUE(file.open(QIODevice::Append));
+                file.write("mainly\t/w/y.c\t2;\"\tfunction\n");
+                file.close();
+                tags.LoadTags();
+                continue;
+            }
+            EXPECT_EQ(listed(collector.Collect(text, sources, c.limit)), listed(CollectSearchRows(text, sources, c.limit)))
+                << c.typed << " at " << text.toStdString();
+        }
+    }
+}
+
 class SymbolOpenRecorder : public NullMainFrame {
 public:
     std::vector<std::pair<QString, int>> opened;
@@ -83,9 +137,7 @@ TEST(SearchEverything, PopUpGrowsWrapsWithTabAndOpensFilesAndSymbolsAtTheirLine)
 {
     QTemporaryDir dir;
     CTagsManager tags(false);
-    tags.tagsFilePath = dir.filePath(QStringLiteral("tags"));
-    TestSupport::WriteFile(tags.tagsFilePath, "main\t/w/main.c\t1;\"\tfunction\n");
-    tags.LoadTags();
+    LoadTagsText(tags, dir, "main\t/w/main.c\t1;\"\tfunction\n");
     SymbolOpenRecorder frame;
     ServiceScope<IMainFrame> scope{frame};
     struct Case {

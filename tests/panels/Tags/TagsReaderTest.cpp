@@ -105,4 +105,45 @@ TEST(TagsReader, BrokenAndHugeLinesAreSkippedAndOffsetsReadBackTheSameEntry)
     EXPECT_FALSE(TagsReader::ForEach(dir.filePath(QStringLiteral("missing")), [](const TagsEntry&, qint64) { return true; }));
 }
 
+// However the bytes are cut into chunks, the same lines come out with the same offsets.
+TEST(TagsReader, LinesAndOffsetsDoNotDependOnHowTheDataIsCut)
+{
+    const QByteArray huge(TagsReader::kMaxLineBytes + 10, 'x');
+    const QByteArray texts[] = {
+        "a\tb\t1\nc\td\t2\n",
+        "crlf\r\nlast without end",
+        "\n\nempty lines\n",
+        "before\n" + huge + "\nafter\n",
+        "",
+    };
+    for (const QByteArray& text : texts) {
+        const auto cut = [&text](qsizetype size) {
+            QList<std::pair<QByteArray, qint64>> lines;
+            TagsReader::LineSplitter splitter(
+                [&lines](const QByteArray& line, qint64 offset) {
+                    lines.append({QByteArray(line.constData(), line.size()), offset}); // a deep copy
+                    return true;
+                },
+                7);
+            for (qsizetype at = 0; at < text.size(); at += size)
+                splitter.Feed(text.mid(at, size));
+            splitter.Finish();
+            return lines;
+        };
+        const auto whole = cut(std::max<qsizetype>(text.size(), 1));
+        const bool big = text.size() > 1000;
+        const std::vector<qsizetype> sizes = big ? std::vector<qsizetype>{7, 4093, 65536, (1 << 20) + 3}
+                                                 : std::vector<qsizetype>{1, 2, 3, 7};
+        for (qsizetype size : sizes)
+            EXPECT_EQ(cut(size), whole) << text.left(20).constData() << " in chunks of " << size;
+        if (text.startsWith("before")) {
+            ASSERT_EQ(whole.size(), 2);
+            EXPECT_EQ(whole[1], (std::pair<QByteArray, qint64>{"after", 7 + 7 + huge.size() + 1}));
+        }
+        if (text.startsWith("crlf")) {
+            EXPECT_EQ(whole, (QList<std::pair<QByteArray, qint64>>{{"crlf", 7}, {"last without end", 13}}));
+        }
+    }
+}
+
 } // namespace
