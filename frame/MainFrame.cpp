@@ -828,6 +828,11 @@ void CMainFrame::ShowContextMenu(CTextEditView*, const QPoint& globalPos, const 
     menu.TrackPopup(globalPos, false);
 }
 
+bool CMainFrame::IsBatch()
+{
+    return m_docs != nullptr && m_docs->IsBatch();
+}
+
 void CMainFrame::NotifyPanel(int panelId, int code, CDocument* doc, sptr_t arg)
 {
     // The bookmark table follows its notifications also while the list is closed.

@@ -113,6 +113,7 @@ public:
     RebarTheme GetRebarTheme() override;
     ToolBarTheme GetToolBarTheme() override;
     bool IsClosing() override { return m_closing; }
+    bool IsBatch() override;
     void OpenUrl(const QUrl& url) override;
 
 protected:

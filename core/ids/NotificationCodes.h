@@ -11,7 +11,7 @@ enum NotificationCode : int {
     NotifyForgetBookmarks = 50007,       // to 13; first word the document
     NotifyBookmarkAdded = 50008,         // to 13; the document, the marker handle
     NotifyRefreshTaskList = 50009,       // to 5
-    NotifyLoadProject = 50010,           // to 6, the one posted code; first word the project
+    NotifyLoadProject = 50010,           // to 6, the one posted code; second word the project's ticket
     NotifyEnableToolbarButton = 50011,   // to 4, 6; 1 enable or 0 disable, the command id (0 refresh all)
     NotifyViewPainted = 50012,           // to 3
     NotifyApplyViewSettings = 50013,     // to 11

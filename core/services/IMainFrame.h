@@ -73,6 +73,8 @@ public:
     virtual ToolBarTheme GetToolBarTheme() = 0;
     // True once the main window has begun to close.
     virtual bool IsClosing() = 0;
+    // True while several documents are opened or closed in one go; cleared before the last of them.
+    virtual bool IsBatch() = 0;
 
     // Opens a checked http or https address.
     virtual void OpenUrl(const QUrl& url) = 0;

@@ -40,6 +40,7 @@ public:
     RebarTheme GetRebarTheme() override { return RebarTheme(); }
     ToolBarTheme GetToolBarTheme() override { return ToolBarTheme(); }
     bool IsClosing() override { return false; }
+    bool IsBatch() override { return false; }
     void OpenUrl(const QUrl& url) override;
 };
 

@@ -38,7 +38,7 @@ int ClampSplitSize(int size, int extent)
     return qBound(kMinPane, size, qMax(kMinPane, extent - kMinPane));
 }
 
-CFileExplorerDialog::CFileExplorerDialog(ExplorerLayout& layout, ExplorerHost host, QWidget* parent)
+CFileExplorerDialog::CFileExplorerDialog(ExplorerLayout& layout, ExplorerHost host, QWidget* parent, Start start)
     : QWidget(parent), m_layout(layout), m_host(std::move(host)), m_splitter(new QSplitter(this)),
       m_tree(new CFileExplorerTreeView(this)), m_listPane(new QWidget), m_listLayout(new QVBoxLayout(m_listPane)),
       m_list(new CExplorerFileListView(this)), m_combo(new CFileExplorerFilterCombo(this)),
@@ -69,6 +69,10 @@ CFileExplorerDialog::CFileExplorerDialog(ExplorerLayout& layout, ExplorerHost ho
         m_layout.splitSize = ClampSplitSize(position, extent);
     });
     RecalcLayout();
+    if (start == Start::Empty) {
+        m_currentFolder.clear();
+        return;
+    }
     m_tree->LoadDrives(true);
     m_tree->SelectPath(WithSlash(QDir::homePath()));
     m_history.clear();

@@ -35,7 +35,11 @@ class CFileExplorerDialog : public QWidget {
 public:
     static constexpr int kHistoryLimit = 20;
 
-    CFileExplorerDialog(ExplorerLayout& layout, ExplorerHost host, QWidget* parent = nullptr);
+    // Where a new explorer starts: the full tree at the home folder, or an empty tree and no folder.
+    enum class Start { HomeFolder, Empty };
+
+    CFileExplorerDialog(ExplorerLayout& layout, ExplorerHost host, QWidget* parent = nullptr,
+                        Start start = Start::HomeFolder);
     ~CFileExplorerDialog() override;
 
     // The panel toolbar whose buttons follow the state (Backward, recursive, layout, hidden); may be null.

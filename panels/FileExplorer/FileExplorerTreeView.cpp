@@ -379,3 +379,16 @@ void CFileExplorerTreeView::contextMenuEvent(QContextMenuEvent* event)
     menu.SetObjects({path});
     menu.Show(event->globalPos());
 }
+
+void CFileExplorerTreeView::ShowSingleRoot(const QString& folder)
+{
+    // Listings still on their way find no item of their path and are dropped.
+    clear();
+    m_computer = nullptr;
+    m_documents = nullptr;
+    m_desktop = nullptr;
+    m_pendingSelect.clear();
+    QTreeWidgetItem* root = InsertFolderItem(nullptr, 0, folder, WithSlash(folder), KindFolder);
+    setCurrentItem(root);
+    root->setExpanded(true);
+}

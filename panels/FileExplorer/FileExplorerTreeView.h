@@ -34,6 +34,8 @@ public:
     // Re-reads the mounts and every open branch, then selects the current folder again (or its parent
     // when it is gone).
     void RefreshTree();
+    // Empties the tree and shows one folder, its full path as the text, as the only root; selected and open.
+    void ShowSingleRoot(const QString& folder);
     // The item's folder with a trailing "/"; empty for Computer and for no item.
     static QString GetItemPath(const QTreeWidgetItem* item);
     QTreeWidgetItem* ComputerItem() const { return m_computer; }

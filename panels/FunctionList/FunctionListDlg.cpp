@@ -7,6 +7,7 @@
 #include "core/services/Services.h"
 #include "core/textview/TextEditView.h"
 #include "core/util/FilterMatch.h"
+#include "panels/Tags/TagKinds.h"
 #include "panels/Tags/TagsManager.h"
 #include "platform/Win32xx/WndBase.h"
 
@@ -121,12 +122,14 @@ void CFunctionListDlg::BuildTagTree()
             auto* node = new QTreeWidgetItem(m_tree, {QString::fromUtf8(group.scope)});
             node->setData(0, RoleIndex, QVariant::fromValue(static_cast<qulonglong>(group.tags.front())));
             node->setData(0, RoleKind, KindScope);
+            node->setIcon(0, TagKindIcon(TagKindImage(group.scopeKind)));
             QList<QTreeWidgetItem*> children;
             children.reserve(static_cast<qsizetype>(group.tags.size()));
             for (std::size_t index : group.tags) {
                 auto* item = new QTreeWidgetItem({QString::fromUtf8((*m_tags)[index].name)});
                 item->setData(0, RoleIndex, QVariant::fromValue(static_cast<qulonglong>(index)));
                 item->setData(0, RoleKind, KindTag);
+                item->setIcon(0, TagKindIcon(TagKindImage((*m_details)[index].kind)));
                 item->setToolTip(0, (*m_details)[index].lineText);
                 itemOfTag[index] = item;
                 children << item;
@@ -178,6 +181,7 @@ void CFunctionListDlg::BuildOutlineTree()
                                                      : new QTreeWidgetItem(m_tree, {text});
             item->setData(0, RoleIndex, QVariant::fromValue(static_cast<qulonglong>(i)));
             item->setData(0, RoleKind, KindHeader);
+            item->setIcon(0, OutlineDepthIcon(entry.depth));
             m_outlineItems[i] = item;
             lastAtDepth[entry.depth] = item;
         }

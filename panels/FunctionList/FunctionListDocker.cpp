@@ -10,8 +10,11 @@
 #include "panels/Tags/TagsManager.h"
 
 #include <QAction>
+#include <QTimer>
 
 namespace {
+
+constexpr int kBatchPollMs = 50;
 
 struct ButtonText {
     int id;
@@ -103,8 +106,25 @@ void CFunctionListDocker::OnPanelNotify(const PanelNotification& record)
     }
 }
 
+bool CFunctionListDocker::SkipWhileBatch()
+{
+    if (!Services::Frame().IsBatch())
+        return false;
+    // One refresh after the batch, also when its last step sends nothing.
+    if (!m_refreshPending) {
+        m_refreshPending = true;
+        QTimer::singleShot(kBatchPollMs, this, [this] {
+            m_refreshPending = false;
+            OnFileActivated();
+        });
+    }
+    return true;
+}
+
 void CFunctionListDocker::OnFileActivated()
 {
+    if (SkipWhileBatch())
+        return;
     const QString path = ActivePath();
     if (path == m_listedPath && !path.isEmpty())
         return;
@@ -114,7 +134,7 @@ void CFunctionListDocker::OnFileActivated()
 
 void CFunctionListDocker::OnDocumentSaved()
 {
-    if (ActivePath() == m_listedPath)
+    if (!SkipWhileBatch() && ActivePath() == m_listedPath)
         View().Refresh();
 }
 

@@ -33,9 +33,12 @@ public:
 
 private:
     QString ActivePath() const;
+    // While the frame opens or closes a batch of documents nothing is parsed; true when skipped.
+    bool SkipWhileBatch();
 
     CFunctionListDockContainer m_container;
     QString m_listedPath;
+    bool m_refreshPending = false;
 };
 
 class FunctionListPanel : public IPanel {

@@ -5,7 +5,6 @@
 #include "platform/MessageBox.h"
 #include "platform/Win32xx/WndBase.h"
 
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -21,6 +20,10 @@
 
 namespace {
 
+constexpr int kProjectIcon = 161;
+constexpr int kManageIcon = 198;
+constexpr int kBannerIconPosition = CTamSideBannerWnd::IconBefore | CTamSideBannerWnd::IconCenter;
+
 void Tell(QWidget* owner, const QString& text)
 {
     Platform::MessageBoxRequest request;
@@ -34,7 +37,7 @@ void Tell(QWidget* owner, const QString& text)
 } // namespace
 
 CProjectCreateDialog::CProjectCreateDialog(const std::vector<ProjectInfo>& existing, QWidget* parent)
-    : QDialog(parent), m_existing(existing), m_name(new QLineEdit(QStringLiteral("New Project"), this)),
+    : CBannerDialog(kResourceId, parent), m_existing(existing), m_name(new QLineEdit(QStringLiteral("New Project"), this)),
       m_folder(new QLineEdit(this)), m_languages(new QTreeWidget(this))
 {
     setWindowTitle(QStringLiteral("New Project"));
@@ -64,14 +67,18 @@ CProjectCreateDialog::CProjectCreateDialog(const std::vector<ProjectInfo>& exist
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Project Name:"), m_name);
     form->addRow(QStringLiteral("Code Directory:"), folderRow);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Create a new project from an existed folder."), this));
     layout->addLayout(form);
     layout->addWidget(m_languages);
-    layout->addWidget(buttons);
+    AddOkCancelRow(layout);
+}
+
+bool CProjectCreateDialog::OnInitDialog()
+{
+    m_banner.SetIcon(kProjectIcon, kBannerIconPosition, true);
+    m_banner.SetTitle(QStringLiteral("New Project"));
+    m_banner.SetCaption(QStringLiteral("Create a new project from an existed folder."));
+    return CBannerDialog::OnInitDialog();
 }
 
 void CProjectCreateDialog::SetFolder(const QString& folder)
@@ -80,7 +87,7 @@ void CProjectCreateDialog::SetFolder(const QString& folder)
     m_name->setText(QDir(folder).dirName());
 }
 
-void CProjectCreateDialog::accept()
+void CProjectCreateDialog::OnOK()
 {
     const QString name = m_name->text();
     const QString folder = m_folder->text();
@@ -105,11 +112,11 @@ void CProjectCreateDialog::accept()
     for (int i = 0; i < m_languages->topLevelItemCount(); ++i)
         if (m_languages->topLevelItem(i)->checkState(0) == Qt::Checked)
             m_result.lexers << m_languages->topLevelItem(i)->data(0, Qt::UserRole).toString();
-    QDialog::accept();
+    EndDialog(Win32xx::IDOK);
 }
 
 CProjectManageDialog::CProjectManageDialog(std::vector<ProjectInfo>& projects, QWidget* parent)
-    : QDialog(parent), m_projects(projects), m_list(new QListWidget(this)), m_folderLine(new QLineEdit(this))
+    : CBannerDialog(kResourceId, parent), m_projects(projects), m_list(new QListWidget(this)), m_folderLine(new QLineEdit(this))
 {
     setWindowTitle(QStringLiteral("Manage Projects"));
     Win32xx::SetDlgCtrlID(m_list, kListId);
@@ -125,8 +132,9 @@ CProjectManageDialog::CProjectManageDialog(std::vector<ProjectInfo>& projects, Q
     connect(rename, &QPushButton::clicked, this, &CProjectManageDialog::Rename);
     connect(remove, &QPushButton::clicked, this, &CProjectManageDialog::Remove);
     connect(m_list, &QListWidget::currentRowChanged, this, &CProjectManageDialog::ShowFolder);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    Win32xx::SetDlgCtrlID(ok, Win32xx::IDOK);
+    ok->setDefault(true);
     auto* side = new QVBoxLayout;
     side->addWidget(rename);
     side->addWidget(remove);
@@ -138,8 +146,16 @@ CProjectManageDialog::CProjectManageDialog(std::vector<ProjectInfo>& projects, Q
     layout->addWidget(new QLabel(QStringLiteral("Project List:"), this));
     layout->addLayout(row);
     layout->addWidget(m_folderLine);
-    layout->addWidget(buttons);
+    layout->addWidget(ok, 0, Qt::AlignRight);
     ShowFolder();
+}
+
+bool CProjectManageDialog::OnInitDialog()
+{
+    m_banner.SetIcon(kManageIcon, kBannerIconPosition, true);
+    m_banner.SetTitle(QStringLiteral("Manage Projects"));
+    m_banner.SetCaption(QStringLiteral("You can manage the saved projects here"));
+    return CBannerDialog::OnInitDialog();
 }
 
 void CProjectManageDialog::ShowFolder()

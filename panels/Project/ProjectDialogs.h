@@ -1,9 +1,8 @@
 // The "New Project" and "Manage Projects" dialogs.
 #pragma once
 
+#include "controls/BannerDialog.h"
 #include "core/settings/SettingsExplorer.h"
-
-#include <QDialog>
 
 #include <vector>
 
@@ -11,9 +10,10 @@ class QLineEdit;
 class QListWidget;
 class QTreeWidget;
 
-class CProjectCreateDialog : public QDialog {
+class CProjectCreateDialog : public CBannerDialog {
     Q_OBJECT
 public:
+    static constexpr int kResourceId = 1244;
     static constexpr int kNameId = 1147;
     static constexpr int kFolderId = 1146;
     static constexpr int kBrowseId = 1058;
@@ -25,7 +25,9 @@ public:
     ProjectInfo Result() const { return m_result; }
     // Fills the folder box with the folder and the name box with its last part.
     void SetFolder(const QString& folder);
-    void accept() override;
+    bool OnInitDialog() override;
+    // Checks the name and folder against the saved projects; the dialog stays open with a message on a clash.
+    void OnOK() override;
 
     QLineEdit* NameBox() const { return m_name; }
     QLineEdit* FolderBox() const { return m_folder; }
@@ -40,15 +42,17 @@ private:
 };
 
 // Renames and removes the settings' projects; every change applies at once.
-class CProjectManageDialog : public QDialog {
+class CProjectManageDialog : public CBannerDialog {
     Q_OBJECT
 public:
+    static constexpr int kResourceId = 1235;
     static constexpr int kListId = 1196;
     static constexpr int kFolderId = 1145;
     static constexpr int kRenameId = 1061;
     static constexpr int kRemoveId = 1060;
 
     explicit CProjectManageDialog(std::vector<ProjectInfo>& projects, QWidget* parent = nullptr);
+    bool OnInitDialog() override;
 
     void Remove();
     void Rename();

@@ -13,23 +13,23 @@
 #include "core/document/Document.h"
 #include "core/util/DirectoryWalk.h"
 #include "core/util/FilterMatch.h"
+#include "panels/FileExplorer/ExplorerFileListView.h"
 #include "panels/Project/ProjectDialogs.h"
+#include "panels/Project/ProjectExplorerDlg.h"
 #include "panels/Tags/TagKinds.h"
 #include "panels/Tags/TagsManager.h"
+#include "platform/Win32xx/ToolBar.h"
 #include "platform/Win32xx/WndBase.h"
 
 #include <QAction>
-#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QListView>
-#include <QListWidget>
 #include <QStackedWidget>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
 
-enum ProjectViewIndex { ViewExplorer = 0, ViewFileList = 1, ViewSymbols = 2 };
+enum ProjectViewIndex { ViewExplorer = 0, ViewSymbols = 1 };
 
 struct ProjectButton {
     int id;
@@ -71,6 +71,8 @@ QVariant ProjectTagsModel::data(const QModelIndex& index, int role) const
         return QString::fromUtf8((*m_tags)[tag].name);
     if (role == Qt::ToolTipRole)
         return (*m_details)[tag].file + u':' + QString::number((*m_details)[tag].line);
+    if (role == Qt::DecorationRole)
+        return TagKindIcon(TagKindImage((*m_details)[tag].kind));
     return {};
 }
 
@@ -140,33 +142,20 @@ void CProjectTagsDlg::GoToRow(int row)
 }
 
 CProjectDockContainer::CProjectDockContainer()
-    : m_stack(new QStackedWidget), m_explorer(new QTreeView), m_files(new QFileSystemModel(this)),
-      m_fileList(new QListWidget), m_symbols(new CProjectTagsDlg)
+    : m_stack(new QStackedWidget), m_explorer(new CProjectExplorerDlg), m_symbols(new CProjectTagsDlg)
 {
     const QString caption = QStringLiteral("Project");
     SetTabText(caption);
     SetDockCaption(caption);
     SetTabIcon(161);
-    m_files->setNameFilterDisables(false);
-    m_explorer->setModel(m_files);
-    for (int column = 1; column < m_files->columnCount(); ++column)
-        m_explorer->hideColumn(column);
-    m_explorer->setHeaderHidden(true);
     m_stack->addWidget(m_explorer);
-    m_stack->addWidget(m_fileList);
     m_stack->addWidget(m_symbols);
     SetView(m_stack);
-    const auto open = [](const QString& path) {
-        if (QFileInfo(path).isFile())
-            Services::Frame().OpenFile(path, CmdLinePos());
-    };
-    connect(m_explorer, &QTreeView::doubleClicked, this,
-            [this, open](const QModelIndex& index) { open(m_files->filePath(index)); });
-    connect(m_fileList, &QListWidget::itemDoubleClicked, this, [open](QListWidgetItem* item) { open(item->text()); });
 }
 
 void CProjectDockContainer::SetupToolBar()
 {
+    m_explorer->SetProjectToolBar(&GetToolBar());
     GetToolBar().SetBitmap(1036);
     for (const ProjectButton& button : kProjectButtons) {
         QAction* action = GetToolBar().AddButton(button.id, button.enabled);
@@ -175,6 +164,7 @@ void CProjectDockContainer::SetupToolBar()
             action->setToolTip(QString::fromUtf8(button.tip));
         }
     }
+    GetToolBar().SetButtonStyle(CommandId::ProjectLoadOrCreate, Win32xx::BTNS_DROPDOWN);
     GetToolBar().CheckButton(CommandId::ProjectExplorerLayout, Settings->projectExplorer.isLeftRight);
 }
 
@@ -186,7 +176,7 @@ void CProjectDockContainer::EnableButton(int id, bool enable)
 void CProjectDockContainer::CheckViewButtons(int shown)
 {
     GetToolBar().CheckButton(CommandId::ProjectFileExplorer, shown == ViewExplorer);
-    GetToolBar().CheckButton(CommandId::ProjectFileList, shown == ViewFileList);
+    GetToolBar().CheckButton(CommandId::ProjectFileList, false);
     GetToolBar().CheckButton(CommandId::ProjectSymbols, shown == ViewSymbols);
     GetToolBar().EnableButton(CommandId::ProjectExplorerLayout, shown != ViewSymbols);
 }
@@ -208,22 +198,17 @@ bool CProjectDockContainer::OnCommand(int id, int)
         break;
     case CommandId::ProjectLocateFile:
         ShowExplorerView();
-        if (CDocument* doc = Services::Frame().GetActiveDocument()) {
-            const QModelIndex index = m_files->index(doc->GetPathName());
-            if (index.isValid()) {
-                m_explorer->setCurrentIndex(index);
-                m_explorer->scrollTo(index);
-            }
-        }
+        m_explorer->LocateActiveFile();
         break;
     case CommandId::ProjectExplorerLayout:
         Settings->projectExplorer.isLeftRight = !Settings->projectExplorer.isLeftRight;
+        m_explorer->RecalcLayout();
         GetToolBar().CheckButton(CommandId::ProjectExplorerLayout, Settings->projectExplorer.isLeftRight);
         break;
     case CommandId::ProjectUpdate:
         if (ProjectRef project = CurrentProject()) {
             EnableButton(CommandId::ProjectUpdate, false);
-            GenerateTags(project, false, true, this, [this](const ProjectRef& loaded) { LoadProject(loaded); });
+            GenerateTags(project, false, true, this);
             EnableButton(CommandId::ProjectUpdate, true);
         }
         break;
@@ -262,17 +247,16 @@ void CProjectDockContainer::ShowProjectMenu()
 void CProjectDockContainer::NewProject()
 {
     CProjectCreateDialog dialog(Settings->projects, this);
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog.DoModal(this) != Win32xx::IDOK)
         return;
     Settings->projects.push_back(dialog.Result());
-    GenerateTags(std::make_shared<const ProjectInfo>(dialog.Result()), true, false, this,
-                 [this](const ProjectRef& project) { LoadProject(project); });
+    GenerateTags(std::make_shared<const ProjectInfo>(dialog.Result()), true, false, this);
 }
 
 void CProjectDockContainer::ManageProjects()
 {
     CProjectManageDialog dialog(Settings->projects, this);
-    dialog.exec();
+    dialog.DoModal(this);
 }
 
 void CProjectDockContainer::LoadProject(const ProjectRef& project)
@@ -305,28 +289,24 @@ void CProjectDockContainer::LoadProject(const ProjectRef& project)
     ProjectTagsManager().Apply(std::move(result->tags));
     SetProjectFileList(std::move(result->files));
     m_symbols->Reload();
-    m_fileList->clear();
-    m_fileList->addItems(*ProjectFileList());
     for (int id : {CommandId::ProjectFileExplorer, CommandId::ProjectFileList, CommandId::ProjectSymbols, CommandId::ProjectLocateFile, CommandId::ProjectUpdate})
         EnableButton(id, true);
-    m_files->setRootPath(project->path);
-    const QString patterns = GetFilePatterns(*project);
-    m_files->setNameFilters(patterns.isEmpty() ? QStringList() : patterns.split(u';', Qt::SkipEmptyParts));
-    m_explorer->setRootIndex(m_files->index(project->path));
-    m_explorer->setToolTip(QStringLiteral("Project Filter(") + patterns + u')');
     ShowExplorerView();
+    m_explorer->ShowProject(*project);
 }
 
 void CProjectDockContainer::ShowExplorerView()
 {
+    if (m_explorer->List().IsRecursive())
+        m_explorer->ListSelectedFolder();
     m_stack->setCurrentIndex(ViewExplorer);
     CheckViewButtons(ViewExplorer);
 }
 
 void CProjectDockContainer::ShowFileListView()
 {
-    m_stack->setCurrentIndex(ViewFileList);
-    CheckViewButtons(ViewFileList);
+    m_stack->setCurrentIndex(ViewExplorer);
+    m_explorer->ShowAllFiles();
 }
 
 void CProjectDockContainer::ShowSymbolsView()
@@ -348,10 +328,22 @@ CProjectDocker::~CProjectDocker()
     SetCurrentProject(nullptr);
 }
 
+intptr_t CProjectDocker::OnNotify(quintptr wParam, Win32xx::NotifyHeader* header)
+{
+    if (header != nullptr && header->code == Win32xx::TBN_DROPDOWN &&
+        static_cast<const Win32xx::ToolBarNotify*>(header)->iItem == CommandId::ProjectLoadOrCreate) {
+        m_container.ShowProjectMenu();
+        return 1;
+    }
+    return CMyDocker::OnNotify(wParam, header);
+}
+
 void CProjectDocker::OnPanelNotify(const PanelNotification& record)
 {
     if (record.code == NotifyEnableToolbarButton)
         m_container.EnableButton(static_cast<int>(record.second), record.first != 0);
+    else if (record.code == NotifyLoadProject)
+        m_container.LoadProject(TakePostedProject(record.second));
 }
 
 const PanelInfo& ProjectPanel::Info() const

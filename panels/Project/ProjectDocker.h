@@ -1,5 +1,5 @@
 // The Project panel (panel 6): a menu of projects, an explorer rooted at the loaded project's folder and
-// filtered to its languages, the list of all its files, and its symbols with a filter.
+// filtered to its languages (or listing all its files), and its symbols with a filter.
 #pragma once
 
 #include "controls/docking/MyDockContainer.h"
@@ -14,12 +14,10 @@
 #include <memory>
 #include <vector>
 
-class QFileSystemModel;
+class CProjectExplorerDlg;
 class QLineEdit;
 class QListView;
-class QListWidget;
 class QStackedWidget;
-class QTreeView;
 
 // The rows of the symbols list: the project tags that pass the filter.
 class ProjectTagsModel : public QAbstractListModel {
@@ -82,8 +80,7 @@ public:
     void EnableButton(int id, bool enable);
 
     CProjectTagsDlg& Symbols() { return *m_symbols; }
-    QTreeView* Explorer() const { return m_explorer; }
-    QListWidget* FileList() const { return m_fileList; }
+    CProjectExplorerDlg& Explorer() const { return *m_explorer; }
 
 protected:
     void SetupToolBar() override;
@@ -92,9 +89,7 @@ private:
     void CheckViewButtons(int shown);
 
     QStackedWidget* m_stack;
-    QTreeView* m_explorer;
-    QFileSystemModel* m_files;
-    QListWidget* m_fileList;
+    CProjectExplorerDlg* m_explorer;
     CProjectTagsDlg* m_symbols;
 };
 
@@ -103,6 +98,8 @@ class CProjectDocker : public CMyDocker {
 public:
     CProjectDocker();
     ~CProjectDocker() override;
+    // The drop-down arrow of button 40099 shows the project menu.
+    intptr_t OnNotify(quintptr wParam, Win32xx::NotifyHeader* header) override;
     void OnPanelNotify(const PanelNotification& record) override;
     CProjectDockContainer& Container() { return m_container; }
 

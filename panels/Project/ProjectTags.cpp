@@ -3,7 +3,11 @@
 
 #include "controls/ProgressDlg.h"
 #include "controls/filedialogs/FileDialogFilters.h"
+#include "core/ids/NotificationCodes.h"
+#include "core/ids/PanelIds.h"
 #include "core/language/LexerMap.h"
+#include "core/services/IMainFrame.h"
+#include "core/services/Services.h"
 #include "core/util/Log.h"
 #include "panels/Tags/TagsManager.h"
 #include "platform/MessageBox.h"
@@ -11,6 +15,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <map>
 
 namespace {
 
@@ -26,7 +32,32 @@ std::shared_ptr<const QStringList>& Files()
     return files;
 }
 
+// Projects of posted loads by ticket: the notification carries a number, never a pointer into a list.
+std::map<sptr_t, ProjectRef>& PostedProjects()
+{
+    static std::map<sptr_t, ProjectRef> posted;
+    return posted;
+}
+
 } // namespace
+
+void PostProjectLoad(const ProjectRef& project)
+{
+    static sptr_t lastTicket = 0;
+    const sptr_t ticket = ++lastTicket;
+    PostedProjects()[ticket] = project;
+    Services::Frame().NotifyPanel(PanelProject, NotifyLoadProject, nullptr, ticket);
+}
+
+ProjectRef TakePostedProject(sptr_t ticket)
+{
+    const auto found = PostedProjects().find(ticket);
+    if (found == PostedProjects().end())
+        return nullptr;
+    ProjectRef project = std::move(found->second);
+    PostedProjects().erase(found);
+    return project;
+}
 
 ProjectRef CurrentProject()
 {
@@ -107,8 +138,7 @@ bool MayWriteProjectTags(const QString& tagsPath)
                        qUtf16Printable(tagsPath)) == Platform::IdYes;
 }
 
-void GenerateTags(const ProjectRef& project, bool askToLoad, bool reload, QWidget* owner,
-                  const std::function<void(const ProjectRef&)>& load)
+void GenerateTags(const ProjectRef& project, bool askToLoad, bool reload, QWidget* owner)
 {
     const QString tagsPath = ProjectTagsPath(*project);
     if (MayWriteProjectTags(tagsPath)) {
@@ -129,6 +159,6 @@ void GenerateTags(const ProjectRef& project, bool askToLoad, bool reload, QWidge
     bool doLoad = reload;
     if (askToLoad)
         doLoad = ShowMessage(MessageQuestion, "New Project has been created; would you like to load it?") == Platform::IdYes;
-    if (doLoad && load)
-        load(project);
+    if (doLoad)
+        PostProjectLoad(project);
 }

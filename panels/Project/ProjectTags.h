@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/settings/SettingsExplorer.h"
+#include "core/types/ScintillaNotification.h"
 
 #include <QString>
 #include <QStringList>
@@ -37,6 +38,11 @@ QString ProjectTagsPath(const ProjectInfo& project);
 bool MayWriteProjectTags(const QString& tagsPath);
 
 // Runs ctags over the project under a progress dialog. Then, when askToLoad, asks whether to load it, and
-// when reload, loads it without asking; loading goes through the callback.
-void GenerateTags(const ProjectRef& project, bool askToLoad, bool reload, QWidget* owner,
-                  const std::function<void(const ProjectRef&)>& load);
+// when reload, loads it without asking; a load is posted to the Project panel (PostProjectLoad).
+void GenerateTags(const ProjectRef& project, bool askToLoad, bool reload, QWidget* owner);
+
+// Posts notification 50010 to the Project panel; its word is a ticket for TakePostedProject. Nothing is
+// delivered when the panel does not exist.
+void PostProjectLoad(const ProjectRef& project);
+// The project of a posted load, handed out once; null for a ticket unknown or already taken.
+ProjectRef TakePostedProject(sptr_t ticket);

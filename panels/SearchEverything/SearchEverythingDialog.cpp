@@ -7,7 +7,10 @@
 #include "core/services/Services.h"
 #include "core/settings/AppSettings.h"
 #include "core/settings/CurrentSettings.h"
+#include "core/shell/ShellIconCache.h"
 #include "panels/Project/ProjectTags.h"
+#include "panels/SearchEverything/SearchEverythingTileDelegate.h"
+#include "panels/Tags/TagKinds.h"
 #include "platform/Win32xx/WndBase.h"
 
 #include <QCoreApplication>
@@ -22,6 +25,14 @@ namespace {
 
 constexpr int kListHeight = 400;
 constexpr int kTopOffset = 200;
+
+// The icon of a file's type, by its name alone (asked while painting: no disk access).
+QIcon FileIcon(const QString& path)
+{
+    FileIconItem item(path, FileIconItem::File, true);
+    item.FetchIcon(false, false, true);
+    return item.icon >= 0 ? GetSystemImageList().Icon(item.icon) : QIcon();
+}
 
 } // namespace
 
@@ -50,9 +61,13 @@ QVariant SearchEverythingModel::data(const QModelIndex& index, int role) const
         return role == Qt::DisplayRole ? QVariant(row.name) : QVariant();
     switch (role) {
     case Qt::DisplayRole:
-        return row.name + u'\n' + row.info;
+        return row.name;
+    case SearchEverythingTileDelegate::InfoRole:
+        return row.info;
     case Qt::ToolTipRole:
         return row.info;
+    case Qt::DecorationRole:
+        return row.kind == SearchRow::KindSymbol ? TagKindIcon(row.image) : FileIcon(row.info);
     case Qt::BackgroundRole:
         return index.row() % 2 != 0 ? QColor(0xF8, 0xDF, 0xE7) : QColor(0xE7, 0xEC, 0xDB);
     default:
@@ -116,7 +131,7 @@ CSearchEverythingDialog::CSearchEverythingDialog(QWidget* parent)
     m_filter->setClearButtonEnabled(true);
     m_filter->setMinimumWidth(600);
     m_list->setModel(m_model);
-    m_list->setUniformItemSizes(true);
+    m_list->setItemDelegate(new SearchEverythingTileDelegate(m_list));
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setFocusPolicy(Qt::NoFocus);
     auto* layout = new QVBoxLayout(this);
@@ -161,7 +176,7 @@ bool CSearchEverythingDialog::eventFilter(QObject* watched, QEvent* event)
 
 void CSearchEverythingDialog::Refill()
 {
-    m_model->SetRows(CollectSearchRows(m_filter->text(), sources ? sources() : SearchSources()));
+    m_model->SetRows(m_collector.Collect(m_filter->text(), sources ? sources() : SearchSources()));
     const int first = m_model->NextRow(-1);
     ShowList(first >= 0);
     if (first >= 0)

@@ -57,6 +57,7 @@ private:
     QLineEdit* m_filter;
     QListView* m_list;
     SearchEverythingModel* m_model;
+    SearchRowCollector m_collector;
 };
 
 // The sources of a run of the program: open documents, the project's files and tags, the active document's

@@ -5,10 +5,14 @@
 #include "core/services/NullServices.h"
 #include "core/services/ServiceScope.h"
 #include "core/textview/TextEditView.h"
+#include "core/ids/NotificationCodes.h"
 #include "panels/FunctionList/FunctionListDlg.h"
+#include "panels/FunctionList/FunctionListDocker.h"
+#include "panels/Tags/TagKinds.h"
 #include "panels/FunctionList/FunctionListLayout.h"
 
 #include "tests/support/TestSupport.h"
+#include "tests/support/UiWait.h"
 
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -54,6 +58,8 @@ TEST(FunctionListLayout, FollowingPicksTheLastEntryAtOrAboveTheLineElseTheFirst)
 
 class TestFrame : public NullMainFrame {
 public:
+    bool batch = false;
+    bool IsBatch() override { return batch; }
     CDocument* doc = nullptr;
     CTextEditView* view = nullptr;
     std::vector<std::pair<QString, int>> opened;
@@ -65,6 +71,26 @@ public:
         view->Calls().GotoLine(pos.line - 1);
         return true;
     }
+};
+
+// A C file written to disk and open in a view, the active document of a test frame.
+struct ActiveCFile {
+    ActiveCFile(const QString& path, const QByteArray& text) : doc(DocSaved, path, true)
+    {
+        TestSupport::WriteFile(path, text);
+        view.Create();
+        view.SetDocument(&doc);
+        doc.SetTextView(0, &view);
+        view.Calls().SetText(text.constData());
+        lexer.name = QStringLiteral("C");
+        doc.SetLexer(&lexer);
+        frame.doc = &doc;
+        frame.view = &view;
+    }
+    CDocument doc;
+    CTextEditView view;
+    LexerInfo lexer;
+    TestFrame frame;
 };
 
 QStringList Texts(QTreeWidgetItem* parent)
@@ -79,20 +105,9 @@ TEST(FunctionList, ShowsScopesFiltersGoesToLineOneAndFollowsTheCaret)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("f.c"));
-    const QByteArray text = "struct S { int a; };\nint main() { return 0; }\nint min(int x) { return x; }\nint name;\n";
-    ASSERT_TRUE(TestSupport::WriteFile(path, text));
-    CDocument doc(DocSaved, path, true);
-    CTextEditView view;
-    view.Create();
-    view.SetDocument(&doc);
-    doc.SetTextView(0, &view);
-    view.Calls().SetText(text.constData());
-    LexerInfo lexer;
-    lexer.name = QStringLiteral("C");
-    doc.SetLexer(&lexer);
-    TestFrame frame;
-    frame.doc = &doc;
-    frame.view = &view;
+    ActiveCFile active(path, "struct S { int a; };\nint main() { return 0; }\nint min(int x) { return x; }\nint name;\n");
+    CTextEditView& view = active.view;
+    TestFrame& frame = active.frame;
     ServiceScope<IMainFrame> scope{frame};
 
     CFunctionListDlg list;
@@ -122,6 +137,32 @@ TEST(FunctionList, ShowsScopesFiltersGoesToLineOneAndFollowsTheCaret)
     view.Calls().GotoPos(view.PositionFromLine(2) + 5);
     list.FollowCaret();
     EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("min"));
+}
+
+// While the frame opens a batch of files the panel parses nothing; it lists the active file once the batch
+// is over, with each tag's kind picture.
+TEST(FunctionListPanel, WaitsForTheEndOfABatchThenListsTheActiveFileOnce)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("b.c"));
+    ActiveCFile active(path, "struct S { int a; };\nint main() { return 0; }\n");
+    TestFrame& frame = active.frame;
+    frame.batch = true;
+    ServiceScope<IMainFrame> scope{frame};
+
+    CFunctionListDocker docker;
+    docker.OnPanelNotify({NotifyFileOpened, 0, 0});
+    docker.OnPanelNotify({NotifyActiveDocumentChanged, 0, 0});
+    QTreeWidget* tree = docker.View().Tree();
+    EXPECT_TRUE(docker.ListedPath().isEmpty());
+    EXPECT_EQ(tree->topLevelItemCount(), 0);
+    frame.batch = false;
+    ASSERT_TRUE(UiWait::Until([&] { return docker.ListedPath() == path; }));
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    const QTreeWidgetItem* mainItem = tree->topLevelItem(0)->child(1);
+    ASSERT_EQ(mainItem->text(0), QStringLiteral("main"));
+    EXPECT_EQ(mainItem->icon(0).pixmap(16, 16).toImage(), TagKindIcon(TagKindImage("function")).pixmap(16, 16).toImage());
+    EXPECT_NE(mainItem->icon(0).pixmap(16, 16).toImage(), TagKindIcon(TagKindImage("member")).pixmap(16, 16).toImage());
 }
 
 } // namespace

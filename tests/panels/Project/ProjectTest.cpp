@@ -1,10 +1,17 @@
 // Projects: ctags options and file patterns as tables, the tags file guard, and loading a project (a folder
 // with a symlink loop) into the panel, then a cancelled load that keeps the previous one.
 #include "controls/ProgressDlg.h"
+#include "core/ids/NotificationCodes.h"
+#include "core/ids/PanelIds.h"
 #include "core/language/LexerMap.h"
 #include "core/services/NullServices.h"
 #include "core/services/ServiceScope.h"
+#include "controls/FileExplorerFilterCombo.h"
+#include "panels/FileExplorer/ExplorerFileListView.h"
+#include "panels/FileExplorer/ExplorerFileListModel.h"
+#include "panels/FileExplorer/FileExplorerTreeView.h"
 #include "panels/Project/ProjectDocker.h"
+#include "panels/Project/ProjectExplorerDlg.h"
 #include "panels/Project/ProjectTags.h"
 #include "panels/Tags/TagsManager.h"
 #include "platform/MessageBox.h"
@@ -14,6 +21,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListView>
 #include <QTemporaryDir>
@@ -117,6 +125,16 @@ TEST(ProjectPanel, LoadsTagsAndFilesThroughALinkLoopAndACancelledLoadKeepsThem)
     EXPECT_EQ(CurrentProject(), project);
     EXPECT_EQ(ProjectTagsManager().TagList().size(), 3U);
     EXPECT_EQ(ProjectFileList()->size(), 3); // the two sources and the tags file; the loop is not followed
+    // The explorer shows the project folder as its only root and lists it with the project's filter.
+    CFileExplorerTreeView& tree = panel.Explorer().Tree();
+    ASSERT_EQ(tree.topLevelItemCount(), 1);
+    EXPECT_EQ(tree.topLevelItem(0)->text(0), dir.path());
+    EXPECT_EQ(panel.Explorer().FilterCombo().currentText(), QStringLiteral("Project Filter(*.*)"));
+    ASSERT_TRUE(UiWait::Until([&] { return !panel.Explorer().List().IsLoading() && !tree.IsLoading(); }));
+    QStringList listed;
+    for (int row = 0; row < panel.Explorer().List().Model().Count(); ++row)
+        listed << QFileInfo(panel.Explorer().List().Model().PathAt(row)).fileName();
+    EXPECT_TRUE(listed.contains(QStringLiteral("src")) && listed.contains(QStringLiteral("tags"))) << listed.join(u' ').toStdString();
 
     CProjectTagsDlg& symbols = panel.Symbols();
     symbols.FilterBox()->setText(QStringLiteral("mn"));
@@ -142,6 +160,63 @@ TEST(ProjectPanel, LoadsTagsAndFilesThroughALinkLoopAndACancelledLoadKeepsThem)
     EXPECT_EQ(ProjectTagsManager().TagList().size(), 3U);
     EXPECT_EQ(ProjectFileList()->size(), 3);
     SetCurrentProject(nullptr);
+}
+
+class NotifyRecorder : public NullMainFrame {
+public:
+    std::vector<PanelNotification> posted; // to the Project panel
+    void NotifyPanel(int panelId, int code, CDocument*, sptr_t arg) override
+    {
+        if (panelId == PanelProject)
+            posted.push_back({code, 0, arg});
+    }
+};
+
+// After a tag run the load is posted to the panel (asked first for a new project); the panel loads the
+// project the ticket names, and a ticket is good once.
+TEST(ProjectPanel, TagRunPostsTheLoadAndThePanelLoadsTheProjectOnce)
+{
+    NotifyRecorder frame;
+    ServiceScope<IMainFrame> scope{frame};
+    QTemporaryDir dir;
+    TestSupport::WriteFile(dir.filePath(QStringLiteral("main.c")), "int main(void) { return 0; }\n");
+    ProjectInfo info;
+    info.name = QStringLiteral("posted");
+    info.path = dir.path();
+    const ProjectRef project = std::make_shared<const ProjectInfo>(info);
+    struct Case {
+        bool askToLoad;
+        bool reload;
+        int answer;
+        bool posted;
+    };
+    const Case cases[] = {
+        {true, false, Platform::IdNo, false},
+        {true, false, Platform::IdYes, true},
+        {false, true, Platform::IdNo, true},
+        {false, false, Platform::IdYes, false},
+    };
+    for (const Case& c : cases) {
+        const std::size_t before = frame.posted.size();
+        TestSupport::MessageCapture messages(c.answer);
+        GenerateTags(project, c.askToLoad, c.reload, nullptr);
+        EXPECT_EQ(messages.Messages().size(), c.askToLoad ? 1U : 0U);
+        EXPECT_EQ(frame.posted.size() - before, c.posted ? 1U : 0U) << c.askToLoad << c.reload;
+    }
+    EXPECT_TRUE(TestSupport::ReadFile(dir.filePath(QStringLiteral("tags"))).contains("main\t"));
+    ASSERT_EQ(frame.posted.size(), 2U);
+    EXPECT_EQ(frame.posted[0].code, NotifyLoadProject);
+    EXPECT_NE(frame.posted[0].second, frame.posted[1].second);
+
+    CProjectDocker docker;
+    docker.OnPanelNotify(frame.posted[0]);
+    EXPECT_EQ(CurrentProject(), project);
+    EXPECT_EQ(ProjectTagsManager().TagList().size(), 1U);
+    EXPECT_EQ(TakePostedProject(frame.posted[0].second), nullptr);
+    EXPECT_EQ(TakePostedProject(frame.posted[1].second), project);
+    SetCurrentProject(nullptr);
+    docker.OnPanelNotify({NotifyLoadProject, 0, 12345});
+    EXPECT_EQ(CurrentProject(), nullptr);
 }
 
 } // namespace
