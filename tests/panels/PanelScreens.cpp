@@ -1,6 +1,6 @@
-// Screens of the text clip, output and code library panels in a window beside a text view; disabled, so
-// test runs never show them. Run under a display: tests_panels --gtest_also_run_disabled_tests
-// --gtest_filter='DISABLED_PanelScreens.*' (pictures in /tmp/panel-*.png).
+// Screens of the text clip, output, code library and project panels and of Search Everything in a window
+// beside a text view; disabled, so test runs never show them. Run under a display:
+// tests_panels --gtest_also_run_disabled_tests --gtest_filter='DISABLED_PanelScreens.*' (/tmp/panel-*.png).
 #include "panels/CodeLibrary/CodeLibDocker.h"
 #include "panels/CodeLibrary/CodeLibLinks.h"
 #include "panels/CodeLibrary/QueryListDocker.h"
@@ -8,6 +8,10 @@
 #include "panels/ExternalTools/ToolRuns.h"
 #include "panels/Output/OutputDocker.h"
 #include "panels/Output/OutputSink.h"
+#include "panels/Project/ProjectDocker.h"
+#include "panels/Project/ProjectTags.h"
+#include "panels/SearchEverything/SearchEverythingDialog.h"
+#include "panels/Tags/TagsManager.h"
 #include "panels/TextClip/TextClipDocker.h"
 
 #include "core/language/LexerMap.h"
@@ -19,6 +23,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/support/ViewOnDocument.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -33,6 +38,15 @@ namespace {
 class ScreenFrame : public NullMainFrame {
 public:
     CTextEditView* GetActiveTextView() override { return view; }
+    // Opens a file by showing its text in the one view, its line selected.
+    bool OpenFile(const QString& path, const CmdLinePos& pos) override
+    {
+        view->SetText(QString::fromUtf8(TestSupport::ReadFile(path)));
+        const sptr_t line = std::max(pos.line, 1) - 1;
+        view->Calls().GotoLine(line);
+        view->Calls().SetSel(view->PositionFromLine(line), view->Calls().LineEndPosition(line));
+        return true;
+    }
     CTextEditView* view = nullptr;
 };
 
@@ -131,6 +145,71 @@ TEST_F(DISABLED_PanelScreens, CodeLibraryFindsASnippetAsItIsTypedAndOpensIt)
     Shoot("codelibrary");
     CodeLibLinks::SetOpenSnippet(nullptr);
     CCodeSnippetDB::SetCurrent(nullptr);
+}
+
+// A small C++ project with its tags, loaded into a Project panel docked at the left; main.cpp in the view.
+CProjectDocker* LoadShapesProject(QMainWindow& window, const QTemporaryDir& project, IMainFrame& frame)
+{
+    QDir(project.path()).mkpath(QStringLiteral("src/geometry"));
+    TestSupport::WriteFile(project.filePath(QStringLiteral("src/main.cpp")),
+                           "#include \"geometry/shapes.h\"\n\nint main()\n{\n    Circle circle(2.0);\n"
+                           "    return static_cast<int>(circle.Area());\n}\n");
+    TestSupport::WriteFile(project.filePath(QStringLiteral("src/geometry/shapes.h")),
+                           "// Shapes with an area.\n#pragma once\n\nclass Shape {\npublic:\n    virtual ~Shape() = default;\n"
+                           "    virtual double Area() const = 0;\n};\n\nclass Circle : public Shape {\npublic:\n"
+                           "    explicit Circle(double radius);\n    double Area() const override;\n\nprivate:\n"
+                           "    double m_radius;\n};\n");
+    TestSupport::WriteFile(project.filePath(QStringLiteral("src/geometry/shapes.cpp")),
+                           "#include \"geometry/shapes.h\"\n\nCircle::Circle(double radius) : m_radius(radius) {}\n\n"
+                           "double Circle::Area() const\n{\n    return 3.14159 * m_radius * m_radius;\n}\n");
+    TestSupport::WriteFile(project.filePath(QStringLiteral("README.md")), "# Shapes\n");
+    ProjectInfo info;
+    info.name = QStringLiteral("shapes");
+    info.path = project.path();
+    CTagsManager run(false);
+    run.sourcePath = info.path;
+    run.tagsFilePath = ProjectTagsPath(info);
+    run.extraOptions = ProjectCtagsOptions({});
+    run.RunCtags();
+    auto* docker = new CProjectDocker;
+    window.addDockWidget(Qt::LeftDockWidgetArea, docker);
+    window.resizeDocks({docker}, {380}, Qt::Horizontal);
+    docker->Container().LoadProject(std::make_shared<const ProjectInfo>(info));
+    frame.OpenFile(project.filePath(QStringLiteral("src/main.cpp")), CmdLinePos{5, -1});
+    return docker;
+}
+
+TEST_F(DISABLED_PanelScreens, ProjectExplorerAndSymbols)
+{
+    QTemporaryDir project;
+    CProjectDocker* docker = LoadShapesProject(window, project, frame);
+    Shoot("project-explorer");
+    docker->Container().ShowSymbolsView();
+    docker->Container().Symbols().FilterBox()->setText(QStringLiteral("ar"));
+    Shoot("project-symbols");
+    SetCurrentProject(nullptr);
+}
+
+TEST_F(DISABLED_PanelScreens, SearchEverythingListsFilesAndSymbolsOfTheProject)
+{
+    QTemporaryDir project;
+    LoadShapesProject(window, project, frame);
+    window.show();
+    CSearchEverythingDialog dialog(&window);
+    dialog.show();
+    QTest::keyClicks(dialog.FilterBox(), QStringLiteral("ci"));
+    QTest::qWait(600);
+    dialog.grab().save(QStringLiteral("/tmp/panel-search-everything.png"));
+    SetCurrentProject(nullptr);
+}
+
+TEST_F(DISABLED_PanelScreens, GoToDefinitionOpensAnotherFileOfTheProject)
+{
+    QTemporaryDir project;
+    LoadShapesProject(window, project, frame);
+    ProjectTagsManager().GoToDefinition(QStringLiteral("Area"));
+    Shoot("go-to-definition");
+    SetCurrentProject(nullptr);
 }
 
 } // namespace
