@@ -292,11 +292,13 @@ int CFileExplorerTreeView::SelectPath(const QString& path)
 
 void CFileExplorerTreeView::ContinueSelect()
 {
-    if (m_pendingSelect.isEmpty() || m_computer == nullptr)
+    if (m_pendingSelect.isEmpty())
         return;
+    // The walk starts at a mount under Computer, or at a top-level folder of a tree without Computer.
+    QTreeWidgetItem* roots = m_computer != nullptr ? m_computer : invisibleRootItem();
     QTreeWidgetItem* item = nullptr;
-    for (int index = 0; index < m_computer->childCount(); ++index) {
-        QTreeWidgetItem* root = m_computer->child(index);
+    for (int index = 0; index < roots->childCount(); ++index) {
+        QTreeWidgetItem* root = roots->child(index);
         if (m_pendingSelect.startsWith(GetItemPath(root))
             && (item == nullptr || GetItemPath(root).size() > GetItemPath(item).size()))
             item = root;

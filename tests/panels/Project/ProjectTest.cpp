@@ -135,6 +135,10 @@ TEST(ProjectPanel, LoadsTagsAndFilesThroughALinkLoopAndACancelledLoadKeepsThem)
     for (int row = 0; row < panel.Explorer().List().Model().Count(); ++row)
         listed << QFileInfo(panel.Explorer().List().Model().PathAt(row)).fileName();
     EXPECT_TRUE(listed.contains(QStringLiteral("src")) && listed.contains(QStringLiteral("tags"))) << listed.join(u' ').toStdString();
+    // A folder below the project's root is found and selected (as Locate File does).
+    const QString sub = QDir(dir.filePath(QStringLiteral("src/sub"))).absolutePath() + u'/';
+    ASSERT_EQ(tree.SelectPath(sub), 1);
+    EXPECT_TRUE(UiWait::Until([&] { return CFileExplorerTreeView::GetItemPath(tree.currentItem()) == sub; }));
 
     CProjectTagsDlg& symbols = panel.Symbols();
     symbols.FilterBox()->setText(QStringLiteral("mn"));
