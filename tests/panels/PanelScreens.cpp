@@ -8,6 +8,7 @@
 #include "panels/ExternalTools/ToolRuns.h"
 #include "panels/Output/OutputDocker.h"
 #include "panels/Output/OutputSink.h"
+#include "panels/Project/ProjectDialogs.h"
 #include "panels/Project/ProjectDocker.h"
 #include "panels/Project/ProjectTags.h"
 #include "panels/SearchEverything/SearchEverythingDialog.h"
@@ -210,6 +211,18 @@ TEST_F(DISABLED_PanelScreens, GoToDefinitionOpensAnotherFileOfTheProject)
     ProjectTagsManager().GoToDefinition(QStringLiteral("Area"));
     Shoot("go-to-definition");
     SetCurrentProject(nullptr);
+}
+
+TEST_F(DISABLED_PanelScreens, NewProjectDialogWithItsBanner)
+{
+    const std::vector<ProjectInfo> none;
+    CProjectCreateDialog dialog(none);
+    dialog.Create();
+    dialog.SetFolder(QStringLiteral("/home/user/shapes"));
+    dialog.resize(520, 420);
+    dialog.show();
+    QTest::qWait(400);
+    dialog.grab().save(QStringLiteral("/tmp/panel-new-project.png"));
 }
 
 } // namespace

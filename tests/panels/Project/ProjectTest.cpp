@@ -10,6 +10,7 @@
 #include "panels/FileExplorer/ExplorerFileListView.h"
 #include "panels/FileExplorer/ExplorerFileListModel.h"
 #include "panels/FileExplorer/FileExplorerTreeView.h"
+#include "panels/Project/ProjectDialogs.h"
 #include "panels/Project/ProjectDocker.h"
 #include "panels/Project/ProjectExplorerDlg.h"
 #include "panels/Project/ProjectTags.h"
@@ -221,6 +222,59 @@ TEST(ProjectPanel, TagRunPostsTheLoadAndThePanelLoadsTheProjectOnce)
     SetCurrentProject(nullptr);
     docker.OnPanelNotify({NotifyLoadProject, 0, 12345});
     EXPECT_EQ(CurrentProject(), nullptr);
+}
+
+// New Project keeps the dialog open with a message for an empty or taken name or folder; Manage Projects
+// removes after Yes and keeps a valid selection.
+TEST(ProjectDialogs, NewProjectRefusesClashesAndManageRemovesAfterYes)
+{
+    std::vector<ProjectInfo> projects(2);
+    projects[0].name = QStringLiteral("one");
+    projects[0].path = QStringLiteral("/w/one");
+    projects[1].name = QStringLiteral("two");
+    projects[1].path = QStringLiteral("/w/two");
+    struct Case {
+        const char* name;
+        const char* folder;
+        const char* message; // empty: accepted
+    };
+    const Case cases[] = {
+        {"", "/w/new", "Project name or path cannot be empty!"},
+        {"new", "", "Project name or path cannot be empty!"},
+        {"two", "/w/new", "The project name has been existed!"},
+        {"new", "/w/one", "The project of this directory has been existed with name \"one\" !"},
+        {"new", "/w/new", ""},
+    };
+    for (const Case& c : cases) {
+        CProjectCreateDialog dialog(projects);
+        dialog.Create();
+        dialog.NameBox()->setText(QString::fromUtf8(c.name));
+        dialog.FolderBox()->setText(QString::fromUtf8(c.folder));
+        TestSupport::MessageCapture messages(Platform::IdOk);
+        dialog.DispatchCommand(Win32xx::IDOK);
+        const bool accepted = *c.message == 0;
+        EXPECT_EQ(dialog.IsWindow(), !accepted) << c.name << " " << c.folder;
+        ASSERT_EQ(messages.Messages().size(), accepted ? 0U : 1U) << c.name << " " << c.folder;
+        if (!accepted) {
+            EXPECT_EQ(messages.Messages()[0].text, QString::fromUtf8(c.message));
+        } else {
+            EXPECT_EQ(dialog.Result().name, QStringLiteral("new"));
+        }
+    }
+
+    CProjectManageDialog manage(projects);
+    manage.Create();
+    {
+        TestSupport::MessageCapture no(Platform::IdNo);
+        manage.Remove();
+    }
+    EXPECT_EQ(projects.size(), 2U);
+    TestSupport::MessageCapture yes(Platform::IdYes);
+    manage.Remove();
+    manage.Remove();
+    EXPECT_TRUE(projects.empty());
+    manage.Remove(); // nothing left: nothing asked
+    EXPECT_EQ(yes.Messages().size(), 2U);
 }
 
 } // namespace
