@@ -3,6 +3,7 @@
 
 #include "core/document/Document.h"
 #include "core/ids/CommandIds.h"
+#include "core/services/LoadedProject.h"
 #include "core/settings/AppSettings.h"
 #include "core/textview/TextEditView.h"
 #include "core/shell/ShellIconCache.h"
@@ -75,6 +76,7 @@ ToolContext ActiveToolContext(const CommandViews& views)
         return context;
     context.valid = true;
     context.path = doc->GetPathName();
+    context.projectFolder = LoadedProject::Folder();
     context.word = view->GetWordAtCaret(kMaxWordLength);
     context.column = view->GetCaretColumn();
     context.line = view->GetCurrentLine();

@@ -23,7 +23,10 @@ QString PlaceholderValue(QChar key, const ToolContext& context)
     case u'n': return dot < 0 ? name : name.left(dot);
     case u'e': return dot < 0 ? QString() : name.mid(dot);
     case u'd': return file.path() + u'/';
-    case u'p': return context.projectFolder;
+    case u'p':
+        if (context.projectFolder.isEmpty())
+            LogW(2, "External tool: %%p stands for the project folder, and no project is loaded; it is left empty.");
+        return context.projectFolder;
     case u'f': return context.path;
     case u'w': return context.word;
     case u'c': return QString::number(context.column);

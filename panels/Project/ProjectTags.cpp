@@ -7,6 +7,7 @@
 #include "core/ids/PanelIds.h"
 #include "core/language/LexerMap.h"
 #include "core/services/IMainFrame.h"
+#include "core/services/LoadedProject.h"
 #include "core/services/Services.h"
 #include "core/util/Log.h"
 #include "panels/Tags/TagsManager.h"
@@ -67,6 +68,7 @@ ProjectRef CurrentProject()
 void SetCurrentProject(ProjectRef project)
 {
     SetProjectLoaded(project != nullptr);
+    LoadedProject::SetFolder(project != nullptr ? project->path : QString());
     Current() = std::move(project);
 }
 

@@ -1,5 +1,8 @@
 // External tools: placeholder expansion into arguments, and a start that fails.
+#include "core/services/LoadedProject.h"
+#include "core/util/Log.h"
 #include "panels/ExternalTools/ExternalToolRun.h"
+#include "panels/Project/ProjectTags.h"
 #include "platform/ProcessStarter.h"
 
 #include "tests/support/TestSupport.h"
@@ -39,6 +42,34 @@ TEST(ExternalToolRun, PlaceholdersFillEachArgumentOnceAndKeepPathsWhole)
     }
     EXPECT_EQ(ExpandToolPlaceholders(QStringLiteral("%d"), context), QStringLiteral("/home/u/my \"dir\"/"));
     EXPECT_EQ(ExpandToolPlaceholders(QStringLiteral("/fixed"), none), QString());
+}
+
+TEST(ExternalToolRun, ProjectFolderIsTheLoadedProjectsOrEmptyAndLogged)
+{
+    QStringList logged;
+    SetLogLineSink([&logged](int, const QString& line) { logged << line; });
+    auto project = std::make_shared<ProjectInfo>();
+    project->path = QStringLiteral("/home/u/my project");
+    struct Case {
+        ProjectRef project;
+        QStringList arguments;
+        bool logged;
+    };
+    const Case cases[] = {
+        {project, {"-C", "/home/u/my project", "/home/u/my project/sub"}, false},
+        {nullptr, {"-C", "", "/sub"}, true},
+    };
+    for (const Case& c : cases) {
+        logged.clear();
+        SetCurrentProject(c.project);
+        ToolContext context;
+        context.valid = true;
+        context.projectFolder = LoadedProject::Folder();
+        EXPECT_EQ(ToolArguments(QStringLiteral("-C %p %p/sub"), context), c.arguments);
+        EXPECT_EQ(logged.filter(QStringLiteral("no project is loaded")).size(), c.logged ? 2 : 0) << logged.join(u'|').toStdString();
+    }
+    SetLogLineSink({});
+    SetCurrentProject(nullptr);
 }
 
 TEST(ExternalToolRun, AProgramThatCannotStartIsReported)
