@@ -22,8 +22,10 @@ using Sci = QsciScintillaBase;
 
 // Lines of a compiler's length; "yes" alone gives 52 million two-byte lines, whose line index costs
 // Scintilla minutes in the baseline as much as in the panel.
+// QUILLDEX_OUTPUT_MB sets a smaller size for a quick look.
 const QStringList kToolArguments{QStringLiteral("-c"),
-                                 QStringLiteral("yes 'src/module/file.cpp:123:45: warning: unused variable value [-Wunused]' | head -c 100M")};
+                                 QStringLiteral("yes 'src/module/file.cpp:123:45: warning: unused variable value [-Wunused]' | head -c %1M")
+                                     .arg(qEnvironmentVariableIntValue("QUILLDEX_OUTPUT_MB") > 0 ? qEnvironmentVariableIntValue("QUILLDEX_OUTPUT_MB") : 100)};
 
 // Measures the longest gap between ticks of a 5 ms timer on the UI thread.
 class StallMeter {
@@ -32,8 +34,10 @@ public:
     {
         m_clock.start();
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            // Counted from the first tick: the set-up before the event loop runs is no pause.
             const qint64 now = m_clock.elapsed();
-            m_longest = std::max(m_longest, now - m_last);
+            if (m_last >= 0)
+                m_longest = std::max(m_longest, now - m_last);
             m_last = now;
         });
         m_timer.start(5);
@@ -43,7 +47,7 @@ public:
 private:
     QTimer m_timer;
     QElapsedTimer m_clock;
-    qint64 m_last = 0;
+    qint64 m_last = -1;
     qint64 m_longest = 0;
 };
 

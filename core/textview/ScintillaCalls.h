@@ -170,6 +170,9 @@ public:
     void Paste() const { Call(Sci::SCI_PASTE); }
     void EmptyUndoBuffer() const { Call(Sci::SCI_EMPTYUNDOBUFFER); }
     void SetUndoCollection(bool collectUndo) const { Call(Sci::SCI_SETUNDOCOLLECTION, static_cast<uptr_t>(collectUndo)); }
+    void Allocate(sptr_t bytes) const { Call(Sci::SCI_ALLOCATE, static_cast<uptr_t>(bytes)); }
+    int ModEventMask() const { return static_cast<int>(Call(Sci::SCI_GETMODEVENTMASK)); }
+    void SetModEventMask(int mask) const { Call(Sci::SCI_SETMODEVENTMASK, static_cast<uptr_t>(mask)); }
 
     // Keyboard commands, which take no arguments.
     using Command = void (ScintillaCalls::*)() const;

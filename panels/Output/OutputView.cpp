@@ -9,8 +9,39 @@ namespace {
 
 constexpr int kNullLexer = 1;
 constexpr int kDefaultStyle = 32;
-// The view keeps the newest lines only: past this many, the oldest are dropped with each append.
+// The view keeps the newest lines only: once it holds a quarter more than this many, the oldest are cut
+// back to it in one deletion. Cutting at every append moved the whole text and its styles through memory
+// twice per slice (the deletion at the start, the next append at the end).
 constexpr sptr_t kMaxLines = 100000;
+constexpr sptr_t kCutSlack = kMaxLines / 4;
+// Once the text passes a flood's first mebibyte, it gets room for the kept lines at once: growing step by
+// step copied the whole text (and its styles) some thirty times on the way, the later copies taking
+// hundreds of milliseconds each.
+constexpr sptr_t kFloodBytes = 1 << 20;
+constexpr sptr_t kFloodRoom = 12 << 20;
+
+// The view's own edits are not announced: telling each modification to the widget's listeners cost time
+// in proportion to the lines held (about 40 ms an append at 80,000 lines, whatever its size), and nothing
+// follows the Output panel's text change by change.
+class QuietEdit {
+public:
+    explicit QuietEdit(ScintillaCalls calls) : m_calls(calls), m_mask(calls.ModEventMask())
+    {
+        m_calls.SetModEventMask(0);
+        m_calls.SetReadOnly(false);
+    }
+    ~QuietEdit()
+    {
+        m_calls.SetReadOnly(true);
+        m_calls.SetModEventMask(m_mask);
+    }
+    QuietEdit(const QuietEdit&) = delete;
+    QuietEdit& operator=(const QuietEdit&) = delete;
+
+private:
+    ScintillaCalls m_calls;
+    int m_mask;
+};
 
 // A Qt colour as a Scintilla colour value (0xBBGGRR).
 int ScintillaColour(const QColor& colour)
@@ -55,15 +86,19 @@ void COutputView::AppendPieces(const std::vector<Piece>& pieces)
     if (all.isEmpty())
         return;
     sptr_t start = Calls().Length();
-    Calls().SetReadOnly(false);
-    Calls().AppendText(all.size(), all.constData());
-    Calls().SetReadOnly(true);
-    for (const Piece& piece : pieces) {
-        Calls().StartStyling(start);
-        Calls().SetStyling(piece.utf8.size(), piece.style);
-        start += piece.utf8.size();
+    if (start < kFloodBytes && start + all.size() >= kFloodBytes)
+        Calls().Allocate(kFloodRoom);
+    {
+        const QuietEdit quiet(Calls());
+        Calls().AppendText(all.size(), all.constData());
+        for (const Piece& piece : pieces) {
+            Calls().StartStyling(start);
+            Calls().SetStyling(piece.utf8.size(), piece.style);
+            start += piece.utf8.size();
+        }
     }
-    DropOldestLines(kMaxLines);
+    if (Calls().LineCount() > kMaxLines + kCutSlack)
+        DropOldestLines(kMaxLines);
 }
 
 void COutputView::DropOldestLines(sptr_t keep)
@@ -71,9 +106,8 @@ void COutputView::DropOldestLines(sptr_t keep)
     const sptr_t excess = Calls().LineCount() - keep;
     if (excess <= 0)
         return;
-    Calls().SetReadOnly(false);
+    const QuietEdit quiet(Calls());
     Calls().DeleteRange(0, Calls().PositionFromLine(excess));
-    Calls().SetReadOnly(true);
 }
 
 void COutputView::AppendStyled(const QString& text, int style)

@@ -25,7 +25,7 @@ public:
     void ShowContextMenu(const QPoint& globalPos) override;
 
     // Appends the pieces at the end in one insertion and styles only them; the caret and the scroll stay.
-    // The oldest lines beyond 100,000 are dropped.
+    // Past 125,000 lines the oldest are dropped, down to 100,000.
     void AppendPieces(const std::vector<Piece>& pieces);
     // Drops the oldest lines until at most keep lines are left; the kept text keeps its styles.
     void DropOldestLines(sptr_t keep);

@@ -62,16 +62,21 @@ TEST(OutputPanel, PastItsLineLimitTheViewDropsTheOldestLinesAndKeepsTheStylesOfT
 {
     COutputDocker docker;
     COutputView& view = docker.View();
-    // 100,020 lines in pieces of ten, styles 41 and 43 by turns; the empty line after the last counts too.
+    // 130,000 lines in pieces of ten, styles 41 and 43 by turns; the empty line after the last counts too.
+    // Appended 10,000 lines at a time: up to 125,000 lines nothing is cut, the append past it cuts back
+    // to the newest 100,000.
     std::vector<COutputView::Piece> pieces;
-    for (int line = 0; line < 100020; line += 10) {
+    for (int line = 0; line < 130000; line += 10) {
         QByteArray text;
         for (int i = line; i < line + 10; ++i)
             text += "line " + QByteArray::number(i) + '\n';
         pieces.push_back({text, line / 10 % 2 == 0 ? 41 : 43});
-        if (pieces.size() == 1000 || line + 10 == 100020) {
+        if (pieces.size() == 1000) {
             view.AppendPieces(pieces);
             pieces.clear();
+            if (line + 10 == 120000) {
+                ASSERT_EQ(view.Calls().LineCount(), 120001);
+            }
         }
     }
     ASSERT_EQ(view.Calls().LineCount(), 100000);
@@ -80,7 +85,7 @@ TEST(OutputPanel, PastItsLineLimitTheViewDropsTheOldestLinesAndKeepsTheStylesOfT
         QString text;
         int style;
     };
-    for (const Case& c : {Case{0, "line 21", 41}, Case{8, "line 29", 41}, Case{9, "line 30", 43}, Case{99998, "line 100019", 43}}) {
+    for (const Case& c : {Case{0, "line 30001", 41}, Case{8, "line 30009", 41}, Case{9, "line 30010", 43}, Case{99998, "line 129999", 43}}) {
         EXPECT_EQ(view.GetLineText(c.line), c.text);
         const sptr_t start = view.Calls().PositionFromLine(c.line);
         EXPECT_EQ(StyleOver(view, start, start + c.text.size() + 1), c.style) << c.line;
@@ -88,8 +93,8 @@ TEST(OutputPanel, PastItsLineLimitTheViewDropsTheOldestLinesAndKeepsTheStylesOfT
     EXPECT_EQ(view.GetLineText(99999), QString());
     EXPECT_TRUE(view.Calls().ReadOnly());
 
-    view.DropOldestLines(3);  // "line 100018\n", "line 100019\n" and the empty last line
-    EXPECT_EQ(view.GetText(), QStringLiteral("line 100018\nline 100019\n"));
+    view.DropOldestLines(3);  // "line 129998\n", "line 129999\n" and the empty last line
+    EXPECT_EQ(view.GetText(), QStringLiteral("line 129998\nline 129999\n"));
     EXPECT_EQ(StyleOver(view, 0, view.Calls().Length()), 43);
 }
 
