@@ -1,6 +1,6 @@
-// A search-as-you-type step in a code library of 100,000 snippets: the store's search query, and the
-// whole step of the panel (query and the Code Snippets list), beside the same query through the
-// sqlite3 C API alone.
+// A search-as-you-type step in a code library of 100,000 snippets: the panel's query (search index,
+// newest 200 rows), and the whole step of the panel (query and the Code Snippets list), beside the
+// LIKE query through the sqlite3 C API alone.
 #include "bench/BenchSupport.h"
 
 #include "panels/CodeLibrary/CodeLibDocker.h"
@@ -77,9 +77,12 @@ void BM_Search(benchmark::State& state, Way way, const char* typed)
         CCodeSnippetDB db(path);
         CCodeSnippetDB::SetCurrent(&db);
         if (way == Way::Store) {
+            // The panel's query as its worker runs it: the newest 201 rows (200 listed, one to learn of more).
+            std::vector<CodeSnippetRow> found;
+            QString error;
             for (auto _ : state) {
-                db.QuerySearch(text);
-                rows = static_cast<long long>(db.GetRows().size());
+                CCodeSnippetDB::SearchSnippetsInFile(path, text, 201, found, error);
+                rows = static_cast<long long>(found.size());
             }
         } else {
             CQueryListDocker snippets;
@@ -101,8 +104,8 @@ void BM_Search(benchmark::State& state, Way way, const char* typed)
 
 int main(int argc, char** argv)
 {
-    // A rare word (a few hits), a title (hundreds), and a common word (every snippet).
-    for (const char* typed : {"gamma123 ", "snippet beta 99", "alpha"}) {
+    // A rare word (a few hits), a title (hundreds), a common word (every snippet) and one letter.
+    for (const char* typed : {"gamma123 ", "snippet beta 99", "alpha", "a"}) {
         const std::string name = std::string("/") + typed;
         benchmark::RegisterBenchmark(("CodeLibSearch/baseline-capi" + name).c_str(), BM_Search, Way::Baseline, typed)
             ->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -2,10 +2,12 @@
 #include "panels/CodeLibrary/CodeLibDocker.h"
 
 #include "core/ids/CommandIds.h"
+#include "controls/InputDialog.h"
 #include "core/language/LexerMap.h"
 #include "panels/CodeLibrary/CodeLibLanguages.h"
 #include "panels/CodeLibrary/CodeLibLinks.h"
 #include "panels/CodeLibrary/CodeLibSearchText.h"
+#include "panels/CodeLibrary/NewLangFolderDlg.h"
 #include "panels/CodeLibrary/QueryListDocker.h"
 #include "panels/CodeLibrary/SnippetAttributeDlg.h"
 #include "panels/shared/PanelPage.h"
@@ -14,7 +16,6 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -29,6 +30,9 @@ namespace {
 CCodeLibDocker* currentDocker = nullptr;
 constexpr qsizetype kMaxSearchChars = 127;
 constexpr qsizetype kMaxNameChars = 31;
+// A search lists this many of the newest snippets it finds and counts the rest.
+constexpr qint64 kListedRows = 200;
+constexpr int kCodeLibToolBarBitmap = 1028;
 const WorkLane kSearchLane{"CodeLibrarySearch", 1};
 
 CQueryListView* SnippetList()
@@ -52,7 +56,7 @@ CCodeLibDocker::CCodeLibDocker()
                                {0, nullptr, nullptr},
                                {CodeLibExpandTree, "Expand All", "Expand or collapse the tree", true},
                                {CodeLibShowSnippets, "Code Snippets", "Show the Code Snippets panel"}},
-                              [this](int id) { RunCommand(id); });
+                              [this](int id) { RunCommand(id); }, kCodeLibToolBarBitmap);
     Win32xx::SetDlgCtrlID(m_search, IdSearch);
     Win32xx::SetDlgCtrlID(m_tree, IdTree);
     m_search->setPlaceholderText(QStringLiteral("Search snippets"));
@@ -102,7 +106,7 @@ CCodeLibDocker::CCodeLibDocker()
     layout->addWidget(m_toolBar);
     layout->addWidget(m_search);
     layout->addWidget(m_tree, 1);
-    PanelPage::Install(*this, m_container, &m_page, QStringLiteral("Code Library"));
+    PanelPage::Install(*this, m_container, &m_page, QStringLiteral("Code Library"), 108);
     currentDocker = this;
     LoadTree();
     ListSelected();
@@ -171,6 +175,7 @@ void CCodeLibDocker::ShowRows(const std::vector<CodeSnippetRow>& rows)
 
 void CCodeLibDocker::ListSelected()
 {
+    m_searchRun.Cancel(); // a count still running belongs to the list this one replaces
     QTreeWidgetItem* item = m_tree->SelectedItem();
     CCodeSnippetDB* db = CCodeSnippetDB::Current();
     if (!CCodeLibTreeView::HasRecord(item) || db == nullptr) {
@@ -205,17 +210,32 @@ void CCodeLibDocker::Search()
     const QPointer<CCodeLibDocker> self(this);
     m_searchRun = BackgroundWork::Instance().Start(kSearchLane, QStringLiteral("code library search"),
                                                 [self, path = db->Path(), text](const CancelToken& token) {
+        // The newest rows first, one more than are listed to learn whether there are more...
         auto rows = std::make_shared<std::vector<CodeSnippetRow>>();
         QString error;
-        const int code = CCodeSnippetDB::SearchFile(path, text, *rows, error);
-        BackgroundWork::PostResult(token, [self, rows, code, error] {
+        const int code = CCodeSnippetDB::SearchSnippetsInFile(path, text, kListedRows + 1, *rows, error);
+        const bool more = code == 0 && rows->size() > static_cast<std::size_t>(kListedRows);
+        if (more)
+            rows->erase(rows->begin()); // the oldest
+        BackgroundWork::PostResult(token, [self, rows, code, error, more] {
             if (self == nullptr)
                 return;
             self->m_searching = false;
-            if (code == 0)
-                self->ShowRows(*rows);
-            else
+            if (code != 0) {
                 PanelPage::Tell(self, error);
+                return;
+            }
+            self->ShowRows(*rows);
+            if (CQueryListView* list = SnippetList(); list != nullptr && more)
+                list->ShowMoreRow(-1);
+        });
+        // ...then, where there are, how many the list leaves out.
+        qint64 count = 0;
+        if (!more || CCodeSnippetDB::CountSnippetsInFile(path, text, [token] { return token.IsCancelled(); }, count, error) != 0)
+            return;
+        BackgroundWork::PostResult(token, [self, count] {
+            if (CQueryListView* list = SnippetList(); self != nullptr && list != nullptr)
+                list->ShowMoreRow(count - kListedRows);
         });
     });
 }
@@ -353,11 +373,10 @@ void CCodeLibDocker::AskForChild(int type)
 {
     if (!CCodeLibTreeView::HasRecord(m_tree->SelectedItem()))
         return;
-    bool ok = false;
-    const QString name = QInputDialog::getText(this, QStringLiteral("Add Tag"), QStringLiteral("Please enter a tag name."),
-                                               QLineEdit::Normal, QString(), &ok);
-    if (ok)
-        AddChild(type, name);
+    CInputDialog dialog(QStringLiteral("Add Tag"), QStringLiteral("Please enter a tag name."), QString(), false,
+                        CInputDialog::kResourceId, this);
+    if (dialog.DoModal(this) == Win32xx::IDOK)
+        AddChild(type, dialog.GetInputText());
 }
 
 void CCodeLibDocker::AskForNewName()
@@ -365,11 +384,10 @@ void CCodeLibDocker::AskForNewName()
     QTreeWidgetItem* item = m_tree->SelectedItem();
     if (!CCodeLibTreeView::HasRecord(item))
         return;
-    bool ok = false;
-    const QString name = QInputDialog::getText(this, QStringLiteral("Rename Tag"), QStringLiteral("Please enter a new tag name."),
-                                               QLineEdit::Normal, item->text(0).left(kMaxNameChars), &ok);
-    if (ok)
-        RenameSelected(name);
+    CInputDialog dialog(QStringLiteral("Rename Tag"), QStringLiteral("Please enter a new tag name."),
+                        item->text(0).left(kMaxNameChars), false, CInputDialog::kResourceId, this);
+    if (dialog.DoModal(this) == Win32xx::IDOK)
+        RenameSelected(dialog.GetInputText());
 }
 
 void CCodeLibDocker::AskForLanguageFolder()
@@ -382,12 +400,9 @@ void CCodeLibDocker::AskForLanguageFolder()
         names << lexer.name;
         descriptions << (lexer.description.isEmpty() ? lexer.name : lexer.description);
     }
-    bool ok = false;
-    const QString chosen = QInputDialog::getItem(this, QStringLiteral("New Language"), QStringLiteral("Available Languages:"),
-                                                 descriptions, 0, false, &ok);
-    const qsizetype index = descriptions.indexOf(chosen);
-    if (ok && index >= 0)
-        AddLanguageFolder(names.at(index));
+    CNewLangFolderDlg dialog(descriptions, this);
+    if (dialog.DoModal(this) == Win32xx::IDOK && dialog.ChosenIndex() >= 0 && dialog.ChosenIndex() < names.size())
+        AddLanguageFolder(names.at(dialog.ChosenIndex()));
 }
 
 void CCodeLibDocker::AskForNewSnippet()

@@ -1,10 +1,24 @@
 // The code library's tree of folders and tags.
 #include "panels/CodeLibrary/CodeLibTreeView.h"
 
+#include "panels/shared/PanelPage.h"
+
 #include <QHeaderView>
-#include <QStyle>
 
 #include <functional>
+
+namespace {
+
+// The item pictures by their numbers in the program's image list; the strip (bitmap 1029) starts at the tag.
+constexpr int kItemBitmap = 1029;
+enum ItemImage { kImageTag = 51, kImageAllTags, kImageFolder, kImageSearchResult, kImageAllLanguages };
+
+QIcon ItemPicture(int image)
+{
+    return PanelPage::StripPicture(kItemBitmap, image - kImageTag);
+}
+
+} // namespace
 
 CCodeLibTreeView::CCodeLibTreeView(bool picker, QWidget* parent) : QTreeWidget(parent), m_picker(picker)
 {
@@ -15,21 +29,21 @@ CCodeLibTreeView::CCodeLibTreeView(bool picker, QWidget* parent) : QTreeWidget(p
 
 void CCodeLibTreeView::AddRoots()
 {
-    const auto root = [this](const char* text, QStyle::StandardPixmap icon) {
+    const auto root = [this](const char* text, int image) {
         auto* item = new QTreeWidgetItem(this, QStringList{QString::fromUtf8(text)});
-        item->setIcon(0, style()->standardIcon(icon));
+        item->setIcon(0, ItemPicture(image));
         return item;
     };
-    m_languages = root("All Languages", QStyle::SP_DirHomeIcon);
-    m_tags = root("All Tags", QStyle::SP_FileDialogInfoView);
-    m_search = root("Search Result", QStyle::SP_FileDialogContentsView);
+    m_languages = root("All Languages", kImageAllLanguages);
+    m_tags = root("All Tags", kImageAllTags);
+    m_search = root("Search Result", kImageSearchResult);
 }
 
 QTreeWidgetItem* CCodeLibTreeView::AddItem(QTreeWidgetItem* parentItem, const CodeSnippetRow& row)
 {
     auto* item = parentItem != nullptr ? new QTreeWidgetItem(parentItem, QStringList{row.title})
                                        : new QTreeWidgetItem(this, QStringList{row.title});
-    item->setIcon(0, style()->standardIcon(row.type == CCodeSnippetDB::TypeTag ? QStyle::SP_FileIcon : QStyle::SP_DirIcon));
+    item->setIcon(0, ItemPicture(row.type == CCodeSnippetDB::TypeTag ? kImageTag : kImageFolder));
     item->setData(0, RoleId, row.id);
     item->setData(0, RolePid, row.pid);
     item->setData(0, RoleType, row.type);

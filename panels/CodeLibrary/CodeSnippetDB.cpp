@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <memory>
 
 #include <fcntl.h>
@@ -87,6 +88,89 @@ int ReadRows(sqlite3_stmt* statement, std::vector<CodeSnippetRow>& rows)
 
 constexpr const char* kSearch = "select * from code_snippets where snippet like '%' || ?1 || '%' or title like '%' || ?2 || '%'";
 
+// The search index: titles and texts in trigrams, beside the table and kept in step by triggers; the table
+// and its rows stay as they were, so an older file gains the index at its first opening.
+constexpr const char* kIndexName = "code_snippets_text";
+constexpr const char* kCreateIndex[] = {
+    "create virtual table code_snippets_text using fts5(title, snippet, content='code_snippets', content_rowid='id', "
+    "tokenize='trigram')",
+    "create trigger code_snippets_text_insert after insert on code_snippets begin "
+    "insert into code_snippets_text(rowid, title, snippet) values (new.id, new.title, new.snippet); end",
+    "create trigger code_snippets_text_delete after delete on code_snippets begin "
+    "insert into code_snippets_text(code_snippets_text, rowid, title, snippet) values ('delete', old.id, old.title, old.snippet); end",
+    "create trigger code_snippets_text_update after update of title, snippet on code_snippets begin "
+    "insert into code_snippets_text(code_snippets_text, rowid, title, snippet) values ('delete', old.id, old.title, old.snippet); "
+    "insert into code_snippets_text(rowid, title, snippet) values (new.id, new.title, new.snippet); end",
+    "insert into code_snippets_text(code_snippets_text) values ('rebuild')",
+};
+
+// The panel's search: snippets only, newest first, at most ?2 of them. LIKE decides; the index, where it
+// can answer, only picks the candidates (its matches are a superset: it folds case beyond ASCII).
+constexpr const char* kSearchScan = "select * from code_snippets where type = 1 and "
+                                    "(snippet like '%' || ?1 || '%' or title like '%' || ?1 || '%') order by id desc limit ?2";
+// The cross join keeps the index as the outer loop, which then gives its hits newest first without a sort.
+constexpr const char* kSearchIndexed =
+    "select c.* from (select rowid as hit from code_snippets_text where code_snippets_text match ?3) "
+    "cross join code_snippets c on c.id = hit where c.type = 1 and (c.snippet like '%' || ?1 || '%' or c.title like '%' || ?1 || '%') "
+    "order by hit desc limit ?2";
+constexpr const char* kCountScan = "select count(*) from code_snippets where type = 1 and "
+                                   "(snippet like '%' || ?1 || '%' or title like '%' || ?1 || '%')";
+constexpr const char* kCountIndexed =
+    "select count(*) from code_snippets_text join code_snippets c on c.id = code_snippets_text.rowid "
+    "where code_snippets_text match ?2 and c.type = 1 and (c.snippet like '%' || ?1 || '%' or c.title like '%' || ?1 || '%')";
+
+bool HasSearchIndex(sqlite3* db)
+{
+    sqlite3_stmt* statement = nullptr;
+    bool found = false;
+    if (PrepareBound(db, "select 1 from sqlite_master where name = ?1", {QByteArray(kIndexName)}, &statement) == SQLITE_OK)
+        found = sqlite3_step(statement) == SQLITE_ROW;
+    sqlite3_finalize(statement);
+    return found;
+}
+
+// Builds the index in one transaction where it is missing; a library that cannot take it (read only, an
+// SQLite without FTS5) keeps working without it, and the reason goes to the log only.
+void EnsureSearchIndex(sqlite3* db)
+{
+    if (HasSearchIndex(db))
+        return;
+    char* message = nullptr;
+    int code = sqlite3_exec(db, "savepoint search_index", nullptr, nullptr, &message);
+    for (const char* sql : kCreateIndex) {
+        if (code == SQLITE_OK)
+            code = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+    }
+    if (code == SQLITE_OK)
+        code = sqlite3_exec(db, "release search_index", nullptr, nullptr, &message);
+    if (code != SQLITE_OK) {
+        LogA(1, "Code library: no search index (%s); searches read every row.", message != nullptr ? message : "?");
+        sqlite3_exec(db, "rollback to search_index", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "release search_index", nullptr, nullptr, nullptr);
+    }
+    sqlite3_free(message);
+}
+
+// The search text as an FTS5 phrase; empty where the index cannot answer: fewer than three characters (no
+// trigram), or LIKE's wildcards, which it knows nothing of.
+QByteArray IndexPhrase(const QByteArray& text)
+{
+    if (QString::fromUtf8(text).toUcs4().size() < 3 || text.contains('%') || text.contains('_'))
+        return {};
+    QByteArray phrase = text;
+    phrase.replace('"', "\"\"");
+    return '"' + phrase + '"';
+}
+
+// Opens the file read only for a worker's statement; SQLite's code, with its message in error on failure.
+int OpenReadOnly(const QString& path, sqlite3** db, QString& error)
+{
+    const int code = sqlite3_open_v2(QFile::encodeName(path).constData(), db, SQLITE_OPEN_READONLY, nullptr);
+    if (code != SQLITE_OK)
+        error = QString::fromUtf8(*db != nullptr ? sqlite3_errmsg(*db) : "out of memory");
+    return code;
+}
+
 } // namespace
 
 CCodeSnippetDB::CCodeSnippetDB(const QString& path)
@@ -97,7 +181,9 @@ CCodeSnippetDB::CCodeSnippetDB(const QString& path)
             ShowMessageA(MessageInformation, "%s", qPrintable(LastError()));
         Close();
         m_broken = true;
+        return;
     }
+    EnsureSearchIndex(Handle());
 }
 
 CCodeSnippetDB* CCodeSnippetDB::Current()
@@ -205,23 +291,58 @@ int CCodeSnippetDB::QuerySearch(const QByteArray& text)
     return Query(kSearch, {text, text});
 }
 
-int CCodeSnippetDB::SearchFile(const QString& path, const QByteArray& text, std::vector<CodeSnippetRow>& rows, QString& error)
+int CCodeSnippetDB::SearchSnippetsInFile(const QString& path, const QByteArray& text, qint64 limit, std::vector<CodeSnippetRow>& rows,
+                                         QString& error)
 {
     rows.clear();
     sqlite3* db = nullptr;
-    int code = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    int code = OpenReadOnly(path, &db, error);
     sqlite3_stmt* statement = nullptr;
-    if (code == SQLITE_OK)
-        code = PrepareBound(db, kSearch, {text, text}, &statement);
+    if (code == SQLITE_OK) {
+        const QByteArray phrase = IndexPhrase(text);
+        code = !phrase.isEmpty() && HasSearchIndex(db) ? PrepareBound(db, kSearchIndexed, {text, limit, phrase}, &statement)
+                                                       : PrepareBound(db, kSearchScan, {text, limit}, &statement);
+    }
     if (code == SQLITE_OK)
         code = ReadRows(statement, rows);
     sqlite3_finalize(statement);
-    if (code != SQLITE_DONE) {
-        error = QString::fromUtf8(db != nullptr ? sqlite3_errmsg(db) : "out of memory");
-        rows.clear();
-    }
+    if (code != SQLITE_DONE && error.isEmpty())
+        error = QString::fromUtf8(sqlite3_errmsg(db));
     sqlite3_close(db);
-    return code == SQLITE_DONE ? SQLITE_OK : code;
+    if (code != SQLITE_DONE) {
+        rows.clear();
+        return code;
+    }
+    std::sort(rows.begin(), rows.end(), [](const CodeSnippetRow& a, const CodeSnippetRow& b) { return a.id < b.id; });
+    return SQLITE_OK;
+}
+
+int CCodeSnippetDB::CountSnippetsInFile(const QString& path, const QByteArray& text, const std::function<bool()>& cancelled,
+                                        qint64& count, QString& error)
+{
+    count = 0;
+    std::function<bool()> stop = cancelled;
+    sqlite3* db = nullptr;
+    int code = OpenReadOnly(path, &db, error);
+    sqlite3_stmt* statement = nullptr;
+    if (code == SQLITE_OK) {
+        sqlite3_progress_handler(db, 10000, [](void* flag) { return (*static_cast<std::function<bool()>*>(flag))() ? 1 : 0; }, &stop);
+        const QByteArray phrase = IndexPhrase(text);
+        code = !phrase.isEmpty() && HasSearchIndex(db) ? PrepareBound(db, kCountIndexed, {text, phrase}, &statement)
+                                                       : PrepareBound(db, kCountScan, {text}, &statement);
+    }
+    if (code == SQLITE_OK) {
+        code = sqlite3_step(statement);
+        if (code == SQLITE_ROW) {
+            count = sqlite3_column_int64(statement, 0);
+            code = SQLITE_OK;
+        }
+    }
+    sqlite3_finalize(statement);
+    if (code != SQLITE_OK && error.isEmpty())
+        error = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_close(db);
+    return code;
 }
 
 int CCodeSnippetDB::QuerySnippet(qint64 id)

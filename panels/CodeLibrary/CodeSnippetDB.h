@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <initializer_list>
 #include <variant>
 #include <vector>
@@ -41,9 +42,14 @@ public:
     // The database file; empty for a store in memory.
     const QString& Path() const { return m_path; }
 
-    // The search on a connection of its own, read only, for a worker: the snippets and folders whose
-    // text or title holds the text. 0 or SQLite's code, with its message in error.
-    static int SearchFile(const QString& path, const QByteArray& text, std::vector<CodeSnippetRow>& rows, QString& error);
+    // The panel's search on a connection of its own, read only, for a worker: at most limit of the newest
+    // snippets whose text or title holds the text, in id order. It uses the search index where the text has
+    // three characters or more. 0 or SQLite's code, with its message in error.
+    static int SearchSnippetsInFile(const QString& path, const QByteArray& text, qint64 limit, std::vector<CodeSnippetRow>& rows,
+                                    QString& error);
+    // How many snippets that search would find without its limit; SQLITE_INTERRUPT once cancelled says true.
+    static int CountSnippetsInFile(const QString& path, const QByteArray& text, const std::function<bool()>& cancelled,
+                                   qint64& count, QString& error);
 
     // Runs a statement that returns no rows; 0 (SQLITE_OK) when it ran to its end, else SQLite's code
     // after showing SQLite's message.

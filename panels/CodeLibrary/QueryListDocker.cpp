@@ -62,6 +62,17 @@ void CQueryListView::ShowRows(std::vector<CodeSnippetRow> rows)
         setCurrentItem(items.constFirst());
 }
 
+void CQueryListView::ShowMoreRow(qint64 count)
+{
+    QTreeWidgetItem* more = topLevelItemCount() > 0 ? topLevelItem(topLevelItemCount() - 1) : nullptr;
+    if (more == nullptr || more->data(0, Qt::UserRole).isValid()) {
+        more = new QTreeWidgetItem(this);
+        more->setFlags(Qt::ItemIsEnabled);
+        more->setForeground(0, palette().color(QPalette::Disabled, QPalette::Text));
+    }
+    more->setText(0, count < 0 ? QStringLiteral("More snippets match (counting...)") : QStringLiteral("%L1 more snippets match").arg(count));
+}
+
 std::optional<CodeSnippetRow> CQueryListView::GetCurrentSnippet()
 {
     const QList<QTreeWidgetItem*> selected = selectedItems();
@@ -122,7 +133,7 @@ void CQueryListView::contextMenuEvent(QContextMenuEvent* event)
 
 CQueryListDocker::CQueryListDocker()
 {
-    PanelPage::Install(*this, m_container, &m_list, QStringLiteral("Code Snippets"));
+    PanelPage::Install(*this, m_container, &m_list, QStringLiteral("Code Snippets"), 109);
     currentDocker = this;
 }
 

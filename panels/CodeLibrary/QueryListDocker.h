@@ -22,6 +22,9 @@ public:
     // Shows the snippet rows (type 1) of the result, the last one on top, with their language and tag
     // names, and selects the top row. The rows are taken by value: they may be the store's own.
     void ShowRows(std::vector<CodeSnippetRow> rows);
+    // Below the rows, a row (without a snippet) saying how many more rows the result has: counting while
+    // the count is negative.
+    void ShowMoreRow(qint64 count);
     // The selected row's snippet read again from the store; none when no row is selected or it is gone.
     std::optional<CodeSnippetRow> GetCurrentSnippet();
     // Opens the current snippet (after selecting the row, when one is given) in the editor.

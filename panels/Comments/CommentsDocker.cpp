@@ -6,5 +6,5 @@
 CCommentsDocker::CCommentsDocker()
 {
     m_view.Create();
-    PanelPage::Install(*this, m_container, &m_view, QStringLiteral("Comments"));
+    PanelPage::Install(*this, m_container, &m_view, QStringLiteral("Comments"), 107);
 }

@@ -13,7 +13,7 @@ COutputDocker::COutputDocker()
     m_view.Create();
     m_view.SetExtraAction({QStringLiteral("Stop Running Tools"), [] { return ToolRuns::Instance().RunningCount() > 0; },
                            [] { ToolRuns::Instance().StopAll(); }});
-    PanelPage::Install(*this, m_container, &m_view, QStringLiteral("Output"));
+    PanelPage::Install(*this, m_container, &m_view, QStringLiteral("Output"), 140);
     OutputSink::Instance().Attach(&m_view);
 }
 

@@ -16,6 +16,7 @@
 #include "panels/TextClip/TextClipEditDlg.h"
 #include "panels/shared/PanelPage.h"
 #include "platform/MessageBox.h"
+#include "platform/Win32xx/Resource.h"
 #include "platform/Win32xx/WndBase.h"
 
 #include <QAction>
@@ -28,6 +29,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace {
+constexpr int kClipToolBarBitmap = 1475;
+constexpr int kClipLanguageIcon = 283;
+} // namespace
+
 CTextClipDocker::CTextClipDocker()
     : m_model(this), m_toolBar(new QToolBar(&m_page)), m_filter(new QLineEdit(&m_page)), m_list(new QTableView(&m_page))
 {
@@ -38,7 +44,7 @@ CTextClipDocker::CTextClipDocker()
                                {ClipAdd, "Add", "Add a new text clip to current group"},
                                {ClipDelete, "Delete", "Delete the selected text clip"},
                                {ClipEdit, "Edit", "Edit the selected text clip"}},
-                              [this](int id) { RunCommand(id); });
+                              [this](int id) { RunCommand(id); }, kClipToolBarBitmap);
     Win32xx::SetDlgCtrlID(m_filter, IdFilter);
     Win32xx::SetDlgCtrlID(m_list, IdList);
     m_filter->setClearButtonEnabled(true);
@@ -61,7 +67,7 @@ CTextClipDocker::CTextClipDocker()
     layout->addWidget(m_toolBar);
     layout->addWidget(m_filter);
     layout->addWidget(m_list, 1);
-    PanelPage::Install(*this, m_container, &m_page, QStringLiteral("Text Clips"));
+    PanelPage::Install(*this, m_container, &m_page, QStringLiteral("Text Clips"), 295);
 }
 
 void CTextClipDocker::OnPanelNotify(const PanelNotification& record)
@@ -96,10 +102,11 @@ void CTextClipDocker::ChooseGroup(const QString& language)
 QMenu* CTextClipDocker::BuildGroupMenu(QWidget* parent)
 {
     auto* menu = new QMenu(parent);
+    const QIcon language = Win32xx::LoadIconResource(kClipLanguageIcon);
     for (const auto& [name, lexer] : LexerMap) {
         if (lexer.name.isEmpty())
             continue;
-        QAction* item = menu->addAction(lexer.name);
+        QAction* item = menu->addAction(language, lexer.name);
         item->setCheckable(true);
         item->setChecked(lexer.name == m_model.Group());
         connect(item, &QAction::triggered, this, [this, language = lexer.name] { ChooseGroup(language); });

@@ -4,29 +4,52 @@
 #include "controls/docking/MyDockContainer.h"
 #include "controls/docking/MyDocker.h"
 #include "platform/MessageBox.h"
+#include "platform/Win32xx/ImageStrip.h"
 
 #include <QAction>
 #include <QToolBar>
 
+#include <map>
+#include <memory>
+
 namespace PanelPage {
 
-void Install(CMyDocker& docker, CMyDockContainer& container, QWidget* view, const QString& caption)
+namespace {
+constexpr int kPictureSize = 16;
+constexpr QRgb kMaskColour = qRgb(192, 192, 192);
+} // namespace
+
+void Install(CMyDocker& docker, CMyDockContainer& container, QWidget* view, const QString& caption, int tabIconId)
 {
     container.SetTabText(caption);
+    container.SetTabIcon(tabIconId);
     container.SetDockCaption(caption);
     container.SetView(view);
     docker.SetView(container);
     docker.Create();
 }
 
-void AddToolButtons(QToolBar& bar, std::initializer_list<ToolButton> buttons, const std::function<void(int id)>& run)
+QIcon StripPicture(int bitmapId, int index)
 {
+    // One strip per bitmap for the process: its pictures are drawn once.
+    static std::map<int, std::shared_ptr<Win32xx::ImageStrip>> strips;
+    std::shared_ptr<Win32xx::ImageStrip>& strip = strips[bitmapId];
+    if (!strip)
+        strip = std::make_shared<Win32xx::ImageStrip>(bitmapId, kPictureSize, kMaskColour);
+    return index < strip->Count() ? Win32xx::ImageStrip::Icon(strip, index) : QIcon();
+}
+
+void AddToolButtons(QToolBar& bar, std::initializer_list<ToolButton> buttons, const std::function<void(int id)>& run, int bitmapId)
+{
+    int picture = 0;
     for (const ToolButton& button : buttons) {
         if (button.id == 0) {
             bar.addSeparator();
             continue;
         }
         QAction* action = bar.addAction(QString::fromUtf8(button.text));
+        if (bitmapId != 0)
+            action->setIcon(StripPicture(bitmapId, picture++));
         action->setToolTip(QString::fromUtf8(button.tip != nullptr ? button.tip : button.text));
         action->setData(button.id);
         action->setCheckable(button.checked);

@@ -1,9 +1,10 @@
-// Screens of the text clip, output, code library and project panels and of Search Everything in a window
-// beside a text view; disabled, so test runs never show them. Run under a display:
+// Screens of the text clip, output, code library, code snippets, comments and project panels and of Search
+// Everything in a window beside a text view; disabled, so test runs never show them. Run under a display:
 // tests_panels --gtest_also_run_disabled_tests --gtest_filter='DISABLED_PanelScreens.*' (/tmp/panel-*.png).
 #include "panels/CodeLibrary/CodeLibDocker.h"
 #include "panels/CodeLibrary/CodeLibLinks.h"
 #include "panels/CodeLibrary/QueryListDocker.h"
+#include "panels/Comments/CommentsDocker.h"
 #include "panels/ExternalTools/ExternalToolRun.h"
 #include "panels/ExternalTools/ToolRuns.h"
 #include "panels/Output/OutputDocker.h"
@@ -135,9 +136,12 @@ TEST_F(DISABLED_PanelScreens, CodeLibraryFindsASnippetAsItIsTypedAndOpensIt)
     CodeLibLinks::SetOpenSnippet([this](const CodeSnippetRow& row) { view.SetText(row.snippet); });
     auto* snippets = new CQueryListDocker;
     auto* library = new CCodeLibDocker;
+    auto* comments = new CCommentsDocker;
+    comments->View().SetText(QStringLiteral("TODO: sort in place,\nthen search the sorted range."));
     window.addDockWidget(Qt::LeftDockWidgetArea, library);
     window.addDockWidget(Qt::BottomDockWidgetArea, snippets);
-    window.resizeDocks({library}, {320}, Qt::Horizontal);
+    window.addDockWidget(Qt::RightDockWidgetArea, comments);
+    window.resizeDocks({library, comments}, {320, 260}, Qt::Horizontal);
     window.resizeDocks({snippets}, {200}, Qt::Vertical);
     window.show();
     QTest::keyClicks(library->SearchBox(), QStringLiteral("sort"));

@@ -3,14 +3,19 @@
 #include "panels/CodeLibrary/CodeLibDocker.h"
 #include "panels/CodeLibrary/CodeLibLinks.h"
 #include "panels/CodeLibrary/CodeLibSearchText.h"
+#include "panels/CodeLibrary/NewLangFolderDlg.h"
 #include "panels/CodeLibrary/QueryListDocker.h"
 #include "panels/CodeLibrary/SnippetAttributeDlg.h"
 #include "panels/Comments/CommentsDocker.h"
 
+#include "controls/InputDialog.h"
 #include "core/ids/CommandIds.h"
 #include "platform/MessageBox.h"
+#include "tests/support/LexerTestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/UiWait.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -172,6 +177,79 @@ TEST_F(CodeLibrary, NewFoldersAndTagsGetTheirOwnRowsAndBranchDeletesStayInside)
     const int tagsBefore = Tag(QStringLiteral("fast"))->childCount();
     EXPECT_EQ(library->AddChild(CCodeSnippetDB::TypeTag, QStringLiteral("nope")), nullptr);
     EXPECT_EQ(Tag(QStringLiteral("fast"))->childCount(), tagsBefore);
+}
+
+TEST_F(CodeLibrary, ASearchListsTheNewest200AndCountsTheRest)
+{
+    db.Exec("begin");
+    for (int i = 0; i < 205; ++i)
+        db.InsertSnippet(other, QStringLiteral("bulk %1").arg(i), 12, QString());
+    db.Exec("commit");
+    for (const char* typed : {"bulk", "bu"}) { // through the index and without it
+        library->SetSearchText(QString::fromUtf8(typed));
+        QTreeWidget& list = snippets.List();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list.topLevelItemCount() == 201 && list.topLevelItem(200)->text(0).startsWith(u'5'); }, 10000))
+            << typed;
+        EXPECT_EQ(list.topLevelItem(0)->text(0), QStringLiteral("bulk 204"));
+        EXPECT_EQ(list.topLevelItem(199)->text(0), QStringLiteral("bulk 5"));
+        EXPECT_EQ(list.topLevelItem(200)->text(0), QStringLiteral("5 more snippets match"));
+        list.setCurrentItem(list.topLevelItem(200));
+        EXPECT_FALSE(snippets.List().GetCurrentSnippet().has_value()); // the count row opens nothing
+    }
+}
+
+// Answers the next modal dialog of that type: sets its input through the callback and presses OK, or
+// cancels it when there is no callback.
+template <typename Dialog>
+void AnswerNext(std::function<void(Dialog*)> fill)
+{
+    UiWait::When([] { return qobject_cast<Dialog*>(QApplication::activeModalWidget()) != nullptr; },
+                 [fill] {
+                     auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+                     if (fill)
+                         fill(dialog);
+                     dialog->DispatchCommand(fill ? Win32xx::IDOK : Win32xx::IDCANCEL);
+                 });
+}
+
+TEST_F(CodeLibrary, PromptsAreTheProgramsOwnDialogsAndCancelChangesNothing)
+{
+    const LexerTest::LanguageFolder languages;
+    LexerMap[QStringLiteral("CPP")].name = QStringLiteral("CPP");
+    LexerMap[QStringLiteral("CPP")].description = QStringLiteral("C++ source");
+    LexerMap[QStringLiteral("Python")].name = QStringLiteral("Python");
+    CCodeLibTreeView& tree = library->Tree();
+    const auto typeName = [](const QString& text) { return [text](CInputDialog* d) { d->GetEdit()->setText(text); }; };
+    struct Case {
+        int command;
+        std::function<void()> answer;
+        const char* title;     // the item expected afterwards, or null for no change
+    };
+    const Case cases[] = {
+        {CommandId::CodeLibAddTag, [&] { AnswerNext<CInputDialog>(typeName(QStringLiteral("new tag"))); }, "new tag"},
+        {CommandId::CodeLibAddTag, [] { AnswerNext<CInputDialog>(nullptr); }, nullptr},
+        {CommandId::CodeLibRenameFolder, [&] { AnswerNext<CInputDialog>(typeName(QStringLiteral("Other2"))); }, "Other2"},
+        {CommandId::CodeLibAddLanguageFolder,
+         [] { AnswerNext<CNewLangFolderDlg>([](CNewLangFolderDlg* d) { d->Languages()->setCurrentIndex(1); }); }, "Python"},
+        {CommandId::CodeLibAddLanguageFolder, [] { AnswerNext<CNewLangFolderDlg>(nullptr); }, nullptr},
+    };
+    for (const Case& step : cases) {
+        tree.setCurrentItem(Item(other));
+        const int rowsBefore = Rows("select * from code_snippets");
+        step.answer();
+        library->RunCommand(step.command);
+        if (step.title == nullptr) {
+            EXPECT_EQ(Rows("select * from code_snippets"), rowsBefore) << step.command;
+            continue;
+        }
+        ASSERT_NE(Tag(QString::fromUtf8(step.title)), nullptr) << step.title;
+        EXPECT_EQ(tree.SelectedItem(), Tag(QString::fromUtf8(step.title)));
+    }
+    // The language list is the map's, in its order, the first one chosen at opening.
+    CNewLangFolderDlg dialog({QStringLiteral("C++ source"), QStringLiteral("Python")});
+    dialog.Create();
+    EXPECT_EQ(dialog.Languages()->currentText(), QStringLiteral("C++ source"));
+    EXPECT_EQ(dialog.Languages()->count(), 2);
 }
 
 TEST_F(CodeLibrary, ANewSnippetOpensItselfAndCommandsActOnTheSelectedRow)

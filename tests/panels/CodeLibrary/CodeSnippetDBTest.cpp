@@ -150,4 +150,85 @@ TEST(CodeSnippetDB, AnUnusableFileIsReportedOnceAndLeftAsItIs)
     }
 }
 
+// A file as the store wrote it before it had a search index: the table and its rows only.
+void WriteOlderLibrary(const QString& path, const std::vector<std::pair<const char*, const char*>>& snippets)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    sqlite3_exec(db,
+                 "create table code_snippets (id integer primary key autoincrement, pid integer not null default 0, "
+                 "type integer not null, language integer not null default 0, reserved, title text, tag text, snippet text);"
+                 "insert into code_snippets (pid, type, title) values (0, 0, 'alpha folder');",
+                 nullptr, nullptr, nullptr);
+    for (const auto& [title, text] : snippets) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, "insert into code_snippets (pid, type, title, snippet) values (1, 1, ?1, ?2)", -1, &statement, nullptr);
+        sqlite3_bind_text(statement, 1, title, -1, SQLITE_STATIC);
+        sqlite3_bind_text(statement, 2, text, -1, SQLITE_STATIC);
+        EXPECT_EQ(sqlite3_step(statement), SQLITE_DONE);
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+}
+
+QStringList Found(const QString& path, const char* text, qint64 limit = 200)
+{
+    std::vector<CodeSnippetRow> rows;
+    QString error;
+    EXPECT_EQ(CCodeSnippetDB::SearchSnippetsInFile(path, text, limit, rows, error), 0) << qPrintable(error);
+    return Titles(rows);
+}
+
+TEST(CodeSnippetDB, TheSearchIndexFindsWhatLikeFindsAndFollowsEveryChange)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("older.db"));
+    WriteOlderLibrary(path, {{"Alpha beta", "int x;"}, {"sort", "std::sort(v.begin(), v.end()); // ALPHABET"},
+                             {"percent", "printf(\"100%\");"}, {"quote", "say \"hi\" it's"}, {"\xc3\x84rger", "\xc3\xa4rger"}});
+    CCodeSnippetDB db(path); // gains its index here
+    db.Query("select * from code_snippets order by id");
+    EXPECT_EQ(Titles(db.GetRows()), (QStringList{"alpha folder", "Alpha beta", "sort", "percent", "quote", "\u00c4rger"}));
+    db.Query("select * from sqlite_master where name = 'code_snippets_text'");
+    EXPECT_EQ(db.GetRows().size(), 1u);
+
+    struct Case {
+        const char* text;
+        QStringList titles;
+    };
+    const Case cases[] = {
+        {"alpha", {"Alpha beta", "sort"}},  // case ignored, snippets only, text or title
+        {"al", {"Alpha beta", "sort"}},     // too short for the index
+        {"0%\"", {"percent"}},              // LIKE's wildcard and a quote
+        {"it's", {"quote"}},
+        {"\"hi\"", {"quote"}},
+        {"\xc3\xa4rg", {"\u00c4rger"}},      // LIKE folds ASCII only: "\u00e4" is in the text, not the title
+        {"\xc3\x84RG", {"\u00c4rger"}},
+        {"zzz", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Found(path, c.text), c.titles) << c.text;
+
+    // Inserts, edits and deletes reach the index.
+    const qint64 added = db.InsertSnippet(1, QStringLiteral("new alphanumeric"), 1, QString());
+    db.Rename(2, QStringLiteral("Gamma"));
+    db.Exec("update code_snippets set snippet = 'nothing' where id = 3");
+    db.DeleteRow(4);
+    EXPECT_EQ(Found(path, "alpha"), QStringList{"new alphanumeric"});
+    EXPECT_EQ(Found(path, "gamm"), QStringList{"Gamma"});
+    EXPECT_TRUE(Found(path, "100").isEmpty());
+    db.Exec("update code_snippets set snippet = 'alphabet' where id = ?1", {added});
+    EXPECT_EQ(Found(path, "alphabet"), QStringList{"new alphanumeric"});
+
+    // The newest rows within the limit, and the count of all.
+    for (int i = 0; i < 5; ++i)
+        db.InsertSnippet(1, QStringLiteral("many %1").arg(i), 1, QString());
+    EXPECT_EQ(Found(path, "many", 2), (QStringList{"many 3", "many 4"}));
+    for (const char* text : {"many", "ny"}) {
+        qint64 count = 0;
+        QString error;
+        EXPECT_EQ(CCodeSnippetDB::CountSnippetsInFile(path, text, [] { return false; }, count, error), 0);
+        EXPECT_EQ(count, 5) << text;
+    }
+}
+
 } // namespace
