@@ -30,7 +30,8 @@ public:
 
     using Value = std::variant<qint64, QByteArray>;
 
-    // Opens the database file, creating it (mode 0600) with its table when missing. A file that cannot
+    // Opens the database file, creating it (mode 0600) with its table when missing, and adds the search
+    // index where it is missing (a library that cannot take it is searched without). A file that cannot
     // be used (not a database, locked, unreadable) is reported once with SQLite's text, left as it is,
     // and the store stays closed: every statement then fails without a further message.
     explicit CCodeSnippetDB(const QString& path);
