@@ -536,7 +536,7 @@ void CMainFrame::UpdatePageTitle(CDocument& doc)
 
 bool CMainFrame::PanelExists(int panelId) const
 {
-    return m_panels->GetDockerByID(panelId) != nullptr;
+    return m_panels->GetMadeDocker(panelId) != nullptr;
 }
 
 void CMainFrame::RaiseWindow()

@@ -37,6 +37,11 @@ public:
     // A new docker for the panel (a CMyDocker, which hears its notifications through OnPanelNotify);
     // the main window owns it.
     virtual QDockWidget* CreateDocker() = 0;
+    // The icon of its tab (a resource id), -1 for none; shown also before the docker is made.
+    virtual int TabIcon() const { return -1; }
+    // The main window puts a stand-in in a hidden tab and makes the docker when the tab is first shown.
+    // A panel that takes input through a service while it has no docker keeps it from here on.
+    virtual void Defer() {}
 
 private:
     PanelPlace m_defaultPlace;

@@ -18,7 +18,7 @@ const PanelInfo& FindResultPanel::Info() const
 
 QDockWidget* FindResultPanel::CreateDocker()
 {
-    auto* docker = new CFindResultDocker(QStringLiteral("Find Result"), QStringLiteral("Find Result"), 130);
+    auto* docker = new CFindResultDocker(QStringLiteral("Find Result"), QStringLiteral("Find Result"), kTabIcon);
     docker->GetView().SetOpenHit(m_openHit);
     return docker;
 }

@@ -6,11 +6,14 @@
 
 class FindResultPanel : public IPanel {
 public:
+    static constexpr int kTabIcon = 130;
+
     // Each panel made opens a double-clicked hit through openHit.
     explicit FindResultPanel(CFindResultView::OpenHit openHit);
 
     const PanelInfo& Info() const override;
     QDockWidget* CreateDocker() override;
+    int TabIcon() const override { return kTabIcon; }
 
 private:
     CFindResultView::OpenHit m_openHit;

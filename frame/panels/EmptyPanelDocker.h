@@ -9,7 +9,7 @@
 class CEmptyPanelDocker : public CMyDocker {
     Q_OBJECT
 public:
-    explicit CEmptyPanelDocker(const QString& caption);
+    explicit CEmptyPanelDocker(const QString& caption, int tabIcon = -1);
 
 private:
     CMyDockContainer m_container;

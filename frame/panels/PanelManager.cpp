@@ -6,6 +6,7 @@
 #include "core/ids/NotificationCodes.h"
 #include "core/ids/PanelIds.h"
 #include "core/services/Registries.h"
+#include "frame/panels/PanelStandIn.h"
 #include "frame/panels/PanelTable.h"
 #include "platform/UiThread.h"
 
@@ -80,6 +81,91 @@ CMyDocker* PanelManager::NewDockerFromID(int id)
     if (docker != nullptr)
         Register(id, docker);
     return docker;
+}
+
+bool PanelManager::IsStandIn(const CMyDocker* docker)
+{
+    return dynamic_cast<const CPanelStandIn*>(docker) != nullptr;
+}
+
+CMyDocker* PanelManager::NewStandInFromID(int id)
+{
+    IPanel* panel = IsPanelId(id) ? Registries::Panels().Find(id) : nullptr;
+    if (panel == nullptr)
+        return NewDockerFromID(id);
+    auto* standIn = new CPanelStandIn(QString::fromUtf8(panel->Info().caption), panel->TabIcon());
+    Register(id, standIn);
+    panel->Defer();
+    return standIn;
+}
+
+void PanelManager::WatchStandIn(CMyDocker* standIn)
+{
+    CMyDocker* head = DockAncestor(standIn);
+    if (head == nullptr || head == standIn || head->GetContainer() == nullptr)
+        return;
+    // The group may outlive this manager while the window goes down.
+    const QPointer<PanelManager> self(this);
+    connect(head->GetContainer(), &Win32xx::CDockContainer::ActiveContainerChanged, standIn, [self, standIn] {
+        if (self == nullptr)
+            return;
+        QMetaObject::invokeMethod(self, [self, watched = QPointer<CMyDocker>(standIn)] {
+            const Win32xx::CDockContainer* container = watched != nullptr ? watched->GetContainer() : nullptr;
+            // A stand-in whose group went is a closed panel: it is not made.
+            if (!self->m_closing && container != nullptr && watched->GetTabbedInto() != nullptr &&
+                container->GetContainerParent() != container && container->GetActiveContainer() == container)
+                self->ReplaceStandIn(watched);
+        }, Qt::QueuedConnection);
+    });
+}
+
+CMyDocker* PanelManager::ReplaceStandIn(CMyDocker* standIn)
+{
+    const int id = PanelIdOf(standIn);
+    CMyDocker* head = DockAncestor(standIn);
+    Win32xx::CDockContainer* group = head != standIn ? head->GetContainer() : nullptr;
+    if (group == nullptr) {
+        // Not a tab of a group (never so as made): the panel docks anew on its side.
+        delete standIn;
+        CMyDocker* docker = NewDockerFromID(id);
+        if (docker != nullptr)
+            PlaceNew(id, docker);
+        return docker;
+    }
+    // The tab strip only appends: the tabs after the stand-in step out and come back behind the panel.
+    const QList<Win32xx::CDockContainer*> all = group->GetAllContainers();
+    const QList<Win32xx::CDockContainer*> after = all.mid(all.indexOf(standIn->GetContainer()) + 1);
+    for (Win32xx::CDockContainer* container : after)
+        group->RemoveContainer(container);
+    group->RemoveContainer(standIn->GetContainer());
+    const int style = standIn->GetDockStyle();
+    const QDockWidget::DockWidgetFeatures features = standIn->features();
+    delete standIn;
+    CMyDocker* docker = NewDockerFromID(id);
+    if (docker != nullptr) {
+        docker->DockAsTab(head);
+        MarkPlaced(docker);
+        docker->SetDockStyle(style);
+        docker->setFeatures(features);
+        ApplyTabPosition(docker);
+    }
+    for (Win32xx::CDockContainer* container : after)
+        group->AddContainer(container);
+    if (docker != nullptr)
+        ActivatePage(docker);
+    return docker;
+}
+
+CMyDocker* PanelManager::GetMadeDocker(int id) const
+{
+    CMyDocker* docker = GetDockerByID(id);
+    return IsStandIn(docker) ? nullptr : docker;
+}
+
+CMyDocker* PanelManager::MakePanel(int id)
+{
+    CMyDocker* docker = GetDockerByID(id);
+    return IsStandIn(docker) ? ReplaceStandIn(docker) : docker;
 }
 
 std::vector<CMyDocker*> PanelManager::Dockers() const
@@ -163,32 +249,37 @@ void PanelManager::ApplyTabPosition(CMyDocker* docker)
     }
 }
 
+void PanelManager::PlaceNew(int id, CMyDocker* docker)
+{
+    const Qt::DockWidgetArea side = PanelSide(id);
+    if (CMyDocker* group = FindDockerOnSide(side)) {
+        docker->DockAsTab(group);
+        MarkPlaced(docker);
+        ApplyTabPosition(docker);
+        ActivatePage(docker);
+    } else {
+        docker->DockIn(m_frame, side, kDefaultSize);
+        MarkPlaced(docker);
+        SetDockSize(docker, kDefaultSize + 1);
+        ApplyTabPosition(docker);
+    }
+}
+
 int PanelManager::ShowPanel(int id, CMyDocker* docker)
 {
-    bool isNew = false;
     if (docker == nullptr) {
-        docker = GetDockerByID(id);
+        docker = MakePanel(id);
         if (docker == nullptr) {
-            docker = NewDockerFromID(id);
-            isNew = true;
-        }
-    }
-    if (docker == nullptr)
-        return 1;
-    if (isNew) {
-        const Qt::DockWidgetArea side = PanelSide(id);
-        if (CMyDocker* group = FindDockerOnSide(side)) {
-            docker->DockAsTab(group);
-            MarkPlaced(docker);
-            ApplyTabPosition(docker);
-        } else {
-            docker->DockIn(m_frame, side, kDefaultSize);
-            MarkPlaced(docker);
-            SetDockSize(docker, kDefaultSize + 1);
-            ApplyTabPosition(docker);
+            if ((docker = NewDockerFromID(id)) != nullptr)
+                PlaceNew(id, docker);
             return 1;
         }
-    } else if (CMyDocker* ancestor = DockAncestor(docker); ancestor->IsDocked() && DockSize(ancestor) < kMinShownSize) {
+    }
+    if (IsStandIn(docker))
+        docker = ReplaceStandIn(docker);
+    if (docker == nullptr)
+        return 1;
+    if (CMyDocker* ancestor = DockAncestor(docker); ancestor->IsDocked() && DockSize(ancestor) < kMinShownSize) {
         SetDockSize(ancestor, kDefaultSize);
     }
     ActivatePage(docker);
@@ -314,7 +405,8 @@ void PanelManager::DockGroups(const std::vector<std::vector<int>>& groups, bool 
         for (int id : group) {
             if (GetDockerByID(id) != nullptr)
                 continue;  // a number given twice
-            CMyDocker* docker = NewDockerFromID(id);
+            // The head's tab is the one shown: the others wait as stand-ins.
+            CMyDocker* docker = head == nullptr ? NewDockerFromID(id) : NewStandInFromID(id);
             if (docker == nullptr)
                 continue;
             if (head == nullptr) {
@@ -326,6 +418,8 @@ void PanelManager::DockGroups(const std::vector<std::vector<int>>& groups, bool 
             MarkPlaced(docker);
             if (applyTabPositions)
                 ApplyTabPosition(docker);
+            if (IsStandIn(docker))
+                WatchStandIn(docker);
         }
         if (head != nullptr)
             ActivatePage(head);
@@ -337,11 +431,11 @@ void PanelManager::DeliverOnUi(int id, const PanelNotification& record)
     if (m_closing)
         return;
     CMyDocker* docker = GetDockerByID(id);
-    if (docker == nullptr && id == PanelFindResult) {
+    if (id == PanelFindResult && (docker == nullptr || IsStandIn(docker))) {
         ShowPanel(PanelFindResult);
         docker = GetDockerByID(id);
     }
-    if (docker != nullptr)
+    if (docker != nullptr && !IsStandIn(docker))
         docker->OnPanelNotify(record);
 }
 

@@ -1,5 +1,6 @@
 // The main window's docking panels: one docker per panel number, made on demand, placed on its side,
-// locked or reset, and told about events through one notification routine.
+// locked or reset, and told about events through one notification routine. A panel in a tab that is not
+// shown holds a stand-in until its tab is first shown or a command asks for it.
 #pragma once
 
 #include "controls/docking/PanelNotification.h"
@@ -31,8 +32,13 @@ public:
     explicit PanelManager(QMainWindow* frame, Factory factory = nullptr);
     ~PanelManager() override;
 
-    // Null for 10, numbers outside the ids and panels that do not exist.
+    // Null for 10, numbers outside the ids and panels that do not exist; a panel not made yet gives its
+    // stand-in.
     CMyDocker* GetDockerByID(int id) const;
+    // The panel's own docker, null while it does not exist or is a stand-in.
+    CMyDocker* GetMadeDocker(int id) const;
+    // The panel's own docker, made in place of its stand-in when needed; null when it does not exist.
+    CMyDocker* MakePanel(int id);
     // A new docker for the id (also the active Find Result panel for 12), or null for an unknown id.
     CMyDocker* NewDockerFromID(int id);
     // Shows the panel, making and placing it when it does not exist; returns 1.
@@ -64,7 +70,8 @@ public:
     CMyDocker* DockAncestor(CMyDocker* docker) const;
 
     // Delivers on the UI thread, also when called from a worker (which waits for it). Dropped once
-    // closing; 12 creates the Find Result panel first; other missing panels hear nothing.
+    // closing; 12 creates the Find Result panel first; other missing panels and stand-ins hear nothing
+    // (a panel reads the current state when it is made).
     void NotifyPanel(int id, int code, sptr_t first, sptr_t second);
     // Sends the code to every panel that hears it, in the order of the routing table.
     void NotifyPanels(int code, sptr_t first, sptr_t second);
@@ -73,6 +80,16 @@ public:
 
 private:
     void Register(int id, CMyDocker* docker);
+    static bool IsStandIn(const CMyDocker* docker);
+    // A stand-in for a registered panel, or the panel itself when it has none (not registered).
+    CMyDocker* NewStandInFromID(int id);
+    // Makes the stand-in's panel when its tab is the one shown in its group (later: the signal comes
+    // while the tab strip changes).
+    void WatchStandIn(CMyDocker* standIn);
+    // Puts the panel's own docker at the stand-in's place in its group and deletes the stand-in.
+    CMyDocker* ReplaceStandIn(CMyDocker* standIn);
+    // Docks a new docker on its side: as a tab of the group there, or alone.
+    void PlaceNew(int id, CMyDocker* docker);
     // Makes and docks each group on its first panel's side, the first panel made heading it; panels
     // that exist already are skipped.
     void DockGroups(const std::vector<std::vector<int>>& groups, bool applyTabPositions);

@@ -5,6 +5,11 @@
 #include "core/settings/CurrentSettings.h"
 #include "panels/FileExplorer/FileExplorerDocker.h"
 
+int FileExplorerPanel::TabIcon() const
+{
+    return CFileExplorerDockContainer::kTabIcon;
+}
+
 QDockWidget* FileExplorerPanel::CreateDocker()
 {
     return new CFileExplorerDocker(Settings->fileExplorer, m_host);

@@ -10,6 +10,7 @@ public:
 
     const PanelInfo& Info() const override { return m_info; }
     QDockWidget* CreateDocker() override;
+    int TabIcon() const override;
 
 private:
     PanelInfo m_info;

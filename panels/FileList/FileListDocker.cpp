@@ -165,6 +165,13 @@ CFileListDocker::CFileListDocker(std::function<CDocument*()> activeDocument) : m
 {
     SetView(m_container);
     Create();
+    EnableSummaryButton(nullptr);
+}
+
+void CFileListDocker::EnableSummaryButton(const CDocument* closing)
+{
+    if (CDocument* active = Dialog().ActiveDocument(); active != nullptr && active != closing)
+        m_container.GetToolBar().EnableButton(CommandId::FileSummary, !active->IsUntitled());
 }
 
 void CFileListDocker::OnPanelNotify(const PanelNotification& record)
@@ -179,7 +186,5 @@ void CFileListDocker::OnPanelNotify(const PanelNotification& record)
     default:
         break;
     }
-    if (CDocument* active = Dialog().ActiveDocument();
-        active != nullptr && !(record.code == NotifyDocumentClosed && active == record.Document()))
-        m_container.GetToolBar().EnableButton(CommandId::FileSummary, !active->IsUntitled());
+    EnableSummaryButton(record.code == NotifyDocumentClosed ? record.Document() : nullptr);
 }

@@ -71,5 +71,8 @@ public:
     CFileListDockContainer& Container() { return m_container; }
 
 private:
+    // File Summary needs a saved active document; the one closing does not count.
+    void EnableSummaryButton(const CDocument* closing);
+
     CFileListDockContainer m_container;
 };

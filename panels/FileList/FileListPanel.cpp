@@ -3,6 +3,11 @@
 
 #include "panels/FileList/FileListDocker.h"
 
+int FileListPanel::TabIcon() const
+{
+    return CFileListDockContainer::kTabIcon;
+}
+
 QDockWidget* FileListPanel::CreateDocker()
 {
     return new CFileListDocker(m_activeDocument);

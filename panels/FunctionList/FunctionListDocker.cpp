@@ -36,7 +36,7 @@ CFunctionListDockContainer::CFunctionListDockContainer()
     const QString caption = QStringLiteral("Function List");
     SetTabText(caption);
     SetDockCaption(caption);
-    SetTabIcon(144);
+    SetTabIcon(kTabIcon);
     SetView(&m_view);
     m_view.checkButton = [this](int id, bool check) { GetToolBar().CheckButton(id, check); };
 }

@@ -9,6 +9,8 @@
 class CFunctionListDockContainer : public CMyDockContainer {
     Q_OBJECT
 public:
+    static constexpr int kTabIcon = 144;
+
     CFunctionListDockContainer();
     CFunctionListDlg& View() { return m_view; }
     bool OnCommand(int id, int code) override;
@@ -45,4 +47,5 @@ class FunctionListPanel : public IPanel {
 public:
     const PanelInfo& Info() const override;
     QDockWidget* CreateDocker() override;
+    int TabIcon() const override { return CFunctionListDockContainer::kTabIcon; }
 };

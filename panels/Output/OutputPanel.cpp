@@ -5,6 +5,7 @@
 #include "core/ids/NotificationCodes.h"
 #include "core/ids/PanelIds.h"
 #include "panels/Output/OutputDocker.h"
+#include "panels/Output/OutputSink.h"
 
 const PanelInfo& OutputPanel::Info() const
 {
@@ -16,4 +17,9 @@ const PanelInfo& OutputPanel::Info() const
 QDockWidget* OutputPanel::CreateDocker()
 {
     return new COutputDocker;
+}
+
+void OutputPanel::Defer()
+{
+    OutputSink::Instance().HoldUntilAttached();
 }

@@ -7,4 +7,6 @@ class OutputPanel : public IPanel {
 public:
     const PanelInfo& Info() const override;
     QDockWidget* CreateDocker() override;
+    // Log lines written before the panel is made wait for it.
+    void Defer() override;
 };

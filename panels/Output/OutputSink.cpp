@@ -17,7 +17,7 @@ namespace {
 constexpr qsizetype kSliceBytes = 64 << 10;
 // ...until a flush has spent this long; the rest waits for the next turn of the event loop.
 constexpr auto kFlushBudget = std::chrono::milliseconds(20);
-// A worker waits while this much is queued.
+// A worker waits while this much is queued; text held for a view yet to come keeps this much, the newest.
 constexpr qsizetype kMaxQueuedBytes = 8 << 20;
 
 } // namespace
@@ -28,6 +28,7 @@ struct OutputSink::State {
     std::vector<COutputView::Piece> queued;
     qsizetype queuedBytes = 0;
     bool attached = false;
+    bool holding = false;
     bool flushPosted = false;
     QPointer<COutputView> view; // UI thread only
 };
@@ -70,13 +71,20 @@ void OutputSink::WriteLine(const QString& text, int style)
         while (m_state->attached && m_state->queuedBytes > kMaxQueuedBytes)
             m_state->drained.wait_for(lock, std::chrono::milliseconds(100));
     }
-    if (!m_state->attached)
+    if (!m_state->attached && !m_state->holding)
         return;
     m_state->queuedBytes += utf8.size();
     if (!m_state->queued.empty() && m_state->queued.back().style == style && m_state->queued.back().utf8.size() < kSliceBytes)
         m_state->queued.back().utf8 += utf8;
     else
         m_state->queued.push_back({std::move(utf8), style});
+    if (!m_state->attached) {
+        while (m_state->queuedBytes > kMaxQueuedBytes && m_state->queued.size() > 1) {
+            m_state->queuedBytes -= m_state->queued.front().utf8.size();
+            m_state->queued.erase(m_state->queued.begin());
+        }
+        return;
+    }
     if (!m_state->flushPosted) {
         m_state->flushPosted = true;
         lock.unlock();
@@ -86,14 +94,29 @@ void OutputSink::WriteLine(const QString& text, int style)
 
 void OutputSink::Attach(COutputView* view)
 {
+    bool takesHeld = false;
     {
         const std::lock_guard lock(m_state->mutex);
+        takesHeld = view != nullptr && m_state->holding && !m_state->queued.empty();
         m_state->attached = view != nullptr;
-        m_state->queued.clear();
-        m_state->queuedBytes = 0;
+        m_state->holding = false;
+        if (!takesHeld) {
+            m_state->queued.clear();
+            m_state->queuedBytes = 0;
+        }
+        m_state->flushPosted = takesHeld;
     }
     m_state->view = view;
     m_state->drained.notify_all();
+    if (takesHeld)
+        PostFlush(m_state);
+}
+
+void OutputSink::HoldUntilAttached()
+{
+    const std::lock_guard lock(m_state->mutex);
+    if (!m_state->attached)
+        m_state->holding = true;
 }
 
 namespace {

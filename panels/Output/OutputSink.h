@@ -1,5 +1,5 @@
 // Where text bound for the Output panel waits: written from any thread, appended on the UI thread in
-// batches while the panel exists, dropped while it does not.
+// batches while the panel exists, dropped while it does not (held while it is to be made).
 #pragma once
 
 #include "core/services/IOutputSink.h"
@@ -22,8 +22,12 @@ public:
     // waits while too much is queued, so a fast tool cannot outrun the view without bound.
     void WriteLine(const QString& text, int style) override;
 
-    // The view that receives the text (UI thread); null detaches it and drops what waits.
+    // The view that receives the text (UI thread); null detaches it and drops what waits. A view
+    // attached after HoldUntilAttached takes what was held.
     void Attach(COutputView* view);
+    // Until a view is attached, text is kept (the newest 8 MiB) instead of dropped: the panel is made
+    // when its tab is first shown and shows what came before.
+    void HoldUntilAttached();
     // Appends what is queued for one turn of the event loop (UI thread); normally it runs on its own.
     void Flush();
     // The bytes still waiting for the view.

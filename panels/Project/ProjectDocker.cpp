@@ -147,7 +147,7 @@ CProjectDockContainer::CProjectDockContainer()
     const QString caption = QStringLiteral("Project");
     SetTabText(caption);
     SetDockCaption(caption);
-    SetTabIcon(161);
+    SetTabIcon(kTabIcon);
     m_stack->addWidget(m_explorer);
     m_stack->addWidget(m_symbols);
     SetView(m_stack);

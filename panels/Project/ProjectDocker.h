@@ -65,6 +65,8 @@ private:
 class CProjectDockContainer : public CMyDockContainer {
     Q_OBJECT
 public:
+    static constexpr int kTabIcon = 161;
+
     CProjectDockContainer();
 
     bool OnCommand(int id, int code) override;
@@ -111,4 +113,5 @@ class ProjectPanel : public IPanel {
 public:
     const PanelInfo& Info() const override;
     QDockWidget* CreateDocker() override;
+    int TabIcon() const override { return CProjectDockContainer::kTabIcon; }
 };

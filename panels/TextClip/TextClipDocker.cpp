@@ -68,6 +68,15 @@ CTextClipDocker::CTextClipDocker()
     layout->addWidget(m_filter);
     layout->addWidget(m_list, 1);
     PanelPage::Install(*this, m_container, &m_page, QStringLiteral("Text Clips"), 295);
+    FollowActiveDocument();
+}
+
+void CTextClipDocker::FollowActiveDocument()
+{
+    CTextEditView* view = Services::Frame().GetActiveTextView();
+    CDocument* doc = view != nullptr ? view->GetDocument() : nullptr;
+    if (const LexerInfo* lexer = doc != nullptr ? doc->GetLexer() : nullptr)
+        m_model.SelectGroup(lexer->name);
 }
 
 void CTextClipDocker::OnPanelNotify(const PanelNotification& record)
@@ -76,10 +85,7 @@ void CTextClipDocker::OnPanelNotify(const PanelNotification& record)
         return;
     if (record.code != NotifyFileOpened && record.code != NotifyDocumentClosed && record.code != NotifyActiveDocumentChanged)
         return;
-    CTextEditView* view = Services::Frame().GetActiveTextView();
-    CDocument* doc = view != nullptr ? view->GetDocument() : nullptr;
-    if (const LexerInfo* lexer = doc != nullptr ? doc->GetLexer() : nullptr)
-        m_model.SelectGroup(lexer->name);
+    FollowActiveDocument();
 }
 
 bool CTextClipDocker::RunCommand(int id)

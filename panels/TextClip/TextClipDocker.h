@@ -45,6 +45,8 @@ public:
 
 private:
     void SelectFirstRow();
+    // Shows the group of the active document's language.
+    void FollowActiveDocument();
     void ShowGroupMenu();
 
     CMyDockContainer m_container;

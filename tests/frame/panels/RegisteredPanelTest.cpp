@@ -78,10 +78,14 @@ TEST_F(RegisteredPanel, TakesTheDefaultPlaceItIsGiven)
         {PanelFindResult, PanelOutput, PanelFtpTaskList, PanelBookmarkList}};
     EXPECT_EQ(DefaultPanelGroups(), expected);
     panels.ResetPanelLayout();
-    EXPECT_EQ(recorder.made, 1);
+    EXPECT_EQ(recorder.made, 0);  // a tab not shown: made when first shown
     CMyDocker* docker = panels.GetDockerByID(PanelComments);
     ASSERT_NE(docker, nullptr);
     EXPECT_EQ(panels.DockAncestor(docker), panels.GetDockerByID(PanelFileList));
+    EXPECT_EQ(panels.PanelGroups(), expected);
+    panels.ShowPanel(PanelComments);
+    EXPECT_EQ(recorder.made, 1);
+    EXPECT_EQ(panels.DockAncestor(panels.GetDockerByID(PanelComments)), panels.GetDockerByID(PanelFileList));
     EXPECT_EQ(panels.PanelGroups(), expected);
 }
 

@@ -70,8 +70,8 @@ protected:
 
 TEST_F(TextClipPanel, FollowsTheActiveDocumentUntilAGroupIsChosen)
 {
-    CTextClipDocker docker;
-    EXPECT_EQ(docker.Model().rowCount(), 0); // nothing until a document event
+    CTextClipDocker docker; // made while the document is active: its group at once
+    EXPECT_EQ(Shortcuts(docker), (QStringList{"for", "if", "wh"}));
     docker.OnPanelNotify({NotifyActiveDocumentChanged, 0, 0});
     EXPECT_EQ(Shortcuts(docker), (QStringList{"for", "if", "wh"}));
     docker.ChooseGroup(QStringLiteral("NoSuchGroup"));
