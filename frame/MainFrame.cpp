@@ -666,7 +666,14 @@ CommandSnapshot CMainFrame::TakeCommandSnapshot()
 
 void CMainFrame::UpdateCommandStates()
 {
-    m_actions->Apply(ComputeCommandStates(TakeCommandSnapshot()));
+    // The states are a function of the snapshot, the handlers and the actions: when none changed since
+    // the last pass, applying them again would change nothing.
+    CommandSnapshot snapshot = TakeCommandSnapshot();
+    if (m_appliedSnapshot == snapshot && m_appliedGenerations == std::pair(m_router.Generation(), m_actions->Generation()))
+        return;
+    m_actions->Apply(ComputeCommandStates(snapshot));
+    m_appliedSnapshot = std::move(snapshot);
+    m_appliedGenerations = {m_router.Generation(), m_actions->Generation()};
 }
 
 void CMainFrame::UpdateStatusBar()

@@ -14,6 +14,8 @@
 #include <QPointer>
 
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class CDocument;
@@ -153,6 +155,9 @@ private:
 
     CommandRouter m_router;
     CommandActions* m_actions;
+    // What the command states were last computed from (the idle pass skips an unchanged snapshot).
+    std::optional<CommandSnapshot> m_appliedSnapshot;
+    std::pair<unsigned long long, unsigned long long> m_appliedGenerations;
     CMyStatusBar* m_statusBar;
     PanelManager* m_panels;
     TabGroupArea* m_tabGroups;

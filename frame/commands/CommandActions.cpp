@@ -33,11 +33,14 @@ QAction* CommandActions::Action(int id)
             m_trigger(id);
     });
     m_actions.insert(id, action);
+    ++m_generation;
     return action;
 }
 
 void CommandActions::EnableCommand(int id, bool enable)
 {
+    if (!m_applying)
+        ++m_generation;
     if (QAction* action = Find(id))
         action->setEnabled(enable && m_routable && m_routable(id));
 }
@@ -50,6 +53,8 @@ void CommandActions::EnableCommandRange(int first, int last, bool enable)
 
 void CommandActions::SetCommandChecked(int id, bool checked)
 {
+    if (!m_applying)
+        ++m_generation;
     if (QAction* action = Find(id)) {
         action->setCheckable(true);
         action->setChecked(checked);
@@ -58,6 +63,7 @@ void CommandActions::SetCommandChecked(int id, bool checked)
 
 void CommandActions::Apply(const CommandStates& states)
 {
+    m_applying = true;
     for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
         const auto state = states.enabled.find(it.key());
         if (state != states.enabled.end())
@@ -67,6 +73,7 @@ void CommandActions::Apply(const CommandStates& states)
     }
     for (const auto& [id, checked] : states.checked)
         SetCommandChecked(id, checked);
+    m_applying = false;
 }
 
 void CommandActions::BuildMenuBar(QMenuBar* bar, const std::vector<MenuNode>& layout)

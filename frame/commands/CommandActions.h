@@ -34,6 +34,8 @@ public:
     void SetCommandChecked(int id, bool checked);
     // Applies computed states; every action whose command has no handler is disabled.
     void Apply(const CommandStates& states);
+    // Counts the actions made and the states set other than by Apply.
+    unsigned long long Generation() const { return m_generation; }
 
     // Fills the menu bar from the layout; items marked grayed start disabled.
     void BuildMenuBar(QMenuBar* bar, const std::vector<MenuNode>& layout);
@@ -45,4 +47,6 @@ private:
     Trigger m_trigger;
     Routable m_routable;
     QHash<int, QAction*> m_actions;
+    unsigned long long m_generation = 0;
+    bool m_applying = false;
 };

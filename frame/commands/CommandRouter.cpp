@@ -6,11 +6,13 @@
 void CommandRouter::SetScriptCommand(int id, std::function<void()> action)
 {
     m_scriptCommands[id] = std::move(action);
+    ++m_generation;
 }
 
 void CommandRouter::RemoveScriptCommand(int id)
 {
     m_scriptCommands.erase(id);
+    ++m_generation;
 }
 
 void CommandRouter::SetRangeHandler(const CommandRange& range, Handler handler)
@@ -22,11 +24,13 @@ void CommandRouter::SetRangeHandler(const CommandRange& range, Handler handler)
         it->second = std::move(handler);
     else
         m_ranges.emplace_back(range, std::move(handler));
+    ++m_generation;
 }
 
 void CommandRouter::SetHandler(int id, Handler handler)
 {
     m_handlers[id] = std::move(handler);
+    ++m_generation;
 }
 
 CommandRouter::Handler CommandRouter::GetHandler(int id) const

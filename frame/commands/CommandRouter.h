@@ -25,6 +25,8 @@ public:
     bool HasHandler(int id) const;
     // The low word of the command word is the id. Returns the handler's result, 1 when none takes it.
     int Route(unsigned commandWord) const;
+    // Counts the changes of what takes which id.
+    unsigned long long Generation() const { return m_generation; }
 
 private:
     const Handler* RangeHandler(int id) const;
@@ -32,4 +34,5 @@ private:
     std::unordered_map<int, std::function<void()>> m_scriptCommands;
     std::vector<std::pair<CommandRange, Handler>> m_ranges;
     std::unordered_map<int, Handler> m_handlers;
+    unsigned long long m_generation = 0;
 };

@@ -70,6 +70,8 @@ struct CommandSnapshot {
     bool browserCanGoForward = false;
     bool recordingMacro = false;
     bool recordedMacroHasSteps = false;
+
+    bool operator==(const CommandSnapshot&) const = default;
 };
 
 // Only the ids the snapshot decides are present: with no document, Undo, Redo, Cut, Copy and the
