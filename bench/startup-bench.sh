@@ -25,5 +25,5 @@ cp app/MainApp.cpp "$work/sample.cpp"
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/home" XDG_CONFIG_HOME="$work/home/.config"
 export XDG_DATA_HOME="$work/home/.local/share" XDG_CACHE_HOME="$work/home/.cache"
 unset QT_QPA_PLATFORM
-xvfb-run -a -s "-screen 0 1600x1200x24" \
+xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1600x1200x24" \
   python3 bench/startup_measure.py "$runs" "$work/sample.cpp" build-bench/bench/StartupBaseline "$work/program/quilldex"
