@@ -32,6 +32,11 @@ QAction* CommandActions::Action(int id)
         if (m_trigger)
             m_trigger(id);
     });
+    // Any change but Apply's (a checkable action toggled by its trigger, a state set by hand) is counted.
+    connect(action, &QAction::changed, this, [this] {
+        if (!m_applying)
+            ++m_generation;
+    });
     m_actions.insert(id, action);
     ++m_generation;
     return action;
@@ -39,8 +44,6 @@ QAction* CommandActions::Action(int id)
 
 void CommandActions::EnableCommand(int id, bool enable)
 {
-    if (!m_applying)
-        ++m_generation;
     if (QAction* action = Find(id))
         action->setEnabled(enable && m_routable && m_routable(id));
 }
@@ -53,8 +56,6 @@ void CommandActions::EnableCommandRange(int first, int last, bool enable)
 
 void CommandActions::SetCommandChecked(int id, bool checked)
 {
-    if (!m_applying)
-        ++m_generation;
     if (QAction* action = Find(id)) {
         action->setCheckable(true);
         action->setChecked(checked);

@@ -34,7 +34,7 @@ public:
     void SetCommandChecked(int id, bool checked);
     // Applies computed states; every action whose command has no handler is disabled.
     void Apply(const CommandStates& states);
-    // Counts the actions made and the states set other than by Apply.
+    // Counts the actions made and their changes other than by Apply.
     unsigned long long Generation() const { return m_generation; }
 
     // Fills the menu bar from the layout; items marked grayed start disabled.
