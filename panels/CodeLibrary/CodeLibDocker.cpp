@@ -7,6 +7,7 @@
 #include "panels/CodeLibrary/CodeLibLanguages.h"
 #include "panels/CodeLibrary/CodeLibLinks.h"
 #include "panels/CodeLibrary/CodeLibSearchText.h"
+#include "panels/CodeLibrary/CodeLibraryPanel.h"
 #include "panels/CodeLibrary/NewLangFolderDlg.h"
 #include "panels/CodeLibrary/QueryListDocker.h"
 #include "panels/CodeLibrary/SnippetAttributeDlg.h"
@@ -106,7 +107,7 @@ CCodeLibDocker::CCodeLibDocker()
     layout->addWidget(m_toolBar);
     layout->addWidget(m_search);
     layout->addWidget(m_tree, 1);
-    PanelPage::Install(*this, m_container, &m_page, QStringLiteral("Code Library"), 108);
+    PanelPage::Install(*this, m_container, &m_page, QStringLiteral("Code Library"), CodeLibraryPanel::kTabIcon);
     currentDocker = this;
     LoadTree();
     ListSelected();

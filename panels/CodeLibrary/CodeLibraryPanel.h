@@ -7,4 +7,6 @@ class CodeLibraryPanel : public IPanel {
 public:
     const PanelInfo& Info() const override;
     QDockWidget* CreateDocker() override;
+    static constexpr int kTabIcon = 108;
+    int TabIcon() const override { return kTabIcon; }
 };

@@ -7,4 +7,6 @@ class CodeSnippetsPanel : public IPanel {
 public:
     const PanelInfo& Info() const override;
     QDockWidget* CreateDocker() override;
+    static constexpr int kTabIcon = 109;
+    int TabIcon() const override { return kTabIcon; }
 };

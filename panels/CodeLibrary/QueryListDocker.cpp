@@ -5,6 +5,7 @@
 #include "panels/CodeLibrary/CodeLibDocker.h"
 #include "panels/CodeLibrary/CodeLibLanguages.h"
 #include "panels/CodeLibrary/CodeLibLinks.h"
+#include "panels/CodeLibrary/CodeSnippetsPanel.h"
 #include "panels/shared/PanelPage.h"
 
 #include <QContextMenuEvent>
@@ -133,7 +134,7 @@ void CQueryListView::contextMenuEvent(QContextMenuEvent* event)
 
 CQueryListDocker::CQueryListDocker()
 {
-    PanelPage::Install(*this, m_container, &m_list, QStringLiteral("Code Snippets"), 109);
+    PanelPage::Install(*this, m_container, &m_list, QStringLiteral("Code Snippets"), CodeSnippetsPanel::kTabIcon);
     currentDocker = this;
 }
 

@@ -7,4 +7,6 @@ class CommentsPanel : public IPanel {
 public:
     const PanelInfo& Info() const override;
     QDockWidget* CreateDocker() override;
+    static constexpr int kTabIcon = 107;
+    int TabIcon() const override { return kTabIcon; }
 };

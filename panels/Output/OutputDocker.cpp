@@ -3,6 +3,7 @@
 
 #include "core/ids/NotificationCodes.h"
 #include "panels/ExternalTools/ToolRuns.h"
+#include "panels/Output/OutputPanel.h"
 #include "panels/Output/OutputSink.h"
 #include "panels/shared/PanelPage.h"
 #include "platform/Win32xx/WndBase.h"
@@ -13,7 +14,7 @@ COutputDocker::COutputDocker()
     m_view.Create();
     m_view.SetExtraAction({QStringLiteral("Stop Running Tools"), [] { return ToolRuns::Instance().RunningCount() > 0; },
                            [] { ToolRuns::Instance().StopAll(); }});
-    PanelPage::Install(*this, m_container, &m_view, QStringLiteral("Output"), 140);
+    PanelPage::Install(*this, m_container, &m_view, QStringLiteral("Output"), OutputPanel::kTabIcon);
     OutputSink::Instance().Attach(&m_view);
 }
 

@@ -14,6 +14,7 @@
 #include "core/textview/TextEditView.h"
 #include "core/util/Log.h"
 #include "panels/TextClip/TextClipEditDlg.h"
+#include "panels/TextClip/TextClipPanel.h"
 #include "panels/shared/PanelPage.h"
 #include "platform/MessageBox.h"
 #include "platform/Win32xx/Resource.h"
@@ -67,7 +68,7 @@ CTextClipDocker::CTextClipDocker()
     layout->addWidget(m_toolBar);
     layout->addWidget(m_filter);
     layout->addWidget(m_list, 1);
-    PanelPage::Install(*this, m_container, &m_page, QStringLiteral("Text Clips"), 295);
+    PanelPage::Install(*this, m_container, &m_page, QStringLiteral("Text Clips"), TextClipPanel::kTabIcon);
     FollowActiveDocument();
 }
 

@@ -7,4 +7,6 @@ class TextClipPanel : public IPanel {
 public:
     const PanelInfo& Info() const override;
     QDockWidget* CreateDocker() override;
+    static constexpr int kTabIcon = 295;
+    int TabIcon() const override { return kTabIcon; }
 };
