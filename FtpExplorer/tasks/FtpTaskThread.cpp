@@ -3,6 +3,7 @@
 
 #include "FtpExplorer/client/FTPSClient.h"
 #include "FtpExplorer/tasks/FtpState.h"
+#include "FtpExplorer/tasks/FtpTasks.h"
 #include "core/util/Log.h"
 
 #include <QSemaphore>
@@ -17,8 +18,10 @@ constexpr int WaitSliceMs = 100;
 
 int CFtpTaskThread::keepAliveIntervalMs = 3000;
 
-CFtpTaskThread::CFtpTaskThread(Kind kind, std::shared_ptr<FtpState> state, std::shared_ptr<CFTPClient> client)
-    : m_kind(kind), m_state(std::move(state)), m_client(std::move(client))
+CFtpTaskThread::CFtpTaskThread(Kind kind, std::shared_ptr<FtpState> state, std::shared_ptr<CFTPClient> client,
+                               const QString& remotePath, const QString& localPath, const QString& newPath)
+    : m_kind(kind), m_state(std::move(state)), m_client(std::move(client)), m_remotePath(remotePath),
+      m_localPath(localPath), m_newPath(newPath)
 {
     if (m_client)
         m_client->ClearAborted();
@@ -32,18 +35,30 @@ CFtpTaskThread::~CFtpTaskThread()
         m_state->PostTaskListChanged();
 }
 
+void CFtpTaskThread::AddToState()
+{
+    m_state->AddTask(shared_from_this());
+    if (IsTransfer())
+        m_state->PostTaskListChanged();
+}
+
 std::shared_ptr<CFtpTaskThread> CFtpTaskThread::Create(Kind kind, std::shared_ptr<FtpState> state,
                                                        std::shared_ptr<CFTPClient> client, const QString& remotePath,
                                                        const QString& localPath, const QString& newPath)
 {
-    std::shared_ptr<CFtpTaskThread> task(new CFtpTaskThread(kind, state, std::move(client)));
-    task->m_remotePath = remotePath;
-    task->m_localPath = localPath;
-    task->m_newPath = newPath;
-    state->AddTask(task);
-    if (task->IsTransfer())
-        state->PostTaskListChanged();
-    return task;
+    switch (kind) {
+    case Kind::GetDir: return CGetDirThread::Create(std::move(state), std::move(client), remotePath);
+    case Kind::Download: return CDownloadThread::Create(std::move(state), std::move(client), remotePath, localPath);
+    case Kind::Upload: return CUploadThread::Create(std::move(state), std::move(client), remotePath, localPath);
+    case Kind::DeleteFile: return CDeleteFileThread::Create(std::move(state), std::move(client), remotePath);
+    case Kind::MakeDir: return CMakeDirThread::Create(std::move(state), std::move(client), remotePath);
+    case Kind::RemoveDir: return CRemoveDirThread::Create(std::move(state), std::move(client), remotePath);
+    case Kind::Rename: return CRenameThread::Create(std::move(state), std::move(client), remotePath, newPath);
+    case Kind::Connect: return CConnectThread::Create(std::move(state), std::move(client));
+    case Kind::Disconnect: return CDisconnectThread::Create(std::move(state), std::move(client));
+    case Kind::KeepAlive: return CKeepAliveThread::Create(std::move(state), std::move(client));
+    }
+    return nullptr;
 }
 
 void CFtpTaskThread::Start()

@@ -40,7 +40,7 @@ public:
     // Connects the client when its session is gone; 0, or -1 when connecting failed.
     int EnsureConnected();
 
-    // Makes a task and adds it to the state's list.
+    // Makes the task class of the kind (FtpTasks.h) and adds it to the state's list.
     static std::shared_ptr<CFtpTaskThread> Create(Kind kind, std::shared_ptr<FtpState> state,
                                                   std::shared_ptr<CFTPClient> client, const QString& remotePath = QString(),
                                                   const QString& localPath = QString(), const QString& newPath = QString());
@@ -48,9 +48,21 @@ public:
     // How long the keep-alive sleeps between checks.
     static int keepAliveIntervalMs;
 
-private:
-    CFtpTaskThread(Kind kind, std::shared_ptr<FtpState> state, std::shared_ptr<CFTPClient> client);
+protected:
+    CFtpTaskThread(Kind kind, std::shared_ptr<FtpState> state, std::shared_ptr<CFTPClient> client,
+                   const QString& remotePath = QString(), const QString& localPath = QString(),
+                   const QString& newPath = QString());
+    // Puts a newly made task in its state's list.
+    template <class Task>
+    static std::shared_ptr<Task> Register(Task* made)
+    {
+        std::shared_ptr<Task> task(made);
+        task->AddToState();
+        return task;
+    }
 
+private:
+    void AddToState();
     void Run();
     void RunDirectoryOperation();
     void RunTransfer();
