@@ -6,12 +6,15 @@
 #include "FtpExplorer/model/FileObject.h"
 #include "FtpExplorer/sites/FtpSite.h"
 #include "FtpExplorer/tasks/FtpState.h"
-#include "FtpExplorer/tasks/FtpTaskThread.h"
+#include "FtpExplorer/tasks/FtpTasks.h"
 #include "FtpExplorer/ui/FTPTreeview.h"
+#include "controls/filedialogs/FileDialog.h"
+#include "core/document/Document.h"
 #include "core/ids/CommandIds.h"
 #include "core/ids/NotificationCodes.h"
 #include "core/settings/AppSettings.h"
 #include "core/settings/CurrentSettings.h"
+#include "core/util/AppGlobals.h"
 #include "core/util/Log.h"
 
 #include <QMenu>
@@ -139,6 +142,26 @@ bool CFTPDocker::OnCommand(int id, int code)
         if (selected)
             RequestListing(selected->GetPath());
         break;
+    case FtpDownloadFile:
+        if (selected && !selected->IsDirectory()) {
+            const QString folder = CFileDialog::BrowseForFolder(MainWindowHandle, Settings->GetLastFolder());
+            if (!folder.isEmpty())
+                DownloadFile(selected->GetPath(), folder, true);
+        }
+        break;
+    case FtpUploadFile:
+        if (selected && selected->IsDirectory()) {
+            CFileDialog dialog(true, MainWindowHandle);
+            dialog.SetupFilters();
+            if (const std::optional<QStringList> chosen = dialog.DoOpen(false); chosen && !chosen->isEmpty())
+                UploadFile(chosen->first(), selected->GetPath(), true);
+        }
+        break;
+    case FtpDeleteFolder: DeleteDirectory(selected); break;
+    case FtpDeleteFile: DeleteFile(selected); break;
+    case FtpNewFolder: NewFolder(selected); break;
+    case FtpRenameFolder:
+    case FtpRenameFile: Rename(selected); break;
     default:
         return CMyDocker::OnCommand(id, code);
     }
@@ -160,6 +183,17 @@ void CFTPDocker::OnPanelNotify(const PanelNotification& record)
     case NotifyFtpListFolder:
         if (const auto* path = reinterpret_cast<const QString*>(record.first))
             RequestListing(*path);
+        break;
+    case NotifyFtpOpenFile:
+        if (const auto* path = reinterpret_cast<const QString*>(record.first))
+            DownloadFile(*path);
+        break;
+    case NotifyFtpContextMenu:
+        ShowContextMenu();
+        break;
+    case NotifyDocumentSaved:
+        if (CDocument* doc = record.Document())
+            UploadRemoteCopy(*doc);
         break;
     default:
         break;
@@ -228,7 +262,7 @@ void CFTPDocker::ConnectProfile(const FTPSiteInfo& profile)
     m_root->SetType(FileObject::Directory);
     m_currentDir = m_root->GetPath();
     m_actions[CommandId::FtpConnectDisconnect]->setEnabled(false);
-    StartTask(CFtpTaskThread::Create(CFtpTaskThread::Kind::Connect, m_state, m_ftpClient));
+    StartTask(CConnectThread::Create(m_state, m_ftpClient));
 }
 
 void CFTPDocker::StartTask(const std::shared_ptr<CFtpTaskThread>& task)
@@ -240,8 +274,7 @@ void CFTPDocker::RequestListing(const QString& remotePath)
 {
     if (!m_ftpClient || remotePath.isEmpty())
         return;
-    m_currentDir = remotePath;
-    StartTask(CFtpTaskThread::Create(CFtpTaskThread::Kind::GetDir, m_state, m_ftpClient, remotePath));
+    StartTask(CGetDirThread::Create(m_state, m_ftpClient, remotePath));
 }
 
 void CFTPDocker::Disconnect()
@@ -287,6 +320,8 @@ void CFTPDocker::OnTaskCompleted(const std::shared_ptr<CFtpTaskThread>& task)
     const bool ours = task->Client() && (task->Client() == m_ftpClient.get() || task->Client() == m_transClient.get());
     if (ours)
         OnTaskFinished(*task);
+    else if (task->GetKind() == CFtpTaskThread::Kind::GetDir)
+        emit ListingHandled(task->RemotePath(), false);
     m_state->RemoveTask(task.get());
     if (task->Client())
         task->Client()->ClearAborted();
@@ -313,11 +348,16 @@ void CFTPDocker::OnTaskFinished(CFtpTaskThread& task)
         }
         m_actions[CommandId::FtpConnectDisconnect]->setEnabled(true);
         break;
-    case CFtpTaskThread::Kind::GetDir:
-        FillChildren(task);
+    case CFtpTaskThread::Kind::GetDir: {
+        const bool listed = FillChildren(task);
+        if (!listed)
+            LogW(1, "[FTP] Failed to list directory %ls!", qUtf16Printable(task.RemotePath()));
         m_state->getDirDoneEvent.Set();
+        emit ListingHandled(task.RemotePath(), listed);
         break;
+    }
     default:
+        OnFileTaskFinished(task);
         break;
     }
 }
@@ -360,23 +400,25 @@ FileObject* CFTPDocker::FindFileObject(const QString& remotePath) const
     return node;
 }
 
-void CFTPDocker::FillChildren(CFtpTaskThread& task)
+bool CFTPDocker::FillChildren(CFtpTaskThread& task)
 {
     FileObject* folder = FindFileObject(task.RemotePath());
     if (!folder || task.Result() < 0)
-        return;  // a failed listing leaves the folder to be listed again
+        return false;  // a failed listing leaves the folder to be listed again
     FileObjectList listing = task.TakeListing();
     // The old children go: nothing may point into them any more.
+    bool selectionInside = false;
+    for (const FileObject* up = m_tree->SelectedObject(); up && up->GetParent() != up; up = up->GetParent())
+        selectionInside = selectionInside || up->GetParent() == folder;
     if (QTreeWidgetItem* item = folder->GetTreeItem())
         m_tree->DeleteChildren(item);
     else
         m_tree->ClearTreeItems(folder, false);
-    FileObject* selected = m_tree->SelectedObject();
-    for (FileObject* up = selected; up; up = up->GetParent() == up ? nullptr : up->GetParent())
-        if (up->GetParent() == folder && up != folder) {
-            m_tree->SetSelectedObject(folder);
-            break;
-        }
+    if (selectionInside) {
+        m_tree->SetSelectedObject(folder);
+        if (folder->GetTreeItem())
+            m_tree->setCurrentItem(folder->GetTreeItem());
+    }
     folder->ClearChildren(true);
     for (std::unique_ptr<FileObject>& child : listing)
         folder->AddChild(std::move(child));
@@ -387,4 +429,5 @@ void CFTPDocker::FillChildren(CFtpTaskThread& task)
     m_tree->InsertChildren(folder);
     m_tree->ExpandIfVisible(folder);
     m_tree->setUpdatesEnabled(true);
+    return true;
 }

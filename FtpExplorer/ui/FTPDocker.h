@@ -11,8 +11,12 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class CFTPClient;
+class CDocument;
+struct TransferFlags;
 class CFtpTaskThread;
 class FileObject;
 class FTPTreeview;
@@ -50,11 +54,48 @@ public:
     // The node of a remote path in the session's tree; null when it is not there.
     FileObject* FindFileObject(const QString& remotePath) const;
 
+    // Remote file operations (FTPDockerRemoteFiles.cpp).
+    // Downloads into the folder (the session's cache without one, then opened as a remote copy); with
+    // pickName the remote file's name is added to the folder. False when no download was started.
+    bool DownloadFile(const QString& remotePath, const QString& folder = QString(), bool pickName = false);
+    // "Upload File...": the file to the remote path, or with pickName into that remote folder under its own
+    // name; the folder is listed again when it is done.
+    bool UploadFile(const QString& localPath, const QString& remotePath, bool pickName);
+    // A saved document: uploaded when it is the copy of a file of the connected site, else told why not.
+    void UploadRemoteCopy(CDocument& doc);
+    void DeleteFile(FileObject* object);
+    void DeleteDirectory(FileObject* object);
+    void NewFolder(FileObject* parent);
+    void Rename(FileObject* object);
+    // The menu of the selected node, at the cursor; the chosen command goes to OnCommand.
+    void ShowContextMenu();
+    // The items of the selected node's menu (command id 0: a separator).
+    std::vector<std::pair<int, QString>> ContextMenuItems() const;
+    // Identifies the session's profile in the documents it downloaded; empty without a session.
+    QString SiteKey() const;
+
+signals:
+    // A listing of the folder has been handled, filled in or failed (also after its session ended).
+    void ListingHandled(const QString& remotePath, bool listed);
+
 private:
+    // The end of a task of the remote file operations; false for the other kinds.
+    bool OnFileTaskFinished(CFtpTaskThread& task);
+    void OnDownloadFinished(CFtpTaskThread& task);
+    void OnUploadFinished(CFtpTaskThread& task);
+    void StartUpload(const QString& localPath, const QString& remotePath, const TransferFlags& flags);
+    // Opens a downloaded file; with a remote path, records the document as that file's copy.
+    void OpenDownloaded(const QString& localPath, const QString& remotePath);
+    // The root is never deleted; true when the user said Yes.
+    bool AskToDelete(const FileObject* object, const char* question);
+    // Asks for a name in the input dialog; the joined path, or empty when cancelled or not a plain name.
+    QString AskChildPath(const FileObject& parent, const QString& title, const QString& prompt, const QString& text);
+
     void OnTaskCompleted(const std::shared_ptr<CFtpTaskThread>& task);
     void OnTaskFinished(CFtpTaskThread& task);
     void OnConnected();
-    void FillChildren(CFtpTaskThread& task);
+    // Hangs a finished listing under its folder; false when the listing failed or its folder is gone.
+    bool FillChildren(CFtpTaskThread& task);
     void StartTask(const std::shared_ptr<CFtpTaskThread>& task);
     void ResetSession();
     void SetCaption(const QString& caption);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/encoding/LineEnding.h"
+#include "core/document/RemoteCopy.h"
 #include "core/document/ScintillaDocumentRef.h"
 #include "core/fileaccess/DocumentLocation.h"
 #include "core/types/ViewState.h"
@@ -9,6 +10,7 @@
 #include <QString>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 class IDocumentObserver;
@@ -112,6 +114,8 @@ public:
     intptr_t m_lastCaretPos = 0;
     int m_bomLength = 0;
     std::map<QString, int> m_highlights;   // highlighted text -> indicator (11 to 21)
+    // Set by the FTP Explorer on a document it opened from its cache: its saves are uploaded there.
+    std::optional<RemoteCopy> m_remoteCopy;
 
 private:
     // Loads in the character set, or the detected one while candidates are left (0: the named set only).

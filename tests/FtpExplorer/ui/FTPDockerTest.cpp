@@ -6,10 +6,15 @@
 #include "FtpExplorer/ui/FTPTreeview.h"
 #include "core/settings/AppSettings.h"
 #include "core/settings/CurrentSettings.h"
+#include "controls/InputDialog.h"
+#include "core/document/Document.h"
+#include "core/services/NullServices.h"
+#include "core/services/ServiceScope.h"
 #include "platform/MessageBox.h"
 #include "tests/FtpExplorer/servers/TestServers.h"
 #include "tests/support/UiWait.h"
 
+#include <QLineEdit>
 #include <QTcpServer>
 
 #include <gtest/gtest.h>
@@ -17,6 +22,26 @@
 using namespace TestServers;
 
 namespace {
+
+// Opens files as documents of its own and remembers the status text.
+class RecordingFrame : public NullMainFrame {
+public:
+    bool OpenFile(const QString& path, const CmdLinePos&) override
+    {
+        for (const auto& doc : docs)
+            if (doc->GetPathName() == path)
+                return (active = doc.get()) != nullptr;
+        docs.push_back(std::make_unique<CDocument>(DocSaved, path, true));
+        active = docs.back().get();
+        return true;
+    }
+    CDocument* GetActiveDocument() const override { return active; }
+    void SetStatusText(int, const QString& text) override { status = text; }
+
+    std::vector<std::unique_ptr<CDocument>> docs;
+    CDocument* active = nullptr;
+    QString status;
+};
 
 struct ExplorerRig {
     QTemporaryDir dir;
@@ -26,7 +51,10 @@ struct ExplorerRig {
     std::unique_ptr<ServerProcess> server;
     std::shared_ptr<FtpState> state = FtpState::Create();
     QStringList messages;
+    int answer = Platform::IdYes;
     Platform::MessageBoxAnswerer previous;
+    RecordingFrame frame;
+    ServiceScope<IMainFrame> frameScope{frame};
 
     ExplorerRig()
     {
@@ -40,13 +68,25 @@ struct ExplorerRig {
         FtpSite::SetPasswordPrompt([](const FTPSiteInfo&) { return std::optional<QString>(QStringLiteral("secret")); });
         previous = Platform::SetMessageBoxAnswerer([this](const Platform::MessageBoxRequest& request) {
             messages << request.text;
-            return 1;
+            return request.buttons == Platform::MessageButtons::Ok ? static_cast<int>(Platform::IdOk) : answer;
         });
     }
     ~ExplorerRig()
     {
         Platform::SetMessageBoxAnswerer(previous);
         FtpSite::SetPasswordPrompt(nullptr);
+    }
+    // Connects and waits for the root's listing.
+    void Connect(CFTPDocker& docker)
+    {
+        ASSERT_GT(server->Port(), 0) << server->Error().toStdString();
+        docker.ConnectProfile(Profile(QStringLiteral("pyftpdlib"), server->Port()));
+        ASSERT_TRUE(UiWait::Until([&] { return docker.Root() && !docker.Root()->needsListing; }));
+    }
+    static void Disconnect(CFTPDocker& docker)
+    {
+        docker.Disconnect();
+        ASSERT_TRUE(UiWait::Until([&] { return !docker.HasSession(); }));
     }
     FTPSiteInfo Profile(const QString& label, int port) const
     {
@@ -109,4 +149,187 @@ TEST(FTPDocker, AFailedConnectResetsTheSessionAndANewConnectStartsAtOnce)
     EXPECT_EQ(docker.windowTitle(), "FTP Explorer - here");
     docker.Disconnect();
     ASSERT_TRUE(UiWait::Until([&] { return !docker.HasSession(); }));
+}
+
+namespace {
+
+// Answers the next name prompt with the text.
+void AnswerNamePrompt(const QString& name)
+{
+    UiWait::When([] { return qobject_cast<CInputDialog*>(QApplication::activeModalWidget()) != nullptr; },
+                 [name] {
+                     auto* dialog = qobject_cast<CInputDialog*>(QApplication::activeModalWidget());
+                     dialog->GetEdit()->setText(name);
+                     dialog->DispatchCommand(Win32xx::IDOK);
+                 });
+}
+
+FileObject* Child(const FileObject* folder, const QString& name)
+{
+    for (int i = 0; folder && i < folder->GetChildCount(); ++i)
+        if (folder->GetChild(i)->GetName() == name)
+            return folder->GetChild(i);
+    return nullptr;
+}
+
+// Runs the command on the node and waits until its task and the listing after it have ended.
+void RunOn(ExplorerRig& rig, CFTPDocker& docker, FileObject* node, int command)
+{
+    ASSERT_NE(node, nullptr);
+    docker.Tree().SetSelectedObject(node);
+    docker.OnCommand(command);
+    ASSERT_TRUE(UiWait::Until([&] { return rig.state->Tasks().empty(); }));
+}
+
+// Connects and opens "/a %s.txt" from the cache; its remote path.
+QString OpenRemoteFile(ExplorerRig& rig, CFTPDocker& docker)
+{
+    rig.Connect(docker);
+    const QString remote = Child(docker.Root(), QStringLiteral("a %s.txt"))->GetPath();
+    EXPECT_TRUE(docker.DownloadFile(remote));
+    EXPECT_TRUE(UiWait::Until([&] { return rig.frame.active != nullptr; }));
+    return remote;
+}
+
+} // namespace
+
+TEST(FTPDocker, FolderAndFileOperationsListTheFolderAgainOnlyWhenTheyWork)
+{
+    ExplorerRig rig;
+    WriteFile(rig.root + QStringLiteral("/docs/old.txt"), "x");
+    QDir().mkpath(rig.root + QStringLiteral("/docs/empty"));
+    CFTPDocker docker(rig.state);
+    rig.Connect(docker);
+    FileObject* docs = Child(docker.Root(), QStringLiteral("docs"));
+    docker.RequestListing(docs->GetPath());
+    ASSERT_TRUE(UiWait::Until([&] { return !docs->needsListing; }));
+
+    AnswerNamePrompt(QStringLiteral("made"));
+    RunOn(rig, docker, docs, 50062);
+    EXPECT_TRUE(QFileInfo(rig.root + QStringLiteral("/docs/made")).isDir());
+    EXPECT_NE(Child(docs, QStringLiteral("made")), nullptr);
+
+    AnswerNamePrompt(QStringLiteral("new.txt"));
+    RunOn(rig, docker, Child(docs, QStringLiteral("old.txt")), 50068);
+    EXPECT_TRUE(QFileInfo::exists(rig.root + QStringLiteral("/docs/new.txt")));
+    EXPECT_NE(Child(docs, QStringLiteral("new.txt")), nullptr);
+
+    RunOn(rig, docker, Child(docs, QStringLiteral("empty")), 50057);
+    EXPECT_FALSE(QFileInfo::exists(rig.root + QStringLiteral("/docs/empty")));
+    RunOn(rig, docker, Child(docs, QStringLiteral("new.txt")), 50058);
+    EXPECT_FALSE(QFileInfo::exists(rig.root + QStringLiteral("/docs/new.txt")));
+    EXPECT_EQ(rig.messages, QStringList({"Are you sure you want to delete this directory?",
+                                         "Are you sure you want to delete this file?"}));
+
+    // Failures: the server's refusal is shown with the path, and nothing is listed again.
+    rig.messages.clear();
+    AnswerNamePrompt(QStringLiteral("made"));
+    RunOn(rig, docker, docs, 50062);
+    const QString made = docs->GetPath() + QStringLiteral("/made");
+    EXPECT_EQ(rig.messages, QStringList({QStringLiteral("Failed to create directory %1!").arg(made)}));
+    // A name that is not one plain name is refused before any task.
+    rig.messages.clear();
+    AnswerNamePrompt(QStringLiteral("../escape"));
+    RunOn(rig, docker, docs, 50062);
+    EXPECT_EQ(rig.messages, QStringList({"\"../escape\" is not a valid name."}));
+    EXPECT_FALSE(QFileInfo::exists(rig.root + QStringLiteral("/escape")));
+
+    ExplorerRig::Disconnect(docker);
+}
+
+TEST(FTPDocker, RefreshFreesTheOldChildrenAndMovesASelectionInsideThemToTheFolder)
+{
+    ExplorerRig rig;
+    WriteFile(rig.root + QStringLiteral("/docs/a.txt"), "a");
+    CFTPDocker docker(rig.state);
+    rig.Connect(docker);
+    FileObject* docs = Child(docker.Root(), QStringLiteral("docs"));
+    docs->GetTreeItem()->setExpanded(true);
+    ASSERT_TRUE(UiWait::Until([&] { return Child(docs, QStringLiteral("a.txt")) != nullptr; }));
+    WriteFile(rig.root + QStringLiteral("/docs/b.txt"), "b");
+
+    // Refresh the folder, then select a file in it while the listing runs.
+    docker.Tree().setCurrentItem(docs->GetTreeItem());
+    docker.OnCommand(40103);
+    docker.Tree().setCurrentItem(Child(docs, QStringLiteral("a.txt"))->GetTreeItem());
+    ASSERT_TRUE(UiWait::Until([&] { return Child(docs, QStringLiteral("b.txt")) != nullptr; }));
+    EXPECT_EQ(docker.Tree().SelectedObject(), docs);
+    EXPECT_EQ(ChildNames(docs), QStringList({"a.txt", "b.txt"}));
+    ExplorerRig::Disconnect(docker);
+}
+
+TEST(FTPDocker, TheContextMenuFollowsTheSelectedNode)
+{
+    ExplorerRig rig;
+    CFTPDocker docker(rig.state);
+    rig.Connect(docker);
+    const auto texts = [&] {
+        QStringList list;
+        for (const auto& [id, text] : docker.ContextMenuItems())
+            list << (id == 0 ? QStringLiteral("-") : QStringLiteral("%1 %2").arg(id).arg(text));
+        return list;
+    };
+    docker.Tree().SetSelectedObject(Child(docker.Root(), QStringLiteral("docs")));
+    EXPECT_EQ(texts(), QStringList({"50062 New Folder...", "50067 Rename...", "50057 Delete", "-", "40135 Upload File...", "-",
+                                    "40103 Refresh", "-", "50053 Add To Favorites..."}));
+    docker.Tree().SetSelectedObject(Child(docker.Root(), QStringLiteral("a %s.txt")));
+    EXPECT_EQ(texts(), QStringList({"40004 Download...", "-", "50068 Rename...", "50058 Delete", "-",
+                                    "50053 Add To Favorites..."}));
+    docker.Tree().SetSelectedObject(nullptr);
+    EXPECT_TRUE(texts().isEmpty());
+    ExplorerRig::Disconnect(docker);
+}
+
+TEST(FTPDocker, ADownloadOpensTheCacheCopyAsARemoteCopyAndAsksBeforeReplacingIt)
+{
+    ExplorerRig rig;
+    CFTPDocker docker(rig.state);
+    const QString remote = OpenRemoteFile(rig, docker);
+    CDocument* doc = rig.frame.active;
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(ReadAll(doc->GetPathName()), "hello");
+    EXPECT_TRUE(doc->GetPathName().startsWith(rig.dir.filePath(QStringLiteral("cache/qdx@127.0.0.1/"))));
+    ASSERT_TRUE(doc->m_remoteCopy.has_value());
+    EXPECT_EQ(doc->m_remoteCopy->remotePath, remote);
+    EXPECT_EQ(doc->m_remoteCopy->site, docker.SiteKey());
+
+    // No to the question: nothing is downloaded, the copy keeps what it has.
+    WriteFile(doc->GetPathName(), "local");
+    rig.answer = Platform::IdNo;
+    EXPECT_FALSE(docker.DownloadFile(remote));
+    EXPECT_EQ(rig.messages, QStringList({"The file exists in local cache, do you want to overwirte it?"}));
+    EXPECT_EQ(ReadAll(doc->GetPathName()), "local");
+    // A path that climbs out of the cache gets no copy at all.
+    EXPECT_FALSE(docker.DownloadFile(QStringLiteral("/../../evil")));
+    EXPECT_FALSE(QFileInfo::exists(rig.dir.filePath(QStringLiteral("evil"))));
+    ExplorerRig::Disconnect(docker);
+}
+
+TEST(FTPDocker, EachTransferKeepsItsOwnFlags)
+{
+    ExplorerRig rig;
+    QTemporaryDir chosen;
+    CFTPDocker docker(rig.state);
+    // An upload on save and a manual download queued together: the download still asks before opening,
+    // and the file in the user's folder is not taken for a remote copy.
+    const QString remote = OpenRemoteFile(rig, docker);
+    CDocument* copy = rig.frame.active;
+    ASSERT_NE(copy, nullptr);
+    WriteFile(copy->GetPathName(), "saved");
+    docker.UploadRemoteCopy(*copy);
+    rig.answer = Platform::IdNo;
+    ASSERT_TRUE(docker.DownloadFile(remote, chosen.path(), true));
+    ASSERT_TRUE(UiWait::Until([&] { return !rig.messages.isEmpty(); }));
+    EXPECT_EQ(rig.messages, QStringList({"File has been downloaded completely, would you like to open it?"}));
+    EXPECT_EQ(rig.frame.docs.size(), 1u);
+    ASSERT_TRUE(UiWait::Until([&] { return rig.frame.status.startsWith(QStringLiteral("Uploaded")); }));
+    EXPECT_EQ(ReadAll(rig.root + QStringLiteral("/a %s.txt")), "saved");
+
+    rig.answer = Platform::IdYes;
+    rig.messages.clear();
+    ASSERT_TRUE(docker.DownloadFile(remote, chosen.path(), true));  // asks to overwrite, then to open
+    ASSERT_TRUE(UiWait::Until([&] { return rig.frame.docs.size() == 2; }));
+    EXPECT_EQ(rig.frame.active->GetPathName(), chosen.filePath(QStringLiteral("a %s.txt")));
+    EXPECT_FALSE(rig.frame.active->m_remoteCopy.has_value());
+    ExplorerRig::Disconnect(docker);
 }

@@ -1,0 +1,321 @@
+// The FTP Explorer's remote file operations: downloads into the cache and opening, uploads on save,
+// new folder, rename, delete, and what the user sees when each task ends.
+#include "FtpExplorer/ui/FTPDocker.h"
+
+#include "FtpExplorer/client/FTPClient.h"
+#include "FtpExplorer/client/FtpPathUtils.h"
+#include "FtpExplorer/model/FileObject.h"
+#include "FtpExplorer/sites/FtpSite.h"
+#include "FtpExplorer/tasks/FtpState.h"
+#include "FtpExplorer/tasks/FtpTasks.h"
+#include "FtpExplorer/ui/FTPTreeview.h"
+#include "controls/InputDialog.h"
+#include "core/document/Document.h"
+#include "core/ids/CommandIds.h"
+#include "core/ids/MessageKinds.h"
+#include "core/services/IMainFrame.h"
+#include "core/services/Services.h"
+#include "core/util/AppGlobals.h"
+#include "core/util/Log.h"
+#include "platform/MessageBox.h"
+
+#include <QCursor>
+#include <QFileInfo>
+#include <QMenu>
+
+namespace {
+
+// Part 0 of the status bar takes messages.
+constexpr int kMessagePart = 0;
+
+// The status bar and the log both say why a save stayed on this machine.
+void TellNotUploaded(const QString& localPath, const QString& why)
+{
+    const QString text = QStringLiteral("%1 was saved locally, not uploaded: %2").arg(localPath, why);
+    LogW(1, "[FTP] %ls", qUtf16Printable(text));
+    Services::Frame().SetStatusText(kMessagePart, text);
+}
+
+// The folder a remote path is in, listed again after an operation on the path.
+QString FolderOf(const QString& remotePath)
+{
+    const qsizetype slash = remotePath.lastIndexOf('/');
+    return slash <= 0 ? QStringLiteral("/") : remotePath.left(slash);
+}
+
+// Logs an aborted transfer, or logs and shows a failed one; false when it worked.
+bool ReportFailedTransfer(const CFtpTaskThread& task, const char* abortText, const char* failureText, const QString& failureArg)
+{
+    if (task.Result() != -1)
+        return false;
+    if (task.IsCancelled() || (task.Client() && task.Client()->IsAborted()))
+        LogW(2, abortText, qUtf16Printable(task.RemotePath()));
+    else {
+        LogW(1, failureText, qUtf16Printable(failureArg));
+        ShowMessage(MessageError, failureText, qUtf16Printable(failureArg));
+    }
+    return true;
+}
+
+} // namespace
+
+QString CFTPDocker::SiteKey() const
+{
+    if (!m_site)
+        return QString();
+    const FTPSiteInfo& info = m_site->Info();
+    return QStringLiteral("%1://%2@%3:%4 %5").arg(QString::number(info.protocol), info.user, info.host,
+                                                   QString::number(info.port), info.label);
+}
+
+bool CFTPDocker::DownloadFile(const QString& remotePath, const QString& folder, bool pickName)
+{
+    if (!m_site || !m_transClient || remotePath.isEmpty())
+        return false;
+    TransferFlags flags;
+    QString target = folder;
+    if (folder.isEmpty()) {
+        const std::optional<QString> cached = m_site->RemoteToLocalPath(remotePath);
+        if (!cached) {
+            LogW(1, "[FTP] Cannot get local cache path for file: %ls", qUtf16Printable(remotePath));
+            return false;
+        }
+        target = *cached;
+        flags.openAsRemoteCopy = true;
+    } else {
+        flags.manual = true;
+        if (pickName) {
+            // The server's name becomes one name in the chosen folder, never a path out of it.
+            const std::optional<QString> name = FtpGetFileName(remotePath);
+            const std::optional<QString> inside = name ? FtpCombineLocalPath(folder, *name) : std::nullopt;
+            if (!name || !IsSafeListingName(*name) || !inside) {
+                LogW(1, "[FTP] Cannot get local cache path for file: %ls", qUtf16Printable(remotePath));
+                return false;
+            }
+            target = *inside;
+        }
+    }
+    if (QFileInfo::exists(target) &&
+        ShowMessage(MessageQuestion, "The file exists in local cache, do you want to overwirte it?") != Platform::IdYes)
+        return false;
+    if (FtpCreateParentDirectory(target) != 0)
+        return false;
+    Services::Frame().SendCommand(CommandId::ShowFtpTaskList);
+    CDownloadThread::Create(m_state, m_transClient, remotePath, target, flags)->Start();
+    return true;
+}
+
+bool CFTPDocker::UploadFile(const QString& localPath, const QString& remotePath, bool pickName)
+{
+    if (!m_transClient || localPath.isEmpty() || remotePath.isEmpty())
+        return false;
+    TransferFlags flags;
+    flags.manual = true;
+    StartUpload(localPath, pickName ? FtpJoinPath(remotePath, QFileInfo(localPath).fileName()) : remotePath, flags);
+    return true;
+}
+
+void CFTPDocker::StartUpload(const QString& localPath, const QString& remotePath, const TransferFlags& flags)
+{
+    Services::Frame().SendCommand(CommandId::ShowFtpTaskList);
+    CUploadThread::Create(m_state, m_transClient, remotePath, localPath, flags)->Start();
+    m_currentDir = remotePath.left(remotePath.lastIndexOf('/') + 1);
+}
+
+void CFTPDocker::UploadRemoteCopy(CDocument& doc)
+{
+    if (!doc.m_remoteCopy)
+        return;
+    const RemoteCopy record = *doc.m_remoteCopy;
+    const QString localPath = doc.GetPathName();
+    // Only the file it was downloaded to is the copy: a copy saved elsewhere is a local file now.
+    const std::optional<QString> cachePath = m_site && record.site == SiteKey() ? m_site->RemoteToLocalPath(record.remotePath)
+                                                                                : std::nullopt;
+    if (record.site != SiteKey() || !IsConnected())
+        TellNotUploaded(localPath, QStringLiteral("its site is not connected"));
+    else if (!cachePath || QFileInfo(*cachePath).absoluteFilePath() != QFileInfo(localPath).absoluteFilePath())
+        TellNotUploaded(localPath, QStringLiteral("it is no longer the cache copy of %1").arg(record.remotePath));
+    else {
+        TransferFlags flags;
+        flags.savedCopy = true;
+        StartUpload(localPath, record.remotePath, flags);
+    }
+}
+
+QString CFTPDocker::AskChildPath(const FileObject& parent, const QString& title, const QString& prompt, const QString& text)
+{
+    CInputDialog dialog(title, prompt, text, false, CInputDialog::kResourceId, MainWindowHandle);
+    if (dialog.DoModal(MainWindowHandle) != Win32xx::IDOK)
+        return QString();
+    const QString name = dialog.GetInputText();
+    // One name below the folder: "a/b", ".." and the like would reach elsewhere.
+    if (!IsSafeListingName(name)) {
+        ShowMessageText(MessageError, QStringLiteral("\"%1\" is not a valid name.").arg(name));
+        return QString();
+    }
+    return FtpJoinPath(parent.GetPath(), name);
+}
+
+void CFTPDocker::NewFolder(FileObject* parent)
+{
+    if (!parent || !m_ftpClient)
+        return;
+    const QString path = AskChildPath(parent->IsDirectory() ? *parent : *parent->GetParent(), QStringLiteral("New Folder"),
+                                      QStringLiteral("Please enter a new folder name."), QStringLiteral("New folder"));
+    if (path.isEmpty())
+        return;
+    m_currentDir = parent->GetPath();
+    CMakeDirThread::Create(m_state, m_ftpClient, path)->Start();
+}
+
+void CFTPDocker::Rename(FileObject* object)
+{
+    // The root has no parent folder to rename it in.
+    if (!object || !m_ftpClient || object->GetParent() == object || !object->GetParent())
+        return;
+    const bool folder = object->IsDirectory();
+    const QString path = AskChildPath(*object->GetParent(), folder ? QStringLiteral("Rename Folder") : QStringLiteral("Rename File"),
+                                      folder ? QStringLiteral("Please enter a new folder name.")
+                                             : QStringLiteral("Please enter a new file name."),
+                                      object->GetName());
+    if (path.isEmpty())
+        return;
+    m_currentDir = object->GetParent()->GetPath();
+    CRenameThread::Create(m_state, m_ftpClient, object->GetPath(), path)->Start();
+}
+
+bool CFTPDocker::AskToDelete(const FileObject* object, const char* question)
+{
+    if (!object || !m_ftpClient || object->GetParent() == object || !object->GetParent())
+        return false;
+    m_currentDir = object->GetParent()->GetPath();
+    return ShowMessage(MessageQuestion, question) == Platform::IdYes;
+}
+
+void CFTPDocker::DeleteFile(FileObject* object)
+{
+    if (AskToDelete(object, "Are you sure you want to delete this file?"))
+        CDeleteFileThread::Create(m_state, m_ftpClient, object->GetPath())->Start();
+}
+
+void CFTPDocker::DeleteDirectory(FileObject* object)
+{
+    if (AskToDelete(object, "Are you sure you want to delete this directory?"))
+        CRemoveDirThread::Create(m_state, m_ftpClient, object->GetPath())->Start();
+}
+
+std::vector<std::pair<int, QString>> CFTPDocker::ContextMenuItems() const
+{
+    using namespace CommandId;
+    const FileObject* selected = m_tree->SelectedObject();
+    if (!selected)
+        return {};
+    if (selected->IsDirectory())
+        return {{FtpNewFolder, QStringLiteral("New Folder...")},   {FtpRenameFolder, QStringLiteral("Rename...")},
+                {FtpDeleteFolder, QStringLiteral("Delete")},       {0, QString()},
+                {FtpUploadFile, QStringLiteral("Upload File...")}, {0, QString()},
+                {FtpRefresh, QStringLiteral("Refresh")},           {0, QString()},
+                {FtpAddToFavorites, QStringLiteral("Add To Favorites...")}};
+    return {{FtpDownloadFile, QStringLiteral("Download...")}, {0, QString()},
+            {FtpRenameFile, QStringLiteral("Rename...")},     {FtpDeleteFile, QStringLiteral("Delete")},
+            {0, QString()},                                   {FtpAddToFavorites, QStringLiteral("Add To Favorites...")}};
+}
+
+void CFTPDocker::ShowContextMenu()
+{
+    const std::vector<std::pair<int, QString>> items = ContextMenuItems();
+    if (items.empty())
+        return;
+    QMenu menu(this);
+    for (const auto& [id, text] : items) {
+        if (id == 0)
+            menu.addSeparator();
+        else if (QAction* action = menu.addAction(text); action)
+            action->setData(id);
+    }
+    if (QAction* chosen = menu.exec(QCursor::pos()))
+        OnCommand(chosen->data().toInt());
+}
+
+void CFTPDocker::OpenDownloaded(const QString& localPath, const QString& remotePath)
+{
+    if (!Services::Frame().OpenFile(localPath, CmdLinePos()))
+        return;
+    CDocument* doc = Services::Frame().GetActiveDocument();
+    if (!doc || QFileInfo(doc->GetPathName()).absoluteFilePath() != QFileInfo(localPath).absoluteFilePath())
+        return;
+    if (remotePath.isEmpty())
+        doc->m_remoteCopy.reset();
+    else
+        doc->m_remoteCopy = RemoteCopy{SiteKey(), remotePath};
+}
+
+void CFTPDocker::OnDownloadFinished(CFtpTaskThread& task)
+{
+    const TransferFlags& flags = static_cast<CDownloadThread&>(task).Flags();
+    const QString& path = task.RemotePath();
+    if (ReportFailedTransfer(task, "[FTP] Abort to download file: %ls!", "[FTP] Failed to download file: %ls!", path))
+        return;
+    LogW(3, "[FTP] Download file: \"%ls\" successfully!", qUtf16Printable(path));
+    if (flags.manual &&
+        ShowMessage(MessageQuestion, "File has been downloaded completely, would you like to open it?") != Platform::IdYes)
+        return;
+    // A copy in a folder of the user's is the user's file: its saves stay there.
+    OpenDownloaded(task.LocalPath(), flags.openAsRemoteCopy ? path : QString());
+}
+
+void CFTPDocker::OnUploadFinished(CFtpTaskThread& task)
+{
+    const TransferFlags& flags = static_cast<CUploadThread&>(task).Flags();
+    const QString& path = task.RemotePath();
+    if (ReportFailedTransfer(task, "[FTP] Abort to upload file: %ls!", "Failed to upload file: %ls!", task.LocalPath())) {
+        if (flags.savedCopy)
+            TellNotUploaded(task.LocalPath(), QStringLiteral("the upload to %1 failed").arg(path));
+        return;
+    }
+    LogW(3, "[FTP] Upload file \"%ls\" successfully!", qUtf16Printable(path));
+    if (flags.savedCopy)
+        Services::Frame().SetStatusText(kMessagePart, QStringLiteral("Uploaded %1").arg(path));
+    if (flags.manual)
+        RequestListing(FolderOf(path));
+}
+
+bool CFTPDocker::OnFileTaskFinished(CFtpTaskThread& task)
+{
+    using Kind = CFtpTaskThread::Kind;
+    struct Texts {
+        Kind kind;
+        const char* failureLog;
+        const char* failureBox;
+        const char* successLog;
+    };
+    static const Texts table[] = {
+        {Kind::DeleteFile, "[FTP] Failed to delete file %ls!", "[FTP] Failed to delete file %ls!",
+         "[FTP] Deleted file %ls successfully!"},
+        {Kind::MakeDir, "[FTP] Failed to create directory %ls!", "Failed to create directory %ls!",
+         "[FTP] Created directory %ls successfully!"},
+        {Kind::RemoveDir, "[FTP] Failed to delete directory %ls!", "Unable to delete directory %ls!",
+         "[FTP] Deleted directory %ls successfully!"},
+        {Kind::Rename, "[FTP] Failed to rename %ls!", "Unable to rename file %ls!", "[FTP] Renamed %ls to %ls successfully!"},
+    };
+    switch (task.GetKind()) {
+    case Kind::Download: OnDownloadFinished(task); return true;
+    case Kind::Upload: OnUploadFinished(task); return true;
+    default: break;
+    }
+    for (const Texts& texts : table) {
+        if (texts.kind != task.GetKind())
+            continue;
+        const QString& path = task.RemotePath();
+        if (task.Result() == -1) {
+            LogW(1, texts.failureLog, qUtf16Printable(path));
+            ShowMessage(MessageError, texts.failureBox, qUtf16Printable(path));
+        } else {
+            LogW(3, texts.successLog, qUtf16Printable(path), qUtf16Printable(task.NewPath()));
+            // The task's own folder: another operation may have started since.
+            RequestListing(FolderOf(path));
+        }
+        return true;
+    }
+    return false;
+}

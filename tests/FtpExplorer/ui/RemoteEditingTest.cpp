@@ -1,0 +1,216 @@
+// Editing a remote file through the main window against vsftpd: open from the tree, type, save, and
+// the server's own file changes; a save that cannot be uploaded stays local and says so.
+#include "FtpExplorer/client/TransferProgress.h"
+#include "FtpExplorer/model/FileObject.h"
+#include "FtpExplorer/sites/FtpSite.h"
+#include "FtpExplorer/tasks/FtpState.h"
+#include "FtpExplorer/ui/FTPDocker.h"
+#include "FtpExplorer/ui/FtpSession.h"
+#include "FtpExplorer/ui/FTPTreeview.h"
+#include "core/document/Document.h"
+#include "core/ids/CommandIds.h"
+#include "core/ids/PanelIds.h"
+#include "core/services/ServiceScope.h"
+#include "core/textview/TextEditView.h"
+#include "frame/panels/PanelManager.h"
+#include "frame/statusbar/MyStatusBar.h"
+#include "platform/MessageBox.h"
+#include "tests/FtpExplorer/servers/TestServers.h"
+#include "tests/FtpExplorer/servers/Vsftpd.h"
+#include "tests/frame/EmptyFrameTest.h"
+#include "tests/support/UiWait.h"
+
+#include <QDirIterator>
+
+using namespace TestServers;
+
+namespace {
+
+class RemoteEditing : public EmptyFrameTest {
+protected:
+    void SetUp() override
+    {
+        if (geteuid() != 0)
+            GTEST_SKIP() << "vsftpd logs in a local user: the test needs root to make one";
+        if (!EnsureTestUser())
+            GTEST_SKIP() << "could not make the local user " << TestUser;
+        ASSERT_TRUE(certs.ok);
+        // The session's TLS checks the server against the roots OpenSSL is pointed at.
+        oldCertFile = qgetenv("SSL_CERT_FILE");
+        qputenv("SSL_CERT_FILE", QFile::encodeName(certs.File(QStringLiteral("ca.crt"))));
+        home = TestUserHome() + QStringLiteral("/qdx-remote-editing");
+        QDir(home).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(home + QStringLiteral("/docs")));
+        GiveToTestUser(home);
+        GiveToTestUser(home + QStringLiteral("/docs"));
+        FtpSite::SetPasswordPrompt([](const FTPSiteInfo&) { return std::optional<QString>(TestPassword()); });
+        previousAnswerer = Platform::SetMessageBoxAnswerer([this](const Platform::MessageBoxRequest& request) {
+            boxes << request.text;
+            return static_cast<int>(Platform::IdYes);
+        });
+        EmptyFrameTest::SetUp();
+        // Panels reach the main window through the services, as the application installs it.
+        frameService = std::make_unique<ServiceScope<IMainFrame>>(*frame);
+        settings.ftp.cacheDirectory = cache.path();
+        settings.ftp.timeout = 5;
+    }
+    void TearDown() override
+    {
+        if (docker && docker->HasSession()) {
+            docker->Disconnect();
+            UiWait::Until([this] { return !docker->HasSession(); });
+        }
+        frameService.reset();
+        EmptyFrameTest::TearDown();
+        Platform::SetMessageBoxAnswerer(previousAnswerer);
+        FtpSite::SetPasswordPrompt(nullptr);
+        if (oldCertFile.isNull())
+            qunsetenv("SSL_CERT_FILE");
+        else
+            qputenv("SSL_CERT_FILE", oldCertFile);
+        if (!home.isEmpty())
+            QDir(home).removeRecursively();
+    }
+
+    FTPSiteInfo Profile(const QString& label, int port) const
+    {
+        FTPSiteInfo info(label);
+        info.host = QStringLiteral("localhost");
+        info.port = port;
+        info.user = QString::fromLatin1(TestUser);
+        info.protocol = 1;
+        info.rootDir = home;
+        return info;
+    }
+    // A file of the test user's on the server, as the server keeps it.
+    void Put(const QString& name, const QByteArray& data)
+    {
+        ASSERT_TRUE(WriteFile(home + '/' + name, data));
+        GiveToTestUser(home + '/' + name);
+    }
+    static void GiveToTestUser(const QString& path)
+    {
+        const passwd* user = getpwnam(TestUser);
+        ASSERT_TRUE(user && ::chown(QFile::encodeName(path).constData(), user->pw_uid, user->pw_gid) == 0);
+    }
+
+    // Chooses the profile in the site menu, as the user does, and waits for the root's listing.
+    void Connect(const std::vector<FTPSiteInfo>& profiles, int index)
+    {
+        settings.ftp.profiles = profiles;
+        frame->SendCommand(CommandId::ShowFtpExplorer);
+        docker = qobject_cast<CFTPDocker*>(frame->Panels().GetDockerByID(PanelFtpExplorer));
+        ASSERT_NE(docker, nullptr);
+        docker->ChooseSiteMenuItem(index + 4);
+        ASSERT_TRUE(UiWait::Until([this] { return docker->Root() && !docker->Root()->needsListing; })) << Boxes();
+    }
+    QTreeWidgetItem* Item(QTreeWidgetItem* parentItem, const QString& name) const
+    {
+        for (int i = 0; parentItem && i < parentItem->childCount(); ++i)
+            if (parentItem->child(i)->text(0) == name)
+                return parentItem->child(i);
+        return nullptr;
+    }
+    // Opens the folder's item (as its arrow does) and waits for its children.
+    QTreeWidgetItem* Expand(QTreeWidgetItem* folderItem)
+    {
+        folderItem->setExpanded(true);
+        UiWait::Until([folderItem] { return folderItem->childCount() > 0; });
+        return folderItem;
+    }
+    // Selects the file's item and presses Enter; the document opened from the cache.
+    CDocument* Open(QTreeWidgetItem* item)
+    {
+        docker->Tree().setCurrentItem(item);
+        UiWait::SendKey(&docker->Tree(), Qt::Key_Return);
+        const QString name = item->text(0);
+        UiWait::Until([&] {
+            CDocument* doc = frame->GetActiveDocument();
+            return doc && doc->GetFileName() == name;
+        });
+        CDocument* doc = frame->GetActiveDocument();
+        return doc && doc->GetFileName() == name ? doc : nullptr;
+    }
+    void Type(const QString& text)
+    {
+        CTextEditView* view = frame->GetActiveTextView();
+        view->setFocus();
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(view, &press);
+        }
+    }
+    void Save() { Trigger(CommandId::Save); }
+    QString Status() const { return frame->GetStatusBar()->PartText(0); }
+    std::string Boxes() const { return boxes.join(QStringLiteral(" | ")).toStdString(); }
+    // The names in the folder on the server, temporary ones included.
+    QStringList ServerNames(const QString& serverFolder) const
+    {
+        return QDir(serverFolder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    }
+
+    Certificates certs;
+    QTemporaryDir serverDir;
+    QTemporaryDir cache;
+    QString home;
+    QByteArray oldCertFile;
+    QStringList boxes;
+    Platform::MessageBoxAnswerer previousAnswerer;
+    CFTPDocker* docker = nullptr;
+    std::unique_ptr<ServiceScope<IMainFrame>> frameService;
+};
+
+} // namespace
+
+TEST_F(RemoteEditing, ASavedRemoteFileIsUploadedToItsServerFileWithNoTemporaryLeft)
+{
+    Vsftpd server(serverDir, QStringLiteral("edit"), certs, false);
+    ASSERT_TRUE(server.Ready()) << server.Output().toStdString();
+    Put(QStringLiteral("docs/notes.txt"), "first line\n");
+    Connect({Profile(QStringLiteral("local vsftpd"), server.Port())}, 0);
+
+    QTreeWidgetItem* docs = Expand(Item(docker->Root()->GetTreeItem(), QStringLiteral("docs")));
+    CDocument* doc = Open(Item(docs, QStringLiteral("notes.txt")));
+    ASSERT_NE(doc, nullptr) << Boxes();
+    ASSERT_TRUE(doc->m_remoteCopy.has_value());
+    EXPECT_EQ(doc->m_remoteCopy->remotePath, home + QStringLiteral("/docs/notes.txt"));
+    EXPECT_TRUE(doc->GetPathName().startsWith(cache.path() + '/'));
+
+    Type(QStringLiteral("typed "));
+    Save();
+    EXPECT_EQ(ReadAll(doc->GetPathName()), "typed first line\n");
+    ASSERT_TRUE(UiWait::Until([&] { return ReadAll(home + QStringLiteral("/docs/notes.txt")) == "typed first line\n"; }))
+        << Boxes();
+    ASSERT_TRUE(UiWait::Until([&] { return Status().contains(QStringLiteral("Uploaded")); }));
+    EXPECT_EQ(ServerNames(home + QStringLiteral("/docs")), QStringList{QStringLiteral("notes.txt")});
+    EXPECT_TRUE(boxes.isEmpty()) << Boxes();
+
+    // A second save uploads again.
+    Type(QStringLiteral("again "));
+    Save();
+    ASSERT_TRUE(UiWait::Until([&] { return ReadAll(home + QStringLiteral("/docs/notes.txt")) == "typed again first line\n"; }));
+}
+
+TEST_F(RemoteEditing, ACopyFromAnotherProfileIsNotUploadedToTheConnectedOne)
+{
+    Vsftpd server(serverDir, QStringLiteral("two"), certs, false);
+    ASSERT_TRUE(server.Ready()) << server.Output().toStdString();
+    Put(QStringLiteral("same.txt"), "server text\n");
+    // Both profiles reach the same account, so their cache folders are the same folder.
+    const std::vector<FTPSiteInfo> profiles{Profile(QStringLiteral("first"), server.Port()),
+                                            Profile(QStringLiteral("second"), server.Port())};
+    Connect(profiles, 1);
+    CDocument* doc = Open(Item(docker->Root()->GetTreeItem(), QStringLiteral("same.txt")));
+    ASSERT_NE(doc, nullptr) << Boxes();
+    docker->Disconnect();
+    ASSERT_TRUE(UiWait::Until([this] { return !docker->HasSession(); }));
+    Connect(profiles, 0);
+
+    Type(QStringLiteral("local "));
+    Save();
+    EXPECT_EQ(ReadAll(doc->GetPathName()), "local server text\n");
+    EXPECT_TRUE(Status().contains(QStringLiteral("not uploaded"))) << Status().toStdString();
+    // Nothing was queued: the server keeps its text.
+    EXPECT_TRUE(FtpSessionState()->Tasks().empty());
+    EXPECT_EQ(ReadAll(home + QStringLiteral("/same.txt")), "server text\n");
+}
