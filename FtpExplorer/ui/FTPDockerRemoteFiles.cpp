@@ -131,7 +131,9 @@ void CFTPDocker::UploadRemoteCopy(CDocument& doc)
     // Only the file it was downloaded to is the copy: a copy saved elsewhere is a local file now.
     const std::optional<QString> cachePath = m_site && record.site == SiteKey() ? m_site->RemoteToLocalPath(record.remotePath)
                                                                                 : std::nullopt;
-    if (record.site != SiteKey() || !IsConnected())
+    if (HasSession() && record.site != SiteKey())
+        TellNotUploaded(localPath, QStringLiteral("it was downloaded from another site profile"));
+    else if (!HasSession() || !IsConnected())
         TellNotUploaded(localPath, QStringLiteral("its site is not connected"));
     else if (!cachePath || QFileInfo(*cachePath).absoluteFilePath() != QFileInfo(localPath).absoluteFilePath())
         TellNotUploaded(localPath, QStringLiteral("it is no longer the cache copy of %1").arg(record.remotePath));

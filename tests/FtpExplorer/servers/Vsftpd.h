@@ -10,6 +10,7 @@
 #include <QThread>
 #include <QUuid>
 #include <pwd.h>
+#include <vector>
 #include <signal.h>
 #include <unistd.h>
 
@@ -91,11 +92,17 @@ public:
     Vsftpd(const Vsftpd&) = delete;
     Vsftpd& operator=(const Vsftpd&) = delete;
 
-    // Kills the server and every session it forked, at once.
+    // Kills the server and every session it forked, at once: its own process group, and the
+    // descendants that left it.
     void Stop()
     {
-        if (m_process.state() != QProcess::NotRunning && m_process.processId() > 0)
-            ::kill(-static_cast<pid_t>(m_process.processId()), SIGKILL);
+        if (m_process.state() == QProcess::NotRunning || m_process.processId() <= 0)
+            return;
+        const pid_t server = static_cast<pid_t>(m_process.processId());
+        const std::vector<pid_t> sessions = Descendants(server);
+        ::kill(-server, SIGKILL);
+        for (const pid_t pid : sessions)
+            ::kill(pid, SIGKILL);
         m_process.waitForFinished(3000);
     }
 
@@ -104,6 +111,29 @@ public:
     int Port() const { return m_port; }
 
 private:
+    // Every process below the given one, from /proc.
+    static std::vector<pid_t> Descendants(pid_t root)
+    {
+        std::vector<std::pair<pid_t, pid_t>> parents;  // pid, parent
+        for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            bool number = false;
+            const pid_t pid = entry.toInt(&number);
+            if (!number)
+                continue;
+            const QByteArray stat = ReadAll(QStringLiteral("/proc/%1/stat").arg(pid));
+            const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+            if (fields.size() > 1)
+                parents.emplace_back(pid, fields[1].toInt());
+        }
+        std::vector<pid_t> found{root};
+        for (size_t i = 0; i < found.size(); ++i)
+            for (const auto& [pid, parent] : parents)
+                if (parent == found[i])
+                    found.push_back(pid);
+        found.erase(found.begin());
+        return found;
+    }
+
     QProcess m_process;
     int m_port;
     bool m_ready = false;

@@ -191,6 +191,30 @@ TEST_F(RemoteEditing, ASavedRemoteFileIsUploadedToItsServerFileWithNoTemporaryLe
     ASSERT_TRUE(UiWait::Until([&] { return ReadAll(home + QStringLiteral("/docs/notes.txt")) == "typed again first line\n"; }));
 }
 
+TEST_F(RemoteEditing, AServerStoppedDuringTheUploadKeepsItsOldFileAndTheEditsStayLocal)
+{
+    // Slow transfers leave time to stop the server while the upload runs.
+    Vsftpd server(serverDir, QStringLiteral("slow"), certs, false, 200 * 1024);
+    ASSERT_TRUE(server.Ready()) << server.Output().toStdString();
+    const QByteArray old = QByteArray("old line\n").repeated(50000);
+    Put(QStringLiteral("big.txt"), old);
+    Connect({Profile(QStringLiteral("slow vsftpd"), server.Port())}, 0);
+    CDocument* doc = Open(Item(docker->Root()->GetTreeItem(), QStringLiteral("big.txt")));
+    ASSERT_NE(doc, nullptr) << Boxes();
+
+    Type(QStringLiteral("edit "));
+    Save();
+    ASSERT_TRUE(UiWait::Until([] {
+        const TransferProgress* active = m_pActiveTransTask.load();
+        return active && active->percent.load() > 0;
+    }));
+    server.Stop();
+    ASSERT_TRUE(UiWait::Until([&] { return Status().contains(QStringLiteral("not uploaded")); })) << Boxes();
+    EXPECT_EQ(ReadAll(home + QStringLiteral("/big.txt")), old);
+    EXPECT_EQ(ReadAll(doc->GetPathName()), "edit " + old);
+    EXPECT_TRUE(boxes.contains(QStringLiteral("Failed to upload file: %1!").arg(doc->GetPathName()))) << Boxes();
+}
+
 TEST_F(RemoteEditing, ACopyFromAnotherProfileIsNotUploadedToTheConnectedOne)
 {
     Vsftpd server(serverDir, QStringLiteral("two"), certs, false);
@@ -209,7 +233,8 @@ TEST_F(RemoteEditing, ACopyFromAnotherProfileIsNotUploadedToTheConnectedOne)
     Type(QStringLiteral("local "));
     Save();
     EXPECT_EQ(ReadAll(doc->GetPathName()), "local server text\n");
-    EXPECT_TRUE(Status().contains(QStringLiteral("not uploaded"))) << Status().toStdString();
+    EXPECT_TRUE(Status().endsWith(QStringLiteral("not uploaded: it was downloaded from another site profile")))
+        << Status().toStdString();
     // Nothing was queued: the server keeps its text.
     EXPECT_TRUE(FtpSessionState()->Tasks().empty());
     EXPECT_EQ(ReadAll(home + QStringLiteral("/same.txt")), "server text\n");
