@@ -1,5 +1,6 @@
 // Editing a remote file through the main window against vsftpd: open from the tree, type, save, and
 // the server's own file changes; a save that cannot be uploaded stays local and says so.
+#include "FtpExplorer/client/SFTPClient.h"
 #include "FtpExplorer/client/TransferProgress.h"
 #include "FtpExplorer/model/FileObject.h"
 #include "FtpExplorer/sites/FtpSite.h"
@@ -30,20 +31,7 @@ class RemoteEditing : public EmptyFrameTest {
 protected:
     void SetUp() override
     {
-        if (geteuid() != 0)
-            GTEST_SKIP() << "vsftpd logs in a local user: the test needs root to make one";
-        if (!EnsureTestUser())
-            GTEST_SKIP() << "could not make the local user " << TestUser;
-        ASSERT_TRUE(certs.ok);
-        // The session's TLS checks the server against the roots OpenSSL is pointed at.
-        oldCertFile = qgetenv("SSL_CERT_FILE");
-        qputenv("SSL_CERT_FILE", QFile::encodeName(certs.File(QStringLiteral("ca.crt"))));
-        home = TestUserHome() + QStringLiteral("/qdx-remote-editing");
-        QDir(home).removeRecursively();
-        ASSERT_TRUE(QDir().mkpath(home + QStringLiteral("/docs")));
-        GiveToTestUser(home);
-        GiveToTestUser(home + QStringLiteral("/docs"));
-        FtpSite::SetPasswordPrompt([](const FTPSiteInfo&) { return std::optional<QString>(TestPassword()); });
+        FtpSite::SetPasswordPrompt([this](const FTPSiteInfo&) { return std::optional<QString>(password); });
         previousAnswerer = Platform::SetMessageBoxAnswerer([this](const Platform::MessageBoxRequest& request) {
             boxes << request.text;
             return static_cast<int>(Platform::IdYes);
@@ -64,12 +52,37 @@ protected:
         EmptyFrameTest::TearDown();
         Platform::SetMessageBoxAnswerer(previousAnswerer);
         FtpSite::SetPasswordPrompt(nullptr);
-        if (oldCertFile.isNull())
-            qunsetenv("SSL_CERT_FILE");
-        else
-            qputenv("SSL_CERT_FILE", oldCertFile);
-        if (!home.isEmpty())
+        for (const auto& [name, value] : oldEnvironment) {
+            if (value.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        }
+        if (!home.isEmpty() && home.startsWith(TestUserHome()))
             QDir(home).removeRecursively();
+    }
+    void SetEnvironment(const char* name, const QByteArray& value)
+    {
+        oldEnvironment.emplace_back(name, qgetenv(name));
+        qputenv(name, value);
+    }
+
+    // The vsftpd tests' files live in the local test user's home, which the server logs in to.
+    void PrepareVsftpdHome()
+    {
+        if (geteuid() != 0)
+            GTEST_SKIP() << "vsftpd logs in a local user: the test needs root to make one";
+        if (!EnsureTestUser())
+            GTEST_SKIP() << "could not make the local user " << TestUser;
+        ASSERT_TRUE(certs.ok);
+        // The session's TLS checks the server against the roots OpenSSL is pointed at.
+        SetEnvironment("SSL_CERT_FILE", QFile::encodeName(certs.File(QStringLiteral("ca.crt"))));
+        password = TestPassword();
+        home = TestUserHome() + QStringLiteral("/qdx-remote-editing");
+        QDir(home).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(home + QStringLiteral("/docs")));
+        GiveToTestUser(home);
+        GiveToTestUser(home + QStringLiteral("/docs"));
     }
 
     FTPSiteInfo Profile(const QString& label, int port) const
@@ -91,6 +104,8 @@ protected:
     static void GiveToTestUser(const QString& path)
     {
         const passwd* user = getpwnam(TestUser);
+        if (!path.startsWith(TestUserHome()))
+            return;  // a server run by this user
         ASSERT_TRUE(user && ::chown(QFile::encodeName(path).constData(), user->pw_uid, user->pw_gid) == 0);
     }
 
@@ -153,7 +168,8 @@ protected:
     QTemporaryDir serverDir;
     QTemporaryDir cache;
     QString home;
-    QByteArray oldCertFile;
+    std::vector<std::pair<const char*, QByteArray>> oldEnvironment;
+    QString password;
     QStringList boxes;
     Platform::MessageBoxAnswerer previousAnswerer;
     CFTPDocker* docker = nullptr;
@@ -164,6 +180,9 @@ protected:
 
 TEST_F(RemoteEditing, ASavedRemoteFileIsUploadedToItsServerFileWithNoTemporaryLeft)
 {
+    PrepareVsftpdHome();
+    if (IsSkipped() || HasFatalFailure())
+        return;
     Vsftpd server(serverDir, QStringLiteral("edit"), certs, false);
     ASSERT_TRUE(server.Ready()) << server.Output().toStdString();
     Put(QStringLiteral("docs/notes.txt"), "first line\n");
@@ -193,6 +212,9 @@ TEST_F(RemoteEditing, ASavedRemoteFileIsUploadedToItsServerFileWithNoTemporaryLe
 
 TEST_F(RemoteEditing, AServerStoppedDuringTheUploadKeepsItsOldFileAndTheEditsStayLocal)
 {
+    PrepareVsftpdHome();
+    if (IsSkipped() || HasFatalFailure())
+        return;
     // Slow transfers leave time to stop the server while the upload runs.
     Vsftpd server(serverDir, QStringLiteral("slow"), certs, false, 200 * 1024);
     ASSERT_TRUE(server.Ready()) << server.Output().toStdString();
@@ -217,6 +239,9 @@ TEST_F(RemoteEditing, AServerStoppedDuringTheUploadKeepsItsOldFileAndTheEditsSta
 
 TEST_F(RemoteEditing, ACopyFromAnotherProfileIsNotUploadedToTheConnectedOne)
 {
+    PrepareVsftpdHome();
+    if (IsSkipped() || HasFatalFailure())
+        return;
     Vsftpd server(serverDir, QStringLiteral("two"), certs, false);
     ASSERT_TRUE(server.Ready()) << server.Output().toStdString();
     Put(QStringLiteral("same.txt"), "server text\n");
@@ -238,4 +263,37 @@ TEST_F(RemoteEditing, ACopyFromAnotherProfileIsNotUploadedToTheConnectedOne)
     // Nothing was queued: the server keeps its text.
     EXPECT_TRUE(FtpSessionState()->Tasks().empty());
     EXPECT_EQ(ReadAll(home + QStringLiteral("/same.txt")), "server text\n");
+}
+
+TEST_F(RemoteEditing, AFileEditedOverSftpIsUploadedWithNoTemporaryLeft)
+{
+    // asyncssh serves a folder of this test as "/", for the user "qdx" with the password "secret".
+    home = serverDir.filePath(QStringLiteral("root"));
+    ASSERT_TRUE(WriteFile(home + QStringLiteral("/docs/notes.txt"), "over ssh\n"));
+    ServerProcess server(Python(), {ScriptPath(QStringLiteral("sftp_server.py")), "--root", home, "--hostkey",
+                                    serverDir.filePath(QStringLiteral("hostkey")), "--count",
+                                    serverDir.filePath(QStringLiteral("count"))});
+    ASSERT_GT(server.Port(), 0) << server.Error().toStdString();
+    // The accepted host key goes to a known-hosts file of this test's own.
+    SetEnvironment("HOME", QFile::encodeName(serverDir.filePath(QStringLiteral("home"))));
+    SetHostKeyDecider([](const QString&, int, const QString&) { return true; });
+    password = QStringLiteral("secret");
+    FTPSiteInfo profile(QStringLiteral("local sftp"));
+    profile.host = QStringLiteral("127.0.0.1");
+    profile.port = server.Port();
+    profile.user = QStringLiteral("qdx");
+    profile.protocol = 3;
+    Connect({profile}, 0);
+
+    QTreeWidgetItem* docs = Expand(Item(docker->Root()->GetTreeItem(), QStringLiteral("docs")));
+    CDocument* doc = Open(Item(docs, QStringLiteral("notes.txt")));
+    SetHostKeyDecider(nullptr);
+    ASSERT_NE(doc, nullptr) << Boxes();
+    Type(QStringLiteral("typed "));
+    Save();
+    ASSERT_TRUE(UiWait::Until([&] { return Status().contains(QStringLiteral("Uploaded")); })) << Boxes();
+    EXPECT_EQ(ReadAll(home + QStringLiteral("/docs/notes.txt")), "typed over ssh\n");
+    EXPECT_EQ(ServerNames(home + QStringLiteral("/docs")), QStringList{QStringLiteral("notes.txt")});
+    EXPECT_TRUE(QFileInfo::exists(serverDir.filePath(QStringLiteral("home/.ssh/known_hosts"))));
+    EXPECT_TRUE(boxes.isEmpty()) << Boxes();
 }
