@@ -95,7 +95,12 @@ bool CFTPDocker::DownloadFile(const QString& remotePath, const QString& folder, 
             target = *inside;
         }
     }
-    if (QFileInfo::exists(target) &&
+    const QFileInfo existing(target);
+    if (existing.exists() && !existing.isFile()) {
+        ShowMessageText(MessageError, QStringLiteral("%1 exists and is not a file: it is not replaced.").arg(target));
+        return false;
+    }
+    if (existing.exists() &&
         ShowMessage(MessageQuestion, "The file exists in local cache, do you want to overwirte it?") != Platform::IdYes)
         return false;
     if (FtpCreateParentDirectory(target) != 0)
@@ -109,6 +114,12 @@ bool CFTPDocker::UploadFile(const QString& localPath, const QString& remotePath,
 {
     if (!m_transClient || localPath.isEmpty() || remotePath.isEmpty())
         return false;
+    // A pipe or a device would hold the transfer queue for as long as it gives bytes.
+    const QFileInfo local(localPath);
+    if (!local.isFile() || !local.isReadable()) {
+        ShowMessageText(MessageError, QStringLiteral("%1 is not a readable file.").arg(localPath));
+        return false;
+    }
     TransferFlags flags;
     flags.manual = true;
     StartUpload(localPath, pickName ? FtpJoinPath(remotePath, QFileInfo(localPath).fileName()) : remotePath, flags);
@@ -303,6 +314,11 @@ bool CFTPDocker::OnFileTaskFinished(CFtpTaskThread& task)
     switch (task.GetKind()) {
     case Kind::Download: OnDownloadFinished(task); return true;
     case Kind::Upload: OnUploadFinished(task); return true;
+    case Kind::Disconnect: LogA(3, "[FTP] Disconnected!"); return true;
+    case Kind::KeepAlive:
+        if (task.Result() == -1)
+            LogA(1, "[FTP] Session is closed by server!");
+        return true;
     default: break;
     }
     for (const Texts& texts : table) {

@@ -18,6 +18,7 @@
 #include <QTcpServer>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace TestServers;
 
@@ -331,5 +332,34 @@ TEST(FTPDocker, EachTransferKeepsItsOwnFlags)
     ASSERT_TRUE(UiWait::Until([&] { return rig.frame.docs.size() == 2; }));
     EXPECT_EQ(rig.frame.active->GetPathName(), chosen.filePath(QStringLiteral("a %s.txt")));
     EXPECT_FALSE(rig.frame.active->m_remoteCopy.has_value());
+    ExplorerRig::Disconnect(docker);
+}
+
+TEST(FTPDocker, APipeOrAFolderIsNeitherUploadedNorReplaced)
+{
+    ExplorerRig rig;
+    QTemporaryDir local;
+    CFTPDocker docker(rig.state);
+    rig.Connect(docker);
+    const QString pipe = local.filePath(QStringLiteral("-pipe"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QDir().mkpath(local.filePath(QStringLiteral("a %s.txt")));
+    const struct {
+        QString path;
+        QString box;
+    } uploads[] = {{pipe, pipe + QStringLiteral(" is not a readable file.")},
+                   {local.path(), local.path() + QStringLiteral(" is not a readable file.")},
+                   {local.filePath(QStringLiteral("missing")), local.filePath(QStringLiteral("missing")) + QStringLiteral(" is not a readable file.")}};
+    for (const auto& upload : uploads) {
+        rig.messages.clear();
+        EXPECT_FALSE(docker.UploadFile(upload.path, QStringLiteral("/docs"), true));
+        EXPECT_EQ(rig.messages, QStringList{upload.box});
+    }
+    // A download whose target name is a folder of the user's replaces nothing.
+    rig.messages.clear();
+    EXPECT_FALSE(docker.DownloadFile(QStringLiteral("/a %s.txt"), local.path(), true));
+    EXPECT_EQ(rig.messages, QStringList{local.filePath(QStringLiteral("a %s.txt")) +
+                                        QStringLiteral(" exists and is not a file: it is not replaced.")});
+    EXPECT_TRUE(rig.state->Tasks().empty());
     ExplorerRig::Disconnect(docker);
 }
