@@ -22,6 +22,9 @@
 #include <QCursor>
 #include <QFileInfo>
 #include <QMenu>
+#include <QStyle>
+
+#include <map>
 
 namespace {
 
@@ -239,12 +242,21 @@ void CFTPDocker::ShowContextMenu()
     const std::vector<std::pair<int, QString>> items = ContextMenuItems();
     if (items.empty())
         return;
+    using namespace CommandId;
+    const std::map<int, QStyle::StandardPixmap> icons{
+        {FtpNewFolder, QStyle::SP_FileDialogNewFolder}, {FtpRenameFolder, QStyle::SP_FileDialogDetailedView},
+        {FtpRenameFile, QStyle::SP_FileDialogDetailedView}, {FtpDeleteFolder, QStyle::SP_TrashIcon},
+        {FtpDeleteFile, QStyle::SP_TrashIcon}, {FtpUploadFile, QStyle::SP_ArrowUp},
+        {FtpDownloadFile, QStyle::SP_ArrowDown}, {FtpRefresh, QStyle::SP_BrowserReload},
+        {FtpAddToFavorites, QStyle::SP_DirLinkIcon}};
     QMenu menu(this);
     for (const auto& [id, text] : items) {
         if (id == 0)
             menu.addSeparator();
-        else if (QAction* action = menu.addAction(text); action)
-            action->setData(id);
+        else if (const auto icon = icons.find(id); icon != icons.end())
+            menu.addAction(style()->standardIcon(icon->second), text)->setData(id);
+        else
+            menu.addAction(text)->setData(id);
     }
     if (QAction* chosen = menu.exec(QCursor::pos()))
         OnCommand(chosen->data().toInt());

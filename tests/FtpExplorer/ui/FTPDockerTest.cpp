@@ -363,3 +363,26 @@ TEST(FTPDocker, APipeOrAFolderIsNeitherUploadedNorReplaced)
     EXPECT_TRUE(rig.state->Tasks().empty());
     ExplorerRig::Disconnect(docker);
 }
+
+TEST(FTPDocker, ASaveOutsideTheRecordedCopyOrItsSessionStaysLocal)
+{
+    ExplorerRig rig;
+    CFTPDocker docker(rig.state);
+    OpenRemoteFile(rig, docker);
+    CDocument* doc = rig.frame.active;
+    ASSERT_NE(doc, nullptr);
+    const QString cachePath = doc->GetPathName();
+
+    // Saved under another name: the new file is the user's, not the server's.
+    doc->SetPathName(rig.dir.filePath(QStringLiteral("elsewhere.txt")));
+    docker.UploadRemoteCopy(*doc);
+    EXPECT_TRUE(rig.frame.status.endsWith(QStringLiteral("not uploaded: it is no longer the cache copy of /a %s.txt")))
+        << rig.frame.status.toStdString();
+    // The copy itself, saved after its session ended.
+    doc->SetPathName(cachePath);
+    ExplorerRig::Disconnect(docker);
+    docker.UploadRemoteCopy(*doc);
+    EXPECT_TRUE(rig.frame.status.endsWith(QStringLiteral("not uploaded: its site is not connected")));
+    EXPECT_TRUE(rig.state->Tasks().empty());
+    EXPECT_EQ(ReadAll(rig.root + QStringLiteral("/a %s.txt")), "hello");
+}
