@@ -323,8 +323,11 @@ void CFTPDocker::OnTaskCompleted(const std::shared_ptr<CFtpTaskThread>& task)
     const bool ours = task->Client() && (task->Client() == m_ftpClient.get() || task->Client() == m_transClient.get());
     if (ours)
         OnTaskFinished(*task);
-    else if (task->GetKind() == CFtpTaskThread::Kind::GetDir)
+    else if (task->GetKind() == CFtpTaskThread::Kind::GetDir) {
+        // A listing of an ended session is dropped; whoever waits for it is told so.
+        m_state->getDirDoneEvent.Set();
         emit ListingHandled(task->RemotePath(), false);
+    }
     m_state->RemoveTask(task.get());
     if (task->Client())
         task->Client()->ClearAborted();
