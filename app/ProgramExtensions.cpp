@@ -23,7 +23,6 @@
 #include "frame/MainFrame.h"
 #include "frame/panels/PanelManager.h"
 #include "FtpExplorer/sites/FtpSite.h"
-#include "FtpExplorer/sites/PasswordCipher.h"
 #include "FtpExplorer/sites/RemoteFileAccess.h"
 #include "FtpExplorer/sites/SitePasswords.h"
 #include "FtpExplorer/ui/FtpExplorerPanel.h"
@@ -159,7 +158,7 @@ ProgramExtensions::ProgramExtensions()
     // Remote documents and saved site passwords; passwords of older files move to the secret store.
     RemoteFileAccess::InstallProvider();
     SitePasswords::Install();
-    if (SitePasswords::MigrateEnciphered(Settings->ftp, QString::fromLatin1(DefaultPasswordKeyText)))
+    if (SitePasswords::MigrateEnciphered(Settings->ftp))
         Settings->SaveConfig();
 }
 

@@ -14,7 +14,7 @@ CFTPSClient::CFTPSClient(std::shared_ptr<FtpSite> site) : CFTPClient(std::move(s
     const FTPSiteInfo& info = profile->Info();
     m_engine.SetFTPSMode(info.protocol);
     m_engine.SetPassive(info.connectionMode != 0);
-    m_engine.SetCaFile(profile->caFile);
+    m_engine.SetCaFile(info.caFile);
     m_engine.SetAbortFlag(&aborted);
     m_engine.SetReplyObserver(&CFTPSClient::LogReply);
     CFTPSClient::ApplySettings();

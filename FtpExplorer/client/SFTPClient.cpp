@@ -117,8 +117,8 @@ int CSFTPClient::Connect()
     ssh_options_set(m_pSSHSession, SSH_OPTIONS_TIMEOUT, &timeout);
     const int noConfig = 0;
     ssh_options_set(m_pSSHSession, SSH_OPTIONS_PROCESS_CONFIG, &noConfig);
-    if (!profile->knownHostsFile.isEmpty()) {
-        const QByteArray knownHosts = QFile::encodeName(profile->knownHostsFile);
+    if (!info.knownHostsFile.isEmpty()) {
+        const QByteArray knownHosts = QFile::encodeName(info.knownHostsFile);
         ssh_options_set(m_pSSHSession, SSH_OPTIONS_KNOWNHOSTS, knownHosts.constData());
         ssh_options_set(m_pSSHSession, SSH_OPTIONS_GLOBAL_KNOWNHOSTS, knownHosts.constData());
     }
@@ -184,7 +184,7 @@ QString CSFTPClient::StoredFingerprint() const
     const FTPSiteInfo& info = profile->Info();
     const QByteArray host = info.port == 22 ? info.host.toUtf8()
                                             : "[" + info.host.toUtf8() + "]:" + QByteArray::number(info.port);
-    QString path = profile->knownHostsFile;
+    QString path = info.knownHostsFile;
     if (path.isEmpty())
         path = QDir::homePath() + QStringLiteral("/.ssh/known_hosts");
     QFile file(path);

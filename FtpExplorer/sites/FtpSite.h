@@ -40,11 +40,8 @@ public:
     // The server path of a file inside the cache folder; nullopt for any other file.
     std::optional<QString> LocalToRemotePath(const QString& localPath) const;
 
-    // The time-out in seconds (the settings' FTP time-out), the CA file that FTPS certificates may chain to besides the system's
-    // roots, and the SSH known-hosts file (empty: libssh's default).
+    // The time-out in seconds (the settings' FTP time-out).
     int timeoutSeconds;
-    QString caFile;
-    QString knownHostsFile;
 
     // The prompt in effect: the one set, or the program's password dialog.
     static void SetPasswordPrompt(PasswordPrompt prompt);

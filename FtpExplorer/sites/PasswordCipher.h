@@ -5,9 +5,6 @@
 #include <QByteArray>
 #include <QString>
 
-// The key text a configuration file was written with unless it says otherwise.
-inline constexpr const char* DefaultPasswordKeyText = "Vormidal";
-
 QString EncryptPassword(const QString& keyText, const QString& password);
 QString DecryptPassword(const QString& keyText, const QString& stored);
 

@@ -4,6 +4,8 @@
 #include "FtpExplorer/sites/FtpSite.h"
 #include "FtpExplorer/sites/PasswordCipher.h"
 #include "FtpExplorer/sites/SecretStore.h"
+#include "core/settings/AppSettings.h"
+#include "core/settings/CurrentSettings.h"
 #include "core/util/Log.h"
 
 #include <QUuid>
@@ -62,8 +64,9 @@ bool Remove(FTPSiteInfo& site, QString& error)
     return true;
 }
 
-bool MigrateEnciphered(FTPSettings& settings, const QString& keyText)
+bool MigrateEnciphered(FTPSettings& settings)
 {
+    const QString keyText = settings.PasswordKeyText();
     bool changed = false;
     for (FTPSiteInfo& site : settings.profiles) {
         if (site.storedPassword.isEmpty() || IsReference(site.storedPassword))
@@ -85,13 +88,13 @@ bool MigrateEnciphered(FTPSettings& settings, const QString& keyText)
 
 void Install()
 {
-    FtpSite::SetSavedPasswordReader([](const FTPSiteInfo& site) -> std::optional<QString> {
+    // The reader runs on FTP threads: it keeps the key text of the settings at installation.
+    FtpSite::SetSavedPasswordReader([keyText = Settings->ftp.PasswordKeyText()](const FTPSiteInfo& site) -> std::optional<QString> {
         if (IsReference(site.storedPassword))
             return Read(site);
         // A profile not migrated yet (no store answered) still has its enciphered text.
         return site.storedPassword.isEmpty() ? std::nullopt
-                                             : std::optional<QString>(DecryptPassword(QString::fromLatin1(DefaultPasswordKeyText),
-                                                                                      site.storedPassword));
+                                             : std::optional<QString>(DecryptPassword(keyText, site.storedPassword));
     });
 }
 

@@ -21,12 +21,12 @@ bool Save(FTPSiteInfo& site, const QString& password, QString& error);
 // without a reference.
 bool Remove(FTPSiteInfo& site, QString& error);
 
-// Moves every enciphered password of the profiles into the secret store, leaving references; true
-// when a profile changed (the settings are then to be written). Where no store answers the profile
-// keeps its text.
-bool MigrateEnciphered(FTPSettings& settings, const QString& keyText);
+// Moves every enciphered password of the profiles (made under the settings' key text) into the secret
+// store, leaving references; true when a profile changed (the settings are then to be written). Where
+// no store answers the profile keeps its text.
+bool MigrateEnciphered(FTPSettings& settings);
 
 // Makes FtpSite read saved passwords through the secret store.
-void Install();
+void Install();   // on the UI thread
 
 } // namespace SitePasswords

@@ -31,7 +31,8 @@ std::vector<Xml::Field> ProfileFields(FTPSiteInfo& p)
             {"protocol", &p.protocol},  {"connectionMode", &p.connectionMode},
             {"listParams", &p.listParams}, {"rootDir", &p.rootDir},
             {"keyFile", &p.keyFile},    {"password", &p.storedPassword},
-            {"utf8", &p.utf8Names}};
+            {"utf8", &p.utf8Names},     {"caFile", &p.caFile},
+            {"knownHostsFile", &p.knownHostsFile}};
 }
 
 } // namespace
@@ -47,9 +48,16 @@ QString FTPSettings::CacheDirectory() const
     return cacheDirectory.isEmpty() ? QDir(AppFolder).filePath(QStringLiteral("FtpCache")) : cacheDirectory;
 }
 
+QString FTPSettings::PasswordKeyText() const
+{
+    return passwordKey.isEmpty() ? QStringLiteral("Vormidal") : passwordKey;
+}
+
 std::vector<SettingsEntry> FTPSettings::Entries()
 {
-    return {{nullptr, {"timeout", &timeout}, std::nullopt, kReadOnly}, {nullptr, {"cacheDirectory", &cacheDirectory}}};
+    return {{nullptr, {"timeout", &timeout}, std::nullopt, kReadOnly},
+            {nullptr, {"cacheDirectory", &cacheDirectory}},
+            {nullptr, {"passwordKey", &passwordKey}}};
 }
 
 void FTPSettings::Load(const TiXmlElement* ftpExplorer)
@@ -72,6 +80,8 @@ void FTPSettings::Save(TiXmlElement* ftpExplorer)
     if (!ftpExplorer)
         return;
     WriteEntries(ftpExplorer, Entries());
+    if (passwordKey.isEmpty())
+        ftpExplorer->RemoveAttribute("passwordKey");
     TiXmlElement* list = ftpExplorer->FirstChildElement("Profiles");
     if (!list)
         list = Xml::AppendChild(ftpExplorer, "Profiles");

@@ -23,6 +23,8 @@ struct FTPSiteInfo {
     int connectionMode = 1;     // 0 active, 1 passive
     QString listParams;
     QString keyFile;
+    QString caFile;             // FTPS: a CA file trusted besides the system's roots
+    QString knownHostsFile;     // SFTP: the known-hosts store; empty: ~/.ssh/known_hosts
     QString storedPassword;
     QString cacheFolder;        // not stored: see UpdateCachePath
     QString rootDir = QStringLiteral("/");
@@ -40,6 +42,10 @@ struct FTPSettings {
     std::vector<FTPSiteInfo> profiles;
     QString cacheDirectory;     // as stored; empty means the program folder's "FtpCache"
     int timeout = 10;
+    QString passwordKey;        // as stored ("passwordKey", written only when set); empty: the default
+
+    // The key text that enciphered passwords of older files were made with.
+    QString PasswordKeyText() const;
 
     // The cache root in effect; use this rather than cacheDirectory.
     QString CacheDirectory() const;

@@ -60,9 +60,9 @@ TEST(FtpsTlsServer, ConnectsOnlyWithAValidCertificateAndModernTls)
         info.port = server.Port();
         info.user = QStringLiteral("qdx");
         info.protocol = c.protocol;
+        info.caFile = Certs().File(QStringLiteral("ca.crt"));
         auto site = std::make_shared<FtpSite>(info);
         site->timeoutSeconds = 3;
-        site->caFile = Certs().File(QStringLiteral("ca.crt"));
         CFTPSClient client(site);
         FtpEngine& engine = client.Engine();
         const int rc = engine.FTPConnect(info.host.toUtf8(), info.port, "qdx", "secret");

@@ -52,9 +52,9 @@ struct SftpRig {
         info.user = QStringLiteral("qdx");
         info.protocol = 3;
         info.keyFile = keyFile;
+        info.knownHostsFile = knownHosts;
         auto site = std::make_shared<FtpSite>(info);
         site->timeoutSeconds = 5;
-        site->knownHostsFile = knownHosts;
         return site;
     }
     int AuthAttempts() const { return static_cast<int>(ReadAll(counter).count('\n')); }

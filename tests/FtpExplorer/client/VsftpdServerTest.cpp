@@ -40,8 +40,8 @@ TEST(VsftpdServer, TlsTransfersResumeTheControlSession)
         info.user = QString::fromLatin1(TestUser);
         info.protocol = c.protocol;
         info.connectionMode = c.mode;
+        info.caFile = certs.File(QStringLiteral("ca.crt"));
         auto site = std::make_shared<FtpSite>(info);
-        site->caFile = certs.File(QStringLiteral("ca.crt"));
         site->timeoutSeconds = 5;
         FtpSite::SetPasswordPrompt([](const FTPSiteInfo&) { return std::optional<QString>(TestPassword()); });
         CFTPSClient client(site);

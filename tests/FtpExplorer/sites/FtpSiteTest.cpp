@@ -1,14 +1,16 @@
-// A site's cache folder: private, never reached through a link, and the paths mapped into it.
+// A site: its private cache folder, the paths mapped into it, and the profile settings it keeps.
 #include "FtpExplorer/client/FTPSClient.h"
 #include "FtpExplorer/client/SFTPClient.h"
 #include "FtpExplorer/sites/CacheFolder.h"
 #include "FtpExplorer/sites/FtpSite.h"
+#include "core/settings/SettingsFtp.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <tinyxml.h>
 #include <unistd.h>
 
 TEST(FtpSite, PrivateCacheFolders)
@@ -68,4 +70,34 @@ TEST(FtpSite, PathsMapIntoItsOwnCacheFolderOnly)
         EXPECT_EQ(dynamic_cast<CSFTPClient*>(client.get()) != nullptr, protocol == 3);
         EXPECT_EQ(dynamic_cast<CFTPSClient*>(client.get()) != nullptr, protocol <= 2);
     }
+}
+
+TEST(FtpSite, ProfileTrustFilesAndPasswordKeyRoundTrip)
+{
+    FTPSettings settings;
+    settings.passwordKey = QStringLiteral("Other key");
+    FTPSiteInfo profile(QStringLiteral("site"));
+    profile.host = QStringLiteral("example.com");
+    profile.caFile = QStringLiteral("/etc/ssl/example-ca.pem");
+    profile.knownHostsFile = QStringLiteral("/home/bob/.ssh/known_hosts.work");
+    settings.profiles = {profile, FTPSiteInfo(QStringLiteral("plain"))};
+    TiXmlElement element("FtpExplorer");
+    settings.Save(&element);
+
+    FTPSettings loaded;
+    loaded.Load(&element);
+    EXPECT_EQ(loaded.PasswordKeyText(), QStringLiteral("Other key"));
+    ASSERT_EQ(loaded.profiles.size(), 2u);
+    EXPECT_EQ(loaded.profiles[0].caFile, profile.caFile);
+    EXPECT_EQ(loaded.profiles[0].knownHostsFile, profile.knownHostsFile);
+    EXPECT_TRUE(loaded.profiles[1].caFile.isEmpty());
+    EXPECT_TRUE(loaded.profiles[1].knownHostsFile.isEmpty());
+
+    // The default key text is not written, and a file without one reads the default.
+    loaded.passwordKey.clear();
+    loaded.Save(&element);
+    EXPECT_EQ(element.Attribute("passwordKey"), nullptr);
+    FTPSettings reread;
+    reread.Load(&element);
+    EXPECT_EQ(reread.PasswordKeyText(), QStringLiteral("Vormidal"));
 }

@@ -5,7 +5,7 @@
 
 TEST(PasswordCipher, KnownTextsAndRoundTrips)
 {
-    const QString key = QString::fromLatin1(DefaultPasswordKeyText);
+    const QString key = QStringLiteral("Vormidal");
     EXPECT_EQ(EncryptPassword(key, QStringLiteral("secret")), QStringLiteral("x+gyh8/Y"));
     EXPECT_EQ(EncryptPassword(key, QStringLiteral("p@ssw0rd!")), QStringLiteral("xM0iht2clboO"));
     EXPECT_EQ(EncryptPassword(key, QString()), QString());

@@ -80,12 +80,12 @@ TEST(SitePasswords, EncipheredPasswordsMoveToTheSecretStore)
         GTEST_SKIP() << "no private secret store here: " << qPrintable(Keyring().error);
     FTPSettings settings;
     settings.profiles = {Profile("x+gyh8/Y"), Profile(""), Profile("xM0iht2clboO")};
-    ASSERT_TRUE(SitePasswords::MigrateEnciphered(settings, QString::fromLatin1(DefaultPasswordKeyText)));
+    ASSERT_TRUE(SitePasswords::MigrateEnciphered(settings));
     EXPECT_TRUE(SitePasswords::IsReference(settings.profiles[0].storedPassword));
     EXPECT_TRUE(settings.profiles[1].storedPassword.isEmpty());
     EXPECT_EQ(SitePasswords::Read(settings.profiles[0]), QStringLiteral("secret"));
     EXPECT_EQ(SitePasswords::Read(settings.profiles[2]), QStringLiteral("p@ssw0rd!"));
-    EXPECT_FALSE(SitePasswords::MigrateEnciphered(settings, QString::fromLatin1(DefaultPasswordKeyText)));
+    EXPECT_FALSE(SitePasswords::MigrateEnciphered(settings));
 
     // The file keeps only the reference.
     TiXmlElement element("FtpExplorer");
@@ -108,6 +108,14 @@ TEST(SitePasswords, EncipheredPasswordsMoveToTheSecretStore)
     FTPSiteInfo fresh = Profile("");
     ASSERT_TRUE(SitePasswords::Save(fresh, QStringLiteral("fresh one"), error)) << qPrintable(error);
     EXPECT_EQ(SitePasswords::Read(fresh), QStringLiteral("fresh one"));
+
+    // A file that names its own key text was enciphered under it.
+    FTPSettings keyed;
+    keyed.passwordKey = QStringLiteral("Other key");
+    keyed.profiles = {Profile("")};
+    keyed.profiles[0].storedPassword = EncryptPassword(keyed.passwordKey, QStringLiteral("k3y"));
+    ASSERT_TRUE(SitePasswords::MigrateEnciphered(keyed));
+    EXPECT_EQ(SitePasswords::Read(keyed.profiles[0]), QStringLiteral("k3y"));
 }
 
 TEST(SitePasswords, RemovedPasswordsLeaveTheSecretStore)
