@@ -12,7 +12,7 @@ packages=(
   universal-ctags
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool poppler-utils dbus-daemon
-  python3-pyftpdlib vsftpd openssh-server python3-asyncssh
+  python3-pyftpdlib vsftpd openssh-server python3-asyncssh curl
 )
 
 missing=()

@@ -437,11 +437,12 @@ int FtpEngine::List(const QByteArray& parameters, std::vector<ListingEntry>& ent
     if (rc != FtpOk)
         return rc;
     QByteArray pending;
+    const QDate today = QDate::currentDate();
     rc = ReceiveData(data, [&](const char* bytes, long count) {
         pending.append(bytes, count);
         qsizetype start = 0;
         for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n', start)) {
-            if (std::optional<ListingEntry> entry = ParseListingLine(pending.mid(start, end - start)))
+            if (std::optional<ListingEntry> entry = ParseListingLine(pending.mid(start, end - start), today))
                 entries.push_back(std::move(*entry));
             start = end + 1;
         }
@@ -449,7 +450,7 @@ int FtpEngine::List(const QByteArray& parameters, std::vector<ListingEntry>& ent
         return pending.size() > MaxLineLength ? Fail(FtpBadReply, QStringLiteral("a listing line is too long")) : FtpOk;
     });
     if (rc == FtpOk && !pending.isEmpty()) {
-        if (std::optional<ListingEntry> entry = ParseListingLine(pending))
+        if (std::optional<ListingEntry> entry = ParseListingLine(pending, today))
             entries.push_back(std::move(*entry));
     }
     return FinishData(data, rc);

@@ -4,50 +4,82 @@
 #include <QList>
 #include <QTime>
 #include <array>
+#include <charconv>
+#include <limits>
 #include <cstring>
 
 namespace {
 
 struct Token {
-    QByteArray text;
+    QByteArrayView text;
     qsizetype end;   // offset just past the token
 };
 
-QList<Token> SplitTokens(const QByteArray& line, int maxTokens)
+// The first tokens of a line, as views into it (no copies: a listing has tens of thousands of lines).
+struct Tokens {
+    std::array<Token, 9> items;
+    qsizetype count = 0;
+    qsizetype size() const { return count; }
+    const Token& operator[](qsizetype i) const { return items[static_cast<size_t>(i)]; }
+};
+
+Tokens SplitTokens(const QByteArray& line, qsizetype maxTokens)
 {
-    QList<Token> tokens;
+    Tokens tokens;
     qsizetype i = 0;
-    while (i < line.size() && tokens.size() < maxTokens) {
+    while (i < line.size() && tokens.count < maxTokens) {
         while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
             ++i;
         const qsizetype start = i;
         while (i < line.size() && line[i] != ' ' && line[i] != '\t')
             ++i;
         if (i > start)
-            tokens.append({line.mid(start, i - start), i});
+            tokens.items[static_cast<size_t>(tokens.count++)] = {QByteArrayView(line).sliced(start, i - start), i};
     }
     return tokens;
 }
 
-std::optional<int64_t> ParseSize(const QByteArray& text)
+// A whole unsigned decimal number.
+std::optional<int64_t> ParseNumber(QByteArrayView text)
 {
-    bool ok = false;
-    const qlonglong value = text.toLongLong(&ok);
-    if (!ok || value < 0)
+    int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.isEmpty() || value < 0)
         return std::nullopt;
     return value;
 }
 
-int MonthNumber(const QByteArray& text)
+std::optional<int64_t> ParseSize(QByteArrayView text)
+{
+    return ParseNumber(text);
+}
+
+int MonthNumber(QByteArrayView text)
 {
     static const std::array<const char*, 12> months = {"jan", "feb", "mar", "apr", "may", "jun",
                                                         "jul", "aug", "sep", "oct", "nov", "dec"};
-    const QByteArray lower = text.toLower();
+    if (text.size() != 3)
+        return 0;
     for (size_t i = 0; i < months.size(); ++i) {
-        if (lower == months[i])
+        if (text.compare(QByteArrayView(months[i], 3), Qt::CaseInsensitive) == 0)
             return static_cast<int>(i) + 1;
     }
     return 0;
+}
+
+// "H:mm" or "HH:mm".
+bool ParseClock(QByteArrayView text, int& hour, int& minute)
+{
+    const qsizetype colon = text.indexOf(':');
+    if (colon < 1 || colon > 2 || text.size() != colon + 3)
+        return false;
+    const std::optional<int64_t> h = ParseNumber(text.first(colon));
+    const std::optional<int64_t> m = ParseNumber(text.sliced(colon + 1));
+    if (!h || !m || *h > 23 || *m > 59)
+        return false;
+    hour = static_cast<int>(*h);
+    minute = static_cast<int>(*m);
+    return true;
 }
 
 // The name after the column that ends at the offset: UNIX lines put one space before it, so further
@@ -66,31 +98,31 @@ std::optional<ListingEntry> ParseUnix(const QByteArray& line, const QDate& today
     const char typeLetter = line[0];
     if (!std::strchr("-dlDLbcps", typeLetter))
         return std::nullopt;
-    const QList<Token> tokens = SplitTokens(line, 9);
+    const Tokens tokens = SplitTokens(line, 9);
     // Find "size month day time-or-year": owner and group columns vary between servers.
     for (qsizetype m = 2; m + 2 < tokens.size(); ++m) {
         const int month = MonthNumber(tokens[m].text);
-        const std::optional<int64_t> size = ParseSize(tokens[m - 1].text);
-        bool dayOk = false;
-        const int day = tokens[m + 1].text.toInt(&dayOk);
-        if (month == 0 || !size || !dayOk)
+        if (month == 0)
             continue;
-        const QByteArray& when = tokens[m + 2].text;
+        const std::optional<int64_t> size = ParseSize(tokens[m - 1].text);
+        const std::optional<int64_t> dayNumber = ParseNumber(tokens[m + 1].text);
+        if (!size || !dayNumber || *dayNumber > std::numeric_limits<int>::max())
+            continue;
+        const int day = static_cast<int>(*dayNumber);
+        const QByteArrayView when = tokens[m + 2].text;
         int year = 0, hour = 0, minute = 0;
         if (when.contains(':')) {
-            const QTime time = QTime::fromString(QString::fromLatin1(when), QStringLiteral("H:mm"));
-            if (!time.isValid())
+            if (!ParseClock(when, hour, minute))
                 continue;
-            hour = time.hour();
-            minute = time.minute();
             year = today.year();
-            if (QDate(year, month, day).isValid() && QDate(year, month, day) > today.addDays(1))
+            const QDate date(year, month, day);
+            if (date.isValid() && date > today.addDays(1))
                 --year;
         } else {
-            bool yearOk = false;
-            year = when.toInt(&yearOk);
-            if (!yearOk)
+            const std::optional<int64_t> yearNumber = ParseNumber(when);
+            if (!yearNumber || *yearNumber > std::numeric_limits<int>::max())
                 continue;
+            year = static_cast<int>(*yearNumber);
         }
         ListingEntry entry;
         entry.size = *size;
@@ -114,10 +146,10 @@ std::optional<ListingEntry> ParseUnix(const QByteArray& line, const QDate& today
 // "01-31-20  03:04PM  <DIR>  name" or "01-31-2020  15:04  1234 name".
 std::optional<ListingEntry> ParseDos(const QByteArray& line)
 {
-    const QList<Token> tokens = SplitTokens(line, 3);
+    const Tokens tokens = SplitTokens(line, 3);
     if (tokens.size() < 3)
         return std::nullopt;
-    const QList<QByteArray> date = tokens[0].text.split('-');
+    const QList<QByteArray> date = tokens[0].text.toByteArray().split('-');
     if (date.size() != 3)
         return std::nullopt;
     bool ok1 = false, ok2 = false, ok3 = false;
@@ -128,32 +160,31 @@ std::optional<ListingEntry> ParseDos(const QByteArray& line)
         return std::nullopt;
     if (date[2].size() <= 2)
         year += year < 70 ? 2000 : 1900;
-    QByteArray clock = tokens[1].text.toUpper();
+    QByteArray clock = tokens[1].text.toByteArray().toUpper();
     const bool pm = clock.endsWith("PM");
     const bool am = clock.endsWith("AM");
     if (pm || am)
         clock.chop(2);
-    const QTime time = QTime::fromString(QString::fromLatin1(clock), QStringLiteral("H:mm"));
-    if (!time.isValid())
+    int hour = 0, minute = 0;
+    if (!ParseClock(clock, hour, minute))
         return std::nullopt;
-    int hour = time.hour();
     if (pm && hour < 12)
         hour += 12;
     if (am && hour == 12)
         hour = 0;
-    const QList<Token> rest = SplitTokens(line, 4);
+    const Tokens rest = SplitTokens(line, 4);
     if (rest.size() < 4)
         return std::nullopt;
     ListingEntry entry;
-    if (rest[2].text.toUpper() == "<DIR>") {
+    if (rest[2].text.compare("<DIR>", Qt::CaseInsensitive) == 0) {
         entry.kind = ListingEntry::Directory;
     } else {
-        const std::optional<int64_t> size = ParseSize(QByteArray(rest[2].text).replace(',', ""));
+        const std::optional<int64_t> size = ParseSize(rest[2].text.toByteArray().replace(',', ""));
         if (!size)
             return std::nullopt;
         entry.size = *size;
     }
-    entry.time = FileTimeFromDate(day, month, year, hour, time.minute());
+    entry.time = FileTimeFromDate(day, month, year, hour, minute);
     entry.name = NameAfter(line, rest[2].end, true);
     if (entry.name.isEmpty())
         return std::nullopt;

@@ -12,13 +12,16 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QSaveFile>
+#include <deque>
 #include <fcntl.h>
 #include <libssh/libssh.h>
 #include <libssh/sftp.h>
 
 namespace {
 
-constexpr size_t SftpBlockSize = 32 * 1024;
+// 64 KiB a request, 16 reads in flight (OpenSSH serves up to 255 KiB a read).
+constexpr size_t SftpBlockSize = 64 * 1024;
+constexpr size_t SftpReadsInFlight = 16;
 
 HostKeyDecider& Decider()
 {
@@ -117,6 +120,9 @@ int CSFTPClient::Connect()
     ssh_options_set(m_pSSHSession, SSH_OPTIONS_TIMEOUT, &timeout);
     const int noConfig = 0;
     ssh_options_set(m_pSSHSession, SSH_OPTIONS_PROCESS_CONFIG, &noConfig);
+    // Without it each request waits on the peer's delayed acknowledgement.
+    const int noDelay = 1;
+    ssh_options_set(m_pSSHSession, SSH_OPTIONS_NODELAY, &noDelay);
     if (!info.knownHostsFile.isEmpty()) {
         const QByteArray knownHosts = QFile::encodeName(info.knownHostsFile);
         ssh_options_set(m_pSSHSession, SSH_OPTIONS_KNOWNHOSTS, knownHosts.constData());
@@ -456,17 +462,42 @@ int CSFTPClient::DownloadFile(const QString& localPath, const QString& remotePat
         sftp_attributes_free(attributes);
     }
     std::vector<char> block(SftpBlockSize);
+    std::deque<uint32_t> inFlight;
+    // Takes the replies of the requests still in flight, so none is left queued in the session.
+    const auto drain = [&] {
+        for (const uint32_t id : inFlight)
+            (void)sftp_async_read(remote, block.data(), static_cast<uint32_t>(block.size()), id);
+        inFlight.clear();
+    };
     uint64_t done = 0;
     bool failed = false;
+    bool atEnd = false;
     for (;;) {
         if (aborted.load()) {
             failed = true;
             break;
         }
-        const ssize_t got = sftp_read(remote, block.data(), block.size());
+        // Several reads in flight: one round trip per block would bound the speed by the latency.
+        while (!atEnd && inFlight.size() < SftpReadsInFlight) {
+            const int id = sftp_async_read_begin(remote, static_cast<uint32_t>(block.size()));
+            if (id < 0)
+                break;
+            inFlight.push_back(static_cast<uint32_t>(id));
+        }
+        if (inFlight.empty()) {
+            failed = !atEnd;
+            if (failed)
+                LogA(3, "[FTP] Failed to read data from server file: %s [%s]", path.constData(), SftpError());
+            break;
+        }
+        const uint32_t id = inFlight.front();
+        inFlight.pop_front();
+        const int got = sftp_async_read(remote, block.data(), static_cast<uint32_t>(block.size()), id);
         if (got == 0) {
             if (done == 0)
                 LogA(3, "[FTP] Zero length server file: %s", path.constData());
+            atEnd = true;
+            drain();
             break;
         }
         if (got < 0) {
@@ -482,7 +513,13 @@ int CSFTPClient::DownloadFile(const QString& localPath, const QString& remotePat
         }
         done += static_cast<uint64_t>(got);
         ReportTransferDone(done);
+        if (static_cast<size_t>(got) < block.size()) {
+            // A short block: the requests behind it asked for the wrong offsets; ask again from here.
+            drain();
+            sftp_seek64(remote, done);
+        }
     }
+    drain();
     sftp_close(remote);
     if (failed) {
         file.cancelWriting();

@@ -9,7 +9,9 @@ FileTime FileTimeFromDate(int day, int month, int year, int hour, int minute)
     const QTime time(hour, minute);
     if (!date.isValid() || !time.isValid())
         return 0;
-    return FileTimeFromUnix(QDateTime(date, time, Qt::UTC).toSecsSinceEpoch());
+    // Julian day 2440588 is 1970-01-01; no QDateTime, which is slow per listing line.
+    const int64_t days = date.toJulianDay() - 2440588;
+    return FileTimeFromUnix(days * 86400 + hour * 3600 + minute * 60);
 }
 
 FileTime FileTimeNow()

@@ -175,6 +175,13 @@ TEST(SftpClientServer, Operations)
     EXPECT_EQ(client->DownloadFile(cached, QStringLiteral("/no/such/file")), -1);
     EXPECT_EQ(ReadAll(cached), AllByteValues());
 
+    // Many reads in flight, the last block short.
+    const QByteArray big = AllByteValues().repeated(4000);
+    ASSERT_TRUE(WriteFile(rig.root + QStringLiteral("/big.bin"), big));
+    EXPECT_EQ(client->DownloadFile(rig.Local(QStringLiteral("big.bin")), QStringLiteral("/big.bin")), 0);
+    EXPECT_EQ(ReadAll(rig.Local(QStringLiteral("big.bin"))), big);
+    QFile::remove(rig.root + QStringLiteral("/big.bin"));
+
     ASSERT_TRUE(WriteFile(rig.Local(QStringLiteral("up.bin")), "new content"));
     EXPECT_EQ(client->UploadFile(rig.Local(QStringLiteral("up.bin")), QStringLiteral("/data.bin")), 0);
     EXPECT_EQ(ReadAll(rig.root + QStringLiteral("/data.bin")), QByteArray("new content"));

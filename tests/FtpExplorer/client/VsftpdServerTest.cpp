@@ -5,11 +5,6 @@
 #include "tests/FtpExplorer/servers/TestServers.h"
 #include "tests/FtpExplorer/servers/Vsftpd.h"
 
-#include <QProcess>
-#include <QUuid>
-#include <QTcpServer>
-#include <QThread>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <pwd.h>
@@ -31,7 +26,8 @@ TEST(VsftpdServer, TlsTransfersResumeTheControlSession)
     const struct { int protocol; int mode; } cases[] = {{1, 1}, {1, 0}, {2, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(QStringLiteral("protocol %1, mode %2").arg(c.protocol).arg(c.mode).toStdString());
-        Vsftpd server(dir, QStringLiteral("vsftpd%1%2").arg(c.protocol).arg(c.mode), certs, c.protocol == 2);
+        Vsftpd server(dir, QStringLiteral("vsftpd%1%2").arg(c.protocol).arg(c.mode), certs,
+                      c.protocol == 2 ? Vsftpd::ImplicitTls : Vsftpd::ExplicitTls);
         if (!server.Ready())
             GTEST_SKIP() << "vsftpd did not start here: " << qPrintable(server.Output());
         FTPSiteInfo info(QStringLiteral("vsftpd"));

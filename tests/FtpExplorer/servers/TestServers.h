@@ -1,4 +1,5 @@
-// Real servers for the remote-file tests: started on 127.0.0.1 by the test and stopped by it.
+// Real servers for the remote-file tests and benchmarks: started on 127.0.0.1 by the program and
+// stopped by it.
 #pragma once
 
 #include "FtpExplorer/client/FTPClient.h"
@@ -10,15 +11,24 @@
 #include <QFile>
 #include <QProcess>
 #include <QStringList>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
+#include <QThread>
+#include <QUuid>
+#include <pwd.h>
 #include <thread>
 
 namespace TestServers {
 
 inline QString ScriptPath(const QString& name)
 {
-    return QStringLiteral(QUILLDEX_SOURCE_DIR "/tests/FtpExplorer/servers/") + name;
+#ifdef QUILLDEX_SOURCE_DIR
+    const QString source = QStringLiteral(QUILLDEX_SOURCE_DIR);
+#else
+    const QString source = QDir::currentPath();   // the benchmarks run from the source tree
+#endif
+    return source + QStringLiteral("/tests/FtpExplorer/servers/") + name;
 }
 
 // The system's Python, which has the Debian server packages (a PATH python may not).
@@ -180,5 +190,142 @@ inline int UploadAbortedMidway(CFTPClient& client, const QString& localPath, con
     m_pActiveTransTask = nullptr;
     return result;
 }
+
+inline int FreePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+// True once something accepts connections on the port of 127.0.0.1, within about five seconds.
+inline bool WaitForListener(const QProcess& process, int port)
+{
+    for (int i = 0; i < 50 && process.state() == QProcess::Running; ++i) {
+        QTcpSocket probe;
+        probe.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port));
+        if (probe.waitForConnected(100))
+            return true;
+        QThread::msleep(100);
+    }
+    return false;
+}
+
+// The local user that vsftpd and sshd log in, and its password: a fresh one each run, so the account
+// that outlives the run has a password nobody knows.
+inline const char* const TestUser = "qdxtest";
+
+inline const QString& TestPassword()
+{
+    static const QString password = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    return password;
+}
+
+// Makes the local user when missing and sets its password (root only). Programs that may run at the
+// same time as the tests name a user of their own.
+inline bool EnsureTestUser(const char* user = TestUser)
+{
+    if (!getpwnam(user) && !Run(QStringLiteral("useradd"), {"-m", "-s", "/bin/sh", user}, QStringLiteral("/")))
+        return false;
+    QProcess chpasswd;
+    chpasswd.start(QStringLiteral("chpasswd"), {});
+    chpasswd.write(QByteArray(user) + ":" + TestPassword().toLatin1() + "\n");
+    chpasswd.closeWriteChannel();
+    return chpasswd.waitForFinished(10000) && chpasswd.exitCode() == 0;
+}
+
+// A daemon run in the foreground on a port of 127.0.0.1 and stopped by its own pid.
+class Daemon {
+public:
+    Daemon() : m_port(FreePort()) {}
+    ~Daemon()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(3000))
+            m_process.kill();
+        m_process.waitForFinished(3000);
+    }
+    Daemon(const Daemon&) = delete;
+    Daemon& operator=(const Daemon&) = delete;
+
+    bool Ready() const { return m_ready; }
+    QString Output() { return QString::fromLocal8Bit(m_process.readAll()); }
+    int Port() const { return m_port; }
+
+protected:
+    void Start(const QString& program, const QStringList& arguments)
+    {
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.start(program, arguments);
+        m_process.waitForStarted(5000);
+        m_ready = WaitForListener(m_process, m_port);
+    }
+
+private:
+    QProcess m_process;
+    int m_port;
+    bool m_ready = false;
+};
+
+// vsftpd logging in local users: plain FTP, or TLS required (explicit or implicit) with data
+// connections that must resume the control connection's session. An empty folder keeps the user's home.
+class Vsftpd : public Daemon {
+public:
+    enum Mode { Plain, ExplicitTls, ImplicitTls };
+
+    Vsftpd(const QTemporaryDir& dir, const QString& name, const Certificates& certs, Mode mode,
+           const QString& folder = QString())
+    {
+        QDir().mkpath(QStringLiteral("/var/run/vsftpd/empty"));
+        const QString conf = dir.filePath(name + QStringLiteral(".conf"));
+        QByteArray text = "listen=YES\nlisten_ipv6=NO\nlisten_address=127.0.0.1\nbackground=NO\n"
+                          "anonymous_enable=NO\nlocal_enable=YES\nwrite_enable=YES\n"
+                          "pasv_address=127.0.0.1\nport_enable=YES\nconnect_from_port_20=NO\n"
+                          "secure_chroot_dir=/var/run/vsftpd/empty\nseccomp_sandbox=NO\nisolate=NO\nisolate_network=NO\n"
+                          "pam_service_name=vsftpd\n";
+        if (mode != Plain) {
+            text += "ssl_enable=YES\nforce_local_logins_ssl=YES\nforce_local_data_ssl=YES\n"
+                    "require_ssl_reuse=YES\nssl_ciphers=HIGH\n";
+            text += "rsa_cert_file=" + certs.File(QStringLiteral("srv.crt")).toUtf8() + '\n';
+            text += "rsa_private_key_file=" + certs.File(QStringLiteral("srv.key")).toUtf8() + '\n';
+        }
+        if (mode == ImplicitTls)
+            text += "implicit_ssl=YES\n";
+        if (!folder.isEmpty())
+            text += "local_root=" + folder.toUtf8() + '\n';
+        text += "listen_port=" + QByteArray::number(Port()) + '\n';
+        text += "vsftpd_log_file=" + dir.filePath(name + QStringLiteral(".log")).toUtf8() + "\nlog_ftp_protocol=YES\n";
+        WriteFile(conf, text);
+        Start(QStringLiteral("vsftpd"), {conf});
+    }
+};
+
+// OpenSSH's sshd serving SFTP to local users with password login, with a host key made for the run;
+// Fingerprint() is its "SHA256:..." text.
+class Sshd : public Daemon {
+public:
+    explicit Sshd(const QTemporaryDir& dir)
+    {
+        QDir().mkpath(QStringLiteral("/run/sshd"));
+        const QString key = dir.filePath(QStringLiteral("sshd_hostkey"));
+        if (!Run(QStringLiteral("ssh-keygen"), {"-q", "-t", "ed25519", "-N", "", "-f", key}, dir.path()))
+            return;
+        QProcess keygen;
+        keygen.start(QStringLiteral("ssh-keygen"), {"-l", "-f", key + QStringLiteral(".pub")});
+        keygen.waitForFinished(10000);
+        m_fingerprint = QString::fromLatin1(keygen.readAllStandardOutput()).section(u' ', 1, 1);
+        const QString conf = dir.filePath(QStringLiteral("sshd_config"));
+        WriteFile(conf, "ListenAddress 127.0.0.1\nPort " + QByteArray::number(Port()) + "\nHostKey " + key.toUtf8()
+                            + "\nPidFile " + dir.filePath(QStringLiteral("sshd.pid")).toUtf8()
+                            + "\nSubsystem sftp internal-sftp\nStrictModes no\nUsePAM yes\nPasswordAuthentication yes\n"
+                              "KbdInteractiveAuthentication no\n");
+        Start(QStringLiteral("/usr/sbin/sshd"), {"-D", "-e", "-f", conf});
+    }
+
+    const QString& Fingerprint() const { return m_fingerprint; }
+
+private:
+    QString m_fingerprint;
+};
 
 } // namespace TestServers
