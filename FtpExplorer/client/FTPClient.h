@@ -18,6 +18,8 @@ public:
     CFTPClient(const CFTPClient&) = delete;
     CFTPClient& operator=(const CFTPClient&) = delete;
 
+    // Has no use; kept so the operations keep their order.
+    virtual int Reserved1() { return 0; }
     virtual int ApplySettings() { return 0; }
     virtual int CheckConnection() = 0;
     virtual int Connect() = 0;

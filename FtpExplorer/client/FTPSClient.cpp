@@ -7,14 +7,17 @@
 #include "core/util/Log.h"
 
 #include <QFile>
+#include <QHostAddress>
 #include <QSaveFile>
+#include <openssl/ssl.h>
+#include <openssl/x509v3.h>
 
 CFTPSClient::CFTPSClient(std::shared_ptr<FtpSite> site) : CFTPClient(std::move(site))
 {
     const FTPSiteInfo& info = profile->Info();
     m_engine.SetFTPSMode(info.protocol);
     m_engine.SetPassive(info.connectionMode != 0);
-    m_engine.SetCaFile(info.caFile);
+    m_engine.SetTlsHooks(this);
     m_engine.SetAbortFlag(&aborted);
     m_engine.SetReplyObserver(&CFTPSClient::LogReply);
     CFTPSClient::ApplySettings();
@@ -27,6 +30,37 @@ int CFTPSClient::ApplySettings()
     const int seconds = profile->timeoutSeconds;
     m_engine.SetTimeouts(seconds > 0 ? seconds * 1000 : 5000, seconds > 0 ? seconds * 1000 : 30000);
     return 0;
+}
+
+int CFTPSClient::OnConfigureSSLContext(SSL_CTX* context)
+{
+    if (SSL_CTX_set_default_verify_paths(context) != 1)
+        (void)TakeOpenSslErrors();
+    const QString& caFile = profile->Info().caFile;
+    if (!caFile.isEmpty() && SSL_CTX_load_verify_locations(context, QFile::encodeName(caFile).constData(), nullptr) != 1) {
+        LogA(1, "[FTP] Failed to load the CA file %s: %s", caFile.toUtf8().constData(),
+             TakeOpenSslErrors().toUtf8().constData());
+        return 1;
+    }
+    return 0;
+}
+
+int CFTPSClient::OnVerifyCertificate(SSL* connection, X509* certificate, long verifyResult)
+{
+    const QByteArray host = profile->Info().host.toUtf8();
+    const char* reason = nullptr;
+    if (!certificate)
+        reason = "no certificate";
+    else if (verifyResult != X509_V_OK)
+        reason = X509_verify_cert_error_string(verifyResult);
+    else if (QHostAddress(QString::fromUtf8(host)).isNull()
+                 ? X509_check_host(certificate, host.constData(), static_cast<size_t>(host.size()), 0, nullptr) != 1
+                 : X509_check_ip_asc(certificate, host.constData(), 0) != 1)
+        reason = "the certificate is issued for another host";
+    if (!reason)
+        return FtpTlsHooks::OnVerifyCertificate(connection, certificate, verifyResult);
+    LogA(1, "[FTP] Rejected the server certificate of %s: %s", host.constData(), reason);
+    return 1;
 }
 
 void CFTPSClient::LogReply(const FtpReply& reply)

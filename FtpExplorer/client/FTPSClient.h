@@ -4,7 +4,8 @@
 #include "FtpExplorer/client/FTPClient.h"
 #include "FtpExplorer/client/FtpEngine.h"
 
-class CFTPSClient : public CFTPClient {
+// The engine's TLS hooks come second, as the engine's virtual table orders them.
+class CFTPSClient : public CFTPClient, public FtpTlsHooks {
 public:
     explicit CFTPSClient(std::shared_ptr<FtpSite> profile);
     ~CFTPSClient() override;
@@ -22,6 +23,11 @@ public:
     int Rename(const QString& oldPath, const QString& newPath) override;
     int ChangeDirectory(const QString& remoteDirectory) override;
     void DrainPending() override;
+
+    // Loads the system's trusted roots and the profile's CA file into every new context.
+    int OnConfigureSSLContext(SSL_CTX* context) override;
+    // Accepts only a certificate that verified and is issued for the profile's host (name or address).
+    int OnVerifyCertificate(SSL* connection, X509* certificate, long verifyResult) override;
 
     // 1: binary ("TYPE I"); the task threads set it before each transfer.
     int SetTransferType(int type);

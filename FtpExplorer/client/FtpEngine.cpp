@@ -230,7 +230,7 @@ int FtpEngine::FTPConnect(const QByteArray& host, int port, const QByteArray& us
     Quit();
     m_host = host;
     QString error;
-    if (m_ftpsMode != Plain && !m_tls.Create(m_caFile, error))
+    if (m_ftpsMode != Plain && !m_tls.Create(*m_hooks, error))
         return Fail(FtpTlsFailed, error);
     if (!m_control.ConnectTo(host, port, m_connectTimeoutMs, error))
         return Fail(FtpConnectFailed, error);

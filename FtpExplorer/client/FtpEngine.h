@@ -54,7 +54,8 @@ public:
     void SetFTPSMode(int mode) { m_ftpsMode = mode; }
     void SetPassive(bool passive) { m_passive = passive; }
     void SetTimeouts(int connectMs, int ioMs) { m_connectTimeoutMs = connectMs; m_ioTimeoutMs = ioMs; }
-    void SetCaFile(const QString& caFile) { m_caFile = caFile; }
+    // The TLS policy of every connection; the engine's own base policy until set.
+    void SetTlsHooks(FtpTlsHooks* hooks) { m_hooks = hooks ? hooks : &m_baseHooks; }
     void SetAbortFlag(const std::atomic<bool>* flag);
     void SetReplyObserver(ReplyObserver observer) { m_observer = std::move(observer); }
 
@@ -113,7 +114,8 @@ private:
     int m_connectTimeoutMs = 5000;
     int m_ioTimeoutMs = 30000;
     int m_listener = -1;
-    QString m_caFile;
+    FtpTlsHooks m_baseHooks;
+    FtpTlsHooks* m_hooks = &m_baseHooks;
     QString m_errorText;
     const std::atomic<bool>* m_abort = nullptr;
     ReplyObserver m_observer;

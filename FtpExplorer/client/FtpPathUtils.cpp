@@ -7,6 +7,16 @@
 #include <QFileInfo>
 #include <QStringList>
 
+QString FtpToForwardSlashes(const QString& path)
+{
+    return QString(path).replace(u'\\', u'/');
+}
+
+QString FtpToBackslashes(const QString& path)
+{
+    return QString(path).replace(u'/', u'\\');
+}
+
 std::optional<QString> FtpGetFileName(const QString& path)
 {
     const qsizetype slash = path.lastIndexOf(u'/');

@@ -4,6 +4,11 @@
 #include <QString>
 #include <optional>
 
+// Every backslash turned into "/", and back. For text that uses backslashes as separators: a local
+// path or a remote name keeps its backslashes, which are ordinary name characters there.
+QString FtpToForwardSlashes(const QString& path);
+QString FtpToBackslashes(const QString& path);
+
 // The text after the last "/"; nullopt when there is no "/" or the path ends with one.
 std::optional<QString> FtpGetFileName(const QString& path);
 

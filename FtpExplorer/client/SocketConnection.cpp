@@ -159,9 +159,9 @@ bool SocketConnection::StartTls(const TlsContext& context, const QByteArray& hos
         }
     }
     X509* certificate = SSL_get1_peer_certificate(ssl);
-    const long verify = SSL_get_verify_result(ssl);
+    const bool accepted = context.AcceptsPeer(ssl, certificate, SSL_get_verify_result(ssl));
     X509_free(certificate);
-    if (!certificate || verify != X509_V_OK) {
+    if (!accepted) {
         error = QStringLiteral("the server sent no valid certificate for %1").arg(QString::fromUtf8(host));
         SSL_free(ssl);
         return false;

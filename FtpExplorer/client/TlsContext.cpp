@@ -1,7 +1,6 @@
 // The TLS client settings of one FTP session.
 #include "FtpExplorer/client/TlsContext.h"
 
-#include <QFile>
 #include <QHostAddress>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
@@ -27,9 +26,10 @@ void TlsContext::Free()
 {
     SSL_CTX_free(m_context);
     m_context = nullptr;
+    m_hooks = nullptr;
 }
 
-bool TlsContext::Create(const QString& caFile, QString& error)
+bool TlsContext::Create(FtpTlsHooks& hooks, QString& error)
 {
     Free();
     m_context = SSL_CTX_new(TLS_client_method());
@@ -41,14 +41,18 @@ bool TlsContext::Create(const QString& caFile, QString& error)
     SSL_CTX_set_mode(m_context, SSL_MODE_AUTO_RETRY);
     SSL_CTX_set_verify(m_context, SSL_VERIFY_PEER, nullptr);
     SSL_CTX_set_session_cache_mode(m_context, SSL_SESS_CACHE_CLIENT);
-    if (SSL_CTX_set_default_verify_paths(m_context) != 1)
-        (void)TakeOpenSslErrors();
-    if (!caFile.isEmpty() && SSL_CTX_load_verify_locations(m_context, QFile::encodeName(caFile).constData(), nullptr) != 1) {
-        error = QStringLiteral("cannot load the CA file %1: %2").arg(caFile, TakeOpenSslErrors());
+    if (hooks.OnConfigureSSLContext(m_context) != 0) {
+        error = QStringLiteral("the TLS settings could not be prepared: %1").arg(TakeOpenSslErrors());
         Free();
         return false;
     }
+    m_hooks = &hooks;
     return true;
+}
+
+bool TlsContext::AcceptsPeer(SSL* connection, X509* certificate, long verifyResult) const
+{
+    return m_hooks && m_hooks->OnVerifyCertificate(connection, certificate, verifyResult) == 0;
 }
 
 SSL* TlsContext::NewConnection(const QByteArray& host, QString& error) const

@@ -1,12 +1,11 @@
 // The TLS client settings of one FTP session: TLS 1.2 or later, the server certificate verified
-// against the system's roots (plus an optional CA file) and the host name.
+// against the roots the owner's hooks load, and the host name.
 #pragma once
+
+#include "FtpExplorer/client/FtpTlsHooks.h"
 
 #include <QByteArray>
 #include <QString>
-
-typedef struct ssl_ctx_st SSL_CTX;
-typedef struct ssl_st SSL;
 
 class TlsContext {
 public:
@@ -15,15 +14,19 @@ public:
     TlsContext(const TlsContext&) = delete;
     TlsContext& operator=(const TlsContext&) = delete;
 
-    // Makes a fresh context; false with the reason when OpenSSL cannot.
-    bool Create(const QString& caFile, QString& error);
+    // Makes a fresh context and lets the hooks prepare it; false with the reason when OpenSSL cannot
+    // or the hooks refuse. The hooks then judge every handshake made from it.
+    bool Create(FtpTlsHooks& hooks, QString& error);
     void Free();
     bool IsReady() const { return m_context != nullptr; }
     // A connection object that checks the certificate against the host (a name or an IP literal).
     SSL* NewConnection(const QByteArray& host, QString& error) const;
+    // The hooks' verdict on a completed handshake: true when the server is accepted.
+    bool AcceptsPeer(SSL* connection, X509* certificate, long verifyResult) const;
 
 private:
     SSL_CTX* m_context = nullptr;
+    FtpTlsHooks* m_hooks = nullptr;
 };
 
 // The texts of every error queued in OpenSSL for this thread, "; "-joined; the queue is emptied.

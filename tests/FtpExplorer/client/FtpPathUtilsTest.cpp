@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-TEST(FtpPathUtils, FileNameJoinAndResolve)
+TEST(FtpPathUtils, FileNameSlashesJoinAndResolve)
 {
     EXPECT_EQ(FtpGetFileName(QStringLiteral("/")), std::nullopt);
     EXPECT_EQ(FtpGetFileName(QStringLiteral("/a/")), std::nullopt);
@@ -25,6 +25,14 @@ TEST(FtpPathUtils, FileNameJoinAndResolve)
     };
     for (const auto& r : resolves)
         EXPECT_EQ(FtpResolvePath(QString::fromUtf8(r.path), QString::fromUtf8(r.current)), QString::fromUtf8(r.resolved));
+
+    const struct { const char* text; const char* forward; const char* back; } slashes[] = {
+        {"", "", ""}, {"a\\b/c", "a/b/c", "a\\b\\c"}, {"\\\\srv\\x", "//srv/x", "\\\\srv\\x"}, {"/d/e.txt", "/d/e.txt", "\\d\\e.txt"},
+    };
+    for (const auto& s : slashes) {
+        EXPECT_EQ(FtpToForwardSlashes(QString::fromUtf8(s.text)), QString::fromUtf8(s.forward)) << s.text;
+        EXPECT_EQ(FtpToBackslashes(QString::fromUtf8(s.text)), QString::fromUtf8(s.back)) << s.text;
+    }
 }
 
 TEST(FtpPathUtils, CachePathsStayInsideTheirFolder)

@@ -82,3 +82,55 @@ TEST(FtpsTlsServer, ConnectsOnlyWithAValidCertificateAndModernTls)
         engine.Quit();
     }
 }
+
+namespace {
+
+// A client whose certificate policy counts its calls and may reject every server.
+class JudgingClient : public CFTPSClient {
+public:
+    JudgingClient(std::shared_ptr<FtpSite> site, bool reject) : CFTPSClient(std::move(site)), m_reject(reject) {}
+    int OnVerifyCertificate(SSL* connection, X509* certificate, long verifyResult) override
+    {
+        ++verified;
+        return m_reject ? 1 : CFTPSClient::OnVerifyCertificate(connection, certificate, verifyResult);
+    }
+    int verified = 0;
+
+private:
+    bool m_reject;
+};
+
+} // namespace
+
+TEST(FtpsTlsServer, ControlAndDataConnectionsAskTheClientsCertificatePolicy)
+{
+    ASSERT_TRUE(Certs().ok) << "openssl could not make the test certificates";
+    QTemporaryDir dir;
+    const QString root = dir.filePath(QStringLiteral("root"));
+    ASSERT_TRUE(WriteFile(root + QStringLiteral("/data.bin"), AllByteValues()));
+    ServerProcess server(Python(), {ScriptPath(QStringLiteral("ftp_server.py")), "--root", root, "--log",
+                                    dir.filePath(QStringLiteral("log")), "--cert", Certs().File(QStringLiteral("srv.crt")),
+                                    "--key", Certs().File(QStringLiteral("srv.key")), "--tls", "explicit"});
+    if (server.Port() == 0)
+        GTEST_SKIP() << "pyftpdlib with TLS did not start here: " << qPrintable(server.Error());
+    FTPSiteInfo info(QStringLiteral("tls"));
+    info.host = QStringLiteral("localhost");
+    info.port = server.Port();
+    info.user = QStringLiteral("qdx");
+    info.protocol = 1;
+    info.caFile = Certs().File(QStringLiteral("ca.crt"));
+    auto site = std::make_shared<FtpSite>(info);
+    site->timeoutSeconds = 3;
+
+    JudgingClient rejecting(site, true);
+    EXPECT_EQ(rejecting.Engine().FTPConnect("localhost", info.port, "qdx", "secret"), FtpTlsFailed);
+    EXPECT_EQ(rejecting.verified, 1);
+
+    JudgingClient accepting(site, false);
+    ASSERT_EQ(accepting.Engine().FTPConnect("localhost", info.port, "qdx", "secret"), FtpOk);
+    QBuffer received;
+    received.open(QIODevice::WriteOnly);
+    EXPECT_EQ(accepting.Engine().ReceiveFile("/data.bin", received, nullptr), FtpOk);
+    EXPECT_EQ(accepting.verified, 2);
+    accepting.Engine().Quit();
+}
