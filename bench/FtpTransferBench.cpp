@@ -58,7 +58,7 @@ struct Rig {
         }
         std::vector<quint32> block(1 << 18);
         for (qint64 done = 0; done < TransferSize;) {
-            QRandomGenerator::global()->fillRange(block.data(), block.size());
+            QRandomGenerator::global()->fillRange(block.data(), static_cast<qsizetype>(block.size()));
             const qint64 part = std::min<qint64>(TransferSize - done, static_cast<qint64>(block.size() * 4));
             big.write(reinterpret_cast<const char*>(block.data()), part);
             done += part;
@@ -188,6 +188,10 @@ void BM_Remote(benchmark::State& state, Protocol protocol, Operation operation, 
     }
     size_t peak = 0;
     for (auto _ : state) {
+        // The previous row's 200 MB go to disk first, so neither side pays for the other's writeback.
+        state.PauseTiming();
+        sync();
+        state.ResumeTiming();
         const size_t before = Bench::CurrentMemory();
         Bench::ResetPeakMemory();
         if (!(runner == Engine ? RunEngine(protocol, operation) : RunCurl(protocol, operation))) {
