@@ -42,7 +42,8 @@ bool TlsContext::Create(FtpTlsHooks& hooks, QString& error)
     SSL_CTX_set_verify(m_context, SSL_VERIFY_PEER, nullptr);
     SSL_CTX_set_session_cache_mode(m_context, SSL_SESS_CACHE_CLIENT);
     if (hooks.OnConfigureSSLContext(m_context) != 0) {
-        error = QStringLiteral("the TLS settings could not be prepared: %1").arg(TakeOpenSslErrors());
+        const QString reasons = TakeOpenSslErrors();
+        error = QStringLiteral("the trusted certificates could not be loaded") + (reasons.isEmpty() ? QString() : QStringLiteral(": ") + reasons);
         Free();
         return false;
     }

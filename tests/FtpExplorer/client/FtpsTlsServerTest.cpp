@@ -133,4 +133,11 @@ TEST(FtpsTlsServer, ControlAndDataConnectionsAskTheClientsCertificatePolicy)
     EXPECT_EQ(accepting.Engine().ReceiveFile("/data.bin", received, nullptr), FtpOk);
     EXPECT_EQ(accepting.verified, 2);
     accepting.Engine().Quit();
+
+    // A CA file that cannot be read refuses the connection rather than trusting less or more.
+    info.caFile = QStringLiteral("/nonexistent/ca.pem");
+    CFTPSClient unreadable(std::make_shared<FtpSite>(info));
+    EXPECT_EQ(unreadable.Engine().FTPConnect("localhost", info.port, "qdx", "secret"), FtpTlsFailed);
+    EXPECT_TRUE(unreadable.Engine().LastErrorText().contains(QStringLiteral("trusted certificates")))
+        << qPrintable(unreadable.Engine().LastErrorText());
 }
