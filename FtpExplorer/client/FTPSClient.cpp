@@ -72,7 +72,17 @@ void CFTPSClient::LogReply(const FtpReply& reply)
         LogA(3, "[FTP] Get response: %s from server", line.constData());
 }
 
-bool CFTPSClient::OnProgress(uint64_t done)
+bool CFTPSClient::OnReceiveFileProgress(uint64_t received)
+{
+    return ReportProgress(received);
+}
+
+bool CFTPSClient::OnSendFileProgress(uint64_t sent)
+{
+    return ReportProgress(sent);
+}
+
+bool CFTPSClient::ReportProgress(uint64_t done)
 {
     if (aborted.load())
         return false;
@@ -156,7 +166,7 @@ int CFTPSClient::UploadFile(const QString& localPath, const QString& remotePath)
     }
     ReportTransferTotal(static_cast<uint64_t>(file.size()));
     const QByteArray temporary = UploadTemporaryPath(remotePath).toUtf8();
-    int rc = m_engine.SendFile(file, temporary, [this](uint64_t done) { return OnProgress(done); });
+    int rc = m_engine.SendFile(file, temporary, [this](uint64_t done) { return OnSendFileProgress(done); });
     if (rc == FtpOk)
         rc = m_engine.Rename(temporary, remotePath.toUtf8());
     if (rc != FtpOk) {
@@ -176,7 +186,7 @@ int CFTPSClient::DownloadFile(const QString& localPath, const QString& remotePat
         return -1;
     const QByteArray remote = remotePath.toUtf8();
     ReportTransferTotal(static_cast<uint64_t>(m_engine.Size(remote).value_or(0)));
-    const int rc = m_engine.ReceiveFile(remote, file, [this](uint64_t done) { return OnProgress(done); });
+    const int rc = m_engine.ReceiveFile(remote, file, [this](uint64_t done) { return OnReceiveFileProgress(done); });
     if (rc != FtpOk) {
         LogA(1, "[FTP] Failed to download %s: %s", remote.constData(), m_engine.LastErrorText().toUtf8().constData());
         file.cancelWriting();

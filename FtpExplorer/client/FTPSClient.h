@@ -28,6 +28,10 @@ public:
     int OnConfigureSSLContext(SSL_CTX* context) override;
     // Accepts only a certificate that verified and is issued for the profile's host (name or address).
     int OnVerifyCertificate(SSL* connection, X509* certificate, long verifyResult) override;
+    // As a transfer proceeds, with the bytes moved so far: the percent into the active transfer task;
+    // false, which stops the transfer, once the client is aborted.
+    virtual bool OnReceiveFileProgress(uint64_t received);
+    virtual bool OnSendFileProgress(uint64_t sent);
 
     // 1: binary ("TYPE I"); the task threads set it before each transfer.
     int SetTransferType(int type);
@@ -35,7 +39,7 @@ public:
 
 private:
     static void LogReply(const FtpReply& reply);
-    bool OnProgress(uint64_t done);
+    bool ReportProgress(uint64_t done);
 
     FtpEngine m_engine;
 };
