@@ -166,7 +166,12 @@ int CFTPSClient::UploadFile(const QString& localPath, const QString& remotePath)
     }
     ReportTransferTotal(static_cast<uint64_t>(file.size()));
     const QByteArray temporary = UploadTemporaryPath(remotePath).toUtf8();
+    // The new file keeps the mode of the one it replaces, not the server's default for new files.
+    const std::optional<int> mode = m_engine.FileMode(remotePath.toUtf8());
     int rc = m_engine.SendFile(file, temporary, [this](uint64_t done) { return OnSendFileProgress(done); });
+    if (rc == FtpOk && mode && m_engine.ChangeMode(temporary, *mode) != FtpOk && m_engine.IsConnected())
+        LogA(3, "[FTP] The server did not set mode %o on %s: %s", static_cast<unsigned>(*mode),
+             remotePath.toUtf8().constData(), m_engine.LastErrorText().toUtf8().constData());
     if (rc == FtpOk)
         rc = m_engine.Rename(temporary, remotePath.toUtf8());
     if (rc != FtpOk) {

@@ -468,6 +468,23 @@ std::optional<int64_t> FtpEngine::Size(const QByteArray& path)
     return size;
 }
 
+std::optional<int> FtpEngine::FileMode(const QByteArray& path)
+{
+    std::vector<ListingEntry> entries;
+    if (List(path, entries) != FtpOk || entries.size() != 1)
+        return std::nullopt;
+    const ListingEntry& entry = entries.front();
+    const QByteArray name = path.mid(path.lastIndexOf('/') + 1);
+    if (entry.kind != ListingEntry::File || entry.mode < 0 || (entry.name != name && entry.name != path))
+        return std::nullopt;
+    return entry.mode;
+}
+
+int FtpEngine::ChangeMode(const QByteArray& path, int mode)
+{
+    return SimpleCommand("SITE CHMOD " + QByteArray::number(mode, 8) + ' ' + path);
+}
+
 int FtpEngine::ReceiveFile(const QByteArray& path, QIODevice& out, const Progress& progress)
 {
     SocketConnection data;

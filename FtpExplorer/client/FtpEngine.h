@@ -73,6 +73,11 @@ public:
     int ChangeDirectory(const QByteArray& path);
     int List(const QByteArray& parameters, std::vector<ListingEntry>& entries);
     std::optional<int64_t> Size(const QByteArray& path);
+    // The permission bits of a file as its listing gives them; nullopt when it is missing, not a plain
+    // file or the listing has no modes.
+    std::optional<int> FileMode(const QByteArray& path);
+    // "SITE CHMOD" with the bits in octal.
+    int ChangeMode(const QByteArray& path, int mode);
     int ReceiveFile(const QByteArray& path, QIODevice& out, const Progress& progress);
     int SendFile(QIODevice& in, const QByteArray& path, const Progress& progress);
     int Delete(const QByteArray& path);

@@ -93,6 +93,27 @@ QByteArray NameAfter(const QByteArray& line, qsizetype offset, bool padded)
     return line.mid(offset);
 }
 
+// The permission bits of an "ls -l" mode column such as "-rwsr-xr-t"; -1 when it is not one.
+int UnixModeBits(QByteArrayView column)
+{
+    if (column.size() < 10)
+        return -1;
+    static constexpr char Letters[] = "rwxrwxrwx";
+    int mode = 0;
+    for (int i = 0; i < 9; ++i) {
+        const char c = column[i + 1];
+        const int bit = 1 << (8 - i);
+        const bool special = i % 3 == 2 && c != '\0' && std::strchr(i == 8 ? "tT" : "sS", c);
+        if (c == Letters[i] || (special && (c == 's' || c == 't')))
+            mode |= bit;
+        else if (c != '-' && !special)
+            return -1;
+        if (special)
+            mode |= i == 2 ? 04000 : i == 5 ? 02000 : 01000;
+    }
+    return mode;
+}
+
 std::optional<ListingEntry> ParseUnix(const QByteArray& line, const QDate& today)
 {
     const char typeLetter = line[0];
@@ -128,6 +149,7 @@ std::optional<ListingEntry> ParseUnix(const QByteArray& line, const QDate& today
         entry.size = *size;
         entry.time = FileTimeFromDate(day, month, year, hour, minute);
         entry.name = NameAfter(line, tokens[m + 2].end, false);
+        entry.mode = UnixModeBits(tokens[0].text);
         if (typeLetter == 'd' || typeLetter == 'D') {
             entry.kind = ListingEntry::Directory;
         } else if (typeLetter == 'l' || typeLetter == 'L') {
@@ -215,6 +237,10 @@ std::optional<ListingEntry> ParseMlsd(const QByteArray& line)
                 entry.kind = ListingEntry::Directory;
             else if (type.startsWith("os.unix=slink") || type.startsWith("os.unix=symlink"))
                 entry.kind = ListingEntry::Link;
+        } else if (key == "unix.mode") {
+            bool ok = false;
+            const int mode = value.toInt(&ok, 8);
+            entry.mode = ok && mode >= 0 && mode <= 07777 ? mode : -1;
         } else if (key == "size" || key == "sizd") {
             entry.size = ParseSize(value).value_or(0);
         } else if (key == "modify" && value.size() >= 14) {

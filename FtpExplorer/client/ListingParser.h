@@ -14,6 +14,7 @@ struct ListingEntry {
     int64_t size = 0;
     FileTime time = 0;        // 0 when the date could not be read
     int kind = File;
+    int mode = -1;            // permission bits (07777); -1 when the listing does not give them
 };
 
 // One line (without its line end); nullopt for a "total" line, a blank line or a line that is not an

@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QSaveFile>
 #include <deque>
+#include <optional>
 #include <fcntl.h>
 #include <libssh/libssh.h>
 #include <libssh/sftp.h>
@@ -123,11 +124,12 @@ int CSFTPClient::Connect()
     // Without it each request waits on the peer's delayed acknowledgement.
     const int noDelay = 1;
     ssh_options_set(m_pSSHSession, SSH_OPTIONS_NODELAY, &noDelay);
-    if (!info.knownHostsFile.isEmpty()) {
-        const QByteArray knownHosts = QFile::encodeName(info.knownHostsFile);
-        ssh_options_set(m_pSSHSession, SSH_OPTIONS_KNOWNHOSTS, knownHosts.constData());
+    // The key check, the store and StoredFingerprint() all use the same file; a profile's own file
+    // also replaces the system-wide one.
+    const QByteArray knownHosts = QFile::encodeName(KnownHostsPath());
+    ssh_options_set(m_pSSHSession, SSH_OPTIONS_KNOWNHOSTS, knownHosts.constData());
+    if (!info.knownHostsFile.isEmpty())
         ssh_options_set(m_pSSHSession, SSH_OPTIONS_GLOBAL_KNOWNHOSTS, knownHosts.constData());
-    }
     if (ssh_connect(m_pSSHSession) != SSH_OK) {
         LogA(1, "[FTP] Failed connect to host: %s [%s]", host.constData(), SshError());
         return -1;
@@ -185,15 +187,18 @@ bool CSFTPClient::VerifyHostKey()
     return false;
 }
 
+QString CSFTPClient::KnownHostsPath() const
+{
+    const QString& configured = profile->Info().knownHostsFile;
+    return configured.isEmpty() ? QDir::homePath() + QStringLiteral("/.ssh/known_hosts") : configured;
+}
+
 QString CSFTPClient::StoredFingerprint() const
 {
     const FTPSiteInfo& info = profile->Info();
     const QByteArray host = info.port == 22 ? info.host.toUtf8()
                                             : "[" + info.host.toUtf8() + "]:" + QByteArray::number(info.port);
-    QString path = info.knownHostsFile;
-    if (path.isEmpty())
-        path = QDir::homePath() + QStringLiteral("/.ssh/known_hosts");
-    QFile file(path);
+    QFile file(KnownHostsPath());
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     QStringList found;
@@ -412,6 +417,13 @@ int CSFTPClient::UploadFile(const QString& localPath, const QString& remotePath)
     ReportTransferTotal(total);
     const QByteArray target = remotePath.toUtf8();
     const QByteArray temporary = UploadTemporaryPath(remotePath).toUtf8();
+    // The new file keeps the mode of the one it replaces, not the server's default for new files.
+    std::optional<uint32_t> mode;
+    if (sftp_attributes old = sftp_stat(m_pSFTPSession, target.constData())) {
+        if (old->type == SSH_FILEXFER_TYPE_REGULAR && (old->flags & SSH_FILEXFER_ATTR_PERMISSIONS))
+            mode = old->permissions & 07777;
+        sftp_attributes_free(old);
+    }
     sftp_file remote = sftp_open(m_pSFTPSession, temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0664);
     if (!remote) {
         LogA(1, "[FTP] Failed to open server file: %s [%s]", temporary.constData(), SftpError());
@@ -438,6 +450,8 @@ int CSFTPClient::UploadFile(const QString& localPath, const QString& remotePath)
         ReportTransferDone(done);
     }
     const bool closed = sftp_close(remote) == SSH_NO_ERROR;
+    if (closed && !failed && mode && sftp_chmod(m_pSFTPSession, temporary.constData(), *mode) != SSH_OK)
+        LogA(3, "[FTP] The server did not set mode %o on %s [%s]", *mode, target.constData(), SftpError());
     if (failed || aborted.load() || !closed || !ReplaceWith(temporary, target)) {
         sftp_unlink(m_pSFTPSession, temporary.constData());
         return -1;

@@ -35,6 +35,8 @@ public:
 
 private:
     bool VerifyHostKey();
+    // The profile's known-hosts file, or the user's ~/.ssh/known_hosts.
+    QString KnownHostsPath() const;
     // The fingerprints the known-hosts store holds for the profile's host and port.
     QString StoredFingerprint() const;
     int Authenticate();

@@ -256,8 +256,6 @@ void CFTPDocker::ConnectProfile(const FTPSiteInfo& profile)
     // The session keeps its own copy: the profile list may be rewritten while it is open.
     m_site = std::make_shared<FtpSite>(profile);
     m_site->timeoutSeconds = Settings->ftp.timeout;
-    // SSH host keys are checked and stored in the user's known-hosts file, the one the key check reads.
-    m_site->knownHostsFile = QDir::homePath() + QStringLiteral("/.ssh/known_hosts");
     m_site->ResetSessionPassword();
     m_ftpClient = m_site->CreateClient();
     m_transClient = m_site->CreateClient();

@@ -39,6 +39,29 @@ TEST(ListingParser, KnownFormats)
     }
 }
 
+TEST(ListingParser, PermissionBits)
+{
+    const struct {
+        const char* line;
+        int mode;
+    } cases[] = {
+        {"-rw-r--r--   1 owner group    1234 Jan  5 12:34 notes.txt", 0644},
+        {"-rwxr-x---+  1 owner group    1234 Jan  5 12:34 acl.sh", 0750},
+        {"-rwsr-sr-t   1 owner group    1234 Jan  5 12:34 all", 07755},
+        {"-rwSr-Sr-T   1 owner group    1234 Jan  5 12:34 none", 07644},
+        {"-rw?r--r--   1 owner group    1234 Jan  5 12:34 odd", -1},
+        {"01-31-20  03:04PM       1024          dos.txt", -1},
+        {"type=file;size=12;UNIX.mode=0640; mlsd.txt", 0640},
+        {"type=file;size=12;unix.mode=9; bad.txt", -1},
+        {"type=file;size=12; plain.txt", -1},
+    };
+    for (const auto& c : cases) {
+        const std::optional<ListingEntry> entry = ParseListingLine(c.line, QDate(2024, 6, 15));
+        ASSERT_TRUE(entry) << c.line;
+        EXPECT_EQ(entry->mode, c.mode) << c.line;
+    }
+}
+
 TEST(ListingParser, LinesThatAreNoEntries)
 {
     for (const char* line : {"total 48", "", "\r", "garbage", "type=cdir;modify=20200101000000; .",

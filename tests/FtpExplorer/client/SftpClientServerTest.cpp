@@ -182,9 +182,15 @@ TEST(SftpClientServer, Operations)
     EXPECT_EQ(ReadAll(rig.Local(QStringLiteral("big.bin"))), big);
     QFile::remove(rig.root + QStringLiteral("/big.bin"));
 
+    // A replaced file keeps its mode.
+    const auto executable = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                            | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                            | QFileDevice::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(rig.root + QStringLiteral("/data.bin"), executable));
     ASSERT_TRUE(WriteFile(rig.Local(QStringLiteral("up.bin")), "new content"));
     EXPECT_EQ(client->UploadFile(rig.Local(QStringLiteral("up.bin")), QStringLiteral("/data.bin")), 0);
     EXPECT_EQ(ReadAll(rig.root + QStringLiteral("/data.bin")), QByteArray("new content"));
+    EXPECT_EQ(QFile::permissions(rig.root + QStringLiteral("/data.bin")) & 0x7077, executable);
     EXPECT_EQ(client->Rename(QStringLiteral("/data.bin"), QStringLiteral("/dir/moved.bin")), 0);
     EXPECT_EQ(client->MakeDirectory(QStringLiteral("/made")), 0);
     EXPECT_EQ(client->ChangeDirectory(QStringLiteral("/made")), 0);

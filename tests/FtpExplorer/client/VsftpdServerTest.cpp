@@ -3,14 +3,24 @@
 #include "FtpExplorer/client/FTPSClient.h"
 #include "FtpExplorer/sites/FtpSite.h"
 #include "tests/FtpExplorer/servers/TestServers.h"
-#include "tests/FtpExplorer/servers/Vsftpd.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace TestServers;
+
+namespace {
+
+int FileMode(const QString& path)
+{
+    struct stat info {};
+    return stat(QFile::encodeName(path).constData(), &info) == 0 ? static_cast<int>(info.st_mode & 07777) : -1;
+}
+
+} // namespace
 
 TEST(VsftpdServer, TlsTransfersResumeTheControlSession)
 {
@@ -50,6 +60,19 @@ TEST(VsftpdServer, TlsTransfersResumeTheControlSession)
         EXPECT_EQ(ReadAll(dir.filePath(QStringLiteral("down.bin"))), content);
         EXPECT_TRUE(client.Engine().DataSessionReused());
         EXPECT_EQ(client.DeleteFile(remote), 0);
+
+        // vsftpd makes new files 0600: a replaced file keeps its own mode, a new one the server's.
+        const QString kept = home + QStringLiteral("/kept.txt");
+        ASSERT_TRUE(WriteFile(kept, "old"));
+        ASSERT_EQ(chown(QFile::encodeName(kept).constData(), getpwnam(TestUser)->pw_uid, getpwnam(TestUser)->pw_gid), 0);
+        ASSERT_EQ(chmod(QFile::encodeName(kept).constData(), 0644), 0);
+        EXPECT_EQ(client.UploadFile(dir.filePath(QStringLiteral("up.bin")), kept), 0);
+        EXPECT_EQ(ReadAll(kept), content);
+        EXPECT_EQ(FileMode(kept), 0644);
+        EXPECT_EQ(client.UploadFile(dir.filePath(QStringLiteral("up.bin")), remote), 0);
+        EXPECT_EQ(FileMode(remote), 0600);
+        EXPECT_EQ(client.DeleteFile(remote), 0);
+        EXPECT_EQ(client.DeleteFile(kept), 0);
         client.Disconnect();
         FtpSite::SetPasswordPrompt(nullptr);
     }

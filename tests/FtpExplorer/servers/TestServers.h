@@ -17,7 +17,10 @@
 #include <QThread>
 #include <QUuid>
 #include <pwd.h>
+#include <signal.h>
 #include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace TestServers {
 
@@ -234,19 +237,34 @@ inline bool EnsureTestUser(const char* user = TestUser)
     return chpasswd.waitForFinished(10000) && chpasswd.exitCode() == 0;
 }
 
-// A daemon run in the foreground on a port of 127.0.0.1 and stopped by its own pid.
+inline QString TestUserHome(const char* user = TestUser)
+{
+    const passwd* entry = getpwnam(user);
+    return entry ? QString::fromLocal8Bit(entry->pw_dir) : QString();
+}
+
+// A daemon run in the foreground on a port of 127.0.0.1, in a process group of its own so that
+// stopping it also ends the sessions it forked.
 class Daemon {
 public:
     Daemon() : m_port(FreePort()) {}
-    ~Daemon()
-    {
-        m_process.terminate();
-        if (!m_process.waitForFinished(3000))
-            m_process.kill();
-        m_process.waitForFinished(3000);
-    }
+    ~Daemon() { Stop(); }
     Daemon(const Daemon&) = delete;
     Daemon& operator=(const Daemon&) = delete;
+
+    // Kills the daemon and every session it forked, at once: its process group, and the descendants
+    // that left it.
+    void Stop()
+    {
+        if (m_process.state() == QProcess::NotRunning || m_process.processId() <= 0)
+            return;
+        const pid_t server = static_cast<pid_t>(m_process.processId());
+        const std::vector<pid_t> sessions = Descendants(server);
+        ::kill(-server, SIGKILL);
+        for (const pid_t pid : sessions)
+            ::kill(pid, SIGKILL);
+        m_process.waitForFinished(3000);
+    }
 
     bool Ready() const { return m_ready; }
     QString Output() { return QString::fromLocal8Bit(m_process.readAll()); }
@@ -256,25 +274,50 @@ protected:
     void Start(const QString& program, const QStringList& arguments)
     {
         m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.setChildProcessModifier([] { setsid(); });
         m_process.start(program, arguments);
         m_process.waitForStarted(5000);
         m_ready = WaitForListener(m_process, m_port);
     }
 
 private:
+    // Every process below the given one, from /proc.
+    static std::vector<pid_t> Descendants(pid_t root)
+    {
+        std::vector<std::pair<pid_t, pid_t>> parents;  // pid, parent
+        for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            bool number = false;
+            const pid_t pid = entry.toInt(&number);
+            if (!number)
+                continue;
+            const QByteArray stat = ReadAll(QStringLiteral("/proc/%1/stat").arg(pid));
+            const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+            if (fields.size() > 1)
+                parents.emplace_back(pid, fields[1].toInt());
+        }
+        std::vector<pid_t> found{root};
+        for (size_t i = 0; i < found.size(); ++i)
+            for (const auto& [pid, parent] : parents)
+                if (parent == found[i])
+                    found.push_back(pid);
+        found.erase(found.begin());
+        return found;
+    }
+
     QProcess m_process;
     int m_port;
     bool m_ready = false;
 };
 
 // vsftpd logging in local users: plain FTP, or TLS required (explicit or implicit) with data
-// connections that must resume the control connection's session. An empty folder keeps the user's home.
+// connections that must resume the control connection's session. An empty folder keeps the user's home;
+// bytesPerSecond above 0 slows every transfer down to that rate.
 class Vsftpd : public Daemon {
 public:
     enum Mode { Plain, ExplicitTls, ImplicitTls };
 
     Vsftpd(const QTemporaryDir& dir, const QString& name, const Certificates& certs, Mode mode,
-           const QString& folder = QString())
+           const QString& folder = QString(), int bytesPerSecond = 0)
     {
         QDir().mkpath(QStringLiteral("/var/run/vsftpd/empty"));
         const QString conf = dir.filePath(name + QStringLiteral(".conf"));
@@ -293,6 +336,8 @@ public:
             text += "implicit_ssl=YES\n";
         if (!folder.isEmpty())
             text += "local_root=" + folder.toUtf8() + '\n';
+        if (bytesPerSecond > 0)
+            text += "local_max_rate=" + QByteArray::number(bytesPerSecond) + '\n';
         text += "listen_port=" + QByteArray::number(Port()) + '\n';
         text += "vsftpd_log_file=" + dir.filePath(name + QStringLiteral(".log")).toUtf8() + "\nlog_ftp_protocol=YES\n";
         WriteFile(conf, text);

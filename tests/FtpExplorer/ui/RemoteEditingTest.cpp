@@ -17,7 +17,6 @@
 #include "frame/statusbar/MyStatusBar.h"
 #include "platform/MessageBox.h"
 #include "tests/FtpExplorer/servers/TestServers.h"
-#include "tests/FtpExplorer/servers/Vsftpd.h"
 #include "tests/frame/EmptyFrameTest.h"
 #include "tests/support/UiWait.h"
 
@@ -183,7 +182,7 @@ TEST_F(RemoteEditing, ASavedRemoteFileIsUploadedToItsServerFileWithNoTemporaryLe
     PrepareVsftpdHome();
     if (IsSkipped() || HasFatalFailure())
         return;
-    Vsftpd server(serverDir, QStringLiteral("edit"), certs, false);
+    Vsftpd server(serverDir, QStringLiteral("edit"), certs, Vsftpd::ExplicitTls);
     ASSERT_TRUE(server.Ready()) << server.Output().toStdString();
     Put(QStringLiteral("docs/notes.txt"), "first line\n");
     Connect({Profile(QStringLiteral("local vsftpd"), server.Port())}, 0);
@@ -216,7 +215,7 @@ TEST_F(RemoteEditing, AServerStoppedDuringTheUploadKeepsItsOldFileAndTheEditsSta
     if (IsSkipped() || HasFatalFailure())
         return;
     // Slow transfers leave time to stop the server while the upload runs.
-    Vsftpd server(serverDir, QStringLiteral("slow"), certs, false, 200 * 1024);
+    Vsftpd server(serverDir, QStringLiteral("slow"), certs, Vsftpd::ExplicitTls, QString(), 200 * 1024);
     ASSERT_TRUE(server.Ready()) << server.Output().toStdString();
     const QByteArray old = QByteArray("old line\n").repeated(50000);
     Put(QStringLiteral("big.txt"), old);
@@ -242,7 +241,7 @@ TEST_F(RemoteEditing, ACopyFromAnotherProfileIsNotUploadedToTheConnectedOne)
     PrepareVsftpdHome();
     if (IsSkipped() || HasFatalFailure())
         return;
-    Vsftpd server(serverDir, QStringLiteral("two"), certs, false);
+    Vsftpd server(serverDir, QStringLiteral("two"), certs, Vsftpd::ExplicitTls);
     ASSERT_TRUE(server.Ready()) << server.Output().toStdString();
     Put(QStringLiteral("same.txt"), "server text\n");
     // Both profiles reach the same account, so their cache folders are the same folder.
