@@ -9,7 +9,7 @@ void TransferProgress::SetDone(uint64_t done)
     if (total == 0)
         return;
     const double share = static_cast<double>(done) * 100.0 / static_cast<double>(total);
-    percent.store(share >= 100.0 ? 100 : static_cast<int>(share));
+    percent.store(share >= 99.0 ? 99 : static_cast<int>(share));
 }
 
 void ReportTransferTotal(uint64_t total)

@@ -8,8 +8,11 @@ struct TransferProgress {
     std::atomic<uint64_t> totalSize{0};   // 0: not known
     std::atomic<int> percent{0};          // 0 to 100
 
-    // Bytes done against the total, clamped; stays 0 while the total is unknown.
+    // Bytes done against the total, at most 99: the bytes handed over are not yet the server's reply.
+    // Stays 0 while the total is unknown.
     void SetDone(uint64_t done);
+    // The transfer succeeded: 100.
+    void SetComplete() { percent.store(100); }
 };
 
 // The progress record of the transfer that holds the transfer semaphore; null when none runs. Only

@@ -28,9 +28,15 @@ bool ManualResetEvent::Wait(int timeoutMs)
     return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return m_set; });
 }
 
-std::shared_ptr<FtpState> FtpState::Create()
+FtpState::FtpState(const QString& lockName)
+    : dirOperationSemaphore(lockName + QStringLiteral("-dirop.lock")),
+      transferSemaphore(lockName + QStringLiteral("-transfer.lock"))
 {
-    return std::shared_ptr<FtpState>(new FtpState);
+}
+
+std::shared_ptr<FtpState> FtpState::Create(const QString& lockName)
+{
+    return std::shared_ptr<FtpState>(new FtpState(lockName));
 }
 
 std::vector<std::shared_ptr<CFtpTaskThread>> FtpState::Tasks() const

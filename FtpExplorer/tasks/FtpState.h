@@ -2,6 +2,8 @@
 // after its panel has closed still reports, and shut-down can stop every task with a bound.
 #pragma once
 
+#include "FtpExplorer/sites/InstanceSemaphore.h"
+
 #include <QObject>
 #include <QSemaphore>
 #include <condition_variable>
@@ -29,11 +31,13 @@ class FtpState : public QObject, public std::enable_shared_from_this<FtpState> {
     Q_OBJECT
 
 public:
-    static std::shared_ptr<FtpState> Create();
+    // The locks are the files "<lockName>-dirop.lock" and "<lockName>-transfer.lock" in the runtime
+    // folder; states of the same name share them, also across processes.
+    static std::shared_ptr<FtpState> Create(const QString& lockName = QStringLiteral("quilldex-ftp"));
 
-    // One directory operation and one transfer at a time.
-    QSemaphore dirOperationSemaphore{1};
-    QSemaphore transferSemaphore{1};
+    // One directory operation and one transfer at a time, in all running instances.
+    InstanceSemaphore dirOperationSemaphore;
+    InstanceSemaphore transferSemaphore;
     // The session token: taken by a connect, given back by the UI once the session is torn down.
     QSemaphore disconnectEvent{1};
     ManualResetEvent getDirDoneEvent;
@@ -65,7 +69,7 @@ signals:
     void TaskListChanged();
 
 private:
-    FtpState() = default;
+    explicit FtpState(const QString& lockName);
 
     mutable std::mutex m_lock;
     std::condition_variable m_threadsChanged;

@@ -72,7 +72,8 @@ void CFtpTaskThread::Start()
     }).detach();
 }
 
-bool CFtpTaskThread::Acquire(QSemaphore& semaphore)
+template <class Semaphore>
+bool CFtpTaskThread::Acquire(Semaphore& semaphore)
 {
     while (!semaphore.tryAcquire(1, WaitSliceMs)) {
         if (m_kind == Kind::KeepAlive && IsCancelled())
@@ -157,6 +158,8 @@ void CFtpTaskThread::RunTransfer()
             if (auto* ftp = dynamic_cast<CFTPSClient*>(m_client.get()))
                 ftp->SetTransferType(1);
             m_result.store(Operate());
+            if (m_result.load() == 0)
+                m_progress.SetComplete();
         }
         m_state->PostBusy(false, AbortTransferCommand);
     }

@@ -70,7 +70,8 @@ private:
     void RunKeepAlive();
     int Operate();
     // Waits for the semaphore in slices, so shut-down's cancel also ends a wait; false when cancelled.
-    bool Acquire(class QSemaphore& semaphore);
+    template <class Semaphore>
+    bool Acquire(Semaphore& semaphore);
 
     Kind m_kind;
     std::shared_ptr<FtpState> m_state;

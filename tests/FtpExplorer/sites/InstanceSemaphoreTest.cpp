@@ -1,31 +1,11 @@
 // The FTP semaphores shared by running instances: a second holder waits, a crashed one blocks nobody.
 #include "FtpExplorer/sites/InstanceSemaphore.h"
+#include "tests/FtpExplorer/support/PrivateRuntimeFolder.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <thread>
-
-namespace {
-
-// Points the runtime folder at a private folder while alive.
-class PrivateRuntimeFolder {
-public:
-    PrivateRuntimeFolder() : m_previous(qgetenv("XDG_RUNTIME_DIR"))
-    {
-        QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_dir.path()));
-    }
-    ~PrivateRuntimeFolder() { qputenv("XDG_RUNTIME_DIR", m_previous); }
-    PrivateRuntimeFolder(const PrivateRuntimeFolder&) = delete;
-    PrivateRuntimeFolder& operator=(const PrivateRuntimeFolder&) = delete;
-
-private:
-    QTemporaryDir m_dir;
-    QByteArray m_previous;
-};
-
-} // namespace
 
 TEST(InstanceSemaphore, ASecondHolderWaitsUntilTheFirstReleases)
 {

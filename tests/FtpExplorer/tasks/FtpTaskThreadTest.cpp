@@ -1,6 +1,6 @@
 // Task threads over a scripted client: serialisation, cancel, reconnect, completion and shut-down.
-#include "FtpExplorer/tasks/FtpState.h"
 #include "FtpExplorer/tasks/FtpTaskThread.h"
+#include "tests/FtpExplorer/tasks/TestFtpState.h"
 #include "tests/support/UiWait.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +24,7 @@ public:
     bool gateOpen = true;
     bool alive = true;
     int connectResult = 0;
+    int uploadResult = 0;
     int inside = 0;
     int maxInside = 0;
     std::map<std::string, int> calls;
@@ -75,7 +76,12 @@ public:
         out.push_back(std::make_unique<FileObject>(dir + QStringLiteral("/a")));
         return Op("List", 1);
     }
-    int UploadFile(const QString&, const QString&) override { return Op("Upload"); }
+    int UploadFile(const QString&, const QString&) override
+    {
+        ReportTransferTotal(100);
+        ReportTransferDone(100);
+        return Op("Upload", uploadResult);
+    }
     int DownloadFile(const QString&, const QString&) override
     {
         ReportTransferTotal(100);
@@ -90,12 +96,12 @@ public:
 };
 
 struct Rig {
-    std::shared_ptr<FtpState> state = FtpState::Create();
+    std::shared_ptr<FtpState> state;
     std::shared_ptr<ScriptedClient> client = std::make_shared<ScriptedClient>();
     std::vector<std::shared_ptr<CFtpTaskThread>> completed;
     int busy = 0;
 
-    Rig()
+    explicit Rig(std::shared_ptr<FtpState> sessionState = TestFtpState()) : state(std::move(sessionState))
     {
         QObject::connect(state.get(), &FtpState::TaskCompleted, [this](std::shared_ptr<CFtpTaskThread> task) {
             completed.push_back(task);
@@ -160,6 +166,23 @@ TEST(FtpTaskThread, TransfersQueueWhileAListingRunsBesideThem)
     EXPECT_EQ(rig.client->maxInside, 2);
 }
 
+TEST(FtpTaskThread, AllBytesSentShowBelowAHundredUntilTheServerConfirms)
+{
+    for (const int result : {0, -1}) {
+        SCOPED_TRACE(result);
+        Rig rig;
+        rig.client->Connect();
+        rig.client->uploadResult = result;
+        rig.client->SetGate(false);
+        auto upload = rig.Start(Kind::Upload);
+        ASSERT_TRUE(UiWait::Until([&] { return rig.client->Inside() == 1; }));
+        EXPECT_EQ(upload->Progress().percent.load(), 99);
+        rig.client->SetGate(true);
+        ASSERT_TRUE(rig.WaitCompleted(1));
+        EXPECT_EQ(upload->Progress().percent.load(), result == 0 ? 100 : 99);
+    }
+}
+
 TEST(FtpTaskThread, CancelledWhileWaitingSkipsTheOperation)
 {
     Rig rig;
@@ -190,9 +213,35 @@ TEST(FtpTaskThread, FailedReconnectSkipsTheListing)
     EXPECT_TRUE(task->TakeListing().empty());
 }
 
+TEST(FtpTaskThread, StatesOfOneLockNameWaitForEachOthersTransfers)
+{
+    // Two states of one name stand for two running instances of the program.
+    const QString name = QStringLiteral("qdx-shared-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const auto otherInstance = FtpState::Create(name);
+    EXPECT_EQ(otherInstance->transferSemaphore.LockFilePath(),
+              qEnvironmentVariable("XDG_RUNTIME_DIR") + u'/' + name + QStringLiteral("-transfer.lock"));
+    ASSERT_TRUE(otherInstance->transferSemaphore.tryAcquire(1, 0));
+    Rig rig(FtpState::Create(name));
+    const auto upload = rig.Start(Kind::Upload);
+    rig.Start(Kind::GetDir);
+    // The folder lock is another file: the listing runs while the upload waits.
+    ASSERT_TRUE(UiWait::Until([&] { return rig.completed.size() == 1; }));
+    EXPECT_EQ(rig.client->Calls("List"), 1);
+    EXPECT_EQ(rig.client->Calls("Upload"), 0);
+    // A state of another name does not wait.
+    const auto unrelated = TestFtpState();
+    EXPECT_TRUE(unrelated->transferSemaphore.tryAcquire(1, 0));
+    unrelated->transferSemaphore.release();
+
+    otherInstance->transferSemaphore.release();
+    ASSERT_TRUE(rig.WaitCompleted(2));
+    EXPECT_EQ(rig.client->Calls("Upload"), 1);
+    EXPECT_EQ(upload->Result(), 0);
+}
+
 TEST(FtpTaskThread, ShutdownAbortsRunningTasksAndStopsTheKeepAlive)
 {
-    auto state = FtpState::Create();
+    auto state = TestFtpState();
     auto client = std::make_shared<ScriptedClient>();
     client->Connect();
     client->SetGate(false);

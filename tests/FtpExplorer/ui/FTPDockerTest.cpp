@@ -12,6 +12,7 @@
 #include "core/services/ServiceScope.h"
 #include "platform/MessageBox.h"
 #include "tests/FtpExplorer/servers/TestServers.h"
+#include "tests/FtpExplorer/tasks/TestFtpState.h"
 #include "tests/support/UiWait.h"
 
 #include <QLineEdit>
@@ -50,7 +51,7 @@ struct ExplorerRig {
     AppSettings settings;
     SettingsScope scope{settings};
     std::unique_ptr<ServerProcess> server;
-    std::shared_ptr<FtpState> state = FtpState::Create();
+    std::shared_ptr<FtpState> state = TestFtpState();
     QStringList messages;
     int answer = Platform::IdYes;
     Platform::MessageBoxAnswerer previous;

@@ -7,6 +7,7 @@
 #include "FtpExplorer/ui/FtpTaskProgressDelegate.h"
 #include "controls/docking/PanelNotification.h"
 #include "core/ids/NotificationCodes.h"
+#include "tests/FtpExplorer/tasks/TestFtpState.h"
 #include "tests/support/UiWait.h"
 
 #include <QImage>
@@ -27,7 +28,7 @@ struct ActiveTransfer {
 
 // Tasks that never ran stay in their state's list, which keeps the state alive: drop them at the end.
 struct TestState {
-    std::shared_ptr<FtpState> state = FtpState::Create();
+    std::shared_ptr<FtpState> state = TestFtpState();
     ~TestState()
     {
         for (const auto& task : state->Tasks())
