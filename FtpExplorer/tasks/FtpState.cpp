@@ -60,7 +60,11 @@ void FtpState::RemoveTask(const CFtpTaskThread* task)
 
 void FtpState::PostCompleted(const std::shared_ptr<CFtpTaskThread>& task)
 {
-    Platform::PostToUi([self = shared_from_this(), task] { emit self->TaskCompleted(task); });
+    Platform::PostToUi([self = shared_from_this(), task] {
+        emit self->TaskCompleted(task);
+        // Handled or not (its panel may have closed), a completed task leaves the list.
+        self->RemoveTask(task.get());
+    });
 }
 
 void FtpState::PostBusy(bool busy, int commandId)

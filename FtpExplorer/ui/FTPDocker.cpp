@@ -8,6 +8,8 @@
 #include "FtpExplorer/tasks/FtpState.h"
 #include "FtpExplorer/tasks/FtpTasks.h"
 #include "FtpExplorer/ui/FTPTreeview.h"
+#include "FtpExplorer/ui/FtpFavorites.h"
+#include "FtpExplorer/ui/FtpNavigator.h"
 #include "controls/filedialogs/FileDialog.h"
 #include "core/document/Document.h"
 #include "core/ids/CommandIds.h"
@@ -76,6 +78,13 @@ CFTPDocker::CFTPDocker(std::shared_ptr<FtpState> state)
     m_actions[FtpConnectDisconnect]->setMenu(siteMenu);
     if (auto* button = qobject_cast<QToolButton*>(m_toolBar->widgetForAction(m_actions[FtpConnectDisconnect])))
         button->setPopupMode(QToolButton::InstantPopup);
+    m_favorites = new CFtpFavorites(*this, *m_actions[FtpFavorites]);
+    if (auto* button = qobject_cast<QToolButton*>(m_toolBar->widgetForAction(m_actions[FtpFavorites])))
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+    m_navigator = std::make_unique<FtpNavigator>(
+        *m_tree, FtpNavigator::Host{[this](const QString& path) { return FindFileObject(path); }, [this] { return m_root.get(); },
+                                    [this](const QString& path) { RequestListing(path); }});
+    connect(this, &CFTPDocker::ListingHandled, m_navigator.get(), &FtpNavigator::OnListingHandled);
     m_tree->SetSink([this](const PanelNotification& record) { OnPanelNotify(record); });
     auto* layout = new QVBoxLayout(&m_page);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -103,6 +112,8 @@ CFTPDocker::~CFTPDocker()
             m_transClient->Abort();
         m_tree->DeleteRoot();
         DisconnectInBackground(std::move(m_ftpClient), std::move(m_transClient));
+        // Every session's connect takes the token once: a new panel may connect.
+        m_state->disconnectEvent.release();
     }
 }
 
@@ -142,6 +153,16 @@ bool CFTPDocker::OnCommand(int id, int code)
     case FtpRefresh:
         if (selected)
             RequestListing(selected->GetPath());
+        break;
+    case FtpFavorites:
+        if (m_root)
+            NavigateTo(m_root->GetPath());  // the top folder of the session
+        break;
+    case FtpAddToFavorites:
+        m_favorites->AddToFavorites();
+        break;
+    case FtpManageFavorites:
+        m_favorites->ManageFavorites();
         break;
     case FtpDownloadFile:
         if (selected && !selected->IsDirectory()) {
@@ -266,6 +287,11 @@ void CFTPDocker::ConnectProfile(const FTPSiteInfo& profile)
     StartTask(CConnectThread::Create(m_state, m_ftpClient));
 }
 
+void CFTPDocker::NavigateTo(const QString& remotePath)
+{
+    m_navigator->Start(remotePath);
+}
+
 void CFTPDocker::StartTask(const std::shared_ptr<CFtpTaskThread>& task)
 {
     task->Start();
@@ -299,6 +325,7 @@ void CFTPDocker::Disconnect()
 
 void CFTPDocker::ResetSession()
 {
+    m_navigator->Abandon();
     m_tree->DeleteRoot();
     m_root.reset();
     m_site.reset();

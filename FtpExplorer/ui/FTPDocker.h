@@ -15,12 +15,14 @@
 #include <vector>
 
 class CFTPClient;
+class CFtpFavorites;
 class CDocument;
 struct TransferFlags;
 class CFtpTaskThread;
 class FileObject;
 class FTPTreeview;
 class FtpSite;
+class FtpNavigator;
 class FtpState;
 class QAction;
 class QMenu;
@@ -51,6 +53,11 @@ public:
     FileObject* Root() const { return m_root.get(); }
     QAction* Action(int commandId) const;
     const QString& CurrentDir() const { return m_currentDir; }
+    const FtpSite* Site() const { return m_site.get(); }
+    // Walks the tree to a remote path (one walk at a time); a file at the end is opened.
+    void NavigateTo(const QString& remotePath);
+    FtpNavigator& Navigator() const { return *m_navigator; }
+    CFtpFavorites& Favorites() const { return *m_favorites; }
     // The node of a remote path in the session's tree; null when it is not there.
     FileObject* FindFileObject(const QString& remotePath) const;
 
@@ -116,4 +123,7 @@ private:
     bool m_disconnectPending = false;
     // A profile chosen while the old session was still ending.
     std::optional<FTPSiteInfo> m_nextProfile;
+    CFtpFavorites* m_favorites;
+    // Goes first: a walk never outlives the tree.
+    std::unique_ptr<FtpNavigator> m_navigator;
 };
