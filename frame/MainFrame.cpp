@@ -314,6 +314,7 @@ void CMainFrame::RegisterHandlers()
     });
     on(CustomizeToolbar, [options] { return options(10); });
     on(ExternalTools, [options] { return options(11); });
+    on(FtpSiteManager, [options] { return options(12); });
     on(NewFindResultWindow, [this] { return m_panels->NewFindResultWindow(); });
     on(ResetPanelLayout, [this] {
         m_panels->ResetPanelLayout();

@@ -15,6 +15,8 @@
 #include "core/ids/CommandIds.h"
 #include "core/ids/NotificationCodes.h"
 #include "core/settings/AppSettings.h"
+#include "core/services/IMainFrame.h"
+#include "core/services/Services.h"
 #include "core/settings/CurrentSettings.h"
 #include "core/util/AppGlobals.h"
 #include "core/util/Log.h"
@@ -258,6 +260,8 @@ void CFTPDocker::ChooseSiteMenuItem(int id)
     if (id == 1) {
         if (IsConnected())
             Disconnect();
+    } else if (id == 2) {
+        Services::Frame().SendCommand(CommandId::FtpSiteManager);
     } else if (id >= 4 && static_cast<size_t>(id - 4) < profiles.size()) {
         ConnectProfile(profiles[static_cast<size_t>(id - 4)]);
     }

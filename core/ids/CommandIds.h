@@ -214,7 +214,8 @@
     X(ResultFoldAll, 51363) \
     X(LineEndingCrLf, 40082) \
     X(LineEndingCr, 40083) \
-    X(LineEndingLf, 40084)
+    X(LineEndingLf, 40084) \
+    X(FtpSiteManager, 50078)
 
 // HTML toolbar and its drop-down menus: all inside CommandRanges::HtmlToolbar.
 #define QUILLDEX_HTML_TOOLBAR_COMMANDS(X) \

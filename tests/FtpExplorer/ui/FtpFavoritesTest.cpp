@@ -1,8 +1,10 @@
 // The FTP session's favourites: the drop-down's order and ids, adding with the replace question, the
-// profile in config.xml keeping them, a chosen favourite walked to.
+// profile in config.xml keeping them, a chosen favourite walked to; the site menu's Site Manager.
 #include "FtpExplorer/ui/FtpFavorites.h"
 
 #include "core/ids/CommandIds.h"
+#include "core/services/NullServices.h"
+#include "core/services/ServiceScope.h"
 #include "panels/FileExplorer/ShellContextMenu.h"
 #include "tests/FtpExplorer/ui/FtpSessionRig.h"
 
@@ -31,6 +33,11 @@ struct LabelAnswer {
         return true;
     });
     ~LabelAnswer() { CShellContextMenu::SetPrompt(previous); }
+};
+
+struct CommandLog : NullMainFrame {
+    std::vector<int> sent;
+    void SendCommand(int id) override { sent.push_back(id); }
 };
 
 } // namespace
@@ -125,4 +132,16 @@ TEST(FtpFavorites, AChosenFavoriteIsWalkedToFromTheMenu)
     rig.docker->Favorites().Choose(menu.actions()[4]->data().toInt());
     ASSERT_TRUE(UiWait::Until([&] { return rig.finished.size() == 2; }));
     EXPECT_EQ(rig.messages, QStringList{"Failed to open item:\n/a/zz"});
+}
+
+TEST(FtpSiteMenu, SiteManagerOpensTheProfilesPageThroughTheMainWindow)
+{
+    CommandLog frame;
+    ServiceScope<IMainFrame> scope(frame);
+    CFTPDocker docker(FtpState::Create());
+    QMenu menu;
+    docker.FillSiteMenu(menu);
+    EXPECT_EQ(menu.actions()[1]->text(), "Site Manager...");
+    docker.ChooseSiteMenuItem(menu.actions()[1]->data().toInt());
+    EXPECT_EQ(frame.sent, std::vector<int>{FtpSiteManager});
 }
