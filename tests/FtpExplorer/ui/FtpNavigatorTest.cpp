@@ -2,6 +2,22 @@
 // way, exact case wins over other case, failures end the walk with the message, one walk at a time.
 #include "tests/FtpExplorer/ui/FtpSessionRig.h"
 
+#include "core/services/NullServices.h"
+#include "core/services/ServiceScope.h"
+
+namespace {
+
+struct OpeningFrame : NullMainFrame {
+    QStringList opened;
+    bool OpenFile(const QString& path, const CmdLinePos&) override
+    {
+        opened << path;
+        return true;
+    }
+};
+
+} // namespace
+
 TEST(FtpNavigator, ReachesFoldersNeverListedAndPrefersTheExactCase)
 {
     FtpSessionRig rig;
@@ -24,6 +40,21 @@ TEST(FtpNavigator, ReachesFoldersNeverListedAndPrefersTheExactCase)
     }
     EXPECT_FALSE(rig.docker->FindFileObject(QStringLiteral("/a/b"))->needsListing);
     EXPECT_TRUE(rig.messages.isEmpty()) << rig.messages.join(u'|').toStdString();
+}
+
+TEST(FtpNavigator, AFileAtTheEndIsDownloadedIntoTheCacheAndOpened)
+{
+    OpeningFrame frame;
+    ServiceScope<IMainFrame> scope(frame);
+    FtpSessionRig rig;
+    ASSERT_TRUE(rig.Connect()) << rig.server->Error().toStdString();
+    EXPECT_TRUE(rig.Walk(QStringLiteral("/A/File.txt")));
+    EXPECT_EQ(rig.SelectedPath(), "/a/file.txt");
+    ASSERT_TRUE(UiWait::Until([&] { return !frame.opened.isEmpty(); }));
+    const std::optional<QString> cached = rig.docker->Site()->RemoteToLocalPath(QStringLiteral("/a/file.txt"));
+    ASSERT_TRUE(cached);
+    EXPECT_EQ(frame.opened, QStringList{*cached});
+    EXPECT_EQ(TestServers::ReadAll(*cached), "text");
 }
 
 TEST(FtpNavigator, AWalkThatCannotGoOnEndsWithTheMessageAndThePathAsText)
