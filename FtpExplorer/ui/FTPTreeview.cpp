@@ -5,6 +5,7 @@
 #include "core/ids/NotificationCodes.h"
 
 #include <QFileIconProvider>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeDatabase>
@@ -18,8 +19,14 @@ QIcon IconFor(const FileObject& object, bool expanded)
     if (object.IsDirectory())
         return QIcon::fromTheme(expanded ? QStringLiteral("folder-open") : QStringLiteral("folder"),
                                 provider.icon(QAbstractFileIconProvider::Folder));
+    // One look-up per suffix: a large folder holds few kinds of files.
+    static QHash<QString, QIcon> bySuffix;
+    const QString suffix = object.GetName().section(u'.', -1).toLower();
+    const auto known = bySuffix.constFind(suffix);
+    if (known != bySuffix.constEnd())
+        return *known;
     const QString iconName = QMimeDatabase().mimeTypeForFile(object.GetName(), QMimeDatabase::MatchExtension).iconName();
-    return QIcon::fromTheme(iconName, provider.icon(QAbstractFileIconProvider::File));
+    return bySuffix[suffix] = QIcon::fromTheme(iconName, provider.icon(QAbstractFileIconProvider::File));
 }
 
 QTreeWidgetItem::ChildIndicatorPolicy IndicatorFor(const FileObject& object)
@@ -74,18 +81,24 @@ void FTPTreeview::SendPath(int code, const FileObject& object)
     Send(code, reinterpret_cast<sptr_t>(&path));
 }
 
-QTreeWidgetItem* FTPTreeview::InsertFileObject(QTreeWidgetItem* parentItem, FileObject* object)
+QTreeWidgetItem* FTPTreeview::NewItem(FileObject* object)
 {
     auto* item = new QTreeWidgetItem;
     item->setText(0, object->GetName());
     item->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(object)));
     item->setIcon(0, IconFor(*object, false));
     item->setChildIndicatorPolicy(IndicatorFor(*object));
+    object->SetTreeItem(item);
+    return item;
+}
+
+QTreeWidgetItem* FTPTreeview::InsertFileObject(QTreeWidgetItem* parentItem, FileObject* object)
+{
+    QTreeWidgetItem* item = NewItem(object);
     if (parentItem)
         parentItem->addChild(item);
     else
         addTopLevelItem(item);
-    object->SetTreeItem(item);
     return item;
 }
 
@@ -95,10 +108,14 @@ void FTPTreeview::InsertChildren(FileObject* object)
     if (!item)
         return;
     DeleteChildren(item);
+    // Added at once: one insertion for the view, however many children.
+    QList<QTreeWidgetItem*> items;
+    items.reserve(object->GetChildCount());
     for (bool directories : {true, false})
         for (int i = 0; i < object->GetChildCount(); ++i)
             if (object->GetChild(i)->IsDirectory() == directories)
-                InsertFileObject(item, object->GetChild(i));
+                items.append(NewItem(object->GetChild(i)));
+    item->addChildren(items);
 }
 
 void FTPTreeview::DeleteChildren(QTreeWidgetItem* item)

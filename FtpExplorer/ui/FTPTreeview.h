@@ -42,6 +42,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // An item for the object, not yet in the tree.
+    QTreeWidgetItem* NewItem(FileObject* object);
     void Send(int code, sptr_t first = 0, sptr_t second = 0);
     void SendPath(int code, const FileObject& object);
     void SelectUnder(QTreeWidgetItem* item);

@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QStyle>
 
 namespace {
 
@@ -100,7 +101,10 @@ void CFtpFavorites::FillMenu(QMenu& menu)
         }
         // Labels are plain text: an "&" is shown, not a shortcut.
         QString text = item.text;
-        menu.addAction(Win32xx::LoadIconResource(item.icon), text.replace(u'&', QStringLiteral("&&")))->setData(item.id);
+        QIcon icon = Win32xx::LoadIconResource(item.icon);
+        if (icon.isNull() && item.id > 0 && item.id < CommandId::FtpAddToFavorites)
+            icon = menu.style()->standardIcon(item.icon == kFtpFavFolderIcon ? QStyle::SP_DirIcon : QStyle::SP_FileIcon);
+        menu.addAction(icon, text.replace(u'&', QStringLiteral("&&")))->setData(item.id);
     }
 }
 
