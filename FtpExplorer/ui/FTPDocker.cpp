@@ -19,19 +19,35 @@
 #include "core/settings/AppSettings.h"
 #include "core/settings/CurrentSettings.h"
 #include "core/util/AppGlobals.h"
+#include "core/util/BackgroundWork.h"
 #include "core/util/Log.h"
 
-#include <QDir>
+#include <QCollator>
 #include <QMenu>
+#include <QPointer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <thread>
 
 namespace {
 
 const QString kCaption = QStringLiteral("FTP Explorer");
+constexpr WorkLane kListingSortLane{"ftp listing sort", 1};
+
+// The tree's order (folders first, then names without regard to case) with this worker's own collator.
+void SortListing(FileObjectList& listing)
+{
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::sort(listing.begin(), listing.end(), [&collator](const auto& a, const auto& b) {
+        if (a->IsDirectory() != b->IsDirectory())
+            return a->IsDirectory();
+        return collator.compare(a->GetName(), b->GetName()) < 0;
+    });
+}
 
 // Logging out of a server may wait up to its time-out: never on the UI thread. The clients go with the
 // last holder.
@@ -330,6 +346,9 @@ void CFTPDocker::Disconnect()
 void CFTPDocker::ResetSession()
 {
     m_navigator->Abandon();
+    for (const CancelToken& sorting : std::as_const(m_sorting))
+        sorting.Cancel();
+    m_sorting.clear();
     m_tree->DeleteRoot();
     m_root.reset();
     m_site.reset();
@@ -384,11 +403,10 @@ void CFTPDocker::OnTaskFinished(CFtpTaskThread& task)
         m_actions[CommandId::FtpConnectDisconnect]->setEnabled(true);
         break;
     case CFtpTaskThread::Kind::GetDir: {
-        const bool listed = FillChildren(task);
-        if (!listed)
+        if (!FillChildren(task)) {
             LogW(1, "[FTP] Failed to list directory %ls!", qUtf16Printable(task.RemotePath()));
-        m_state->getDirDoneEvent.Set();
-        emit ListingHandled(task.RemotePath(), listed);
+            ListingDone(task.RemotePath(), false);
+        }
         break;
     }
     default:
@@ -437,10 +455,34 @@ FileObject* CFTPDocker::FindFileObject(const QString& remotePath) const
 
 bool CFTPDocker::FillChildren(CFtpTaskThread& task)
 {
-    FileObject* folder = FindFileObject(task.RemotePath());
-    if (!folder || task.Result() < 0)
+    const QString path = task.RemotePath();
+    if (!FindFileObject(path) || task.Result() < 0)
         return false;  // a failed listing leaves the folder to be listed again
-    FileObjectList listing = task.TakeListing();
+    // Sorted on a worker: a large folder's names are not compared on the UI thread.
+    auto listing = std::make_shared<FileObjectList>(task.TakeListing());
+    CancelToken& sorting = m_sorting[path];
+    sorting.Cancel();  // an older listing of the folder still sorting is dropped
+    sorting = CancelToken();
+    QPointer<CFTPDocker> self(this);
+    BackgroundWork::Instance().Start(kListingSortLane, QStringLiteral("FTP listing sort"), [self, path, listing](const CancelToken& token) {
+        SortListing(*listing);
+        BackgroundWork::PostResult(token, [self, path, listing] {
+            if (self)
+                self->HangListing(path, std::move(*listing));
+        });
+    }, sorting);
+    return true;
+}
+
+void CFTPDocker::HangListing(const QString& path, FileObjectList listing)
+{
+    m_sorting.remove(path);
+    FileObject* folder = FindFileObject(path);
+    if (!folder) {
+        LogW(1, "[FTP] Failed to list directory %ls!", qUtf16Printable(path));
+        ListingDone(path, false);
+        return;
+    }
     // The old children go: nothing may point into them any more.
     bool selectionInside = false;
     for (const FileObject* up = m_tree->SelectedObject(); up && up->GetParent() != up; up = up->GetParent())
@@ -457,12 +499,24 @@ bool CFTPDocker::FillChildren(CFtpTaskThread& task)
     folder->ClearChildren(true);
     for (std::unique_ptr<FileObject>& child : listing)
         folder->AddChild(std::move(child));
-    folder->SortChildren();
     folder->needsListing = false;
-    m_tree->setUpdatesEnabled(false);
     m_tree->RefreshItem(folder);
-    m_tree->InsertChildren(folder);
+    if (!folder->GetTreeItem()) {
+        ListingDone(path, true);
+        return;
+    }
     m_tree->ExpandIfVisible(folder);
-    m_tree->setUpdatesEnabled(true);
-    return true;
+    // Handled once the last slice of items is in.
+    m_tree->InsertChildren(folder, [this, path] { ListingDone(path, true); });
+}
+
+bool CFTPDocker::HasListingUnderWay() const
+{
+    return !m_sorting.isEmpty() || m_tree->IsAddingChildren();
+}
+
+void CFTPDocker::ListingDone(const QString& path, bool listed)
+{
+    m_state->getDirDoneEvent.Set();
+    emit ListingHandled(path, listed);
 }

@@ -2,10 +2,13 @@
 // turned into a task whose end is handled on the UI thread.
 #pragma once
 
+#include "FtpExplorer/model/FileObject.h"
 #include "controls/docking/MyDockContainer.h"
 #include "controls/docking/MyDocker.h"
 #include "core/settings/SettingsFtp.h"
+#include "core/util/BackgroundWork.h"
 
+#include <QHash>
 #include <QWidget>
 
 #include <map>
@@ -19,7 +22,6 @@ class CFtpFavorites;
 class CDocument;
 struct TransferFlags;
 class CFtpTaskThread;
-class FileObject;
 class FTPTreeview;
 class FtpSite;
 class FtpNavigator;
@@ -33,6 +35,8 @@ class CFTPDocker : public CMyDocker {
 public:
     explicit CFTPDocker(std::shared_ptr<FtpState> state);
     ~CFTPDocker() override;
+    // A finished listing is still being sorted or its items added to the tree.
+    bool HasListingUnderWay() const;
 
     void OnPanelNotify(const PanelNotification& record) override;
     bool OnCommand(int id, int code = 0) override;
@@ -101,8 +105,12 @@ private:
     void OnTaskCompleted(const std::shared_ptr<CFtpTaskThread>& task);
     void OnTaskFinished(CFtpTaskThread& task);
     void OnConnected();
-    // Hangs a finished listing under its folder; false when the listing failed or its folder is gone.
+    // Sends a finished listing to be sorted and hung under its folder; false when the listing failed or
+    // its folder is gone.
     bool FillChildren(CFtpTaskThread& task);
+    // Replaces the folder's children with the sorted listing; handled once their items are all in.
+    void HangListing(const QString& path, FileObjectList listing);
+    void ListingDone(const QString& path, bool listed);
     void StartTask(const std::shared_ptr<CFtpTaskThread>& task);
     void ResetSession();
     void SetCaption(const QString& caption);
@@ -123,6 +131,8 @@ private:
     bool m_disconnectPending = false;
     // A profile chosen while the old session was still ending.
     std::optional<FTPSiteInfo> m_nextProfile;
+    // Listings being sorted, by folder path: a newer one or the session's end cancels them.
+    QHash<QString, CancelToken> m_sorting;
     CFtpFavorites* m_favorites;
     // Goes first: a walk never outlives the tree.
     std::unique_ptr<FtpNavigator> m_navigator;

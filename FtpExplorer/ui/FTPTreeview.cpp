@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeDatabase>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -48,6 +49,8 @@ FTPTreeview::FTPTreeview(QWidget* parent) : QTreeWidget(parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setContextMenuPolicy(Qt::CustomContextMenu);
     setUniformRowHeights(true);
+    m_fillTimer.setInterval(0);
+    connect(&m_fillTimer, &QTimer::timeout, this, &FTPTreeview::AddSlice);
     connect(this, &QTreeWidget::itemExpanded, this, &FTPTreeview::OnExpanded);
     connect(this, &QTreeWidget::itemCollapsed, this, &FTPTreeview::OnCollapsed);
     connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { SelectUnder(item); });
@@ -102,20 +105,55 @@ QTreeWidgetItem* FTPTreeview::InsertFileObject(QTreeWidgetItem* parentItem, File
     return item;
 }
 
-void FTPTreeview::InsertChildren(FileObject* object)
+void FTPTreeview::InsertChildren(FileObject* object, std::function<void()> added)
 {
     QTreeWidgetItem* item = object ? object->GetTreeItem() : nullptr;
     if (!item)
         return;
+    m_fills.remove(object);  // superseded: its callback never runs
     DeleteChildren(item);
-    // Added at once: one insertion for the view, however many children.
+    Fill& fill = m_fills[object];
+    fill.added = std::move(added);
+    // The first slice at once: a small folder is complete before the caller goes on.
+    AddSlice();
+}
+
+void FTPTreeview::AddSlice()
+{
+    // Enough to keep the event loop turning every few milliseconds.
+    constexpr int kSlice = 2000;
+    if (m_fills.isEmpty()) {
+        m_fillTimer.stop();
+        return;
+    }
+    const auto current = m_fills.begin();
+    FileObject* object = current.key();
+    Fill& fill = current.value();
+    const int count = object->GetChildCount();
     QList<QTreeWidgetItem*> items;
-    items.reserve(object->GetChildCount());
-    for (bool directories : {true, false})
-        for (int i = 0; i < object->GetChildCount(); ++i)
-            if (object->GetChild(i)->IsDirectory() == directories)
-                items.append(NewItem(object->GetChild(i)));
-    item->addChildren(items);
+    while (items.size() < kSlice) {
+        if (fill.next == count) {
+            if (!fill.directories)
+                break;
+            fill.directories = false;  // then the rest, from the start again
+            fill.next = 0;
+            continue;
+        }
+        FileObject* child = object->GetChild(fill.next++);
+        if (child->IsDirectory() == fill.directories)
+            items.append(NewItem(child));
+    }
+    object->GetTreeItem()->addChildren(items);
+    if (!fill.directories && fill.next == count) {
+        std::function<void()> added = std::move(fill.added);
+        m_fills.erase(current);
+        if (added)
+            added();  // may start another insertion
+    }
+    if (m_fills.isEmpty())
+        m_fillTimer.stop();
+    else if (!m_fillTimer.isActive())
+        m_fillTimer.start();
 }
 
 void FTPTreeview::DeleteChildren(QTreeWidgetItem* item)
@@ -150,9 +188,13 @@ void FTPTreeview::ExpandIfVisible(FileObject* object)
     if (!item || visualItemRect(item).isEmpty())
         return;
     if (item->isExpanded())
-        InsertChildren(object);  // already open while its listing ran
-    else
+        return;  // already open while its listing ran
+    {
+        // Its children are already coming in.
+        const QSignalBlocker quiet(this);
         item->setExpanded(true);
+    }
+    RefreshItem(object);
 }
 
 void FTPTreeview::DeleteRoot()
@@ -161,6 +203,8 @@ void FTPTreeview::DeleteRoot()
     if (!top)
         return;
     ClearTreeItems(ObjectOf(top), true);
+    m_fills.clear();
+    m_fillTimer.stop();
     m_selected = nullptr;
     delete takeTopLevelItem(0);
 }
@@ -169,6 +213,8 @@ void FTPTreeview::ClearTreeItems(FileObject* object, bool withItself)
 {
     if (!object)
         return;
+    if (!m_fills.isEmpty())
+        m_fills.remove(object);
     for (int i = 0; i < object->GetChildCount(); ++i)
         ClearTreeItems(object->GetChild(i), true);
     if (withItself)

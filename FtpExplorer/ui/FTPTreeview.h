@@ -4,6 +4,8 @@
 
 #include "controls/docking/PanelNotification.h"
 
+#include <QHash>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <functional>
@@ -25,15 +27,20 @@ public:
 
     // Inserts the object's item as the last child of the parent item (the top level without one).
     QTreeWidgetItem* InsertFileObject(QTreeWidgetItem* parentItem, FileObject* object);
-    // The object's children again: folders first, then the rest, each in the object's order.
-    void InsertChildren(FileObject* object);
+    // The object's children again: folders first, then the rest, each in the object's order. They come in
+    // slices from the event loop; `added` runs once all are in, never when a later insertion into the
+    // object or a removal of its items drops the rest first.
+    void InsertChildren(FileObject* object, std::function<void()> added = {});
+    bool IsAddingChildren() const { return !m_fills.isEmpty(); }
     void DeleteChildren(QTreeWidgetItem* item);
     // The object's icon and expand button again.
     void RefreshItem(FileObject* object);
     void RefreshChildren(FileObject* object);
     void ExpandIfVisible(FileObject* object);
-    // Forgets every node's item, then removes them all.
+    // Forgets every node's item (and any slices still to come), then removes them all.
     void DeleteRoot();
+    // Forgets the items of the object's descendants (and the object's own with withItself), and the
+    // slices still to come into them.
     void ClearTreeItems(FileObject* object, bool withItself);
     // A folder toggles; a file is asked for (50018).
     void OpenSelected();
@@ -42,6 +49,14 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Children still to be added to a folder's item: the pass (folders, then the rest) and the next index.
+    struct Fill {
+        bool directories = true;
+        int next = 0;
+        std::function<void()> added;
+    };
+    void AddSlice();
+
     // An item for the object, not yet in the tree.
     QTreeWidgetItem* NewItem(FileObject* object);
     void Send(int code, sptr_t first = 0, sptr_t second = 0);
@@ -54,4 +69,6 @@ private:
 
     Sink m_sink;
     FileObject* m_selected = nullptr;
+    QHash<FileObject*, Fill> m_fills;
+    QTimer m_fillTimer;
 };

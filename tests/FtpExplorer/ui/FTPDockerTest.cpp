@@ -180,7 +180,7 @@ void RunOn(ExplorerRig& rig, CFTPDocker& docker, FileObject* node, int command)
     ASSERT_NE(node, nullptr);
     docker.Tree().SetSelectedObject(node);
     docker.OnCommand(command);
-    ASSERT_TRUE(UiWait::Until([&] { return rig.state->Tasks().empty(); }));
+    ASSERT_TRUE(UiWait::Until([&] { return rig.state->Tasks().empty() && !docker.HasListingUnderWay(); }));
 }
 
 // Connects and opens "/a %s.txt" from the cache; its remote path.

@@ -153,3 +153,48 @@ TEST(FTPTreeview, RemovingItemsForgetsThemInTheNodesAndTheSelection)
     EXPECT_EQ(f.tree.SelectedObject(), nullptr);
     EXPECT_EQ(f.tree.topLevelItemCount(), 0);
 }
+
+TEST(FTPTreeview, ALargeFolderComesInSlicesAndARefreshMidwayStartsAgainCleanly)
+{
+    TreeFixture f;
+    const auto fill = [&](int files) {
+        for (int i = 0; i < files; ++i)
+            f.Add(f.root.get(), QStringLiteral("f%1.txt").arg(i), FileObject::File);
+        f.Add(f.root.get(), QStringLiteral("zdir"), FileObject::Directory);
+    };
+    fill(5000);
+    f.root->needsListing = false;
+    int firstAdded = 0;
+    int secondAdded = 0;
+    f.tree.InsertChildren(f.root.get(), [&] { ++firstAdded; });
+    QTreeWidgetItem* item = f.root->GetTreeItem();
+    ASSERT_TRUE(f.tree.IsAddingChildren());
+    EXPECT_LT(item->childCount(), 5001);
+    EXPECT_EQ(item->child(0)->text(0), "zdir");  // folders first
+
+    // A refresh while slices are still due: the old nodes go, the new listing starts over.
+    f.tree.DeleteChildren(item);
+    f.root->ClearChildren(true);
+    fill(3000);
+    f.tree.InsertChildren(f.root.get(), [&] { ++secondAdded; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.tree.IsAddingChildren(); }));
+    EXPECT_EQ(firstAdded, 0);
+    EXPECT_EQ(secondAdded, 1);
+    ASSERT_EQ(item->childCount(), 3001);
+    EXPECT_EQ(item->child(0)->text(0), "zdir");
+    EXPECT_EQ(f.tree.ObjectOf(item->child(3000)), f.root->GetChild(2999));
+
+    // Removed midway, whether collapsed or gone with the session: the rest never comes.
+    for (bool collapse : {true, false}) {
+        f.tree.InsertChildren(f.root.get(), [&] { ++secondAdded; });
+        ASSERT_TRUE(f.tree.IsAddingChildren());
+        if (collapse)
+            f.tree.DeleteChildren(f.root->GetTreeItem());
+        else
+            f.tree.DeleteRoot();
+        EXPECT_FALSE(f.tree.IsAddingChildren());
+        QTest::qWait(20);
+        EXPECT_EQ(secondAdded, 1);
+    }
+    EXPECT_EQ(f.tree.topLevelItemCount(), 0);
+}

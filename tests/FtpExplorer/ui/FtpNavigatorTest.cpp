@@ -87,7 +87,7 @@ TEST(FtpNavigator, ASecondWalkReplacesTheFirstAndDisconnectingEndsOne)
     EXPECT_EQ(rig.finished, std::vector<bool>{true});  // the first walk ended without a word
     EXPECT_EQ(rig.SelectedPath(), "/docs");
     // Its listing still arrives and moves nothing.
-    ASSERT_TRUE(UiWait::Until([&] { return rig.state->Tasks().empty(); }));
+    ASSERT_TRUE(UiWait::Until([&] { return rig.state->Tasks().empty() && !rig.docker->HasListingUnderWay(); }));
     EXPECT_EQ(rig.SelectedPath(), "/docs");
     EXPECT_TRUE(rig.messages.isEmpty());
 
