@@ -92,8 +92,10 @@ void FtpNavigator::WalkFrom(FileObject* node)
             End(true);
             return;
         }
-        if (!node->IsDirectory())
-            break;  // a file has no children
+        if (!node->IsDirectory()) {
+            m_tree.OpenSelected();  // opened all the same; a file has no children, so the walk fails
+            break;
+        }
         if (node->needsListing) {
             m_waitingFor = node->GetPath();
             if (item->isExpanded())

@@ -24,7 +24,7 @@ public:
 
     FtpNavigator(FTPTreeview& tree, Host host);
 
-    // Starts a walk to the path; a walk still running is dropped first. A file at the end is opened
+    // Starts a walk to the path; a walk still running is dropped first. A file on the way is opened
     // like a double-clicked one.
     void Start(const QString& remotePath);
     // Drops the walk without a word (the session or the panel is going).

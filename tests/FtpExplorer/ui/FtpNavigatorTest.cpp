@@ -42,19 +42,28 @@ TEST(FtpNavigator, ReachesFoldersNeverListedAndPrefersTheExactCase)
     EXPECT_TRUE(rig.messages.isEmpty()) << rig.messages.join(u'|').toStdString();
 }
 
-TEST(FtpNavigator, AFileAtTheEndIsDownloadedIntoTheCacheAndOpened)
+TEST(FtpNavigator, AFileOnTheWayIsDownloadedIntoTheCacheAndOpened)
 {
-    OpeningFrame frame;
-    ServiceScope<IMainFrame> scope(frame);
-    FtpSessionRig rig;
-    ASSERT_TRUE(rig.Connect()) << rig.server->Error().toStdString();
-    EXPECT_TRUE(rig.Walk(QStringLiteral("/A/File.txt")));
-    EXPECT_EQ(rig.SelectedPath(), "/a/file.txt");
-    ASSERT_TRUE(UiWait::Until([&] { return !frame.opened.isEmpty(); }));
-    const std::optional<QString> cached = rig.docker->Site()->RemoteToLocalPath(QStringLiteral("/a/file.txt"));
-    ASSERT_TRUE(cached);
-    EXPECT_EQ(frame.opened, QStringList{*cached});
-    EXPECT_EQ(TestServers::ReadAll(*cached), "text");
+    struct Case {
+        const char* path;
+        bool found;  // a file before the end is opened all the same, and the walk fails
+    };
+    const Case cases[] = {{"/A/File.txt", true}, {"/a/file.txt/x", false}};
+    for (const Case& c : cases) {
+        OpeningFrame frame;
+        ServiceScope<IMainFrame> scope(frame);
+        FtpSessionRig rig;
+        ASSERT_TRUE(rig.Connect()) << rig.server->Error().toStdString();
+        EXPECT_EQ(rig.Walk(QString::fromLatin1(c.path)), c.found) << c.path;
+        EXPECT_EQ(rig.SelectedPath(), "/a/file.txt") << c.path;
+        ASSERT_TRUE(UiWait::Until([&] { return !frame.opened.isEmpty(); })) << c.path;
+        const std::optional<QString> cached = rig.docker->Site()->RemoteToLocalPath(QStringLiteral("/a/file.txt"));
+        ASSERT_TRUE(cached);
+        EXPECT_EQ(frame.opened, QStringList{*cached}) << c.path;
+        EXPECT_EQ(TestServers::ReadAll(*cached), "text");
+        const QStringList message{QStringLiteral("Failed to open item:\n") + QString::fromLatin1(c.path)};
+        EXPECT_EQ(rig.messages, c.found ? QStringList{} : message) << c.path;
+    }
 }
 
 TEST(FtpNavigator, AWalkThatCannotGoOnEndsWithTheMessageAndThePathAsText)
