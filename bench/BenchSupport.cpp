@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <clocale>
 #include <fstream>
 #include <string>
@@ -121,6 +122,23 @@ void NewEmptyDocument(QsciScintillaBase& view)
     view.SendScintilla(QsciScintillaBase::SCI_SETDOCPOINTER, 0UL, 0L);
     view.SendScintilla(QsciScintillaBase::SCI_SETCODEPAGE, static_cast<unsigned long>(QsciScintillaBase::SC_CP_UTF8));
     view.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0UL);
+}
+
+UiPauseWatch::UiPauseWatch()
+{
+    m_gap.start();
+    QObject::connect(&m_tick, &QTimer::timeout, [this] { m_longestMs = std::max(m_longestMs, m_gap.restart()); });
+    m_tick.start(5);
+}
+
+void UiPauseWatch::Include(qint64 ms)
+{
+    m_longestMs = std::max(m_longestMs, ms);
+}
+
+qint64 UiPauseWatch::LongestMs() const
+{
+    return std::max(m_longestMs, m_gap.elapsed());
 }
 
 } // namespace Bench

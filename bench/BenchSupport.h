@@ -2,7 +2,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QString>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <cstddef>
 
@@ -22,6 +24,21 @@ QString GeneratedFile(const QString& name, std::size_t size, const QByteArray& c
 void ResetPeakMemory();
 std::size_t PeakMemory();
 std::size_t CurrentMemory();
+
+// The longest pause of the UI thread's event loop from construction on, as seen by a 5 ms timer.
+class UiPauseWatch {
+public:
+    UiPauseWatch();
+    // Counts a step timed apart, such as one that ends without the loop turning again.
+    void Include(qint64 ms);
+    // The longest pause, counting the time since the last turn of the loop.
+    qint64 LongestMs() const;
+
+private:
+    QElapsedTimer m_gap;
+    QTimer m_tick;
+    qint64 m_longestMs = 0;
+};
 
 // A bare Scintilla view with a fresh empty document in UTF-8.
 void NewEmptyDocument(QsciScintillaBase& view);

@@ -14,7 +14,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QTimer>
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -64,24 +63,6 @@ QString TreeFolder()
     return folder;
 }
 
-// The longest gap between ticks of a 5 ms timer on the UI thread while it lives.
-class UiPauseMeter {
-public:
-    UiPauseMeter()
-    {
-        m_gap.start();
-        QObject::connect(&m_tick, &QTimer::timeout, [this] { m_longestMs = std::max(m_longestMs, m_gap.restart()); });
-        m_tick.start(5);
-    }
-    // The longest gap so far, the one still open included.
-    qint64 LongestMs() const { return std::max(m_longestMs, m_gap.elapsed()); }
-
-private:
-    QElapsedTimer m_gap;
-    QTimer m_tick;
-    qint64 m_longestMs = 0;
-};
-
 void BM_FileListFolder(benchmark::State& state)
 {
     const QString folder = FlatFolder();
@@ -98,7 +79,7 @@ void BM_FileListFolder(benchmark::State& state)
         const std::size_t before = Bench::CurrentMemory();
         QElapsedTimer timer;
         timer.start();
-        const UiPauseMeter pauses;
+        Bench::UiPauseWatch pauses;
         list.ListFolder(folder);
         firstMs = 0;
         // The first screen is painted from the first rows that arrive, partial or complete.
@@ -164,7 +145,7 @@ void BM_RecursiveList(benchmark::State& state)
             SortByFileName(*found, 0, found->size());
             done = true;
         });
-        const UiPauseMeter pauses;
+        Bench::UiPauseWatch pauses;
         while (!done)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         BackgroundWork::Instance().WaitForLane(lane, 60000);
@@ -172,7 +153,8 @@ void BM_RecursiveList(benchmark::State& state)
         handOver.start();
         list.SetRecursiveList(std::move(*found));
         list.viewport()->repaint();
-        longestPauseMs = std::max(pauses.LongestMs(), handOver.elapsed());
+        pauses.Include(handOver.elapsed());
+        longestPauseMs = pauses.LongestMs();
         files = static_cast<std::size_t>(list.Model().Count());
     }
     state.counters["files"] = static_cast<double>(files);

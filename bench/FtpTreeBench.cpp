@@ -14,10 +14,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QTimer>
 #include <QTreeWidgetItem>
 #include <benchmark/benchmark.h>
 
@@ -121,17 +119,12 @@ void BM_TreeExpand(benchmark::State& state)
         QTreeWidgetItem* item = big()->GetTreeItem();
         item->setExpanded(false);
         big()->needsListing = true;  // each round lists the folder again
-        QElapsedTimer gap;
-        gap.start();
-        longestPauseMs = 0;
-        QTimer tick;
-        QObject::connect(&tick, &QTimer::timeout, [&] { longestPauseMs = std::max(longestPauseMs, gap.restart()); });
-        tick.start(5);
+        Bench::UiPauseWatch pauses;
         item->setExpanded(true);
         Win32xx::WaitInEventLoop([&] { return big() && !big()->needsListing && big()->GetTreeItem()->childCount() == kEntries; },
                                  120000);
         docker.Tree().viewport()->repaint();
-        longestPauseMs = std::max(longestPauseMs, gap.elapsed());
+        longestPauseMs = pauses.LongestMs();
         items = big()->GetTreeItem()->childCount();
     }
     state.counters["items"] = items;
