@@ -50,7 +50,12 @@ FTPTreeview::FTPTreeview(QWidget* parent) : QTreeWidget(parent)
     setContextMenuPolicy(Qt::CustomContextMenu);
     setUniformRowHeights(true);
     m_fillTimer.setInterval(0);
-    connect(&m_fillTimer, &QTimer::timeout, this, &FTPTreeview::AddSlice);
+    connect(&m_fillTimer, &QTimer::timeout, this, [this] {
+        if (m_fills.isEmpty())
+            m_fillTimer.stop();
+        else
+            AddSlice(m_fills.begin().key());
+    });
     connect(this, &QTreeWidget::itemExpanded, this, &FTPTreeview::OnExpanded);
     connect(this, &QTreeWidget::itemCollapsed, this, &FTPTreeview::OnCollapsed);
     connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { SelectUnder(item); });
@@ -115,19 +120,16 @@ void FTPTreeview::InsertChildren(FileObject* object, std::function<void()> added
     Fill& fill = m_fills[object];
     fill.added = std::move(added);
     // The first slice at once: a small folder is complete before the caller goes on.
-    AddSlice();
+    AddSlice(object);
 }
 
-void FTPTreeview::AddSlice()
+void FTPTreeview::AddSlice(FileObject* object)
 {
     // Enough to keep the event loop turning every few milliseconds.
     constexpr int kSlice = 2000;
-    if (m_fills.isEmpty()) {
-        m_fillTimer.stop();
+    const auto current = m_fills.find(object);
+    if (current == m_fills.end())
         return;
-    }
-    const auto current = m_fills.begin();
-    FileObject* object = current.key();
     Fill& fill = current.value();
     const int count = object->GetChildCount();
     QList<QTreeWidgetItem*> items;

@@ -55,7 +55,7 @@ private:
         int next = 0;
         std::function<void()> added;
     };
-    void AddSlice();
+    void AddSlice(FileObject* object);
 
     // An item for the object, not yet in the tree.
     QTreeWidgetItem* NewItem(FileObject* object);

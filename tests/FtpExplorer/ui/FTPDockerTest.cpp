@@ -15,6 +15,8 @@
 #include "tests/FtpExplorer/tasks/TestFtpState.h"
 #include "tests/support/UiWait.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QTcpServer>
 
@@ -386,4 +388,32 @@ TEST(FTPDocker, ASaveOutsideTheRecordedCopyOrItsSessionStaysLocal)
     EXPECT_TRUE(rig.frame.status.endsWith(QStringLiteral("not uploaded: its site is not connected")));
     EXPECT_TRUE(rig.state->Tasks().empty());
     EXPECT_EQ(ReadAll(rig.root + QStringLiteral("/a %s.txt")), "hello");
+
+TEST(FTPDocker, ALargeFolderListedAgainWhileItsItemsComeInIsHandledOnlyWithAllItsItems)
+{
+    constexpr int kFiles = 20000;
+    ExplorerRig rig;
+    QDir().mkpath(rig.root + QStringLiteral("/many"));
+    for (int i = 0; i < kFiles; ++i) {
+        QFile file(rig.root + QStringLiteral("/many/f%1").arg(i));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    CFTPDocker docker(rig.state);
+    rig.Connect(docker);
+    const QString path = Child(docker.Root(), QStringLiteral("many"))->GetPath();
+    std::vector<int> itemsWhenHandled;
+    QObject::connect(&docker, &CFTPDocker::ListingHandled, [&](const QString& listed, bool filled) {
+        if (listed == path && filled)
+            itemsWhenHandled.push_back(docker.FindFileObject(path)->GetTreeItem()->childCount());
+    });
+    docker.RequestListing(path);
+    ASSERT_TRUE(UiWait::Until([&] { return docker.Tree().IsAddingChildren(); }));
+    docker.RequestListing(path);  // its nodes replace the ones whose items are coming in
+    ASSERT_TRUE(UiWait::Until([&] { return rig.state->Tasks().empty() && !docker.HasListingUnderWay(); }));
+    ASSERT_FALSE(itemsWhenHandled.empty());
+    for (int items : itemsWhenHandled)
+        EXPECT_EQ(items, kFiles);
+    QTreeWidgetItem* item = docker.FindFileObject(path)->GetTreeItem();
+    ASSERT_EQ(item->childCount(), kFiles);
+    EXPECT_EQ(FTPTreeview::ObjectOf(item->child(kFiles - 1))->GetParent(), docker.FindFileObject(path));
 }
