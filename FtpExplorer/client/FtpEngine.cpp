@@ -477,7 +477,8 @@ std::optional<int> FtpEngine::FileMode(const QByteArray& path)
     const QByteArray name = path.mid(path.lastIndexOf('/') + 1);
     if (entry.kind != ListingEntry::File || entry.mode < 0 || (entry.name != name && entry.name != path))
         return std::nullopt;
-    return entry.mode;
+    // The permission bits only: set-id bits do not carry over to new content, as a write drops them.
+    return entry.mode & 0777;
 }
 
 int FtpEngine::ChangeMode(const QByteArray& path, int mode)

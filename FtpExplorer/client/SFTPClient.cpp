@@ -417,11 +417,12 @@ int CSFTPClient::UploadFile(const QString& localPath, const QString& remotePath)
     ReportTransferTotal(total);
     const QByteArray target = remotePath.toUtf8();
     const QByteArray temporary = UploadTemporaryPath(remotePath).toUtf8();
-    // The new file keeps the mode of the one it replaces, not the server's default for new files.
+    // The new file keeps the permission bits of the one it replaces, not the server's default for new
+    // files; set-id bits do not carry over to new content, as a write drops them.
     std::optional<uint32_t> mode;
     if (sftp_attributes old = sftp_stat(m_pSFTPSession, target.constData())) {
         if (old->type == SSH_FILEXFER_TYPE_REGULAR && (old->flags & SSH_FILEXFER_ATTR_PERMISSIONS))
-            mode = old->permissions & 07777;
+            mode = old->permissions & 0777;
         sftp_attributes_free(old);
     }
     sftp_file remote = sftp_open(m_pSFTPSession, temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0664);
