@@ -388,6 +388,7 @@ TEST(FTPDocker, ASaveOutsideTheRecordedCopyOrItsSessionStaysLocal)
     EXPECT_TRUE(rig.frame.status.endsWith(QStringLiteral("not uploaded: its site is not connected")));
     EXPECT_TRUE(rig.state->Tasks().empty());
     EXPECT_EQ(ReadAll(rig.root + QStringLiteral("/a %s.txt")), "hello");
+}
 
 TEST(FTPDocker, ALargeFolderListedAgainWhileItsItemsComeInIsHandledOnlyWithAllItsItems)
 {
