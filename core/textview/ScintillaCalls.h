@@ -171,6 +171,9 @@ public:
     void EmptyUndoBuffer() const { Call(Sci::SCI_EMPTYUNDOBUFFER); }
     void SetUndoCollection(bool collectUndo) const { Call(Sci::SCI_SETUNDOCOLLECTION, static_cast<uptr_t>(collectUndo)); }
     void Allocate(sptr_t bytes) const { Call(Sci::SCI_ALLOCATE, static_cast<uptr_t>(bytes)); }
+    void* CreateLoader(sptr_t bytes) const { return reinterpret_cast<void*>(Call(Sci::SCI_CREATELOADER, static_cast<uptr_t>(bytes))); }
+    void AddRefDocument(sptr_t doc) const { Call(Sci::SCI_ADDREFDOCUMENT, 0, doc); }
+    void ReleaseDocument(sptr_t doc) const { Call(Sci::SCI_RELEASEDOCUMENT, 0, doc); }
     int ModEventMask() const { return static_cast<int>(Call(Sci::SCI_GETMODEVENTMASK)); }
     void SetModEventMask(int mask) const { Call(Sci::SCI_SETMODEVENTMASK, static_cast<uptr_t>(mask)); }
 

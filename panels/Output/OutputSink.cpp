@@ -5,6 +5,7 @@
 #include "platform/UiThread.h"
 
 #include <QPointer>
+#include <QTimer>
 
 #include <chrono>
 #include <condition_variable>
@@ -19,6 +20,8 @@ constexpr qsizetype kSliceBytes = 64 << 10;
 constexpr auto kFlushBudget = std::chrono::milliseconds(20);
 // A worker waits while this much is queued; text held for a view yet to come keeps this much, the newest.
 constexpr qsizetype kMaxQueuedBytes = 8 << 20;
+// How often a flush looks again while the view waits for room.
+constexpr int kRoomPollMs = 10;
 
 } // namespace
 
@@ -139,6 +142,14 @@ bool TakeSlice(OutputSink::State& state, std::vector<COutputView::Piece>& slice)
 
 void FlushState(const std::shared_ptr<OutputSink::State>& state)
 {
+    if (state->view && !state->view->AcceptsMore()) {
+        const std::weak_ptr<OutputSink::State> weak = state;
+        QTimer::singleShot(kRoomPollMs, [weak] {
+            if (const auto alive = weak.lock())
+                FlushState(alive);
+        });
+        return;
+    }
     const auto started = std::chrono::steady_clock::now();
     std::vector<COutputView::Piece> slice;
     bool more = true;
@@ -147,7 +158,7 @@ void FlushState(const std::shared_ptr<OutputSink::State>& state)
         state->drained.notify_all();
         if (!slice.empty() && state->view)
             state->view->AppendPieces(slice);
-        if (std::chrono::steady_clock::now() - started >= kFlushBudget)
+        if (std::chrono::steady_clock::now() - started >= kFlushBudget || (state->view && !state->view->AcceptsMore()))
             break;
     }
     // What is left goes after the events that came in meanwhile (painting, input).

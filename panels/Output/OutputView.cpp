@@ -1,9 +1,15 @@
 // The Output panel's view: level colours, appending and its own context menu.
 #include "panels/Output/OutputView.h"
 
+#include "core/document/ScintillaLoader.h"
+#include "core/util/BackgroundWork.h"
+
 #include <QApplication>
 #include <QMenu>
 #include <QPalette>
+#include <QPointer>
+
+#include <memory>
 
 namespace {
 
@@ -14,11 +20,12 @@ constexpr int kDefaultStyle = 32;
 // twice per slice (the deletion at the start, the next append at the end).
 constexpr sptr_t kMaxLines = 100000;
 constexpr sptr_t kCutSlack = kMaxLines / 4;
-// Once the text passes a flood's first mebibyte, it gets room for the kept lines at once: growing step by
-// step copied the whole text (and its styles) some thirty times on the way, the later copies taking
-// hundreds of milliseconds each.
+// Once the text passes a flood's first mebibyte, a document with room for the kept lines is made on a
+// worker and takes over the text. Growing the view's own buffer touched fresh memory on the UI thread:
+// the first write to each new page costs a page fault, some 300 ms for the 24 MB of text and styles.
 constexpr sptr_t kFloodBytes = 1 << 20;
 constexpr sptr_t kFloodRoom = 12 << 20;
+const WorkLane kRoomLane{"OutputRoom", 1};
 
 // The view's own edits are not announced: telling each modification to the widget's listeners cost time
 // in proportion to the lines held (about 40 ms an append at 80,000 lines, whatever its size), and nothing
@@ -87,7 +94,7 @@ void COutputView::AppendPieces(const std::vector<Piece>& pieces)
         return;
     sptr_t start = Calls().Length();
     if (start < kFloodBytes && start + all.size() >= kFloodBytes)
-        Calls().Allocate(kFloodRoom);
+        PrepareRoom();
     {
         const QuietEdit quiet(Calls());
         Calls().AppendText(all.size(), all.constData());
@@ -108,6 +115,86 @@ void COutputView::DropOldestLines(sptr_t keep)
         return;
     const QuietEdit quiet(Calls());
     Calls().DeleteRange(0, Calls().PositionFromLine(excess));
+}
+
+bool COutputView::AcceptsMore()
+{
+    return !m_roomPending || Calls().Length() < kFloodBytes;
+}
+
+void COutputView::PrepareRoom()
+{
+    if (m_roomPending)
+        return;
+    m_roomPending = true;
+    auto loader = std::make_shared<ScintillaLoader>(Calls().CreateLoader(0));
+    const QPointer<COutputView> view(this);
+    BackgroundWork::Instance().Start(kRoomLane, QStringLiteral("output room"), [loader, view](const CancelToken& token) {
+        // Filler of the room's size; the view deletes it, and the buffer keeps its size.
+        const QByteArray filler(kFloodRoom, ' ');
+        const bool ok = loader->AddData(filler.constData(), static_cast<std::size_t>(filler.size()));
+        BackgroundWork::PostResult(token, [loader, view, ok] {
+            if (view) {
+                view->m_roomPending = false;
+                if (ok)
+                    view->MoveIntoRoom(*loader);
+            }
+        });
+    });
+}
+
+void COutputView::MoveIntoRoom(ScintillaLoader& loader)
+{
+    const sptr_t length = Calls().Length();
+    if (length < kFloodBytes)
+        return; // cleared meanwhile: a small text needs no room
+    const auto room = reinterpret_cast<sptr_t>(loader.ConvertToDocument());
+    if (room == 0)
+        return;
+    // The styles as runs, read a slice at a time.
+    struct Run {
+        sptr_t length;
+        int style;
+    };
+    std::vector<Run> runs;
+    Run run{0, -1};
+    constexpr sptr_t kReadSlice = 64 << 10;
+    for (sptr_t pos = 0; pos < length; pos += kReadSlice) {
+        const QByteArray styled = Calls().StyledText({pos, std::min(length, pos + kReadSlice)});
+        for (qsizetype i = 1; i < styled.size(); i += 2) {
+            const int style = static_cast<unsigned char>(styled[i]);
+            if (style != run.style) {
+                if (run.length > 0)
+                    runs.push_back(run);
+                run = {0, style};
+            }
+            ++run.length;
+        }
+    }
+    runs.push_back(run);
+    const sptr_t anchor = Calls().Anchor();
+    const sptr_t caret = Calls().CurrentPos();
+    const sptr_t old = Calls().DocPointer();
+    Calls().AddRefDocument(old);
+    const char* text = Calls().CharacterPointer(); // stays put while the old document is unchanged
+    Calls().SetDocPointer(room);
+    Calls().ReleaseDocument(room); // the view holds it now
+    ApplyEditorOptions();          // code page, undo and read-only belong to the document
+    {
+        const QuietEdit quiet(Calls());
+        // One filler byte stays until the text is in: deleting all of it would give the buffer back.
+        Calls().DeleteRange(0, kFloodRoom - 1);
+        Calls().AppendText(length, text);
+        sptr_t pos = 1;
+        for (const Run& each : runs) {
+            Calls().StartStyling(pos);
+            Calls().SetStyling(each.length, each.style);
+            pos += each.length;
+        }
+        Calls().DeleteRange(0, 1);
+    }
+    Calls().ReleaseDocument(old);
+    Calls().SetSel(anchor, caret);
 }
 
 void COutputView::AppendStyled(const QString& text, int style)

@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+class ScintillaLoader;
+
 class COutputView : public CSimpleEditView {
     Q_OBJECT
 public:
@@ -27,6 +29,8 @@ public:
     // Appends the pieces at the end in one insertion and styles only them; the caret and the scroll stay.
     // Past 125,000 lines the oldest are dropped, down to 100,000.
     void AppendPieces(const std::vector<Piece>& pieces);
+    // False while a flood's text waits for its roomier document: appends would grow the buffer here.
+    bool AcceptsMore();
     // Drops the oldest lines until at most keep lines are left; the kept text keeps its styles.
     void DropOldestLines(sptr_t keep);
     void AppendStyled(const QString& text, int style);
@@ -43,5 +47,10 @@ public:
     void SetExtraAction(ExtraAction action) { m_extra = std::move(action); }
 
 private:
+    // Asks a worker for a document with room for the kept lines; the text moves into it when it is ready.
+    void PrepareRoom();
+    void MoveIntoRoom(ScintillaLoader& loader);
+
     ExtraAction m_extra;
+    bool m_roomPending = false;
 };

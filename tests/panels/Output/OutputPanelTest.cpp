@@ -98,6 +98,42 @@ TEST(OutputPanel, PastItsLineLimitTheViewDropsTheOldestLinesAndKeepsTheStylesOfT
     EXPECT_EQ(StyleOver(view, 0, view.Calls().Length()), 43);
 }
 
+TEST(OutputPanel, AFloodMovesIntoARoomierDocumentWithItsTextStylesAndCaret)
+{
+    COutputDocker docker;
+    COutputView& view = docker.View();
+    // 1.5 MB in pieces of 15 KB, styles 41 and 44 by turns: the append past the first mebibyte asks for room.
+    QByteArray expected;
+    std::vector<COutputView::Piece> pieces;
+    for (int piece = 0; piece < 100; ++piece) {
+        QByteArray text;
+        for (int i = 0; i < 150; ++i)
+            text += QByteArray("piece ") + QByteArray::number(piece) + " line " + QByteArray::number(i).rightJustified(80, '.') + '\n';
+        pieces.push_back({text, piece % 2 == 0 ? 41 : 44});
+        expected += text;
+    }
+    const sptr_t before = view.Calls().DocPointer();
+    view.AppendPieces(pieces);
+    ASSERT_GT(view.Calls().Length(), 1 << 20);
+    view.Calls().SetSel(10, 20);
+    EXPECT_FALSE(view.AcceptsMore()); // the sink holds further text until the room is there
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.AcceptsMore(); }, 20000));
+    EXPECT_NE(view.Calls().DocPointer(), before);
+    EXPECT_EQ(view.GetText(), QString::fromUtf8(expected));
+    sptr_t start = 0;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (i % 33 == 0 || i + 1 == pieces.size()) {
+            EXPECT_EQ(StyleOver(view, start, start + pieces[i].utf8.size()), pieces[i].style) << i;
+        }
+        start += pieces[i].utf8.size();
+    }
+    EXPECT_EQ(view.Calls().Anchor(), 10);
+    EXPECT_EQ(view.Calls().CurrentPos(), 20);
+    EXPECT_TRUE(view.Calls().ReadOnly());
+    view.AppendStyled(QStringLiteral("after\n"), 43); // the new document takes appends as the old one did
+    EXPECT_TRUE(view.GetText().endsWith(QStringLiteral("after\n")));
+}
+
 TEST(OutputPanel, WorkerTextArrivesInOrderInBatchesAndIsDroppedWithoutThePanel)
 {
     auto docker = std::make_unique<COutputDocker>();
