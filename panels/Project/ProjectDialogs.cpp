@@ -3,6 +3,7 @@
 
 #include "core/language/LexerMap.h"
 #include "platform/MessageBox.h"
+#include "platform/Win32xx/Resource.h"
 #include "platform/Win32xx/WndBase.h"
 
 #include <QDir>
@@ -22,6 +23,8 @@ namespace {
 
 constexpr int kProjectIcon = 161;
 constexpr int kManageIcon = 198;
+constexpr int kRenameIcon = 165;
+constexpr int kRemoveIcon = 266;
 constexpr int kBannerIconPosition = CTamSideBannerWnd::IconBefore | CTamSideBannerWnd::IconCenter;
 
 void Tell(QWidget* owner, const QString& text)
@@ -127,6 +130,8 @@ CProjectManageDialog::CProjectManageDialog(std::vector<ProjectInfo>& projects, Q
     m_list->setCurrentRow(m_projects.empty() ? -1 : 0);
     auto* rename = new QPushButton(QStringLiteral("Rename..."), this);
     auto* remove = new QPushButton(QStringLiteral("Remove"), this);
+    rename->setIcon(Win32xx::LoadIconResource(kRenameIcon));
+    remove->setIcon(Win32xx::LoadIconResource(kRemoveIcon));
     Win32xx::SetDlgCtrlID(rename, kRenameId);
     Win32xx::SetDlgCtrlID(remove, kRemoveId);
     connect(rename, &QPushButton::clicked, this, &CProjectManageDialog::Rename);
