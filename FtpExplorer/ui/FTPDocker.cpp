@@ -8,6 +8,7 @@
 #include "FtpExplorer/tasks/FtpState.h"
 #include "FtpExplorer/tasks/FtpTasks.h"
 #include "FtpExplorer/ui/FTPTreeview.h"
+#include "FtpExplorer/ui/FtpExplorerPanel.h"
 #include "FtpExplorer/ui/FtpFavorites.h"
 #include "FtpExplorer/ui/FtpNavigator.h"
 #include "controls/filedialogs/FileDialog.h"
@@ -21,6 +22,8 @@
 #include "core/util/AppGlobals.h"
 #include "core/util/BackgroundWork.h"
 #include "core/util/Log.h"
+#include "panels/shared/PanelPage.h"
+#include "platform/Win32xx/Resource.h"
 
 #include <QCollator>
 #include <QMenu>
@@ -35,6 +38,11 @@
 namespace {
 
 const QString kCaption = QStringLiteral("FTP Explorer");
+constexpr int kToolBarBitmap = 1033;
+constexpr int kDisconnectIcon = 318;
+constexpr int kSiteManagerIcon = 319;
+constexpr int kSecureSiteIcon = 293;
+constexpr int kPlainSiteIcon = 176;
 constexpr WorkLane kListingSortLane{"ftp listing sort", 1};
 
 // The tree's order (folders first, then names without regard to case) with this worker's own collator.
@@ -71,20 +79,18 @@ CFTPDocker::CFTPDocker(std::shared_ptr<FtpState> state)
     const struct {
         int id;
         const char* text;
-        QStyle::StandardPixmap icon;
-    } buttons[] = {{FtpConnectDisconnect, "Connect/Disconnect", QStyle::SP_DriveNetIcon},
-                   {FtpFavorites, "Favorites", QStyle::SP_DirHomeIcon},
-                   {0, nullptr, QStyle::SP_CustomBase},
-                   {FtpUploadFile, "Upload File...", QStyle::SP_ArrowUp},
-                   {FtpDownloadFile, "Download File...", QStyle::SP_ArrowDown},
-                   {FtpRefresh, "Refresh", QStyle::SP_BrowserReload}};
+    } buttons[] = {{FtpConnectDisconnect, "Connect/Disconnect"}, {FtpFavorites, "Favorites"}, {0, nullptr},
+                   {FtpUploadFile, "Upload File..."},           {FtpDownloadFile, "Download File..."},
+                   {FtpRefresh, "Refresh"}};
     m_toolBar->setIconSize(QSize(16, 16));
+    int picture = 0;
     for (const auto& button : buttons) {
         if (button.id == 0) {
             m_toolBar->addSeparator();
             continue;
         }
-        QAction* action = m_toolBar->addAction(style()->standardIcon(button.icon), QString::fromLatin1(button.text));
+        QAction* action =
+            m_toolBar->addAction(PanelPage::StripPicture(kToolBarBitmap, picture++), QString::fromLatin1(button.text));
         const int id = button.id;
         connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
         m_actions[id] = action;
@@ -111,6 +117,7 @@ CFTPDocker::CFTPDocker(std::shared_ptr<FtpState> state)
     layout->addWidget(m_tree);
     connect(m_state.get(), &FtpState::TaskCompleted, this, &CFTPDocker::OnTaskCompleted);
     m_container.SetTabText(kCaption);
+    m_container.SetTabIcon(FtpExplorerPanel::kTabIcon);
     m_container.SetDockCaption(kCaption);
     m_container.SetView(&m_page);
     SetView(m_container);
@@ -255,15 +262,15 @@ void CFTPDocker::UpdateToolBar()
 void CFTPDocker::FillSiteMenu(QMenu& menu)
 {
     menu.clear();
-    QAction* disconnect = menu.addAction(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Disconnect"));
+    QAction* disconnect = menu.addAction(Win32xx::LoadIconResource(kDisconnectIcon), QStringLiteral("Disconnect"));
     disconnect->setData(1);
     disconnect->setEnabled(IsConnected());
-    menu.addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QStringLiteral("Site Manager..."))->setData(2);
+    menu.addAction(Win32xx::LoadIconResource(kSiteManagerIcon), QStringLiteral("Site Manager..."))->setData(2);
     const std::vector<FTPSiteInfo>& profiles = Settings->ftp.profiles;
     if (!profiles.empty())
         menu.addSeparator();
     for (size_t i = 0; i < profiles.size(); ++i) {
-        const QIcon icon = style()->standardIcon(profiles[i].protocol != 0 ? QStyle::SP_VistaShield : QStyle::SP_DriveNetIcon);
+        const QIcon icon = Win32xx::LoadIconResource(profiles[i].protocol != 0 ? kSecureSiteIcon : kPlainSiteIcon);
         // Labels are plain text: an "&" is shown, not a shortcut.
         QString label = profiles[i].label;
         menu.addAction(icon, label.replace('&', QStringLiteral("&&")))->setData(static_cast<int>(i) + 4);

@@ -7,7 +7,10 @@ class FtpExplorerPanel : public IPanel {
 public:
     explicit FtpExplorerPanel(PanelInfo info) : m_info(std::move(info)) {}
 
+    static constexpr int kTabIcon = 139;
+
     const PanelInfo& Info() const override { return m_info; }
+    int TabIcon() const override { return kTabIcon; }
     QDockWidget* CreateDocker() override;
 
 private:

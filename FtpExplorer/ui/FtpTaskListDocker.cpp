@@ -3,6 +3,7 @@
 
 #include "FtpExplorer/tasks/FtpState.h"
 #include "FtpExplorer/ui/FtpTaskListModel.h"
+#include "FtpExplorer/ui/FtpTaskListPanel.h"
 #include "FtpExplorer/ui/FtpTaskProgressDelegate.h"
 #include "core/ids/NotificationCodes.h"
 #include "platform/Win32xx/WndBase.h"
@@ -36,6 +37,7 @@ CFTPTaskListDocker::CFTPTaskListDocker(std::shared_ptr<FtpState> state)
     m_progressTimer.start(1000);
     const QString caption = QStringLiteral("FTP Task List");
     m_container.SetTabText(caption);
+    m_container.SetTabIcon(FtpTaskListPanel::kTabIcon);
     m_container.SetDockCaption(caption);
     m_container.SetView(&m_page);
     SetView(m_container);

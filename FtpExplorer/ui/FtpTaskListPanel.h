@@ -5,6 +5,9 @@
 
 class FtpTaskListPanel : public IPanel {
 public:
+    static constexpr int kTabIcon = 109;
+
     const PanelInfo& Info() const override;
+    int TabIcon() const override { return kTabIcon; }
     QDockWidget* CreateDocker() override;
 };

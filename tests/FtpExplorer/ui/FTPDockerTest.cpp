@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTcpServer>
 
 #include <gtest/gtest.h>
@@ -131,6 +132,34 @@ TEST(FTPDocker, ConnectShowsTheSiteTreeAndTheSiteInTheCaption)
     EXPECT_EQ(docker.windowTitle(), "FTP Explorer");
     EXPECT_FALSE(docker.Action(40103)->isEnabled());
     EXPECT_TRUE(rig.messages.isEmpty());
+}
+
+TEST(FTPDocker, ToolBarSiteMenuAndTabShowTheirPictures)
+{
+    AppSettings settings;
+    SettingsScope scope{settings};
+    settings.ftp.profiles = {FTPSiteInfo(QStringLiteral("plain")), FTPSiteInfo(QStringLiteral("secure"))};
+    settings.ftp.profiles[1].protocol = 1;
+    CFTPDocker docker(TestFtpState());
+    EXPECT_EQ(docker.GetContainer()->GetTabIcon(), 139);
+    QList<QImage> pictures;
+    for (int id : {40003, 50071, 40135, 40004, 40103}) {
+        ASSERT_FALSE(docker.Action(id)->icon().isNull()) << id;
+        pictures << docker.Action(id)->icon().pixmap(16, 16).toImage();
+    }
+    EXPECT_NE(pictures.front(), pictures.back());  // one picture per button, not the first one repeated
+
+    QMenu menu;
+    docker.FillSiteMenu(menu);
+    QList<QImage> icons;
+    for (QAction* action : menu.actions()) {
+        if (action->isSeparator())
+            continue;
+        ASSERT_FALSE(action->icon().isNull()) << action->text().toStdString();
+        icons << action->icon().pixmap(16, 16).toImage();
+    }
+    ASSERT_EQ(icons.size(), 4);  // Disconnect, Site Manager..., the plain site, the secure site
+    EXPECT_NE(icons[2], icons[3]);
 }
 
 TEST(FTPDocker, AFailedConnectResetsTheSessionAndANewConnectStartsAtOnce)
