@@ -5,6 +5,7 @@
 #include "FtpExplorer/ui/FtpTaskListModel.h"
 #include "FtpExplorer/ui/FtpTaskListPanel.h"
 #include "FtpExplorer/ui/FtpTaskProgressDelegate.h"
+#include "controls/ReportTable.h"
 #include "core/ids/NotificationCodes.h"
 #include "platform/Win32xx/WndBase.h"
 
@@ -18,14 +19,7 @@ CFTPTaskListDocker::CFTPTaskListDocker(std::shared_ptr<FtpState> state)
     Win32xx::SetDlgCtrlID(m_list, kListId);
     m_list->setModel(m_model);
     m_list->setItemDelegate(new FtpTaskProgressDelegate(m_list));
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setShowGrid(false);
-    m_list->setWordWrap(false);
-    m_list->verticalHeader()->hide();
-    m_list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_list->verticalHeader()->setDefaultSectionSize(m_list->fontMetrics().height() + 6);
+    SetUpReportTable(*m_list, ReportRows::OneLine);
     for (int column = 0; column < FtpTaskListModel::ColumnCount; ++column)
         m_list->setColumnWidth(column, FtpTaskListModel::kColumnWidth);
     auto* layout = new QVBoxLayout(&m_page);

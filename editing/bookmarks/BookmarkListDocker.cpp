@@ -1,6 +1,7 @@
 // The bookmark list's page and its reactions.
 #include "editing/bookmarks/BookmarkListDocker.h"
 
+#include "controls/ReportTable.h"
 #include "core/ids/NotificationCodes.h"
 #include "core/services/IMainFrame.h"
 #include "core/services/Services.h"
@@ -17,15 +18,7 @@ CBookmarkListDocker::CBookmarkListDocker() : m_model(new BookmarkListModel(this)
 {
     Win32xx::SetDlgCtrlID(m_list, kListId);
     m_list->setModel(m_model);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setShowGrid(false);
-    m_list->setWordWrap(false);
-    m_list->verticalHeader()->hide();
-    // One text line per row.
-    m_list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_list->verticalHeader()->setDefaultSectionSize(m_list->fontMetrics().height() + 6);
+    SetUpReportTable(*m_list, ReportRows::OneLine);
     m_list->horizontalHeader()->setStretchLastSection(true);
     m_list->setColumnWidth(BookmarkListModel::ColumnFile, 120);
     m_list->setColumnWidth(BookmarkListModel::ColumnLine, 120);

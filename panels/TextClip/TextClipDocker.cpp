@@ -1,6 +1,7 @@
 // The Text Clips panel's page and its commands.
 #include "panels/TextClip/TextClipDocker.h"
 
+#include "controls/ReportTable.h"
 #include "core/document/Document.h"
 #include "core/ids/CommandIds.h"
 #include "core/ids/MessageKinds.h"
@@ -52,12 +53,7 @@ CTextClipDocker::CTextClipDocker()
     connect(m_filter, &QLineEdit::textChanged, this, &CTextClipDocker::SetFilterText);
     connect(m_filter, &QLineEdit::returnPressed, this, &CTextClipDocker::InsertSelectedClip);
     m_list->setModel(&m_model);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setShowGrid(false);
-    m_list->setWordWrap(false);
-    m_list->verticalHeader()->hide();
+    SetUpReportTable(*m_list);
     m_list->horizontalHeader()->setStretchLastSection(true);
     m_list->setColumnWidth(TextClipListModel::ColumnShortcut, 100);
     // A double click or Enter on a row.
