@@ -5,12 +5,16 @@
 
 #include <QApplication>
 #include <climits>
+#include <cmath>
 #include <QFile>
 #include <QIconEngine>
 #include <QMutexLocker>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOption>
+#include <QSvgRenderer>
+#include <QXmlStreamReader>
 
 namespace Win32xx {
 
@@ -59,6 +63,80 @@ QString BitmapPath(int id, const char* ext)
     return QStringLiteral(":/bitmap/%1%2").arg(id).arg(QLatin1String(ext));
 }
 
+// The size an SVG root gives in plain user units ("16" or "16px"); invalid for anything else.
+QSize PlainSize(const QXmlStreamAttributes& root)
+{
+    bool wide = false;
+    bool high = false;
+    const auto number = [](QStringView text, bool* ok) {
+        if (text.endsWith(QLatin1String("px")))
+            text.chop(2);
+        return text.toInt(ok);
+    };
+    const int width = number(root.value(QLatin1String("width")), &wide);
+    const int height = number(root.value(QLatin1String("height")), &high);
+    return wide && high && width > 0 && height > 0 ? QSize(width, height) : QSize();
+}
+
+// A strip whose pictures are each one top-level group moved into its cell by a translate is cut into one
+// small document per picture, so that drawing a picture draws nothing of the others (their text above
+// all, which is drawn glyph by glyph as outlines). Definitions and styles go into every document.
+// Empty when the strip has any other top-level drawing or no plain size: it is then drawn whole.
+struct StripPieces {
+    QSize whole;
+    std::vector<QByteArray> pictures;
+};
+
+StripPieces SplitIntoPictures(const QString& svg, int size)
+{
+    static const QRegularExpression translate(QStringLiteral(R"(^\s*translate\(\s*(-?[0-9.]+)(?:[\s,]+-?[0-9.]+)?\s*\)\s*$)"));
+    QXmlStreamReader reader(svg);
+    QSize whole;
+    QString head;
+    QString shared;
+    std::vector<QString> groups;
+    qint64 before = 0;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (!reader.isStartElement())
+            continue;
+        if (head.isEmpty()) {
+            whole = PlainSize(reader.attributes());
+            if (!whole.isValid())
+                return {};
+            groups.resize(std::size_t(whole.width() / size));
+            head = svg.left(reader.characterOffset());
+            before = reader.characterOffset();
+            continue;
+        }
+        const QString tag = reader.name().toString();
+        const QString transform = reader.attributes().value(QLatin1String("transform")).toString();
+        reader.skipCurrentElement();
+        const QString text = svg.mid(before, reader.characterOffset() - before);
+        before = reader.characterOffset();
+        if (tag == QLatin1String("defs") || tag == QLatin1String("style") || tag == QLatin1String("title")
+            || tag == QLatin1String("desc") || tag == QLatin1String("metadata")) {
+            shared += text;
+            continue;
+        }
+        const QRegularExpressionMatch moved = translate.match(transform);
+        if (tag != QLatin1String("g") || !moved.hasMatch())
+            return {};
+        const double x = moved.captured(1).toDouble() / size;
+        const int index = int(std::floor(x + 1e-6));
+        if (index < 0 || std::size_t(index) >= groups.size() || std::abs(x - index) > 1e-6)
+            return {};
+        groups[std::size_t(index)] += text;
+    }
+    if (reader.hasError() || head.isEmpty())
+        return {};
+    StripPieces pieces{whole, {}};
+    pieces.pictures.reserve(groups.size());
+    for (const QString& group : groups)
+        pieces.pictures.push_back((head + shared + group + QLatin1String("</svg>")).toUtf8());
+    return pieces;
+}
+
 } // namespace
 
 ImageStrip::ImageStrip(int bitmapId, int size, QRgb maskColor) : m_bitmapId(bitmapId), m_size(size), m_maskColor(maskColor) {}
@@ -70,19 +148,20 @@ void ImageStrip::Open()
     m_opened = true;
     if (m_size <= 0)
         return;
-    // Only the SVG is parsed here; its pictures are drawn one by one.
-    QSize whole;
-    if (QFile::exists(BitmapPath(m_bitmapId, ".svg"))) {
-        m_svg = std::make_unique<QSvgRenderer>(BitmapPath(m_bitmapId, ".svg"));
-        if (m_svg->isValid())
-            whole = m_svg->defaultSize();
-        else
-            m_svg.reset();
-    } else {
-        m_raster = LoadBitmapResource(m_bitmapId);
-        whole = m_raster.size();
+    // A strip that can be cut is only read here, its pictures drawn one by one; any other is drawn whole.
+    QFile file(BitmapPath(m_bitmapId, ".svg"));
+    if (file.open(QIODevice::ReadOnly)) {
+        StripPieces pieces = SplitIntoPictures(QString::fromUtf8(file.readAll()), m_size);
+        if (!pieces.pictures.empty()) {
+            m_whole = pieces.whole;
+            m_count = int(pieces.pictures.size());
+            m_pieces = std::move(pieces.pictures);
+            return;
+        }
     }
-    m_count = whole.isValid() && whole.height() > 0 ? whole.width() / m_size : 0;
+    m_raster = LoadBitmapResource(m_bitmapId);
+    m_whole = m_raster.size();
+    m_count = m_whole.isValid() && m_whole.height() > 0 ? m_whole.width() / m_size : 0;
 }
 
 int ImageStrip::Count()
@@ -95,14 +174,15 @@ int ImageStrip::Count()
 QImage ImageStrip::Render(int index)
 {
     QImage image;
-    if (m_svg) {
-        const QSize whole = m_svg->defaultSize();
-        image = QImage(m_size, qMin(m_size, whole.height()), QImage::Format_ARGB32_Premultiplied);
+    if (!m_pieces.empty()) {
+        image = QImage(m_size, qMin(m_size, m_whole.height()), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter painter(&image);
-        // The whole strip drawn shifted so that only this picture falls on the image.
-        m_svg->render(&painter, QRectF(-index * m_size, 0, whole.width(), whole.height()));
+        // The picture's own document drawn shifted so that its cell falls on the image.
+        QSvgRenderer(m_pieces[std::size_t(index)]).render(&painter, QRectF(-index * m_size, 0, m_whole.width(), m_whole.height()));
     } else {
+        if (m_raster.isNull())
+            m_raster = LoadBitmapResource(m_bitmapId); // a strip that cannot be cut, drawn whole once
         image = m_raster.copy(index * m_size, 0, m_size, qMin(m_size, m_raster.height()));
     }
     image = image.convertToFormat(QImage::Format_ARGB32);

@@ -1,14 +1,15 @@
 // A bitmap strip of square pictures, each rendered the first time it is asked for.
 #pragma once
 
+#include <QByteArray>
 #include <QIcon>
 #include <QImage>
 #include <QMutex>
 #include <QPixmap>
-#include <QSvgRenderer>
 
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace Win32xx {
 
@@ -37,7 +38,8 @@ private:
     QMutex m_mutex;
     bool m_opened = false;
     int m_count = 0;
-    std::unique_ptr<QSvgRenderer> m_svg;
+    QSize m_whole;
+    std::vector<QByteArray> m_pieces;
     QImage m_raster;
     std::map<int, QPixmap> m_pictures;
     std::map<int, QPixmap> m_greyed;
