@@ -2,8 +2,14 @@
 #include "platform/Win32xx/Resource.h"
 
 #include <QFile>
+#include <QHash>
+#include <QIconEngine>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QPainter>
 #include <QSvgRenderer>
+
+#include <map>
 
 namespace Win32xx {
 
@@ -31,6 +37,48 @@ QImage RenderSvg(const QString& path, QSize size)
     renderer.render(&painter);
     return image;
 }
+// An SVG icon drawn at each size the first time that size is asked for, and kept.
+class SvgResourceIconEngine : public QIconEngine {
+public:
+    explicit SvgResourceIconEngine(QString path) : m_path(std::move(path)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override
+    {
+        const int side = qMin(size.width(), size.height());
+        if (side <= 0)
+            return {};
+        QPixmap& kept = m_pictures[{side, mode}];
+        if (kept.isNull()) {
+            kept = QPixmap::fromImage(RenderSvg(m_path, QSize(side, side)));
+            if (mode == QIcon::Disabled || mode == QIcon::Selected)
+                kept = QIcon(kept).pixmap(QSize(side, side), mode);
+        }
+        return kept;
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        const int side = qMin(size.width(), size.height());
+        return QSize(side, side);
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        return {QSize(16, 16), QSize(24, 24), QSize(32, 32), QSize(48, 48)};
+    }
+
+    QIconEngine* clone() const override { return new SvgResourceIconEngine(m_path); }
+
+private:
+    QString m_path;
+    std::map<std::pair<int, QIcon::Mode>, QPixmap> m_pictures;
+};
+
 } // namespace
 
 QPixmap LoadIconPixmap(int id, int size)
@@ -50,10 +98,15 @@ QIcon LoadIconResource(int id)
         return {};
     if (!path.endsWith(QLatin1String(".svg")))
         return QIcon(path);
-    QIcon icon;
-    for (int size : {16, 24, 32, 48})
-        icon.addPixmap(QPixmap::fromImage(RenderSvg(path, QSize(size, size))));
-    return icon;
+    // One icon per resource, shared by its users; each size is drawn when first shown.
+    // Kept until the process ends: pixmaps must not outlive the application object.
+    static QMutex mutex;
+    static auto* made = new QHash<int, QIcon>;
+    QMutexLocker locker(&mutex);
+    auto found = made->find(id);
+    if (found == made->end())
+        found = made->insert(id, QIcon(new SvgResourceIconEngine(path)));
+    return *found;
 }
 
 QImage LoadBitmapResource(int id)
