@@ -48,7 +48,8 @@ public:
     {
         return m_state->Get().availableSizes(mode, state);
     }
-    bool isNull() override { return m_state->Get().isNull(); }
+    // Asked while widgets are laid out, long before most icons are drawn: not null until made.
+    bool isNull() override { return m_state->made && m_state->icon.isNull(); }
     QIconEngine* clone() const override { return new DeferredIconEngine(m_state); }
 
 private:

@@ -5,5 +5,6 @@
 
 #include <functional>
 
-// The function runs once, on the UI thread, when the icon is first needed; copies share its result.
+// The function runs once, on the UI thread, when the icon is first drawn or its sizes are asked for; copies
+// share its result. Until then the icon does not count as null.
 QIcon DeferredIcon(std::function<QIcon()> make);

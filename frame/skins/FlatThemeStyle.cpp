@@ -2,11 +2,14 @@
 // toolbar buttons, and menus with an etched gutter.
 #include "frame/skins/FlatThemeStyle.h"
 
+#include "platform/DeferredIcon.h"
 #include "platform/Win32xx/WndBase.h"
 
+#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QStyleOptionMenuItem>
 #include <QStyleOptionToolButton>
 #include <QToolButton>
@@ -90,6 +93,21 @@ QPalette SkinPalette(const SkinTheme& theme, const QPalette& base)
 QPalette FlatThemeStyle::standardPalette() const
 {
     return SkinPalette(m_theme, baseStyle()->standardPalette());
+}
+
+QIcon FlatThemeStyle::standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const
+{
+    // Every line edit's clear button and every toolbar's overflow button asks for these as it is made; the
+    // base style looks them up in the desktop's icon theme, whose first search reads the theme folders.
+    // Most are never shown, so the lookup waits until one is drawn.
+    if (icon != SP_LineEditClearButton && icon != SP_ToolBarHorizontalExtensionButton && icon != SP_ToolBarVerticalExtensionButton)
+        return QProxyStyle::standardIcon(icon, option, widget);
+    QStyleOption direction;
+    direction.direction = option != nullptr ? option->direction : widget != nullptr ? widget->layoutDirection() : QGuiApplication::layoutDirection();
+    return DeferredIcon([base = QPointer<QStyle>(baseStyle()), icon, direction] {
+        QStyle* style = base.data();
+        return style != nullptr ? style->standardIcon(icon, &direction) : QIcon();
+    });
 }
 
 void FlatThemeStyle::polish(QPalette& palette)

@@ -24,9 +24,18 @@ TEST(DeferredIcon, MadeOnceOnFirstUseAndSharedByCopies)
     EXPECT_EQ(made, 1);
 }
 
-TEST(DeferredIcon, NullWhenTheMadeIconIsNull)
+TEST(DeferredIcon, AskingWhetherItIsNullMakesNothingAndANullResultCountsOnceMade)
 {
-    EXPECT_TRUE(DeferredIcon([] { return QIcon(); }).isNull());
+    int made = 0;
+    const QIcon icon = DeferredIcon([&made] {
+        ++made;
+        return QIcon();
+    });
+    EXPECT_FALSE(icon.isNull());
+    EXPECT_EQ(made, 0);
+    EXPECT_TRUE(icon.pixmap(16, 16).isNull());
+    EXPECT_TRUE(icon.isNull());
+    EXPECT_EQ(made, 1);
 }
 
 } // namespace
