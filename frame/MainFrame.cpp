@@ -376,6 +376,10 @@ void CMainFrame::SetupMacrosAndTemplates()
 
 void CMainFrame::LoadScripts()
 {
+    // The script engine is made only when there is a script to run.
+    const QStringList scripts = ScriptLoader::TrustedScripts(QDir(AppFolder).filePath(QStringLiteral("Scripts")));
+    if (scripts.isEmpty())
+        return;
     ScriptHost& host = ScriptHost::GetInstance();
     ScriptAppHost appHost;
     appHost.window = this;
@@ -385,7 +389,7 @@ void CMainFrame::LoadScripts()
     appHost.addScriptCommand = [this](int id, std::function<void()> action) { m_router.SetScriptCommand(id, std::move(action)); };
     m_app = new AppObject(host.Engine(), std::move(appHost), this);
     host.AddNamedItem(QStringLiteral("App"), m_app->Facade(), true);
-    ScriptLoader::LoadScripts(host, QDir(AppFolder).filePath(QStringLiteral("Scripts")));
+    ScriptLoader::RunScripts(host, scripts);
 }
 
 void CMainFrame::OnInitialUpdate()

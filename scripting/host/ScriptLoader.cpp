@@ -52,10 +52,10 @@ QStringList TrustedScripts(const QString& folder)
     return trusted;
 }
 
-int LoadScripts(ScriptHost& host, const QString& folder)
+int RunScripts(ScriptHost& host, const QStringList& paths)
 {
     int succeeded = 0;
-    for (const QString& path : TrustedScripts(folder)) {
+    for (const QString& path : paths) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
             LogW(1, "Failed to load script file %ls: %ls", qUtf16Printable(path), qUtf16Printable(file.errorString()));
@@ -68,6 +68,11 @@ int LoadScripts(ScriptHost& host, const QString& folder)
             ++succeeded;
     }
     return succeeded;
+}
+
+int LoadScripts(ScriptHost& host, const QString& folder)
+{
+    return RunScripts(host, TrustedScripts(folder));
 }
 
 } // namespace ScriptLoader

@@ -12,8 +12,10 @@ namespace ScriptLoader {
 // regular, that group or others may write, or that another user (other than root) owns; all of them
 // when the folder itself is open to others' writes.
 QStringList TrustedScripts(const QString& folder);
-// Runs each trusted script; one that cannot be read is reported ("Failed to load script file:") and the
-// others still run. Returns the number run without error.
+// Runs each script; one that cannot be read is reported ("Failed to load script file:") and the others
+// still run. Returns the number run without error.
+int RunScripts(ScriptHost& host, const QStringList& paths);
+// Runs the folder's trusted scripts.
 int LoadScripts(ScriptHost& host, const QString& folder);
 
 } // namespace ScriptLoader
