@@ -24,17 +24,21 @@ void KeepWhiteSpace()
 // CR LF and lone CR become LF, as an XML processor reads them.
 QByteArray NormaliseLineEnds(const QByteArray& bytes)
 {
+    qsizetype from = bytes.indexOf('\r');
+    if (from < 0)
+        return bytes;
     QByteArray out;
     out.reserve(bytes.size());
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r') {
-            out.append('\n');
-            if (i + 1 < bytes.size() && bytes[i + 1] == '\n')
-                ++i;
-        } else {
-            out.append(bytes[i]);
-        }
+    qsizetype done = 0;
+    while (from >= 0) {
+        out.append(bytes.constData() + done, from - done);
+        out.append('\n');
+        done = from + 1;
+        if (done < bytes.size() && bytes[done] == '\n')
+            ++done;
+        from = bytes.indexOf('\r', done);
     }
+    out.append(bytes.constData() + done, bytes.size() - done);
     return out;
 }
 
@@ -52,9 +56,10 @@ bool NestsTooDeeply(const QByteArray& text)
         i = at < 0 ? size : at + static_cast<qsizetype>(qstrlen(end));
     };
     while ((i = text.indexOf('<', i)) >= 0) {
-        if (text.mid(i, 4) == "<!--") {
+        const QByteArrayView rest = QByteArrayView(text).sliced(i);
+        if (rest.startsWith("<!--")) {
             skipPast("-->");
-        } else if (text.mid(i, 9) == "<![CDATA[") {
+        } else if (rest.startsWith("<![CDATA[")) {
             skipPast("]]>");
         } else if (i + 1 < size && (text[i + 1] == '?' || text[i + 1] == '!')) {
             skipPast(">");

@@ -113,6 +113,15 @@ TEST(XmlText, CommentsMixedContentAndLayoutSurviveRepeatedSaves)
     EXPECT_EQ(again.ToBytes(), first);
 }
 
+TEST(XmlText, LoneCrAndCrLfReadAsLf)
+{
+    XmlDocument mixed(QString{});
+    ASSERT_TRUE(mixed.LoadFromBytes("<R>\r<T>a\rb\r\nc\r\r\nd</T>\r</R>\r"));
+    XmlDocument plain(QString{});
+    ASSERT_TRUE(plain.LoadFromBytes("<R>\n<T>a\nb\nc\n\nd</T>\n</R>\n"));
+    EXPECT_EQ(mixed.ToBytes(), plain.ToBytes());
+}
+
 TEST(XmlText, BadFilesFailToLoad)
 {
     for (const QByteArray& text : {QByteArray(), QByteArray("  \n"), QByteArray("<R>"), QByteArray("<R a=\"&#xZZ;\"/>"),
