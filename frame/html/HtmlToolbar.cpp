@@ -133,7 +133,8 @@ QIcon BrowserIcon(const QString& browserPath)
     QString program = browserPath;
     if (!program.isEmpty() && !program.contains(u'/'))
         program = QStandardPaths::findExecutable(program);
-    if (program.isEmpty())
+    // A browser that is not installed keeps the button's own picture, without a search of the icon theme.
+    if (program.isEmpty() || !QFileInfo(program).isExecutable())
         return {};
     // An installed browser usually names its theme icon after its program.
     const QIcon themed = QIcon::fromTheme(QFileInfo(program).completeBaseName());
