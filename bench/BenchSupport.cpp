@@ -1,6 +1,8 @@
 // Shared pieces of the benchmark programs: the application object, generated files and peak memory.
 #include "bench/BenchSupport.h"
 
+#include "core/util/BackgroundWork.h"
+
 #include "core/encoding/TextEncoder.h"
 
 #include <Qsci/qsciscintillabase.h>
@@ -58,6 +60,8 @@ int Main(int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // As the main window does when it closes: no job may outlive the application object.
+    BackgroundWork::Instance().StopAll(10000);
     return 0;
 }
 
