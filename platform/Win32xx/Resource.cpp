@@ -37,6 +37,7 @@ QImage RenderSvg(const QString& path, QSize size)
     renderer.render(&painter);
     return image;
 }
+
 // An SVG icon drawn at each size the first time that size is asked for, and kept.
 class SvgResourceIconEngine : public QIconEngine {
 public:
