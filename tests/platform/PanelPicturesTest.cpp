@@ -37,7 +37,7 @@ TEST(PanelPictures, StripsHaveOneDrawnPicturePerButton)
 
 TEST(PanelPictures, TabAndMenuIconsAreDrawnAtEverySize)
 {
-    for (int id : {109, 139, 165, 176, 293, 317, 318, 319}) {
+    for (int id : {109, 126, 129, 139, 144, 165, 176, 293, 317, 318, 319}) {
         const QIcon icon = Win32xx::LoadIconResource(id);
         ASSERT_FALSE(icon.isNull()) << id;
         for (int size : {16, 32})
