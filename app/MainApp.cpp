@@ -6,6 +6,7 @@
 #include "app/ProgramExtensions.h"
 
 #include "core/util/AppGlobals.h"
+#include "core/util/BackgroundWork.h"
 #include "core/settings/AppSettings.h"
 #include "core/util/Log.h"
 #include "core/util/MessageBatch.h"
@@ -23,9 +24,12 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QStandardPaths>
 
 namespace {
+
+constexpr WorkLane kFontListLane{"font list", 1};
 
 // Each hand-off look-up waits 100 ms; 50 retries give the first instance about five seconds to start.
 constexpr int kLookupRetries = 50;
@@ -151,6 +155,9 @@ bool CMainApp::InitInstance()
         return HandToRunningInstance(m_commandLine);
     }
 
+    // The system's font list is read on a worker while the settings load; the window's first text then
+    // finds it read (the font database takes its own lock).
+    BackgroundWork::Instance().Start(kFontListLane, QStringLiteral("font list"), [](const CancelToken&) { QFontDatabase::families(); });
     // This instance's own files come before any a later start sends.
     m_receiver->Deliver(m_commandLine);
     LoadFirstInstanceSettings(configFailure);
