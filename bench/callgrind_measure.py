@@ -27,7 +27,7 @@ def window_of(pid):
     return ids[-1].decode() if found.returncode == 0 and ids else None
 
 
-def wait_idle(child, need_window):
+def wait_idle(child, need_window, log=None):
     """Idle: the window is mapped and the process used under 5 % of a CPU over the last QUIET seconds
     (under valgrind the caret's blink alone costs a few ticks a second)."""
     start = time.monotonic()
@@ -35,7 +35,11 @@ def wait_idle(child, need_window):
     while True:
         now = time.monotonic()
         if child.poll() is not None:
-            raise RuntimeError(f"exited with {child.returncode}")
+            tail = ""
+            if log is not None:
+                with open(log, errors="replace") as f:
+                    tail = "".join(f.readlines()[-20:])
+            raise RuntimeError(f"exited with {child.returncode}\n{tail}")
         if now - start > TIMEOUT:
             raise RuntimeError("not idle in time")
         samples.append((now, cpu_ticks(child.pid)))
@@ -67,10 +71,13 @@ def main():
     valgrind = ["valgrind", "--tool=callgrind", f"--callgrind-out-file={out_file}"]
     if mode == "typing":
         valgrind.append("--instr-atstart=no")
-    child = subprocess.Popen(valgrind + command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                             start_new_session=True)
+    # The program's and valgrind's messages, shown if the program ends before it is idle.
+    log = os.path.join(os.path.dirname(out_file), "program.stderr")
+    with open(log, "w") as stderr:
+        child = subprocess.Popen(valgrind + command, stdout=subprocess.DEVNULL, stderr=stderr,
+                                 start_new_session=True)
     try:
-        window = wait_idle(child, True)
+        window = wait_idle(child, True, log)
         threads = len(os.listdir(f"/proc/{child.pid}/task"))
         if mode == "typing":
             subprocess.run(["callgrind_control", "-i", "on", str(child.pid)], check=True, stdout=subprocess.DEVNULL)
@@ -78,7 +85,7 @@ def main():
             subprocess.run(["xdotool", "key", "--window", window, "ctrl+End"], check=True)
             text = ("int value = other + 1; " * 20)[:chars]
             subprocess.run(["xdotool", "type", "--delay", "40", text], check=True)
-            wait_idle(child, False)
+            wait_idle(child, False, log)
         subprocess.run(["callgrind_control", "-d", str(child.pid)], check=True, stdout=subprocess.DEVNULL)
         time.sleep(2)
     finally:
