@@ -69,6 +69,12 @@ CFileExplorerDialog::CFileExplorerDialog(ExplorerLayout& layout, ExplorerHost ho
         m_layout.splitSize = ClampSplitSize(position, extent);
     });
     RecalcLayout();
+    // A hidden explorer shows nothing: its icons are brought up to date at the first tick once shown.
+    connect(m_iconTimer, &QTimer::timeout, this, [this] {
+        if (isVisible())
+            RefreshIcons();
+    });
+    m_iconTimer->start(kIconTimerMs);
     if (start == Start::Empty) {
         m_currentFolder.clear();
         return;
@@ -76,8 +82,6 @@ CFileExplorerDialog::CFileExplorerDialog(ExplorerLayout& layout, ExplorerHost ho
     m_tree->LoadDrives(true);
     m_tree->SelectPath(WithSlash(QDir::homePath()));
     m_history.clear();
-    connect(m_iconTimer, &QTimer::timeout, this, &CFileExplorerDialog::RefreshIcons);
-    m_iconTimer->start(kIconTimerMs);
 }
 
 CFileExplorerDialog::~CFileExplorerDialog() = default;
@@ -168,7 +172,7 @@ void CFileExplorerDialog::RefreshIcons()
     if (!Settings->useSysFileIcon && !Settings->useOverlayIcon)
         return;
     m_list->RepaintVisibleIcons();
-    m_tree->UpdateAllItems();
+    m_tree->UpdateShownItems();
 }
 
 void CFileExplorerDialog::ListSelectedFolder()

@@ -122,11 +122,20 @@ void CFileExplorerTreeView::UpdateItem(QTreeWidgetItem* item)
         item->setData(0, Qt::ForegroundRole, foreground);
 }
 
-void CFileExplorerTreeView::UpdateAllItems()
+void CFileExplorerTreeView::UpdateShownItems()
 {
-    for (QTreeWidgetItemIterator it(this); *it != nullptr; ++it) {
-        if (TreeItemKind(*it) == KindMount || TreeItemKind(*it) == KindFolder)
-            UpdateItem(*it);
+    // The children of a closed folder wait until it is opened.
+    QList<QTreeWidgetItem*> pending;
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        pending.append(topLevelItem(i));
+    while (!pending.isEmpty()) {
+        QTreeWidgetItem* item = pending.takeLast();
+        if (TreeItemKind(item) == KindMount || TreeItemKind(item) == KindFolder)
+            UpdateItem(item);
+        if (item->isExpanded()) {
+            for (int i = 0; i < item->childCount(); ++i)
+                pending.append(item->child(i));
+        }
     }
 }
 

@@ -46,8 +46,9 @@ public:
 
     // Writes the item's icon (with its overlay) and its hidden look.
     void UpdateItem(QTreeWidgetItem* item) override;
-    // UpdateItem for every folder and mount item, so icons and overlays found in the background appear.
-    void UpdateAllItems();
+    // UpdateItem for every folder and mount item not inside a closed folder, so icons and overlays found in
+    // the background appear.
+    void UpdateShownItems();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
