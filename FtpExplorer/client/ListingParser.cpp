@@ -168,7 +168,7 @@ std::optional<ListingEntry> ParseUnix(const QByteArray& line, const QDate& today
 // "01-31-20  03:04PM  <DIR>  name" or "01-31-2020  15:04  1234 name".
 std::optional<ListingEntry> ParseDos(const QByteArray& line)
 {
-    const Tokens tokens = SplitTokens(line, 3);
+    const Tokens tokens = SplitTokens(line, 4);
     if (tokens.size() < 3)
         return std::nullopt;
     const QList<QByteArray> date = tokens[0].text.toByteArray().split('-');
@@ -194,20 +194,19 @@ std::optional<ListingEntry> ParseDos(const QByteArray& line)
         hour += 12;
     if (am && hour == 12)
         hour = 0;
-    const Tokens rest = SplitTokens(line, 4);
-    if (rest.size() < 4)
+    if (tokens.size() < 4)
         return std::nullopt;
     ListingEntry entry;
-    if (rest[2].text.compare("<DIR>", Qt::CaseInsensitive) == 0) {
+    if (tokens[2].text.compare("<DIR>", Qt::CaseInsensitive) == 0) {
         entry.kind = ListingEntry::Directory;
     } else {
-        const std::optional<int64_t> size = ParseSize(rest[2].text.toByteArray().replace(',', ""));
+        const std::optional<int64_t> size = ParseSize(tokens[2].text.toByteArray().replace(',', ""));
         if (!size)
             return std::nullopt;
         entry.size = *size;
     }
     entry.time = FileTimeFromDate(day, month, year, hour, minute);
-    entry.name = NameAfter(line, rest[2].end, true);
+    entry.name = NameAfter(line, tokens[2].end, true);
     if (entry.name.isEmpty())
         return std::nullopt;
     return entry;
