@@ -85,9 +85,7 @@ DesktopAssociations::DesktopAssociations(const QString& dataHome, const QString&
 
 bool DesktopAssociations::IsAcceptedExtension(const QString& extension)
 {
-    static const QRegularExpression pattern(QStringLiteral("\\A[A-Za-z0-9_+-]{1,16}\\z"));
-    return pattern.match(extension).hasMatch() && kRefusedExtensions.count(extension.toLower()) == 0 &&
-           !MimeTypeFor(extension).isEmpty();
+    return !MimeTypeFor(extension).isEmpty();
 }
 
 QString DesktopAssociations::MimeTypeFor(const QString& extension)
@@ -282,7 +280,7 @@ bool DesktopAssociations::RegisterDocumentType(const QString& programPath)
 bool DesktopAssociations::AssociateExtension(const QString& extension, const QString& owner)
 {
     const QString mimeType = MimeTypeFor(extension);
-    if (!IsAcceptedExtension(extension) || m_dataHome.isEmpty() || m_configHome.isEmpty())
+    if (mimeType.isEmpty() || m_dataHome.isEmpty() || m_configHome.isEmpty())
         return false;
     const QString ours = QString::fromLatin1(kDesktopFile);
     AssociationRecord record{RecordField(owner), mimeType, QString()};
