@@ -1,35 +1,13 @@
 // The tag kind table and its lookup.
 #include "panels/Tags/TagKinds.h"
 
-#include "platform/Win32xx/ImageStrip.h"
-
-#include <algorithm>
-#include <map>
-#include <memory>
-#include <vector>
+#include "panels/shared/PanelPage.h"
 
 namespace {
 
 constexpr int kTagImagesBitmap = 1037;
 constexpr int kOutlineImagesBitmap = 1071;
 constexpr int kOutlineImageCount = 19;
-constexpr QRgb kMaskColor = qRgb(0xC0, 0xC0, 0xC0);
-
-// The strip's pictures as icons, made once and shared by every list.
-QIcon StripIcon(int bitmapId, int count, int index)
-{
-    static std::map<int, std::vector<QIcon>> icons;
-    auto found = icons.find(bitmapId);
-    if (found == icons.end()) {
-        const auto strip = std::make_shared<Win32xx::ImageStrip>(bitmapId, 16, kMaskColor);
-        std::vector<QIcon> made;
-        for (int i = 0; i < std::min(count, strip->Count()); ++i)
-            made.push_back(Win32xx::ImageStrip::Icon(strip, i));
-        found = icons.emplace(bitmapId, std::move(made)).first;
-    }
-    return index >= 0 && static_cast<std::size_t>(index) < found->second.size() ? found->second[static_cast<std::size_t>(index)]
-                                                                                 : QIcon();
-}
 
 } // namespace
 
@@ -49,10 +27,10 @@ int TagKindImage(const QByteArray& kind)
 
 QIcon TagKindIcon(int image)
 {
-    return StripIcon(kTagImagesBitmap, kTagKindCount, image);
+    return image >= 0 && image < kTagKindCount ? PanelPage::StripPicture(kTagImagesBitmap, image) : QIcon();
 }
 
 QIcon OutlineDepthIcon(int depth)
 {
-    return StripIcon(kOutlineImagesBitmap, kOutlineImageCount, depth);
+    return depth >= 0 && depth < kOutlineImageCount ? PanelPage::StripPicture(kOutlineImagesBitmap, depth) : QIcon();
 }

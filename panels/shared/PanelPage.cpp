@@ -31,12 +31,19 @@ void Install(CMyDocker& docker, CMyDockContainer& container, QWidget* view, cons
 
 QIcon StripPicture(int bitmapId, int index)
 {
-    // One strip per bitmap for the process: its pictures are drawn once.
+    // One strip per bitmap and one icon per picture for the process: each picture is drawn once, and lists
+    // that ask for it on every row share the icon.
     static std::map<int, std::shared_ptr<Win32xx::ImageStrip>> strips;
+    static std::map<std::pair<int, int>, QIcon> icons;
     std::shared_ptr<Win32xx::ImageStrip>& strip = strips[bitmapId];
     if (!strip)
         strip = std::make_shared<Win32xx::ImageStrip>(bitmapId, kPictureSize, kMaskColour);
-    return index < strip->Count() ? Win32xx::ImageStrip::Icon(strip, index) : QIcon();
+    if (index < 0 || index >= strip->Count())
+        return {};
+    QIcon& icon = icons[{bitmapId, index}];
+    if (icon.isNull())
+        icon = Win32xx::ImageStrip::Icon(strip, index);
+    return icon;
 }
 
 void AddToolButtons(QToolBar& bar, std::initializer_list<ToolButton> buttons, const std::function<void(int id)>& run, int bitmapId)
