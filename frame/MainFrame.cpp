@@ -171,7 +171,7 @@ CMainFrame::CMainFrame()
     m_tabGroups = new TabGroupArea(TabGroupHost{[this](CDocument*) { OnDocumentActivated(); },
                                                  [this](CDocument* doc) { m_docs->CloseDocument(doc); },
                                                  [this](int id) { SendCommand(id); },
-                                                 [this] { return m_closing || (m_docs != nullptr && m_docs->IsBatch()); }},
+                                                 [this] { return m_closing || IsBatch(); }},
                                    this);
     setCentralWidget(m_tabGroups);
     ApplyTabPositions();

@@ -181,8 +181,6 @@ QImage ImageStrip::Render(int index)
         // The picture's own document drawn shifted so that its cell falls on the image.
         QSvgRenderer(m_pieces[std::size_t(index)]).render(&painter, QRectF(-index * m_size, 0, m_whole.width(), m_whole.height()));
     } else {
-        if (m_raster.isNull())
-            m_raster = LoadBitmapResource(m_bitmapId); // a strip that cannot be cut, drawn whole once
         image = m_raster.copy(index * m_size, 0, m_size, qMin(m_size, m_raster.height()));
     }
     image = image.convertToFormat(QImage::Format_ARGB32);
