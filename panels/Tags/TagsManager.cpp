@@ -66,9 +66,14 @@ TagEntry ToEntry(const TagRef& tag, const TagInfo& info)
 
 TagInfo MakeTagInfo(const TagsEntry& entry, qint64 offset)
 {
+    return MakeTagInfo(entry, offset, QFile::decodeName(entry.file));
+}
+
+TagInfo MakeTagInfo(const TagsEntry& entry, qint64 offset, const QString& file)
+{
     TagInfo info;
     info.offset = offset;
-    info.file = QFile::decodeName(entry.file);
+    info.file = file;
     info.line = entry.line;
     info.kind = entry.kind;
     info.scope = "File Scope";
@@ -166,13 +171,11 @@ TagSnapshot CTagsManager::ReadTags(const std::function<bool()>& isCancelled,
             if (key == "typeref")
                 snapshot.typeRefs[value] = entry.name;
         snapshot.tags.push_back(TagRef{entry.name, offset});
-        snapshot.details.push_back(MakeTagInfo(entry, offset));
-        // Tags of one file share its decoded name.
+        // Tags of one file share its name, decoded once.
         QString& file = files[entry.file];
         if (file.isNull())
-            file = snapshot.details.back().file;
-        else
-            snapshot.details.back().file = file;
+            file = QFile::decodeName(entry.file);
+        snapshot.details.push_back(MakeTagInfo(entry, offset, file));
         if (addWords)
             snapshot.words.push_back(QString::fromUtf8(entry.name) + u'?' +
                                      QString::number(entry.kind.isEmpty() ? kFileScopeImage : TagKindImage(entry.kind)));

@@ -109,6 +109,8 @@ private:
 // The details of a parsed entry as the Function List and the menus show them.
 struct TagsEntry;
 TagInfo MakeTagInfo(const TagsEntry& entry, qint64 offset);
+// The same with the entry's file name already decoded.
+TagInfo MakeTagInfo(const TagsEntry& entry, qint64 offset, const QString& file);
 
 // The two managers of the run: the active document's and the loaded project's.
 CTagsManager& DocumentTagsManager();
