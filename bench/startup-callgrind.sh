@@ -17,7 +17,9 @@ mkdir -p "$work/program" "$work/home"
 chmod 700 "$work/home"
 cp -r data/. "$work/program/"
 cp "$program" "$work/program/quilldex"
-[ -f "$(dirname "$program")/quilldex_preview.so" ] && cp "$(dirname "$program")/quilldex_preview.so" "$work/program/"
+for module in quilldex_preview.so quilldex_remote.so; do
+  [ -f "$(dirname "$program")/$module" ] && cp "$(dirname "$program")/$module" "$work/program/"
+done
 # The small file: a source file of about 10 KB.
 cp app/MainApp.cpp "$work/sample.cpp"
 

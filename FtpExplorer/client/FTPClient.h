@@ -39,6 +39,8 @@ public:
     virtual int ChangeDirectory(const QString& remoteDirectory) = 0;
     // Reads and drops whatever the server sent that nobody asked for.
     virtual void DrainPending() {}
+    // 1: binary; the task threads set it before each transfer. Only FTP has transfer types.
+    virtual int SetTransferType(int type) { return 0; }
 
     bool IsConnected() const { return connected.load(); }
     // From any thread: the running listing or transfer stops at its next step and fails.

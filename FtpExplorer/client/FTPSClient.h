@@ -33,8 +33,8 @@ public:
     virtual bool OnReceiveFileProgress(uint64_t received);
     virtual bool OnSendFileProgress(uint64_t sent);
 
-    // 1: binary ("TYPE I"); the task threads set it before each transfer.
-    int SetTransferType(int type);
+    // 1: binary ("TYPE I").
+    int SetTransferType(int type) override;
     FtpEngine& Engine() { return m_engine; }
 
 private:

@@ -2,15 +2,14 @@
 #include "FtpExplorer/client/SFTPClient.h"
 
 #include "FtpExplorer/client/FtpPathUtils.h"
+#include "FtpExplorer/client/HostKeyDecider.h"
 #include "FtpExplorer/client/TransferProgress.h"
 #include "FtpExplorer/sites/FtpSite.h"
 #include "core/util/Log.h"
-#include "platform/UiThread.h"
 
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QSaveFile>
 #include <deque>
 #include <optional>
@@ -23,24 +22,6 @@ namespace {
 // 64 KiB a request, 16 reads in flight (OpenSSH serves up to 255 KiB a read).
 constexpr size_t SftpBlockSize = 64 * 1024;
 constexpr size_t SftpReadsInFlight = 16;
-
-HostKeyDecider& Decider()
-{
-    static HostKeyDecider decider;
-    return decider;
-}
-
-bool AskAboutHostKey(const QString& host, int port, const QString& fingerprint)
-{
-    if (Decider())
-        return Platform::CallOnUi([&] { return Decider()(host, port, fingerprint); });
-    return Platform::CallOnUi([&] {
-        const QString text = QStringLiteral("The server %1 (port %2) is not known yet. Its host key fingerprint is\n%3\n\n"
-                                            "Trust this key and connect?")
-                                 .arg(host).arg(port).arg(fingerprint);
-        return QMessageBox::question(nullptr, QStringLiteral("Unknown Host Key"), text) == QMessageBox::Yes;
-    });
-}
 
 QString Fingerprint(ssh_key key)
 {
@@ -56,11 +37,6 @@ QString Fingerprint(ssh_key key)
 }
 
 } // namespace
-
-void SetHostKeyDecider(HostKeyDecider decider)
-{
-    Decider() = std::move(decider);
-}
 
 CSFTPClient::CSFTPClient(std::shared_ptr<FtpSite> site) : CFTPClient(std::move(site)) {}
 

@@ -3,15 +3,10 @@
 
 #include "FtpExplorer/client/FTPClient.h"
 
-#include <functional>
+#include "FtpExplorer/client/HostKeyDecider.h"
 
 typedef struct ssh_session_struct* ssh_session;
 typedef struct sftp_session_struct* sftp_session;
-
-// Asks the user whether to trust a server key that the known-hosts store does not hold. Runs on
-// the UI thread; the fingerprint is "SHA256:...".
-using HostKeyDecider = std::function<bool(const QString& host, int port, const QString& fingerprint)>;
-void SetHostKeyDecider(HostKeyDecider decider);
 
 class CSFTPClient : public CFTPClient {
 public:

@@ -1,9 +1,9 @@
 // A site profile in use by a session.
 #include "FtpExplorer/sites/FtpSite.h"
 
-#include "FtpExplorer/client/FTPSClient.h"
+#include "FtpExplorer/client/FTPClient.h"
 #include "FtpExplorer/client/FtpPathUtils.h"
-#include "FtpExplorer/client/SFTPClient.h"
+#include "FtpExplorer/client/RemoteClientModule.h"
 #include "FtpExplorer/sites/CacheFolder.h"
 #include "core/settings/AppSettings.h"
 #include "core/settings/CurrentSettings.h"
@@ -74,18 +74,14 @@ void FtpSite::UpdateCachePath(const QString& cacheRoot)
     m_info.UpdateCachePath(cacheRoot);
 }
 
-std::unique_ptr<CFTPClient> FtpSite::CreateClient()
+std::unique_ptr<CFTPClient> FtpSite::CreateClient(QString* error)
 {
-    switch (m_info.protocol) {
-    case 0:
-    case 1:
-    case 2:
-        return std::make_unique<CFTPSClient>(shared_from_this());
-    case 3:
-        return std::make_unique<CSFTPClient>(shared_from_this());
-    default:
-        return nullptr;
-    }
+    const RemoteClientModule& module = ProgramRemoteClientModule();
+    std::unique_ptr<CFTPClient> client(module.functions ? module.functions->createClient(m_info.protocol, shared_from_this())
+                                                        : nullptr);
+    if (!client && error)
+        *error = module.functions ? QStringLiteral("Unknown protocol %1.").arg(m_info.protocol) : module.error;
+    return client;
 }
 
 QString FtpSite::GetPassword()

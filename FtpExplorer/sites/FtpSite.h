@@ -24,8 +24,9 @@ public:
     // The cache folder for the given cache root (see FTPSiteInfo::UpdateCachePath).
     void UpdateCachePath(const QString& cacheRoot);
 
-    // A new client for the profile's protocol; null for an unknown protocol.
-    std::unique_ptr<CFTPClient> CreateClient();
+    // A new client for the profile's protocol; null, with the reason in error when asked for, for an
+    // unknown protocol or when the remote-client module cannot be loaded (the first call loads it).
+    std::unique_ptr<CFTPClient> CreateClient(QString* error = nullptr);
 
     // The clear password of this connection: from the secret store when the profile saves it, else
     // asked once per connection (both clients of a session share the answer). From any thread.

@@ -1,8 +1,8 @@
 // Saved site passwords in the secret store.
 #include "FtpExplorer/sites/SitePasswords.h"
 
+#include "FtpExplorer/client/RemoteClientModule.h"
 #include "FtpExplorer/sites/FtpSite.h"
-#include "FtpExplorer/sites/PasswordCipher.h"
 #include "FtpExplorer/sites/SecretStore.h"
 #include "core/settings/AppSettings.h"
 #include "core/settings/CurrentSettings.h"
@@ -13,6 +13,18 @@
 namespace {
 
 const QString ReferencePrefix = QStringLiteral("keyring:");
+
+// The clear text of an enciphered password; nullopt (logged) when the remote-client module, which
+// holds the cipher, cannot be loaded.
+std::optional<QString> Decipher(const QString& keyText, const QString& stored)
+{
+    const RemoteClientModule& module = ProgramRemoteClientModule();
+    if (!module.functions) {
+        LogW(1, "[FTP] An enciphered password cannot be read: %ls", qUtf16Printable(module.error));
+        return std::nullopt;
+    }
+    return module.functions->decryptPassword(keyText, stored);
+}
 
 QString KeyOf(const QString& stored)
 {
@@ -71,11 +83,13 @@ bool MigrateEnciphered(FTPSettings& settings)
     for (FTPSiteInfo& site : settings.profiles) {
         if (site.storedPassword.isEmpty() || IsReference(site.storedPassword))
             continue;
-        const QString clear = DecryptPassword(keyText, site.storedPassword);
+        const std::optional<QString> clear = Decipher(keyText, site.storedPassword);
+        if (!clear)
+            continue;
         FTPSiteInfo moved = site;
         moved.storedPassword.clear();
         QString error;
-        if (!Save(moved, clear, error)) {
+        if (!Save(moved, *clear, error)) {
             LogW(1, "[FTP] The password of %ls stays in the configuration file: %ls", qUtf16Printable(site.label),
                  qUtf16Printable(error));
             continue;
@@ -93,8 +107,7 @@ void Install()
         if (IsReference(site.storedPassword))
             return Read(site);
         // A profile not migrated yet (no store answered) still has its enciphered text.
-        return site.storedPassword.isEmpty() ? std::nullopt
-                                             : std::optional<QString>(DecryptPassword(keyText, site.storedPassword));
+        return site.storedPassword.isEmpty() ? std::nullopt : Decipher(keyText, site.storedPassword);
     });
 }
 

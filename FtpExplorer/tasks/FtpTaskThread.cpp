@@ -1,7 +1,6 @@
 // A remote operation on a thread of its own.
 #include "FtpExplorer/tasks/FtpTaskThread.h"
 
-#include "FtpExplorer/client/FTPSClient.h"
 #include "FtpExplorer/tasks/FtpState.h"
 #include "FtpExplorer/tasks/FtpTasks.h"
 #include "core/util/Log.h"
@@ -155,8 +154,7 @@ void CFtpTaskThread::RunTransfer()
         m_client->ClearAborted();
         m_state->PostBusy(true, AbortTransferCommand);
         if (EnsureConnected() == 0) {
-            if (auto* ftp = dynamic_cast<CFTPSClient*>(m_client.get()))
-                ftp->SetTransferType(1);
+            m_client->SetTransferType(1);
             m_result.store(Operate());
             if (m_result.load() == 0)
                 m_progress.SetComplete();

@@ -302,11 +302,20 @@ void CFTPDocker::ConnectProfile(const FTPSiteInfo& profile)
         return;
     }
     // The session keeps its own copy: the profile list may be rewritten while it is open.
-    m_site = std::make_shared<FtpSite>(profile);
-    m_site->timeoutSeconds = Settings->ftp.timeout;
-    m_site->ResetSessionPassword();
-    m_ftpClient = m_site->CreateClient();
-    m_transClient = m_site->CreateClient();
+    auto site = std::make_shared<FtpSite>(profile);
+    site->timeoutSeconds = Settings->ftp.timeout;
+    site->ResetSessionPassword();
+    QString error;
+    std::unique_ptr<CFTPClient> browse = site->CreateClient(&error);
+    std::unique_ptr<CFTPClient> transfer = browse ? site->CreateClient(&error) : nullptr;
+    if (!transfer) {
+        LogW(1, "[FTP] Could not connect to server! %ls", qUtf16Printable(error));
+        ShowMessageText(MessageError, error);
+        return;
+    }
+    m_site = std::move(site);
+    m_ftpClient = std::move(browse);
+    m_transClient = std::move(transfer);
     m_root = std::make_unique<FileObject>(profile.rootDir.isEmpty() ? QStringLiteral("/") : profile.rootDir);
     m_root->SetType(FileObject::Directory);
     m_currentDir = m_root->GetPath();

@@ -1,10 +1,11 @@
 // Loading the preview module on demand.
 #include "frame/preview/PreviewModule.h"
 
+#include "platform/ProgramModule.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QLibrary>
 #include <QOpenGLContext>
 
 // Qt's own setter of the process-wide share context (exported by Qt GUI, declared only in its private headers).
@@ -39,15 +40,14 @@ PreviewModule LoadPreviewModule(const QString& folder)
         module.error = QStringLiteral("The HTML preview cannot be shown: the HTML preview module is missing.\n%1").arg(path);
         return module;
     }
-    // Never unloaded (the object going out of scope leaves it loaded): the web engine's threads and
-    // handlers live as long as the process.
+    // Kept loaded for good: the web engine's threads and handlers live as long as the process. Bound
+    // lazily: binding the whole engine at once would slow the first preview.
     EnsureGlobalShareContext();
-    QLibrary library(path);
-    library.setLoadHints(QLibrary::PreventUnloadHint);
-    module.create = reinterpret_cast<CreatePreviewBrowserFunction>(library.resolve(kCreatePreviewBrowserSymbol));
+    const ModuleEntry entry = LoadModuleEntry(folder, PreviewModuleFileName(), kCreatePreviewBrowserSymbol, false);
+    module.create = reinterpret_cast<CreatePreviewBrowserFunction>(entry.address);
     if (module.create == nullptr)
         module.error = QStringLiteral("The HTML preview cannot be shown: the HTML preview module cannot be loaded.\n%1")
-                           .arg(library.errorString());
+                           .arg(entry.reason);
     return module;
 }
 

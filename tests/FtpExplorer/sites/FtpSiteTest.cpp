@@ -65,8 +65,10 @@ TEST(FtpSite, PathsMapIntoItsOwnCacheFolderOnly)
 
     for (int protocol = 0; protocol <= 4; ++protocol) {
         info.protocol = protocol;
-        auto client = std::make_shared<FtpSite>(info)->CreateClient();
+        QString clientError;
+        auto client = std::make_shared<FtpSite>(info)->CreateClient(&clientError);
         EXPECT_EQ(client != nullptr, protocol <= 3);
+        EXPECT_EQ(clientError, protocol <= 3 ? QString() : QStringLiteral("Unknown protocol 4."));
         EXPECT_EQ(dynamic_cast<CSFTPClient*>(client.get()) != nullptr, protocol == 3);
         EXPECT_EQ(dynamic_cast<CFTPSClient*>(client.get()) != nullptr, protocol <= 2);
     }

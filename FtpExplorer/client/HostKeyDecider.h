@@ -1,0 +1,12 @@
+// Whether to trust an SFTP server's key that the known-hosts store does not hold.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// Decides on the UI thread; the fingerprint is "SHA256:...".
+using HostKeyDecider = std::function<bool(const QString& host, int port, const QString& fingerprint)>;
+// Replaces the question to the user (null restores it).
+void SetHostKeyDecider(HostKeyDecider decider);
+// From any thread: the decider's answer, or the user's when none is set.
+bool AskAboutHostKey(const QString& host, int port, const QString& fingerprint);
