@@ -2,6 +2,7 @@
 #include "frame/MainFrame.h"
 
 #include "controls/ContextMenu.h"
+#include "controls/InputDialog.h"
 #include "controls/MyComboBox.h"
 #include "controls/MyToolTip.h"
 #include "controls/ProgressDlg.h"
@@ -65,10 +66,9 @@
 #include "frame/tabs/TabCommands.h"
 #include "frame/tabs/TabGroupArea.h"
 #include "frame/toolbars/CommandImages.h"
-#include "scripting/host/ScriptHost.h"
-#include "scripting/host/ScriptLoader.h"
+#include "scripting/host/ScriptModule.h"
+#include "scripting/host/TrustedScripts.h"
 #include "scripting/macros/SciMessageTables.h"
-#include "scripting/objectmodel/AppObject.h"
 #include "frame/toolbars/ExternalToolCommands.h"
 #include "frame/toolbars/MainToolBars.h"
 #include "frame/toolbars/MenuIcons.h"
@@ -376,20 +376,27 @@ void CMainFrame::SetupMacrosAndTemplates()
 
 void CMainFrame::LoadScripts()
 {
-    // The script engine is made only when there is a script to run.
+    // The script engine is loaded and made only when there is a script to run.
     const QStringList scripts = ScriptLoader::TrustedScripts(QDir(AppFolder).filePath(QStringLiteral("Scripts")));
     if (scripts.isEmpty())
         return;
-    ScriptHost& host = ScriptHost::GetInstance();
+    const ScriptModule& module = ProgramScriptModule();
+    if (module.functions == nullptr) {
+        LogW(1, "No script runs: %ls", qUtf16Printable(module.error));
+        ShowMessageText(MessageError, module.error);
+        return;
+    }
     ScriptAppHost appHost;
     appHost.window = this;
     appHost.menuBar = [this] { return menuBar(); };
     appHost.activeTextView = [this] { return GetActiveTextView(); };
     appHost.sendCommand = [this](int id) { OnCommand(static_cast<unsigned>(id)); };
     appHost.addScriptCommand = [this](int id, std::function<void()> action) { m_router.SetScriptCommand(id, std::move(action)); };
-    m_app = new AppObject(host.Engine(), std::move(appHost), this);
-    host.AddNamedItem(QStringLiteral("App"), m_app->Facade(), true);
-    ScriptLoader::RunScripts(host, scripts);
+    appHost.prompt = [this](const QString& prompt, const QString& initial) -> std::optional<QString> {
+        CInputDialog dialog(QStringLiteral("Input Required"), prompt, initial, false, CInputDialog::kResourceId, this);
+        return dialog.DoModal(this) == Win32xx::IDOK ? std::optional<QString>(dialog.GetInputText()) : std::nullopt;
+    };
+    module.functions->runStartupScripts(std::move(appHost), this, scripts);
 }
 
 void CMainFrame::OnInitialUpdate()

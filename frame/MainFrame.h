@@ -24,7 +24,6 @@ class CMyStatusBar;
 class DocumentManager;
 class CommandActions;
 class KeyPreTranslator;
-class AppObject;
 class MacroCommands;
 class MainToolBars;
 class MenuIcons;
@@ -167,7 +166,6 @@ private:
     std::unique_ptr<MenuIcons> m_menuIcons;
     std::unique_ptr<FindPages> m_findPages;
     std::unique_ptr<MacroCommands> m_macroCommands;
-    AppObject* m_app = nullptr;
     CMyToolTip* m_controlTip = nullptr;
     ShortcutBinding* m_shortcuts = nullptr;
     QPointer<CTextEditView> m_targetView;

@@ -23,3 +23,26 @@ ModuleEntry LoadModuleEntry(const QString& folder, const QString& fileName, cons
     }
     return entry;
 }
+
+ModuleFunctions LoadModuleFunctions(const QString& folder, const QString& fileName, const char* symbol, int version,
+                                    const QString& what)
+{
+    using Entry = const void* (*)(int version);
+    ModuleFunctions module;
+    const QString path = folder + u'/' + fileName;
+    const ModuleEntry entry = LoadModuleEntry(folder, fileName, symbol, true);
+    switch (entry.problem) {
+    case ModuleEntry::Problem::Missing:
+        module.error = QStringLiteral("The %1 module is missing.\n%2").arg(what, path);
+        break;
+    case ModuleEntry::Problem::Unloadable:
+        module.error = QStringLiteral("The %1 module cannot be loaded.\n%2").arg(what, entry.reason);
+        break;
+    case ModuleEntry::Problem::None:
+        module.table = reinterpret_cast<Entry>(entry.address)(version);
+        if (module.table == nullptr)
+            module.error = QStringLiteral("The %1 module belongs to another build of the program.\n%2").arg(what, path);
+        break;
+    }
+    return module;
+}

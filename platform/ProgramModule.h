@@ -15,3 +15,16 @@ struct ModuleEntry {
 // Loads folder/fileName and resolves the symbol. With bindNow every symbol the module needs is bound at
 // load, so that one the program lacks fails here and not at its first call.
 ModuleEntry LoadModuleEntry(const QString& folder, const QString& fileName, const char* symbol, bool bindNow);
+
+// A module whose entry point, `const Table* entry(int version)`, hands out its table of functions, or
+// null for a version not its own.
+struct ModuleFunctions {
+    // The table; null when the module is missing, unusable or of another build.
+    const void* table = nullptr;
+    // Why table is null, in words for the user ("The <what> module is missing." and the like).
+    QString error;
+};
+
+// Loads the module with every symbol bound at load (see LoadModuleEntry).
+ModuleFunctions LoadModuleFunctions(const QString& folder, const QString& fileName, const char* symbol, int version,
+                                    const QString& what);

@@ -12,23 +12,9 @@ QString RemoteClientModuleFileName()
 
 RemoteClientModule LoadRemoteClientModule(const QString& folder)
 {
-    RemoteClientModule module;
-    const QString path = folder + u'/' + RemoteClientModuleFileName();
-    const ModuleEntry entry = LoadModuleEntry(folder, RemoteClientModuleFileName(), kRemoteClientFunctionsSymbol, true);
-    switch (entry.problem) {
-    case ModuleEntry::Problem::Missing:
-        module.error = QStringLiteral("The remote-file module is missing.\n%1").arg(path);
-        break;
-    case ModuleEntry::Problem::Unloadable:
-        module.error = QStringLiteral("The remote-file module cannot be loaded.\n%1").arg(entry.reason);
-        break;
-    case ModuleEntry::Problem::None:
-        module.functions = reinterpret_cast<GetRemoteClientFunctions>(entry.address)(kRemoteClientModuleVersion);
-        if (module.functions == nullptr)
-            module.error = QStringLiteral("The remote-file module belongs to another build of the program.\n%1").arg(path);
-        break;
-    }
-    return module;
+    const ModuleFunctions loaded = LoadModuleFunctions(folder, RemoteClientModuleFileName(), kRemoteClientFunctionsSymbol,
+                                                       kRemoteClientModuleVersion, QStringLiteral("remote-file"));
+    return {static_cast<const RemoteClientFunctions*>(loaded.table), loaded.error};
 }
 
 const RemoteClientModule& ProgramRemoteClientModule()

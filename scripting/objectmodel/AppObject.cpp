@@ -1,7 +1,6 @@
 // The App object.
 #include "scripting/objectmodel/AppObject.h"
 
-#include "controls/InputDialog.h"
 #include "core/util/AppGlobals.h"
 #include "core/util/Log.h"
 #include "scripting/host/ScriptHost.h"
@@ -65,10 +64,7 @@ void AppObject::alert(const QString& text)
 QString AppObject::prompt(const QString& prompt, const QString& initial)
 {
     const ScriptHost::Pause pause(ScriptHost::GetInstance());
-    if (m_host.prompt)
-        return m_host.prompt(prompt, initial).value_or(initial);
-    CInputDialog dialog(QStringLiteral("Input Required"), prompt, initial, false, CInputDialog::kResourceId, m_host.window);
-    return dialog.DoModal(m_host.window) == Win32xx::IDOK ? dialog.GetInputText() : initial;
+    return m_host.prompt ? m_host.prompt(prompt, initial).value_or(initial) : initial;
 }
 
 QJSValue AppObject::addMenu(const QJSValue& cfg)

@@ -19,6 +19,6 @@ struct ScriptAppHost {
     std::function<void(int id)> sendCommand;
     // The command id runs the action before any other handling.
     std::function<void(int id, std::function<void()> action)> addScriptCommand;
-    // The one-line prompt: the entered text, or nothing when cancelled. Unset: the input dialog.
+    // The one-line prompt: the entered text, or nothing when cancelled. Unset: the initial text.
     std::function<std::optional<QString>(const QString& prompt, const QString& initial)> prompt;
 };
