@@ -18,7 +18,7 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/program" "$work/home"
 chmod 700 "$work/home"
 cp -r data/. "$work/program/"
-cp build-bench/quilldex build-bench/quilldex_preview.so build-bench/quilldex_remote.so "$work/program/"
+cp build-bench/quilldex build-bench/quilldex_*.so "$work/program/"
 # The small file: a source file of about 10 KB.
 cp app/MainApp.cpp "$work/sample.cpp"
 

@@ -178,8 +178,13 @@ bool XmlDocument::LoadFromBytes(const QByteArray& bytes)
         m_error = QStringLiteral("The elements are nested more than %1 levels deep.").arg(kMaxDepth);
         return false;
     }
+    // Nodes keep no line and column: counting them is a fifth of the parse. A failed parse runs again
+    // with them, for the error's place.
+    m_doc->SetTabSize(0);
     m_doc->Parse(text.constData(), nullptr, TIXML_ENCODING_UTF8);
     if (m_doc->Error()) {
+        m_doc = std::make_unique<TiXmlDocument>();
+        m_doc->Parse(text.constData(), nullptr, TIXML_ENCODING_UTF8);
         m_error = QStringLiteral("%1 (line %2, column %3)")
                       .arg(QString::fromUtf8(m_doc->ErrorDesc()))
                       .arg(m_doc->ErrorRow())

@@ -130,6 +130,10 @@ TEST(XmlText, BadFilesFailToLoad)
         EXPECT_FALSE(doc.LoadFromBytes(text)) << text.toStdString();
         EXPECT_FALSE(doc.ErrorText().isEmpty());
     }
+    // The error names where it is.
+    XmlDocument misnested(QString{});
+    EXPECT_FALSE(misnested.LoadFromBytes("<R>\n  <A>\n  </B>\n</R>\n"));
+    EXPECT_TRUE(misnested.ErrorText().endsWith(QStringLiteral("(line 3, column 3)"))) << misnested.ErrorText().toStdString();
     // Deep nesting is refused rather than overflowing the stack; comments and quoted ">" do not count.
     XmlDocument deep(QString{});
     EXPECT_FALSE(deep.LoadFromBytes(QByteArray("<a>").repeated(200000)));
