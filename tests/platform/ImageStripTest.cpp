@@ -14,8 +14,8 @@ constexpr QRgb kMask = qRgb(0xC0, 0xC0, 0xC0);
 
 TEST(ImageStrip, EachPictureMatchesTheWholeStripCut)
 {
-    // The command strip, a tool bar strip and the file-type strip (all SVG).
-    for (int id : {41, 238, 1032}) {
+    // The command strip, a tool bar strip, the file-type strip and the tag-kind strips (all SVG).
+    for (int id : {41, 238, 1032, 1037, 1071}) {
         const QList<QPixmap> whole = Win32xx::CutImageStrip(Win32xx::LoadBitmapResource(id), 16, kMask);
         Win32xx::ImageStrip strip(id, 16, kMask);
         ASSERT_GT(whole.size(), 2) << id;
