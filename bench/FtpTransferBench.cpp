@@ -108,11 +108,15 @@ std::unique_ptr<CFTPClient> Connected(Protocol protocol)
     info.caFile = rig.certs.File(QStringLiteral("ca.crt"));
     info.knownHostsFile = rig.dir.filePath(QStringLiteral("known_hosts"));
     auto site = std::make_shared<FtpSite>(info);
-    std::unique_ptr<CFTPClient> client = site->CreateClient();
+    QString error;
+    std::unique_ptr<CFTPClient> client = site->CreateClient(&error);
+    if (!client) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return nullptr;
+    }
     if (client->Connect() != 0)
         return nullptr;
-    if (auto* ftp = dynamic_cast<CFTPSClient*>(client.get()))
-        ftp->SetTransferType(1);
+    client->SetTransferType(1);
     return client;
 }
 

@@ -86,7 +86,12 @@ void BM_ClientListing(benchmark::State& state)
 {
     BigFolderServer& server = Server();
     auto site = std::make_shared<FtpSite>(server.Profile());
-    std::unique_ptr<CFTPClient> client = site->CreateClient();
+    QString error;
+    std::unique_ptr<CFTPClient> client = site->CreateClient(&error);
+    if (!client) {
+        state.SkipWithError(error.toStdString().c_str());
+        return;
+    }
     if (server.Port() == 0 || client->Connect() != 0) {
         state.SkipWithError("no server");
         return;
