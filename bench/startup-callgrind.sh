@@ -17,8 +17,8 @@ mkdir -p "$work/program" "$work/home"
 chmod 700 "$work/home"
 cp -r data/. "$work/program/"
 cp "$program" "$work/program/quilldex"
-for module in quilldex_preview.so quilldex_remote.so quilldex_scripts.so; do
-  [ -f "$(dirname "$program")/$module" ] && cp "$(dirname "$program")/$module" "$work/program/"
+for module in "$(dirname "$program")"/quilldex_*.so; do
+  [ -f "$module" ] && cp "$module" "$work/program/"
 done
 # The small file: a source file of about 10 KB.
 cp app/MainApp.cpp "$work/sample.cpp"

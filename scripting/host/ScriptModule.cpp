@@ -5,15 +5,10 @@
 
 #include <QCoreApplication>
 
-QString ScriptModuleFileName()
-{
-    return QStringLiteral(QUILLDEX_SCRIPT_MODULE);
-}
-
 const ScriptModule& ProgramScriptModule()
 {
     static const ScriptModule module = [] {
-        const ModuleFunctions loaded = LoadModuleFunctions(QCoreApplication::applicationDirPath(), ScriptModuleFileName(),
+        const ModuleFunctions loaded = LoadModuleFunctions(QCoreApplication::applicationDirPath(), QStringLiteral(QUILLDEX_SCRIPT_MODULE),
                                                            kScriptFunctionsSymbol, kScriptModuleVersion, QStringLiteral("script"));
         return ScriptModule{static_cast<const ScriptFunctions*>(loaded.table), loaded.error};
     }();

@@ -27,7 +27,5 @@ struct ScriptModule {
     QString error;
 };
 
-// The module's file name.
-QString ScriptModuleFileName();
 // The module beside the executable, loaded on the first call; it stays loaded.
 const ScriptModule& ProgramScriptModule();
