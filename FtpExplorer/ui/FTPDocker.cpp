@@ -116,12 +116,7 @@ CFTPDocker::CFTPDocker(std::shared_ptr<FtpState> state)
     layout->addWidget(m_toolBar);
     layout->addWidget(m_tree);
     connect(m_state.get(), &FtpState::TaskCompleted, this, &CFTPDocker::OnTaskCompleted);
-    m_container.SetTabText(kCaption);
-    m_container.SetTabIcon(FtpExplorerPanel::kTabIcon);
-    m_container.SetDockCaption(kCaption);
-    m_container.SetView(&m_page);
-    SetView(m_container);
-    Create();
+    PanelPage::Install(*this, m_container, &m_page, kCaption, FtpExplorerPanel::kTabIcon);
     UpdateToolBar();
 }
 

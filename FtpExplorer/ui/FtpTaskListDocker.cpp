@@ -6,6 +6,7 @@
 #include "FtpExplorer/ui/FtpTaskListPanel.h"
 #include "FtpExplorer/ui/FtpTaskProgressDelegate.h"
 #include "controls/ReportTable.h"
+#include "panels/shared/PanelPage.h"
 #include "core/ids/NotificationCodes.h"
 #include "platform/Win32xx/WndBase.h"
 
@@ -29,13 +30,7 @@ CFTPTaskListDocker::CFTPTaskListDocker(std::shared_ptr<FtpState> state)
     connect(state.get(), &FtpState::TaskListChanged, m_model, &FtpTaskListModel::Refresh);
     connect(&m_progressTimer, &QTimer::timeout, m_model, &FtpTaskListModel::UpdateProgress);
     m_progressTimer.start(1000);
-    const QString caption = QStringLiteral("FTP Task List");
-    m_container.SetTabText(caption);
-    m_container.SetTabIcon(FtpTaskListPanel::kTabIcon);
-    m_container.SetDockCaption(caption);
-    m_container.SetView(&m_page);
-    SetView(m_container);
-    Create();
+    PanelPage::Install(*this, m_container, &m_page, QStringLiteral("FTP Task List"), FtpTaskListPanel::kTabIcon);
 }
 
 void CFTPTaskListDocker::OnPanelNotify(const PanelNotification& record)
