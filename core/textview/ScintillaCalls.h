@@ -276,6 +276,9 @@ public:
     int WrapVisualFlagsLocation() const { return static_cast<int>(Call(Sci::SCI_GETWRAPVISUALFLAGSLOCATION)); }
     void SetWrapVisualFlagsLocation(int location) const { Call(Sci::SCI_SETWRAPVISUALFLAGSLOCATION, W(location)); }
     sptr_t FirstVisibleLine() const { return Call(Sci::SCI_GETFIRSTVISIBLELINE); }
+    void SetFirstVisibleLine(sptr_t line) const { Call(Sci::SCI_SETFIRSTVISIBLELINE, W(line)); }
+    int XOffset() const { return static_cast<int>(Call(Sci::SCI_GETXOFFSET)); }
+    void SetXOffset(int offset) const { Call(Sci::SCI_SETXOFFSET, W(offset)); }
     sptr_t LinesOnScreen() const { return Call(Sci::SCI_LINESONSCREEN); }
     bool LineVisible(sptr_t line) const { return Call(Sci::SCI_GETLINEVISIBLE, W(line)) != 0; }
     void EnsureVisible(sptr_t line) const { Call(Sci::SCI_ENSUREVISIBLE, W(line)); }

@@ -174,6 +174,8 @@ void COutputView::MoveIntoRoom(ScintillaLoader& loader)
     runs.push_back(run);
     const sptr_t anchor = Calls().Anchor();
     const sptr_t caret = Calls().CurrentPos();
+    const sptr_t firstLine = Calls().FirstVisibleLine();
+    const int xOffset = Calls().XOffset();
     const sptr_t old = Calls().DocPointer();
     Calls().AddRefDocument(old);
     const char* text = Calls().CharacterPointer(); // stays put while the old document is unchanged
@@ -185,16 +187,21 @@ void COutputView::MoveIntoRoom(ScintillaLoader& loader)
         // One filler byte stays until the text is in: deleting all of it would give the buffer back.
         Calls().DeleteRange(0, kFloodRoom - 1);
         Calls().AppendText(length, text);
-        sptr_t pos = 1;
+        Calls().DeleteRange(0, 1);
+        // Styled last: an edit before the styled end takes it back, and the engine would restyle with the
+        // null lexer whatever it then shows.
+        sptr_t pos = 0;
         for (const Run& each : runs) {
             Calls().StartStyling(pos);
             Calls().SetStyling(each.length, each.style);
             pos += each.length;
         }
-        Calls().DeleteRange(0, 1);
     }
     Calls().ReleaseDocument(old);
+    // Selecting scrolls to the caret: the reader's place is put back after it.
     Calls().SetSel(anchor, caret);
+    Calls().SetFirstVisibleLine(firstLine);
+    Calls().SetXOffset(xOffset);
 }
 
 void COutputView::AppendStyled(const QString& text, int style)

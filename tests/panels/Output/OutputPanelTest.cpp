@@ -116,6 +116,7 @@ TEST(OutputPanel, AFloodMovesIntoARoomierDocumentWithItsTextStylesAndCaret)
     view.AppendPieces(pieces);
     ASSERT_GT(view.Calls().Length(), 1 << 20);
     view.Calls().SetSel(10, 20);
+    view.Calls().SetFirstVisibleLine(5000); // the reader scrolled away from the selection
     EXPECT_FALSE(view.AcceptsMore()); // the sink holds further text until the room is there
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.AcceptsMore(); }, 20000));
     EXPECT_NE(view.Calls().DocPointer(), before);
@@ -129,6 +130,7 @@ TEST(OutputPanel, AFloodMovesIntoARoomierDocumentWithItsTextStylesAndCaret)
     }
     EXPECT_EQ(view.Calls().Anchor(), 10);
     EXPECT_EQ(view.Calls().CurrentPos(), 20);
+    EXPECT_EQ(view.Calls().FirstVisibleLine(), 5000);
     EXPECT_TRUE(view.Calls().ReadOnly());
     view.AppendStyled(QStringLiteral("after\n"), 43); // the new document takes appends as the old one did
     EXPECT_TRUE(view.GetText().endsWith(QStringLiteral("after\n")));
