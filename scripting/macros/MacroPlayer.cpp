@@ -61,6 +61,12 @@ const std::set<int>& TextLengthMessages()
     return lengths;
 }
 
+// Of those, the ones that take -1 for "up to the terminating NUL".
+bool TakesWholeTextLength(int message)
+{
+    return message == Sci::SCI_REPLACETARGET || message == Sci::SCI_REPLACETARGETRE;
+}
+
 // Messages whose wParam (and for the pairs, lParam) is a position in the document.
 const std::set<int>& PositionMessages()
 {
@@ -139,8 +145,17 @@ sptr_t SendStep(CTextEditView& view, const MacroStep& step, const SciParamKinds&
         std::string buffer(static_cast<std::size_t>(needed) + 1, '\0');
         return calls.Call(message, static_cast<uptr_t>(w), reinterpret_cast<sptr_t>(buffer.data()));
     }
-    if (TextLengthMessages().contains(step.message) && w >= 0)
-        w = std::min(w, static_cast<sptr_t>(step.lParam.size()));
+    if (TextLengthMessages().contains(step.message)) {
+        const auto size = static_cast<sptr_t>(step.lParam.size());
+        if (w < 0 && !(w == -1 && TakesWholeTextLength(step.message))) {
+            LogW(2, "Macro step %d refused: a text length of %lld", step.message, static_cast<long long>(w));
+            return 0;
+        }
+        w = w < 0 ? size : std::min(w, size);
+    }
+    // The characters already typed of the word being completed: no more than lie before the caret.
+    if (step.message == Sci::SCI_AUTOCSHOW)
+        w = Clamp(w, 0, calls.CurrentPos());
     return calls.Call(message, static_cast<uptr_t>(w), reinterpret_cast<sptr_t>(step.lParam.c_str()));
 }
 

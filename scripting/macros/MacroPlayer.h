@@ -8,7 +8,8 @@ namespace Macros {
 
 // Plays one step on the active text view; 0 without one. A message of 4000 and above runs the main
 // window's command carried in wParam. Messages that would hand Scintilla a document pointer, load code,
-// read past a text or write past a buffer are refused with a log line; positions are bounded by the
+// read past a text or write past a buffer are refused with a log line; a text length is cut to the
+// text and a negative one refused (-1 where it means the whole text); positions are bounded by the
 // document; a string result gets a buffer of the length Scintilla reports plus one.
 sptr_t PlayStep(const MacroStep& step);
 

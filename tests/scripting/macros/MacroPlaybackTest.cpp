@@ -167,6 +167,14 @@ TEST_F(MacroPlayback, HostileStepsNeitherCorruptMemoryNorTheDocument)
         {"deletion past the end", Step(Sci::SCI_DELETERANGE, "5", "99999"), "hello", 0},
         {"copy past the end", Step(Sci::SCI_COPYRANGE, "-3", "99999"), "hello world", 0},
         {"insertion past the end", Step(Sci::SCI_INSERTTEXT, "500", "!"), "hello world!", 0},
+        {"copied text of negative length", Step(Sci::SCI_COPYTEXT, "-1", "ab"), "hello world", 0},
+        {"copied text longer than given", Step(Sci::SCI_COPYTEXT, "100000", "ab"), "hello world", 0},
+        {"added text of negative length", Step(Sci::SCI_ADDTEXT, "-5", "ab"), "hello world", 0},
+        {"appended text of negative length", Step(Sci::SCI_APPENDTEXT, "-2", "ab"), "hello world", 0},
+        {"search of negative length", Step(Sci::SCI_SEARCHINTARGET, "-7", "o"), "hello world", 0},
+        {"replacement of negative length", Step(Sci::SCI_REPLACETARGETRE, "-2", "ab"), "hello world", 0},
+        {"completion typed before the start", Step(Sci::SCI_AUTOCSHOW, "99999", "alpha beta"), "hello world", 0},
+        {"completion typed after the caret", Step(Sci::SCI_AUTOCSHOW, "-99999", "alpha beta"), "hello world", 0},
     };
     for (const auto& c : cases) {
         SetText("hello world");
