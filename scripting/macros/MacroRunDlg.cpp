@@ -1,7 +1,12 @@
 // The run-many-times dialog.
 #include "scripting/macros/MacroRunDlg.h"
 
+#include "controls/ProgressDlg.h"
+#include "core/util/AppGlobals.h"
+#include "platform/UiThread.h"
+
 #include <QCollator>
+#include <QElapsedTimer>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLineEdit>
@@ -14,6 +19,33 @@ namespace {
 
 constexpr int kRunBannerIcon = 284;
 const QString kRecordedEntry = QStringLiteral("Current recorded macro");
+// How long the runs of one slice keep the window from repainting and from seeing Cancel.
+constexpr qint64 kSliceMs = 50;
+
+// Plays the macro count times under the progress dialog: the runs go to the UI thread in slices, so
+// the window repaints between them and Cancel stops the playback after the run in progress.
+void RunUnderProgress(const MacroInfo& macro, qulonglong count, const CMacroRunDlg::Runner& runner)
+{
+    auto* dialog = new CProgressDlg(CProgressDlg::kSingleBarDialog, MainWindowHandle);
+    constexpr int kBarSteps = 1000;
+    // The routine uses the macro and the runner: DoModal returns only once it has returned.
+    dialog->SetWorkRoutine([&](const std::shared_ptr<ProgressOperation>& operation) {
+        operation->SetRange(0, 0, kBarSteps);
+        qulonglong done = 0;
+        while (done < count && !operation->IsCancelled()) {
+            Platform::CallOnUi([&] {
+                QElapsedTimer slice;
+                slice.start();
+                do {
+                    runner(macro);
+                } while (++done < count && slice.elapsed() < kSliceMs);
+            });
+            operation->SetPos(0, static_cast<int>(done * kBarSteps / count));
+        }
+        operation->Finish();
+    });
+    dialog->DoModal(MainWindowHandle);
+}
 
 } // namespace
 
@@ -74,10 +106,9 @@ void CMacroRunDlg::OnOK()
             macro = &*found;
     }
     // Each run is its own undo action; a count above the signed 32-bit range runs nothing.
-    if (macro != nullptr && valid && count <= 2147483647u) {
-        const MacroInfo copy = *macro;
-        for (qulonglong i = 0; i < count; ++i)
-            m_runner(copy);
-    }
+    const bool runs = macro != nullptr && valid && count > 0 && count <= 2147483647u;
+    const MacroInfo copy = runs ? *macro : MacroInfo();
     EndDialog(Win32xx::IDOK);
+    if (runs)
+        RunUnderProgress(copy, count, m_runner);
 }

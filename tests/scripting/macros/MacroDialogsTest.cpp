@@ -2,9 +2,14 @@
 #include "scripting/macros/MacroManageDlg.h"
 #include "scripting/macros/MacroRunDlg.h"
 
+#include "controls/ProgressDlg.h"
+
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -48,6 +53,31 @@ TEST(MacroDialogs, RunListsTheMacrosInOrderAndRunsTheChosenOneTheGivenTimes)
         dialog.OnOK();
         EXPECT_EQ(runs, c.runs) << c.choice << " x " << c.count;
     }
+}
+
+TEST(MacroDialogs, LongPlaybackShowsTheProgressDialogAndStopsOnCancel)
+{
+    const MacroInfo recorded = Named(QString(), 1);
+    const std::vector<MacroInfo> saved;
+    int runs = 0;
+    CMacroRunDlg dialog(recorded, saved, [&runs](const MacroInfo&) {
+        ++runs;
+        QThread::msleep(1);
+    });
+    dialog.Create();
+    dialog.GetCountEdit()->setText(QStringLiteral("3000"));
+    // The window's events go on between runs: this timer fires and presses Cancel.
+    bool shown = false;
+    QTimer::singleShot(400, [&shown] {
+        CProgressDlg* progress = CProgressDlg::GetCurrent();
+        ASSERT_NE(progress, nullptr);
+        shown = progress->WasShown();
+        qobject_cast<QAbstractButton*>(progress->GetDlgItem(Win32xx::IDCANCEL))->click();
+    });
+    dialog.OnOK();
+    EXPECT_TRUE(shown);
+    EXPECT_GT(runs, 0);
+    EXPECT_LT(runs, 3000);
 }
 
 TEST(MacroDialogs, ManageHandsBackRenamesAndDeletionsOnlyOnOk)
