@@ -100,7 +100,7 @@ void ScriptHost::ReportError(const QJSValue& error, const QString& source)
     LogW(1, "Script error in %ls, line %d: %ls", qUtf16Printable(file), line, qUtf16Printable(description));
     const QString text = description.size() <= kMaxDescriptionWithPosition
                              ? QStringLiteral("%1\nfile: %2\nline: %3").arg(description, file).arg(line)
-                             : description;
+                             : description.left(kMaxShownText);
     ShowMessageText(MessageError, text);
 }
 

@@ -15,6 +15,8 @@ class ScriptHost {
 public:
     // How long one script or menu action may run before it is interrupted.
     static constexpr std::chrono::milliseconds kDefaultBound{5000};
+    // The longest text a script puts in a message box; a longer one is cut (its layout would never end).
+    static constexpr qsizetype kMaxShownText = 1023;
 
     // The process-wide host, made at the first call on the UI thread; it goes with the application object.
     static ScriptHost& GetInstance();

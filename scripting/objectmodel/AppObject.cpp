@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr qsizetype kMaxAlertLength = 1023;
-
 const char* const kAppMaker =
     "(function(h) { return {"
     "  get appPath() { return h.appPath(); },"
@@ -58,7 +56,7 @@ QJSValue AppObject::activeEditView()
 void AppObject::alert(const QString& text)
 {
     const ScriptHost::Pause pause(ScriptHost::GetInstance());
-    ShowMessageText(MessageInformation, text.left(kMaxAlertLength));
+    ShowMessageText(MessageInformation, text.left(ScriptHost::kMaxShownText));
 }
 
 QString AppObject::prompt(const QString& prompt, const QString& initial)

@@ -50,6 +50,27 @@ TEST_F(ScriptLoaderTest, RunsTrustedScriptsInNameOrderAndReportsErrorsByLine)
     EXPECT_TRUE(messages.Texts().at(2).contains(QStringLiteral("line: 1"))) << messages.Texts().at(2).toStdString();
 }
 
+TEST_F(ScriptLoaderTest, ALongErrorIsShownAloneAndCut)
+{
+    const struct {
+        int length;
+        qsizetype shown;
+    } cases[] = {{990, -1}, {991, 991}, {10 * 1024 * 1024, 1023}};
+    for (const auto& c : cases) {
+        Write(QStringLiteral("a.js"), QStringLiteral("throw new Error('x'.repeat(%1));").arg(c.length).toUtf8());
+        MessageCapture messages;
+        ScriptLoader::LoadScripts(host, folder.path());
+        const QStringList texts = messages.Texts();
+        ASSERT_FALSE(texts.isEmpty());
+        const QString& box = texts.at(0);
+        EXPECT_TRUE(box.startsWith(QString(std::min(c.length, 1023), u'x'))) << c.length;
+        if (c.shown < 0)
+            EXPECT_TRUE(box.contains(QStringLiteral("\nline: 1"))) << c.length;
+        else
+            EXPECT_EQ(box.size(), c.shown);
+    }
+}
+
 TEST_F(ScriptLoaderTest, AnEndlessScriptIsStoppedAndTheNextOneRuns)
 {
     Eval(QStringLiteral("var ran = [];"));
