@@ -72,10 +72,38 @@ void ForEachCodeUnit(std::string_view utf8, Sink sink)
     }
 }
 
-void AppendReference(std::string& out, char16_t unit)
+// Calls sink with each code point of the UTF-8 text; a surrogate pair in three-byte form joins into one,
+// a lone surrogate comes as it is.
+template <typename Sink>
+void ForEachCodePoint(std::string_view utf8, Sink sink)
+{
+    size_t pos = 0;
+    while (pos < utf8.size()) {
+        char32_t cp = NextCodePoint(utf8, pos);
+        if (cp >= 0xD800 && cp <= 0xDBFF) {
+            size_t next = pos;
+            const char32_t low = next < utf8.size() ? NextCodePoint(utf8, next) : 0;
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                pos = next;
+            }
+        }
+        sink(cp);
+    }
+}
+
+// What XML 1.0 allows in a document, also as a reference: tab, line feed, carriage return and every
+// character from the blank up, except surrogates, U+FFFE and U+FFFF.
+bool IsXmlCharacter(char32_t cp)
+{
+    return cp == 0x09 || cp == 0x0A || cp == 0x0D || (cp >= 0x20 && cp <= 0xD7FF) || (cp >= 0xE000 && cp <= 0xFFFD)
+        || (cp >= 0x10000 && cp <= 0x10FFFF);
+}
+
+void AppendReference(std::string& out, char32_t cp)
 {
     char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "&#x%04X;", static_cast<unsigned>(unit));
+    std::snprintf(buffer, sizeof buffer, "&#x%04X;", static_cast<unsigned>(cp));
     out += buffer;
 }
 
@@ -128,18 +156,20 @@ std::string EscapeValue(std::string_view utf8)
 {
     std::string out;
     out.reserve(utf8.size() + utf8.size() / 4);
-    ForEachCodeUnit(utf8, [&](char16_t unit) {
-        switch (unit) {
-        case u'&': out += "&amp;"; break;
-        case u'<': out += "&lt;"; break;
-        case u'>': out += "&gt;"; break;
-        case u'"': out += "&quot;"; break;
-        case u'\'': out += "&apos;"; break;
+    ForEachCodePoint(utf8, [&](char32_t cp) {
+        switch (cp) {
+        case U'&': out += "&amp;"; break;
+        case U'<': out += "&lt;"; break;
+        case U'>': out += "&gt;"; break;
+        case U'"': out += "&quot;"; break;
+        case U'\'': out += "&apos;"; break;
         default:
-            if (unit < 32 || unit >= 127)
-                AppendReference(out, unit);
+            if (!IsXmlCharacter(cp))
+                break;
+            if (cp < 32 || cp >= 127)
+                AppendReference(out, cp);
             else
-                out += static_cast<char>(unit);
+                out += static_cast<char>(cp);
         }
     });
     return out;
@@ -149,11 +179,13 @@ std::string EscapeNonAscii(std::string_view utf8)
 {
     std::string out;
     out.reserve(utf8.size());
-    ForEachCodeUnit(utf8, [&](char16_t unit) {
-        if (unit >= 127)
-            AppendReference(out, unit);
+    ForEachCodePoint(utf8, [&](char32_t cp) {
+        if (!IsXmlCharacter(cp))
+            return;
+        if (cp >= 127)
+            AppendReference(out, cp);
         else
-            out += static_cast<char>(unit);
+            out += static_cast<char>(cp);
     });
     return out;
 }

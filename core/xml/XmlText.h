@@ -16,11 +16,13 @@ std::string ToUtf8(QStringView text);
 QString FromUtf8(std::string_view bytes);
 
 // An attribute value or text for the file: "&", "<", ">", double quote and apostrophe as named entities, and
-// every UTF-16 code unit below 32 or from 127 up as "&#x%04X;" (a character outside the basic plane as two
-// references). Every "&" is escaped, so a value that literally holds "&#x41;" reads back as typed.
+// every character below 32 or from 127 up as "&#x%04X;" (a character outside the basic plane as one
+// reference of its code point). Every "&" is escaped, so a value that literally holds "&#x41;" reads back
+// as typed. What XML 1.0 forbids even as a reference (control characters other than tab, line feed and
+// carriage return, lone surrogates, U+FFFE and U+FFFF) is left out, so the file always parses.
 std::string EscapeValue(std::string_view utf8);
 
-// Only the non-ASCII part of the escaping, for comments and other raw markup.
+// Only the non-ASCII part of the escaping, for comments and other raw markup; forbidden characters left out.
 std::string EscapeNonAscii(std::string_view utf8);
 
 } // namespace Xml

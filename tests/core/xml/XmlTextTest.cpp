@@ -4,7 +4,9 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 #include <tinyxml.h>
 
@@ -37,16 +39,27 @@ RoundTrip WriteAndRead(const QString& value)
     return result;
 }
 
+// Whether a strict parser takes the whole file.
+bool IsWellFormed(const QByteArray& bytes)
+{
+    QXmlStreamReader reader(bytes);
+    while (!reader.atEnd())
+        reader.readNext();
+    return !reader.hasError();
+}
+
 TEST(XmlText, ValuesAreWrittenAsAsciiAndReadBackExactly)
 {
-    struct Case { QString value; QByteArray written; };
+    // What XML forbids is left out; the rest reads back as set.
+    struct Case { QString value; QByteArray written; std::optional<QString> readBack = std::nullopt; };
     const Case cases[] = {
         {QStringLiteral("caf\u00e9"), "caf&#x00E9;"},
         {QStringLiteral("a\nb\tc\rd"), "a&#x000A;b&#x0009;c&#x000D;d"},
-        {QStringLiteral("\x01") + QChar(0x7F), "&#x0001;&#x007F;"},
-        {QString::fromUcs4(U"\U0001F600"), "&#xD83D;&#xDE00;"},
-        {QString(QChar(0xD800)) + u'x', "&#xD800;x"},
-        {QStringLiteral("\u20ac\uffff"), "&#x20AC;&#xFFFF;"},
+        {QStringLiteral("\x01\x1b[0m") + QChar(0x7F), "[0m&#x007F;", QStringLiteral("[0m\x7f")},
+        {QString::fromUcs4(U"\U0001F600"), "&#x1F600;"},
+        {QString::fromUcs4(U"clef \U0001D11E"), "clef &#x1D11E;"},
+        {QString(QChar(0xD800)) + u'x' + QChar(0xDC00), "x", QStringLiteral("x")},
+        {QStringLiteral("\u20ac\uffff\ufffe"), "&#x20AC;", QStringLiteral("\u20ac")},
         {QStringLiteral("&<>\"'"), "&amp;&lt;&gt;&quot;&apos;"},
         // Literal references stay literal.
         {QStringLiteral("&#x41;"), "&amp;#x41;"},
@@ -59,10 +72,11 @@ TEST(XmlText, ValuesAreWrittenAsAsciiAndReadBackExactly)
         const RoundTrip r = WriteAndRead(c.value);
         const std::string label = c.written.toStdString();
         EXPECT_TRUE(IsAscii(r.written)) << label;
+        EXPECT_TRUE(IsWellFormed(r.written)) << label;
         EXPECT_TRUE(r.written.contains("v=\"" + c.written + "\"")) << label << "\n" << r.written.toStdString();
         EXPECT_TRUE(r.written.contains("<T>" + c.written + "</T>")) << label << "\n" << r.written.toStdString();
-        EXPECT_EQ(r.attribute, c.value) << label;
-        EXPECT_EQ(r.text, c.value) << label;
+        EXPECT_EQ(r.attribute, c.readBack.value_or(c.value)) << label;
+        EXPECT_EQ(r.text, c.readBack.value_or(c.value)) << label;
     }
 }
 
