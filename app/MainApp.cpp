@@ -75,7 +75,7 @@ QString ResolveAppFolder(const QString& executableFolder)
     return folder;
 }
 
-CMainApp::CMainApp(QStringList afterOptions) : m_afterOptions(std::move(afterOptions)) {}
+CMainApp::CMainApp(QStringList arguments) : m_arguments(std::move(arguments)) {}
 
 CMainApp::~CMainApp()
 {
@@ -102,12 +102,12 @@ int CMainApp::Run()
 
 void CMainApp::ParseCommandLine(QStringList& files, CmdLinePos& pos)
 {
-    const QStringList arguments = QCoreApplication::arguments();
+    const QStringList arguments = m_arguments.isEmpty() ? QCoreApplication::arguments() : m_arguments;
     if (arguments.isEmpty()) {
         ShowMessage(MessageError, "Failed to parse command line!");
         return;
     }
-    const CommandLine parsed = ::ParseCommandLine(arguments + m_afterOptions, QDir::currentPath());
+    const CommandLine parsed = ::ParseCommandLine(arguments, QDir::currentPath());
     files << parsed.files;
     pos = parsed.pos;
     if (!parsed.openUntitled)

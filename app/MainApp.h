@@ -24,8 +24,8 @@ public:
     // The name of the hand-off socket in the user's runtime folder.
     static constexpr const char* kChannelName = "Quilldex";
 
-    // The arguments from "--" on, kept from Qt's option parsing; they follow the process's arguments.
-    explicit CMainApp(QStringList afterOptions = {});
+    // The process's arguments, program name first, without Qt's own options; empty: Qt's list of them.
+    explicit CMainApp(QStringList arguments = {});
     virtual ~CMainApp();
     CMainApp(const CMainApp&) = delete;
     CMainApp& operator=(const CMainApp&) = delete;
@@ -80,7 +80,7 @@ private:
     INavigationHistory* m_previousNavigationHistory = nullptr;
     std::unique_ptr<Platform::InstanceChannel> m_channel;
     std::unique_ptr<HandOff::Receiver> m_receiver;
-    QStringList m_afterOptions;
+    QStringList m_arguments;
     CommandLine m_commandLine;
     int m_exitCode = -1;
     bool m_firstIdleDone = false;

@@ -3,6 +3,7 @@
 #include "core/settings/AppSettings.h"
 #include "core/encoding/CharsetTable.h"
 #include "app/MainApp.h"
+#include "platform/FileNameBytes.h"
 
 #include <QApplication>
 
@@ -11,26 +12,29 @@
 int main(int argc, char* argv[])
 {
     // Qt takes its own options (such as "-style") out of the arguments; those after "--" are file names
-    // that it must not see.
+    // that it must not see. Every argument keeps its bytes: a file name need not be UTF-8.
     std::vector<char*> qtArguments(argv, argv + argc);
     QStringList afterOptions;
     for (int i = 1; i < argc; ++i) {
         if (qstrcmp(argv[i], "--") == 0) {
             qtArguments.resize(static_cast<size_t>(i));
             for (int j = i; j < argc; ++j)
-                afterOptions << QString::fromLocal8Bit(argv[j]);
+                afterOptions << FileNameFromBytes(QByteArray(argv[j]));
             break;
         }
     }
     int qtArgumentCount = static_cast<int>(qtArguments.size());
     qtArguments.push_back(nullptr);
     QApplication app(qtArgumentCount, qtArguments.data());
+    QStringList arguments;
+    for (int i = 0; i < qtArgumentCount; ++i)
+        arguments << FileNameFromBytes(QByteArray(qtArguments[static_cast<size_t>(i)]));
     QApplication::setApplicationName(QStringLiteral("Quilldex"));
     QApplication::setOrganizationName(QStringLiteral("Quilldex"));
     CreateCharsetTable();
     // Until here reads get the defaults stand-in; "config.xml" is read into these during start-up.
     AppSettings settings;
     const SettingsScope installed(settings);
-    CMainApp mainApp(afterOptions);
+    CMainApp mainApp(arguments + afterOptions);
     return mainApp.Run();
 }

@@ -73,6 +73,7 @@
 #include "frame/toolbars/MainToolBars.h"
 #include "frame/toolbars/MenuIcons.h"
 #include "frame/toolbars/ToolbarCommands.h"
+#include "platform/FileNameBytes.h"
 #include "platform/MessageBox.h"
 #include "platform/Win32xx/Resource.h"
 #include "platform/Win32xx/WndBase.h"
@@ -109,7 +110,7 @@ void ReportOpened(const QString& path, long line, long column)
         return;
     QFile file(logPath);
     if (file.open(QIODevice::WriteOnly | QIODevice::Append))
-        file.write(QStringLiteral("%1\t%2\t%3\n").arg(path).arg(line + 1).arg(column + 1).toUtf8());
+        file.write(FileNameToBytes(QStringLiteral("%1\t%2\t%3\n").arg(path).arg(line + 1).arg(column + 1)));
 }
 
 // Only local files are opened from a drop.

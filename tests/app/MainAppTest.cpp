@@ -14,6 +14,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -160,6 +161,24 @@ TEST_F(TwoInstances, SecondStartHandsOverAndExitsZero)
     next.waitForFinished();
 }
 
+TEST_F(TwoInstances, FileNamesThatAreNotUtf8AreOpened)
+{
+    const QByteArray folder = QFile::encodeName(m_files.path());
+    const QByteArray path = folder + "/bad\xff\xfe.txt";
+    FILE* file = std::fopen(path.constData(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("text\n", file);
+    std::fclose(file);
+    // The name's bytes reach the program as they are through the shell's printf.
+    QProcess first;
+    Start(first, {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$(printf 'bad\\377\\376.txt')\""),
+                  qEnvironmentVariable("QUILLDEX_EXECUTABLE")},
+          QStringLiteral("/bin/sh"));
+    EXPECT_TRUE(WaitFor([&] { return TestSupport::ReadFile(OpenLog()).contains(path + "\t1\t1\n"); }));
+    first.kill();
+    first.waitForFinished();
+}
+
 TEST_F(TwoInstances, FileNamesThatBeginWithADashAreOpened)
 {
     QProcess first;
@@ -217,10 +236,11 @@ TEST_F(TwoInstances, BurstOfSecondStartsOpensEveryFileOnce)
 }
 
 // A program folder of the test's own: the executable (linked, so that it finds this folder) and the
-// shipped data files.
+// shipped data files. It lies in the temporary folder, which every user may pass through: the checkout
+// may sit in a folder only its owner may enter.
 class ProgramFolder {
 public:
-    ProgramFolder() : m_dir(QStringLiteral(QUILLDEX_BINARY_DIR "/program-XXXXXX"))
+    ProgramFolder() : m_dir(QDir::tempPath() + QStringLiteral("/quilldex-program-XXXXXX"))
     {
         ::chmod(QFile::encodeName(m_dir.path()).constData(), 0755);
         const QByteArray built = QFile::encodeName(qEnvironmentVariable("QUILLDEX_EXECUTABLE"));
