@@ -7,6 +7,7 @@
 #include "core/settings/AppSettings.h"
 #include "core/settings/CurrentSettings.h"
 #include "core/util/Log.h"
+#include "core/util/StringHelpers.h"
 #include "frame/commands/CommandActions.h"
 #include "frame/commands/CommandRouter.h"
 #include "frame/commands/CommandStates.h"
@@ -157,7 +158,7 @@ void MacroCommands::RebuildMacroMenu()
         if (id == 0)
             continue;
         QAction* item = m_host.actions->Action(id);
-        item->setText(macro.name.left(kMaxMenuName));
+        item->setText(MenuCaption(macro.name.left(kMaxMenuName)));
         item->setEnabled(true);
         menu->addAction(item);
         m_menuItems.push_back(item);

@@ -1,9 +1,11 @@
 // The Macro menu: saving names macros into the menu, the 31st is refused, a recording stops where it began.
 #include "controls/InputDialog.h"
 #include "core/document/Document.h"
+#include "core/settings/AppSettings.h"
 #include "core/settings/CurrentSettings.h"
 #include "core/textview/TextEditView.h"
 #include "frame/commands/CommandActions.h"
+#include "frame/commands/CommandRouter.h"
 #include "frame/commands/MacroCommands.h"
 #include "scripting/macros/SciMessageTables.h"
 #include "tests/support/TestSupport.h"
@@ -95,6 +97,16 @@ TEST_F(MacroCommandsTest, SavingAddsNamedItemsFromTheTopIdAndACancelChangesNothi
     Settings->savedMacros.clear();
     commands.RebuildMacroMenu();
     EXPECT_EQ(MenuEntries(), QStringList{QStringLiteral("Start Recording:40176")});
+}
+
+TEST_F(MacroCommandsTest, AnAmpersandInANameIsShownAsTyped)
+{
+    commands.Recorder().Recorded().AddStep(MacroStep{2170, {}, {}, "x", 0, 3});
+    AnswerPrompt(QStringLiteral("R&D && more"));
+    commands.SaveRecorded();
+    ASSERT_FALSE(macroMenu->actions().isEmpty());
+    // The caption drawn: what is left once the mnemonic marks are taken out.
+    EXPECT_EQ(macroMenu->actions().back()->iconText(), QStringLiteral("R&D && more"));
 }
 
 TEST_F(MacroCommandsTest, AThirtyFirstMacroIsRefused)
