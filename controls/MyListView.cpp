@@ -57,6 +57,12 @@ CMyListView::CMyListView(QWidget* parent)
     connect(this, &QAbstractItemView::doubleClicked, this, [this] { OnDoubleClick(); });
 }
 
+void CMyListView::ShowTextsAsFileNames()
+{
+    m_delegate->SetFileNameTexts(true);
+    viewport()->update();
+}
+
 void CMyListView::SetCustomDrawOff(bool off)
 {
     m_customDrawOff = off;

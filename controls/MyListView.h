@@ -30,6 +30,8 @@ public:
     virtual void AutoSizeSingleColumn();
     void SetCustomDrawOff(bool off);
     bool IsCustomDrawOff() const { return m_customDrawOff; }
+    // The texts and tips are file names or paths, shown as they truly read.
+    void ShowTextsAsFileNames();
     void keyboardSearch(const QString& search) override;
 
 protected:

@@ -14,6 +14,12 @@ CMyTreeView::CMyTreeView(QWidget* parent)
     setItemDelegate(m_delegate);
 }
 
+void CMyTreeView::ShowTextsAsFileNames()
+{
+    m_delegate->SetFileNameTexts(true);
+    viewport()->update();
+}
+
 void CMyTreeView::SetCustomDrawOff(bool off)
 {
     m_customDrawOff = off;

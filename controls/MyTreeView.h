@@ -31,6 +31,8 @@ public:
     QTreeWidgetItem* FindItemByParam(QTreeWidgetItem* item, quintptr value) const;
     void SetCustomDrawOff(bool off);
     bool IsCustomDrawOff() const { return m_customDrawOff; }
+    // The texts and tips are file names or paths, shown as they truly read.
+    void ShowTextsAsFileNames();
 
 protected:
     virtual void OnCustomDraw(QStyleOptionViewItem& option, const QModelIndex& index);

@@ -15,11 +15,17 @@ public:
     void SetItemHeight(int height) { m_itemHeight = height; }
     int GetItemHeight() const { return m_itemHeight; }
     void SetHookEnabled(bool enabled) { m_hookEnabled = enabled; }
+    // The texts and tips are file names or paths: shown as they truly read (ShownFileName), so control
+    // characters such as a right-to-left override cannot disguise a name.
+    void SetFileNameTexts(bool on) { m_fileNameTexts = on; }
 
     // Selected: highlight text on the highlight colour in every colour group.
     static void HighlightSelected(QStyleOptionViewItem& option);
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QString displayText(const QVariant& value, const QLocale& locale) const override;
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
@@ -27,5 +33,6 @@ protected:
 private:
     DrawHook m_hook;
     bool m_hookEnabled = true;
+    bool m_fileNameTexts = false;
     int m_itemHeight = 0;
 };

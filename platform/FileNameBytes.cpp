@@ -20,6 +20,16 @@ qsizetype Utf8Width(const QByteArray& bytes, qsizetype i)
     return QUtf8StringView(bytes.constData() + i, width).isValidUtf8() ? width : 0;
 }
 
+// Characters that draw nothing of their own or reorder the text around them, so a name holding them reads
+// as another: control characters, the direction marks, embeddings, overrides and isolates, and the line
+// and paragraph separators.
+bool IsMisleadingCharacter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return c.category() == QChar::Other_Control || u == 0x061C || u == 0x200E || u == 0x200F
+        || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069) || u == 0x2028 || u == 0x2029;
+}
+
 } // namespace
 
 QString FileNameFromBytes(const QByteArray& bytes)
@@ -66,6 +76,10 @@ QString ShownFileName(const QString& name)
             shown += QLatin1String("\\r");
         else if (c == u'\n')
             shown += QLatin1String("\\n");
+        else if (c == u'\t')
+            shown += QLatin1String("\\t");
+        else if (IsMisleadingCharacter(c))
+            shown += QLatin1String("\\u") + QString::number(c.unicode(), 16).rightJustified(4, u'0').toUpper();
         else
             shown += c;
     }

@@ -9,5 +9,7 @@
 QString FileNameFromBytes(const QByteArray& bytes);
 // The bytes a name stands for: the escaped bytes as they were, the rest in UTF-8.
 QByteArray FileNameToBytes(const QString& name);
-// The name for showing on one line: escaped bytes as "\xHH", line breaks as "\r" and "\n".
+// The name for showing on one line, as it truly reads: escaped bytes as "\xHH", line breaks and tabs as
+// "\r", "\n" and "\t", other control characters and those that reorder text (such as the right-to-left
+// override) as "\uHHHH".
 QString ShownFileName(const QString& name);

@@ -5,15 +5,24 @@
 #include "panels/FileExplorer/ExplorerIcons.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QPalette>
 
-void ExplorerFileListModel::Replace(QString folder, std::vector<QString> names, int folderCount)
+void ExplorerFileListModel::Replace(QString folder, std::vector<QString> names, int folderCount,
+                                    QSet<QString> brokenLinks)
 {
     beginResetModel();
     m_folder = std::move(folder);
     m_names = std::move(names);
     m_folderCount = qBound(0, folderCount, Count());
+    m_brokenLinks = std::move(brokenLinks);
     endResetModel();
+}
+
+bool ExplorerFileListModel::IsBrokenLinkRow(int row) const
+{
+    return row >= 0 && row < Count() && !m_brokenLinks.isEmpty()
+        && m_brokenLinks.contains(m_names[static_cast<std::size_t>(row)]);
 }
 
 int ExplorerFileListModel::rowCount(const QModelIndex& parent) const
@@ -43,14 +52,21 @@ QVariant ExplorerFileListModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         return GetItemFileName(row);
     case Qt::ToolTipRole:
-        return PathAt(row);
+        return IsBrokenLinkRow(row) ? PathAt(row) + QStringLiteral("\nLink (broken)") : PathAt(row);
     case Qt::DecorationRole: {
         // Only visible rows ask. A file's system icon and any overlay are looked up on a worker: until
         // they arrive the row shows without them, and the panel's timer repaints it.
         FileIconItem item(PathAt(row), IsFolderRow(row) ? FileIconItem::Folder : FileIconItem::File, true);
         item.FetchIcon(false, false, false);
-        return ExplorerIcon(item.icon, item.overlay);
+        return ExplorerIcon(item.icon, IsBrokenLinkRow(row) ? kLinkOverlay : item.overlay);
     }
+    case Qt::FontRole:
+        if (IsBrokenLinkRow(row)) {
+            QFont font;
+            font.setItalic(true);
+            return font;
+        }
+        return {};
     case Qt::ForegroundRole:
         if (GetItemFileName(row).startsWith(u'.'))
             return QApplication::palette().brush(QPalette::Disabled, QPalette::Text);

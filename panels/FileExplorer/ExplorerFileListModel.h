@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QSet>
 #include <vector>
 
 class ExplorerFileListModel : public QAbstractListModel {
@@ -11,8 +12,9 @@ public:
     using QAbstractListModel::QAbstractListModel;
 
     // Takes over a finished listing: rows are the folder followed by each name (a recursive listing gives
-    // whole paths and no folder); the first folderCount rows are folders.
-    void Replace(QString folder, std::vector<QString> names, int folderCount);
+    // whole paths and no folder); the first folderCount rows are folders. The names in brokenLinks are
+    // links that lead nowhere: they show in italics, with the link overlay and a tip that says so.
+    void Replace(QString folder, std::vector<QString> names, int folderCount, QSet<QString> brokenLinks = {});
     void Clear() { Replace({}, {}, 0); }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -24,6 +26,7 @@ public:
     int FolderCount() const { return m_folderCount; }
     // The row's path; empty outside the list.
     QString PathAt(int row) const;
+    bool IsBrokenLinkRow(int row) const;
     bool IsFolderRow(int row) const { return row >= 0 && row < m_folderCount && row < Count(); }
     // The file-name part of the row's path.
     QString GetItemFileName(int row) const;
@@ -36,4 +39,5 @@ private:
     QString m_folder;
     std::vector<QString> m_names;
     int m_folderCount = 0;
+    QSet<QString> m_brokenLinks;
 };

@@ -17,6 +17,7 @@ CExplorerFileListView::CExplorerFileListView(CFileExplorerDialog* owner, QWidget
     : CMyListView(parent), m_owner(owner), m_model(new ExplorerFileListModel(this))
 {
     setModel(m_model);
+    ShowTextsAsFileNames();
     setHeaderHidden(true);
     setRootIsDecorated(false);
     setUniformRowHeights(true);
@@ -71,7 +72,8 @@ void CExplorerFileListView::ShowListing(FolderContents contents, bool complete)
             selected.insert(m_model->GetItemFileName(index.row()));
         current = m_model->GetItemFileName(GetSelectionMark());
     }
-    m_model->Replace(std::move(contents.folder), std::move(contents.names), contents.folderCount);
+    m_model->Replace(std::move(contents.folder), std::move(contents.names), contents.folderCount,
+                     std::move(contents.brokenLinks));
     if (!selected.isEmpty() || !current.isEmpty()) {
         QItemSelection selection;
         int currentRow = -1;

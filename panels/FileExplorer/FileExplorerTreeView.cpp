@@ -35,6 +35,7 @@ int TreeItemKind(const QTreeWidgetItem* item)
 CFileExplorerTreeView::CFileExplorerTreeView(CFileExplorerDialog* owner, QWidget* parent)
     : CMyTreeView(parent), m_owner(owner)
 {
+    ShowTextsAsFileNames();
     setHeaderHidden(true);
     setUniformRowHeights(true);
     setRootIsDecorated(true);

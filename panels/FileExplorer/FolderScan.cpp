@@ -122,7 +122,7 @@ FolderContents ListFolderContents(const QString& folder, const QString& patterns
     const FileSpecMatcher matcher(patterns);
     std::size_t read = 0;
     const auto sendFirstBatch = [&] {
-        FolderContents batch{contents.folder, contents.names, 0, true};
+        FolderContents batch{contents.folder, contents.names, 0, true, contents.brokenLinks};
         JoinSorted(batch, files);
         firstBatch(std::move(batch));
     };
@@ -135,8 +135,11 @@ FolderContents ListFolderContents(const QString& folder, const QString& patterns
         QString name = FileNameFromBytes(entry.name);
         if (IsFolderKind(entry.kind))
             contents.names.push_back(std::move(name));
-        else if (entry.kind != FolderEntryKind::BrokenLink && matcher.Matches(name))
+        else if (matcher.Matches(name)) {
+            if (entry.kind == FolderEntryKind::BrokenLink)
+                contents.brokenLinks.insert(name);
             files.push_back(std::move(name));
+        }
         return true;
     });
     JoinSorted(contents, std::move(files));

@@ -2,6 +2,7 @@
 // the file list, and the mounted file systems of the Computer item.
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -21,12 +22,14 @@ bool ScanChildFolders(const QString& folder, bool showHidden, std::vector<Folder
 
 // A folder's rows for the file list: its sub-folders, then its files whose names match the pattern list,
 // each group sorted by name without regard to case. A row's path is the folder (with a trailing "/") and
-// its name.
+// its name. Links that lead nowhere (a missing target, a loop) are listed among the files and named in
+// brokenLinks.
 struct FolderContents {
     QString folder;
     std::vector<QString> names;
     int folderCount = 0;
     bool ok = false;
+    QSet<QString> brokenLinks;
 };
 // A large folder first hands the first entries it read to firstBatch (each group sorted among itself),
 // so the list can show something before the whole folder is sorted.

@@ -49,6 +49,7 @@ CFileListDialog::CFileListDialog(std::function<CDocument*()> activeDocument, QWi
     Win32xx::SetDlgCtrlID(m_list, kListId);
     m_filter->setClearButtonEnabled(true);
     m_list->setModel(m_model);
+    m_list->ShowTextsAsFileNames();
     m_list->setHeaderHidden(true);
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);

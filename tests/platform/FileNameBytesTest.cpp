@@ -15,6 +15,9 @@ TEST(FileNameBytes, RoundTripAndShownForm)
         {"/t/\xC3\x28\xFF\xF0\x9F\x98\x80", QString::fromUtf8("/t/\\xC3(\\xFF\xF0\x9F\x98\x80")}, // broken, then valid
         {"/t/\xED\xA0\x80", "/t/\\xED\\xA0\\x80"},             // an encoded surrogate is not UTF-8
         {"/t/odd\nname\r", "/t/odd\\nname\\r"},
+        {"/t/evil\xE2\x80\xAEtxt.exe", "/t/evil\\u202Etxt.exe"},        // right-to-left override
+        {"/t/a\x01\tb\x7F\xC2\x85\xE2\x81\xA6", "/t/a\\u0001\\tb\\u007F\\u0085\\u2066"},
+        {"/t/\xE2\x80\x8D\xD8\xA7", QString::fromUtf8("/t/\xE2\x80\x8D\xD8\xA7")}, // a joiner stays
     };
     for (const Case& c : cases) {
         const QString name = FileNameFromBytes(c.bytes);

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 

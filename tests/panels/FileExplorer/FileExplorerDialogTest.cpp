@@ -20,6 +20,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFont>
+#include <QStyledItemDelegate>
 #include <QTreeWidgetItemIterator>
 #include <QLabel>
 #include <QMainWindow>
@@ -199,11 +201,11 @@ TEST_F(ExplorerDialogTest, APartialListingGivesWayToTheSortedOneKeepingTheSelect
     ASSERT_TRUE(SelectAndSettle(Path("b/")));
     CExplorerFileListView& list = List();
     const QString folder = Path("b/");
-    list.ShowListing({folder, {"m", "x.txt", "y.txt"}, 1, true}, false);
+    list.ShowListing({folder, {"m", "x.txt", "y.txt"}, 1, true, {}}, false);
     EXPECT_TRUE(list.IsLoading());
     list.SelectItemByPath(folder + "y.txt");
     list.selectionModel()->select(list.Model().index(0, 0), QItemSelectionModel::Select);
-    list.ShowListing({folder, {"a", "m", "w.txt", "x.txt", "y.txt", "z.txt"}, 2, true}, true);
+    list.ShowListing({folder, {"a", "m", "w.txt", "x.txt", "y.txt", "z.txt"}, 2, true, {}}, true);
     EXPECT_FALSE(list.IsLoading());
     EXPECT_EQ(ListedNames(), QStringList({"a", "m", "w.txt", "x.txt", "y.txt", "z.txt"}));
     EXPECT_EQ(list.Model().FolderCount(), 2);
@@ -211,7 +213,7 @@ TEST_F(ExplorerDialogTest, APartialListingGivesWayToTheSortedOneKeepingTheSelect
     EXPECT_EQ(list.GetSelectionMark(), 4);
 
     // Another folder's rows do not inherit a selection that happens to share a name.
-    list.ShowListing({Path("c/"), {"m", "y.txt"}, 1, true}, true);
+    list.ShowListing({Path("c/"), {"m", "y.txt"}, 1, true, {}}, true);
     EXPECT_TRUE(list.SelectedPaths().isEmpty());
     EXPECT_EQ(list.GetSelectionMark(), -1);
 }
@@ -267,6 +269,34 @@ TEST_F(ExplorerDialogTest, LinksShowTheirOverlayOnceTheBackgroundLookupFoundIt)
         return image(Path("link.txt")) != image(Path("one.txt")) && treeOverlay(treeLink) == kLinkOverlay;
     }));
     EXPECT_LE(treeOverlay(Tree().currentItem()->child(0)), 0);  // "a" itself is no link
+}
+
+TEST_F(ExplorerDialogTest, NamesShowTheirControlCharactersAndLinksToNowhereAreListedMarked)
+{
+    ASSERT_TRUE(TestSupport::WriteFile(m_dir.filePath(QStringLiteral("evil\u202Etxt.exe")), "x"));
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("dir\u202Etxt")));
+    ASSERT_TRUE(QFile::link(Path("absent"), Path("dangling.txt")));
+    ASSERT_TRUE(QFile::link(Path("self.txt"), Path("self.txt")));
+    ASSERT_TRUE(SelectAndSettle(Path()));
+    Tree().currentItem()->setExpanded(true);
+    ASSERT_TRUE(Settled());
+    const ExplorerFileListModel& model = List().Model();
+    const auto drawn = [](const QAbstractItemView& view, const QVariant& text) {
+        return static_cast<QStyledItemDelegate*>(view.itemDelegate())->displayText(text, QLocale());
+    };
+    const int evil = model.RowOfPath(Path() + QStringLiteral("evil\u202Etxt.exe"));
+    ASSERT_GE(evil, 0);
+    EXPECT_EQ(drawn(List(), model.data(model.index(evil, 0), Qt::DisplayRole)), "evil\\u202Etxt.exe");
+    const QStringList folders = ChildTexts(Tree().currentItem());
+    ASSERT_TRUE(folders.contains(QStringLiteral("dir\u202Etxt")));
+    EXPECT_EQ(drawn(Tree(), QStringLiteral("dir\u202Etxt")), "dir\\u202Etxt");
+    for (const char* name : {"dangling.txt", "self.txt"}) {
+        const QModelIndex link = model.index(model.RowOfPath(Path(name)), 0);
+        ASSERT_TRUE(link.isValid()) << name;
+        EXPECT_TRUE(model.data(link, Qt::FontRole).value<QFont>().italic()) << name;
+        EXPECT_TRUE(model.data(link, Qt::ToolTipRole).toString().endsWith("Link (broken)")) << name;
+    }
+    EXPECT_FALSE(model.data(model.index(model.RowOfPath(Path("one.txt")), 0), Qt::FontRole).isValid());
 }
 
 TEST(ExplorerHistory, KeepsTwentyFoldersWithoutDuplicates)

@@ -26,6 +26,7 @@ protected:
             ASSERT_TRUE(TestSupport::WriteFile(root.filePath(QString::fromLatin1(file)), "x"));
         ASSERT_TRUE(QFile::link(m_dir.path(), root.filePath("loop")));           // a link back up: a loop
         ASSERT_TRUE(QFile::link(root.filePath("absent"), root.filePath("broken")));
+        ASSERT_TRUE(QFile::link(root.filePath("self.txt"), root.filePath("self.txt")));  // a link to itself
         ASSERT_EQ(::mkfifo(QFile::encodeName(root.filePath("pipe.txt")).constData(), 0600), 0);
         ASSERT_TRUE(QFile::setPermissions(root.filePath("locked"), QFileDevice::Permissions()));
     }
@@ -90,10 +91,10 @@ TEST_F(FolderScanTest, ContentsListFoldersFirstAndOnlyFilesMatchingThePattern)
         int folders;
     };
     const Case cases[] = {
-        {"*.*", false, {"alpha", "Beta", "locked", "loop", "A.TXT", "b.txt", "c.cpp", "pipe.txt"}, 4},
-        {"*.txt", false, {"alpha", "Beta", "locked", "loop", "A.TXT", "b.txt", "pipe.txt"}, 4},
+        {"*.*", false, {"alpha", "Beta", "locked", "loop", "A.TXT", "b.txt", "broken", "c.cpp", "pipe.txt", "self.txt"}, 4},
+        {"*.txt", false, {"alpha", "Beta", "locked", "loop", "A.TXT", "b.txt", "pipe.txt", "self.txt"}, 4},
         {"*.h;*.cpp", true, {".hidden", "alpha", "Beta", "locked", "loop", "c.cpp"}, 5},
-        {"*.txt", true, {".hidden", "alpha", "Beta", "locked", "loop", ".secret.txt", "A.TXT", "b.txt", "pipe.txt"}, 5},
+        {"*.txt", true, {".hidden", "alpha", "Beta", "locked", "loop", ".secret.txt", "A.TXT", "b.txt", "pipe.txt", "self.txt"}, 5},
     };
     for (const Case& c : cases) {
         const FolderContents contents = ListFolderContents(m_dir.path(), QString::fromLatin1(c.pattern), c.hidden);
@@ -103,6 +104,8 @@ TEST_F(FolderScanTest, ContentsListFoldersFirstAndOnlyFilesMatchingThePattern)
     }
     const FolderContents listed = ListFolderContents(m_dir.path(), "*.*", false);
     EXPECT_EQ(listed.folder + listed.names.front(), Path("alpha"));
+    // Links that lead nowhere are listed, and named as such.
+    EXPECT_EQ(listed.brokenLinks, (QSet<QString>{"broken", "self.txt"}));
     const FolderContents missing = ListFolderContents(Path("nothing-here"), "*.*", false);
     EXPECT_FALSE(missing.ok);
     EXPECT_TRUE(missing.names.empty());

@@ -12,6 +12,7 @@
 #include "tests/support/UiWait.h"
 
 #include <QLineEdit>
+#include <QStyledItemDelegate>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +118,18 @@ TEST_F(FileListTest, TwoUntitledDocumentsAreActivatedByTheirRowsAndDisableFileSu
     docker.OnPanelNotify({NotifyActiveDocumentChanged, 0, 0});
     dialog.ActivateRow(5);
     EXPECT_EQ(m_frame.activated.size(), 1u);
+}
+
+TEST_F(FileListTest, NamesShowTheirControlCharacters)
+{
+    m_docs.push_back(std::make_unique<CDocument>(DocSaved, QStringLiteral("/w/evil\u202Etxt.exe"), false));
+    m_index.Add(m_docs.back().get());
+    CFileListDocker docker([this] { return m_active; });
+    CFileListDialog& dialog = docker.Dialog();
+    docker.OnPanelNotify({NotifyFileOpened, 0, 0});
+    const QModelIndex row = dialog.Model().index(0, 0);
+    const auto* delegate = static_cast<QStyledItemDelegate*>(dialog.List().itemDelegate());
+    EXPECT_EQ(delegate->displayText(row.data(Qt::DisplayRole), QLocale()), "evil\\u202Etxt.exe");
 }
 
 } // namespace
