@@ -13,6 +13,10 @@ class QSaveFile;
 // Results: 0 success, -1 failure (logged); ListDirectory returns the number of nodes or -1.
 class CFTPClient {
 public:
+    // ListDirectory's results for a path that turned out to be no folder: a file reached through a link,
+    // or a link whose target is missing. Only FTP gives them: its listings do not tell what a link is.
+    enum NoFolder : int { ListedAFile = -2, ListedNothing = -3 };
+
     explicit CFTPClient(std::shared_ptr<FtpSite> profile);
     virtual ~CFTPClient();
     CFTPClient(const CFTPClient&) = delete;
@@ -58,6 +62,9 @@ protected:
     std::atomic<bool> aborted{false};
     std::shared_ptr<FtpSite> profile;
 };
+
+// The links an upload follows at most to reach the file it writes: a loop of links ends there too.
+inline constexpr int MaxLinkHops = 8;
 
 // The temporary name an upload writes before it renames it over the target, in the target's folder.
 QString UploadTemporaryPath(const QString& remotePath);

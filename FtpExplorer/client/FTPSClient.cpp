@@ -125,7 +125,7 @@ int CFTPSClient::ListDirectory(const QString& remoteDirectory, FileObjectList& o
     if (rc != FtpOk) {
         LogW(1, "Failed to change directory to: %ls [%ls]", qUtf16Printable(remoteDirectory),
              qUtf16Printable(m_engine.LastErrorText()));
-        return -1;
+        return WhatIsNoFolder(directory);
     }
     std::vector<ListingEntry> entries;
     rc = m_engine.List(profile->Info().listParams.toUtf8(), entries);
@@ -134,6 +134,9 @@ int CFTPSClient::ListDirectory(const QString& remoteDirectory, FileObjectList& o
              qUtf16Printable(m_engine.LastErrorText()));
         return -1;
     }
+    if (const int unknown = m_engine.UnknownListingLines(); unknown > 0)
+        LogA(3, "[FTP] %d line(s) of the listing of %s not understood, the first: %s", unknown, directory.constData(),
+             m_engine.FirstUnknownListingLine().constData());
     const QString prefix = remoteDirectory.endsWith(u'/') ? remoteDirectory : remoteDirectory + u'/';
     for (const ListingEntry& entry : entries) {
         const QString name = QString::fromUtf8(entry.name);
@@ -148,12 +151,52 @@ int CFTPSClient::ListDirectory(const QString& remoteDirectory, FileObjectList& o
         node->path = prefix + name;
         node->size = entry.size;
         node->creationTime = node->lastWriteTime = node->lastAccessTime = entry.time;
+        node->linkTarget = QString::fromUtf8(entry.target);
+        // What a link points to is learnt when it is opened (WhatIsNoFolder): until then it may be expanded.
         node->SetType(entry.kind == ListingEntry::File ? FileObject::File
                       : entry.kind == ListingEntry::Directory ? FileObject::Directory
                                                               : FileObject::LinkToDirectory);
         out.push_back(std::move(node));
     }
     return static_cast<int>(out.size());
+}
+
+int CFTPSClient::WhatIsNoFolder(const QByteArray& path)
+{
+    if (!m_engine.IsConnected() || aborted.load())
+        return -1;
+    // Servers refuse SIZE in ASCII mode; nothing else this client does depends on the type.
+    if (!m_engine.IsBinary())
+        (void)m_engine.SetBinary();
+    if (m_engine.Size(path))
+        return ListedAFile;
+    const std::optional<ListingEntry> entry = m_engine.Entry(path);
+    return entry && entry->kind == ListingEntry::Link ? ListedNothing : -1;
+}
+
+std::optional<CFTPSClient::UploadTarget> CFTPSClient::ResolveUploadTarget(const QByteArray& remotePath)
+{
+    UploadTarget target{remotePath, std::nullopt};
+    for (int hop = 0;; ++hop) {
+        const std::optional<ListingEntry> entry = m_engine.Entry(target.path);
+        if (entry && entry->kind == ListingEntry::File && entry->mode >= 0)
+            target.mode = entry->mode & 0777;   // set-id bits do not carry over to new content
+        if (entry && entry->kind == ListingEntry::Link) {
+            if (entry->target.isEmpty() || hop == MaxLinkHops)
+                break;
+            // A link is written through: its target gets the new content and the link stays.
+            const QString folder = QString::fromUtf8(target.path.left(std::max<qsizetype>(target.path.lastIndexOf('/'), 1)));
+            target.path = FtpResolvePath(QString::fromUtf8(entry->target), folder).toUtf8();
+            continue;
+        }
+        if (hop == 0 || entry)
+            return target;
+        break;
+    }
+    // Never the link replaced by a file, nor a guess at where a target the server does not show lies.
+    LogA(3, "[FTP] %s is a link to %s, which the server does not show: not uploaded", remotePath.constData(),
+         target.path.constData());
+    return std::nullopt;
 }
 
 int CFTPSClient::UploadFile(const QString& localPath, const QString& remotePath)
@@ -165,23 +208,72 @@ int CFTPSClient::UploadFile(const QString& localPath, const QString& remotePath)
         return -1;
     }
     ReportTransferTotal(static_cast<uint64_t>(file.size()));
-    const QByteArray temporary = UploadTemporaryPath(remotePath).toUtf8();
-    // The new file keeps the mode of the one it replaces, not the server's default for new files.
-    const std::optional<int> mode = m_engine.FileMode(remotePath.toUtf8());
+    const std::optional<UploadTarget> resolved = ResolveUploadTarget(remotePath.toUtf8());
+    if (!resolved)
+        return -1;
+    const UploadTarget& target = *resolved;
+    if (target.path != remotePath.toUtf8())
+        LogA(3, "[FTP] %s is a link: the upload goes to %s", remotePath.toUtf8().constData(), target.path.constData());
+    const QByteArray temporary = UploadTemporaryPath(QString::fromUtf8(target.path)).toUtf8();
     int rc = m_engine.SendFile(file, temporary, [this](uint64_t done) { return OnSendFileProgress(done); });
-    if (rc == FtpOk && mode && m_engine.ChangeMode(temporary, *mode) != FtpOk && m_engine.IsConnected())
-        LogA(3, "[FTP] The server did not set mode %o on %s: %s", static_cast<unsigned>(*mode),
-             remotePath.toUtf8().constData(), m_engine.LastErrorText().toUtf8().constData());
+    // The new file keeps the mode of the one it replaces, not the server's default for new files.
+    if (rc == FtpOk && target.mode && m_engine.ChangeMode(temporary, *target.mode) != FtpOk && m_engine.IsConnected())
+        LogA(3, "[FTP] The server did not set mode %o on %s: %s", static_cast<unsigned>(*target.mode),
+             target.path.constData(), m_engine.LastErrorText().toUtf8().constData());
+    bool keepTemporary = false;
     if (rc == FtpOk)
-        rc = m_engine.Rename(temporary, remotePath.toUtf8());
+        rc = ReplaceWith(temporary, target.path, file, keepTemporary);
     if (rc != FtpOk) {
         LogA(1, "[FTP] Failed to upload %s: %s", remotePath.toUtf8().constData(),
              m_engine.LastErrorText().toUtf8().constData());
-        if (m_engine.IsConnected())
+        if (m_engine.IsConnected() && !keepTemporary)
             (void)m_engine.Delete(temporary);
         return -1;
     }
     return 0;
+}
+
+int CFTPSClient::ReplaceWith(const QByteArray& temporary, const QByteArray& target, QFile& local, bool& keepTemporary)
+{
+    if (m_engine.Rename(temporary, target) == FtpOk)
+        return FtpOk;
+    if (!m_engine.IsConnected() || aborted.load())
+        return FtpCommandRefused;
+    // A server that will not rename over a file: the old one moved aside first.
+    const QByteArray aside = UploadTemporaryPath(QString::fromUtf8(target)).toUtf8();
+    if (m_engine.Rename(target, aside) == FtpOk) {
+        if (m_engine.Rename(temporary, target) == FtpOk) {
+            (void)m_engine.Delete(aside);
+            return FtpOk;
+        }
+        (void)m_engine.Rename(aside, target);
+        return FtpCommandRefused;
+    }
+    // No renames at all (upload-only accounts): the target is written directly, but only once the copy
+    // on the server is known whole, and that copy stays when the direct write fails.
+    const std::optional<int64_t> stored = m_engine.IsBinary() ? m_engine.Size(temporary) : std::nullopt;
+    if (!stored || *stored != local.size() || !local.seek(0)) {
+        LogA(3, "[FTP] The server refused to rename %s over %s", temporary.constData(), target.constData());
+        return FtpCommandRefused;
+    }
+    LogA(3, "[FTP] The server refused to rename %s over %s: it is written directly", temporary.constData(),
+         target.constData());
+    const int rc = m_engine.SendFile(local, target, [this](uint64_t done) { return OnSendFileProgress(done); });
+    if (rc != FtpOk) {
+        keepTemporary = m_engine.IsConnected();
+        if (keepTemporary)
+            LogA(3, "[FTP] Writing %s failed; the new content is kept in %s", target.constData(), temporary.constData());
+        return rc;
+    }
+    if (m_engine.Delete(temporary) != FtpOk)
+        LogA(3, "[FTP] Could not delete %s after the upload", temporary.constData());
+    return FtpOk;
+}
+
+std::optional<int64_t> CFTPSClient::ListedFileSize(const QByteArray& remotePath)
+{
+    const std::optional<ListingEntry> entry = m_engine.IsConnected() ? m_engine.Entry(remotePath) : std::nullopt;
+    return entry && entry->kind == ListingEntry::File ? std::optional<int64_t>(entry->size) : std::nullopt;
 }
 
 int CFTPSClient::DownloadFile(const QString& localPath, const QString& remotePath)
@@ -190,10 +282,24 @@ int CFTPSClient::DownloadFile(const QString& localPath, const QString& remotePat
     if (!OpenDownloadTarget(file, localPath))
         return -1;
     const QByteArray remote = remotePath.toUtf8();
-    ReportTransferTotal(static_cast<uint64_t>(m_engine.Size(remote).value_or(0)));
-    const int rc = m_engine.ReceiveFile(remote, file, [this](uint64_t done) { return OnReceiveFileProgress(done); });
+    const std::optional<int64_t> size = m_engine.Size(remote);
+    ReportTransferTotal(static_cast<uint64_t>(size.value_or(0)));
+    // A download that ends short is no copy of the file. In ASCII mode line ends change on the way, so
+    // only a binary transfer must come to the byte.
+    const std::optional<int64_t> announced = !m_engine.IsBinary() ? std::nullopt : size ? size : ListedFileSize(remote);
+    uint64_t received = 0;
+    const int rc = m_engine.ReceiveFile(remote, file, [this, &received](uint64_t done) {
+        received = done;
+        return OnReceiveFileProgress(done);
+    });
     if (rc != FtpOk) {
         LogA(1, "[FTP] Failed to download %s: %s", remote.constData(), m_engine.LastErrorText().toUtf8().constData());
+        file.cancelWriting();
+        return -1;
+    }
+    if (announced && received != static_cast<uint64_t>(*announced)) {
+        LogA(3, "[FTP] The download of %s ended after %llu of %lld bytes: the local copy is kept.", remote.constData(),
+             static_cast<unsigned long long>(received), static_cast<long long>(*announced));
         file.cancelWriting();
         return -1;
     }

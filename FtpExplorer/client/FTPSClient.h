@@ -4,6 +4,8 @@
 #include "FtpExplorer/client/FTPClient.h"
 #include "FtpExplorer/client/FtpEngine.h"
 
+class QFile;
+
 // The engine's TLS hooks come second, as the engine's virtual table orders them.
 class CFTPSClient : public CFTPClient, public FtpTlsHooks {
 public:
@@ -38,7 +40,23 @@ public:
     FtpEngine& Engine() { return m_engine; }
 
 private:
+    // Where an upload to a path goes (through links to their target) and the mode of the file it replaces.
+    struct UploadTarget {
+        QByteArray path;
+        std::optional<int> mode;
+    };
+
     static void LogReply(const FtpReply& reply);
+    // After a failed change into the path: what it is instead (ListedAFile, ListedNothing), or -1.
+    int WhatIsNoFolder(const QByteArray& path);
+    // Nullopt (logged) for a link whose target cannot be found.
+    std::optional<UploadTarget> ResolveUploadTarget(const QByteArray& remotePath);
+    // Puts the uploaded temporary file in the target's place: renamed over it, else with the old file
+    // moved aside first, else (no renames allowed) by writing the target again once the temporary copy
+    // is known whole; keepTemporary is set when that copy must stay because the target's write failed.
+    int ReplaceWith(const QByteArray& temporary, const QByteArray& target, QFile& local, bool& keepTemporary);
+    // The size the listing gives for the path when it is a plain file.
+    std::optional<int64_t> ListedFileSize(const QByteArray& remotePath);
     bool ReportProgress(uint64_t done);
 
     FtpEngine m_engine;

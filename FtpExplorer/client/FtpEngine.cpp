@@ -15,6 +15,8 @@ namespace {
 
 constexpr int MaxReplyLines = 10000;
 constexpr qsizetype MaxLineLength = 64 * 1024;
+// Enough for any goodbye; QUIT never waits for a longer one.
+constexpr qsizetype MaxQuitReplyBytes = 4096;
 constexpr size_t FtpDataBlockSize = 64 * 1024;
 constexpr int QuitTimeoutMs = 2000;
 
@@ -107,7 +109,7 @@ int FtpEngine::Fail(int code, const QString& text)
     return code;
 }
 
-bool FtpEngine::ReadLine(QByteArray& line)
+bool FtpEngine::ReadLine(QByteArray& line, qsizetype maxLength)
 {
     for (;;) {
         const qsizetype end = m_buffer.indexOf('\n');
@@ -118,7 +120,7 @@ bool FtpEngine::ReadLine(QByteArray& line)
                 line.chop(1);
             return true;
         }
-        if (m_buffer.size() > MaxLineLength)
+        if (m_buffer.size() > maxLength)
             return false;
         char chunk[4096];
         const long got = m_control.Receive(chunk, sizeof chunk, m_ioTimeoutMs);
@@ -128,36 +130,47 @@ bool FtpEngine::ReadLine(QByteArray& line)
     }
 }
 
-FtpReply FtpEngine::ReadReply()
+FtpReply FtpEngine::ReadReply(qsizetype maxBytes)
 {
     FtpReply reply;
-    QByteArray line;
-    if (!ReadLine(line)) {
-        if (m_observer)
-            m_observer(reply);
-        return reply;
-    }
-    reply.lines.append(line);
-    bool ok = false;
-    const int code = line.left(3).toInt(&ok);
-    if (!ok || line.size() < 3 || code < 100 || code > 599) {
-        if (m_observer)
-            m_observer(reply);
-        return reply;
-    }
-    if (line.size() > 3 && line[3] == '-') {
-        const QByteArray last = line.left(3) + ' ';
-        for (;;) {
-            if (reply.lines.size() >= MaxReplyLines || !ReadLine(line)) {
-                reply.lines.clear();
-                if (m_observer)
-                    m_observer(reply);
-                return reply;
-            }
-            reply.lines.append(line);
-            if (line.startsWith(last) || line == last.trimmed())
-                break;
+    qsizetype bytes = 0;
+    bool endless = false;
+    // One line of the reply, within what is left of its bytes and lines.
+    const auto readLine = [&](QByteArray& line) {
+        const qsizetype left = std::min(MaxLineLength, maxBytes - bytes);
+        if (reply.lines.size() >= MaxReplyLines || left <= 0 || !ReadLine(line, left)) {
+            endless = reply.lines.size() >= MaxReplyLines || left <= 0 || m_buffer.size() > left;
+            return false;
         }
+        bytes += line.size() + 1;
+        return true;
+    };
+    QByteArray line;
+    int code = 0;
+    if (readLine(line)) {
+        reply.lines.append(line);
+        bool ok = false;
+        const int first = line.left(3).toInt(&ok);
+        if (ok && line.size() >= 3 && first >= 100 && first <= 599) {
+            code = first;
+            const QByteArray last = line.left(3) + ' ';
+            const bool multiline = line.size() > 3 && line[3] == '-';
+            while (multiline) {
+                if (!readLine(line)) {
+                    code = 0;
+                    reply.lines.clear();
+                    break;
+                }
+                reply.lines.append(line);
+                if (line.startsWith(last) || line == last.trimmed())
+                    break;
+            }
+        }
+    }
+    if (endless) {
+        // What came is no FTP reply, and nothing after it could be read in step.
+        m_control.Close(0);
+        m_buffer.clear();
     }
     reply.code = code;
     if (m_observer)
@@ -165,14 +178,14 @@ FtpReply FtpEngine::ReadReply()
     return reply;
 }
 
-FtpReply FtpEngine::Command(const QByteArray& command)
+FtpReply FtpEngine::Command(const QByteArray& command, qsizetype maxReplyBytes)
 {
     if (command.contains('\r') || command.contains('\n') || !m_control.IsOpen())
         return {};
     const QByteArray line = command + "\r\n";
     if (!m_control.SendAll(line.constData(), static_cast<size_t>(line.size()), m_ioTimeoutMs))
         return {};
-    return ReadReply();
+    return ReadReply(maxReplyBytes);
 }
 
 int FtpEngine::SimpleCommand(const QByteArray& command)
@@ -254,6 +267,7 @@ int FtpEngine::FTPConnect(const QByteArray& host, int port, const QByteArray& us
         m_errorText = reason;
         return result;
     }
+    m_binary = false;
     for (const char* command : {"TYPE A", "MODE S", "STRU F"})
         (void)Command(command);
     return FtpOk;
@@ -264,7 +278,7 @@ void FtpEngine::Quit()
     if (m_control.IsOpen()) {
         const int saved = m_ioTimeoutMs;
         m_ioTimeoutMs = std::min(saved, QuitTimeoutMs);
-        (void)Command("QUIT");
+        (void)Command("QUIT", MaxQuitReplyBytes);
         m_control.Close(m_ioTimeoutMs);
         m_ioTimeoutMs = saved;
     }
@@ -432,28 +446,46 @@ int FtpEngine::ReceiveData(SocketConnection& data, const std::function<int(const
 
 int FtpEngine::List(const QByteArray& parameters, std::vector<ListingEntry>& entries)
 {
+    m_unknownListingLines = 0;
+    m_firstUnknownListingLine.clear();
     SocketConnection data;
     int rc = OpenData(parameters.isEmpty() ? QByteArray("LIST") : "LIST " + parameters, data);
     if (rc != FtpOk)
         return rc;
     QByteArray pending;
     const QDate today = QDate::currentDate();
+    const auto take = [&](const QByteArray& line) {
+        ParsedListingLine parsed = ClassifyListingLine(line, today);
+        if (parsed.kind == ParsedListingLine::Entry) {
+            entries.push_back(std::move(parsed.entry));
+        } else if (parsed.kind == ParsedListingLine::Unknown && m_unknownListingLines++ == 0) {
+            m_firstUnknownListingLine = line.trimmed();
+        }
+    };
     rc = ReceiveData(data, [&](const char* bytes, long count) {
         pending.append(bytes, count);
         qsizetype start = 0;
         for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n', start)) {
-            if (std::optional<ListingEntry> entry = ParseListingLine(pending.mid(start, end - start), today))
-                entries.push_back(std::move(*entry));
+            take(pending.mid(start, end - start));
             start = end + 1;
         }
         pending.remove(0, start);
         return pending.size() > MaxLineLength ? Fail(FtpBadReply, QStringLiteral("a listing line is too long")) : FtpOk;
     });
-    if (rc == FtpOk && !pending.isEmpty()) {
-        if (std::optional<ListingEntry> entry = ParseListingLine(pending, today))
-            entries.push_back(std::move(*entry));
-    }
+    if (rc == FtpOk && !pending.isEmpty())
+        take(pending);
     return FinishData(data, rc);
+}
+
+std::optional<ListingEntry> FtpEngine::Entry(const QByteArray& path)
+{
+    std::vector<ListingEntry> entries;
+    if (List(path, entries) != FtpOk || entries.size() != 1)
+        return std::nullopt;
+    const QByteArray name = path.mid(path.lastIndexOf('/') + 1);
+    if (entries.front().name != name && entries.front().name != path)
+        return std::nullopt;
+    return std::move(entries.front());
 }
 
 std::optional<int64_t> FtpEngine::Size(const QByteArray& path)
@@ -470,15 +502,11 @@ std::optional<int64_t> FtpEngine::Size(const QByteArray& path)
 
 std::optional<int> FtpEngine::FileMode(const QByteArray& path)
 {
-    std::vector<ListingEntry> entries;
-    if (List(path, entries) != FtpOk || entries.size() != 1)
-        return std::nullopt;
-    const ListingEntry& entry = entries.front();
-    const QByteArray name = path.mid(path.lastIndexOf('/') + 1);
-    if (entry.kind != ListingEntry::File || entry.mode < 0 || (entry.name != name && entry.name != path))
+    const std::optional<ListingEntry> entry = Entry(path);
+    if (!entry || entry->kind != ListingEntry::File || entry->mode < 0)
         return std::nullopt;
     // The permission bits only: set-id bits do not carry over to new content, as a write drops them.
-    return entry.mode & 0777;
+    return entry->mode & 0777;
 }
 
 int FtpEngine::ChangeMode(const QByteArray& path, int mode)
@@ -565,15 +593,25 @@ int FtpEngine::Noop()
 
 int FtpEngine::SetBinary()
 {
-    return SimpleCommand("TYPE I");
+    const int rc = SimpleCommand("TYPE I");
+    m_binary = rc == FtpOk;
+    return rc;
 }
 
 void FtpEngine::DrainPending()
 {
     m_buffer.clear();
-    char drop[256];
+    char drop[4096];
+    qsizetype dropped = 0;
     while (m_control.IsOpen() && m_control.WaitForReceive(0)) {
-        if (m_control.Receive(drop, sizeof drop, 0) <= 0)
+        const long got = m_control.Receive(drop, sizeof drop, 0);
+        if (got <= 0)
             break;
+        dropped += got;
+        if (dropped > MaxReplyBytes) {
+            // A server that never stops talking: no reply after this could be read in step.
+            m_control.Close(0);
+            break;
+        }
     }
 }

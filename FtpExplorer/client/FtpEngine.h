@@ -68,10 +68,19 @@ public:
     // The text of the last failure.
     const QString& LastErrorText() const { return m_errorText; }
 
+    // A reply, or what is drained unasked, beyond this is no FTP reply: the connection is given up.
+    static constexpr qsizetype MaxReplyBytes = 1024 * 1024;
+
     // Sends one command and reads its reply.
-    FtpReply Command(const QByteArray& command);
+    FtpReply Command(const QByteArray& command, qsizetype maxReplyBytes = MaxReplyBytes);
     int ChangeDirectory(const QByteArray& path);
     int List(const QByteArray& parameters, std::vector<ListingEntry>& entries);
+    // The lines of the last listing that were of no known format: their count and the first of them.
+    int UnknownListingLines() const { return m_unknownListingLines; }
+    const QByteArray& FirstUnknownListingLine() const { return m_firstUnknownListingLine; }
+    // The listing entry of the path itself (a file or a link, not a folder's content); nullopt when
+    // the listing does not give exactly that one entry.
+    std::optional<ListingEntry> Entry(const QByteArray& path);
     std::optional<int64_t> Size(const QByteArray& path);
     // The permission bits of a file as its listing gives them; nullopt when it is missing, not a plain
     // file or the listing has no modes.
@@ -87,6 +96,8 @@ public:
     // 0, or FtpNoResponse when no reply came.
     int Noop();
     int SetBinary();
+    // True after SetBinary until the next connection ("TYPE A" at login).
+    bool IsBinary() const { return m_binary; }
     // Reads and drops what is already waiting on the control connection.
     void DrainPending();
     // True when the last data connection resumed the control connection's TLS session.
@@ -95,8 +106,9 @@ public:
 private:
     int Fail(int code, const QString& text);
     int SimpleCommand(const QByteArray& command);
-    FtpReply ReadReply();
-    bool ReadLine(QByteArray& line);
+    FtpReply ReadReply(qsizetype maxBytes = MaxReplyBytes);
+    // False when no line end came in time or within maxLength bytes.
+    bool ReadLine(QByteArray& line, qsizetype maxLength);
     int OnControlConnected(const QByteArray& host);
     int SetDataProtection();
     // Opens the data connection for the command and reads its preliminary reply.
@@ -116,12 +128,15 @@ private:
     bool m_passive = true;
     bool m_protected = false;
     bool m_dataReused = false;
+    bool m_binary = false;
     int m_connectTimeoutMs = 5000;
     int m_ioTimeoutMs = 30000;
     int m_listener = -1;
     FtpTlsHooks m_baseHooks;
     FtpTlsHooks* m_hooks = &m_baseHooks;
     QString m_errorText;
+    int m_unknownListingLines = 0;
+    QByteArray m_firstUnknownListingLine;
     const std::atomic<bool>* m_abort = nullptr;
     ReplyObserver m_observer;
 };

@@ -363,19 +363,94 @@ int CSFTPClient::ListDirectory(const QString& remoteDirectory, FileObjectList& o
     return static_cast<int>(out.size());
 }
 
-bool CSFTPClient::ReplaceWith(const QByteArray& temporary, const QByteArray& target)
+std::optional<QByteArray> CSFTPClient::ResolveLinks(const QByteArray& remotePath)
+{
+    QByteArray path = remotePath;
+    for (int hop = 0;; ++hop) {
+        sftp_attributes attributes = sftp_lstat(m_pSFTPSession, path.constData());
+        const bool found = attributes != nullptr;
+        const bool link = found && attributes->type == SSH_FILEXFER_TYPE_SYMLINK;
+        sftp_attributes_free(attributes);
+        if (!link && (found || hop == 0))
+            return path;
+        char* target = link && hop < MaxLinkHops ? sftp_readlink(m_pSFTPSession, path.constData()) : nullptr;
+        if (!target)
+            break;
+        // A link is written through: its target gets the new content and the link stays.
+        const QString folder = QString::fromUtf8(path.left(std::max<qsizetype>(path.lastIndexOf('/'), 1)));
+        path = FtpResolvePath(QString::fromUtf8(target), folder).toUtf8();
+        ssh_string_free_char(target);
+    }
+    // Never the link replaced by a file, nor a guess at where a target the server does not show lies.
+    LogA(3, "[FTP] %s is a link to %s, which the server does not show: not uploaded [%s]", remotePath.constData(),
+         path.constData(), SftpError());
+    return std::nullopt;
+}
+
+bool CSFTPClient::WriteRemoteFile(const QByteArray& remotePath, QFile& local)
+{
+    sftp_file remote = sftp_open(m_pSFTPSession, remotePath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0664);
+    if (!remote) {
+        LogA(1, "[FTP] Failed to open server file: %s [%s]", remotePath.constData(), SftpError());
+        return false;
+    }
+    std::vector<char> block(SftpBlockSize);
+    uint64_t done = 0;
+    bool failed = false;
+    while (!aborted.load()) {
+        const qint64 got = local.read(block.data(), static_cast<qint64>(block.size()));
+        if (got == 0)
+            break;
+        if (got < 0) {
+            failed = true;
+            break;
+        }
+        const ssize_t written = sftp_write(remote, block.data(), static_cast<size_t>(got));
+        if (written != got) {
+            LogA(1, "[FTP] Failed to write data to server file: %s [%s]", remotePath.constData(), SftpError());
+            failed = true;
+            break;
+        }
+        done += static_cast<uint64_t>(got);
+        ReportTransferDone(done);
+    }
+    const bool closed = sftp_close(remote) == SSH_NO_ERROR;
+    return closed && !failed && !aborted.load();
+}
+
+bool CSFTPClient::ReplaceWith(const QByteArray& temporary, const QByteArray& target, QFile& local, bool& keepTemporary)
 {
     if (sftp_rename(m_pSFTPSession, temporary.constData(), target.constData()) == SSH_OK)
         return true;
     // SFTP version 3 servers refuse to rename over an existing file: move the old one aside first.
     const QByteArray aside = UploadTemporaryPath(QString::fromUtf8(target)).toUtf8();
-    if (sftp_rename(m_pSFTPSession, target.constData(), aside.constData()) != SSH_OK)
-        return false;
-    if (sftp_rename(m_pSFTPSession, temporary.constData(), target.constData()) != SSH_OK) {
-        sftp_rename(m_pSFTPSession, aside.constData(), target.constData());
+    if (sftp_rename(m_pSFTPSession, target.constData(), aside.constData()) == SSH_OK) {
+        if (sftp_rename(m_pSFTPSession, temporary.constData(), target.constData()) != SSH_OK) {
+            sftp_rename(m_pSFTPSession, aside.constData(), target.constData());
+            return false;
+        }
+        sftp_unlink(m_pSFTPSession, aside.constData());
+        return true;
+    }
+    // No renames at all: the target is written directly, but only once the copy on the server is known
+    // whole, and that copy stays when the direct write fails.
+    sftp_attributes stored = sftp_stat(m_pSFTPSession, temporary.constData());
+    const bool whole = stored && stored->size == static_cast<uint64_t>(local.size());
+    sftp_attributes_free(stored);
+    if (!whole || aborted.load() || !local.seek(0)) {
+        LogA(3, "[FTP] The server refused to rename %s over %s [%s]", temporary.constData(), target.constData(),
+             SftpError());
         return false;
     }
-    sftp_unlink(m_pSFTPSession, aside.constData());
+    LogA(3, "[FTP] The server refused to rename %s over %s: it is written directly", temporary.constData(),
+         target.constData());
+    if (!WriteRemoteFile(target, local)) {
+        keepTemporary = !aborted.load();
+        if (keepTemporary)
+            LogA(3, "[FTP] Writing %s failed; the new content is kept in %s", target.constData(), temporary.constData());
+        return false;
+    }
+    sftp_unlink(m_pSFTPSession, temporary.constData());
     return true;
 }
 
@@ -389,10 +464,15 @@ int CSFTPClient::UploadFile(const QString& localPath, const QString& remotePath)
              file.errorString().toUtf8().constData());
         return -1;
     }
-    const uint64_t total = static_cast<uint64_t>(file.size());
-    ReportTransferTotal(total);
-    const QByteArray target = remotePath.toUtf8();
-    const QByteArray temporary = UploadTemporaryPath(remotePath).toUtf8();
+    ReportTransferTotal(static_cast<uint64_t>(file.size()));
+    // A link is written through: its target gets the new content and the link stays.
+    const std::optional<QByteArray> resolved = ResolveLinks(remotePath.toUtf8());
+    if (!resolved)
+        return -1;
+    const QByteArray& target = *resolved;
+    if (target != remotePath.toUtf8())
+        LogA(3, "[FTP] %s is a link: the upload goes to %s", remotePath.toUtf8().constData(), target.constData());
+    const QByteArray temporary = UploadTemporaryPath(QString::fromUtf8(target)).toUtf8();
     // The new file keeps the permission bits of the one it replaces, not the server's default for new
     // files; set-id bits do not carry over to new content, as a write drops them.
     std::optional<uint32_t> mode;
@@ -401,36 +481,13 @@ int CSFTPClient::UploadFile(const QString& localPath, const QString& remotePath)
             mode = old->permissions & 0777;
         sftp_attributes_free(old);
     }
-    sftp_file remote = sftp_open(m_pSFTPSession, temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0664);
-    if (!remote) {
-        LogA(1, "[FTP] Failed to open server file: %s [%s]", temporary.constData(), SftpError());
-        return -1;
-    }
-    std::vector<char> block(SftpBlockSize);
-    uint64_t done = 0;
-    bool failed = false;
-    while (!aborted.load()) {
-        const qint64 got = file.read(block.data(), static_cast<qint64>(block.size()));
-        if (got == 0)
-            break;
-        if (got < 0) {
-            failed = true;
-            break;
-        }
-        const ssize_t written = sftp_write(remote, block.data(), static_cast<size_t>(got));
-        if (written != got) {
-            LogA(1, "[FTP] Failed to write data to server file: %s [%s]", target.constData(), SftpError());
-            failed = true;
-            break;
-        }
-        done += static_cast<uint64_t>(got);
-        ReportTransferDone(done);
-    }
-    const bool closed = sftp_close(remote) == SSH_NO_ERROR;
-    if (closed && !failed && mode && sftp_chmod(m_pSFTPSession, temporary.constData(), *mode) != SSH_OK)
+    const bool written = WriteRemoteFile(temporary, file);
+    if (written && mode && sftp_chmod(m_pSFTPSession, temporary.constData(), *mode) != SSH_OK)
         LogA(3, "[FTP] The server did not set mode %o on %s [%s]", *mode, target.constData(), SftpError());
-    if (failed || aborted.load() || !closed || !ReplaceWith(temporary, target)) {
-        sftp_unlink(m_pSFTPSession, temporary.constData());
+    bool keepTemporary = false;
+    if (!written || aborted.load() || !ReplaceWith(temporary, target, file, keepTemporary)) {
+        if (!keepTemporary)
+            sftp_unlink(m_pSFTPSession, temporary.constData());
         return -1;
     }
     return 0;
@@ -448,8 +505,11 @@ int CSFTPClient::DownloadFile(const QString& localPath, const QString& remotePat
         file.cancelWriting();
         return -1;
     }
+    std::optional<uint64_t> announced;
     if (sftp_attributes attributes = sftp_fstat(remote)) {
         ReportTransferTotal(attributes->size);
+        if (attributes->flags & SSH_FILEXFER_ATTR_SIZE)
+            announced = attributes->size;
         sftp_attributes_free(attributes);
     }
     std::vector<char> block(SftpBlockSize);
@@ -512,6 +572,11 @@ int CSFTPClient::DownloadFile(const QString& localPath, const QString& remotePat
     }
     drain();
     sftp_close(remote);
+    if (!failed && announced && done != *announced) {
+        LogA(3, "[FTP] The download of %s ended after %llu of %llu bytes: the local copy is kept.", path.constData(),
+             static_cast<unsigned long long>(done), static_cast<unsigned long long>(*announced));
+        failed = true;
+    }
     if (failed) {
         file.cancelWriting();
         return -1;

@@ -5,6 +5,9 @@
 
 #include "FtpExplorer/client/HostKeyDecider.h"
 
+#include <optional>
+
+class QFile;
 typedef struct ssh_session_struct* ssh_session;
 typedef struct sftp_session_struct* sftp_session;
 
@@ -42,8 +45,15 @@ private:
     const char* SftpError() const;
     // Runs one call on a remote path and logs its failure as "[FTP] Failed <what>".
     int PathCall(const QString& remotePath, const char* what, int (*call)(sftp_session, const char*));
-    // Renames the uploaded temporary file over the target, keeping the old file until the new one is in place.
-    bool ReplaceWith(const QByteArray& temporary, const QByteArray& target);
+    // The file an upload to the path writes: links followed to their target; nullopt (logged) for a
+    // link whose target cannot be found.
+    std::optional<QByteArray> ResolveLinks(const QByteArray& remotePath);
+    // Creates or truncates the remote file and writes the local file from where it stands, with progress.
+    bool WriteRemoteFile(const QByteArray& remotePath, QFile& local);
+    // Puts the uploaded temporary file in the target's place: renamed over it, else with the old file
+    // moved aside first, else (no renames allowed) by writing the target again once the temporary copy
+    // is known whole; keepTemporary is set when that copy must stay because the target's write failed.
+    bool ReplaceWith(const QByteArray& temporary, const QByteArray& target, QFile& local, bool& keepTemporary);
 
     ssh_session m_pSSHSession = nullptr;
     sftp_session m_pSFTPSession = nullptr;

@@ -51,6 +51,7 @@ public:
     QString name;
     bool needsListing = false;
     int64_t size = -1;
+    QString linkTarget;   // a link's target as the listing gave it; empty when it gave none
     FileTime creationTime;
     FileTime lastWriteTime;
     FileTime lastAccessTime;

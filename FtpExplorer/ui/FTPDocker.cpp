@@ -414,6 +414,8 @@ void CFTPDocker::OnTaskFinished(CFtpTaskThread& task)
         m_actions[CommandId::FtpConnectDisconnect]->setEnabled(true);
         break;
     case CFtpTaskThread::Kind::GetDir: {
+        if (TakeLinkToNoFolder(task))
+            break;
         if (!FillChildren(task)) {
             LogW(1, "[FTP] Failed to list directory %ls!", qUtf16Printable(task.RemotePath()));
             ListingDone(task.RemotePath(), false);
@@ -482,6 +484,24 @@ bool CFTPDocker::FillChildren(CFtpTaskThread& task)
                 self->HangListing(path, std::move(*listing));
         });
     }, sorting);
+    return true;
+}
+
+bool CFTPDocker::TakeLinkToNoFolder(CFtpTaskThread& task)
+{
+    const int result = task.Result();
+    if (result != CFTPClient::ListedAFile && result != CFTPClient::ListedNothing)
+        return false;
+    FileObject* link = FindFileObject(task.RemotePath());
+    if (!link || !link->IsLink())
+        return false;
+    link->SetType(result == CFTPClient::ListedAFile ? FileObject::LinkToFile : FileObject::File);
+    m_tree->RefreshItem(link);
+    ListingDone(task.RemotePath(), false);
+    UpdateToolBar();
+    // The user opened it to see what is there.
+    if (result == CFTPClient::ListedAFile && m_tree->SelectedObject() == link)
+        DownloadFile(link->GetPath(), QString(), false);
     return true;
 }
 

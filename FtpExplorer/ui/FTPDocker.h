@@ -108,6 +108,9 @@ private:
     // Sends a finished listing to be sorted and hung under its folder; false when the listing failed or
     // its folder is gone.
     bool FillChildren(CFtpTaskThread& task);
+    // A link shown as a folder whose listing found a file, or nothing, there: it becomes a file, and
+    // a selected one opens. False for every other listing.
+    bool TakeLinkToNoFolder(CFtpTaskThread& task);
     // Replaces the folder's children with the sorted listing; handled once their items are all in.
     void HangListing(const QString& path, FileObjectList listing);
     void ListingDone(const QString& path, bool listed);

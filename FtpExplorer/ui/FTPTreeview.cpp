@@ -170,6 +170,8 @@ void FTPTreeview::DeleteChildren(QTreeWidgetItem* item)
 void FTPTreeview::RefreshItem(FileObject* object)
 {
     if (QTreeWidgetItem* item = object ? object->GetTreeItem() : nullptr) {
+        if (!object->IsDirectory() && item->isExpanded())
+            item->setExpanded(false);   // a link found to lead to a file
         item->setIcon(0, IconFor(*object, item->isExpanded()));
         item->setChildIndicatorPolicy(IndicatorFor(*object));
     }

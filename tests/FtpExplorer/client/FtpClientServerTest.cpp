@@ -4,6 +4,7 @@
 #include "FtpExplorer/sites/FtpSite.h"
 #include "tests/FtpExplorer/servers/TestServers.h"
 
+#include <QMap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -171,6 +172,40 @@ TEST(FtpClientServer, ServerFaults)
         EXPECT_EQ(client->DownloadFile(rig.Local(QStringLiteral("d.bin")), QStringLiteral("/data.bin")), 0);
         EXPECT_EQ(ReadAll(rig.Local(QStringLiteral("d.bin"))), AllByteValues());
     }
+    for (const QStringList& faults : {QStringList{"--fault", "short-transfer"},
+                                      QStringList{"--fault", "short-transfer", "--fault", "refuse-size"}}) {
+        SCOPED_TRACE("a short transfer, the size from SIZE or from the listing: the cached copy stays");
+        FtpRig rig(faults);
+        REQUIRE_SERVER(rig);
+        const QString cached = rig.Local(QStringLiteral("data.bin"));
+        ASSERT_TRUE(WriteFile(cached, "my unsent edits"));
+        LogLines log;
+        auto client = rig.site->CreateClient();
+        ASSERT_EQ(client->Connect(), 0);
+        ASSERT_EQ(client->SetTransferType(1), 0);
+        EXPECT_EQ(client->DownloadFile(cached, QStringLiteral("/data.bin")), -1);
+        EXPECT_EQ(ReadAll(cached), QByteArray("my unsent edits"));
+        const qsizetype size = AllByteValues().size();
+        EXPECT_TRUE(log.Contains(QStringLiteral("ended after %1 of %2 bytes").arg(size / 3).arg(size)));
+    }
+    {
+        SCOPED_TRACE("endless 60 kB reply lines, to NOOP and to QUIT: given up after about a mebibyte");
+        FtpRig rig({"--fault", "endless-long-lines"});
+        REQUIRE_SERVER(rig);
+        auto quitting = rig.site->CreateClient();
+        ASSERT_EQ(quitting->Connect(), 0);
+        quitting->Disconnect();
+        auto checking = rig.site->CreateClient();
+        ASSERT_EQ(checking->Connect(), 0);
+        EXPECT_EQ(checking->CheckConnection(), -1);
+        checking->Disconnect();
+        // The server counts the lines it made until each client hung up (the old bound was 10,000).
+        QStringList counts;
+        for (int i = 0; i < 100 && counts.size() < 2; ++i, QThread::msleep(50))
+            counts = rig.Commands().filter(QStringLiteral("LONG LINES "));
+        ASSERT_EQ(counts.size(), 2);
+        EXPECT_LT(counts.last().section(u' ', 2).toInt(), 1000) << counts.join(u',').toStdString();
+    }
     {
         SCOPED_TRACE("a refused NOOP is a live connection, a reply that never ends is a dead one");
         FtpRig refusing({"--fault", "refuse-noop"});
@@ -210,4 +245,62 @@ TEST(FtpClientServer, AbortedUploadLeavesTheServersFileWhole)
     ASSERT_EQ(client->Connect(), 0);
     EXPECT_EQ(UploadAbortedMidway(*client, local, QStringLiteral("/data.bin")), -1);
     EXPECT_EQ(ReadAll(rig.root + QStringLiteral("/data.bin")), old);
+}
+
+TEST(FtpClientServer, AnAccountThatMayNotRenameStillSaves)
+{
+    FtpRig rig({"--perm", "elradwMT"});
+    REQUIRE_SERVER(rig);
+    auto client = rig.site->CreateClient();
+    ASSERT_EQ(client->Connect(), 0);
+    ASSERT_EQ(client->SetTransferType(1), 0);
+    ASSERT_TRUE(WriteFile(rig.Local(QStringLiteral("up.bin")), "saved text"));
+    for (const char* path : {"/data.bin", "/sub/new.bin"}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(client->UploadFile(rig.Local(QStringLiteral("up.bin")), QString::fromLatin1(path)), 0);
+        EXPECT_EQ(ReadAll(rig.root + QString::fromLatin1(path)), QByteArray("saved text"));
+    }
+    EXPECT_GE(IndexOfCommand(rig.Commands(), "RNFR"), 0);
+    EXPECT_EQ(QDir(rig.root).entryList(QDir::Files | QDir::Hidden), QStringList{"data.bin"});
+    EXPECT_EQ(QDir(rig.root + QStringLiteral("/sub")).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"empty.txt", "new.bin"}));
+}
+
+TEST(FtpClientServer, LinksAreToldApartWhenListedAndWrittenThrough)
+{
+    FtpRig rig({});
+    REQUIRE_SERVER(rig);
+    const QString links = rig.root + QStringLiteral("/links");
+    ASSERT_TRUE(WriteFile(links + QStringLiteral("/file.txt"), "target text"));
+    ASSERT_TRUE(QDir().mkpath(links + QStringLiteral("/folder")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("file.txt"), links + QStringLiteral("/tofile")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("folder"), links + QStringLiteral("/todir")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("missing"), links + QStringLiteral("/dangling")));
+    auto client = rig.site->CreateClient();
+    ASSERT_EQ(client->Connect(), 0);
+    FileObjectList listing;
+    ASSERT_EQ(client->ListDirectory(QStringLiteral("/links"), listing), 5);
+    QMap<QString, QString> targets;
+    for (const auto& node : listing)
+        if (node->IsLink())
+            targets[node->GetName()] = node->linkTarget;
+    EXPECT_EQ(targets, (QMap<QString, QString>{{"tofile", "file.txt"}, {"todir", "folder"}, {"dangling", "missing"}}));
+    // What a link is shows when it is opened.
+    const struct { const char* path; int listed; } opened[] = {
+        {"/links/tofile", CFTPClient::ListedAFile}, {"/links/todir", 0}, {"/links/dangling", CFTPClient::ListedNothing},
+        {"/links/nothing", -1}};
+    for (const auto& o : opened) {
+        FileObjectList children;
+        EXPECT_EQ(client->ListDirectory(QString::fromLatin1(o.path), children), o.listed) << o.path;
+    }
+    ASSERT_EQ(client->SetTransferType(1), 0);
+    ASSERT_TRUE(WriteFile(rig.Local(QStringLiteral("up.txt")), "saved through the link"));
+    EXPECT_EQ(client->UploadFile(rig.Local(QStringLiteral("up.txt")), QStringLiteral("/links/tofile")), 0);
+    EXPECT_EQ(ReadAll(links + QStringLiteral("/file.txt")), QByteArray("saved through the link"));
+    EXPECT_TRUE(QFileInfo(links + QStringLiteral("/tofile")).isSymLink());
+    // A link that leads nowhere the server shows is not replaced by a file.
+    EXPECT_EQ(client->UploadFile(rig.Local(QStringLiteral("up.txt")), QStringLiteral("/links/dangling")), -1);
+    EXPECT_TRUE(QFileInfo(links + QStringLiteral("/dangling")).isSymLink());
+    EXPECT_EQ(QDir(links).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              (QStringList{"dangling", "file.txt", "tofile"}));
 }

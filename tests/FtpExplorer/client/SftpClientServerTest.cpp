@@ -215,3 +215,37 @@ TEST(SftpClientServer, AbortedUploadLeavesTheServersFileWhole)
     EXPECT_EQ(ReadAll(rig.root + QStringLiteral("/data.bin")), AllByteValues());
     EXPECT_EQ(QDir(rig.root).entryList(QDir::Files | QDir::Hidden), (QStringList{"data.bin", "empty.txt"}));
 }
+
+TEST(SftpClientServer, AnAccountThatMayNotRenameStillSaves)
+{
+    SftpRig rig(QStringLiteral("password"), {"--no-rename"});
+    REQUIRE_SSH_SERVER(rig);
+    auto client = rig.Site()->CreateClient();
+    ASSERT_EQ(client->Connect(), 0);
+    ASSERT_TRUE(WriteFile(rig.Local(QStringLiteral("up.bin")), "saved text"));
+    for (const char* path : {"/data.bin", "/dir/new.bin"}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(client->UploadFile(rig.Local(QStringLiteral("up.bin")), QString::fromLatin1(path)), 0);
+        EXPECT_EQ(ReadAll(rig.root + QString::fromLatin1(path)), QByteArray("saved text"));
+    }
+    EXPECT_EQ(QDir(rig.root).entryList(QDir::Files | QDir::Hidden), (QStringList{"data.bin", "empty.txt"}));
+    EXPECT_EQ(QDir(rig.root + QStringLiteral("/dir")).entryList(QDir::Files | QDir::Hidden), QStringList{"new.bin"});
+}
+
+TEST(SftpClientServer, AnUploadThroughALinkWritesItsTarget)
+{
+    SftpRig rig(QStringLiteral("password"));
+    REQUIRE_SSH_SERVER(rig);
+    // The server shows a link's target only when it lies inside the served folder, as an absolute one.
+    ASSERT_TRUE(QFile::link(rig.root + QStringLiteral("/data.bin"), rig.root + QStringLiteral("/dir/tofile")));
+    auto client = rig.Site()->CreateClient();
+    ASSERT_EQ(client->Connect(), 0);
+    ASSERT_TRUE(WriteFile(rig.Local(QStringLiteral("up.bin")), "saved through the link"));
+    EXPECT_EQ(client->UploadFile(rig.Local(QStringLiteral("up.bin")), QStringLiteral("/dir/tofile")), 0);
+    EXPECT_EQ(ReadAll(rig.root + QStringLiteral("/data.bin")), QByteArray("saved through the link"));
+    EXPECT_TRUE(QFileInfo(rig.root + QStringLiteral("/dir/tofile")).isSymLink());
+    // A link whose target the server does not show stays a link.
+    EXPECT_EQ(client->UploadFile(rig.Local(QStringLiteral("up.bin")), QStringLiteral("/broken")), -1);
+    EXPECT_TRUE(QFileInfo(rig.root + QStringLiteral("/broken")).isSymLink());
+    EXPECT_EQ(QDir(rig.root).entryList(QDir::Files | QDir::Hidden | QDir::System), (QStringList{"broken", "data.bin", "empty.txt"}));
+}

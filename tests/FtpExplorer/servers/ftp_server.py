@@ -20,6 +20,7 @@ p.add_argument('--key')
 p.add_argument('--fault', action='append', default=[])
 p.add_argument('--throttle', type=int, default=0)
 p.add_argument('--lifetime', type=int, default=120)
+p.add_argument('--perm', default='elradfmwMT')   # pyftpdlib's letters; without "f" no renames
 args = p.parse_args()
 faults = set(args.fault)
 
@@ -39,6 +40,15 @@ HOSTILE_LISTING = (
 )
 
 base = FTPHandler if args.tls == 'none' else TLS_FTPHandler
+
+
+class LongLines:
+    """Endless continuation lines of 60 kB; counts the ones it made."""
+    made = 0
+
+    def more(self):
+        LongLines.made += 1
+        return b'211-' + b'x' * 60000 + b'\r\n'
 
 
 class Handler(base):
@@ -73,6 +83,9 @@ class Handler(base):
         super().ftp_SIZE(path)
 
     def ftp_NOOP(self, line):
+        if 'endless-long-lines' in faults:
+            self.push_with_producer(LongLines())
+            return
         if 'endless-reply' in faults:
             self.push(''.join('211-still talking %d\r\n' % i for i in range(20000)))
             return
@@ -87,7 +100,23 @@ class Handler(base):
             return
         super().ftp_LIST(path)
 
+    def ftp_QUIT(self, line):
+        if 'endless-long-lines' in faults:
+            self.push_with_producer(LongLines())
+            return
+        super().ftp_QUIT(line)
+
+    def on_disconnect(self):
+        if 'endless-long-lines' in faults:
+            log.write('LONG LINES %d\n' % LongLines.made)
+
     def ftp_RETR(self, file):
+        if 'short-transfer' in faults:
+            # SIZE tells the whole size; a third of the bytes come, then "226".
+            with open(file, 'rb') as f:
+                data = f.read()
+            self.push_dtp_data(data[:len(data) // 3], isproducer=False, cmd='RETR')
+            return
         if 'drop-mid-transfer' in faults:
             self.ioloop.call_later(0.5, self.close)
         super().ftp_RETR(file)
@@ -97,7 +126,7 @@ class Handler(base):
 
 
 authorizer = DummyAuthorizer()
-authorizer.add_user('qdx', 'secret', args.root, perm='elradfmwMT')
+authorizer.add_user('qdx', 'secret', args.root, perm=args.perm)
 Handler.authorizer = authorizer
 if 'pasv-elsewhere' in faults:
     Handler.masquerade_address = '10.255.255.1'

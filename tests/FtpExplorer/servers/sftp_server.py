@@ -19,6 +19,7 @@ p.add_argument('--methods', default='password')   # comma list: none, password, 
 p.add_argument('--authorized')
 p.add_argument('--count', required=True)
 p.add_argument('--lifetime', type=int, default=120)
+p.add_argument('--no-rename', action='store_true')   # an account that may write but not rename
 args = p.parse_args()
 methods = set(args.methods.split(','))
 threading.Timer(args.lifetime, lambda: os._exit(0)).start()
@@ -54,6 +55,14 @@ class Server(asyncssh.SSHServer):
         return list(responses) == ['', 'secret']
 
 
+class NoRenameServer(asyncssh.SFTPServer):
+    def rename(self, oldpath, newpath):
+        raise asyncssh.SFTPPermissionDenied('Renames are not allowed')
+
+    def posix_rename(self, oldpath, newpath):
+        raise asyncssh.SFTPPermissionDenied('Renames are not allowed')
+
+
 async def main():
     if not os.path.exists(args.hostkey):
         asyncssh.generate_private_key('ssh-ed25519').write_private_key(args.hostkey)
@@ -61,7 +70,7 @@ async def main():
     if args.authorized:
         options['authorized_client_keys'] = args.authorized
     server = await asyncssh.listen('127.0.0.1', 0, server_host_keys=[args.hostkey], server_factory=Server,
-                                   sftp_factory=lambda chan: asyncssh.SFTPServer(chan, chroot=args.root.encode()), **options)
+                                   sftp_factory=lambda chan: (NoRenameServer if args.no_rename else asyncssh.SFTPServer)(chan, chroot=args.root.encode()), **options)
     print(server.sockets[0].getsockname()[1], flush=True)
     await asyncio.Future()
 

@@ -296,3 +296,74 @@ TEST_F(RemoteEditing, AFileEditedOverSftpIsUploadedWithNoTemporaryLeft)
     EXPECT_TRUE(QFileInfo::exists(serverDir.filePath(QStringLiteral("home/.ssh/known_hosts"))));
     EXPECT_TRUE(boxes.isEmpty()) << Boxes();
 }
+
+TEST_F(RemoteEditing, LinksAreToldApartWhenOpenedAndASaveThroughOneReachesItsTarget)
+{
+    // pyftpdlib and asyncssh, each serving a folder of this test as "/" to "qdx" with the password "secret".
+    SetEnvironment("HOME", QFile::encodeName(serverDir.filePath(QStringLiteral("home"))));
+    SetHostKeyDecider([](const QString&, int, const QString&) { return true; });
+    password = QStringLiteral("secret");
+    const struct { const char* name; int protocol; } servers[] = {{"ftp", 0}, {"sftp", 3}};
+    for (const auto& server : servers) {
+        SCOPED_TRACE(server.name);
+        const bool sftp = server.protocol == 3;
+        const QString name = QString::fromLatin1(server.name);
+        const QString root = serverDir.filePath(name);
+        const QString links = root + QStringLiteral("/links-") + name;
+        ASSERT_TRUE(WriteFile(links + QStringLiteral("/file.txt"), "target text\n"));
+        ASSERT_TRUE(WriteFile(links + QStringLiteral("/folder/inner.txt"), "inner\n"));
+        // asyncssh shows a link's target only when it is absolute; pyftpdlib shows it as the link holds it.
+        const QString prefix = sftp ? links + '/' : QString();
+        ASSERT_TRUE(QFile::link(prefix + QStringLiteral("file.txt"), links + QStringLiteral("/tofile")));
+        ASSERT_TRUE(QFile::link(prefix + QStringLiteral("folder"), links + QStringLiteral("/todir")));
+        ASSERT_TRUE(QFile::link(QStringLiteral("missing"), links + QStringLiteral("/dangling")));
+        ServerProcess process(Python(), sftp ? QStringList{ScriptPath(QStringLiteral("sftp_server.py")), "--root", root,
+                                                           "--hostkey", serverDir.filePath(QStringLiteral("hostkey")),
+                                                           "--count", serverDir.filePath(QStringLiteral("count"))}
+                                             : QStringList{ScriptPath(QStringLiteral("ftp_server.py")), "--root", root,
+                                                           "--log", serverDir.filePath(QStringLiteral("ftp.log"))});
+        ASSERT_GT(process.Port(), 0) << process.Error().toStdString();
+        FTPSiteInfo profile(QStringLiteral("links over ") + name);
+        profile.host = QStringLiteral("127.0.0.1");
+        profile.port = process.Port();
+        profile.user = QStringLiteral("qdx");
+        profile.protocol = server.protocol;
+        Connect({profile}, 0);
+        QTreeWidgetItem* linksItem = Expand(Item(docker->Root()->GetTreeItem(), QStringLiteral("links-") + name));
+
+        // Over FTP a link shows what it is once opened (selected, Enter), as a folder opens.
+        const struct { const char* name; int type; } expected[] = {
+            {"todir", FileObject::LinkToDirectory}, {"dangling", FileObject::File}, {"tofile", FileObject::LinkToFile}};
+        for (const auto& link : expected) {
+            QTreeWidgetItem* item = Item(linksItem, QString::fromLatin1(link.name));
+            ASSERT_NE(item, nullptr) << link.name;
+            FileObject* node = FTPTreeview::ObjectOf(item);
+            if (node->IsDirectory()) {
+                docker->Tree().setCurrentItem(item);
+                UiWait::SendKey(&docker->Tree(), Qt::Key_Return);
+                ASSERT_TRUE(UiWait::Until([&] { return !node->needsListing; })) << link.name;
+            }
+            EXPECT_EQ(node->type, link.type) << link.name;
+        }
+        EXPECT_EQ(FTPTreeview::ObjectOf(Item(linksItem, QStringLiteral("todir")))->GetChildCount(), 1);
+
+        // Over FTP the link to a file opened when Enter found it one; over SFTP it opens as a file does.
+        CDocument* doc = nullptr;
+        if (sftp)
+            Open(Item(linksItem, QStringLiteral("tofile")));
+        ASSERT_TRUE(UiWait::Until([&] { return (doc = frame->GetActiveDocument()) && doc->GetFileName() == "tofile"; }))
+            << Boxes();
+        EXPECT_EQ(ReadAll(doc->GetPathName()), "target text\n");
+        Type(QStringLiteral("typed "));
+        Save();
+        ASSERT_TRUE(UiWait::Until([&] { return ReadAll(links + QStringLiteral("/file.txt")) == "typed target text\n"; }))
+            << Boxes();
+        EXPECT_TRUE(QFileInfo(links + QStringLiteral("/tofile")).isSymLink());
+        EXPECT_EQ(ServerNames(links), (QStringList{"dangling", "file.txt", "tofile"}));
+        EXPECT_TRUE(boxes.isEmpty()) << Boxes();
+        Trigger(CommandId::Close);
+        docker->Disconnect();
+        ASSERT_TRUE(UiWait::Until([this] { return !docker->HasSession(); }));
+    }
+    SetHostKeyDecider(nullptr);
+}
