@@ -356,8 +356,9 @@ TEST_F(RemoteEditing, LinksAreToldApartWhenOpenedAndASaveThroughOneReachesItsTar
         EXPECT_EQ(ReadAll(doc->GetPathName()), "target text\n");
         Type(QStringLiteral("typed "));
         Save();
-        ASSERT_TRUE(UiWait::Until([&] { return ReadAll(links + QStringLiteral("/file.txt")) == "typed target text\n"; }))
-            << Boxes();
+        const QString uploaded = QStringLiteral("Uploaded /links-%1/tofile").arg(name);
+        ASSERT_TRUE(UiWait::Until([&] { return Status() == uploaded; })) << Boxes();
+        EXPECT_EQ(ReadAll(links + QStringLiteral("/file.txt")), "typed target text\n");
         EXPECT_TRUE(QFileInfo(links + QStringLiteral("/tofile")).isSymLink());
         EXPECT_EQ(ServerNames(links), (QStringList{"dangling", "file.txt", "tofile"}));
         EXPECT_TRUE(boxes.isEmpty()) << Boxes();
