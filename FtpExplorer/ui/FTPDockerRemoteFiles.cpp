@@ -104,7 +104,7 @@ bool CFTPDocker::DownloadFile(const QString& remotePath, const QString& folder, 
         return false;
     }
     if (existing.exists() &&
-        ShowMessage(MessageQuestion, "The file exists in local cache, do you want to overwirte it?") != Platform::IdYes)
+        ShowMessage(MessageQuestion, "The file exists in local cache, do you want to overwrite it?") != Platform::IdYes)
         return false;
     if (FtpCreateParentDirectory(target) != 0)
         return false;

@@ -344,13 +344,13 @@ std::vector<TextViewMenuItem> CTextEditView::BuildContextMenuItems() const
     auto add = [&items](int id, const char* text) { items.push_back({id, QString::fromLatin1(text), -1, {}}); };
     add(CommandId::Cut, "Cut");
     add(CommandId::Copy, "Copy");
-    add(CommandId::Paste, "Past");
+    add(CommandId::Paste, "Paste");
     add(CommandId::SelectAll, "Select All");
     add(CommandId::CopyAsHtml, "Copy as HTML");
     add(0, "");
     if (!snippet)
         add(CommandId::OpenHeaderSourceFile, "Open Header/Source File");
-    add(CommandId::GoToDefinition, "Go to Defination");
+    add(CommandId::GoToDefinition, "Go to Definition");
     add(0, "");
     add(CommandId::SearchAllInCurrentFile, "Search All in Current File");
     if (!snippet) {

@@ -114,9 +114,9 @@ QString GetMenuItemTextClean(const QMenu* menu, int item, MenuLookup lookup)
 {
     if (lookup == MenuLookup::ByCommand) {
         if (item == 0)
-            return QStringLiteral("Sperator");
+            return QStringLiteral("Separator");
         if (item == CommandId::QuickSearchBox)
-            return QStringLiteral("Quick Search BomboBox");
+            return QStringLiteral("Quick Search ComboBox");
     }
     if (menu == nullptr)
         return QString();

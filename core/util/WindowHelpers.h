@@ -37,7 +37,7 @@ void EnumFontFaces(FontEnumContext& context);
 QString StripMenuText(const QString& text);
 // By command (the id in each action's data(), sub-menus searched too) or by position.
 enum class MenuLookup { ByCommand, ByPosition };
-// Item 0 by command gives "Sperator", the toolbar's quick-search box "Quick Search BomboBox".
+// Item 0 by command gives "Separator", the toolbar's quick-search box "Quick Search ComboBox".
 QString GetMenuItemTextClean(const QMenu* menu, int item, MenuLookup lookup);
 // The sub-menu of the first item whose cleaned text equals text; null when none.
 QMenu* FindSubMenuByText(const QMenu* menu, const QString& text);

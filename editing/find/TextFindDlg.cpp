@@ -15,7 +15,7 @@ void CTextFindDlg::AddPageRows(QGridLayout& grid, int& row)
 {
     auto* merge = new QCheckBox(QStringLiteral("Merge Find Result"), this);
     Win32xx::SetDlgCtrlID(merge, IdMerge);
-    merge->setToolTip(QStringLiteral("Merge the current find result with previous results ordred by line number."));
+    merge->setToolTip(QStringLiteral("Merge the current find result with previous results ordered by line number."));
     grid.addWidget(merge, row++, 1);
 }
 
@@ -25,7 +25,7 @@ void CTextFindDlg::AddPageButtons(QVBoxLayout& column)
     AddButton(column, IdCountAll, QStringLiteral("Count All"), 269);
     AddButton(column, IdMarkAll, QStringLiteral("Mark All"), 270);
     AddButton(column, IdSelectAll, QStringLiteral("Select All"), 175);
-    GetDlgItem(IdMarkAll)->setToolTip(QStringLiteral("Add a book mark on all found lines"));
+    GetDlgItem(IdMarkAll)->setToolTip(QStringLiteral("Add a bookmark on all found lines"));
     GetDlgItem(IdListAll)->setToolTip(QStringLiteral("List all found lines in find result window"));
     GetDlgItem(IdSelectAll)->setToolTip(QStringLiteral("Select all occurrences if multiple selection option is enabled."));
 }

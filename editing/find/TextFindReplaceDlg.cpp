@@ -40,7 +40,7 @@ namespace {
 
 // The find regular-expression menu: the inserted text is the caption up to its tab.
 const char* const kFindRegexItems[] = {
-    ".\tAny charactor", "^\tBegin of line", "$\tEnd of line", "\\<\tStart of word", "\\>\tEnd of word",
+    ".\tAny character", "^\tBegin of line", "$\tEnd of line", "\\<\tStart of word", "\\>\tEnd of word",
     "\\d\tDecimal digits", "\\D\tAny char except decimal digits", "\\w\tAlphanumeric & underscore",
     "\\W\tAny char except alphanumeric & underscore", "\\s\tWhitespace(space, \\t \\n \\r \\f \\v)",
     "\\S\tAny char except whitespace", nullptr, "*\t0 or more matches", "+\t1 or more matches",

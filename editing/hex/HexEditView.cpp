@@ -222,7 +222,7 @@ void CHexEditView::contextMenuEvent(QContextMenuEvent* event)
     const quint32 format = GetStyle() & StyleByteFormatMask;
     add(CommandId::Cut, QStringLiteral("Cut"));
     add(CommandId::Copy, QStringLiteral("Copy"));
-    add(CommandId::Paste, QStringLiteral("Past"));
+    add(CommandId::Paste, QStringLiteral("Paste"));
     add(CommandId::SelectAll, QStringLiteral("Select All"));
     menu.addSeparator();
     add(CommandId::HexMode, QStringLiteral("Text Mode"), true, GetDocument() && GetDocument()->IsHexMode());

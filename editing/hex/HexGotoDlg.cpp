@@ -117,8 +117,8 @@ bool CHexGotoDlg::OnInitDialog()
     m_edit->selectAll();
     m_edit->setFocus();
     m_banner.SetIcon(kGotoBannerIcon, CTamSideBannerWnd::IconBefore | CTamSideBannerWnd::IconCenter, true);
-    m_banner.SetTitle(QStringLiteral("Go to Column"));
-    m_banner.SetCaption(QStringLiteral("Please enter the offset you would like to go."));
+    m_banner.SetTitle(QStringLiteral("Go to Offset"));
+    m_banner.SetCaption(QStringLiteral("Please enter the offset you would like to go to."));
     return CBannerDialog::OnInitDialog();
 }
 

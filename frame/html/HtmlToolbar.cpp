@@ -34,7 +34,7 @@ struct ButtonTip {
 };
 
 constexpr ButtonTip kHtmlButtons[] = {
-    {51400, "Preview With Microsoft IE Engine"}, {51401, "Preview With External Browser"}, {0, nullptr},
+    {51400, "Preview With Built-in Browser"}, {51401, "Preview With External Browser"}, {0, nullptr},
     {51425, "Bold"}, {51402, "Italic"}, {51403, "Underline"}, {51404, "Font"}, {51405, "Html Color"}, {0, nullptr},
     {51406, "Non Breaking Space"}, {51407, "Break"}, {51408, "Paragraph"}, {51409, "Heading"}, {0, nullptr},
     {51410, "Image"}, {51411, "Link"}, {51412, "Horizontal Line"}, {51413, "Comment"}, {51414, "Special Character"},

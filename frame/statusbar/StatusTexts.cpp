@@ -69,11 +69,12 @@ StatusTexts ComputeStatusTexts(const StatusSnapshot& s)
         return texts;
     }
     if (s.hasDocument && s.hasTextView) {
-        texts[StatusPosition] = QStringLiteral("Ln: %1    Col: %2    Pos: %3    Selected: %4 Lines")
+        texts[StatusPosition] = QStringLiteral("Ln: %1    Col: %2    Pos: %3    Selected: %4 %5")
                                     .arg(s.line + 1)
                                     .arg(s.column + 1)
                                     .arg(s.position)
-                                    .arg(s.selectedLines);
+                                    .arg(s.selectedLines)
+                                    .arg(s.selectedLines == 1 ? QStringLiteral("Line") : QStringLiteral("Lines"));
         texts[StatusOvertype] = OvertypeText(s.overtype);
     }
     texts[StatusFileType] = FileTypeText(s);

@@ -1,6 +1,7 @@
 // Command pictures cut once from the strip, and the toolbar tips.
 #include "frame/toolbars/CommandImages.h"
 
+#include "core/ids/CommandHelp.h"
 #include "core/ids/CommandTable.h"
 #include "frame/commands/MainMenu.h"
 #include "platform/Win32xx/ImageStrip.h"
@@ -71,13 +72,15 @@ void DecorateCommandAction(QAction* action)
         action->setIcon(CommandIcon(id));
     const CommandInfo* info = FindCommandInfo(id);
     const QString caption = info != nullptr && IsInMainMenu(id) ? QString::fromUtf8(info->caption) : QString();
-    // Without a tip of its own a button shows its command's name.
+    // The help text that the status bar shows while the item or its button is under the pointer.
+    if (action->statusTip().isEmpty()) {
+        const char* help = CommandHelpText(id);
+        action->setStatusTip(help != nullptr ? QString::fromUtf8(help) : MenuHelpText(caption));
+    }
+    // Without a tip of its own a button shows its command's name, or its help without a menu item.
     const QString tip = ToolTipText(caption, action->statusTip());
     if (!tip.isEmpty())
         action->setToolTip(tip);
-    // The help text that the status bar shows while the item or its button is under the pointer.
-    if (action->statusTip().isEmpty() && !caption.isEmpty())
-        action->setStatusTip(MenuHelpText(caption));
 }
 
 QString MenuHelpText(const QString& menuCaption)

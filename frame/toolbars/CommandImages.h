@@ -27,7 +27,8 @@ QString ToolTipText(const QString& menuCaption, const QString& helpText);
 // True when the main menu has an item with the id.
 bool IsInMainMenu(int id);
 
-// A main-menu item's help text: its caption without "&", the shortcut part and the trailing dots.
+// A main-menu item's caption as help text for a command without one of its own: without "&", the
+// shortcut part and the trailing dots.
 QString MenuHelpText(const QString& menuCaption);
 
 // Gives a command action its picture, its tip and its help text.

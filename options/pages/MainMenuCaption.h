@@ -3,5 +3,5 @@
 
 #include <QString>
 
-// "" when no menu of the main window has the command; "Sperator" for 0.
+// "" when no menu of the main window has the command; "Separator" for 0.
 QString MainMenuCaption(int command);

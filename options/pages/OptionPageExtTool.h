@@ -37,7 +37,7 @@ public:
         const char* label;
     };
     static constexpr Placeholder kParameterPlaceholders[] = {
-        {"%f", "Full File Path"}, {"%d", "File Directory"},      {"%n", "File Name"},     {"%e", "File Extention"},
+        {"%f", "Full File Path"}, {"%d", "File Directory"},      {"%n", "File Name"},     {"%e", "File Extension"},
         {"%w", "Current Word"},   {"%l", "Current Line Number"}, {"%c", "Current Column"},
     };
     static constexpr Placeholder kFolderPlaceholders[] = {{"%d", "File Directory"}, {"%p", "Project Directory"}};

@@ -28,7 +28,7 @@
 namespace {
 
 constexpr CheckOption kGeneralBehaviour[] = {
-    {1349, "Allow mulitple application instances", [](AppSettings& s) -> bool& { return s.allowMultiInstance; }},
+    {1349, "Allow multiple application instances", [](AppSettings& s) -> bool& { return s.allowMultiInstance; }},
     {1497, "Dock find replace dialog", [](AppSettings& s) -> bool& { return s.dockFindReplaceDlg; }},
     {1341, "Open dialog starts in the directory of current file", [](AppSettings& s) -> bool& { return s.dirFollowCurDoc; }},
     {1482, "Check update automatically", [](AppSettings& s) -> bool& { return s.autoCheckUpdate; }},

@@ -34,13 +34,13 @@ constexpr std::pair<const char*, ColorBinding> kHexColors[] = {
 constexpr CheckOption kHexLive[] = {
     {1094, "Use lowercase for hex value", [](AppSettings& s) -> bool& { return s.textView.lowercaseHex; }},
     {1087, "Use decimal offset", [](AppSettings& s) -> bool& { return s.textView.decimalOffset; }},
-    {1092, "Use hex format inforamtion on status bar", [](AppSettings& s) -> bool& { return s.textView.hexSatusInforamtion; }},
+    {1092, "Use hex format information on status bar", [](AppSettings& s) -> bool& { return s.textView.hexSatusInforamtion; }},
 };
 // Stored by OK.
 constexpr CheckOption kHexRules[] = {
     {1088, "Use overstrike as default edit mode", [](AppSettings& s) -> bool& { return s.hexOverstikeEditMode; }},
     {1091, "Open file in hex mode if file exceeds", [](AppSettings& s) -> bool& { return s.hexModeForLarge; }},
-    {1095, "Open file in hex mode for those unknown languages except those files with the following extentions:",
+    {1095, "Open file in hex mode for those unknown languages except those files with the following extensions:",
      [](AppSettings& s) -> bool& { return s.hexModeForUnknown; }},
 };
 

@@ -54,7 +54,7 @@ void COptionPageStyleLineMarker::CreateControls(QWidget* page)
     form->addRow(QStringLiteral("Word:"), m_word);
     right->addLayout(form);
     m_slider = AddAlphaSlider(page, right, &m_label);
-    m_label->setText(QStringLiteral("Alpah:"));
+    m_label->setText(QStringLiteral("Alpha:"));
     const auto box = [&](int id, const char* text) {
         auto* check = new QCheckBox(QString::fromLatin1(text), page);
         Win32xx::SetDlgCtrlID(check, id);

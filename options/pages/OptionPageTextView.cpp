@@ -51,7 +51,7 @@ const std::vector<TextViewRow>& TextViewRows()
 }
 
 constexpr CheckOption kViewExtraChecks[] = {
-    {1351, "Still Hightlight Even Lose Focus", [](AppSettings& s) -> bool& { return s.textView.alwaysHilightCurLine; }},
+    {1351, "Still Highlight Even Lose Focus", [](AppSettings& s) -> bool& { return s.textView.alwaysHilightCurLine; }},
     {1339, "Use Background Color Mode", [](AppSettings& s) -> bool& { return s.textView.bgColorEdgeMode; }},
 };
 
@@ -105,7 +105,7 @@ void COptionPageTextView::CreateControls(QWidget* page)
         if (row.box.id == 1076) {
             m_lineNumberWidth = new QLineEdit(page);
             Win32xx::SetDlgCtrlID(m_lineNumberWidth, kLineNumberWidthId);
-            grid->addWidget(new QLabel(QStringLiteral("Line number margin width (Pixes):"), page), ++line, 1);
+            grid->addWidget(new QLabel(QStringLiteral("Line number margin width (Pixels):"), page), ++line, 1);
             grid->addWidget(m_lineNumberWidth, line, 2);
             dependent = m_lineNumberWidth;
         } else if (row.box.id == 1073) {

@@ -53,7 +53,7 @@ void COptionPageToolbar::CreateControls(QWidget* page)
     layout->addWidget(m_current, 1, 2);
     auto* buttons = new QVBoxLayout;
     const std::pair<int, const char*> rows[] = {{kAddId, "Add"}, {kRemoveId, "Remove"}, {kUpId, "Up"},
-                                                {kDownId, "Down"}, {kSeparatorId, "Seperator"}, {kResetId, "Reset"}};
+                                                {kDownId, "Down"}, {kSeparatorId, "Separator"}, {kResetId, "Reset"}};
     buttons->addStretch(1);
     for (const auto& [id, text] : rows) {
         auto* button = new QPushButton(QString::fromLatin1(text), page);

@@ -32,7 +32,7 @@ CQueryListView::CQueryListView(QWidget* parent) : QTreeWidget(parent)
 void CQueryListView::InsertColumns()
 {
     clear();
-    setHeaderLabels({QStringLiteral("Tilte"), QStringLiteral("Language"), QStringLiteral("Tag")});
+    setHeaderLabels({QStringLiteral("Title"), QStringLiteral("Language"), QStringLiteral("Tag")});
     for (int column = 0; column < 3; ++column)
         setColumnWidth(column, kColumnWidth);
 }

@@ -17,7 +17,7 @@ public:
 
     explicit CQueryListView(QWidget* parent = nullptr);
 
-    // Removes every row and sets the columns "Tilte", "Language" and "Tag".
+    // Removes every row and sets the columns "Title", "Language" and "Tag".
     void InsertColumns();
     // Shows the snippet rows (type 1) of the result, the last one on top, with their language and tag
     // names, and selects the top row. The rows are taken by value: they may be the store's own.

@@ -48,7 +48,7 @@ void CSnippetAttributeDlg::accept()
 {
     m_tagList = m_tags->CheckedTagList();
     if (m_titleBox->text().isEmpty()) {
-        Tell("Please enter a tilte for the snippet!");
+        Tell("Please enter a title for the snippet!");
         return;
     }
     m_title = m_titleBox->text();

@@ -66,7 +66,7 @@ std::vector<ContextMenuItem> CShellContextMenu::BuildItems(const QStringList& pa
         items.push_back({IdFindInFolder, QStringLiteral("Find in Folder..."), 170});
         items.push_back({0, {}});
     }
-    items.push_back({IdDosPrompt, QStringLiteral("Dos Prompt..."), 106});
+    items.push_back({IdDosPrompt, QStringLiteral("Open Terminal Here..."), 106});
     items.push_back({IdAddToFavorites, QStringLiteral("Add to Favorites..."), 122});
     items.push_back({0, {}});
     items.push_back({IdCut, QStringLiteral("Cut"), 114});

@@ -54,7 +54,7 @@ CProjectCreateDialog::CProjectCreateDialog(const std::vector<ProjectInfo>& exist
         if (!folder.isEmpty())
             SetFolder(folder);
     });
-    m_languages->setHeaderLabels({QStringLiteral("Language"), QStringLiteral("Extention")});
+    m_languages->setHeaderLabels({QStringLiteral("Language"), QStringLiteral("Extension")});
     m_languages->setRootIsDecorated(false);
     for (const auto& [name, lexer] : LexerMap) {
         if (lexer.lexerId <= 0 || lexer.name.isEmpty())
@@ -80,7 +80,7 @@ bool CProjectCreateDialog::OnInitDialog()
 {
     m_banner.SetIcon(kProjectIcon, kBannerIconPosition, true);
     m_banner.SetTitle(QStringLiteral("New Project"));
-    m_banner.SetCaption(QStringLiteral("Create a new project from an existed folder."));
+    m_banner.SetCaption(QStringLiteral("Create a new project from an existing folder."));
     return CBannerDialog::OnInitDialog();
 }
 

@@ -46,7 +46,7 @@ const ProjectButton kProjectButtons[] = {
     {0, "", true},
     {CommandId::ProjectLocateFile, "Locate File", false},
     {CommandId::ProjectExplorerLayout, "Explorer Layout", true},
-    {CommandId::ProjectUpdate, "Update Current Projetct", false},
+    {CommandId::ProjectUpdate, "Update Current Project", false},
 };
 
 // What a load produces on its worker, swapped in on the UI thread when it was not cancelled.

@@ -63,7 +63,7 @@ void COptionPageLexerOptions::CreateControls(QWidget* page)
         return edit;
     };
     m_description = addLine(0, "Description:", kDescriptionId, true);
-    m_extensions = addLine(1, "Extentions:", kExtensionsId, false);
+    m_extensions = addLine(1, "Extensions:", kExtensionsId, false);
     m_helpFile = addLine(2, "Help File:", kHelpFileId, true);
     auto* choose = new QPushButton(QStringLiteral("..."), page);
     Win32xx::SetDlgCtrlID(choose, kChooseHelpId);

@@ -330,7 +330,7 @@ TEST(FTPDocker, ADownloadOpensTheCacheCopyAsARemoteCopyAndAsksBeforeReplacingIt)
     WriteFile(doc->GetPathName(), "local");
     rig.answer = Platform::IdNo;
     EXPECT_FALSE(docker.DownloadFile(remote));
-    EXPECT_EQ(rig.messages, QStringList({"The file exists in local cache, do you want to overwirte it?"}));
+    EXPECT_EQ(rig.messages, QStringList({"The file exists in local cache, do you want to overwrite it?"}));
     EXPECT_EQ(ReadAll(doc->GetPathName()), "local");
     // A path that climbs out of the cache gets no copy at all.
     EXPECT_FALSE(docker.DownloadFile(QStringLiteral("/../../evil")));

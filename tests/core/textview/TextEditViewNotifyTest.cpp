@@ -98,7 +98,7 @@ TEST(TextEditViewNotify, CompareMenuSkipsTheActiveDocumentAndStaysInItsIdRange)
     EXPECT_EQ(compare->subItems[0].id, CommandRanges::CompareWith.first);
     EXPECT_EQ(compare->subItems[1].text, QStringLiteral("3. f3.txt"));
     EXPECT_EQ(compare->subItems[1].id, CommandRanges::CompareWith.first + 2);
-    EXPECT_EQ(items[2].text, QStringLiteral("Past"));
+    EXPECT_EQ(items[2].text, QStringLiteral("Paste"));
 
     open(205);
     const std::vector<TextViewMenuItem> many = view.BuildContextMenuItems();

@@ -41,8 +41,8 @@ TEST(WindowHelpers, MenuTexts)
     EXPECT_EQ(StripMenuText(QStringLiteral("&Save\tCtrl+S")), QStringLiteral("Save"));
     EXPECT_EQ(GetMenuItemTextClean(&menu, 40059, MenuLookup::ByCommand), QStringLiteral("Save"));
     EXPECT_EQ(GetMenuItemTextClean(&menu, 40200, MenuLookup::ByCommand), QStringLiteral("Run Macro"));
-    EXPECT_EQ(GetMenuItemTextClean(&menu, 0, MenuLookup::ByCommand), QStringLiteral("Sperator"));
-    EXPECT_EQ(GetMenuItemTextClean(&menu, CommandId::QuickSearchBox, MenuLookup::ByCommand), QStringLiteral("Quick Search BomboBox"));
+    EXPECT_EQ(GetMenuItemTextClean(&menu, 0, MenuLookup::ByCommand), QStringLiteral("Separator"));
+    EXPECT_EQ(GetMenuItemTextClean(&menu, CommandId::QuickSearchBox, MenuLookup::ByCommand), QStringLiteral("Quick Search ComboBox"));
     EXPECT_EQ(GetMenuItemTextClean(&menu, 2, MenuLookup::ByPosition), QStringLiteral("Tools"));
     EXPECT_EQ(GetMenuItemTextClean(&menu, 12345, MenuLookup::ByCommand), QString());
     EXPECT_EQ(FindSubMenuByText(&menu, QStringLiteral("Tools")), tools);

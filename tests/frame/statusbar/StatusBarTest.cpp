@@ -71,6 +71,18 @@ TEST_F(StatusDocument, PartTextsFollowTheDocument)
           {StatusLineEnding, "UNIX (LF)"},
           {StatusCharset, "Chinese Simplified (GB2312)"},
           {StatusOvertype, "OVR"}}},
+        {"a selection inside one line counts one line",
+         [](CDocument& d, CTextEditView& v) {
+             d.SetEncoding(QStringLiteral("UTF-8"));
+             v.SetText(QStringLiteral("one\r\ntwo\r\n"));
+             v.SetSel(0, 2);
+         },
+         false,
+         {{StatusFileType, "Text File"},
+          {StatusPosition, "Ln: 1    Col: 3    Pos: 2    Selected: 1 Line"},
+          {StatusLineEnding, "WIN (CRLF)"},
+          {StatusCharset, "UTF-8"},
+          {StatusOvertype, "INS"}}},
         {"mac line ends and a Cyrillic set",
          [](CDocument& d, CTextEditView&) {
              d.SetEncoding(QStringLiteral("KOI8-R"));
@@ -265,9 +277,9 @@ TEST_F(FrameStatusBar, HoveredMenuItemsAndButtonsShowTheirHelpInPartZero)
     frame->menuBar()->setActiveAction(fileMenu->menuAction());
     ASSERT_TRUE(fileMenu->isVisible());
     fileMenu->setActiveAction(frame->GetCommandAction(CommandId::Open));
-    EXPECT_EQ(Part(StatusMessage), QStringLiteral("Open"));
+    EXPECT_EQ(Part(StatusMessage), QStringLiteral("Open one or more existing files"));
     fileMenu->setActiveAction(frame->GetCommandAction(CommandId::New));
-    EXPECT_EQ(Part(StatusMessage), QStringLiteral("New"));
+    EXPECT_EQ(Part(StatusMessage), QStringLiteral("Create a new document"));
     fileMenu->hide();
     EXPECT_EQ(Part(StatusMessage), normal);
 

@@ -113,5 +113,5 @@ TEST(OptionPageToolbar, ResetThenOkStoresTheDefaultToolbar)
     EXPECT_EQ(COptionPageToolbar::ParseToolbarText(settings.toolbarText), defaults);
     EXPECT_EQ(defaults.size(), 41u);
     auto* available = qobject_cast<QListWidget*>(Win32xx::FindDlgItem(widget.get(), COptionPageToolbar::kAvailableId));
-    EXPECT_EQ(available->findItems(QStringLiteral("Quick Search BomboBox"), Qt::MatchExactly).size(), 1);
+    EXPECT_EQ(available->findItems(QStringLiteral("Quick Search ComboBox"), Qt::MatchExactly).size(), 1);
 }

@@ -295,7 +295,7 @@ TEST_F(CodeLibrary, TheAttributeDialogPreloadsChecksItsInputAndKeepsTheLanguage)
     dialog.Folders().clearSelection();
     dialog.TitleBox()->setText(QStringLiteral("renamed"));
     dialog.accept();
-    EXPECT_EQ(messages.Texts(), (QStringList{"Please enter a tilte for the snippet!", "Please Select a folder for the snippet!"}));
+    EXPECT_EQ(messages.Texts(), (QStringList{"Please enter a title for the snippet!", "Please Select a folder for the snippet!"}));
     EXPECT_EQ(dialog.result(), 0);
 
     dialog.Folders().setCurrentItem(dialog.Folders().FindFolder(other));
