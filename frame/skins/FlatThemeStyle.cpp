@@ -34,11 +34,6 @@ void DrawEtchedLine(QPainter* painter, QPoint from, QPoint to, const QPalette& p
     painter->restore();
 }
 
-QRect Shrunk(const QRect& rect, int by)
-{
-    return rect.adjusted(by, by, -by, -by);
-}
-
 // Three lines of 5, 3 and 1 pixels, one under the other, centred on the point.
 void DrawArrowLines(QPainter* painter, QPoint centre, const QColor& color)
 {
@@ -51,7 +46,56 @@ void DrawArrowLines(QPainter* painter, QPoint centre, const QColor& color)
     painter->restore();
 }
 
+// A colour between two others: 0 gives from, 1 gives to.
+QColor Blend(const QColor& from, const QColor& to, double share)
+{
+    const auto mix = [share](int a, int b) { return static_cast<int>(a + (b - a) * share); };
+    return QColor(mix(from.red(), to.red()), mix(from.green(), to.green()), mix(from.blue(), to.blue()));
+}
+
+bool IsLight(const QColor& color)
+{
+    return color.lightnessF() > 0.5;
+}
+
+// Disabled menu text halfway between the text and the menu: plainly greyed, still easy to read.
+void MakeDisabledTextReadable(QPalette& palette, const QColor& menuColor)
+{
+    const QColor text = palette.color(QPalette::Active, QPalette::Text);
+    const QColor readable = Blend(text, menuColor, 0.45);
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
+        palette.setColor(QPalette::Disabled, role, readable);
+}
+
+// A tick, or a dot for a choice of several, in a colour that stands out from the box behind it.
+void DrawCheckMark(QPainter* painter, const QRect& box, const QColor& background, bool exclusive)
+{
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QColor ink = IsLight(background) ? QColor(Qt::black) : QColor(Qt::white);
+    const QRectF r = QRectF(box).adjusted(4, 4, -4, -4);
+    if (exclusive) {
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(ink);
+        painter->drawEllipse(r.center(), r.width() / 4, r.height() / 4);
+    } else {
+        painter->setPen(QPen(ink, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const QPointF points[] = {{r.left() + r.width() * 0.1, r.top() + r.height() * 0.55},
+                                  {r.left() + r.width() * 0.4, r.bottom() - r.height() * 0.1},
+                                  {r.right() - r.width() * 0.05, r.top() + r.height() * 0.15}};
+        painter->drawPolyline(points, 3);
+    }
+    painter->restore();
+}
+
 } // namespace
+
+QPalette ReadableMenuPalette(const QPalette& base)
+{
+    QPalette palette = base;
+    MakeDisabledTextReadable(palette, base.color(QPalette::Window));
+    return palette;
+}
 
 FlatThemeStyle::FlatThemeStyle(QStyle* base, const SkinTheme& theme) : QProxyStyle(base), m_theme(theme) {}
 
@@ -274,10 +318,11 @@ void FlatThemeStyle::DrawMenuItem(const QStyleOption* option, QPainter* painter,
     // A checked item shows its icon in a highlighted box, or a tick when it has none.
     const QRect iconBox(rect.left() + (gutter - 20) / 2, rect.top() + (rect.height() - 20) / 2, 20, 20);
     const bool checked = item->checkType != QStyleOptionMenuItem::NotCheckable && item->checked;
+    const QColor checkBox = ColorFromRef(m_theme.menu.hot2);
     if (checked) {
         painter->save();
         painter->setPen(ColorFromRef(m_theme.menu.outline));
-        painter->setBrush(ColorFromRef(m_theme.menu.hot2));
+        painter->setBrush(checkBox);
         painter->drawRect(iconBox.adjusted(0, 0, -1, -1));
         painter->restore();
     }
@@ -285,14 +330,7 @@ void FlatThemeStyle::DrawMenuItem(const QStyleOption* option, QPainter* painter,
         const QPixmap pixmap = item->icon.pixmap(QSize(16, 16), enabled ? QIcon::Normal : QIcon::Disabled);
         painter->drawPixmap(iconBox.center() - QPoint(7, 7), pixmap);
     } else if (checked) {
-        QStyleOptionMenuItem mark = *item;
-        mark.rect = Shrunk(iconBox, 3);
-        mark.state = option->state | State_On;
-        mark.palette.setColor(QPalette::Text, Qt::black);
-        mark.palette.setColor(QPalette::ButtonText, Qt::black);
-        const PrimitiveElement indicator = item->checkType == QStyleOptionMenuItem::Exclusive
-                                               ? PE_IndicatorRadioButton : PE_IndicatorMenuCheckMark;
-        QProxyStyle::drawPrimitive(indicator, &mark, painter, widget);
+        DrawCheckMark(painter, iconBox, checkBox, item->checkType == QStyleOptionMenuItem::Exclusive);
     }
 
     // The caption, and its shortcut right-aligned.
@@ -306,6 +344,7 @@ void FlatThemeStyle::DrawMenuItem(const QStyleOption* option, QPainter* painter,
     QPalette palette = option->palette;
     if (selected && !m_theme.IsDark())
         palette.setColor(QPalette::Text, Qt::black);
+    MakeDisabledTextReadable(palette, menuColor);
     const int flags = Qt::AlignVCenter | Qt::TextShowMnemonic | Qt::TextSingleLine;
     proxy()->drawItemText(painter, textRect, flags | Qt::AlignLeft, palette, enabled, caption, QPalette::Text);
     if (!shortcut.isEmpty())

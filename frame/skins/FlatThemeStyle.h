@@ -37,3 +37,6 @@ private:
 // The palette a skin gives the whole program: windows and buttons in the bars' colour, and for a dark
 // skin dark editing fields with light text.
 QPalette SkinPalette(const SkinTheme& theme, const QPalette& base);
+// The palette for menus: disabled items halfway between the text and the menu, plainly greyed and
+// still easy to read.
+QPalette ReadableMenuPalette(const QPalette& base);

@@ -46,6 +46,7 @@ const SkinTheme& FrameSkin::Apply(int skin)
         QApplication::setStyle(SystemStyle());
         QApplication::setPalette(QApplication::style()->standardPalette());
     }
+    QApplication::setPalette(ReadableMenuPalette(QApplication::palette()), "QMenu");
     return state.theme;
 }
 

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QStyleOptionToolButton>
@@ -122,6 +123,45 @@ TEST_F(AppliedSkin, AnOpenDropDownShowsOnlyItsArrowPressed)
         };
         expect(QPoint(4, 2), c.buttonPressed);
         expect(QPoint(36, 2), c.arrowPressed);
+    }
+}
+
+// The largest difference in lightness between the reference and any pixel of the area.
+double LargestContrast(const QImage& image, const QRect& area, const QColor& reference)
+{
+    double largest = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            largest = std::max(largest, static_cast<double>(std::abs(image.pixelColor(x, y).lightnessF() - reference.lightnessF())));
+    }
+    return largest;
+}
+
+TEST_F(AppliedSkin, CheckMarksAndDisabledItemsAreReadableInEverySkin)
+{
+    for (int skin : {SkinBlue, SkinGrey, SkinOlive, SkinDark, SkinSystem}) {
+        SCOPED_TRACE(skin);
+        const SkinTheme& theme = FrameSkin::Apply(skin);
+        QMenu menu;
+        QAction* checked = menu.addAction(QStringLiteral("Main Toolbar"));
+        checked->setCheckable(true);
+        checked->setChecked(true);
+        QAction* disabled = menu.addAction(QStringLiteral("Paste Paste Paste"));
+        disabled->setEnabled(false);
+        menu.adjustSize();
+        const QImage image = menu.grab().toImage();
+
+        const QRect row = menu.actionGeometry(disabled);
+        const QColor background = image.pixelColor(row.right() - 3, row.center().y());
+        const QRect text(row.left() + 30, row.top() + 2, row.width() / 2, row.height() - 4);
+        EXPECT_GT(LargestContrast(image, text, background), 0.3) << "disabled text too faint";
+
+        if (theme.menu.useThemes) {
+            // Inside the highlighted box, away from its outline.
+            const QRect box = menu.actionGeometry(checked);
+            const QRect inside(box.left() + 7, box.center().y() - 5, 10, 10);
+            EXPECT_GT(LargestContrast(image, inside, ColorFromRef(theme.menu.hot2)), 0.4) << "check mark too faint";
+        }
     }
 }
 
