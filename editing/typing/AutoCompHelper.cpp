@@ -237,11 +237,12 @@ bool CAutoCompHelper::AutoCloseBrace(int ch)
     const sptr_t caret = m_view->GetCaret();
     if (IsCommentOrPreprocessor(caret) || IsString(caret))
         return false;
-    m_view->BeginUndoAction();
+    // Only a change is its own undo step: plain typing keeps merging into one.
     const int next = CharAt(caret);
     if (ch == '{' || ch == '[' || ch == '(') {
         const bool free = next < 0 || InList(next, {')', ';', '\n', '\r', '\t', 0x08, ' '});
         if (free) {
+            m_view->BeginUndoAction();
             const char closer[2] = {ch == '{' ? '}' : ch == '[' ? ']' : ')', '\0'};
             m_view->Calls().InsertText(caret, closer);
             if (ch == '{') {
@@ -251,12 +252,14 @@ bool CAutoCompHelper::AutoCloseBrace(int ch)
             } else {
                 m_pairInserted = true;
             }
+            m_view->EndUndoAction();
         }
     } else if ((ch == '}' || ch == ']' || ch == ')') && next == ch) {
+        m_view->BeginUndoAction();
         m_view->Calls().DeleteRange(caret - 1, 1);
         m_view->GotoPos(caret);
+        m_view->EndUndoAction();
     }
-    m_view->EndUndoAction();
     return true;
 }
 

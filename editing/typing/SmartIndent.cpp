@@ -78,8 +78,43 @@ int CSmartIndent::Indentation(int line)
     return m_view->Calls().LineIndentation(line);
 }
 
+void CSmartIndent::BeginChange()
+{
+    if (!m_undoOpen) {
+        m_undoOpen = true;
+        m_view->BeginUndoAction();
+    }
+}
+
+void CSmartIndent::SetIndentation(int line, int indentation)
+{
+    if (Indentation(line) == indentation)
+        return;
+    BeginChange();
+    m_view->Calls().SetLineIndentation(line, indentation);
+}
+
+// Each public entry holds one: the undo step a change opened is closed as the outermost entry ends.
+class CSmartIndent::Entry {
+public:
+    explicit Entry(CSmartIndent& indent) : m_indent(indent) { ++m_indent.m_depth; }
+    ~Entry()
+    {
+        if (--m_indent.m_depth == 0 && m_indent.m_undoOpen) {
+            m_indent.m_undoOpen = false;
+            m_indent.m_view->EndUndoAction();
+        }
+    }
+    Entry(const Entry&) = delete;
+    Entry& operator=(const Entry&) = delete;
+
+private:
+    CSmartIndent& m_indent;
+};
+
 void CSmartIndent::OnTyped(int ch, bool cLikeRules)
 {
+    const Entry entry(*this);
     AutoIndentNewLine(ch);
     if (cLikeRules)
         OnCharAdded(ch);
@@ -95,12 +130,15 @@ void CSmartIndent::AutoIndentNewLine(int ch)
 
 void CSmartIndent::KeepIndentation()
 {
+    const Entry entry(*this);
     const sptr_t caretLine = m_view->GetCurrentLine();
     for (sptr_t line = caretLine - 1; line >= 0; --line) {
         if (m_view->LineLengthNoEol(line) > 0) {
             const int indentation = Indentation(static_cast<int>(line));
-            if (indentation > 0)
+            if (indentation > 0 && indentation != Indentation(static_cast<int>(caretLine))) {
+                BeginChange();
                 m_view->SetLineIndent(caretLine, indentation);
+            }
             return;
         }
     }
@@ -138,6 +176,7 @@ int CSmartIndent::FindLineAbove(int from, int wanted)
 
 void CSmartIndent::OnCharAdded(int ch)
 {
+    const Entry entry(*this);
     m_caretPos = static_cast<int>(m_view->GetCaret());
     m_caretLine = static_cast<int>(m_view->LineFromPosition(m_caretPos));
     if (ch != '\r' && ch != '\n' && ch != ':' && ch != '{' && ch != '}' && ch != '#')
@@ -150,7 +189,7 @@ void CSmartIndent::OnCharAdded(int ch)
     switch (lineClass) {
     case Preprocessor:
     case Label:
-        m_view->Calls().SetLineIndentation(line, 0);
+        SetIndentation(line, 0);
         return;
     case Blank:
     case OpenBrace:
@@ -205,7 +244,7 @@ void CSmartIndent::OnCharAdded(int ch)
         level = 0;
     const int tabWidth = m_view->Calls().TabWidth();
     const int indentation = std::max(0, Indentation(found) + level * tabWidth);
-    m_view->Calls().SetLineIndentation(line, indentation);
+    SetIndentation(line, indentation);
     if (ch == '\r' || ch == '\n')
         m_view->GotoPos(m_view->Calls().LineIndentPosition(line));
 }

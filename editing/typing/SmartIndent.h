@@ -16,7 +16,8 @@ public:
     explicit CSmartIndent(CTextEditView* view) : m_view(view) {}
 
     // A typed character: a line end keeps the indentation above it in every language; the C-like
-    // rules re-indent the line only where the language turns them on.
+    // rules re-indent the line only where the language turns them on. What it changes is one undo
+    // step; a character it leaves alone keeps merging with the typing around it.
     void OnTyped(int ch, bool cLikeRules);
     // A typed line end copies the indentation of the nearest earlier line that is not empty.
     void AutoIndentNewLine(int ch);
@@ -29,6 +30,8 @@ public:
     static int ClassifyText(const QByteArray& text);
 
 private:
+    class Entry;
+
     // Reads the line (at most 1,000 characters) and sets the last class; a negative line changes nothing.
     int ClassifyLine(int line);
     // The line of the "{" that the unmatched "}" of the line closes, or -1.
@@ -36,10 +39,16 @@ private:
     // The nearest line at or above from whose class is one of wanted, or -1.
     int FindLineAbove(int from, int wanted);
     int Indentation(int line);
+    // Opens the undo step before the first change of an entry; the outermost entry closes it.
+    void BeginChange();
+    // Sets a line's indentation when it differs.
+    void SetIndentation(int line, int indentation);
 
     CTextEditView* m_view;
     QByteArray m_line;
     int m_caretPos = -1;
     int m_caretLine = -1;
     int m_lineClass = Blank;
+    int m_depth = 0;
+    bool m_undoOpen = false;
 };

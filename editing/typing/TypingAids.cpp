@@ -57,11 +57,8 @@ sptr_t CTypingAids::OnCharAdded(CTextEditView* view, int ch)
     LexerInfo* lexer = LexerOf(view);
     if (settings.autoCompBraces && !aids.autoComp.WrapSelection(ch) && !aids.autoComp.AutoCloseQuote(ch))
         aids.autoComp.AutoCloseBrace(ch);
-    if (lexer != nullptr) {
-        view->BeginUndoAction();
+    if (lexer != nullptr)
         aids.indent.OnTyped(ch, lexer->enableSmartIndent);
-        view->EndUndoAction();
-    }
     const QString typed = QString(QChar(ch));
     if (view->Calls().CallTipActive() && lexer != nullptr) {
         const QByteArray tip = view->m_callTipText.toUtf8();
