@@ -21,6 +21,8 @@ void AppSettings::ReadHistoryFiles(const TiXmlElement* root)
         // 64-bit: files past 4 GiB keep their place.
         Xml::ReadFields(element, HistoryFileFields(entry));
         entry.viewState.caret = std::max<int64_t>(0, entry.viewState.caret);
+        // Only the caret is stored: it comes back with nothing selected.
+        entry.viewState.anchor = entry.viewState.caret;
         historyFiles.insert(historyFiles.begin(), entry);
     });
 }

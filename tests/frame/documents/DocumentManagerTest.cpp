@@ -246,6 +246,25 @@ TEST_F(DocumentRoad, ACaretComesBackFromTheFileHistory)
     EXPECT_EQ(Docs().TextViewOf(doc)->GetCaret(), 6);
 }
 
+TEST_F(DocumentRoad, ARecentFileFromTheStoredHistoryShowsItsCaretWithNothingSelected)
+{
+    const QString path = Write(QStringLiteral("stored.txt"), "aaa\nbbb\nccc\n");
+    // The shipped settings with one stored entry, as the last run wrote them.
+    QFile shipped(QStringLiteral(QUILLDEX_SOURCE_DIR "/data/config.xml"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    QByteArray config = shipped.readAll();
+    config.replace("<HistoryFiles />", "<HistoryFiles><HistoryFile path=\"" + path.toUtf8() + "\" position=\"6\" /></HistoryFiles>");
+    WriteFile(folder.FilePath(QStringLiteral("config.xml")), config);
+    ASSERT_TRUE(settings.LoadConfig());
+    ASSERT_EQ(settings.historyFiles.size(), 1u);
+    Docs().RecentFiles().SetPaths({path});
+    EXPECT_EQ(frame->OnCommand(static_cast<unsigned>(CommandRanges::RecentFiles.first)), 1);
+    CTextEditView* view = Docs().TextViewOf(Docs().FindDocumentByPath(path));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetCaret(), 6);
+    EXPECT_EQ(view->GetAnchor(), 6);
+}
+
 TEST_F(DocumentRoad, SavingDecidesByStateAndNeverLosesWork)
 {
     int chooserCalls = 0;
