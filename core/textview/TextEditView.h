@@ -169,6 +169,11 @@ public:
     int GetSelectedLineCount();
     void GetVisibleRange(sptr_t& start, sptr_t& end);
     void EnsureLineVisibleCentered(sptr_t line);
+    // Before a jump: unfolds the line and scrolls so that it shows with lines below it. A line off
+    // screen or among the screen's last lines comes to the middle; any other line does not move.
+    void ShowLineWithContext(sptr_t line);
+    // A jump to the line's start, shown with context.
+    void GoToLineWithContext(sptr_t line);
 
     // Target search and replace.
     sptr_t SearchInTarget(const QString& text, sptr_t start, sptr_t end);
@@ -283,6 +288,8 @@ protected:
     bool ShowLastFoldLine() const;
 
 private:
+    // Lines on screen; for a view not sized yet, the active text view's.
+    sptr_t LinesOnScreenOrActive();
     // Calls onMatch for every match in [start, end), which returns where the search goes on; the count.
     int ForEachMatch(const QString& text, const MarkOptions& options, sptr_t start, sptr_t end,
                      const std::function<sptr_t(sptr_t found, sptr_t matchEnd)>& onMatch);

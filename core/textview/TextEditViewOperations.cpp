@@ -218,16 +218,22 @@ void CTextEditView::GetVisibleRange(sptr_t& start, sptr_t& end)
     end = PositionFromLine(last) + LineLength(last);
 }
 
-void CTextEditView::EnsureLineVisibleCentered(sptr_t line)
+sptr_t CTextEditView::LinesOnScreenOrActive()
 {
-    const sptr_t v = SendEditor(SCI_VISIBLEFROMDOCLINE, static_cast<uptr_t>(line));
-    const sptr_t f = SendEditor(SCI_GETFIRSTVISIBLELINE);
     sptr_t n = SendEditor(SCI_LINESONSCREEN);
     if (n == 0) {
         CTextEditView* active = Services::Frame().GetActiveTextView();
         if (active != nullptr && active != this)
             n = active->SendEditor(SCI_LINESONSCREEN);
     }
+    return n;
+}
+
+void CTextEditView::EnsureLineVisibleCentered(sptr_t line)
+{
+    const sptr_t v = SendEditor(SCI_VISIBLEFROMDOCLINE, static_cast<uptr_t>(line));
+    const sptr_t f = SendEditor(SCI_GETFIRSTVISIBLELINE);
+    const sptr_t n = LinesOnScreenOrActive();
     SendEditor(SCI_ENSUREVISIBLE, static_cast<uptr_t>(line));
     LogA(0, "iCurntVisibleLine = %ld, iFirstVisibleLine = %ld, iVisibleLineCount = %ld, iLastVisibleLine = %ld",
          v, f, n, f + n);
@@ -238,6 +244,24 @@ void CTextEditView::EnsureLineVisibleCentered(sptr_t line)
         scroll = v - f - n + n / 2;
     if (scroll != 0)
         SendEditor(SCI_LINESCROLL, 0, scroll);
+}
+
+void CTextEditView::ShowLineWithContext(sptr_t line)
+{
+    SendEditor(SCI_ENSUREVISIBLE, static_cast<uptr_t>(line));
+    const sptr_t v = SendEditor(SCI_VISIBLEFROMDOCLINE, static_cast<uptr_t>(line));
+    const sptr_t f = SendEditor(SCI_GETFIRSTVISIBLELINE);
+    const sptr_t n = LinesOnScreenOrActive();
+    // The last quarter of the screen shows too little of what follows a function's first line.
+    const sptr_t context = n / 4;
+    if (v < f || v >= f + n - context)
+        SendEditor(SCI_SETFIRSTVISIBLELINE, static_cast<uptr_t>(std::max<sptr_t>(0, v - n / 2)));
+}
+
+void CTextEditView::GoToLineWithContext(sptr_t line)
+{
+    ShowLineWithContext(line);
+    SendEditor(SCI_GOTOLINE, static_cast<uptr_t>(line));
 }
 
 // ---- target search and replace -----------------------------------------------------------------------

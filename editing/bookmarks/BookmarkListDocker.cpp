@@ -50,7 +50,6 @@ void CBookmarkListDocker::GoToRow(int row)
     if (place.line < 0)
         return;
     Services::Frame().ActivateDocument(place.doc);
-    place.view->EnsureLineVisibleCentered(place.line);
-    place.view->Calls().GotoLine(place.line);
+    place.view->GoToLineWithContext(place.line);
     place.view->setFocus();
 }

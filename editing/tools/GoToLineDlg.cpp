@@ -53,8 +53,7 @@ void CGoToLineDlg::OnOK()
     if (ok && m_view != nullptr) {
         // Line 0 means the first line.
         const sptr_t line = number > 0 ? number - 1 : 0;
-        m_view->Calls().EnsureVisible(line);
-        m_view->Calls().GotoLine(line);
+        m_view->GoToLineWithContext(line);
     }
     if (m_view != nullptr)
         m_view->setFocus();

@@ -256,11 +256,11 @@ void DocumentManager::GoToPosition(CDocument& doc, const CmdLinePos& pos)
     if (pos.line == -1 || view == nullptr)
         return;
     const sptr_t line = std::max(pos.line, 1) - 1;
+    view->ShowLineWithContext(line);
     if (pos.column == -1)
         view->Calls().GotoLine(line);
     else
         view->GotoPos(view->Calls().FindColumn(line, std::max(pos.column, 1) - 1));
-    view->EnsureLineVisibleCentered(line);
 }
 
 CDocument* DocumentManager::OpenAt(const QString& path, const CmdLinePos& pos)

@@ -220,8 +220,8 @@ void OpenFindHit(const QString& path, int line, int anchorColumn, int caretColum
         return;
     if (CTextEditView* view = frame->GetActiveTextView()) {
         const sptr_t start = view->PositionFromLine(line);
+        view->ShowLineWithContext(line);
         view->SetSel(start + anchorColumn, start + caretColumn);
-        view->EnsureLineVisibleCentered(line);
     }
 }
 

@@ -232,8 +232,7 @@ void CFunctionListDlg::GoToItem(QTreeWidgetItem* item)
         if (view == nullptr || index >= m_outline.size())
             return;
         const int line = m_outline[index].line;
-        view->EnsureLineVisibleCentered(line);
-        view->Calls().GotoLine(line);
+        view->GoToLineWithContext(line);
         view->setFocus();
         m_followCaret = true;
         return;
