@@ -6,12 +6,18 @@
 #include "core/util/AppGlobals.h"
 #include "editing/find/FindResultDocker.h"
 #include "editing/find/TextFindInDirDlg.h"
+#include "controls/MyComboBox.h"
+#include "controls/MyEditCtrl.h"
 #include "platform/UiThread.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/UiWait.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -102,6 +108,26 @@ TEST_F(FindPages, ListAllSearchesTheFolderIntoThePanel)
     SetCombo(CTextFindInDirDlg::IdFilterCombo, "");
     EXPECT_EQ(page.StartSearch(), 0);
     EXPECT_EQ(m_frame.docker.Caption(), "Search Result: 3 matches in 2 files");
+}
+
+TEST_F(FindPages, AClickOnAButtonWhileTheHistoryListIsOpenReachesTheButton)
+{
+    auto* combo = qobject_cast<CMyComboBox*>(page.GetDlgItem(CTextFindReplaceDlg::IdFindCombo));
+    ASSERT_NE(combo, nullptr);
+    combo->AddHistoryItem(QStringLiteral("needle"), 0);
+    combo->setEditText(QString());
+    page.activateWindow();
+    combo->GetEditPart()->setFocus();
+    QTest::keyClicks(combo->GetEditPart(), QStringLiteral("ne"));
+    ASSERT_NE(combo->GetCompleter(), nullptr);
+    ASSERT_TRUE(UiWait::Until([combo] { return combo->GetCompleter()->popup()->isVisible(); }));
+    QAbstractButton* wholeWord = Button(CTextFindReplaceDlg::IdWholeWord);
+    const bool before = wholeWord->isChecked();
+    // Through the window, as the system delivers it: the open list sees the press first.
+    const QPoint at = wholeWord->mapTo(wholeWord->window(), QPoint(4, wholeWord->height() / 2));
+    QTest::mouseClick(wholeWord->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_FALSE(combo->GetCompleter()->popup()->isVisible());
+    EXPECT_NE(wholeWord->isChecked(), before);
 }
 
 TEST(FindInDirPage, FilterMenuStartsWithAllTypes)
