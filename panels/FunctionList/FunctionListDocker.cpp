@@ -16,12 +16,12 @@ namespace {
 
 constexpr int kBatchPollMs = 50;
 
-struct ButtonText {
+struct ToolbarButtonTip {
     int id;
     const char* tip;
 };
 
-const ButtonText kButtons[] = {
+const ToolbarButtonTip kButtons[] = {
     {CommandId::FunctionOutlineMode, "Switch to document outline mode"},
     {CommandId::FunctionFoldUnfold, "Fold/Unfold"},
     {0, ""},
@@ -44,7 +44,7 @@ CFunctionListDockContainer::CFunctionListDockContainer()
 void CFunctionListDockContainer::SetupToolBar()
 {
     GetToolBar().SetBitmap(1034);
-    for (const ButtonText& button : kButtons) {
+    for (const ToolbarButtonTip& button : kButtons) {
         QAction* action = GetToolBar().AddButton(button.id);
         if (button.id != 0) {
             action->setText(QString::fromUtf8(button.tip));
