@@ -215,4 +215,5 @@ def main():
     print(f"{len(ICONS)} pictures")
 
 
-main()
+if __name__ == "__main__":
+    main()

@@ -6,6 +6,7 @@
 #include "core/language/LexerMap.h"
 #include "panels/CodeLibrary/CodeLibLanguages.h"
 #include "panels/CodeLibrary/CodeLibLinks.h"
+#include "panels/CodeLibrary/CodeLibMenu.h"
 #include "panels/CodeLibrary/CodeLibSearchText.h"
 #include "panels/CodeLibrary/CodeLibraryPanel.h"
 #include "panels/CodeLibrary/NewLangFolderDlg.h"
@@ -82,24 +83,16 @@ CCodeLibDocker::CCodeLibDocker()
         if (!CCodeLibTreeView::HasRecord(item))
             return;
         using namespace CommandId;
-        QMenu menu(this);
+        static constexpr CodeLibMenuItem kTagItems[] = {
+            {CodeLibAddTag, "&Add Tag...", 158}, {CodeLibDeleteTag, "Delete Tag", 117}, {CodeLibRenameTag, "Rename Tag...", 166}};
+        static constexpr CodeLibMenuItem kFolderItems[] = {
+            {CodeLibAddLanguageFolder, "&Add Language Folder..."}, {CodeLibAddSubFolder, "Add Sub Folder...", 157},
+            {0, nullptr}, {CodeLibDeleteFolder, "Delete Folder", 116}, {CodeLibRenameFolder, "Rename Folder...", 165}};
         const bool tag = CCodeLibTreeView::TypeOf(item) == CCodeSnippetDB::TypeTag;
-        const std::vector<std::pair<int, const char*>> items =
-            tag ? std::vector<std::pair<int, const char*>>{{CodeLibAddTag, "&Add Tag..."}, {CodeLibDeleteTag, "Delete Tag"},
-                                                          {CodeLibRenameTag, "Rename Tag..."}}
-                : std::vector<std::pair<int, const char*>>{{CodeLibAddLanguageFolder, "&Add Language Folder..."},
-                                                          {CodeLibAddSubFolder, "Add Sub Folder..."},
-                                                          {0, nullptr},
-                                                          {CodeLibDeleteFolder, "Delete Folder"},
-                                                          {CodeLibRenameFolder, "Rename Folder..."}};
-        for (const auto& [id, text] : items) {
-            if (id == 0)
-                menu.addSeparator();
-            else
-                menu.addAction(QString::fromUtf8(text))->setData(id);
-        }
-        if (QAction* chosen = menu.exec(m_tree->viewport()->mapToGlobal(pos)))
-            RunCommand(chosen->data().toInt());
+        const std::span<const CodeLibMenuItem> items = tag ? std::span<const CodeLibMenuItem>(kTagItems)
+                                                           : std::span<const CodeLibMenuItem>(kFolderItems);
+        if (const int chosen = ExecCodeLibMenu(this, items, m_tree->viewport()->mapToGlobal(pos)))
+            RunCommand(chosen);
     });
     auto* layout = new QVBoxLayout(&m_page);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -5,12 +5,12 @@
 #include "panels/CodeLibrary/CodeLibDocker.h"
 #include "panels/CodeLibrary/CodeLibLanguages.h"
 #include "panels/CodeLibrary/CodeLibLinks.h"
+#include "panels/CodeLibrary/CodeLibMenu.h"
 #include "panels/CodeLibrary/CodeSnippetsPanel.h"
 #include "panels/shared/PanelPage.h"
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
-#include <QMenu>
 
 #include <map>
 
@@ -115,21 +115,14 @@ void CQueryListView::contextMenuEvent(QContextMenuEvent* event)
 {
     if (QTreeWidgetItem* item = itemAt(event->pos()))
         setCurrentItem(item);
-    QMenu menu(this);
     using namespace CommandId;
-    const std::pair<int, const char*> items[] = {
-        {CodeLibNewSnippet, "New &Snippet..."}, {CodeLibDeleteSnippet, "&Delete Snippet"}, {0, nullptr},
-        {CodeLibAttributes, "&Attribute..."},   {CodeLibGoToFolder, "Go To Folder"},
+    static constexpr CodeLibMenuItem kItems[] = {
+        {CodeLibNewSnippet, "New &Snippet...", 156}, {CodeLibDeleteSnippet, "&Delete Snippet", 115}, {0, nullptr},
+        {CodeLibAttributes, "&Attribute...", 101},   {CodeLibGoToFolder, "Go To Folder", 152},
     };
-    for (const auto& [id, text] : items) {
-        if (id == 0)
-            menu.addSeparator();
-        else
-            menu.addAction(QString::fromUtf8(text))->setData(id);
-    }
-    QAction* chosen = menu.exec(event->globalPos());
-    if (chosen != nullptr && CCodeLibDocker::Current() != nullptr)
-        CCodeLibDocker::Current()->RunCommand(chosen->data().toInt());
+    const int chosen = ExecCodeLibMenu(this, kItems, event->globalPos());
+    if (chosen != 0 && CCodeLibDocker::Current() != nullptr)
+        CCodeLibDocker::Current()->RunCommand(chosen);
 }
 
 CQueryListDocker::CQueryListDocker()

@@ -9,6 +9,7 @@
 #include "core/util/StringHelpers.h"
 #include "panels/TextClip/ClipEditView.h"
 #include "platform/MessageBox.h"
+#include "platform/Win32xx/Resource.h"
 #include "platform/Win32xx/WndBase.h"
 
 #include <QDialogButtonBox>
@@ -24,6 +25,9 @@
 namespace {
 
 constexpr int kFieldCount = 6;
+constexpr int kBannerIcon = 296;
+constexpr int kInsertFieldIcon = 297;
+constexpr int kInsertSelectionIcon = 298;
 
 } // namespace
 
@@ -44,6 +48,8 @@ CTextClipEditDlg::CTextClipEditDlg(const QString& language, const QString& short
     m_escaped->setPlainText(escapedText);
 
     m_insertField->setText(QStringLiteral("Insert $0"));
+    m_insertField->setIcon(Win32xx::LoadIconResource(kInsertFieldIcon));
+    m_insertField->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_insertField->setPopupMode(QToolButton::MenuButtonPopup);
     auto* fields = new QMenu(m_insertField);
     for (int digit = 0; digit < kFieldCount; ++digit)
@@ -52,6 +58,7 @@ CTextClipEditDlg::CTextClipEditDlg(const QString& language, const QString& short
     connect(m_insertField, &QToolButton::clicked, m_insertField, &QToolButton::showMenu);
     auto* insertSel = new QPushButton(QStringLiteral("Insert $SEL$"), this);
     Win32xx::SetDlgCtrlID(insertSel, IdInsertSel);
+    insertSel->setIcon(Win32xx::LoadIconResource(kInsertSelectionIcon));
     connect(insertSel, &QPushButton::clicked, this, &CTextClipEditDlg::InsertSelectionMarker);
 
     auto* buttons = new QDialogButtonBox(this);
@@ -73,7 +80,12 @@ CTextClipEditDlg::CTextClipEditDlg(const QString& language, const QString& short
     form->addRow(QString(), markers);
     form->addRow(QStringLiteral("Text Clip:"), m_escaped);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(banner);
+    auto* bannerIcon = new QLabel(this);
+    bannerIcon->setPixmap(Win32xx::LoadIconPixmap(kBannerIcon, Win32xx::kLargeIconSize));
+    auto* bannerRow = new QHBoxLayout;
+    bannerRow->addWidget(bannerIcon);
+    bannerRow->addWidget(banner, 1);
+    layout->addLayout(bannerRow);
     layout->addLayout(form, 1);
     layout->addWidget(buttons);
     resize(520, 420);

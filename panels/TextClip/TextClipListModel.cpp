@@ -3,6 +3,24 @@
 
 #include "core/language/LexerMap.h"
 #include "core/util/StringHelpers.h"
+#include "platform/Win32xx/Resource.h"
+
+#include <QPixmap>
+
+namespace {
+
+constexpr int kRowBitmap = 1476;
+constexpr int kRowImageWidth = 16;
+constexpr QRgb kRowImageMask = qRgb(192, 192, 192);
+
+// Image 0 of the row strip, shown before every shortcut.
+const QPixmap& RowPicture()
+{
+    static const QPixmap picture = Win32xx::CutImageStrip(Win32xx::LoadBitmapResource(kRowBitmap), kRowImageWidth, kRowImageMask).value(0);
+    return picture;
+}
+
+} // namespace
 
 int TextClipListModel::rowCount(const QModelIndex& parent) const
 {
@@ -20,6 +38,7 @@ QVariant TextClipListModel::data(const QModelIndex& index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole: return index.column() == ColumnShortcut ? ShortcutAt(index.row()) : ClipTextAt(index.row());
+    case Qt::DecorationRole: return index.column() == ColumnShortcut ? QVariant(RowPicture()) : QVariant();
     case Qt::ToolTipRole: {
         QString text = ClipTextAt(index.row());
         UnescapeString(text);

@@ -24,7 +24,7 @@ TEST(PanelPictures, StripsHaveOneDrawnPicturePerButton)
     const struct {
         int bitmapId;
         int pictures;
-    } strips[] = {{320, 2}, {1033, 5}, {1034, 4}, {1036, 7}};
+    } strips[] = {{320, 2}, {1033, 5}, {1034, 4}, {1036, 7}, {1476, 1}};
     for (const auto& expected : strips) {
         Win32xx::ImageStrip strip(expected.bitmapId, 16, kMask);
         ASSERT_EQ(strip.Count(), expected.pictures) << expected.bitmapId;
@@ -37,7 +37,9 @@ TEST(PanelPictures, StripsHaveOneDrawnPicturePerButton)
 
 TEST(PanelPictures, TabAndMenuIconsAreDrawnAtEverySize)
 {
-    for (int id : {109, 126, 129, 139, 144, 165, 176, 293, 317, 318, 319}) {
+    // Tabs and panel menus; then the clip editor's and the code library's items.
+    for (int id : {109, 126, 129, 139, 144, 165, 176, 293, 317, 318, 319, 101, 115, 116, 117, 152, 158, 166, 296, 297,
+                   298}) {
         const QIcon icon = Win32xx::LoadIconResource(id);
         ASSERT_FALSE(icon.isNull()) << id;
         for (int size : {16, 32})
