@@ -10,6 +10,8 @@ export CCACHE_BASEDIR="$PWD"
 export CCACHE_NOHASHDIR=1
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLDEX_SANITIZE=ON -DQUILLDEX_TESTS=ON -DCMAKE_UNITY_BUILD=ON -DQUILLDEX_WERROR=ON >/dev/null
 cmake --build build-test
+# Sources changed since the main branch also compile outside their unity batch (--all checks every one).
+./scripts/check-sources-alone.py build-test
 export QT_QPA_PLATFORM=offscreen
 # Qt and fontconfig keep caches until exit; leak reports would drown the real findings.
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:${ASAN_OPTIONS:-}"
