@@ -55,7 +55,7 @@ TEST_F(ScriptLoaderTest, ALongErrorIsShownAloneAndCut)
     const struct {
         int length;
         qsizetype shown;
-    } cases[] = {{990, -1}, {991, 991}, {10 * 1024 * 1024, 1023}};
+    } cases[] = {{990, -1}, {991, 991}, {100000, 1023}};
     for (const auto& c : cases) {
         Write(QStringLiteral("a.js"), QStringLiteral("throw new Error('x'.repeat(%1));").arg(c.length).toUtf8());
         MessageCapture messages;
