@@ -72,9 +72,10 @@ void CContextMenu::AppendItem(const ContextMenuItem& item)
     action->setData(item.id);
     IMainFrame& frame = Services::Frame();
     if (item.icon >= 0) {
-        frame.AddMenuIconFromResource(item.id, item.icon);
+        if (!m_localNumbers)
+            frame.AddMenuIconFromResource(item.id, item.icon);
         action->setIcon(Win32xx::LoadIconResource(item.icon));
-    } else if (QAction* frameAction = frame.GetCommandAction(item.id)) {
+    } else if (QAction* frameAction = m_localNumbers ? nullptr : frame.GetCommandAction(item.id)) {
         action->setIcon(frameAction->icon());
     }
     target->insertAction(before, action);
@@ -88,7 +89,7 @@ int CContextMenu::TrackPopup(const QPoint& screenPoint, bool returnCommand)
     IMainFrame& frame = Services::Frame();
     frame.UpdateCommandStates();
     // Items share the enabled and checked state of the main window's commands.
-    for (QAction* action : AllActions(m_menu)) {
+    for (QAction* action : m_localNumbers ? QList<QAction*>() : AllActions(m_menu)) {
         const int id = action->data().toInt();
         QAction* frameAction = id > 0 ? frame.GetCommandAction(id) : nullptr;
         if (frameAction == nullptr || frameAction == action)
@@ -138,6 +139,7 @@ QString CContextMenu::GetSelectedCaption() const
 
 void CContextMenu::Destroy()
 {
+    m_localNumbers = false;
     m_subMenus.clear();
     if (m_menu != nullptr && QCoreApplication::instance() != nullptr) {
         m_menu->hide();

@@ -26,6 +26,10 @@ public:
     CContextMenu(const CContextMenu&) = delete;
     CContextMenu& operator=(const CContextMenu&) = delete;
 
+    // The menu numbers its items itself, so an item id says nothing of the main window's command of that
+    // number: the items keep the states their caller gives them and their icons stay their own. Called
+    // before the first item; the next menu follows the main window again.
+    void NumberItemsLocally() { m_localNumbers = true; }
     void AppendItem(const ContextMenuItem& item);
     // Shows the menu at a screen point. Return-command mode: the chosen id, 0 when dismissed.
     // Otherwise the chosen command goes to the main window and the result is non-zero when shown.
@@ -46,6 +50,7 @@ private:
     QPointer<QMenu> m_menu;
     QList<QPointer<QMenu>> m_subMenus;
     QString m_selectedText;
+    bool m_localNumbers = false;
 };
 
 // The one builder every popup menu of the program uses.

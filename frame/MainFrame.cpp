@@ -32,6 +32,7 @@
 #include "frame/commands/EditCommands.h"
 #include "frame/commands/EditingToolCommands.h"
 #include "frame/commands/FileCommands.h"
+#include "frame/navigation/HeaderSource.h"
 #include "frame/commands/LineCommands.h"
 #include "frame/commands/ViewCommands.h"
 #include "frame/commands/KeyPreTranslator.h"
@@ -367,10 +368,9 @@ void CMainFrame::SetupMacrosAndTemplates()
     m_macroCommands->Register(m_router);
     m_toolbars->SetDropDownMenu(New, [this](QMenu* menu) {
         FillTemplateMenu(menu, Settings->templates, [this](int id) {
-            NewFromTemplate(TemplateHost{m_docs.get(), [this] { return GetActiveDocument(); },
-                                         [this] { return GetActiveTextView(); },
-                                         [this](CDocument* doc) { UpdateTabTitle(doc); }},
-                            Settings->templates, id);
+            if (NewFromTemplate(TemplateHost{m_docs.get(), [this] { return GetActiveTextView(); }},
+                                Settings->templates, id))
+                FocusActiveView();
         });
     });
 }
@@ -590,6 +590,7 @@ void CMainFrame::OnDocumentActivated()
 {
     if (m_closing)
         return;
+    ++m_activations;
     UpdateTitle();
     UpdateCommandStates();
     m_panels->NotifyPanels(NotifyActiveDocumentChanged, 0, 0);
@@ -598,7 +599,19 @@ void CMainFrame::OnDocumentActivated()
 
 int CMainFrame::OnCommand(unsigned commandWord)
 {
-    return m_router.Route(commandWord);
+    const unsigned long long activations = m_activations;
+    const int result = m_router.Route(commandWord);
+    // A command that changed the active document (New, Close, a file opened) leaves the keys with its
+    // view, not with the tab strip or the menu that ran it.
+    if (m_activations != activations)
+        FocusActiveView();
+    return result;
+}
+
+void CMainFrame::FocusActiveView()
+{
+    if (CSplitView* split = m_closing ? nullptr : CSplitView::Of(GetActiveDocument(), 0))
+        split->setFocus();
 }
 
 CommandSnapshot CMainFrame::TakeCommandSnapshot()
@@ -630,7 +643,7 @@ CommandSnapshot CMainFrame::TakeCommandSnapshot()
             FillPreviewState(*page, s);
         if (const LexerInfo* lexer = doc->CachedLexer()) {
             s.languageHasHelp = !lexer->helpFile.isEmpty();
-            s.languageIsCpp = lexer->name == QStringLiteral("C++");
+            s.languageIsCFamily = IsCFamilyLanguage(*lexer);
         }
     }
     if (CTextEditView* view = s.hasDocument && !s.hexMode ? GetCommandTargetView() : nullptr) {
@@ -737,6 +750,7 @@ void CMainFrame::OnStatusPartClick(int part)
     }
     case StatusLineEnding: {
         CContextMenu& menu = SharedContextMenu();
+        menu.NumberItemsLocally();
         const std::pair<int, const char*> items[] = {
             {LineEndingCrLf, "WIN(CRLF)"}, {LineEndingLf, "UNIX(LF)"}, {LineEndingCr, "MAC(CR)"}};
         for (const auto& [id, text] : items)

@@ -144,6 +144,8 @@ private:
     void OnClose();
     int CloseAllDocuments();
     void OnDocumentActivated();
+    // The keys go to the active document's view.
+    void FocusActiveView();
     std::unique_ptr<QSettings> OpenRegistry() const;
     void LoadRegistrySettings();
     void SaveRegistrySettings();
@@ -174,6 +176,7 @@ private:
     QString m_registryPath;
     bool m_starting = true;
     bool m_closing = false;
+    unsigned long long m_activations = 0;  // documents made active so far
     bool m_newUntitledAtStart = true;
     bool m_alwaysOnTop = false;
     bool m_fullScreen = false;

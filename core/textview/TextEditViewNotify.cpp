@@ -361,8 +361,8 @@ std::vector<TextViewMenuItem> CTextEditView::BuildContextMenuItems() const
     add(CommandId::ToggleBlockComment, "Toggle Block Comment");
     add(CommandId::StreamComment, "Stream Comment");
     add(0, "");
-    add(CommandId::AlignByEquals, "Aling by =");
-    add(CommandId::AlignByString, "Aling by String...");
+    add(CommandId::AlignByEquals, "Align by =");
+    add(CommandId::AlignByString, "Align by String...");
     add(0, "");
     if (!snippet)
         add(CommandId::HexMode, "Hex Mode");

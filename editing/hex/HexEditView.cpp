@@ -1,6 +1,7 @@
 // The hex view: settings, colours, status texts and the context menu over the hex control.
 #include "editing/hex/HexEditView.h"
 
+#include "controls/ContextMenu.h"
 #include "core/document/Document.h"
 #include "core/ids/CommandIds.h"
 #include "core/language/LexerMap.h"
@@ -14,7 +15,6 @@
 
 #include <QContextMenuEvent>
 #include <QFontDatabase>
-#include <QMenu>
 #include <QTimer>
 
 
@@ -212,25 +212,24 @@ void CHexEditView::focusInEvent(QFocusEvent* event)
 
 void CHexEditView::contextMenuEvent(QContextMenuEvent* event)
 {
-    QMenu menu(this);
+    // The shared menu: its items follow the main window's commands (no Cut without a selection).
+    CContextMenu& menu = SharedContextMenu();
     const auto add = [&menu](int id, const QString& text, bool checkable = false, bool checked = false) {
-        QAction* action = menu.addAction(text);
-        action->setData(id);
-        action->setCheckable(checkable);
-        action->setChecked(checked);
+        menu.AppendItem(ContextMenuItem{id, text});
+        if (checkable)
+            menu.CheckItem(id, checked);
     };
     const quint32 format = GetStyle() & StyleByteFormatMask;
     add(CommandId::Cut, QStringLiteral("Cut"));
     add(CommandId::Copy, QStringLiteral("Copy"));
     add(CommandId::Paste, QStringLiteral("Paste"));
     add(CommandId::SelectAll, QStringLiteral("Select All"));
-    menu.addSeparator();
+    menu.AppendItem(ContextMenuItem{});
     add(CommandId::HexMode, QStringLiteral("Text Mode"), true, GetDocument() && GetDocument()->IsHexMode());
-    menu.addSeparator();
+    menu.AppendItem(ContextMenuItem{});
     add(CommandId::HexHexFormat, QStringLiteral("Hex Format"), true, (format & 0xE0) == 0);
     add(CommandId::HexOctFormat, QStringLiteral("Oct Format"), true, (format & 0x40) != 0);
     add(CommandId::HexDecimalFormat, QStringLiteral("Decimal Format"), true, (format & 0x20) != 0);
     add(CommandId::HexBinaryFormat, QStringLiteral("Binary Format"), true, (format & 0x80) != 0);
-    if (QAction* chosen = menu.exec(event->globalPos()))
-        Services::Frame().SendCommand(chosen->data().toInt());
+    menu.TrackPopup(event->globalPos(), false);
 }

@@ -27,7 +27,7 @@ QAction* CommandActions::Action(int id)
     action->setData(id);
     if (const char* keys = DefaultShortcutOf(id))
         action->setShortcut(QKeySequence(QString::fromLatin1(keys), QKeySequence::PortableText));
-    action->setEnabled(m_routable && m_routable(id));
+    action->setEnabled(m_asked.value(id, true) && m_routable && m_routable(id));
     connect(action, &QAction::triggered, this, [this, id] {
         if (m_trigger)
             m_trigger(id);
@@ -44,6 +44,7 @@ QAction* CommandActions::Action(int id)
 
 void CommandActions::EnableCommand(int id, bool enable)
 {
+    m_asked.insert(id, enable);
     if (QAction* action = Find(id))
         action->setEnabled(enable && m_routable && m_routable(id));
 }
@@ -65,13 +66,11 @@ void CommandActions::SetCommandChecked(int id, bool checked)
 void CommandActions::Apply(const CommandStates& states)
 {
     m_applying = true;
-    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
-        const auto state = states.enabled.find(it.key());
-        if (state != states.enabled.end())
-            EnableCommand(it.key(), state->second);
-        else if (!m_routable || !m_routable(it.key()))
-            it.value()->setEnabled(false);
-    }
+    for (const auto& [id, enabled] : states.enabled)
+        m_asked.insert(id, enabled);
+    // Ids the rules leave alone keep what they asked for last (Undo without a document, a state set by hand).
+    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it)
+        it.value()->setEnabled(m_asked.value(it.key(), true) && m_routable && m_routable(it.key()));
     for (const auto& [id, checked] : states.checked)
         SetCommandChecked(id, checked);
     m_applying = false;
@@ -95,7 +94,7 @@ void CommandActions::FillMenu(QMenu* menu, const std::vector<MenuNode>& nodes)
         } else {
             QAction* action = Action(node.id);
             if (node.grayed)
-                action->setEnabled(false);
+                EnableCommand(node.id, false);
             menu->addAction(action);
         }
     }

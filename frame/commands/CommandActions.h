@@ -29,10 +29,12 @@ public:
     // The action when it exists, else null.
     QAction* Find(int id) const;
 
+    // The state a command asks for; it shows only while the command has a handler.
     void EnableCommand(int id, bool enable);
     void EnableCommandRange(int first, int last, bool enable);
     void SetCommandChecked(int id, bool checked);
-    // Applies computed states; every action whose command has no handler is disabled.
+    // Applies computed states, then sets every action from the state it asks for and whether its
+    // command has a handler now: a handler registered after its action was made enables it.
     void Apply(const CommandStates& states);
     // Counts the actions made and their changes other than by Apply.
     unsigned long long Generation() const { return m_generation; }
@@ -47,6 +49,8 @@ private:
     Trigger m_trigger;
     Routable m_routable;
     QHash<int, QAction*> m_actions;
+    // The state each command asks for, from the state rules or set by hand; true when never set.
+    QHash<int, bool> m_asked;
     unsigned long long m_generation = 0;
     bool m_applying = false;
 };

@@ -122,7 +122,7 @@ CommandStates ComputeCommandStates(const CommandSnapshot& s)
     w.Enable({AlignByEquals, AlignByString, ToggleBlockComment, StreamComment}, S && R);
     w.Enable({SearchAllInCurrentProject}, !H && s.projectLoaded);
     w.Enable({LanguageHelp}, D && s.languageHasHelp);
-    w.Enable({OpenHeaderSourceFile}, D && s.languageIsCpp);
+    w.Enable({OpenHeaderSourceFile}, D && s.languageIsCFamily);
     w.Enable({OpenContainingFolder}, D && !s.untitled);
     w.Enable({RemoveReadOnly}, D && s.readOnly);
     w.Check({LineMarker}, D && s.lineMarkersOn);

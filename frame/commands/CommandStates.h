@@ -19,7 +19,7 @@ struct CommandSnapshot {
     bool lineMarkersOn = false;
     bool isSnippetDocument = false;
     bool languageHasHelp = false;
-    bool languageIsCpp = false;
+    bool languageIsCFamily = false;
     int bookmarkCount = 0;
     int foldLevel = 0;
     SplitState split = SplitState::None;

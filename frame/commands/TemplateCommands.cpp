@@ -5,11 +5,8 @@
 #include "core/ids/CommandIds.h"
 #include "core/settings/SettingsMenuItems.h"
 #include "core/textview/TextEditView.h"
-#include "core/util/Log.h"
 #include "frame/documents/DocumentManager.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QMenu>
 
 void FillTemplateMenu(QMenu* menu, const std::vector<TemplateItem>& templates, const std::function<void(int)>& open)
@@ -27,36 +24,22 @@ bool NewFromTemplate(const TemplateHost& host, const std::vector<TemplateItem>& 
     const int index = id - CommandRanges::kTemplateMenuFirst;
     if (index < 0 || static_cast<std::size_t>(index) >= templates.size() || host.docs == nullptr)
         return false;
-    const QString path = templates[static_cast<std::size_t>(index)].templateFile;
-    QFile file(path);
-    // A regular file only: a pipe would block the window.
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-        ShowMessageText(MessageError, QStringLiteral("Failed to open the template file:\n%1").arg(path));
+    OpenFileRequest request;
+    request.path = templates[static_cast<std::size_t>(index)].templateFile;
+    request.mode = OpenDecide;
+    request.untitledCopy = true;
+    if (host.docs->OpenFile(request) != 1)
         return false;
-    }
-    const QByteArray text = file.readAll();
-    if (host.docs->NewFile() != 1)
-        return false;
-    CDocument* doc = host.activeDocument ? host.activeDocument() : nullptr;
     CTextEditView* view = host.activeText ? host.activeText() : nullptr;
-    if (doc == nullptr || view == nullptr)
+    if (view == nullptr)
         return false;
+    // From the top: a caret restored further down would miss the marker.
     const ScintillaCalls calls = view->Calls();
-    calls.SetText(text.constData());
-    calls.EmptyUndoBuffer();
+    const QByteArrayView text(calls.CharacterPointer(), static_cast<qsizetype>(calls.Length()));
     const qsizetype marker = text.indexOf("$0");
     if (marker >= 0)
         calls.SetSel(marker, marker + 2);
     else
         calls.GotoPos(0);
-    // The untitled name keeps its number and takes the template's extension.
-    QString name = doc->GetPathName();
-    name.chop(QStringLiteral(".txt").size());
-    const QString suffix = QFileInfo(path).suffix();
-    doc->SetPathName(suffix.isEmpty() ? name : name + u'.' + suffix);
-    doc->SetState(DocUntitled);
-    doc->SetModified(true);
-    if (host.updateTabTitle)
-        host.updateTabTitle(doc);
     return true;
 }

@@ -6,7 +6,6 @@
 #include <functional>
 #include <vector>
 
-class CDocument;
 class CTextEditView;
 class DocumentManager;
 class QMenu;
@@ -17,12 +16,10 @@ void FillTemplateMenu(QMenu* menu, const std::vector<TemplateItem>& templates, c
 
 struct TemplateHost {
     DocumentManager* docs = nullptr;
-    std::function<CDocument*()> activeDocument;
     std::function<CTextEditView*()> activeText;
-    std::function<void(CDocument*)> updateTabTitle;
 };
 
-// A new untitled document "Untitled_<n>" with the template's extension, holding the template's text with
-// its "$0" marker selected; the template file itself stays as it is. False for an id beyond the list or
-// a template that cannot be read (the user is told).
+// Opens the template as an untitled copy ("Untitled_<n>" with the template's extension, language,
+// character set and line ends) with its "$0" marker selected; the template file itself stays as it is.
+// False for an id beyond the list or a template that cannot be opened (the user is told).
 bool NewFromTemplate(const TemplateHost& host, const std::vector<TemplateItem>& templates, int id);

@@ -180,8 +180,9 @@ CHexEditView* DocumentManager::LoadHexView(CDocument& doc)
 
 int DocumentManager::OpenFile(const OpenFileRequest& request)
 {
-    const bool given = GivesViewState(request.viewState);
-    if (CDocument* open = FindDocumentByPath(request.path)) {
+    const bool copy = request.untitledCopy;
+    const bool given = !copy && GivesViewState(request.viewState);
+    if (CDocument* open = copy ? nullptr : FindDocumentByPath(request.path)) {
         if (given) {
             open->m_viewState = request.viewState;
             open->RestoreViewState(true);
@@ -200,7 +201,7 @@ int DocumentManager::OpenFile(const OpenFileRequest& request)
     bool restore = given;
     if (given) {
         doc->m_viewState = request.viewState;
-    } else if (Settings->restoreLastPosition) {
+    } else if (Settings->restoreLastPosition && !copy) {
         if (const HistoryFile* entry = FindHistoryFile(Settings->historyFiles, path)) {
             doc->m_viewState = entry->viewState;
             restore = true;
@@ -209,7 +210,8 @@ int DocumentManager::OpenFile(const OpenFileRequest& request)
     doc->CheckFileOnDisk();
 
     HexDecision decision;
-    decision.mode = request.mode;
+    // A hex view edits its file in place: a copy is always text.
+    decision.mode = copy ? OpenAsText : request.mode;
     decision.hasLanguage = doc->GetLexer() != nullptr;
     decision.suffix = QFileInfo(path).suffix();
     decision.size = doc->GetFileSize();
@@ -225,12 +227,22 @@ int DocumentManager::OpenFile(const OpenFileRequest& request)
         return 0;
     }
 
+    if (copy) {
+        const QString suffix = QFileInfo(path).suffix();
+        doc->SetPathName(QStringLiteral("Untitled_%1").arg(m_untitledCounter++) +
+                         (suffix.isEmpty() ? QString() : u'.' + suffix));
+        doc->SetState(DocUntitled);
+        doc->SetReadOnly(false);
+        doc->SetModified(true);
+    }
     m_host.AddPage(*doc);
     if (restore)
         doc->RestoreViewState(true);
-    Settings->SetLastFolder(QFileInfo(path).absolutePath());
+    if (!copy)
+        Settings->SetLastFolder(QFileInfo(path).absolutePath());
     NotifyPanels(NotifyFileOpened, doc);
-    m_recentFiles.AddToTop(path);
+    if (!copy)
+        m_recentFiles.AddToTop(path);
     return 1;
 }
 

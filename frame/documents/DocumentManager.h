@@ -30,6 +30,9 @@ struct OpenFileRequest {
     int mode = OpenAsText;
     QString charset;          // empty: detected
     ViewState viewState;      // given when its line, caret or caret column is above 0
+    // A new untitled document "Untitled_<n>.<the file's extension>" with the file's text, language,
+    // character set and line ends, even when the file is open already; the file itself stays as it is.
+    bool untitledCopy = false;
 };
 
 class DocumentManager {

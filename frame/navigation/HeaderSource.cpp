@@ -1,6 +1,8 @@
 // Header and source lookup.
 #include "frame/navigation/HeaderSource.h"
 
+#include "core/language/LexerInfo.h"
+
 #include <QFileInfo>
 
 #include <array>
@@ -48,4 +50,15 @@ RelatedFile FindHeaderOrSource(const QString& path)
         }
     }
     return related;
+}
+
+bool IsCFamilyLanguage(const LexerInfo& language)
+{
+    for (const QString& name : {language.name, language.description}) {
+        for (const char* family : {"C", "CPP", "C++"}) {
+            if (name.compare(QLatin1String(family), Qt::CaseInsensitive) == 0)
+                return true;
+        }
+    }
+    return false;
 }

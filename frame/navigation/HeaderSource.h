@@ -3,6 +3,8 @@
 
 #include <QString>
 
+class LexerInfo;
+
 struct RelatedFile {
     enum Kind { NotCode, FromSource, FromHeader };
     Kind kind = NotCode;  // what the given file is
@@ -13,3 +15,7 @@ struct RelatedFile {
 // round, in that order. The extension is what follows the last "."; it is compared without regard to
 // case, and an upper-case extension also tries the candidates in upper case.
 RelatedFile FindHeaderOrSource(const QString& path);
+
+// The languages of those files, C and C++, known by their language file's name ("C", "CPP") or by the
+// name they show ("C", "C++").
+bool IsCFamilyLanguage(const LexerInfo& language);

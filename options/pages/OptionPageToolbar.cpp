@@ -107,6 +107,9 @@ void COptionPageToolbar::Fill(const std::vector<int>& current)
 void COptionPageToolbar::InsertButtonItem(int id, QListWidget* list, int row)
 {
     QString caption = MainMenuCaption(id);
+    // A command without a menu item goes by its own caption.
+    if (const CommandInfo* info = caption.isEmpty() ? FindCommandInfo(id) : nullptr)
+        caption = QString::fromUtf8(info->caption).remove(u'&');
     if (caption.isEmpty() && id != 0) {
         if (list != m_current)
             return;

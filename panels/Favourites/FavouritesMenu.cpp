@@ -72,6 +72,7 @@ void ShowFavouritesMenu(CFileExplorerDialog& owner, const QPoint& screenPoint)
 {
     std::vector<FavoriteItem>& favourites = owner.Layout().favorites;
     CContextMenu& menu = SharedContextMenu();
+    menu.NumberItemsLocally();
     for (const ContextMenuItem& item : BuildFavouritesMenu(favourites))
         menu.AppendItem(item);
     const int choice = menu.TrackPopup(screenPoint, true);

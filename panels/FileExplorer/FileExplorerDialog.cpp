@@ -228,12 +228,15 @@ void CFileExplorerDialog::ShowDropDownMenu(int id, const QPoint& screenPoint)
     if (id != CommandId::ExplorerBackward || m_history.isEmpty())
         return;
     CContextMenu& menu = SharedContextMenu();
+    menu.NumberItemsLocally();
     for (qsizetype index = 0; index < m_history.size(); ++index) {
         if (QFileInfo::exists(m_history[index]))
             menu.AppendItem({static_cast<int>(index) + 1, m_history[index], 133});
     }
-    if (menu.GetHandle() == nullptr)
+    if (menu.GetHandle() == nullptr) {
+        menu.Destroy();
         return;
+    }
     const int choice = menu.TrackPopup(screenPoint, true);
     if (choice < 1 || choice > m_history.size())
         return;

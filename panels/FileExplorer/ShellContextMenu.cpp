@@ -88,6 +88,7 @@ int CShellContextMenu::Show(const QPoint& screenPoint)
     if (m_paths.isEmpty())
         return 0;
     CContextMenu& menu = SharedContextMenu();
+    menu.NumberItemsLocally();
     for (const ContextMenuItem& item : BuildItems(m_paths))
         menu.AppendItem(item);
     const int choice = menu.TrackPopup(screenPoint, true);

@@ -221,6 +221,7 @@ bool CProjectDockContainer::OnCommand(int id, int)
 void CProjectDockContainer::ShowProjectMenu()
 {
     CContextMenu& menu = SharedContextMenu();
+    menu.NumberItemsLocally();
     menu.AppendItem({1, QStringLiteral("New Project..."), 317});
     const std::vector<ProjectInfo>& projects = Settings->projects;
     if (!projects.empty()) {

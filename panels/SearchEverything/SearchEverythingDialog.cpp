@@ -174,6 +174,13 @@ bool CSearchEverythingDialog::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
+void CSearchEverythingDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    activateWindow();
+    m_filter->setFocus(Qt::PopupFocusReason);
+}
+
 void CSearchEverythingDialog::Refill()
 {
     m_model->SetRows(m_collector.Collect(m_filter->text(), sources ? sources() : SearchSources()));

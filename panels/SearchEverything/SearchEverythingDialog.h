@@ -52,6 +52,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Typing goes to the box from the first key.
+    void showEvent(QShowEvent* event) override;
 
 private:
     QLineEdit* m_filter;

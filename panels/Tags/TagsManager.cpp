@@ -289,6 +289,7 @@ void CTagsManager::GoToDefinition(const QString& word)
     std::size_t taken = 0;
     if (matches.size() >= 2) {
         CContextMenu& menu = SharedContextMenu();
+        menu.NumberItemsLocally();
         for (std::size_t i = 0; i < matches.size(); ++i) {
             ContextMenuItem item;
             item.id = kGoToDefinitionFirstId + static_cast<int>(i);

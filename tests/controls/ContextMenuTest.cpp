@@ -144,3 +144,36 @@ TEST(ContextMenu, FollowsTheMainWindowsCommandsAndRoutesPlainChoices)
     EXPECT_TRUE(wrapChecked);
     EXPECT_EQ(frame.routed, std::vector<int>({302}));
 }
+
+// A menu that numbers its own items (projects, favourites, history) is not greyed by a main-window command
+// of the same number and names no icon for it; the next menu follows the main window again.
+TEST(ContextMenu, AMenuNumberingItsOwnItemsIgnoresTheMainWindowsNamesakes)
+{
+    QAction disabledCommand;
+    disabledCommand.setEnabled(false);
+    struct CommandFrame : NullMainFrame {
+        QAction* action = nullptr;
+        std::vector<int> icons;
+        QAction* GetCommandAction(int id) override { return id == 1 ? action : nullptr; }
+        void AddMenuIconFromResource(int id, int) override { icons.push_back(id); }
+    } frame;
+    frame.action = &disabledCommand;
+    ServiceScope<IMainFrame> installed(frame);
+
+    CContextMenu& menu = SharedContextMenu();
+    std::vector<bool> enabled;
+    for (const bool ownNumbers : {true, false}) {
+        if (ownNumbers)
+            menu.NumberItemsLocally();
+        ContextMenuItem item = Item(1, "New Project...");
+        item.icon = 317;
+        menu.AppendItem(item);
+        UiWait::OnPopup([&enabled](QMenu* popup) {
+            enabled.push_back(popup->actions().at(0)->isEnabled());
+            UiWait::SendKey(popup, Qt::Key_Escape);
+        });
+        menu.TrackPopup(QPoint(10, 10), true);
+    }
+    EXPECT_EQ(enabled, (std::vector<bool>{true, false}));
+    EXPECT_EQ(frame.icons, std::vector<int>({1}));
+}

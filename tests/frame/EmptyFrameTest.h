@@ -6,6 +6,8 @@
 #include "tests/support/TestSupport.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -28,6 +30,22 @@ protected:
         frame->UpdateCommandStates();
         frame->GetCommandAction(id)->trigger();
         frame->UpdateCommandStates();
+    }
+
+    // A language of the shipped program folder with its clips, call tips and completions, copied into
+    // the test's and loaded ("CPP", "HTML").
+    void InstallLanguage(const QString& name)
+    {
+        for (const char* kind : {"Lexers", "Clips", "CallTips", "AutoCompletions"}) {
+            const QString file = QString::fromLatin1(kind) + u'/' + name + QStringLiteral(".xml");
+            const QString shipped = TestSupport::FixturePath(QStringLiteral("../../data/") + file);
+            QDir().mkpath(folder.FilePath(QString::fromLatin1(kind)));
+            QFile::remove(folder.FilePath(file));
+            if (QFile::exists(shipped)) {
+                ASSERT_TRUE(QFile::copy(shipped, folder.FilePath(file)));
+            }
+        }
+        settings.LoadLexer(name);
     }
 
     TestSupport::TempAppFolder folder;

@@ -97,7 +97,7 @@ const std::vector<StateRule>& Rules()
         When({40065, 40066, 40085, 40080}, [](Snap s) { return S(s) && R(s); }),
         When({40214}, [](Snap s) { return !H(s) && s.projectLoaded; }),
         When({40132}, [](Snap s) { return D(s) && s.languageHasHelp; }),
-        When({40133}, [](Snap s) { return D(s) && s.languageIsCpp; }),
+        When({40133}, [](Snap s) { return D(s) && s.languageIsCFamily; }),
         When({1435}, [](Snap s) { return D(s) && !s.untitled; }),
         When({40131}, [](Snap s) { return D(s) && s.readOnly; }),
         When({40166}, [](Snap s) { return D(s) && s.split == SplitState::None && !s.previewShown; }),
@@ -145,7 +145,7 @@ CommandSnapshot Varied(unsigned& seed)
     };
     CommandSnapshot s;
     bool* flags[] = {&s.hasDocument, &s.hexMode, &s.modified, &s.untitled, &s.readOnly, &s.previewShown,
-                     &s.isSnippetDocument, &s.languageHasHelp, &s.languageIsCpp, &s.hasView, &s.hasSelection,
+                     &s.isSnippetDocument, &s.languageHasHelp, &s.languageIsCFamily, &s.hasView, &s.hasSelection,
                      &s.rectangularSelection, &s.canUndo, &s.canRedo, &s.canPaste, &s.autoCompActive,
                      &s.viewHasText, &s.hexCanUndo, &s.hexCanRedo, &s.hexInsertMode, &s.clipboardHasText,
                      &s.anyDocumentModified, &s.recentFilesEmpty, &s.historyCanGoBack, &s.historyCanGoForward,
@@ -163,7 +163,7 @@ CommandSnapshot Varied(unsigned& seed)
     if (!s.hasDocument) {
         const CommandSnapshot blank;
         s.hexMode = s.modified = s.untitled = s.readOnly = s.previewShown = s.isSnippetDocument = false;
-        s.languageHasHelp = s.languageIsCpp = false;
+        s.languageHasHelp = s.languageIsCFamily = false;
         s.bookmarkCount = blank.bookmarkCount;
         s.split = blank.split;
     }

@@ -60,4 +60,16 @@ TEST_F(CommandStatePass, AHandlerTakenAwayDisablesItsCommand)
     EXPECT_EQ(frame->GetCommandAction(kScriptItem), action);
 }
 
+TEST_F(CommandStatePass, AHandlerRegisteredAfterItsActionEnablesItUnlessItWasAskedOff)
+{
+    constexpr int kLateCommand = 42002;
+    frame->Actions().Action(kLateCommand);
+    EXPECT_FALSE(Enabled(kLateCommand));
+    frame->Router().SetHandler(kLateCommand, [](int) { return 1; });
+    EXPECT_TRUE(Enabled(kLateCommand));
+    frame->EnableCommand(kLateCommand, false);
+    frame->Router().SetHandler(kLateCommand, [](int) { return 2; });
+    EXPECT_FALSE(Enabled(kLateCommand));
+}
+
 } // namespace

@@ -188,7 +188,7 @@ const std::vector<StatesCase>& StatesCases()
              StatesTextDocument(s);
              s.modified = true;
              s.readOnly = true;
-             s.languageIsCpp = true;
+             s.languageIsCFamily = true;
          },
          {On(Reload), On(CopyFullPath), On(OpenContainingFolder), On(RemoveReadOnly), On(OpenHeaderSourceFile),
           Off(LanguageHelp)}},

@@ -1,8 +1,11 @@
 // The main window with saved macros, templates and a Scripts folder: what each adds to its menus and does.
 #include "core/document/Document.h"
+#include "core/ids/CommandIds.h"
+#include "core/language/LexerInfo.h"
 #include "core/services/ServiceScope.h"
 #include "core/textview/TextEditView.h"
 #include "frame/commands/TemplateCommands.h"
+#include "frame/documents/DocumentManager.h"
 #include "tests/frame/EmptyFrameTest.h"
 
 #include <QDir>
@@ -92,9 +95,7 @@ TEST_F(MacroScriptFrameTest, TemplatesOpenAsNewUntitledDocumentsWithTheMarkerSel
     Restart();
     QMenu menu;
     FillTemplateMenu(&menu, settings.templates, [this](int id) {
-        NewFromTemplate(TemplateHost{&frame->Documents(), [this] { return frame->GetActiveDocument(); },
-                                     [this] { return frame->GetActiveTextView(); },
-                                     [this](CDocument* doc) { frame->UpdateTabTitle(doc); }},
+        NewFromTemplate(TemplateHost{&frame->Documents(), [this] { return frame->GetActiveTextView(); }},
                         settings.templates, id);
     });
     ASSERT_EQ(menu.actions().size(), 2);
@@ -116,6 +117,37 @@ TEST_F(MacroScriptFrameTest, TemplatesOpenAsNewUntitledDocumentsWithTheMarkerSel
     QMenu empty;
     FillTemplateMenu(&empty, {}, [](int) {});
     EXPECT_TRUE(empty.actions().isEmpty());
+}
+
+// A template opens as a file does, only untitled: its language, character set and line ends are the
+// file's, also while the template itself is open, and the open template stays as it was.
+TEST_F(MacroScriptFrameTest, ATemplateTakesItsLanguageCharsetAndLineEndsFromItsFile)
+{
+    const QString path = folder.FilePath(QStringLiteral("Templates/unit.cpp"));
+    WriteFile(QStringLiteral("Templates/unit.cpp"), "// \xc3\xa9t\xc3\xa9\nint main()\n{\n    $0\n}\n");
+    settings.templates = {TemplateItem{QStringLiteral("Unit"), path}};
+    InstallLanguage(QStringLiteral("CPP"));
+    Restart();
+    ASSERT_TRUE(frame->OpenFile(path, CmdLinePos()));
+    CDocument* open = frame->GetActiveDocument();
+    for (const char* name : {"Untitled_0.cpp", "Untitled_1.cpp"}) {
+        ASSERT_TRUE(NewFromTemplate(TemplateHost{&frame->Documents(), [this] { return frame->GetActiveTextView(); }},
+                                    settings.templates, CommandRanges::kTemplateMenuFirst));
+        CDocument* doc = frame->GetActiveDocument();
+        ASSERT_NE(doc, open);
+        EXPECT_EQ(doc->GetPathName(), QString::fromLatin1(name));
+        EXPECT_TRUE(doc->IsUntitled());
+        EXPECT_TRUE(doc->IsModified());
+        ASSERT_NE(doc->CachedLexer(), nullptr);
+        EXPECT_EQ(doc->CachedLexer()->name, QStringLiteral("CPP"));
+        EXPECT_EQ(doc->GetEolMode(), open->GetEolMode());
+        EXPECT_EQ(doc->GetEncoding(), open->GetEncoding());
+        EXPECT_EQ(ActiveText(), QByteArray("// \xc3\xa9t\xc3\xa9\nint main()\n{\n    $0\n}\n"));
+        EXPECT_EQ(frame->GetActiveTextView()->Calls().SelText(), QByteArray("$0"));
+    }
+    EXPECT_EQ(open->GetPathName(), QFileInfo(path).absoluteFilePath());
+    EXPECT_FALSE(open->IsUntitled());
+    EXPECT_FALSE(open->IsModified());
 }
 
 } // namespace

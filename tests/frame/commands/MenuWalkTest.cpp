@@ -1,6 +1,6 @@
 // Walks the whole main menu over a real main window: with no document, a text document, a hex document
-// and a document that shows its preview, every item has a handler unless its part of the program is
-// still to come, and the commands of the file and navigation group are enabled where they should be.
+// and a document that shows its preview, every item has a handler, and the commands of the file and
+// navigation group are enabled where they should be.
 #include "frame/MainFrame.h"
 
 #include "frame/commands/CommandActions.h"
@@ -13,18 +13,10 @@
 #include "frame/preview/HtmlPreview.h"
 #include "tests/frame/EmptyFrameTest.h"
 
-#include <set>
 
 namespace {
 
 using namespace CommandId;
-
-// Menu items whose handlers belong to parts of the program that are not there yet.
-const std::set<int> kAwaitingTheirParts = {
-    SearchAllInCurrentProject, GoToDefinition,  // projects and tags of the side panels
-    CustomizeToolbar, Options, ExternalTools,   // the options dialog
-    MacroStartRecording, MacroStopRecording, MacroPlayback, MacroRunMultiple, MacroSave, MacroManage,
-};
 
 enum Scene { NoDocument, TextDocument, HexDocument, PreviewShown };
 
@@ -52,13 +44,12 @@ protected:
     }
 };
 
-TEST_F(MenuWalk, EveryItemHasAHandlerUnlessItsPartIsStillToCome)
+TEST_F(MenuWalk, EveryItemHasAHandler)
 {
     for (int id : MainMenuCommandIds()) {
         if (id == CommandRanges::RecentFiles.first)
             continue;  // the place of the recent files, filled when the menu opens
-        EXPECT_TRUE(frame->Router().HasHandler(id) || kAwaitingTheirParts.contains(id))
-            << id << " " << FindCommandInfo(id)->caption << " has no handler";
+        EXPECT_TRUE(frame->Router().HasHandler(id)) << id << " " << FindCommandInfo(id)->caption << " has no handler";
     }
     // The items off the menu that this group handles: the tab menu, the file list, the forum.
     for (int id : {CopyFullPath, CopyFileName, CopyFileDirectory, FileSummary, HelpForum})

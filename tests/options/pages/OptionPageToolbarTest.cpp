@@ -88,8 +88,11 @@ TEST(OptionPageToolbar, MovesAndWhatOkStores)
         // The page marks itself changed from its buttons; the moves here stand for them.
         const std::vector<int> available = page.AvailableIds();
         EXPECT_EQ(std::count(available.begin(), available.end(), 0), 0) << c.what;
-        EXPECT_EQ(std::count(available.begin(), available.end(), 40239), 0) << c.what;
-        EXPECT_EQ(std::count(available.begin(), available.end(), 40229), 0) << c.what;
+        // Commands without a menu item are offered too, once: on the bar or in the list.
+        const std::vector<int> onBar = page.CurrentIds();
+        for (const int id : {40239, 40229})
+            EXPECT_EQ(std::count(available.begin(), available.end(), id) + std::count(onBar.begin(), onBar.end(), id), 1)
+                << c.what << " " << id;
         if (!c.stored.empty()) {
             EXPECT_EQ(page.CurrentIds(), c.stored) << c.what;
         } else {
