@@ -1,14 +1,20 @@
 // The remote-file clients moving a 200 MB file and listing 50,000 entries over FTP, explicit FTPS and
-// SFTP, each beside curl doing the same against the same server in the same run.
+// SFTP, each beside curl doing the same against the same server in the same run; downloads also as the
+// FTP Explorer runs them (a task thread on the client the module makes), and over SFTP beside OpenSSH's
+// sftp.
 #include "FtpExplorer/client/FTPSClient.h"
 #include "FtpExplorer/client/SFTPClient.h"
 #include "FtpExplorer/client/TransferProgress.h"
 #include "FtpExplorer/sites/FtpSite.h"
+#include "FtpExplorer/tasks/FtpState.h"
+#include "FtpExplorer/tasks/FtpTasks.h"
 #include "bench/BenchSupport.h"
 #include "tests/FtpExplorer/servers/TestServers.h"
 
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
+#include <QUuid>
 #include <QRandomGenerator>
 #include <memory>
 #include <unistd.h>
@@ -32,6 +38,8 @@ struct Rig {
     Certificates certs;
     QString served;     // the folder the servers see, with big.bin and many/
     QString netrc;
+    QString sshKey;       // OpenSSH sftp logs in with this key
+    QString sshKnownHosts;
     std::unique_ptr<Vsftpd> plain;
     std::unique_ptr<Vsftpd> tls;
     std::unique_ptr<Sshd> sshd;
@@ -71,11 +79,21 @@ struct Rig {
         Run(QStringLiteral("chown"), {"-R", BenchUser, served}, dir.path());
         netrc = dir.filePath(QStringLiteral("netrc"));
         WriteFile(netrc, "machine 127.0.0.1 login " + QByteArray(BenchUser) + " password " + TestPassword().toLatin1() + '\n');
+        // OpenSSH's sftp has no password option: it logs in with a key of the run.
+        sshKey = dir.filePath(QStringLiteral("userkey"));
+        const QString home = TestUserHome(BenchUser);
+        Run(QStringLiteral("ssh-keygen"), {"-q", "-t", "ed25519", "-N", "", "-f", sshKey}, dir.path());
+        WriteFile(home + QStringLiteral("/.ssh/authorized_keys"), ReadAll(sshKey + QStringLiteral(".pub")));
+        Run(QStringLiteral("chown"), {"-R", BenchUser, home + QStringLiteral("/.ssh")}, dir.path());
         plain = std::make_unique<Vsftpd>(dir, QStringLiteral("plain"), certs, Vsftpd::Plain, served);
         tls = std::make_unique<Vsftpd>(dir, QStringLiteral("tls"), certs, Vsftpd::ExplicitTls, served);
         sshd = std::make_unique<Sshd>(dir);
         if (!plain->Ready() || !tls->Ready() || !sshd->Ready())
             error = QStringLiteral("a server did not start: ") + plain->Output() + tls->Output() + sshd->Output();
+        sshKnownHosts = dir.filePath(QStringLiteral("openssh_known_hosts"));
+        const QList<QByteArray> hostKey = ReadAll(dir.filePath(QStringLiteral("sshd_hostkey.pub"))).split(' ');
+        if (hostKey.size() >= 2)
+            WriteFile(sshKnownHosts, "[127.0.0.1]:" + QByteArray::number(sshd->Port()) + ' ' + hostKey[0] + ' ' + hostKey[1] + '\n');
         FtpSite::SetPasswordPrompt([](const FTPSiteInfo&) { return std::optional<QString>(TestPassword()); });
         SetHostKeyDecider([](const QString&, int, const QString&) { return true; });
     }
@@ -97,7 +115,8 @@ QString Remote(const QString& name)
     return TheRig().served + u'/' + name;
 }
 
-std::unique_ptr<CFTPClient> Connected(Protocol protocol)
+// A client as the FTP Explorer makes it, from the module beside the program; not connected.
+std::unique_ptr<CFTPClient> NewClient(Protocol protocol)
 {
     Rig& rig = TheRig();
     FTPSiteInfo info(QStringLiteral("bench"));
@@ -110,11 +129,15 @@ std::unique_ptr<CFTPClient> Connected(Protocol protocol)
     auto site = std::make_shared<FtpSite>(info);
     QString error;
     std::unique_ptr<CFTPClient> client = site->CreateClient(&error);
-    if (!client) {
+    if (!client)
         std::fprintf(stderr, "%s\n", qPrintable(error));
-        return nullptr;
-    }
-    if (client->Connect() != 0)
+    return client;
+}
+
+std::unique_ptr<CFTPClient> Connected(Protocol protocol)
+{
+    std::unique_ptr<CFTPClient> client = NewClient(protocol);
+    if (!client || client->Connect() != 0)
         return nullptr;
     client->SetTransferType(1);
     return client;
@@ -148,7 +171,7 @@ bool RunCurl(const QStringList& arguments)
 }
 
 enum Operation { Download, Upload, List };
-enum Runner { Engine, Curl };
+enum Runner { Engine, Panel, Curl, OpenSsh };
 
 bool RunEngine(Protocol protocol, Operation operation)
 {
@@ -170,6 +193,41 @@ bool RunEngine(Protocol protocol, Operation operation)
     m_pActiveTransTask = nullptr;
     client->Disconnect();
     return rc == 0;
+}
+
+// The download as the FTP Explorer runs it: a download task on a client the module made, which the
+// task connects, its end reported to the UI thread's event loop.
+bool RunPanel(Protocol protocol)
+{
+    std::shared_ptr<CFTPClient> client = NewClient(protocol);
+    if (!client)
+        return false;
+    const std::shared_ptr<FtpState> state = FtpState::Create(QStringLiteral("qdx-bench-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+    int result = -2;
+    QEventLoop loop;
+    QObject::connect(state.get(), &FtpState::TaskCompleted, [&](const std::shared_ptr<CFtpTaskThread>& task) {
+        result = task->Result();
+        loop.quit();
+    });
+    CDownloadThread::Create(state, client, Remote(QStringLiteral("big.bin")),
+                            TheRig().dir.filePath(QStringLiteral("down-panel.bin")))->Start();
+    loop.exec();
+    client->Disconnect();
+    return result == 0;
+}
+
+// OpenSSH's sftp fetching the file, the host key checked.
+bool RunOpenSsh()
+{
+    Rig& rig = TheRig();
+    QProcess sftp;
+    sftp.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    sftp.setStandardOutputFile(QProcess::nullDevice());
+    sftp.start(QStringLiteral("sftp"), {"-q", "-i", rig.sshKey, "-P", QString::number(rig.sshd->Port()), "-o", "BatchMode=yes",
+                                        "-o", "UserKnownHostsFile=" + rig.sshKnownHosts, "-o", "StrictHostKeyChecking=yes",
+                                        QString::fromLatin1(BenchUser) + QStringLiteral("@127.0.0.1:") + Remote(QStringLiteral("big.bin")),
+                                        rig.dir.filePath(QStringLiteral("down-openssh.bin"))});
+    return sftp.waitForFinished(600000) && sftp.exitStatus() == QProcess::NormalExit && sftp.exitCode() == 0;
 }
 
 bool RunCurl(Protocol protocol, Operation operation)
@@ -198,7 +256,11 @@ void BM_Remote(benchmark::State& state, Protocol protocol, Operation operation, 
         state.ResumeTiming();
         const size_t before = Bench::CurrentMemory();
         Bench::ResetPeakMemory();
-        if (!(runner == Engine ? RunEngine(protocol, operation) : RunCurl(protocol, operation))) {
+        const bool ran = runner == Engine  ? RunEngine(protocol, operation)
+                         : runner == Panel ? RunPanel(protocol)
+                         : runner == Curl  ? RunCurl(protocol, operation)
+                                           : RunOpenSsh();
+        if (!ran) {
             state.SkipWithError("the operation failed");
             return;
         }
@@ -207,7 +269,7 @@ void BM_Remote(benchmark::State& state, Protocol protocol, Operation operation, 
     if (operation != List)
         state.counters["MB_per_s"] = benchmark::Counter(static_cast<double>(TransferSize) / 1e6,
                                                         benchmark::Counter::kIsIterationInvariantRate);
-    if (runner == Engine)
+    if (runner == Engine || runner == Panel)
         state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
 }
 
@@ -218,8 +280,12 @@ void RegisterAll()
         {Download, "Download", 3}, {Upload, "Upload", 3}, {List, "List50k", 5}};
     for (const auto& o : operations) {
         for (const auto& p : protocols) {
-            for (const Runner runner : {Curl, Engine}) {
-                const std::string name = std::string(o.name) + (runner == Curl ? "/curl/" : "/engine/") + p.name;
+            for (const Runner runner : {OpenSsh, Curl, Engine, Panel}) {
+                // The panel's road and OpenSSH's client are measured for downloads; OpenSSH for SFTP only.
+                if ((runner == Panel && o.operation != Download) || (runner == OpenSsh && (o.operation != Download || p.protocol != Sftp)))
+                    continue;
+                static const char* const runnerNames[] = {"/engine/", "/panel/", "/curl/", "/openssh/"};
+                const std::string name = std::string(o.name) + runnerNames[runner] + p.name;
                 benchmark::RegisterBenchmark(name.c_str(), BM_Remote, p.protocol, o.operation, runner)
                     ->Unit(benchmark::kMillisecond)
                     ->UseRealTime()

@@ -238,6 +238,10 @@ bool IsTimeZone(QByteArrayView text)
 std::optional<UnixColumns> UnixDateAt(const Tokens& tokens, qsizetype m, const QDate& today)
 {
     const QByteArrayView text = tokens[m].text;
+    // Every form has a number (the size, or a day) just before: owner and group columns go by quickly.
+    const char before = tokens[m - 1].text.front();
+    if (before < '0' || before > '9')
+        return std::nullopt;
     int year = 0, month = 0, day = 0, hour = 0, minute = 0;
     UnixColumns columns;
     // "2021-06-01 12:34" (long-iso), "2021-06-01 12:34:56.000000000 +0200" (full-iso), "2021-06-01" (iso,

@@ -97,6 +97,12 @@ int CSFTPClient::Connect()
     ssh_options_set(m_pSSHSession, SSH_OPTIONS_TIMEOUT, &timeout);
     const int noConfig = 0;
     ssh_options_set(m_pSSHSession, SSH_OPTIONS_PROCESS_CONFIG, &noConfig);
+    // libssh's AES-GCM moves data at a quarter to a tenth of the speed of its other ciphers (200 MB: 14
+    // to 32 s against 3 to 4 s for chacha20 or AES-CTR): it is taken only from a server that offers nothing else.
+    const char* ciphers = "chacha20-poly1305@openssh.com,aes256-ctr,aes192-ctr,aes128-ctr,aes256-gcm@openssh.com,"
+                          "aes128-gcm@openssh.com";
+    ssh_options_set(m_pSSHSession, SSH_OPTIONS_CIPHERS_C_S, ciphers);
+    ssh_options_set(m_pSSHSession, SSH_OPTIONS_CIPHERS_S_C, ciphers);
     // Without it each request waits on the peer's delayed acknowledgement.
     const int noDelay = 1;
     ssh_options_set(m_pSSHSession, SSH_OPTIONS_NODELAY, &noDelay);
