@@ -259,7 +259,8 @@ void CFTPDocker::FillSiteMenu(QMenu& menu)
     menu.clear();
     QAction* disconnect = menu.addAction(Win32xx::LoadIconResource(kDisconnectIcon), QStringLiteral("Disconnect"));
     disconnect->setData(1);
-    disconnect->setEnabled(IsConnected());
+    // While connecting it cancels the connect.
+    disconnect->setEnabled(HasSession());
     menu.addAction(Win32xx::LoadIconResource(kSiteManagerIcon), QStringLiteral("Site Manager..."))->setData(2);
     const std::vector<FTPSiteInfo>& profiles = Settings->ftp.profiles;
     if (!profiles.empty())
@@ -276,7 +277,7 @@ void CFTPDocker::ChooseSiteMenuItem(int id)
 {
     const std::vector<FTPSiteInfo>& profiles = Settings->ftp.profiles;
     if (id == 1) {
-        if (IsConnected())
+        if (HasSession())
             Disconnect();
     } else if (id == 2) {
         Services::Frame().SendCommand(CommandId::FtpSiteManager);
@@ -402,9 +403,11 @@ void CFTPDocker::OnTaskFinished(CFtpTaskThread& task)
     switch (task.GetKind()) {
     case CFtpTaskThread::Kind::Connect:
         if (task.Result() == -1) {
-            LogA(1, "%s", "[FTP] Could not connect to server!");
+            const QString reason = task.Client() ? task.Client()->ConnectFailure() : QString();
+            LogW(3, "[FTP] Could not connect to server! %ls", qUtf16Printable(reason));
             if (!task.IsCancelled())
-                ShowMessageA(1, "%s", "[FTP] Could not connect to server!");
+                ShowMessageText(MessageError, reason.isEmpty() ? QStringLiteral("[FTP] Could not connect to server!")
+                                                               : QStringLiteral("[FTP] Could not connect to server!\n\n") + reason);
             m_disconnectPending = true;  // reset once this task is gone
         } else {
             OnConnected();
