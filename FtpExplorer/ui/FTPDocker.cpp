@@ -33,7 +33,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <thread>
 
 namespace {
 
@@ -57,17 +56,19 @@ void SortListing(FileObjectList& listing)
     });
 }
 
-// Logging out of a server may wait up to its time-out: never on the UI thread. The clients go with the
-// last holder.
+// Logging out of a server may wait up to its time-out: never on the UI thread, and as a job of the
+// background owner, which waits for it with its bound at exit. The clients go with the last holder.
 void DisconnectInBackground(std::shared_ptr<CFTPClient> browse, std::shared_ptr<CFTPClient> transfer)
 {
     if (!browse && !transfer)
         return;
-    std::thread([browse = std::move(browse), transfer = std::move(transfer)] {
-        for (const std::shared_ptr<CFTPClient>& client : {browse, transfer})
-            if (client && client->IsConnected())
-                client->Disconnect();
-    }).detach();
+    static constexpr WorkLane kDisconnectLane{"ftp disconnect", 2};
+    BackgroundWork::Instance().Start(kDisconnectLane, QStringLiteral("FTP disconnect"),
+                                     [browse = std::move(browse), transfer = std::move(transfer)](const CancelToken&) {
+                                         for (const std::shared_ptr<CFTPClient>& client : {browse, transfer})
+                                             if (client && client->IsConnected())
+                                                 client->Disconnect();
+                                     });
 }
 
 } // namespace
