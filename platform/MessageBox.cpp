@@ -15,9 +15,11 @@ namespace {
 QMutex answererMutex;
 MessageBoxAnswerer currentAnswerer;
 
-int DefaultAnswer(MessageButtons buttons)
+int DefaultAnswer(const MessageBoxRequest& request)
 {
-    switch (buttons) {
+    if (request.defaultButton != 0)
+        return request.defaultButton;
+    switch (request.buttons) {
     case MessageButtons::Ok:
     case MessageButtons::OkCancel: return IdOk;
     case MessageButtons::YesNo:
@@ -49,6 +51,13 @@ int RunQtBox(const MessageBoxRequest& request)
     case MessageButtons::AbortRetryIgnore: buttons = QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore; break;
     }
     box.setStandardButtons(buttons);
+    switch (request.defaultButton) {
+    case IdOk: box.setDefaultButton(QMessageBox::Ok); break;
+    case IdCancel: box.setDefaultButton(QMessageBox::Cancel); break;
+    case IdYes: box.setDefaultButton(QMessageBox::Yes); break;
+    case IdNo: box.setDefaultButton(QMessageBox::No); break;
+    default: break;
+    }
     switch (box.exec()) {
     case QMessageBox::Ok: return IdOk;
     case QMessageBox::Cancel: return IdCancel;
@@ -83,7 +92,7 @@ int ShowMessageBox(const MessageBoxRequest& request)
         return answerer(request);
 
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
-        return DefaultAnswer(request.buttons);
+        return DefaultAnswer(request);
     // An owner deleted before the UI thread gets to the box leaves it without owner.
     const QPointer<QWidget> owner = request.owner;
     return CallOnUi([&request, &owner] {

@@ -20,6 +20,8 @@ struct MessageBoxRequest {
     QString caption;
     MessageButtons buttons = MessageButtons::Ok;
     MessageIcon icon = MessageIcon::None;
+    // The button Enter presses (a MessageResult); 0: the first one.
+    int defaultButton = 0;
 };
 
 using MessageBoxAnswerer = std::function<int(const MessageBoxRequest&)>;

@@ -11,6 +11,26 @@ CFTPClient::CFTPClient(std::shared_ptr<FtpSite> site) : profile(std::move(site))
 
 CFTPClient::~CFTPClient() = default;
 
+QString CFTPClient::ConnectFailure() const
+{
+    std::lock_guard<std::mutex> lock(m_failureLock);
+    return m_connectFailure;
+}
+
+int CFTPClient::FailConnect(const QString& reason)
+{
+    LogW(3, "[FTP] Could not connect to server: %ls", qUtf16Printable(reason));
+    std::lock_guard<std::mutex> lock(m_failureLock);
+    m_connectFailure = reason;
+    return -1;
+}
+
+void CFTPClient::ClearConnectFailure()
+{
+    std::lock_guard<std::mutex> lock(m_failureLock);
+    m_connectFailure.clear();
+}
+
 QString UploadTemporaryPath(const QString& remotePath)
 {
     const qsizetype slash = remotePath.lastIndexOf(u'/');

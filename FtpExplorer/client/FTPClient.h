@@ -6,6 +6,7 @@
 #include <QString>
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 class FtpSite;
 class QSaveFile;
@@ -52,8 +53,13 @@ public:
     void ClearAborted() { aborted.store(false); }
     bool IsAborted() const { return aborted.load(); }
     const std::shared_ptr<FtpSite>& Profile() const { return profile; }
+    // Why the last Connect failed, in words for the user; empty after a successful one.
+    QString ConnectFailure() const;
 
 protected:
+    // Keeps the reason for ConnectFailure and logs it at a level written in normal mode; returns -1.
+    int FailConnect(const QString& reason);
+    void ClearConnectFailure();
     // Opens the temporary file of a download, creating its folder first; false (logged) when it cannot.
     static bool OpenDownloadTarget(QSaveFile& file, const QString& localPath);
 
@@ -61,6 +67,10 @@ protected:
     std::atomic<bool> connected{false};
     std::atomic<bool> aborted{false};
     std::shared_ptr<FtpSite> profile;
+
+private:
+    mutable std::mutex m_failureLock;
+    QString m_connectFailure;
 };
 
 // The links an upload follows at most to reach the file it writes: a loop of links ends there too.

@@ -99,16 +99,34 @@ int CFTPSClient::CheckConnection()
 
 int CFTPSClient::Connect()
 {
+    ClearConnectFailure();
     const FTPSiteInfo& info = profile->Info();
     const QString password = profile->GetPassword();
     const int rc = m_engine.FTPConnect(info.host.toUtf8(), info.port, info.user.toUtf8(), password.toUtf8());
     if (rc != FtpOk) {
         LogA(1, "[FTP] Failed to connect to %s: %s", info.host.toUtf8().constData(),
              m_engine.LastErrorText().toUtf8().constData());
-        return -1;
+        return FailConnect(ConnectFailureText(rc));
     }
     connected.store(true);
     return 0;
+}
+
+QString CFTPSClient::ConnectFailureText(int engineError) const
+{
+    const QString& detail = m_engine.LastErrorText();
+    if (aborted.load())
+        return QStringLiteral("The connection was cancelled.");
+    switch (engineError) {
+    case FtpConnectFailed:
+        return detail == QStringLiteral("connection timed out")
+                   ? QStringLiteral("The connection timed out.")
+                   : QStringLiteral("Could not reach the server: %1").arg(detail);
+    case FtpNoResponse: return QStringLiteral("The connection timed out: the server did not answer.");
+    case FtpLoginFailed: return QStringLiteral("The server refused the login: %1").arg(detail);
+    case FtpTlsRefused: return QStringLiteral("The server does not support TLS.");
+    default: return detail;
+    }
 }
 
 int CFTPSClient::Disconnect()

@@ -57,6 +57,8 @@ private:
     int ReplaceWith(const QByteArray& temporary, const QByteArray& target, QFile& local, bool& keepTemporary);
     // The size the listing gives for the path when it is a plain file.
     std::optional<int64_t> ListedFileSize(const QByteArray& remotePath);
+    // The reason for the user of a failed connect, from the engine's error.
+    QString ConnectFailureText(int engineError) const;
     bool ReportProgress(uint64_t done);
 
     FtpEngine m_engine;

@@ -3,6 +3,7 @@
 
 #include <QIODevice>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
@@ -245,6 +246,9 @@ int FtpEngine::FTPConnect(const QByteArray& host, int port, const QByteArray& us
     QString error;
     if (m_ftpsMode != Plain && !m_tls.Create(*m_hooks, error))
         return Fail(FtpTlsFailed, error);
+    // An abort cancels the connect and login; later the control connection finishes its replies.
+    m_control.SetAbortFlag(m_abort);
+    const auto endAbortable = qScopeGuard([this] { m_control.SetAbortFlag(nullptr); });
     if (!m_control.ConnectTo(host, port, m_connectTimeoutMs, error))
         return Fail(FtpConnectFailed, error);
     int result = OnControlConnected(host);

@@ -1,9 +1,8 @@
 // Whether to trust an unknown SFTP server key.
 #include "FtpExplorer/client/HostKeyDecider.h"
 
+#include "platform/MessageBox.h"
 #include "platform/UiThread.h"
-
-#include <QMessageBox>
 
 namespace {
 
@@ -24,10 +23,14 @@ bool AskAboutHostKey(const QString& host, int port, const QString& fingerprint)
 {
     if (Decider())
         return Platform::CallOnUi([&] { return Decider()(host, port, fingerprint); });
-    return Platform::CallOnUi([&] {
-        const QString text = QStringLiteral("The server %1 (port %2) is not known yet. Its host key fingerprint is\n%3\n\n"
-                                            "Trust this key and connect?")
-                                 .arg(host).arg(port).arg(fingerprint);
-        return QMessageBox::question(nullptr, QStringLiteral("Unknown Host Key"), text) == QMessageBox::Yes;
-    });
+    Platform::MessageBoxRequest question;
+    question.caption = QStringLiteral("Unknown Host Key");
+    question.text = QStringLiteral("The server %1 (port %2) is not known yet. Its host key fingerprint is\n%3\n\n"
+                                   "Trust this key and connect?")
+                        .arg(host).arg(port).arg(fingerprint);
+    question.buttons = Platform::MessageButtons::YesNo;
+    question.icon = Platform::MessageIcon::Question;
+    // Enter alone never trusts a key.
+    question.defaultButton = Platform::IdNo;
+    return Platform::ShowMessageBox(question) == Platform::IdYes;
 }

@@ -18,7 +18,7 @@ struct RemoteClientFunctions {
 
 // Raised whenever the structure above or the client interface changes, so that a module from another
 // build is refused.
-inline constexpr int kRemoteClientModuleVersion = 1;
+inline constexpr int kRemoteClientModuleVersion = 2;
 // The module's one exported function: its functions, or null when version is not its own.
 using GetRemoteClientFunctions = const RemoteClientFunctions* (*)(int version);
 inline constexpr char kRemoteClientFunctionsSymbol[] = "QuilldexRemoteClientFunctions";

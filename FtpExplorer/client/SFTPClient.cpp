@@ -7,13 +7,18 @@
 #include "FtpExplorer/sites/FtpSite.h"
 #include "core/util/Log.h"
 
-#include <QFile>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <chrono>
+#include <cstring>
 #include <deque>
 #include <optional>
+#include <thread>
 #include <fcntl.h>
+#include <poll.h>
 #include <libssh/libssh.h>
 #include <libssh/sftp.h>
 
@@ -22,6 +27,8 @@ namespace {
 // 64 KiB a request, 16 reads in flight (OpenSSH serves up to 255 KiB a read).
 constexpr size_t SftpBlockSize = 64 * 1024;
 constexpr size_t SftpReadsInFlight = 16;
+// How often a connect in progress looks at the abort flag.
+constexpr int ConnectPollMs = 50;
 
 QString Fingerprint(ssh_key key)
 {
@@ -72,26 +79,27 @@ int CSFTPClient::CheckConnection()
 int CSFTPClient::Connect()
 {
     Disconnect();
+    ClearConnectFailure();
     const FTPSiteInfo& info = profile->Info();
     m_pSSHSession = ssh_new();
     if (!m_pSSHSession) {
         LogA(1, "[FTP] Failed to create ssh session!");
-        return -1;
+        return FailConnect(QStringLiteral("Could not make an SSH session."));
     }
     const QByteArray user = info.user.toUtf8();
     const QByteArray host = info.host.toUtf8();
     const int port = info.port;
     if (ssh_options_set(m_pSSHSession, SSH_OPTIONS_USER, user.constData()) != 0) {
         LogA(1, "[FTP] Failed to set user : %s [%s]", user.constData(), SshError());
-        return -1;
+        return FailConnect(QString::fromUtf8(SshError()));
     }
     if (ssh_options_set(m_pSSHSession, SSH_OPTIONS_HOST, host.constData()) != 0) {
         LogA(1, "[FTP] Failed to set host : %s [%s]", host.constData(), SshError());
-        return -1;
+        return FailConnect(QString::fromUtf8(SshError()));
     }
     if (ssh_options_set(m_pSSHSession, SSH_OPTIONS_PORT, &port) != 0) {
         LogA(1, "[FTP] Failed to set port : %d [%s]", port, SshError());
-        return -1;
+        return FailConnect(QString::fromUtf8(SshError()));
     }
     const long timeout = profile->timeoutSeconds > 0 ? profile->timeoutSeconds : 10;
     ssh_options_set(m_pSSHSession, SSH_OPTIONS_TIMEOUT, &timeout);
@@ -112,9 +120,13 @@ int CSFTPClient::Connect()
     ssh_options_set(m_pSSHSession, SSH_OPTIONS_KNOWNHOSTS, knownHosts.constData());
     if (!info.knownHostsFile.isEmpty())
         ssh_options_set(m_pSSHSession, SSH_OPTIONS_GLOBAL_KNOWNHOSTS, knownHosts.constData());
-    if (ssh_connect(m_pSSHSession) != SSH_OK) {
+    const int connect = ConnectSession(timeout * 1000);
+    if (connect != SSH_OK) {
         LogA(1, "[FTP] Failed connect to host: %s [%s]", host.constData(), SshError());
-        return -1;
+        if (aborted.load())
+            return FailConnect(QStringLiteral("The connection was cancelled."));
+        return FailConnect(connect == SSH_AGAIN ? QStringLiteral("The connection timed out.")
+                                                : QStringLiteral("Could not reach the server: %1").arg(QString::fromUtf8(SshError())));
     }
     // No password leaves before the host key has passed.
     if (!VerifyHostKey() || Authenticate() != 0)
@@ -122,14 +134,32 @@ int CSFTPClient::Connect()
     m_pSFTPSession = sftp_new(m_pSSHSession);
     if (!m_pSFTPSession) {
         LogA(1, "[FTP] Failed to create SFTP channel: [%s]", SshError());
-        return -1;
+        return FailConnect(QString::fromUtf8(SshError()));
     }
     if (sftp_init(m_pSFTPSession) != SSH_OK) {
         LogA(1, "[FTP] Failed to initialize SFTP channel: [%s]", SftpError());
-        return -1;
+        return FailConnect(QString::fromUtf8(SftpError()));
     }
     connected.store(true);
     return 0;
+}
+
+int CSFTPClient::ConnectSession(long timeoutMs)
+{
+    // Without blocking, so that an abort ends the wait; the session blocks again afterwards.
+    ssh_set_blocking(m_pSSHSession, 0);
+    QElapsedTimer clock;
+    clock.start();
+    int rc = ssh_connect(m_pSSHSession);
+    while (rc == SSH_AGAIN && !aborted.load() && clock.elapsed() < timeoutMs) {
+        const socket_t fd = ssh_get_fd(m_pSSHSession);
+        pollfd wait{fd, POLLIN, 0};
+        if (fd == SSH_INVALID_SOCKET || poll(&wait, 1, ConnectPollMs) < 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(ConnectPollMs));
+        rc = ssh_connect(m_pSSHSession);
+    }
+    ssh_set_blocking(m_pSSHSession, 1);
+    return rc;
 }
 
 bool CSFTPClient::VerifyHostKey()
@@ -138,6 +168,7 @@ bool CSFTPClient::VerifyHostKey()
     ssh_key key = nullptr;
     if (ssh_get_server_publickey(m_pSSHSession, &key) != SSH_OK) {
         LogA(1, "[FTP] Failed to get the host key of %s [%s]", host.constData(), SshError());
+        FailConnect(QString::fromUtf8(SshError()));
         return false;
     }
     const QString offered = Fingerprint(key);
@@ -149,14 +180,20 @@ bool CSFTPClient::VerifyHostKey()
     case SSH_KNOWN_HOSTS_CHANGED:
     case SSH_KNOWN_HOSTS_OTHER: {
         const QString stored = StoredFingerprint();
+        const QString storedText = stored.isEmpty() ? QStringLiteral("(a key of another type)") : stored;
         LogA(1, "[FTP] The host key of %s has changed: stored %s, offered %s. Connection refused.", host.constData(),
-             stored.isEmpty() ? "(another key type)" : stored.toLatin1().constData(), offered.toLatin1().constData());
+             storedText.toLatin1().constData(), offered.toLatin1().constData());
+        FailConnect(QStringLiteral("The host key of the server has changed: someone may be listening in, or the server "
+                                   "was set up again.\nStored key: %1\nOffered key: %2\nIf the change is expected, "
+                                   "remove the old key from %3.")
+                        .arg(storedText, offered, KnownHostsPath()));
         return false;
     }
     case SSH_KNOWN_HOSTS_NOT_FOUND:
     case SSH_KNOWN_HOSTS_UNKNOWN:
         if (!AskAboutHostKey(profile->Info().host, profile->Info().port, offered)) {
             LogA(1, "[FTP] The host key of %s (%s) was not accepted.", host.constData(), offered.toLatin1().constData());
+            FailConnect(QStringLiteral("The host key of the server was not accepted (%1).").arg(offered));
             return false;
         }
         if (ssh_session_update_known_hosts(m_pSSHSession) != SSH_OK)
@@ -166,6 +203,7 @@ bool CSFTPClient::VerifyHostKey()
         break;
     }
     LogA(1, "[FTP] Failed to check the host key of %s [%s]", host.constData(), SshError());
+    FailConnect(QStringLiteral("The host key could not be checked: %1").arg(QString::fromUtf8(SshError())));
     return false;
 }
 
@@ -200,7 +238,7 @@ int CSFTPClient::Authenticate()
     int result = ssh_userauth_none(m_pSSHSession, nullptr);
     if (result == SSH_AUTH_ERROR) {
         LogA(3, "[FTP] Failed to authenticate [%s]", SshError());
-        return -1;
+        return FailConnect(QStringLiteral("The login failed: %1").arg(QString::fromUtf8(SshError())));
     }
     if (result == SSH_AUTH_SUCCESS) {
         LogA(3, "[FTP] No Authentication needed");
@@ -210,11 +248,11 @@ int CSFTPClient::Authenticate()
     const unsigned methods = static_cast<unsigned>(listed);
     if (listed < 0) {
         LogA(1, "[FTP] Failed to get authentication methods from server [%s]", SshError());
-        return -1;
+        return FailConnect(QStringLiteral("The login failed: %1").arg(QString::fromUtf8(SshError())));
     }
     if (methods == 0) {
         LogA(1, "[FTP] Unknown authentication method [%s]", SshError());
-        return -1;
+        return FailConnect(QStringLiteral("The server offers no login method this program knows."));
     }
     const auto unfinished = [&result] {
         return result == SSH_AUTH_DENIED || result == SSH_AUTH_PARTIAL || result == SSH_AUTH_ERROR;
@@ -227,14 +265,14 @@ int CSFTPClient::Authenticate()
         result = AuthenticateKeyboardInteractive();
     if (result == SSH_AUTH_ERROR) {
         LogA(3, "[FTP] Failed to authenticate [%s]", SshError());
-        return -1;
+        return FailConnect(QStringLiteral("The login failed: %1").arg(QString::fromUtf8(SshError())));
     }
     if (result == SSH_AUTH_SUCCESS) {
         LogA(3, "[FTP] Authenticated successfully!");
         return 0;
     }
     LogA(1, "[FTP] Failed to authenticate [%s]", SshError());
-    return -1;
+    return FailConnect(QStringLiteral("The server refused the login."));
 }
 
 int CSFTPClient::AuthenticatePublicKey()
@@ -245,10 +283,14 @@ int CSFTPClient::AuthenticatePublicKey()
         return SSH_AUTH_ERROR;
     }
     const QByteArray path = QFile::encodeName(keyFile);
-    const QByteArray passphrase = profile->GetPassword().toUtf8();
+    // libssh asks for the passphrase only when the key has one; the password never serves as one.
+    PassphraseRequest request{profile.get(), false};
     ssh_key privateKey = nullptr;
-    if (ssh_pki_import_privkey_file(path.constData(), passphrase.constData(), nullptr, nullptr, &privateKey) != SSH_OK) {
+    if (ssh_pki_import_privkey_file(path.constData(), nullptr, &CSFTPClient::ProvidePassphrase, &request, &privateKey)
+        != SSH_OK) {
         LogA(1, "[FTP] Failed to get private key from file: %s [%s]", path.constData(), SshError());
+        if (request.asked)
+            profile->ForgetPassphrase();
         return SSH_AUTH_ERROR;
     }
     ssh_key publicKey = nullptr;
@@ -263,6 +305,20 @@ int CSFTPClient::AuthenticatePublicKey()
     if (result == SSH_AUTH_DENIED)
         LogA(1, "[FTP] Failed to authenticate via private key file: %s [%s]", path.constData(), SshError());
     return result;
+}
+
+int CSFTPClient::ProvidePassphrase(const char*, char* buffer, size_t length, int, int, void* userdata)
+{
+    auto* request = static_cast<PassphraseRequest*>(userdata);
+    request->asked = true;
+    const std::optional<QString> passphrase = request->site->GetPassphrase();
+    if (!passphrase || length == 0)
+        return -1;
+    const QByteArray bytes = passphrase->toUtf8();
+    if (static_cast<size_t>(bytes.size()) >= length)
+        return -1;
+    std::memcpy(buffer, bytes.constData(), static_cast<size_t>(bytes.size()) + 1);
+    return 0;
 }
 
 int CSFTPClient::AuthenticatePassword()

@@ -32,6 +32,9 @@ public:
     static FileTime UnixTimeToFileTime(int64_t seconds);
 
 private:
+    // ssh_connect within the time, ended early by an abort: SSH_OK, SSH_AGAIN when the time ran out, or
+    // SSH_ERROR.
+    int ConnectSession(long timeoutMs);
     bool VerifyHostKey();
     // The profile's known-hosts file, or the user's ~/.ssh/known_hosts.
     QString KnownHostsPath() const;
@@ -39,6 +42,12 @@ private:
     QString StoredFingerprint() const;
     int Authenticate();
     int AuthenticatePublicKey();
+    // libssh's passphrase callback: the session's passphrase of the key, asked for when needed.
+    struct PassphraseRequest {
+        FtpSite* site;
+        bool asked;
+    };
+    static int ProvidePassphrase(const char* prompt, char* buffer, size_t length, int echo, int verify, void* userdata);
     int AuthenticatePassword();
     int AuthenticateKeyboardInteractive();
     const char* SshError() const;

@@ -149,10 +149,8 @@ bool SocketConnection::StartTls(const TlsContext& context, const QByteArray& hos
                            || (reason == SSL_ERROR_WANT_WRITE && WaitFor(POLLOUT, Remaining(clock, timeoutMs)));
         if (!again) {
             const long verify = SSL_get_verify_result(ssl);
-            error = verify != X509_V_OK
-                        ? QStringLiteral("the server certificate is not valid for %1: %2")
-                              .arg(QString::fromUtf8(host), QString::fromUtf8(X509_verify_cert_error_string(verify)))
-                        : QStringLiteral("TLS handshake failed: %1").arg(TakeOpenSslErrors());
+            error = verify != X509_V_OK ? CertificateProblemText(verify, host)
+                                        : QStringLiteral("TLS handshake failed: %1").arg(TakeOpenSslErrors());
             (void)TakeOpenSslErrors();
             SSL_free(ssl);
             return false;

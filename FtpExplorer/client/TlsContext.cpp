@@ -17,6 +17,22 @@ QString TakeOpenSslErrors()
     return texts.join(QStringLiteral("; "));
 }
 
+QString CertificateProblemText(long verifyResult, const QByteArray& host)
+{
+    switch (verifyResult) {
+    case X509_V_ERR_HOSTNAME_MISMATCH:
+    case X509_V_ERR_IP_ADDRESS_MISMATCH:
+        return QStringLiteral("The server certificate is not valid for this host (%1).").arg(QString::fromUtf8(host));
+    case X509_V_ERR_CERT_HAS_EXPIRED:
+        return QStringLiteral("The server certificate has expired.");
+    case X509_V_ERR_CERT_NOT_YET_VALID:
+        return QStringLiteral("The server certificate is not valid yet.");
+    default:
+        return QStringLiteral("The server certificate is not trusted (%1).")
+            .arg(QString::fromUtf8(X509_verify_cert_error_string(verifyResult)));
+    }
+}
+
 TlsContext::~TlsContext()
 {
     Free();

@@ -29,5 +29,9 @@ private:
     FtpTlsHooks* m_hooks = nullptr;
 };
 
+// Why a server certificate failed OpenSSL's verification, in words for the user: not valid for this
+// host, expired, not valid yet, or not trusted.
+QString CertificateProblemText(long verifyResult, const QByteArray& host);
+
 // The texts of every error queued in OpenSSL for this thread, "; "-joined; the queue is emptied.
 QString TakeOpenSslErrors();

@@ -16,21 +16,36 @@
 
 namespace {
 
-std::optional<QString> AskPassword(const FTPSiteInfo& site)
+std::optional<QString> AskSecret(const QString& caption, const QString& label)
 {
-    return Platform::CallOnUi([&site]() -> std::optional<QString> {
+    return Platform::CallOnUi([&]() -> std::optional<QString> {
         bool ok = false;
-        const QString text = QInputDialog::getText(nullptr, QStringLiteral("Password Required"),
-                                                   QStringLiteral("Please input your password") + QStringLiteral("\n")
-                                                       + site.user + u'@' + site.host,
-                                                   QLineEdit::Password, QString(), &ok);
+        const QString text = QInputDialog::getText(nullptr, caption, label, QLineEdit::Password, QString(), &ok);
         if (!ok)
             return std::nullopt;
         return text;
     });
 }
 
+std::optional<QString> AskPassword(const FTPSiteInfo& site)
+{
+    return AskSecret(QStringLiteral("Password Required"),
+                     QStringLiteral("Please input your password") + QStringLiteral("\n") + site.user + u'@' + site.host);
+}
+
+std::optional<QString> AskPassphrase(const FTPSiteInfo& site)
+{
+    return AskSecret(QStringLiteral("Passphrase Required"),
+                     QStringLiteral("Please input the passphrase of the private key\n") + site.keyFile);
+}
+
 FtpSite::PasswordPrompt& Prompt()
+{
+    static FtpSite::PasswordPrompt prompt;
+    return prompt;
+}
+
+FtpSite::PasswordPrompt& PassphrasePrompt()
 {
     static FtpSite::PasswordPrompt prompt;
     return prompt;
@@ -60,6 +75,11 @@ QString RunKey(const FTPSiteInfo& site)
 void FtpSite::SetPasswordPrompt(PasswordPrompt prompt)
 {
     Prompt() = std::move(prompt);
+}
+
+void FtpSite::SetPassphrasePrompt(PasswordPrompt prompt)
+{
+    PassphrasePrompt() = std::move(prompt);
 }
 
 void FtpSite::SetSavedPasswordReader(SavedPasswordReader reader)
@@ -119,6 +139,27 @@ void FtpSite::ResetSessionPassword()
 {
     std::lock_guard<std::mutex> lock(m_passwordLock);
     m_sessionPassword.reset();
+    m_sessionPassphrase.reset();
+}
+
+std::optional<QString> FtpSite::GetPassphrase()
+{
+    std::lock_guard<std::mutex> prompting(m_promptLock);
+    {
+        std::lock_guard<std::mutex> lock(m_passwordLock);
+        if (m_sessionPassphrase)
+            return m_sessionPassphrase;
+    }
+    std::optional<QString> answer = PassphrasePrompt() ? PassphrasePrompt()(m_info) : AskPassphrase(m_info);
+    std::lock_guard<std::mutex> lock(m_passwordLock);
+    m_sessionPassphrase = answer;
+    return answer;
+}
+
+void FtpSite::ForgetPassphrase()
+{
+    std::lock_guard<std::mutex> lock(m_passwordLock);
+    m_sessionPassphrase.reset();
 }
 
 bool FtpSite::PrepareCache(const QString& cacheRoot, QString& error)

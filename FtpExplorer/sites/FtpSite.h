@@ -31,8 +31,13 @@ public:
     // The clear password of this connection: from the secret store when the profile saves it, else
     // asked once per connection (both clients of a session share the answer). From any thread.
     QString GetPassword();
-    // The next connection asks again.
+    // The next connection asks again (for the password and the key's passphrase).
     void ResetSessionPassword();
+    // The passphrase of the profile's private key, asked once per connection when the key needs one and
+    // never saved; nullopt when cancelled. Apart from the password: it never goes to the server.
+    std::optional<QString> GetPassphrase();
+    // A passphrase the key refused: the next try asks again.
+    void ForgetPassphrase();
 
     // Makes the cache root and the site's folder below it private folders; false with the reason.
     bool PrepareCache(const QString& cacheRoot, QString& error);
@@ -46,6 +51,8 @@ public:
 
     // The prompt in effect: the one set, or the program's password dialog.
     static void SetPasswordPrompt(PasswordPrompt prompt);
+    // The same for the key's passphrase.
+    static void SetPassphrasePrompt(PasswordPrompt prompt);
     // Reads the saved password of a profile; nullopt when none is stored.
     using SavedPasswordReader = std::function<std::optional<QString>(const FTPSiteInfo& site)>;
     static void SetSavedPasswordReader(SavedPasswordReader reader);
@@ -55,4 +62,5 @@ private:
     std::mutex m_promptLock;     // held by the thread that asks; never taken by the UI thread
     std::mutex m_passwordLock;   // guards the value only
     std::optional<QString> m_sessionPassword;
+    std::optional<QString> m_sessionPassphrase;
 };

@@ -7,24 +7,47 @@
 #include <QTimer>
 #include <qt6keychain/keychain.h>
 
+#include <functional>
+
 namespace {
 
 const QString ServiceName = QStringLiteral("Quilldex FTP");
 constexpr int StoreTimeoutMs = 30000;
 
-SecretStore::Result RunJob(QKeychain::Job& job, QString& error)
+// Makes the job and runs it to its end on the UI thread: a job lives on the thread that makes it and
+// hears from the store only through that thread's event loop, which task threads do not run. A job
+// that has not finished when the time runs out is a failure.
+template <class Job>
+SecretStore::Result RunJob(const QString& key, const std::function<void(Job&)>& prepare,
+                           const std::function<void(Job&)>& done, QString& error)
 {
-    return Platform::CallOnUi([&job, &error] {
+    return Platform::CallOnUi([&]() -> SecretStore::Result {
+        Job job(ServiceName);
         job.setAutoDelete(false);
         job.setInsecureFallback(false);
+        job.setKey(key);
+        if (prepare)
+            prepare(job);
+        bool finished = false;
         QEventLoop loop;
-        QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
+        QObject::connect(&job, &QKeychain::Job::finished, &loop, [&finished, &loop] {
+            finished = true;
+            loop.quit();
+        });
         QTimer::singleShot(StoreTimeoutMs, &loop, &QEventLoop::quit);
         job.start();
-        loop.exec();
+        if (!finished)
+            loop.exec();
+        if (!finished) {
+            error = QStringLiteral("the secret store did not answer within %1 seconds").arg(StoreTimeoutMs / 1000);
+            return SecretStore::Result::Failed;
+        }
         error = job.errorString();
         switch (job.error()) {
-        case QKeychain::NoError: return SecretStore::Result::Ok;
+        case QKeychain::NoError:
+            if (done)
+                done(job);
+            return SecretStore::Result::Ok;
         case QKeychain::EntryNotFound: return SecretStore::Result::NotFound;
         case QKeychain::NoBackendAvailable:
         case QKeychain::NotImplemented: return SecretStore::Result::NoStore;
@@ -39,27 +62,21 @@ namespace SecretStore {
 
 Result Read(const QString& key, QString& password, QString& error)
 {
-    QKeychain::ReadPasswordJob job(ServiceName);
-    job.setKey(key);
-    const Result result = RunJob(job, error);
-    if (result == Result::Ok)
+    return RunJob<QKeychain::ReadPasswordJob>(key, nullptr, [&password](QKeychain::ReadPasswordJob& job) {
         password = job.textData();
-    return result;
+    }, error);
 }
 
 Result Write(const QString& key, const QString& password, QString& error)
 {
-    QKeychain::WritePasswordJob job(ServiceName);
-    job.setKey(key);
-    job.setTextData(password);
-    return RunJob(job, error);
+    return RunJob<QKeychain::WritePasswordJob>(key, [&password](QKeychain::WritePasswordJob& job) {
+        job.setTextData(password);
+    }, nullptr, error);
 }
 
 Result Remove(const QString& key, QString& error)
 {
-    QKeychain::DeletePasswordJob job(ServiceName);
-    job.setKey(key);
-    return RunJob(job, error);
+    return RunJob<QKeychain::DeletePasswordJob>(key, nullptr, nullptr, error);
 }
 
 } // namespace SecretStore

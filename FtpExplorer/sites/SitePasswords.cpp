@@ -4,6 +4,7 @@
 #include "FtpExplorer/client/RemoteClientModule.h"
 #include "FtpExplorer/sites/FtpSite.h"
 #include "FtpExplorer/sites/SecretStore.h"
+#include "core/ids/MessageKinds.h"
 #include "core/settings/AppSettings.h"
 #include "core/settings/CurrentSettings.h"
 #include "core/util/Log.h"
@@ -80,6 +81,7 @@ bool MigrateEnciphered(FTPSettings& settings)
 {
     const QString keyText = settings.PasswordKeyText();
     bool changed = false;
+    QStringList stranded;
     for (FTPSiteInfo& site : settings.profiles) {
         if (site.storedPassword.isEmpty() || IsReference(site.storedPassword))
             continue;
@@ -90,13 +92,22 @@ bool MigrateEnciphered(FTPSettings& settings)
         moved.storedPassword.clear();
         QString error;
         if (!Save(moved, *clear, error)) {
-            LogW(1, "[FTP] The password of %ls stays in the configuration file: %ls", qUtf16Printable(site.label),
+            LogW(3, "[FTP] The password of %ls stays in the configuration file: %ls", qUtf16Printable(site.label),
                  qUtf16Printable(error));
+            stranded.append(site.label);
             continue;
         }
         site.storedPassword = moved.storedPassword;
         changed = true;
     }
+    if (!stranded.isEmpty())
+        ShowMessageText(MessageError,
+                        QStringLiteral("No secret store took the saved passwords of these sites: %1.\n\n"
+                                       "They stay in config.xml, enciphered under a key built into the program, so "
+                                       "anyone who can read that file can read them. Start a secret store (such as "
+                                       "GNOME Keyring or KWallet) to move them there, or clear \"Save authentication "
+                                       "password\" for these sites.")
+                            .arg(stranded.join(QStringLiteral(", "))));
     return changed;
 }
 

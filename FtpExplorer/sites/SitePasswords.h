@@ -23,7 +23,7 @@ bool Remove(FTPSiteInfo& site, QString& error);
 
 // Moves every enciphered password of the profiles (made under the settings' key text) into the secret
 // store, leaving references; true when a profile changed (the settings are then to be written). Where
-// no store answers the profile keeps its text.
+// no store answers the profile keeps its text, and one box says so for all such profiles.
 bool MigrateEnciphered(FTPSettings& settings);
 
 // Makes FtpSite read saved passwords through the secret store.

@@ -3,6 +3,7 @@
 
 #include "FtpExplorer/client/FTPClient.h"
 #include "FtpExplorer/tasks/FtpTaskThread.h"
+#include "core/util/BackgroundWork.h"
 #include "platform/UiThread.h"
 #include "platform/Win32xx/ModalWait.h"
 
@@ -36,7 +37,12 @@ FtpState::FtpState(const QString& lockName)
 
 std::shared_ptr<FtpState> FtpState::Create(const QString& lockName)
 {
-    return std::shared_ptr<FtpState>(new FtpState(lockName));
+    std::shared_ptr<FtpState> state(new FtpState(lockName));
+    BackgroundWork::Instance().AddStopHook([weak = std::weak_ptr<FtpState>(state)] {
+        if (const std::shared_ptr<FtpState> live = weak.lock())
+            live->CancelAll();
+    });
+    return state;
 }
 
 std::vector<std::shared_ptr<CFtpTaskThread>> FtpState::Tasks() const
@@ -96,13 +102,18 @@ int FtpState::RunningThreads() const
     return m_running;
 }
 
-bool FtpState::Shutdown(int timeoutMs)
+void FtpState::CancelAll()
 {
     for (const auto& task : Tasks()) {
         task->Cancel();
         if (CFTPClient* client = task->Client())
             client->Abort();
     }
+}
+
+bool FtpState::Shutdown(int timeoutMs)
+{
+    CancelAll();
     if (Platform::IsUiThread())
         return Win32xx::WaitInEventLoop([this] { return RunningThreads() == 0; }, timeoutMs);
     std::unique_lock<std::mutex> lock(m_lock);

@@ -55,6 +55,9 @@ public:
     // Aborts every task's client, cancels every task and waits for running ones at most timeoutMs
     // (in the event loop on the UI thread); false when some still run (they hold this state alive).
     bool Shutdown(int timeoutMs);
+    // The first half of Shutdown, without the wait. The background owner calls it when the program
+    // stops its work: task threads are jobs of its FTP lane, so its bound covers them.
+    void CancelAll();
 
     // Task threads count themselves in and out.
     void ThreadStarted();

@@ -3,6 +3,7 @@
 
 #include "FtpExplorer/tasks/FtpState.h"
 #include "FtpExplorer/tasks/FtpTasks.h"
+#include "core/util/BackgroundWork.h"
 #include "core/util/Log.h"
 
 #include <QSemaphore>
@@ -12,6 +13,8 @@ namespace {
 
 constexpr int AbortTransferCommand = 40001;
 constexpr int WaitSliceMs = 100;
+// Every task has a thread of its own: most wait on a semaphore, and the keep-alive runs until cancelled.
+constexpr WorkLane kFtpTaskLane{"ftp tasks", 64};
 
 } // namespace
 
@@ -63,12 +66,14 @@ std::shared_ptr<CFtpTaskThread> CFtpTaskThread::Create(Kind kind, std::shared_pt
 void CFtpTaskThread::Start()
 {
     m_state->ThreadStarted();
-    std::thread([self = shared_from_this()] {
-        self->Run();
-        // The state outlives the task's thread: copy it before the task may go.
-        const std::shared_ptr<FtpState> state = self->m_state;
-        state->ThreadEnded();
-    }).detach();
+    // A job of the background owner, which stops it with its bound before the settings are written.
+    BackgroundWork::Instance().Start(kFtpTaskLane, QStringLiteral("FTP task %1").arg(m_remotePath),
+                                     [self = shared_from_this()](const CancelToken&) {
+                                         self->Run();
+                                         // The state outlives the task: copy it before the task may go.
+                                         const std::shared_ptr<FtpState> state = self->m_state;
+                                         state->ThreadEnded();
+                                     });
 }
 
 template <class Semaphore>

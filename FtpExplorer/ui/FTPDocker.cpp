@@ -33,7 +33,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <thread>
 
 namespace {
 
@@ -57,17 +56,19 @@ void SortListing(FileObjectList& listing)
     });
 }
 
-// Logging out of a server may wait up to its time-out: never on the UI thread. The clients go with the
-// last holder.
+// Logging out of a server may wait up to its time-out: never on the UI thread, and as a job of the
+// background owner, which waits for it with its bound at exit. The clients go with the last holder.
 void DisconnectInBackground(std::shared_ptr<CFTPClient> browse, std::shared_ptr<CFTPClient> transfer)
 {
     if (!browse && !transfer)
         return;
-    std::thread([browse = std::move(browse), transfer = std::move(transfer)] {
-        for (const std::shared_ptr<CFTPClient>& client : {browse, transfer})
-            if (client && client->IsConnected())
-                client->Disconnect();
-    }).detach();
+    static constexpr WorkLane kDisconnectLane{"ftp disconnect", 2};
+    BackgroundWork::Instance().Start(kDisconnectLane, QStringLiteral("FTP disconnect"),
+                                     [browse = std::move(browse), transfer = std::move(transfer)](const CancelToken&) {
+                                         for (const std::shared_ptr<CFTPClient>& client : {browse, transfer})
+                                             if (client && client->IsConnected())
+                                                 client->Disconnect();
+                                     });
 }
 
 } // namespace
@@ -259,7 +260,8 @@ void CFTPDocker::FillSiteMenu(QMenu& menu)
     menu.clear();
     QAction* disconnect = menu.addAction(Win32xx::LoadIconResource(kDisconnectIcon), QStringLiteral("Disconnect"));
     disconnect->setData(1);
-    disconnect->setEnabled(IsConnected());
+    // While connecting it cancels the connect.
+    disconnect->setEnabled(HasSession());
     menu.addAction(Win32xx::LoadIconResource(kSiteManagerIcon), QStringLiteral("Site Manager..."))->setData(2);
     const std::vector<FTPSiteInfo>& profiles = Settings->ftp.profiles;
     if (!profiles.empty())
@@ -276,7 +278,7 @@ void CFTPDocker::ChooseSiteMenuItem(int id)
 {
     const std::vector<FTPSiteInfo>& profiles = Settings->ftp.profiles;
     if (id == 1) {
-        if (IsConnected())
+        if (HasSession())
             Disconnect();
     } else if (id == 2) {
         Services::Frame().SendCommand(CommandId::FtpSiteManager);
@@ -402,9 +404,11 @@ void CFTPDocker::OnTaskFinished(CFtpTaskThread& task)
     switch (task.GetKind()) {
     case CFtpTaskThread::Kind::Connect:
         if (task.Result() == -1) {
-            LogA(1, "%s", "[FTP] Could not connect to server!");
+            const QString reason = task.Client() ? task.Client()->ConnectFailure() : QString();
+            LogW(3, "[FTP] Could not connect to server! %ls", qUtf16Printable(reason));
             if (!task.IsCancelled())
-                ShowMessageA(1, "%s", "[FTP] Could not connect to server!");
+                ShowMessageText(MessageError, reason.isEmpty() ? QStringLiteral("[FTP] Could not connect to server!")
+                                                               : QStringLiteral("[FTP] Could not connect to server!\n\n") + reason);
             m_disconnectPending = true;  // reset once this task is gone
         } else {
             OnConnected();

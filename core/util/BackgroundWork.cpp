@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 struct BackgroundWork::State {
     struct QueuedJob {
@@ -37,6 +38,7 @@ struct BackgroundWork::State {
     std::mutex mutex;
     std::condition_variable changed;
     std::map<std::string, Lane> lanes; // nodes stay put: workers keep a reference to their lane
+    std::vector<std::function<void()>> stopHooks;
     unsigned long long nextId = 0;
 
     bool AllIdle() const
@@ -128,8 +130,21 @@ bool BackgroundWork::WaitForLane(const WorkLane& lane, int timeoutMs)
     return m_state->Wait(lock, [&target] { return target.Idle(); }, timeoutMs, false);
 }
 
+void BackgroundWork::AddStopHook(std::function<void()> hook)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->stopHooks.push_back(std::move(hook));
+}
+
 bool BackgroundWork::StopAll(int timeoutMs)
 {
+    std::vector<std::function<void()>> hooks;
+    {
+        std::lock_guard lock(m_state->mutex);
+        hooks = m_state->stopHooks;
+    }
+    for (const auto& hook : hooks)
+        hook();
     std::unique_lock lock(m_state->mutex);
     for (auto& [name, lane] : m_state->lanes) {
         for (const State::QueuedJob& job : lane.queue)

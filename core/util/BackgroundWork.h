@@ -43,6 +43,9 @@ public:
     // Cancels every queued and running job and waits for them at most timeoutMs (in the event loop on the
     // UI thread). Jobs still running then are logged by name and left behind: false.
     bool StopAll(int timeoutMs);
+    // StopAll calls the hook first, on its own thread: for jobs that stop through flags of their own (a
+    // network client's abort) besides their token.
+    void AddStopHook(std::function<void()> hook);
 
     struct State;
 

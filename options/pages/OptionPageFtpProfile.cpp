@@ -2,6 +2,7 @@
 #include "options/pages/OptionPageFtpProfile.h"
 
 #include "FtpExplorer/sites/SitePasswords.h"
+#include "core/ids/MessageKinds.h"
 #include "core/settings/AppSettings.h"
 #include "core/util/Log.h"
 #include "options/pages/PageInteraction.h"
@@ -12,6 +13,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -136,6 +138,13 @@ void COptionPageFtpProfile::CreateControls(QWidget* page)
     m_keyFile->setReadOnly(true);
     m_browseKey = button(auth, kBrowseKeyId, "...");
     authForm->addRow(QStringLiteral("Private Key:"), withButton(m_keyFile, m_browseKey));
+    m_caFile = edit(auth, kCaFileId);
+    m_browseCaFile = button(auth, kBrowseCaFileId, "...");
+    authForm->addRow(QStringLiteral("CA File:"), withButton(m_caFile, m_browseCaFile));
+    m_knownHosts = edit(auth, kKnownHostsId);
+    m_knownHosts->setPlaceholderText(QStringLiteral("~/.ssh/known_hosts"));
+    m_browseKnownHosts = button(auth, kBrowseKnownHostsId, "...");
+    authForm->addRow(QStringLiteral("Known Hosts:"), withButton(m_knownHosts, m_browseKnownHosts));
     right->addWidget(auth);
 
     auto* advanced = new QGroupBox(QStringLiteral("Advanced"), page);
@@ -166,7 +175,7 @@ void COptionPageFtpProfile::CreateControls(QWidget* page)
     globalForm->addRow(QStringLiteral("Local cache path:"), withButton(m_cacheRoot, browseCache));
     layout->addWidget(global);
 
-    for (QLineEdit* box : {m_address, m_port, m_user, m_password, m_rootDir})
+    for (QLineEdit* box : {m_address, m_port, m_user, m_password, m_rootDir, m_caFile, m_knownHosts})
         QObject::connect(box, &QLineEdit::textEdited, page, [this] { MarkChanged(); });
     for (QAbstractButton* box : std::initializer_list<QAbstractButton*>{m_active, m_passive, m_utf8, m_savePassword})
         QObject::connect(box, &QAbstractButton::clicked, page, [this] { MarkChanged(); });
@@ -195,6 +204,17 @@ void COptionPageFtpProfile::CreateControls(QWidget* page)
             MarkChanged();
         }
     });
+    for (auto [box, chooser] : {std::pair{m_caFile, m_browseCaFile}, std::pair{m_knownHosts, m_browseKnownHosts}}) {
+        QObject::connect(chooser, &QPushButton::clicked, page, [this, box = box] {
+            const QString start = box->text().isEmpty() ? QDir::homePath() : QFileInfo(box->text()).absolutePath();
+            const QString path = PageInteraction::ChooseFile(Widget(), PageInteraction::FileMode::Open, start,
+                                                             QStringLiteral("All files (*)"));
+            if (!path.isEmpty() && GetSelectedSite() != nullptr) {
+                box->setText(path);
+                MarkChanged();
+            }
+        });
+    }
     QObject::connect(browseCache, &QPushButton::clicked, page, [this] {
         const QString folder = QFileDialog::getExistingDirectory(Widget(), QString(), QDir::homePath());
         if (!folder.isEmpty()) {
@@ -238,7 +258,7 @@ void COptionPageFtpProfile::FillSiteTree()
 void COptionPageFtpProfile::ResetFields()
 {
     m_showing = true;
-    for (QLineEdit* box : {m_label, m_address, m_user, m_password, m_port, m_keyFile})
+    for (QLineEdit* box : {m_label, m_address, m_user, m_password, m_port, m_keyFile, m_caFile, m_knownHosts})
         box->clear();
     m_password->setPlaceholderText(QString());
     // Radio buttons of one group only clear both while not exclusive.
@@ -254,14 +274,20 @@ void COptionPageFtpProfile::ResetFields()
     for (QWidget* control : std::initializer_list<QWidget*>{m_delete, m_label, m_address, m_port, m_user, m_password,
                                                              m_protocol, m_active, m_passive, m_utf8})
         control->setEnabled(any);
-    m_keyFile->setEnabled(false);
-    m_browseKey->setEnabled(false);
+    for (QWidget* control : std::initializer_list<QWidget*>{m_keyFile, m_browseKey, m_caFile, m_browseCaFile, m_knownHosts,
+                                                             m_browseKnownHosts})
+        control->setEnabled(false);
 }
 
 void COptionPageFtpProfile::EnableForProtocol(int protocol)
 {
     m_keyFile->setEnabled(protocol == kSftp);
     m_browseKey->setEnabled(protocol == kSftp);
+    const bool tls = protocol == 1 || protocol == 2;
+    m_caFile->setEnabled(tls);
+    m_browseCaFile->setEnabled(tls);
+    m_knownHosts->setEnabled(protocol == kSftp);
+    m_browseKnownHosts->setEnabled(protocol == kSftp);
     m_active->setEnabled(protocol != kSftp);
     m_passive->setEnabled(protocol != kSftp);
 }
@@ -280,6 +306,8 @@ void COptionPageFtpProfile::ShowSite()
     m_user->setText(info.user);
     EnableForProtocol(info.protocol);
     m_keyFile->setText(info.keyFile);
+    m_caFile->setText(info.caFile);
+    m_knownHosts->setText(info.knownHostsFile);
     m_rootDir->setText(info.rootDir);
     // A saved or typed password is never put back into the box.
     const bool hasPassword = site->newPassword.has_value() || !info.storedPassword.isEmpty();
@@ -307,6 +335,8 @@ void COptionPageFtpProfile::StoreSite(Site* site)
         site->newPassword = m_password->text();
     info.protocol = m_protocol->currentIndex();
     info.keyFile = m_keyFile->text();
+    info.caFile = m_caFile->text();
+    info.knownHostsFile = m_knownHosts->text();
     info.rootDir = m_rootDir->text();
     info.connectionMode = m_passive->isChecked() ? 1 : 0;
     info.utf8Names = m_utf8->isChecked();
@@ -398,8 +428,12 @@ void COptionPageFtpProfile::Apply()
             info.storedPassword.clear();
         } else if (site.newPassword) {
             QString error;
-            if (!Saver()(info, *site.newPassword, error))
-                LogW(1, "[FTP] The password of %ls was not saved: %ls", qUtf16Printable(info.label), qUtf16Printable(error));
+            if (!Saver()(info, *site.newPassword, error)) {
+                LogW(3, "[FTP] The password of %ls was not saved: %ls", qUtf16Printable(info.label), qUtf16Printable(error));
+                ShowMessageText(MessageError, QStringLiteral("The password of \"%1\" was not saved: no secret store took it (%2).\n"
+                                                             "It will be asked for at the next connection.")
+                                                  .arg(info.label, error));
+            }
         }
         site.newPassword.reset();
         site.info = info;

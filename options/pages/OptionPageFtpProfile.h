@@ -40,6 +40,11 @@ public:
     static constexpr int kRootDirId = 1286;
     static constexpr int kCacheRootId = 1142;
     static constexpr int kBrowseCacheId = 1046;
+    // A CA file trusted besides the system's roots (FTPES, FTPS) and the known-hosts file (SFTP).
+    static constexpr int kCaFileId = 1287;
+    static constexpr int kBrowseCaFileId = 1288;
+    static constexpr int kKnownHostsId = 1289;
+    static constexpr int kBrowseKnownHostsId = 1290;
 
     // Saves a password for a profile, leaving the reference in it; false with the reason.
     using PasswordSaver = std::function<bool(FTPSiteInfo& site, const QString& password, QString& error)>;
@@ -100,6 +105,10 @@ private:
     QLineEdit* m_password = nullptr;
     QLineEdit* m_keyFile = nullptr;
     QPushButton* m_browseKey = nullptr;
+    QLineEdit* m_caFile = nullptr;
+    QPushButton* m_browseCaFile = nullptr;
+    QLineEdit* m_knownHosts = nullptr;
+    QPushButton* m_browseKnownHosts = nullptr;
     QRadioButton* m_active = nullptr;
     QRadioButton* m_passive = nullptr;
     QCheckBox* m_utf8 = nullptr;

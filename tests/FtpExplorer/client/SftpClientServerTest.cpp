@@ -16,6 +16,7 @@ struct SftpRig {
     QString root = dir.filePath(QStringLiteral("root"));
     QString knownHosts = dir.filePath(QStringLiteral("known_hosts"));
     QString counter = dir.filePath(QStringLiteral("auth.count"));
+    QString passwords = dir.filePath(QStringLiteral("passwords"));
     std::unique_ptr<ServerProcess> server;
     int asked = 0;
     bool accept = true;
@@ -29,9 +30,11 @@ struct SftpRig {
         QFile::link(QStringLiteral("missing"), root + QStringLiteral("/broken"));
         server = std::make_unique<ServerProcess>(
             Python(), QStringList{ScriptPath(QStringLiteral("sftp_server.py")), "--root", root, "--hostkey",
-                                  dir.filePath(QStringLiteral("hostkey")), "--methods", methods, "--count", counter}
+                                  dir.filePath(QStringLiteral("hostkey")), "--methods", methods, "--count", counter,
+                                  "--passwords", passwords}
                           + extra);
         FtpSite::SetPasswordPrompt([](const FTPSiteInfo&) { return std::optional<QString>(QStringLiteral("secret")); });
+        FtpSite::SetPassphrasePrompt([](const FTPSiteInfo&) { return std::optional<QString>(QStringLiteral("secret")); });
         SetHostKeyDecider([this](const QString&, int, const QString& fingerprint) {
             ++asked;
             EXPECT_TRUE(fingerprint.startsWith(QStringLiteral("SHA256:")));
@@ -41,6 +44,7 @@ struct SftpRig {
     ~SftpRig()
     {
         FtpSite::SetPasswordPrompt(nullptr);
+        FtpSite::SetPassphrasePrompt(nullptr);
         SetHostKeyDecider(nullptr);
     }
 
@@ -144,6 +148,46 @@ TEST(SftpClientServer, Logins)
         auto client = rig.Site(c.withKey ? key : QString())->CreateClient();
         EXPECT_EQ(client->Connect(), c.expected);
         EXPECT_TRUE(log.Contains(QString::fromLatin1(c.logged))) << qPrintable(log.Lines().join(u'\n'));
+    }
+}
+
+TEST(SftpClientServer, AKeysPassphraseNeverGoesToTheServer)
+{
+    QTemporaryDir keys;
+    const QString phrase = QStringLiteral("phrase-only-for-the-key");
+    const QString locked = MakeKey(keys, QStringLiteral("locked"), phrase);
+    const QString open = MakeKey(keys, QStringLiteral("open"), QString());
+    ASSERT_FALSE(locked.isEmpty() || open.isEmpty());
+    const struct {
+        const char* what;
+        QString key;
+        QString authorized;    // the public key the server accepts
+        QString answer;        // to the passphrase question
+        int passphraseAsked;
+        int passwordsSent;
+    } cases[] = {
+        {"key refused by the server", locked, open, phrase, 1, 1},
+        {"wrong passphrase", locked, locked, QStringLiteral("not-the-phrase"), 1, 1},
+        {"right passphrase", locked, locked, phrase, 1, 0},
+        {"key without a passphrase", open, open, QString(), 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SftpRig rig(QStringLiteral("publickey,password"), {"--authorized", c.authorized + QStringLiteral(".pub")});
+        REQUIRE_SSH_SERVER(rig);
+        int asked = 0;
+        FtpSite::SetPassphrasePrompt([&](const FTPSiteInfo&) {
+            ++asked;
+            return std::optional<QString>(c.answer);
+        });
+        auto client = rig.Site(c.key)->CreateClient();
+        EXPECT_EQ(client->Connect(), 0) << qPrintable(client->ConnectFailure());
+        EXPECT_EQ(asked, c.passphraseAsked);
+        QList<QByteArray> sent = QFile::exists(rig.passwords) ? ReadAll(rig.passwords).split('\n') : QList<QByteArray>();
+        sent.removeAll(QByteArray());
+        EXPECT_EQ(sent.size(), c.passwordsSent);
+        EXPECT_FALSE(sent.contains(phrase.toUtf8()));
+        EXPECT_FALSE(sent.contains("not-the-phrase"));
     }
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """An SSH/SFTP server for the tests on 127.0.0.1 (asyncssh): its own host key, a chosen set of
-login methods for the user "qdx" (password "secret"), and a count of authentication attempts.
+login methods for the user "qdx" (password "secret"), a count of authentication attempts and, when asked,
+a record of every password received.
 
 Prints its port on the first line of standard output and exits by itself after --lifetime seconds."""
 import argparse
@@ -18,6 +19,7 @@ p.add_argument('--hostkey', required=True)
 p.add_argument('--methods', default='password')   # comma list: none, password, publickey, kbdint
 p.add_argument('--authorized')
 p.add_argument('--count', required=True)
+p.add_argument('--passwords')                      # every password and answer received, one a line
 p.add_argument('--lifetime', type=int, default=120)
 p.add_argument('--no-rename', action='store_true')   # an account that may write but not rename
 args = p.parse_args()
@@ -30,6 +32,12 @@ def count():
         f.write('auth\n')
 
 
+def record(secret):
+    if args.passwords:
+        with open(args.passwords, 'a') as f:
+            f.write(secret + '\n')
+
+
 class Server(asyncssh.SSHServer):
     def begin_auth(self, username):
         return 'none' not in methods
@@ -39,6 +47,7 @@ class Server(asyncssh.SSHServer):
 
     def validate_password(self, username, password):
         count()
+        record(password)
         return username == 'qdx' and password == 'secret'
 
     def public_key_auth_supported(self):
@@ -52,6 +61,8 @@ class Server(asyncssh.SSHServer):
         return '', '', '', [('Verification code: ', True), ('Password: ', False)]
 
     def validate_kbdint_response(self, username, responses):
+        for response in responses:
+            record(response)
         return list(responses) == ['', 'secret']
 
 

@@ -2,12 +2,19 @@
 #include "FtpExplorer/sites/FtpSite.h"
 #include "FtpExplorer/sites/PasswordCipher.h"
 #include "FtpExplorer/sites/SitePasswords.h"
+#include "platform/MessageBox.h"
 #include "tests/FtpExplorer/servers/TestServers.h"
+#include "tests/support/UiWait.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QUuid>
 #include <gtest/gtest.h>
 #include <tinyxml.h>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -56,10 +63,30 @@ struct PrivateKeyring {
     }
 };
 
+bool keyringStarted = false;
+
 PrivateKeyring& Keyring()
 {
+    keyringStarted = true;
     static PrivateKeyring keyring;
     return keyring;
+}
+
+// The password as a connection on an FTP task thread reads it, while the UI thread runs its loop.
+QString PasswordOnATaskThread(FtpSite& site, qint64& elapsedMs)
+{
+    std::atomic<bool> done{false};
+    QString password;
+    QElapsedTimer clock;
+    clock.start();
+    std::thread task([&] {
+        password = site.GetPassword();
+        done.store(true);
+    });
+    UiWait::Until([&done] { return done.load(); }, 60000);
+    task.join();
+    elapsedMs = clock.elapsed();
+    return password;
 }
 
 FTPSiteInfo Profile(const char* stored)
@@ -73,6 +100,81 @@ FTPSiteInfo Profile(const char* stored)
 }
 
 } // namespace
+
+// First in the file: the case without a store needs a process that has not reached the keyring yet.
+TEST(SitePasswords, ASavedPasswordIsReadOnATaskThreadOrAskedFor)
+{
+    SitePasswords::Install();
+    int asked = 0;
+    FtpSite::SetPasswordPrompt([&asked](const FTPSiteInfo&) {
+        ++asked;
+        return std::optional<QString>(QStringLiteral("typed"));
+    });
+    QStringList boxes;
+    const Platform::MessageBoxAnswerer previous = Platform::SetMessageBoxAnswerer([&boxes](const Platform::MessageBoxRequest& request) {
+        boxes << request.text;
+        return static_cast<int>(Platform::IdOk);
+    });
+    struct Case {
+        const char* what;
+        bool store;
+        bool saved;        // the profile's reference names a saved password
+        const char* expected;
+        int asked;
+    };
+    const Case cases[] = {
+        {"no secret store", false, true, "typed", 1},
+        {"stored", true, true, "secret", 0},
+        {"missing key", true, false, "typed", 1},
+    };
+    int port = 2000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<QByteArray> bus;
+        if (!c.store) {
+            if (keyringStarted) {
+                ADD_FAILURE() << "the keyring was reached before: run the whole file";
+                continue;
+            }
+            bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+            qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/quilldex-test-bus");
+        } else if (!Keyring().ok) {
+            GTEST_SKIP() << "no private secret store here: " << qPrintable(Keyring().error);
+        }
+        FTPSiteInfo profile = Profile("");
+        profile.savePassword = true;
+        QString error;
+        if (c.saved && c.store)
+            ASSERT_TRUE(SitePasswords::Save(profile, QStringLiteral("secret"), error)) << qPrintable(error);
+        else
+            profile.storedPassword = QStringLiteral("keyring:") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        profile.port = ++port;   // each case its own site, so no answer of this run carries over
+        asked = 0;
+        qint64 elapsedMs = 0;
+        auto site = std::make_shared<FtpSite>(profile);
+        EXPECT_EQ(PasswordOnATaskThread(*site, elapsedMs), QString::fromLatin1(c.expected));
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_LT(elapsedMs, 10000);
+
+        if (!c.store) {
+            // Older enciphered passwords with nowhere to go: one warning for all of them.
+            FTPSettings settings;
+            settings.profiles = {Profile("x+gyh8/Y"), Profile("xM0iht2clboO")};
+            settings.profiles[1].label = QStringLiteral("second");
+            EXPECT_FALSE(SitePasswords::MigrateEnciphered(settings));
+            ASSERT_EQ(boxes.size(), 1);
+            EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("No secret store took the saved passwords of these sites: old, second.")))
+                << boxes[0].toStdString();
+            EXPECT_EQ(settings.profiles[0].storedPassword, QStringLiteral("x+gyh8/Y"));
+            qputenv("DBUS_SESSION_BUS_ADDRESS", *bus);
+            if (bus->isEmpty())
+                qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        }
+    }
+    Platform::SetMessageBoxAnswerer(previous);
+    FtpSite::SetPasswordPrompt(nullptr);
+    FtpSite::SetSavedPasswordReader(nullptr);
+}
 
 TEST(SitePasswords, EncipheredPasswordsMoveToTheSecretStore)
 {

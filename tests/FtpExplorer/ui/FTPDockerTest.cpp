@@ -16,6 +16,7 @@
 #include "tests/support/UiWait.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -174,7 +175,10 @@ TEST(FTPDocker, AFailedConnectResetsTheSessionAndANewConnectStartsAtOnce)
     CFTPDocker docker(rig.state);
     docker.ConnectProfile(rig.Profile(QStringLiteral("gone"), closedPort));
     ASSERT_TRUE(UiWait::Until([&] { return !docker.HasSession(); }));
-    EXPECT_EQ(rig.messages, QStringList({"[FTP] Could not connect to server!"}));
+    ASSERT_EQ(rig.messages.size(), 1);
+    // The box says why.
+    EXPECT_TRUE(rig.messages[0].startsWith(QStringLiteral("[FTP] Could not connect to server!\n\nCould not reach the server: ")))
+        << rig.messages[0].toStdString();
     EXPECT_EQ(docker.Tree().topLevelItemCount(), 0);
 
     docker.ConnectProfile(rig.Profile(QStringLiteral("here"), rig.server->Port()));
@@ -225,6 +229,120 @@ QString OpenRemoteFile(ExplorerRig& rig, CFTPDocker& docker)
 }
 
 } // namespace
+
+TEST(FTPDocker, AFailedConnectSaysWhyInTheBox)
+{
+    ExplorerRig rig;
+    static const Certificates certs;
+    ASSERT_TRUE(certs.ok);
+    QTemporaryDir dir;
+    const QString hostKeys = dir.filePath(QStringLiteral("known_hosts"));
+    QTcpServer silent;   // accepts, never greets
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    struct Case {
+        const char* what;
+        const char* server;   // "ftps:<certificate>", "ftp", "silent", "sftp"
+        const char* password;
+        bool changedKey;      // SFTP: another key is stored for the host
+        QStringList expected; // in the box
+    };
+    const Case cases[] = {
+        {"certificate for another host", "ftps:other", "secret", false, {"The server certificate is not valid for this host"}},
+        {"expired certificate", "ftps:expired", "secret", false, {"The server certificate has expired."}},
+        {"self-signed certificate", "ftps:self", "secret", false, {"The server certificate is not trusted"}},
+        {"login refused", "ftp", "wrong", false, {"The server refused the login"}},
+        {"no answer", "silent", "secret", false, {"The connection timed out"}},
+        {"changed host key", "sftp", "secret", true, {"The host key of the server has changed", "Stored key: SHA256:", "Offered key: SHA256:"}},
+        {"unknown host key, Enter pressed", "sftp", "secret", false, {"The host key of the server was not accepted"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString kind = QString::fromLatin1(c.server);
+        QStringList arguments;
+        QByteArray storedKey;   // the other key's known-hosts fields
+        FTPSiteInfo profile = rig.Profile(QString::fromLatin1(c.what), 0);
+        if (kind.startsWith(u"ftps:")) {
+            const QString stem = kind.mid(5);
+            arguments = {ScriptPath(QStringLiteral("ftp_server.py")), "--root", rig.root, "--log", dir.filePath(QStringLiteral("log")),
+                         "--cert", certs.File(stem + ".crt"), "--key", certs.File(stem + ".key"), "--tls", "explicit"};
+            profile.protocol = 1;
+            profile.host = QStringLiteral("localhost");
+            profile.caFile = certs.File(QStringLiteral("ca.crt"));
+        } else if (kind == u"ftp") {
+            profile.port = rig.server->Port();
+        } else if (kind == u"silent") {
+            profile.port = silent.serverPort();
+        } else {
+            arguments = {ScriptPath(QStringLiteral("sftp_server.py")), "--root", rig.root, "--hostkey", dir.filePath(QStringLiteral("hostkey")),
+                         "--methods", "password", "--count", dir.filePath(QStringLiteral("count"))};
+            profile.protocol = 3;
+            profile.knownHostsFile = hostKeys;
+            QFile::remove(hostKeys);
+            if (c.changedKey) {
+                const QString other = dir.filePath(QStringLiteral("otherkey"));
+                QFile::remove(other);
+                ASSERT_TRUE(TestServers::Run(QStringLiteral("ssh-keygen"), {"-q", "-t", "ed25519", "-N", "", "-f", other}, dir.path()));
+                const QList<QByteArray> fields = ReadAll(other + QStringLiteral(".pub")).split(' ');
+                ASSERT_GE(fields.size(), 2);
+                storedKey = fields[0] + ' ' + fields[1];
+            }
+        }
+        std::unique_ptr<ServerProcess> server;
+        if (!arguments.isEmpty()) {
+            server = std::make_unique<ServerProcess>(Python(), arguments);
+            if (server->Port() == 0)
+                GTEST_SKIP() << "the test server did not start here: " << qPrintable(server->Error());
+            profile.port = server->Port();
+            if (!storedKey.isEmpty()) {
+                ASSERT_TRUE(WriteFile(hostKeys, "[127.0.0.1]:" + QByteArray::number(profile.port) + ' ' + storedKey + '\n'));
+            }
+        }
+        // pyftpdlib answers a refused login only after 3 seconds.
+        rig.settings.ftp.timeout = kind == u"silent" ? 2 : 6;
+        const QString password = QString::fromLatin1(c.password);
+        FtpSite::SetPasswordPrompt([password](const FTPSiteInfo&) { return std::optional<QString>(password); });
+        std::vector<Platform::MessageBoxRequest> boxes;
+        const Platform::MessageBoxAnswerer previous = Platform::SetMessageBoxAnswerer([&boxes](const Platform::MessageBoxRequest& request) {
+            boxes.push_back(request);
+            // Enter: the box's default button.
+            return request.defaultButton != 0 ? request.defaultButton
+                                               : static_cast<int>(request.buttons == Platform::MessageButtons::YesNo ? Platform::IdYes : Platform::IdOk);
+        });
+        CFTPDocker docker(rig.state);
+        docker.ConnectProfile(profile);
+        EXPECT_TRUE(UiWait::Until([&] { return !docker.HasSession(); }));
+        Platform::SetMessageBoxAnswerer(previous);
+        ASSERT_FALSE(boxes.empty());
+        const QString text = boxes.back().text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("[FTP] Could not connect to server!\n\n"))) << text.toStdString();
+        for (const QString& part : c.expected)
+            EXPECT_TRUE(text.contains(part)) << text.toStdString();
+        if (QString::fromLatin1(c.what).startsWith(u"unknown host key")) {
+            ASSERT_EQ(boxes.size(), 2u);
+            EXPECT_EQ(boxes[0].defaultButton, static_cast<int>(Platform::IdNo));
+        }
+    }
+    FtpSite::SetPasswordPrompt([](const FTPSiteInfo&) { return std::optional<QString>(QStringLiteral("secret")); });
+}
+
+TEST(FTPDocker, AConnectInProgressIsCancelledByDisconnect)
+{
+    ExplorerRig rig;
+    QTcpServer silent;   // accepts, never greets
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    rig.settings.ftp.timeout = 30;
+    CFTPDocker docker(rig.state);
+    QElapsedTimer clock;
+    clock.start();
+    docker.ConnectProfile(rig.Profile(QStringLiteral("silent"), silent.serverPort()));
+    QMenu menu;
+    docker.FillSiteMenu(menu);
+    ASSERT_TRUE(menu.actions().at(0)->isEnabled()) << "Disconnect while connecting";
+    docker.ChooseSiteMenuItem(1);
+    ASSERT_TRUE(UiWait::Until([&] { return !docker.HasSession(); }));
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_TRUE(rig.messages.isEmpty()) << rig.messages.join(u'|').toStdString();
+}
 
 TEST(FTPDocker, FolderAndFileOperationsListTheFolderAgainOnlyWhenTheyWork)
 {

@@ -21,6 +21,7 @@
 #include "tests/support/UiWait.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
 
 using namespace TestServers;
 
@@ -367,4 +368,43 @@ TEST_F(RemoteEditing, LinksAreToldApartWhenOpenedAndASaveThroughOneReachesItsTar
         ASSERT_TRUE(UiWait::Until([this] { return !docker->HasSession(); }));
     }
     SetHostKeyDecider(nullptr);
+}
+
+TEST_F(RemoteEditing, ATransferCutOffByClosingTheWindowLeavesTheOldFile)
+{
+    const QString root = serverDir.filePath(QStringLiteral("throttled"));
+    ASSERT_TRUE(WriteFile(root + QStringLiteral("/big.bin"), QByteArray(4 << 20, 'n')));
+    // 256 KiB a second: the download lasts about 16 seconds.
+    ServerProcess server(Python(), {ScriptPath(QStringLiteral("ftp_server.py")), "--root", root, "--log",
+                                    serverDir.filePath(QStringLiteral("throttled.log")), "--throttle", "262144"});
+    if (server.Port() == 0)
+        GTEST_SKIP() << "pyftpdlib did not start here: " << qPrintable(server.Error());
+    password = QStringLiteral("secret");
+    FTPSiteInfo info(QStringLiteral("throttled"));
+    info.host = QStringLiteral("127.0.0.1");
+    info.port = server.Port();
+    info.user = QStringLiteral("qdx");
+    Connect({info}, 0);
+    const QString cacheFolder = cache.filePath(QStringLiteral("qdx@127.0.0.1"));
+    const QString cached = cacheFolder + QStringLiteral("/big.bin");
+    ASSERT_TRUE(WriteFile(cached, "old content"));
+
+    // Enter on the file downloads it over the cache copy (the question to replace it is answered Yes).
+    docker->Tree().setCurrentItem(Item(docker->Root()->GetTreeItem(), QStringLiteral("big.bin")));
+    UiWait::SendKey(&docker->Tree(), Qt::Key_Return);
+    ASSERT_TRUE(UiWait::Until([] {
+        const TransferProgress* running = m_pActiveTransTask.load();
+        return running && running->percent.load() > 0;
+    })) << Boxes();
+
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(frame->close());
+    // The window's close stops the transfer within the bound of every background job.
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_EQ(FtpSessionState()->RunningThreads(), 0);
+    EXPECT_EQ(m_pActiveTransTask.load(), nullptr);
+    EXPECT_EQ(ReadAll(cached), "old content");
+    EXPECT_EQ(QDir(cacheFolder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("big.bin")});
+    docker = nullptr;
 }

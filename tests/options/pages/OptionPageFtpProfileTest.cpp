@@ -3,6 +3,7 @@
 
 #include "FtpExplorer/sites/FtpSite.h"
 #include "core/settings/AppSettings.h"
+#include "platform/MessageBox.h"
 #include "platform/Win32xx/WndBase.h"
 #include "tests/support/TestSupport.h"
 
@@ -58,10 +59,16 @@ bool LoadShippedConfig(const TestSupport::TempAppFolder& folder, AppSettings& se
            settings.LoadConfig();
 }
 
-// A secret store of the test's own.
+// A secret store of the test's own; an unavailable one takes nothing.
 struct FakeStore {
     std::map<QString, QString> secrets;
-    Page::SaverScope scope{[this](FTPSiteInfo& site, const QString& password, QString&) {
+    bool available = true;
+    Page::SaverScope scope{[this](FTPSiteInfo& site, const QString& password, QString& error) {
+        if (!available) {
+            error = QStringLiteral("No keychain service available");
+            site.storedPassword.clear();
+            return false;
+        }
         const QString key = QStringLiteral("keyring:k%1").arg(secrets.size());
         secrets[key] = password;
         site.storedPassword = key;
@@ -91,6 +98,7 @@ TEST(OptionPageFtpProfile, FieldsRoundTripThroughTheProfile)
     Type(widget.get(), Page::kPortId, QStringLiteral("2121"));
     Type(widget.get(), Page::kUserId, QStringLiteral("-bob"));
     Type(widget.get(), Page::kRootDirId, QStringLiteral("/www"));
+    Type(widget.get(), Page::kCaFileId, QStringLiteral("/etc/qdx/ca.pem"));
     SiteControl<QRadioButton>(widget.get(), Page::kActiveId)->setChecked(true);
     SiteControl<QCheckBox>(widget.get(), Page::kUtf8Id)->setChecked(false);
     // Away and back: the fields were stored in the working copy.
@@ -106,6 +114,7 @@ TEST(OptionPageFtpProfile, FieldsRoundTripThroughTheProfile)
     EXPECT_EQ(two.port, 2121);
     EXPECT_EQ(two.user, QStringLiteral("-bob"));
     EXPECT_EQ(two.rootDir, QStringLiteral("/www"));
+    EXPECT_EQ(two.caFile, QStringLiteral("/etc/qdx/ca.pem"));
     EXPECT_EQ(two.connectionMode, 0);
     EXPECT_FALSE(two.utf8Names);
     EXPECT_EQ(settings.ftp.profiles[0].host, QStringLiteral("one.example"));
@@ -117,6 +126,7 @@ TEST(OptionPageFtpProfile, FieldsRoundTripThroughTheProfile)
     EXPECT_EQ(SiteControl<QLineEdit>(shown.get(), Page::kPortId)->text(), QStringLiteral("2121"));
     EXPECT_TRUE(SiteControl<QRadioButton>(shown.get(), Page::kActiveId)->isChecked());
     EXPECT_EQ(SiteControl<QComboBox>(shown.get(), Page::kProtocolId)->currentIndex(), 1);
+    EXPECT_EQ(SiteControl<QLineEdit>(shown.get(), Page::kCaFileId)->text(), QStringLiteral("/etc/qdx/ca.pem"));
 }
 
 TEST(OptionPageFtpProfile, NewProfileDefaultsAndProtocolChoices)
@@ -142,8 +152,10 @@ TEST(OptionPageFtpProfile, NewProfileDefaultsAndProtocolChoices)
         const char* port;
         bool keyEnabled;
         bool modeEnabled;
+        bool caEnabled;
     };
-    const Case cases[] = {{3, "22", true, false}, {2, "990", false, true}, {1, "21", false, true}, {0, "21", false, true}};
+    const Case cases[] = {{3, "22", true, false, false}, {2, "990", false, true, true}, {1, "21", false, true, true},
+                          {0, "21", false, true, false}};
     for (const Case& c : cases) {
         Type(w, Page::kPortId, QStringLiteral("4444"));
         SiteControl<QComboBox>(w, Page::kProtocolId)->setCurrentIndex(c.protocol);
@@ -152,6 +164,10 @@ TEST(OptionPageFtpProfile, NewProfileDefaultsAndProtocolChoices)
         EXPECT_EQ(SiteControl<QWidget>(w, Page::kBrowseKeyId)->isEnabled(), c.keyEnabled) << c.protocol;
         EXPECT_EQ(SiteControl<QWidget>(w, Page::kActiveId)->isEnabled(), c.modeEnabled) << c.protocol;
         EXPECT_EQ(SiteControl<QWidget>(w, Page::kPassiveId)->isEnabled(), c.modeEnabled) << c.protocol;
+        EXPECT_EQ(SiteControl<QWidget>(w, Page::kCaFileId)->isEnabled(), c.caEnabled) << c.protocol;
+        EXPECT_EQ(SiteControl<QWidget>(w, Page::kBrowseCaFileId)->isEnabled(), c.caEnabled) << c.protocol;
+        EXPECT_EQ(SiteControl<QWidget>(w, Page::kKnownHostsId)->isEnabled(), c.keyEnabled) << c.protocol;
+        EXPECT_EQ(SiteControl<QWidget>(w, Page::kBrowseKnownHostsId)->isEnabled(), c.keyEnabled) << c.protocol;
     }
 }
 
@@ -192,9 +208,10 @@ TEST(OptionPageFtpProfile, PasswordsGoToTheStoreNeverToThePageOrConfig)
     struct Case {
         const char* what;
         bool save;
+        bool storeAvailable;
         bool stored;
     };
-    const Case cases[] = {{"saved", true, true}, {"not saved", false, false}};
+    const Case cases[] = {{"saved", true, true, true}, {"not saved", false, true, false}, {"no secret store", true, false, false}};
     for (const Case& c : cases) {
         TestSupport::TempAppFolder folder;
         AppSettings settings;
@@ -202,12 +219,27 @@ TEST(OptionPageFtpProfile, PasswordsGoToTheStoreNeverToThePageOrConfig)
         ASSERT_TRUE(LoadShippedConfig(folder, settings));
         settings.ftp.profiles = {Profile("one", "h1")};
         FakeStore store;
+        store.available = c.storeAvailable;
+        QStringList boxes;
+        const Platform::MessageBoxAnswerer previous = Platform::SetMessageBoxAnswerer([&boxes](const Platform::MessageBoxRequest& request) {
+            boxes << request.text;
+            return static_cast<int>(Platform::IdOk);
+        });
         {
             Page page;
             std::unique_ptr<QWidget> widget(page.Build(nullptr));
             Type(widget.get(), Page::kPasswordId, secret);
             SiteControl<QCheckBox>(widget.get(), Page::kSavePasswordId)->setChecked(c.save);
             page.Apply();
+        }
+        Platform::SetMessageBoxAnswerer(previous);
+        // A password asked to be saved that no store took is not lost silently.
+        if (c.save && !c.storeAvailable) {
+            ASSERT_EQ(boxes.size(), 1) << c.what;
+            EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("The password of \"one\" was not saved: no secret store took it")))
+                << boxes[0].toStdString();
+        } else {
+            EXPECT_TRUE(boxes.isEmpty()) << c.what;
         }
         ASSERT_TRUE(settings.SaveConfig()) << c.what;
         EXPECT_FALSE(TestSupport::ReadFile(folder.FilePath("config.xml")).contains(secret.toUtf8())) << c.what;
