@@ -1,13 +1,12 @@
 #!/usr/bin/env python3
 # Writes the menu and dialog pictures of resources/menus/ (one 16 x 16 SVG per icon resource number) and
 # resources/menus.qrc, drawn with the toolbar pictures' shapes and colours. Edit here and run again.
-import importlib.util
 import os
+import runpy
+import types
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-spec = importlib.util.spec_from_file_location("toolbar_icons", os.path.join(HERE, "toolbar-icons.py"))
-t = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(t)
+t = types.SimpleNamespace(**runpy.run_path(os.path.join(HERE, "toolbar-icons.py")))
 BODIES = dict(t.ICONS)
 
 
