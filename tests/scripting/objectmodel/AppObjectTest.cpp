@@ -133,10 +133,11 @@ TEST_F(AppObjectTest, TheTimeAnItemsBoxStaysOpenDoesNotCountAgainstTheScript)
     const Platform::MessageBoxAnswerer previous =
         Platform::SetMessageBoxAnswerer([&boxes](const Platform::MessageBoxRequest& request) {
             boxes << request.text;
-            QThread::msleep(400);
+            QThread::msleep(2500);
             return static_cast<int>(Platform::IdOk);
         });
-    host.SetTimeBound(std::chrono::milliseconds(150));
+    // Room for the script's own work on a loaded machine, well short of one box's wait.
+    host.SetTimeBound(std::chrono::milliseconds(1500));
     const bool ran = host.ParseScriptText(QStringLiteral("var m = addMenu('m');"
                                                          "m.addItem({menuText: 'No id'});"
                                                          "m.addItem({menuText: 'First', menuId: 702});"
