@@ -304,19 +304,18 @@ void CMainFrame::RegisterHandlers()
         if (info != nullptr && info->showCommand != 0)
             on(info->showCommand, [this, id] { return m_panels->ShowPanel(id); });
     }
-    // The options dialog: on the hex page for a hex document, else where it was left.
-    const auto options = [this](int page) {
+    // The options dialog: on the hex page for a hex document, else where it was left; one dialog at a
+    // time, whichever of its commands opened it.
+    m_router.SetHandler({Options, CustomizeToolbar, ExternalTools, FtpSiteManager}, [this](int id) {
+        const CDocument* doc = GetActiveDocument();
+        const int page = id == CustomizeToolbar ? 10
+                       : id == ExternalTools    ? 11
+                       : id == FtpSiteManager   ? 12
+                       : doc != nullptr && doc->IsHexMode() ? 8 : 0;
         COptionParentDlg dialog(page, this);
         dialog.DoModal(this);
         return 1;
-    };
-    on(Options, [this, options] {
-        const CDocument* doc = GetActiveDocument();
-        return options(doc != nullptr && doc->IsHexMode() ? 8 : 0);
     });
-    on(CustomizeToolbar, [options] { return options(10); });
-    on(ExternalTools, [options] { return options(11); });
-    on(FtpSiteManager, [options] { return options(12); });
     on(NewFindResultWindow, [this] { return m_panels->NewFindResultWindow(); });
     on(ResetPanelLayout, [this] {
         m_panels->ResetPanelLayout();

@@ -4,24 +4,28 @@
 #include "core/services/Registries.h"
 #include "core/settings/AppSettings.h"
 #include "core/settings/SettingsChanged.h"
+#include "platform/Win32xx/ImageStrip.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
-#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
 int g_lastOptionPage = 1;
+// The dialog open now: the pages are shared, so a second one at the same time would take them over.
+const COptionParentDlg* g_openDialog = nullptr;
 constexpr int kBannerIcon = 282;
 constexpr int kItemHeight = 25;
+constexpr int kPageImages = 1371;  // page n shows picture n - 1
 
 // Every section a page can change: what the views follow after OK and Apply.
 constexpr SettingsSections kAllSections = SettingsSection::Edit | SettingsSection::TextView |
@@ -32,13 +36,16 @@ constexpr SettingsSections kAllSections = SettingsSection::Edit | SettingsSectio
 
 } // namespace
 
-COptionParentDlg::COptionParentDlg(int initialPage, QWidget* parent) : CBannerDialog(kResourceId, parent)
+COptionParentDlg::COptionParentDlg(int initialPage, QWidget* parent)
+    : CBannerDialog(kResourceId, parent), m_initialPage(initialPage)
 {
-    if (initialPage != 0)
-        g_lastOptionPage = initialPage;
 }
 
-COptionParentDlg::~COptionParentDlg() = default;
+COptionParentDlg::~COptionParentDlg()
+{
+    if (g_openDialog == this)
+        g_openDialog = nullptr;
+}
 
 int COptionParentDlg::LastOptionPage()
 {
@@ -81,20 +88,28 @@ void COptionParentDlg::CreateControls()
     Win32xx::SetDlgCtrlID(apply, kApplyId);
     if (auto* row = qobject_cast<QHBoxLayout*>(layout->itemAt(layout->count() - 1)->layout()))
         row->addWidget(apply);
-    resize(820, 640);
+    resize(920, 640);
 }
 
 bool COptionParentDlg::OnInitDialog()
 {
+    if (g_openDialog != nullptr) {
+        EndDialog(Win32xx::IDCANCEL);
+        return false;
+    }
+    g_openDialog = this;
+    m_stylesChangedAtApply = Settings->stylesChanged;
+    if (m_initialPage != 0)
+        g_lastOptionPage = m_initialPage;
     m_filling = true;
     std::vector<QTreeWidgetItem*> byDepth;
-    const QIcon icon = QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView);
+    static const auto images = std::make_shared<Win32xx::ImageStrip>(kPageImages, 16, qRgb(192, 192, 192));
     for (const Registries::OptionsPageEntry& entry : Registries::OptionsPagesInTreeOrder()) {
         const auto depth = static_cast<size_t>(entry.depth);
         byDepth.resize(depth);
         auto* item = depth == 0 ? new QTreeWidgetItem(m_tree) : new QTreeWidgetItem(byDepth.back());
         item->setText(0, entry.page->Caption().left(64));
-        item->setIcon(0, icon);
+        item->setIcon(0, Win32xx::ImageStrip::Icon(images, entry.page->Place().number - 1));
         byDepth.push_back(item);
         m_pages.push_back(entry.page);
         m_items.push_back(item);
@@ -132,9 +147,13 @@ void COptionParentDlg::ShowPage(IOptionsPage* page)
     const auto shown = std::find(m_shown.begin(), m_shown.end(), page);
     QWidget* widget = nullptr;
     if (shown == m_shown.end()) {
-        widget = page->Build(m_stack);
-        if (widget == nullptr)
-            widget = new QWidget(m_stack);
+        QWidget* built = page->Build(m_stack);
+        // A page wider or taller than the dialog scrolls, so the dialog keeps its size.
+        auto* frame = new QScrollArea(m_stack);
+        frame->setFrameShape(QFrame::NoFrame);
+        frame->setWidgetResizable(true);
+        frame->setWidget(built != nullptr ? built : new QWidget);
+        widget = frame;
         m_stack->addWidget(widget);
         m_shown.push_back(page);
         m_widgets.push_back(widget);
@@ -153,7 +172,8 @@ void COptionParentDlg::ShowPage(IOptionsPage* page)
 
 QWidget* COptionParentDlg::CurrentPageWidget() const
 {
-    return m_stack->currentWidget();
+    const auto* frame = qobject_cast<QScrollArea*>(m_stack->currentWidget());
+    return frame != nullptr ? frame->widget() : nullptr;
 }
 
 QString COptionParentDlg::TabText() const
@@ -161,29 +181,39 @@ QString COptionParentDlg::TabText() const
     return m_tab->text();
 }
 
-void COptionParentDlg::ApplyAll()
+bool COptionParentDlg::ApplyAll()
 {
     std::vector<IOptionsPage*> pages = m_shown;
     std::stable_sort(pages.begin(), pages.end(), [](const IOptionsPage* a, const IOptionsPage* b) {
         return a->Place().number < b->Place().number;
     });
+    for (IOptionsPage* page : pages) {
+        if (!page->Validate()) {
+            ShowPage(page);
+            return false;
+        }
+    }
     const bool changed = std::any_of(pages.begin(), pages.end(), [](const IOptionsPage* page) { return page->HasChanges(); });
     for (IOptionsPage* page : pages)
         page->Apply();
     if (!changed && !Settings->stylesChanged)
-        return;
+        return true;
     // Each write reports its own failure; the others still run.
     Settings->SaveConfig();
     if (!Settings->GetThemeName().isEmpty())
         Settings->SaveTheme(Settings->GetThemeName());
     Settings->SaveAllLexers();
+    m_stylesChangedAtApply = Settings->stylesChanged;
     AnnounceSettingsChanged(kAllSections);
+    return true;
 }
 
 void COptionParentDlg::CancelAll()
 {
     for (auto it = m_shown.rbegin(); it != m_shown.rend(); ++it)
         (*it)->Cancel();
+    // The styles are those of the opening or the last Apply again, and so is their flag.
+    Settings->stylesChanged = m_stylesChangedAtApply;
     AnnounceSettingsChanged(kAllSections);
 }
 
@@ -197,8 +227,8 @@ bool COptionParentDlg::OnCommand(int id, int code)
 
 void COptionParentDlg::OnOK()
 {
-    ApplyAll();
-    EndDialog(Win32xx::IDOK);
+    if (ApplyAll())
+        EndDialog(Win32xx::IDOK);
 }
 
 void COptionParentDlg::OnCancel()

@@ -19,7 +19,8 @@ public:
     static constexpr int kTabId = 1359;
     static constexpr int kApplyId = 1279;
 
-    // A non-zero page number is shown first and remembered; 0 shows the page remembered.
+    // A non-zero page number is shown first and remembered; 0 shows the page remembered. While one
+    // dialog is open, another ends at once without building or touching a page.
     explicit COptionParentDlg(int initialPage, QWidget* parent = nullptr);
     ~COptionParentDlg() override;
 
@@ -35,8 +36,9 @@ public:
     // Shows a registered page, building it the first time; false when no page has the number.
     bool ShowPageByNumber(int number);
     // OK and Apply: every shown page stores, in page-number order; then, when one of them has changes,
-    // config.xml, the current theme and the language files are written and the views follow.
-    void ApplyAll();
+    // config.xml, the current theme and the language files are written and the views follow. When a
+    // page refuses what it shows, nothing is stored, that page is shown and false returned.
+    bool ApplyAll();
     // The page shown now, or null.
     IOptionsPage* CurrentPage() const { return m_current; }
     QWidget* CurrentPageWidget() const;
@@ -59,7 +61,9 @@ private:
     std::vector<IOptionsPage*> m_pages;       // tree order
     std::vector<QTreeWidgetItem*> m_items;    // item of each page
     std::vector<IOptionsPage*> m_shown;       // in order of first showing
-    std::vector<QWidget*> m_widgets;          // widget of each shown page
+    std::vector<QWidget*> m_widgets;          // the scrolled frame of each shown page
     IOptionsPage* m_current = nullptr;
+    int m_initialPage = 0;
+    bool m_stylesChangedAtApply = false;      // the styles-changed flag at opening or the last Apply
     bool m_filling = false;
 };

@@ -1,6 +1,7 @@
 // Message boxes over QMessageBox, marshalled to the UI thread.
 #include "platform/MessageBox.h"
 
+#include "platform/ModalScope.h"
 #include "platform/UiThread.h"
 
 #include <QApplication>
@@ -83,6 +84,8 @@ MessageBoxAnswerer SetMessageBoxAnswerer(MessageBoxAnswerer answerer)
 
 int ShowMessageBox(const MessageBoxRequest& request)
 {
+    // Answered or shown, the box is a wait the caller does not count.
+    const ModalScope modal;
     MessageBoxAnswerer answerer;
     {
         QMutexLocker lock(&answererMutex);

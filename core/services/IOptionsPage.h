@@ -20,6 +20,8 @@ public:
     virtual OptionsPagePlace Place() const = 0;
     // The page's widget under the dialog's parent, built when the page is first shown.
     virtual QWidget* Build(QWidget* parent) = 0;
+    // Before OK or Apply: whether what the page shows may be stored; false after telling the user.
+    virtual bool Validate() { return true; }
     // OK or Apply: the page stores what it shows in the settings.
     virtual void Apply() = 0;
     // Cancel: the page undoes what it applied while it was shown.

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <limits>
 #include <tinyxml.h>
 
 namespace {
@@ -47,8 +48,9 @@ std::vector<SettingsEntry> AppSettings::ConfMainFields()
         {"Edit", {"hexModeForLarge", &hexModeForLarge}},
         {"Edit", {"noSynHilightForLarge", &noSynHilightForLarge}},
         {"Edit", {"newDocLineFeed", &newDoc.newDocLineFeed}, IntRange{0, 2}},
-        {"Edit", {"hexFileSize", &hexFileSize}},
-        {"Edit", {"synHilightMaxLine", &synHilightMaxLine}},
+        {.element = "Edit", .field = {"hexFileSize", &hexFileSize}, .typed = IntRange{1, 1048576}},
+        {.element = "Edit", .field = {"synHilightMaxLine", &synHilightMaxLine},
+         .typed = IntRange{0, std::numeric_limits<int>::max()}},
         {"Edit", {"newDocEncoding", &newDoc.newDocEncoding}},
 
         {"TextView", {"showChangeBar", &tv.showChangeBar}},
@@ -89,7 +91,7 @@ std::vector<SettingsEntry> AppSettings::ConfMainFields()
         {"AutoCompletion", {"autoCompBraces", &autoCompBraces}},
 
         {"Misc", {"skin", &skin}, IntRange{0, 4}},
-        {"Misc", {"mruSize", &mruSize}, IntRange{0, 1000}},
+        {"Misc", {"mruSize", &mruSize}, IntRange{0, 1000}, true, IntRange{1, 15}},
         {"Misc", {"allowMultiInstance", &allowMultiInstance}},
         {"Misc", {"showTabTooltip", &showTabTooltip}},
         {"Misc", {"showCtrlTooltip", &showCtrlTooltip}},
@@ -117,6 +119,18 @@ std::vector<SettingsEntry> AppSettings::ConfMainFields()
         {"Misc", {"dockFindReplaceDlg", &dockFindReplaceDlg}},
         {"Misc", {"terminal", &terminal}, std::nullopt, kReadOnly},
     };
+}
+
+std::optional<IntRange> AppSettings::RangeOf(const int& member)
+{
+    for (const std::vector<SettingsEntry>& entries : {ConfMainFields(), PrintEntries(print)}) {
+        for (const SettingsEntry& entry : entries) {
+            int* const* number = std::get_if<int*>(&entry.field.member);
+            if (number != nullptr && *number == &member)
+                return entry.typed ? entry.typed : entry.range;
+        }
+    }
+    return std::nullopt;
 }
 
 void AppSettings::ReadConfMain(const TiXmlElement* root)

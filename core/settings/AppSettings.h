@@ -46,6 +46,9 @@ public:
     // The rest of "Search" besides the find switches (FindOptionEntries) and the histories: the folder
     // search's size limit (read only), the instant highlight and the hex search flags.
     std::vector<SettingsEntry> SearchFields();
+    // The values a number typed for the int member of this object may take, as its entry of "ConfMain"
+    // or "Print" says; none for a member without a range.
+    std::optional<IntRange> RangeOf(const int& member);
 
     // Gives line-marker entry i the marker of style i of the theme's "LineMarker" list (its id minus 300),
     // for as many entries as both lists have; run at start-up once the theme is loaded.

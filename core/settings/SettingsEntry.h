@@ -20,6 +20,8 @@ struct SettingsEntry {
     Xml::Field field;
     std::optional<IntRange> range = std::nullopt;  // ints only; none means any value
     bool written = true;            // false: only read, the file keeps what it holds
+    // What a number typed in the options may be, where narrower than what the file may hold.
+    std::optional<IntRange> typed = std::nullopt;
 };
 
 // For entries that are read and never written back.

@@ -30,7 +30,16 @@ void CommandRouter::SetRangeHandler(const CommandRange& range, Handler handler)
 void CommandRouter::SetHandler(int id, Handler handler)
 {
     m_handlers[id] = std::move(handler);
+    m_sharedGuards.erase(id);
     ++m_generation;
+}
+
+void CommandRouter::SetHandler(std::initializer_list<int> ids, Handler handler)
+{
+    for (const int id : ids) {
+        SetHandler(id, handler);
+        m_sharedGuards[id] = *ids.begin();
+    }
 }
 
 CommandRouter::Handler CommandRouter::GetHandler(int id) const
@@ -56,6 +65,15 @@ bool CommandRouter::HasHandler(int id) const
 int CommandRouter::Route(unsigned commandWord) const
 {
     const int id = static_cast<int>(commandWord & 0xFFFFu);
+    const auto shared = m_sharedGuards.find(id);
+    const int guard = shared != m_sharedGuards.end() ? shared->second : id;
+    if (!m_running.insert(guard).second)
+        return 1;
+    struct Running {
+        std::unordered_set<int>& running;
+        int id;
+        ~Running() { running.erase(id); }
+    } const running{m_running, guard};
     if (const auto script = m_scriptCommands.find(id); script != m_scriptCommands.end()) {
         if (script->second)
             script->second();

@@ -4,7 +4,9 @@
 #include "core/ids/CommandIds.h"
 
 #include <functional>
+#include <initializer_list>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class CommandRouter {
@@ -18,12 +20,17 @@ public:
     // The handler of one of the routed ranges (CommandRanges::kRouted).
     void SetRangeHandler(const CommandRange& range, Handler handler);
     void SetHandler(int id, Handler handler);
+    // One command under several ids (one dialog opened on different pages): while it runs, none of
+    // the ids runs it again.
+    void SetHandler(std::initializer_list<int> ids, Handler handler);
     // The handler set for the id, empty when none; a mode can wrap it and hand on what it does not take.
     Handler GetHandler(int id) const;
 
     // True when some step of the routing takes the id.
     bool HasHandler(int id) const;
     // The low word of the command word is the id. Returns the handler's result, 1 when none takes it.
+    // A command whose handler is still running (its modal dialog open) does not run again: nothing
+    // happens, and 1 is returned.
     int Route(unsigned commandWord) const;
     // Counts the changes of what takes which id.
     unsigned long long Generation() const { return m_generation; }
@@ -34,5 +41,8 @@ private:
     std::unordered_map<int, std::function<void()>> m_scriptCommands;
     std::vector<std::pair<CommandRange, Handler>> m_ranges;
     std::unordered_map<int, Handler> m_handlers;
+    // The id whose running blocks an id, where that is another one (SetHandler with several ids).
+    std::unordered_map<int, int> m_sharedGuards;
+    mutable std::unordered_set<int> m_running;
     unsigned long long m_generation = 0;
 };

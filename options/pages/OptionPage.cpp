@@ -1,18 +1,26 @@
 // The common part of the options pages.
 #include "options/pages/OptionPage.h"
 
+#include "core/ids/MessageKinds.h"
 #include "core/settings/AppSettings.h"
+#include "core/util/Log.h"
 #include "platform/Win32xx/WndBase.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QTimer>
 
 QWidget* OptionPage::Build(QWidget* parent)
 {
     auto* page = new QWidget(parent);
     m_widget = page;
+    m_numbers.clear();
     CreateControls(page);
+    m_loading = true;
     Load();
+    m_loading = false;
     m_changed = false;
     return page;
 }
@@ -24,7 +32,10 @@ std::vector<QCheckBox*> OptionPage::AddChecks(QWidget* page, QBoxLayout* layout,
     for (const CheckOption& option : options) {
         auto* box = new QCheckBox(QString::fromUtf8(option.text), page);
         Win32xx::SetDlgCtrlID(box, option.id);
-        QObject::connect(box, &QCheckBox::toggled, page, [onToggle] { onToggle(); });
+        QObject::connect(box, &QCheckBox::toggled, page, [this, onToggle] {
+            if (!m_loading)
+                onToggle();
+        });
         layout->addWidget(box);
         boxes.push_back(box);
     }
@@ -45,4 +56,32 @@ void OptionPage::StoreChecks(QWidget* page, std::span<const CheckOption> options
         if (auto* box = qobject_cast<QCheckBox*>(Win32xx::FindDlgItem(page, option.id)))
             option.setting(*Settings) = box->isChecked();
     }
+}
+
+void OptionPage::BindNumber(QLineEdit* edit, int& (*setting)(AppSettings&))
+{
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), edit));
+    m_numbers.emplace_back(edit, setting);
+}
+
+bool OptionPage::Validate()
+{
+    for (const auto& [edit, setting] : m_numbers) {
+        const std::optional<IntRange> range = edit != nullptr ? Settings->RangeOf(setting(*Settings)) : std::nullopt;
+        if (!range)
+            continue;
+        bool ok = true;
+        const QString text = edit->text().trimmed();
+        const qlonglong value = text.isEmpty() ? 0 : text.toLongLong(&ok);
+        if (ok && value >= range->min && value <= range->max)
+            continue;
+        ShowMessageText(MessageError, QStringLiteral("Please enter a number from %1 to %2.").arg(range->min).arg(range->max));
+        // Once the dialog shows the page again.
+        QTimer::singleShot(0, edit, [edit = edit.data()] {
+            edit->setFocus();
+            edit->selectAll();
+        });
+        return false;
+    }
+    return true;
 }

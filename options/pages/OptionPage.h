@@ -13,6 +13,7 @@
 class AppSettings;
 class QBoxLayout;
 class QCheckBox;
+class QLineEdit;
 
 // A check box of a page and the setting it shows.
 struct CheckOption {
@@ -30,6 +31,9 @@ public:
     // Builds the controls, then fills them from the settings with the changed flag clear.
     QWidget* Build(QWidget* parent) override;
     bool HasChanges() const override { return m_changed; }
+    // Every number edit holds a number its setting may take; else the user is told and the edit gets
+    // the focus.
+    bool Validate() override;
 
     // The page's widget while the dialog lives.
     QWidget* Widget() const { return m_widget; }
@@ -39,16 +43,24 @@ protected:
     virtual void Load() = 0;
     void MarkChanged() { m_changed = true; }
 
-    // Adds the boxes to the layout with their ids; ticking one marks the page changed.
-    static std::vector<QCheckBox*> AddChecks(QWidget* page, QBoxLayout* layout, std::span<const CheckOption> options,
-                                             const std::function<void()>& onToggle);
+    // True while Load fills the controls: what the page shows then is what the settings hold already.
+    bool Loading() const { return m_loading; }
+    // Adds the boxes to the layout with their ids; a box the user toggles runs onToggle, one that Load
+    // ticks does not.
+    std::vector<QCheckBox*> AddChecks(QWidget* page, QBoxLayout* layout, std::span<const CheckOption> options,
+                                      const std::function<void()>& onToggle);
     // Ticks each box as its setting says, and stores each back.
     static void LoadChecks(QWidget* page, std::span<const CheckOption> options);
     static void StoreChecks(QWidget* page, std::span<const CheckOption> options);
+    // The edit takes digits only, and Validate holds its number (empty reads 0) to the range of the
+    // setting's entry.
+    void BindNumber(QLineEdit* edit, int& (*setting)(AppSettings&));
 
 private:
     QString m_caption;
     OptionsPagePlace m_place;
     QPointer<QWidget> m_widget;
+    std::vector<std::pair<QPointer<QLineEdit>, int& (*)(AppSettings&)>> m_numbers;
     bool m_changed = false;
+    bool m_loading = false;
 };

@@ -41,8 +41,6 @@ void COptionPageAutoComp::CreateControls(QWidget* page)
 {
     // A change is in force at once; the settings are written with the next save.
     const auto store = [this, page] {
-        if (m_loading)
-            return;
         for (const std::span<const CheckOption> group : kAutoGroups)
             StoreChecks(page, group);
         UpdateEnabled();
@@ -70,7 +68,7 @@ void COptionPageAutoComp::CreateControls(QWidget* page)
     }
     layout->addStretch(1);
     QObject::connect(m_count, &QComboBox::currentIndexChanged, page, [this](int index) {
-        if (m_loading || index < 0)
+        if (Loading() || index < 0)
             return;
         Settings->trigFromCharNb = index + 1;
         MarkChanged();
@@ -80,13 +78,11 @@ void COptionPageAutoComp::CreateControls(QWidget* page)
 
 void COptionPageAutoComp::Load()
 {
-    m_loading = true;
     for (const std::span<const CheckOption> group : kAutoGroups)
         LoadChecks(Widget(), group);
     // A stored count outside 1-5 leaves the combo unselected.
     m_count->setCurrentIndex(Settings->trigFromCharNb >= 1 && Settings->trigFromCharNb <= 5 ? Settings->trigFromCharNb - 1 : -1);
     UpdateEnabled();
-    m_loading = false;
 }
 
 void COptionPageAutoComp::UpdateEnabled()

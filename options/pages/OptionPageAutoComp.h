@@ -26,5 +26,4 @@ private:
     void UpdateEnabled();
 
     QComboBox* m_count = nullptr;
-    bool m_loading = false;
 };

@@ -37,6 +37,20 @@ unsigned CommandOf(const QAction* action)
     return ok && id > 0 ? static_cast<unsigned>(id) : 0;
 }
 
+// The item of the command in the menu or its submenus; the menu holds its items without owning them.
+const QAction* FindMenuAction(const QMenu& menu, unsigned id)
+{
+    for (const QAction* action : menu.actions()) {
+        if (action->menu() != nullptr) {
+            if (const QAction* found = FindMenuAction(*action->menu(), id))
+                return found;
+        } else if (!action->isSeparator() && CommandOf(action) == id) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 void CollectMenuCommands(const QMenu& menu, std::vector<CMenuItemInfo>& list, bool recurse)
@@ -159,12 +173,9 @@ void COptionPageKeyboard::FillSubMenus(const QMenu* menu)
     for (const CMenuItemInfo& info : commands) {
         auto* item = new QTreeWidgetItem(m_subMenus, {info.caption.left(80)});
         item->setData(0, Qt::UserRole, info.id);
-        for (QAction* action : menu->findChildren<QAction*>()) {
-            if (CommandOf(action) == info.id) {
-                item->setIcon(0, action->icon());
-                item->setData(0, Qt::UserRole + 1, action->statusTip());
-                break;
-            }
+        if (const QAction* action = FindMenuAction(*menu, info.id)) {
+            item->setIcon(0, action->icon());
+            item->setData(0, Qt::UserRole + 1, action->statusTip());
         }
     }
     if (m_subMenus->topLevelItemCount() > 0)

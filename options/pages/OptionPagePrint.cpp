@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -42,6 +41,14 @@ int& PrintMargin(PrintSettings& print, int index)
     int* margins[] = {&print.marginLeft, &print.marginTop, &print.marginRight, &print.marginBottom};
     return *margins[index];
 }
+
+template <int index>
+int& PrintMarginSetting(AppSettings& settings)
+{
+    return PrintMargin(settings.print, index);
+}
+constexpr int& (*kPrintMarginSettings[])(AppSettings&) = {PrintMarginSetting<0>, PrintMarginSetting<1>,
+                                                            PrintMarginSetting<2>, PrintMarginSetting<3>};
 
 } // namespace
 
@@ -88,8 +95,7 @@ void COptionPagePrint::CreateControls(QWidget* page)
     for (int i = 0; i < 4; ++i) {
         m_margins[i] = new QLineEdit(marginGroup);
         Win32xx::SetDlgCtrlID(m_margins[i], kMarginIds[i]);
-        m_margins[i]->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,2}")), m_margins[i]));
-        m_margins[i]->setMaxLength(2);
+        BindNumber(m_margins[i], kPrintMarginSettings[i]);
         QObject::connect(m_margins[i], &QLineEdit::textEdited, page, changed);
         marginLayout->addWidget(new QLabel(QString::fromLatin1(kPrintMarginNames[i]), marginGroup), 0, 2 * i);
         marginLayout->addWidget(m_margins[i], 0, 2 * i + 1);

@@ -77,8 +77,9 @@ void OptionPageStyleBase::TakeCopies(const QStringList& lists)
 
 void OptionPageStyleBase::FollowStyleChanges(QWidget* page)
 {
-    QObject::connect(&SettingsEvents::Instance(), &SettingsEvents::SettingsChanged, page, [this](SettingsSections sections) {
-        if (sections.testFlag(SettingsSection::Styles)) {
+    // Only the page's own widget: the controls are those of the widget built last.
+    QObject::connect(&SettingsEvents::Instance(), &SettingsEvents::SettingsChanged, page, [this, page](SettingsSections sections) {
+        if (sections.testFlag(SettingsSection::Styles) && page == Widget()) {
             ShowColors();
             ShowStyleFont();
         }
@@ -111,10 +112,15 @@ void OptionPageStyleBase::AddFontBlock(QWidget* parent, QBoxLayout* layout, bool
     m_fontName = new QComboBox(parent);
     Win32xx::SetDlgCtrlID(m_fontName, 1156);
     m_fontName->addItems(FontNames(fixedPitchOnly));
+    // Sized for a usual name, not the longest family installed: that would widen the page and the dialog.
+    m_fontName->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_fontName->setMinimumContentsLength(16);
     row->addWidget(m_fontName, 1);
     m_fontSize = new QComboBox(parent);
     Win32xx::SetDlgCtrlID(m_fontSize, 1162);
     m_fontSize->addItems({"8", "9", "10", "11", "12", "14", "16", "18", "20"});
+    // Never squeezed below its numbers.
+    m_fontSize->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     row->addWidget(m_fontSize);
     const std::pair<int, const char*> boxes[] = {{1039, "Bold"}, {1188, "Italic"}, {1229, "Underline"}};
     for (const auto& [id, text] : std::span(boxes).first(static_cast<size_t>(std::clamp(styleBoxes, 0, 3)))) {

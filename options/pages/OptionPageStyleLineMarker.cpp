@@ -6,6 +6,7 @@
 #include "core/settings/AppSettings.h"
 #include "core/settings/SettingsChanged.h"
 #include "options/pages/OptionPageStyleInstHlt.h"
+#include "options/pages/StyleListDelegate.h"
 #include "platform/Win32xx/WndBase.h"
 
 #include <QCheckBox>
@@ -43,6 +44,7 @@ void COptionPageStyleLineMarker::CreateControls(QWidget* page)
     m_list = new QListWidget(page);
     Win32xx::SetDlgCtrlID(m_list, kListId);
     m_list->setMaximumWidth(200);
+    m_list->setItemDelegate(new StyleListDelegate(m_list, [this](int row) -> const ItemStyle* { return MarkerStyle(row); }));
     layout->addWidget(m_list);
     auto* right = new QVBoxLayout;
     auto* form = new QFormLayout;
@@ -99,8 +101,8 @@ void COptionPageStyleLineMarker::CreateControls(QWidget* page)
             setAlpha();
     });
     QObject::connect(m_slider, &QSlider::sliderReleased, page, setAlpha);
-    QObject::connect(&SettingsEvents::Instance(), &SettingsEvents::SettingsChanged, page, [this](SettingsSections sections) {
-        if (sections.testFlag(SettingsSection::Styles) && !m_showing)
+    QObject::connect(&SettingsEvents::Instance(), &SettingsEvents::SettingsChanged, page, [this, page](SettingsSections sections) {
+        if (sections.testFlag(SettingsSection::Styles) && !m_showing && page == Widget())
             ShowMarker(false);
     });
 }

@@ -71,6 +71,7 @@ void COptionPageTextEdit::CreateControls(QWidget* page)
     const std::vector<QCheckBox*> largeBox = AddChecks(page, large, kEditLargeFile, changed);
     m_maxLines = new QLineEdit(page);
     Win32xx::SetDlgCtrlID(m_maxLines, kMaxLinesId);
+    BindNumber(m_maxLines, [](AppSettings& s) -> int& { return s.synHilightMaxLine; });
     large->addWidget(m_maxLines);
     large->addWidget(new QLabel(QStringLiteral("Lines"), page));
     large->addStretch(1);

@@ -13,7 +13,21 @@ QWidget* COptionPageTextEditorTabGrp::Build(QWidget* parent)
     tabs->addTab(m_edit.Build(tabs), m_edit.Caption());
     tabs->addTab(m_view.Build(tabs), m_view.Caption());
     tabs->setCurrentIndex(0);
+    m_tabs = tabs;
     return tabs;
+}
+
+bool COptionPageTextEditorTabGrp::Validate()
+{
+    OptionPage* const tabs[] = {&m_text, &m_edit, &m_view};
+    for (int i = 0; i < 3; ++i) {
+        if (!tabs[i]->Validate()) {
+            if (m_tabs != nullptr)
+                m_tabs->setCurrentIndex(i);
+            return false;
+        }
+    }
+    return true;
 }
 
 void COptionPageTextEditorTabGrp::Apply()

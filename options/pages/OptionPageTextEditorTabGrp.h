@@ -5,6 +5,10 @@
 #include "options/pages/OptionPageTextEdit.h"
 #include "options/pages/OptionPageTextView.h"
 
+#include <QPointer>
+
+class QTabWidget;
+
 class COptionPageTextEditorTabGrp : public IOptionsPage {
 public:
     static constexpr int kTabId = 1458;
@@ -12,6 +16,8 @@ public:
     QString Caption() const override { return QStringLiteral("Text Editor"); }
     OptionsPagePlace Place() const override { return {2, 0, 2}; }
     QWidget* Build(QWidget* parent) override;
+    // A tab that refuses what it shows is brought to the front.
+    bool Validate() override;
     void Apply() override;
     void Cancel() override;
     bool HasChanges() const override;
@@ -24,4 +30,5 @@ private:
     COptionPageStyleText m_text;
     COptionPageTextEdit m_edit;
     COptionPageTextView m_view;
+    QPointer<QTabWidget> m_tabs;
 };

@@ -105,6 +105,7 @@ void COptionPageTextView::CreateControls(QWidget* page)
         if (row.box.id == 1076) {
             m_lineNumberWidth = new QLineEdit(page);
             Win32xx::SetDlgCtrlID(m_lineNumberWidth, kLineNumberWidthId);
+            BindNumber(m_lineNumberWidth, [](AppSettings& s) -> int& { return s.textView.lineNumberWidth; });
             grid->addWidget(new QLabel(QStringLiteral("Line number margin width (Pixels):"), page), ++line, 1);
             grid->addWidget(m_lineNumberWidth, line, 2);
             dependent = m_lineNumberWidth;
@@ -115,6 +116,7 @@ void COptionPageTextView::CreateControls(QWidget* page)
         } else if (row.box.id == 1079) {
             m_edgeColumn = new QLineEdit(page);
             Win32xx::SetDlgCtrlID(m_edgeColumn, kEdgeColumnId);
+            BindNumber(m_edgeColumn, [](AppSettings& s) -> int& { return s.textView.rigtEdgeWidth; });
             grid->addWidget(new QLabel(QStringLiteral("Edge at Column:"), page), ++line, 1);
             grid->addWidget(m_edgeColumn, line, 2);
             auto* mode = new QVBoxLayout;

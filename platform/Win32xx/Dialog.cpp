@@ -1,6 +1,8 @@
 // The window library's dialog over QDialog.
 #include "platform/Win32xx/Dialog.h"
 
+#include "platform/ModalScope.h"
+
 #include <QAbstractButton>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -62,6 +64,7 @@ int CDialog::DoModal(QWidget* owner)
         return m_result;
     if (ShowOnModal())
         show();
+    const Platform::ModalScope modal;
     QEventLoop loop;
     m_loop = &loop;
     const int result = loop.exec(QEventLoop::DialogExec);

@@ -2,6 +2,7 @@
 #include "scripting/host/ScriptHost.h"
 
 #include "core/util/Log.h"
+#include "platform/ModalScope.h"
 #include "scripting/host/ScriptWatchdog.h"
 
 #include <QCoreApplication>
@@ -35,10 +36,18 @@ ScriptHost& ScriptHost::GetInstance()
 
 ScriptHost::ScriptHost() : m_engine(std::make_unique<QJSEngine>()), m_watchdog(std::make_unique<ScriptWatchdog>(*m_engine))
 {
+    Platform::SetModalWaitListener([this](bool waiting) {
+        if (waiting)
+            m_modalWaits.push_back(std::make_unique<Pause>(*this));
+        else if (!m_modalWaits.empty())
+            m_modalWaits.pop_back();
+    });
 }
 
 ScriptHost::~ScriptHost()
 {
+    Platform::SetModalWaitListener({});
+    m_modalWaits.clear();
     m_watchdog.reset();
 }
 
@@ -70,15 +79,15 @@ QJSValue ScriptHost::Guarded(Fn fn)
     return result;
 }
 
-ScriptHost::Pause::Pause(ScriptHost& host) : m_host(host), m_wasRunning(host.m_depth > 0)
+ScriptHost::Pause::Pause(ScriptHost& host) : m_host(host), m_counted(host.m_depth > 0)
 {
-    if (m_wasRunning)
+    if (m_counted && m_host.m_paused++ == 0)
         m_host.m_watchdog->Disarm();
 }
 
 ScriptHost::Pause::~Pause()
 {
-    if (m_wasRunning)
+    if (m_counted && --m_host.m_paused == 0 && m_host.m_depth > 0)
         m_host.m_watchdog->Arm(m_host.m_bound);
 }
 

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <memory>
+#include <vector>
 
 class ScriptWatchdog;
 
@@ -36,7 +37,8 @@ public:
     bool Invoke(const QJSValue& function, const QJSValue& self, const QJSValueList& args, const QString& what);
 
     void SetTimeBound(std::chrono::milliseconds bound) { m_bound = bound; }
-    // Keeps the time a modal dialog stays open out of the script's bound.
+    // Keeps the time a modal dialog stays open out of the script's bound; every message box and
+    // dialog the script waits on pauses it so.
     class Pause {
     public:
         explicit Pause(ScriptHost& host);
@@ -46,7 +48,7 @@ public:
 
     private:
         ScriptHost& m_host;
-        bool m_wasRunning;
+        bool m_counted;
     };
 
 private:
@@ -60,4 +62,6 @@ private:
     std::unique_ptr<ScriptWatchdog> m_watchdog;
     std::chrono::milliseconds m_bound = kDefaultBound;
     int m_depth = 0;
+    int m_paused = 0;  // pauses begun while a script ran
+    std::vector<std::unique_ptr<Pause>> m_modalWaits;
 };

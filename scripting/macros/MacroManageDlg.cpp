@@ -3,8 +3,9 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QListWidget>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -22,8 +23,13 @@ CMacroManageDlg::CMacroManageDlg(std::vector<MacroInfo> macros, QWidget* parent)
 void CMacroManageDlg::CreateControls()
 {
     auto* layout = new QVBoxLayout(this);
-    m_list = new QListWidget(this);
+    m_list = new QTreeWidget(this);
     Win32xx::SetDlgCtrlID(m_list, kListId);
+    m_list->setRootIsDecorated(false);
+    m_list->setHeaderLabels({QStringLiteral("Macro")});
+    m_list->header()->setStretchLastSection(false);
+    m_list->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_list->setColumnWidth(0, 300);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     layout->addWidget(m_list);
@@ -45,11 +51,11 @@ void CMacroManageDlg::CreateControls()
     connect(remove, &QPushButton::clicked, this, [this] { DeleteCurrent(); });
     connect(ok, &QPushButton::clicked, this, [this] { EndDialog(Win32xx::IDOK); });
     // A renamed row renames its macro.
-    connect(m_list, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
-        const int row = m_list->row(item);
+    connect(m_list, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) {
+        const int row = m_list->indexOfTopLevelItem(item);
         if (row < 0 || static_cast<std::size_t>(row) >= m_macros.size())
             return;
-        m_macros[static_cast<std::size_t>(row)].name = item->text().left(kMaxNameLength);
+        m_macros[static_cast<std::size_t>(row)].name = item->text(0).left(kMaxNameLength);
     });
 }
 
@@ -58,11 +64,11 @@ bool CMacroManageDlg::OnInitDialog()
     setWindowTitle(QStringLiteral("Manage Macro"));
     const QSignalBlocker quiet(m_list);
     for (const MacroInfo& macro : m_macros) {
-        auto* item = new QListWidgetItem(macro.name, m_list);
+        auto* item = new QTreeWidgetItem(m_list, {macro.name});
         item->setFlags(item->flags() | Qt::ItemIsEditable);
     }
-    if (m_list->count() > 0)
-        m_list->setCurrentRow(0);
+    if (m_list->topLevelItemCount() > 0)
+        m_list->setCurrentItem(m_list->topLevelItem(0));
     m_list->setFocus();
     m_banner.SetIcon(kManageBannerIcon, CTamSideBannerWnd::IconBefore | CTamSideBannerWnd::IconCenter, true);
     m_banner.SetTitle(QStringLiteral("Manage Macros"));
@@ -72,9 +78,9 @@ bool CMacroManageDlg::OnInitDialog()
 
 void CMacroManageDlg::DeleteCurrent()
 {
-    const int row = m_list->currentRow();
+    const int row = m_list->indexOfTopLevelItem(m_list->currentItem());
     if (row < 0 || static_cast<std::size_t>(row) >= m_macros.size())
         return;
-    delete m_list->takeItem(row);
+    delete m_list->takeTopLevelItem(row);
     m_macros.erase(m_macros.begin() + row);
 }

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-class QListWidget;
+class QTreeWidget;
 
 class CMacroManageDlg : public CBannerDialog {
     Q_OBJECT
@@ -20,7 +20,7 @@ public:
 
     // The edited list: names, ids and steps as they are now.
     const std::vector<MacroInfo>& Macros() const { return m_macros; }
-    QListWidget* GetList() const { return m_list; }
+    QTreeWidget* GetList() const { return m_list; }
 
     bool OnInitDialog() override;
     // Enter does not close the dialog; only the OK button hands the list back.
@@ -33,5 +33,5 @@ protected:
 
 private:
     std::vector<MacroInfo> m_macros;
-    QListWidget* m_list = nullptr;
+    QTreeWidget* m_list = nullptr;
 };

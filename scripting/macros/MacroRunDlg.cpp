@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
@@ -69,7 +70,9 @@ void CMacroRunDlg::CreateControls()
     form->addRow(QStringLiteral("Times to run:"), m_count);
     layout->addLayout(form);
     AddOkCancelRow(layout);
-    GetOkButton().setText(QStringLiteral("Run"));
+    // The row's own button: the icon button that takes its place at initialisation copies its text.
+    if (auto* run = qobject_cast<QPushButton*>(GetDlgItem(Win32xx::IDOK)))
+        run->setText(QStringLiteral("Run"));
 }
 
 bool CMacroRunDlg::OnInitDialog()

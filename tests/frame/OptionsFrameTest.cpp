@@ -1,5 +1,5 @@
 // The Options dialog over a running main window: a shortcut reassigned on the Keyboard page works at
-// once, and turning Find/Replace docking off closes its panel.
+// once, turning Find/Replace docking off closes its panel, and a modal command does not open twice.
 #include "tests/frame/EmptyFrameTest.h"
 
 #include "core/ids/CommandIds.h"
@@ -10,14 +10,21 @@
 #include "options/OptionParentDlg.h"
 #include "options/pages/MyHotKey.h"
 #include "options/pages/OptionPageKeyboard.h"
+#include "panels/SearchEverything/SearchEverythingDialog.h"
 #include "platform/Win32xx/WndBase.h"
+#include "tests/support/UiWait.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -76,6 +83,27 @@ TEST_F(OptionsOverFrame, AReassignedShortcutFiresTheNewCommandAtOnce)
     EXPECT_EQ(view->GetText(), QStringLiteral("ABC"));
 }
 
+// A command of a submenu shows its picture and its own status text, not its caption again.
+TEST_F(OptionsOverFrame, TheKeyboardPageShowsEachCommandsPictureAndDescription)
+{
+    TestSupport::MessageCapture capture;
+    struct MainWindowScope {
+        QWidget* previous;
+        ~MainWindowScope() { MainWindowHandle = previous; }
+    } mainWindow{std::exchange(MainWindowHandle, frame.get())};
+    frame->GetCommandAction(CommandId::Uppercase)->setStatusTip(QStringLiteral("Converts the selection to upper case"));
+    COptionParentDlg dialog(9, frame.get());
+    dialog.Create();
+    QWidget* page = dialog.CurrentPageWidget();
+    auto* menus = qobject_cast<QTreeWidget*>(Win32xx::FindDlgItem(page, COptionPageKeyboard::kMainMenusId));
+    auto* commands = qobject_cast<QTreeWidget*>(Win32xx::FindDlgItem(page, COptionPageKeyboard::kSubMenusId));
+    ASSERT_TRUE(SelectCommand(menus, commands, CommandId::Uppercase));
+    EXPECT_FALSE(commands->currentItem()->icon(0).isNull());
+    auto* description = qobject_cast<QLabel*>(Win32xx::FindDlgItem(page, COptionPageKeyboard::kDescriptionId));
+    EXPECT_EQ(description->text(), QStringLiteral("Converts the selection to upper case"));
+    dialog.DispatchCommand(Win32xx::IDCANCEL);
+}
+
 TEST_F(OptionsOverFrame, DockingTurnedOffClosesTheFindReplacePanel)
 {
     TestSupport::MessageCapture capture;  // the program folder holds no theme to write
@@ -96,6 +124,66 @@ TEST_F(OptionsOverFrame, DockingTurnedOffClosesTheFindReplacePanel)
     Trigger(CommandId::Find);
     EXPECT_EQ(frame->Panels().GetDockerByID(PanelFindReplace), nullptr);
     dialog.DispatchCommand(Win32xx::IDCANCEL);
+}
+
+template <typename Dialog>
+int OpenCount()
+{
+    int count = 0;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        count += qobject_cast<Dialog*>(window) != nullptr && window->isVisible() ? 1 : 0;
+    return count;
+}
+
+// While a modal command's dialog is open, the command (or another opening the same dialog) comes
+// again, as assistive technology can press it: nothing more opens, and the one dialog still closes
+// cleanly (the pages are shared, so a second dialog would leave them pointing at freed controls).
+TEST_F(OptionsOverFrame, AModalCommandDoesNotRunAgainWhileItsDialogIsOpen)
+{
+    TestSupport::MessageCapture capture;
+    struct Case {
+        int command;
+        std::vector<int> again;
+        int (*count)();
+    };
+    const Case cases[] = {
+        {CommandId::Options, {CommandId::Options, CommandId::CustomizeToolbar, CommandId::FtpSiteManager},
+         OpenCount<COptionParentDlg>},
+        {CommandId::SearchEverything, {CommandId::SearchEverything, CommandId::SearchEverything},
+         OpenCount<CSearchEverythingDialog>},
+    };
+    const auto closeTopDialog = [] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (auto* options = qobject_cast<COptionParentDlg*>(dialog))
+            options->DispatchCommand(Win32xx::IDCANCEL);
+        else if (auto* plain = qobject_cast<QDialog*>(dialog))
+            plain->reject();
+    };
+    frame->show();
+    for (const Case& c : cases) {
+        // Closes what a failing guard stacks, so that the test fails instead of waiting.
+        int most = 0;
+        QTimer stacked;
+        QObject::connect(&stacked, &QTimer::timeout, [&c, &most, closeTopDialog] {
+            most = std::max(most, c.count());
+            if (c.count() > 1)
+                closeTopDialog();
+        });
+        stacked.start(20);
+        UiWait::When([&c] { return c.count() > 0; }, [&] {
+            for (const int id : c.again)
+                frame->OnCommand(static_cast<unsigned>(id));
+            most = std::max(most, c.count());
+            closeTopDialog();
+        });
+        // Through its menu item where it has one, else as its shortcut reaches it.
+        if (frame->GetCommandAction(c.command) != nullptr)
+            Trigger(c.command);
+        else
+            frame->OnCommand(static_cast<unsigned>(c.command));
+        EXPECT_EQ(most, 1) << c.command;
+        EXPECT_EQ(c.count(), 0) << c.command;
+    }
 }
 
 } // namespace

@@ -44,24 +44,45 @@ void ChangeEverything(QWidget* page)
     }
 }
 
-} // namespace
-
-TEST(OptionsCancel, EveryPageChangedThenCancelWritesNothingAndRestoresStyles)
+// Every on/off setting of the main sections, the search and the print settings.
+void SetEveryFlag(AppSettings& settings, bool on)
 {
-    MessageCapture capture(Platform::IdNo);
+    for (auto entries : {settings.ConfMainFields(), settings.SearchFields(), PrintEntries(settings.print)}) {
+        for (const SettingsEntry& entry : entries) {
+            if (bool* const* flag = std::get_if<bool*>(&entry.field.member))
+                **flag = on;
+        }
+    }
+}
+
+// The program folder with config.xml, the default theme and one language, loaded into settings.
+class OptionsCancel : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QDir dir(folder.Path());
+        dir.mkpath(QStringLiteral("Themes"));
+        dir.mkpath(QStringLiteral("Lexers"));
+        ASSERT_TRUE(QFile::copy(kData + "config.xml", folder.FilePath("config.xml")));
+        ASSERT_TRUE(QFile::copy(kData + "Themes/Default.xml", folder.FilePath("Themes/Default.xml")));
+        ASSERT_TRUE(QFile::copy(kData + "Lexers/C.xml", folder.FilePath("Lexers/C.xml")));
+        ASSERT_TRUE(settings.LoadConfig());
+        settings.LoadLexers();
+        settings.SetTheme(QStringLiteral("Default"));
+    }
+    void TearDown() override { LexerMap = savedMap; }
+
+    MessageCapture capture{Platform::IdNo};
     TempAppFolder folder;
-    QDir dir(folder.Path());
-    dir.mkpath(QStringLiteral("Themes"));
-    dir.mkpath(QStringLiteral("Lexers"));
-    ASSERT_TRUE(QFile::copy(kData + "config.xml", folder.FilePath("config.xml")));
-    ASSERT_TRUE(QFile::copy(kData + "Themes/Default.xml", folder.FilePath("Themes/Default.xml")));
-    ASSERT_TRUE(QFile::copy(kData + "Lexers/C.xml", folder.FilePath("Lexers/C.xml")));
     const LexerInfoMap savedMap = LexerMap;
     AppSettings settings;
-    SettingsScope scope(settings);
-    ASSERT_TRUE(settings.LoadConfig());
-    settings.LoadLexers();
-    settings.SetTheme(QStringLiteral("Default"));
+    SettingsScope scope{settings};
+};
+
+} // namespace
+
+TEST_F(OptionsCancel, EveryPageChangedThenCancelWritesNothingAndRestoresStyles)
+{
     const CStyleList editorStyles = LexerMap[QStringLiteral("TextEditor")].styles;
     const std::map<QString, QByteArray> before = Snapshot(folder.Path());
 
@@ -81,5 +102,28 @@ TEST(OptionsCancel, EveryPageChangedThenCancelWritesNothingAndRestoresStyles)
         EXPECT_EQ(after.ItemAt(i).foreground, editorStyles.ItemAt(i).foreground) << i;
         EXPECT_EQ(after.ItemAt(i).background, editorStyles.ItemAt(i).background) << i;
     }
-    LexerMap = savedMap;
+}
+
+// Opening a page and cancelling moves nothing, whatever the settings hold: filling a box is not the
+// user ticking it.
+TEST_F(OptionsCancel, OpeningEveryPageThenCancelChangesNoSetting)
+{
+    const QString config = folder.FilePath(QStringLiteral("config.xml"));
+    for (const bool on : {true, false}) {
+        for (const Registries::OptionsPageEntry& entry : Registries::OptionsPagesInTreeOrder()) {
+            SetEveryFlag(settings, on);
+            settings.stylesChanged = false;
+            ASSERT_TRUE(settings.SaveConfig());
+            const QByteArray before = ReadFile(config);
+            {
+                COptionParentDlg dialog(entry.page->Place().number);
+                dialog.Create();
+                ASSERT_EQ(dialog.CurrentPage(), entry.page);
+                dialog.DispatchCommand(Win32xx::IDCANCEL);
+            }
+            EXPECT_FALSE(settings.stylesChanged) << entry.page->Caption().toStdString() << " on=" << on;
+            ASSERT_TRUE(settings.SaveConfig());
+            EXPECT_EQ(ReadFile(config), before) << entry.page->Caption().toStdString() << " on=" << on;
+        }
+    }
 }

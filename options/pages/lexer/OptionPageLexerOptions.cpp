@@ -81,6 +81,8 @@ void COptionPageLexerOptions::CreateControls(QWidget* page)
         m_tabSize = new QComboBox(page);
         Win32xx::SetDlgCtrlID(m_tabSize, kTabSizeId);
         m_tabSize->addItems({"2", "4", "6", "8"});
+        // Never squeezed below its numbers.
+        m_tabSize->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         row->addWidget(m_tabSize);
         row->addStretch(1);
         layout->addLayout(row);

@@ -3,6 +3,7 @@
 
 #include "controls/ColorPicker.h"
 #include "core/settings/AppSettings.h"
+#include "options/pages/StyleListDelegate.h"
 #include "options/pages/lexer/LexerTree.h"
 #include "platform/Win32xx/WndBase.h"
 
@@ -34,6 +35,10 @@ void COptionPageStyleLexer::CreateControls(QWidget* page)
     Win32xx::SetDlgCtrlID(m_list, kStyleListId);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->setMinimumWidth(190);
+    m_list->setItemDelegate(new StyleListDelegate(m_list, [this](int row) -> const ItemStyle* {
+        const CStyleList* styles = GetSelectedLexerStyles();
+        return styles != nullptr && row >= 0 && row < styles->Count() ? &styles->ItemAt(row) : nullptr;
+    }));
     layout->addWidget(m_list, 1);
 
     auto* right = new QVBoxLayout;

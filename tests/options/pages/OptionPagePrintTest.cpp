@@ -3,6 +3,7 @@
 
 #include "core/settings/AppSettings.h"
 #include "platform/Win32xx/WndBase.h"
+#include "tests/support/TestSupport.h"
 
 #include <QLineEdit>
 #include <QRadioButton>
@@ -29,10 +30,10 @@ TEST(OptionPagePrint, OkStoresTheColourModeShown)
     }
 }
 
-TEST(OptionPagePrint, MarginsTakeTwoDigitsAndEmptyStoresZero)
+TEST(OptionPagePrint, MarginsTakeDigitsUpTo99AndEmptyStoresZero)
 {
-    struct Case { const char* typed; const char* shown; int stored; };
-    const Case cases[] = {{"5", "5", 5}, {"99", "99", 99}, {"100", "10", 10}, {"a7", "7", 7}, {"", "", 0}};
+    struct Case { const char* typed; const char* shown; int stored; };  // -1: refused with a message
+    const Case cases[] = {{"5", "5", 5}, {"99", "99", 99}, {"100", "100", -1}, {"a7", "7", 7}, {"", "", 0}};
     for (const Case& c : cases) {
         AppSettings settings;
         SettingsScope scope(settings);
@@ -42,8 +43,13 @@ TEST(OptionPagePrint, MarginsTakeTwoDigitsAndEmptyStoresZero)
         left->clear();
         QTest::keyClicks(left, QString::fromLatin1(c.typed));
         EXPECT_EQ(left->text(), QString::fromLatin1(c.shown)) << c.typed;
-        page.Apply();
-        EXPECT_EQ(settings.print.marginLeft, c.stored) << c.typed;
+        TestSupport::MessageCapture capture;
+        EXPECT_EQ(page.Validate(), c.stored >= 0) << c.typed;
+        EXPECT_EQ(capture.Messages().size(), c.stored >= 0 ? 0u : 1u) << c.typed;
+        if (c.stored >= 0) {
+            page.Apply();
+            EXPECT_EQ(settings.print.marginLeft, c.stored) << c.typed;
+        }
         EXPECT_EQ(settings.print.marginTop, 10);
     }
 }

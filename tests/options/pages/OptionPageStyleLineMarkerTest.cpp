@@ -4,8 +4,10 @@
 #include "controls/ColorPicker.h"
 #include "core/language/LexerMap.h"
 #include "core/settings/AppSettings.h"
+#include "options/pages/StyleListDelegate.h"
 #include "platform/Win32xx/WndBase.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -90,4 +92,25 @@ TEST_F(LineMarkerPage, RegexTakesAwayWholeWord)
     // The second marker is a regex: Whole Word shows disabled.
     Control<QListWidget>(COptionPageStyleLineMarker::kListId)->setCurrentRow(1);
     EXPECT_FALSE(whole->isEnabled());
+}
+
+TEST_F(LineMarkerPage, EntriesShowTheirStyleColoursAndTheSelectedOneItsMarker)
+{
+    auto* list = Control<QListWidget>(COptionPageStyleLineMarker::kListId);
+    widget->resize(600, 300);
+    widget->show();
+    QApplication::processEvents();
+    const QImage image = list->viewport()->grab().toImage();
+    const QColor marker = Win32xx::ColorFromRef(StyleListDelegate::kMarkerColor);
+    for (int row = 0; row < 2; ++row) {
+        const QRect rect = list->visualItemRect(list->item(row));
+        ASSERT_FALSE(rect.isEmpty()) << row;
+        EXPECT_EQ(image.pixelColor(rect.right() - 2, rect.center().y()), Win32xx::ColorFromRef(0x0000FFu * static_cast<unsigned>(row + 1))) << row;
+        bool marked = false;
+        for (int x = rect.left(); x < rect.left() + StyleListDelegate::kMarkerWidth; ++x) {
+            for (int y = rect.top(); y <= rect.bottom(); ++y)
+                marked = marked || image.pixelColor(x, y) == marker;
+        }
+        EXPECT_EQ(marked, row == 0) << row;
+    }
 }

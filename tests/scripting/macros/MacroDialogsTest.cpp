@@ -7,9 +7,9 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QThread>
 #include <QTimer>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -42,6 +42,7 @@ TEST(MacroDialogs, RunListsTheMacrosInOrderAndRunsTheChosenOneTheGivenTimes)
         std::vector<std::size_t> runs;
         CMacroRunDlg dialog(recorded, saved, [&runs](const MacroInfo& m) { runs.push_back(m.steps.size()); });
         dialog.Create();
+        EXPECT_EQ(qobject_cast<QAbstractButton*>(dialog.GetDlgItem(Win32xx::IDOK))->text(), QStringLiteral("Run"));
         QStringList entries;
         for (int i = 0; i < dialog.GetCombo()->count(); ++i)
             entries << dialog.GetCombo()->itemText(i);
@@ -86,10 +87,11 @@ TEST(MacroDialogs, ManageHandsBackRenamesAndDeletionsOnlyOnOk)
                                           Named(QStringLiteral("three"), 3)};
     CMacroManageDlg dialog(saved);
     dialog.Create();
-    QListWidget* list = dialog.GetList();
-    ASSERT_EQ(list->count(), 3);
-    list->item(1)->setText(QStringLiteral("renamed"));
-    list->setCurrentRow(0);
+    QTreeWidget* list = dialog.GetList();
+    EXPECT_EQ(list->headerItem()->text(0), QStringLiteral("Macro"));
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    list->topLevelItem(1)->setText(0, QStringLiteral("renamed"));
+    list->setCurrentItem(list->topLevelItem(0));
     dialog.DeleteCurrent();
     dialog.OnOK();  // Enter alone keeps the dialog open
     EXPECT_TRUE(dialog.IsWindow());

@@ -3,6 +3,8 @@
 #include "core/util/AppGlobals.h"
 #include "tests/support/TestSupport.h"
 
+#include <QThread>
+
 namespace {
 
 using TestSupport::MessageCapture;
@@ -121,6 +123,33 @@ TEST_F(AppObjectTest, AnEndlessMenuActionIsInterrupted)
     ASSERT_EQ(messages.Texts().size(), 2);
     EXPECT_TRUE(messages.Texts().at(0).contains(QStringLiteral("stopped"))) << messages.Texts().at(0).toStdString();
     EXPECT_EQ(Eval(QStringLiteral("1 + 1")).toInt(), 2);
+}
+
+// The boxes addItem shows are answered after longer than the limit; the time they stay open is not the
+// script's, so the items after them are still made.
+TEST_F(AppObjectTest, TheTimeAnItemsBoxStaysOpenDoesNotCountAgainstTheScript)
+{
+    QStringList boxes;
+    const Platform::MessageBoxAnswerer previous =
+        Platform::SetMessageBoxAnswerer([&boxes](const Platform::MessageBoxRequest& request) {
+            boxes << request.text;
+            QThread::msleep(2500);
+            return static_cast<int>(Platform::IdOk);
+        });
+    // Room for the script's own work on a loaded machine, well short of one box's wait.
+    host.SetTimeBound(std::chrono::milliseconds(1500));
+    const bool ran = host.ParseScriptText(QStringLiteral("var m = addMenu('m');"
+                                                         "m.addItem({menuText: 'No id'});"
+                                                         "m.addItem({menuText: 'First', menuId: 702});"
+                                                         "m.addItem({menuText: 'Again', menuId: 702});"
+                                                         "m.addItem({menuText: 'After', menuId: 703});"),
+                                          QStringLiteral("boxes.js"));
+    Platform::SetMessageBoxAnswerer(previous);
+    EXPECT_TRUE(ran);
+    ASSERT_EQ(boxes.size(), 2) << boxes.join(u'\n').toStdString();
+    EXPECT_TRUE(boxes.at(0).contains(QStringLiteral("should be specified")));
+    EXPECT_TRUE(boxes.at(1).contains(QStringLiteral("has been assigned")));
+    EXPECT_TRUE(commands.contains(703));
 }
 
 } // namespace
