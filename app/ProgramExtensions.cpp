@@ -15,7 +15,6 @@
 #include "editing/bookmarks/BookmarkListPanel.h"
 #include "editing/find/FindResultPanel.h"
 #include "editing/locator/LocatorBar.h"
-#include "editing/typing/TagsFile.h"
 #include "frame/commands/IFrameHost.h"
 #include "frame/documents/DocumentManager.h"
 #include "frame/find/FindCommands.h"
@@ -40,7 +39,6 @@
 #include "panels/Output/OutputSink.h"
 #include "panels/Output/OutputView.h"
 #include "panels/Project/ProjectDocker.h"
-#include "panels/Tags/TagsManager.h"
 #include "panels/TextClip/TextClipPanel.h"
 
 namespace {
@@ -150,7 +148,6 @@ ProgramExtensions::ProgramExtensions()
         m_registrations.push_back(std::make_unique<Registration<IPanel>>(Registries::Panels(), *panel));
     m_outputSink = std::make_unique<Registration<IOutputSink>>(Registries::OutputSinks(), OutputSink::Instance());
     LinkCodeLibrary();
-    CurrentTags::Instance().Install(&DocumentTagsManager());
     SetLogLineSink([](int level, const QString& line) { Registries::WriteOutputLine(line, COutputView::kLevelStyleBase + level); });
     m_optionsPages = MakeOptionsPages();
     for (const std::unique_ptr<IOptionsPage>& page : m_optionsPages)
@@ -168,7 +165,6 @@ ProgramExtensions::~ProgramExtensions()
     m_outputSink.reset();
     CodeLibLinks::SetShowSnippetsPanel(nullptr);
     CodeLibLinks::SetOpenSnippet(nullptr);
-    CurrentTags::Instance().Install(nullptr);
     while (!m_pageRegistrations.empty())
         m_pageRegistrations.pop_back();
     while (!m_registrations.empty())

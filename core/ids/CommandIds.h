@@ -190,6 +190,9 @@
     X(ShowFindResult, 40229) \
     X(ShowFtpTaskList, 40230) \
     X(ShowBookmarkList, 40231) \
+    X(ShowCodeLibrary, 40240) \
+    X(ShowCodeSnippets, 40241) \
+    X(ShowComments, 40242) \
     X(NewFindResultWindow, 40232) \
     X(ResetPanelLayout, 40223) \
     X(LockPanelLayout, 40224)

@@ -7,6 +7,7 @@
 #include "core/xml/XmlHelpers.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 QString TextClipSet::ClipFilePath() const
 {
@@ -56,6 +57,35 @@ void TextClipSet::Load(const TiXmlElement* textClip)
     Xml::ForEachChild(root, "Clip", [this](const TiXmlElement* clip) {
         clips.emplace(Xml::GetAttributeString(clip, "shortcut"), Xml::GetAttributeString(clip, "text"));
     });
+}
+
+bool TextClipSet::MakeClipFile(const QString& name)
+{
+    XmlDocument doc(QDir(AppFolder).filePath(QStringLiteral("Clips/") + name));
+    if (QFileInfo::exists(doc.Path()))
+        return true;
+    QDir(AppFolder).mkpath(QStringLiteral("Clips"));
+    if (doc.LoadFromBytes("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<Clips />\n") && doc.Save())
+        return true;
+    ShowMessage(MessageError, "Failed to save text clip file: %ls\n%ls", qUtf16Printable(doc.Path()),
+                qUtf16Printable(doc.ErrorText()));
+    return false;
+}
+
+void TextClipSet::SaveForLanguage(TiXmlElement* lexerRoot, const QString& newFileName)
+{
+    if (lexerRoot == nullptr)
+        return;
+    TiXmlElement* textClip = lexerRoot->FirstChildElement("TextClip");
+    const bool hasFile = textClip != nullptr && !Xml::GetAttributeString(textClip, "clipFile").isEmpty();
+    if (!hasFile && !clips.empty() && IsPlainClipFileName(newFileName)) {
+        if (!MakeClipFile(newFileName))
+            return;
+        if (textClip == nullptr)
+            textClip = Xml::AppendChild(lexerRoot, "TextClip");
+        Xml::SetAttributeString(textClip, "clipFile", newFileName);
+    }
+    Save(textClip);
 }
 
 void TextClipSet::Save(const TiXmlElement* textClip)

@@ -13,6 +13,10 @@ public:
     void Load(const TiXmlElement* textClip);
     // Rewrites the clip file named by the element from the map; the file must exist already.
     void Save(const TiXmlElement* textClip);
+    // Save through the language file's root element. A language with clips and no clip file gets one first,
+    // newFileName in the "Clips" folder, recorded in its "TextClip" element (made when missing), so the
+    // first clip added is kept.
+    void SaveForLanguage(TiXmlElement* lexerRoot, const QString& newFileName);
     // The clip text (still escaped) for the exact shortcut, or an empty text.
     QString GetClipText(const QString& shortcut) const;
     // One path component: not empty, not "." or "..", no "/".
@@ -23,6 +27,8 @@ public:
 
 private:
     bool TakeClipFileName(const TiXmlElement* textClip);
+    // Makes an empty clip file of that name in the "Clips" folder unless one is there; false after a message.
+    static bool MakeClipFile(const QString& name);
     static TiXmlElement* LoadClipsRoot(XmlDocument& doc);
     QString ClipFilePath() const;
 };

@@ -161,7 +161,8 @@ void AppSettings::SaveLexer(const QString& name)
         WriteOptions(root->FirstChildElement("Options"), lexer);
         lexer.WriteProperties(root->FirstChildElement("Properties"));
         lexer.WriteKeywords(root->FirstChildElement("Keywords"));
-        lexer.textClips.Save(root->FirstChildElement("TextClip"));
+        // A language without a clip file gets one named as its language file.
+        lexer.textClips.SaveForLanguage(root, QFileInfo(doc.Path()).fileName());
     }
     if (!doc.Save())
         ShowMessage(MessageError, "Failed to save lexer file: %ls\n%ls", qUtf16Printable(doc.Path()),

@@ -80,25 +80,13 @@ bool FileSpecMatcher::Matches(const QString& name) const
                        [&name](const QRegularExpression& pattern) { return pattern.match(name).hasMatch(); });
 }
 
-bool IsChildFolderEntry(const QFileInfo& entry, bool includeHidden)
-{
-    const QString name = entry.fileName();
-    return entry.isDir() && !entry.isSymLink() && name != QLatin1String(".") && name != QLatin1String("..")
-        && (includeHidden || !name.startsWith(u'.'));
-}
-
-bool IsFileEntry(const QFileInfo& entry, bool includeHidden)
-{
-    return entry.isFile() && (includeHidden || !entry.fileName().startsWith(u'.'));
-}
-
 bool HaveChildFolder(const QString& folder, bool includeHidden)
 {
     FuncTrace trace("HaveChildFolder", __FILE__);
     std::vector<RawFolderEntry> entries;
     ReadFolderEntries(FileNameToBytes(folder), entries);
     return std::any_of(entries.begin(), entries.end(), [includeHidden](const RawFolderEntry& entry) {
-        return entry.kind == FolderEntryKind::Folder && (includeHidden || !entry.name.startsWith('.'));
+        return IsFolderKind(entry.kind) && (includeHidden || !entry.name.startsWith('.'));
     });
 }
 

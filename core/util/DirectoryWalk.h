@@ -34,19 +34,15 @@ private:
 // letters without regard to case, "*.*" every name), or when the list is empty.
 bool MatchFileSpecs(const QString& fileName, const QString& patterns);
 
-// A folder to walk into: a directory that is not a link, ".", "..", nor hidden (a name starting with ".")
-// unless hidden entries are wanted.
-bool IsChildFolderEntry(const QFileInfo& entry, bool includeHidden);
-// A file to read: a regular file (or a link to one; never a FIFO, socket or device), not hidden unless
-// hidden entries are wanted.
-bool IsFileEntry(const QFileInfo& entry, bool includeHidden);
-// True when the folder holds at least one entry that IsChildFolderEntry accepts.
+// True when the folder holds at least one sub-folder or link to one (what a folder tree lists below it),
+// not hidden (a name starting with ".") unless hidden entries are wanted. False when it cannot be listed.
 bool HaveChildFolder(const QString& folder, bool includeHidden);
 
 // Counts the files in the folder (and, when recursive, in its sub-folders) that match the pattern list,
-// appending each one's path to the list when one is given. Only IsChildFolderEntry folders are entered
-// and only IsFileEntry files counted, so links to folders are never followed and FIFOs never opened; a
-// folder that cannot be listed counts as empty. Names are read as bytes: one that is not UTF-8 is carried
+// appending each one's path to the list when one is given. Only folders that are no links are entered
+// (never hidden ones unless hidden entries are wanted) and only regular files (or links to them) counted,
+// so links to folders are never followed and FIFOs never opened; a folder that cannot be listed counts
+// as empty. Names are read as bytes: one that is not UTF-8 is carried
 // as FileNameFromBytes gives it.
 int ReadDirectoryTree(const QString& folder, const QString& patterns, bool recursive, bool includeHidden,
                       QStringList* paths = nullptr, const DirectoryWalkControl* control = nullptr);

@@ -6,6 +6,7 @@
 #include "core/language/LexerMap.h"
 #include "core/search/FindOptions.h"
 #include "core/services/IMainFrame.h"
+#include "core/services/LoadedProject.h"
 #include "core/services/Services.h"
 #include "core/settings/AppSettings.h"
 #include "core/textview/TextEditView.h"
@@ -138,7 +139,7 @@ bool CTextFindInDirDlg::OnCommand(int id, int code)
     case IdProjectDir:
         if (IsChecked(id)) {
             SetChecked(IdCurrentFileDir, false);
-            const QString folder = m_projectFolder ? m_projectFolder() : QString();
+            const QString folder = LoadedProject::Folder();
             if (!folder.isEmpty())
                 m_folderCombo->setEditText(folder);
         }

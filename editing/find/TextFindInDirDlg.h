@@ -22,8 +22,6 @@ public:
     // Reads the page (when shown) into the global options and runs the folder search; nothing when the
     // folder or the patterns are empty. Returns the number of matches.
     int StartSearch();
-    // The folder of the open project, empty when none (set by the main window).
-    void SetProjectFolder(std::function<QString()> folder) { m_projectFolder = std::move(folder); }
     // The file-type menu's items: "All Types(*.*)" and each language with its patterns.
     static QStringList FilterMenuItems();
 
@@ -37,5 +35,4 @@ private:
 
     CMyComboBox* m_folderCombo = nullptr;
     CMyComboBox* m_filterCombo = nullptr;
-    std::function<QString()> m_projectFolder;
 };

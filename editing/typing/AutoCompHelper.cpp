@@ -164,7 +164,8 @@ CompletionCandidates CAutoCompHelper::BuildCandidates(int source, const QString&
     CompletionCandidates list;
     LexerInfo* lexer = Lexer();
     if (source == SourceTags) {
-        AddMatching(list, *CurrentTags::Instance().Words(), typed, match, false);
+        for (const CurrentTags::Source tags : {CurrentTags::ProjectTags, CurrentTags::DocumentTags})
+            AddMatching(list, *CurrentTags::Instance().Words(tags), typed, match, false);
         if (lexer == nullptr)
             return list;
         for (const QString& keywords : lexer->keywords)

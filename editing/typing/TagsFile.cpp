@@ -1,21 +1,14 @@
-// Tags-file reading and the current file's tags.
+// Tags-file reading and the tags the typing aids read.
 #include "editing/typing/TagsFile.h"
 
 #include "core/util/Log.h"
 #include "editing/typing/CompletionCandidates.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
 
-#include <limits>
-#include <utility>
 #include <mutex>
 
 namespace {
-
-constexpr WorkLane kCtagsLane{"ctags", 2};
 
 // A pattern "/^text$/" gives its text; "$/" is only there when ctags did not cut the pattern.
 QString PatternText(QByteArray pattern)
@@ -91,42 +84,12 @@ std::vector<TagEntry> Read(const QString& tagsPath)
 } // namespace TagsFile
 
 struct CurrentTags::State {
+    struct Slot {
+        std::shared_ptr<const std::vector<TagEntry>> tags = std::make_shared<std::vector<TagEntry>>();
+        std::shared_ptr<const std::set<QString>> words = std::make_shared<std::set<QString>>();
+    };
     mutable std::mutex mutex;
-    std::shared_ptr<const std::vector<TagEntry>> tags = std::make_shared<std::vector<TagEntry>>();
-    std::shared_ptr<const std::set<QString>> words = std::make_shared<std::set<QString>>();
-    QString source;
-    QDateTime sourceTime;
-    // Only the latest run's tags are kept; its token cancels it once outdated.
-    unsigned run = 0;
-    CancelToken runToken;
-
-    // The lock is held: a new run (or a replacement) outdates the run still going.
-    unsigned NextRunLocked()
-    {
-        runToken.Cancel();
-        runToken = CancelToken();
-        return ++run;
-    }
-
-    // Run 0 replaces the tags and outdates every run still going; a run's tags count only while no later
-    // run or replacement came.
-    void Publish(std::vector<TagEntry> newTags, unsigned ofRun, const std::set<QString>* givenWords = nullptr)
-    {
-        auto newWords = std::make_shared<std::set<QString>>();
-        if (givenWords != nullptr)
-            *newWords = *givenWords;
-        else
-            for (const TagEntry& tag : newTags)
-                newWords->insert(tag.name + u'?' + QString::number(CompletionCandidates::kDefaultImage));
-        auto shared = std::make_shared<const std::vector<TagEntry>>(std::move(newTags));
-        std::lock_guard lock(mutex);
-        if (ofRun == 0)
-            NextRunLocked();
-        else if (ofRun != run)
-            return;
-        tags = std::move(shared);
-        words = std::move(newWords);
-    }
+    Slot bySource[2];
 };
 
 CurrentTags::CurrentTags() : m_state(std::make_shared<State>()) {}
@@ -137,74 +100,31 @@ CurrentTags& CurrentTags::Instance()
     return tags;
 }
 
-ITagsRefresher* CurrentTags::Install(ITagsRefresher* refresher)
+void CurrentTags::Set(Source source, std::vector<TagEntry> tags)
 {
-    return std::exchange(m_refresher, refresher);
+    std::set<QString> words;
+    for (const TagEntry& tag : tags)
+        words.insert(tag.name + u'?' + QString::number(CompletionCandidates::kDefaultImage));
+    Set(source, std::move(tags), std::move(words));
 }
 
-void CurrentTags::Refresh(const QString& sourcePath)
+void CurrentTags::Set(Source source, std::vector<TagEntry> tags, std::set<QString> words)
 {
-    const QFileInfo info(sourcePath);
-    unsigned run = 0;
-    CancelToken token;
-    {
-        State& state = *m_state;
-        std::lock_guard lock(state.mutex);
-        if (sourcePath.isEmpty() || !info.isFile() || m_refresher == nullptr) {
-            state.source.clear();
-            state.NextRunLocked();
-            state.tags = std::make_shared<std::vector<TagEntry>>();
-            state.words = std::make_shared<std::set<QString>>();
-            return;
-        }
-        if (state.source == sourcePath && state.sourceTime == info.lastModified())
-            return;
-        if (state.source != sourcePath) {
-            state.tags = std::make_shared<std::vector<TagEntry>>();
-            state.words = std::make_shared<std::set<QString>>();
-        }
-        state.source = sourcePath;
-        state.sourceTime = info.lastModified();
-        run = state.NextRunLocked();
-        token = state.runToken;
-    }
-    // ctags takes seconds on a large file: the typing that asked for the tags never waits for it.
-    auto job = [state = m_state, refresher = m_refresher, sourcePath, run](const CancelToken& cancel) {
-        // A private folder: the tags file never lies under a predictable name in the shared /tmp.
-        QTemporaryDir folder;
-        const QString tagsPath = folder.filePath(QStringLiteral("tags"));
-        if (!folder.isValid() || !refresher->WriteTags(sourcePath, tagsPath, cancel)) {
-            state->Publish({}, run);
-            return;
-        }
-        state->Publish(TagsFile::Read(tagsPath), run);
-    };
-    BackgroundWork::Instance().Start(kCtagsLane, QStringLiteral("ctags ") + sourcePath, std::move(job), token);
+    auto sharedTags = std::make_shared<const std::vector<TagEntry>>(std::move(tags));
+    auto sharedWords = std::make_shared<const std::set<QString>>(std::move(words));
+    const std::lock_guard lock(m_state->mutex);
+    m_state->bySource[source].tags = std::move(sharedTags);
+    m_state->bySource[source].words = std::move(sharedWords);
 }
 
-void CurrentTags::WaitForRefresh()
+std::shared_ptr<const std::vector<TagEntry>> CurrentTags::Tags(Source source) const
 {
-    BackgroundWork::Instance().WaitForLane(kCtagsLane, std::numeric_limits<int>::max());
+    const std::lock_guard lock(m_state->mutex);
+    return m_state->bySource[source].tags;
 }
 
-void CurrentTags::Set(std::vector<TagEntry> tags)
+std::shared_ptr<const std::set<QString>> CurrentTags::Words(Source source) const
 {
-    m_state->Publish(std::move(tags), 0);
-}
-
-void CurrentTags::Set(std::vector<TagEntry> tags, std::set<QString> words)
-{
-    m_state->Publish(std::move(tags), 0, &words);
-}
-
-std::shared_ptr<const std::vector<TagEntry>> CurrentTags::Tags() const
-{
-    std::lock_guard lock(m_state->mutex);
-    return m_state->tags;
-}
-
-std::shared_ptr<const std::set<QString>> CurrentTags::Words() const
-{
-    std::lock_guard lock(m_state->mutex);
-    return m_state->words;
+    const std::lock_guard lock(m_state->mutex);
+    return m_state->bySource[source].words;
 }

@@ -1,13 +1,9 @@
 // Tags written by ctags: reading a tags file, and the tags of the current file.
 #pragma once
 
-#include "core/util/BackgroundWork.h"
-#include "editing/typing/ITagsRefresher.h"
 
 #include <QByteArray>
-#include <QDateTime>
 #include <QString>
-#include <QStringList>
 #include <memory>
 #include <set>
 #include <vector>
@@ -29,34 +25,26 @@ std::vector<TagEntry> Read(const QString& tagsPath);
 
 } // namespace TagsFile
 
-// The tags the completion and call tips read: the current file's, refreshed when the file changes on disk.
-// A tags manager may later fill it for a project instead.
+// The tags the completion and call tips read, side by side: the active document's and the loaded project's.
+// The tags managers fill them when a document becomes active or is saved and when a project loads.
 class CurrentTags {
 public:
+    enum Source { DocumentTags = 0, ProjectTags = 1 };
+
     static CurrentTags& Instance();
 
-    // Installs what runs ctags (null: none, the tags stay empty) and returns the one it replaces. It must
-    // outlive every refresh it starts.
-    ITagsRefresher* Install(ITagsRefresher* refresher);
-    // Brings the tags up to date with the saved file (nothing for an unsaved document). ctags runs as a
-    // background job: the tags of another file are dropped at once, and the new ones are there when it
-    // ends. A run that a later one outdates is cancelled.
-    void Refresh(const QString& sourcePath);
-    // Waits for a ctags run that is still going.
-    void WaitForRefresh();
-    void Set(std::vector<TagEntry> tags);
-    // The tags with the completion words made for them elsewhere (each with its kind's image).
-    void Set(std::vector<TagEntry> tags, std::set<QString> words);
+    // Replaces one source's tags; the words are made from the names (with the default image).
+    void Set(Source source, std::vector<TagEntry> tags);
+    // The same with the completion words made for them elsewhere (each with its kind's image).
+    void Set(Source source, std::vector<TagEntry> tags, std::set<QString> words);
     // Snapshots that stay valid while the tags are replaced.
-    std::shared_ptr<const std::vector<TagEntry>> Tags() const;
+    std::shared_ptr<const std::vector<TagEntry>> Tags(Source source) const;
     // Tag names with "?" and their list image, ordered.
-    std::shared_ptr<const std::set<QString>> Words() const;
+    std::shared_ptr<const std::set<QString>> Words(Source source) const;
 
-    // Shared with the ctags jobs, so that it outlives one still running.
     struct State;
 
 private:
     CurrentTags();
     std::shared_ptr<State> m_state;
-    ITagsRefresher* m_refresher = nullptr;
 };

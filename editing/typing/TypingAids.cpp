@@ -107,24 +107,24 @@ sptr_t CTypingAids::OnCharAdded(CTextEditView* view, int ch)
 
 void CTypingAids::ShowCallTip(CTextEditView* view, sptr_t position, bool fromDwell)
 {
-    CDocument* doc = view->GetDocument();
     const QString word = view->GetWordAt(fromDwell ? position : position - 1, kMaxCallTipWord);
     if (word.isEmpty())
         return;
     QString tip;
-    if (doc != nullptr)
-        CurrentTags::Instance().Refresh(doc->GetPathName());
     int used = 0;
-    const auto tags = CurrentTags::Instance().Tags();
-    for (const TagEntry& tag : *tags) {
-        if (tag.name != word)
-            continue;
-        if (++used > kMaxCallTipTags)
-            break;
-        if (tag.kind == QLatin1String("function")) {
-            QString line = tag.lineText;
-            TrimLeadingBlanks(line);
-            tip += line + u'\n';
+    // The project's tags, then the active document's (loaded when it became active).
+    for (const CurrentTags::Source source : {CurrentTags::ProjectTags, CurrentTags::DocumentTags}) {
+        const auto tags = CurrentTags::Instance().Tags(source);
+        for (const TagEntry& tag : *tags) {
+            if (tag.name != word)
+                continue;
+            if (++used > kMaxCallTipTags)
+                break;
+            if (tag.kind == QLatin1String("function")) {
+                QString line = tag.lineText;
+                TrimLeadingBlanks(line);
+                tip += line + u'\n';
+            }
         }
     }
     LexerInfo* lexer = LexerOf(view);

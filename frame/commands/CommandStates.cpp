@@ -142,6 +142,7 @@ CommandStates ComputeCommandStates(const CommandSnapshot& s)
         {ShowFtpExplorer, PanelFtpExplorer}, {ShowProject, PanelProject},           {ShowTextClip, PanelTextClip},
         {ShowOutput, PanelOutput},           {ShowFindResult, PanelFindResult},     {ShowFtpTaskList, PanelFtpTaskList},
         {ShowBookmarkList, PanelBookmarkList},
+        {ShowCodeLibrary, PanelCodeLibrary},   {ShowCodeSnippets, PanelCodeSnippets}, {ShowComments, PanelComments},
     };
     for (const auto& [command, panel] : kPanelCommands)
         w.Check({command}, s.existingPanels.contains(panel));

@@ -86,7 +86,8 @@ std::vector<MenuNode> BuildMainMenu()
              Item(MoveToVerticalTabGroup), Item(MoveToHorizontalTabGroup), Item(RotateTabGroup), Sep(),
              Sub("Panels", {Item(ShowFileList), Item(ShowFunctionList), Item(ShowFileExplorer), Item(ShowFtpExplorer),
                             Item(ShowProject), Item(ShowTextClip), Sep(), Item(ShowOutput), Item(ShowFtpTaskList),
-                            Item(ShowBookmarkList), Sep(), Item(NewFindResultWindow)}),
+                            Item(ShowBookmarkList), Sep(), Item(ShowCodeLibrary), Item(ShowCodeSnippets),
+                            Item(ShowComments), Sep(), Item(NewFindResultWindow)}),
              Item(ResetPanelLayout), Item(LockPanelLayout)}),
         Sub("&Help", {Item(HelpHome), Item(CheckForUpdates), Sep(), Item(About)}),
     };

@@ -633,12 +633,15 @@ void DocumentManager::UpdateActiveFileTags()
     if (m_host.PanelExists(PanelFunctionList))
         return;
     const CDocument* doc = m_host.ActiveDocument();
+    CTagsManager& tags = DocumentTagsManager();
     if (doc != nullptr && !doc->IsUntitled() && !doc->IsHexMode() && doc != m_snippetDoc) {
-        // The completion words of the active file while no Function List keeps them, made in the background.
-        CTagsManager& tags = DocumentTagsManager();
+        // The tags of the active file while no Function List keeps them, made in the background.
         tags.sourcePath = doc->GetPathName();
         tags.tagsFilePath = QDir(CTagsManager::PrivateTagsFolder()).filePath(QStringLiteral("tags"));
         tags.RunInBackground();
+    } else if (doc != nullptr) {
+        // A document without a file of its own: no other file's tags stand for it.
+        tags.Clear();
     }
 }
 

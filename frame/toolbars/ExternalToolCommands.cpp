@@ -6,16 +6,15 @@
 #include "core/services/LoadedProject.h"
 #include "core/settings/AppSettings.h"
 #include "core/textview/TextEditView.h"
-#include "core/shell/ShellIconCache.h"
 #include "frame/commands/CommandActions.h"
 #include "frame/commands/CommandRouter.h"
 #include "frame/toolbars/MenuIcons.h"
+#include "panels/ExternalTools/ExternalToolIcon.h"
 #include "panels/ExternalTools/ExternalToolRun.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
-#include <QStandardPaths>
 
 namespace {
 
@@ -29,19 +28,6 @@ bool IsToolItem(const QAction* item)
 }
 
 } // namespace
-
-QIcon ExternalToolIcon(const ExternalTool& tool)
-{
-    if (!tool.icon.isEmpty()) {
-        QIcon icon(tool.icon);
-        if (!icon.pixmap(16, 16).isNull())
-            return icon;
-    }
-    QString program = tool.cmdLine;
-    if (!program.isEmpty() && !program.contains(u'/'))
-        program = QStandardPaths::findExecutable(program);
-    return GetSystemImageList().Icon(GetShellIconIndex(program, FileIconItem::File, false, true));
-}
 
 void BuildToolsMenu(QMenuBar& bar, CommandActions& actions, MenuIcons& icons, std::vector<ExternalTool>& tools)
 {

@@ -4,8 +4,7 @@
 #include "frame/commands/CommandViews.h"
 
 #include "core/settings/SettingsExternalTool.h"
-
-#include <QIcon>
+#include "panels/ExternalTools/ExternalToolIcon.h"
 
 #include <vector>
 
@@ -15,8 +14,6 @@ class MenuIcons;
 class QMenuBar;
 struct ToolContext;
 
-// A tool's picture: its icon file when that holds one, else the icon of its program's file type.
-QIcon ExternalToolIcon(const ExternalTool& tool);
 // Rebuilds the tools' items at the end of the Tools menu, giving a tool without a command id one.
 void BuildToolsMenu(QMenuBar& bar, CommandActions& actions, MenuIcons& icons, std::vector<ExternalTool>& tools);
 

@@ -3,12 +3,17 @@
 
 #include "core/ids/CommandIds.h"
 #include "core/ids/MessageKinds.h"
+#include "core/services/IMainFrame.h"
+#include "core/services/Services.h"
 #include "core/util/Log.h"
 #include "panels/ExternalTools/ToolRuns.h"
+#include "panels/FileExplorer/ExplorerFileOperations.h"
+#include "panels/Process/ProcessRunner.h"
 #include "platform/ProcessStarter.h"
 
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -55,11 +60,17 @@ QString ExpandToolPlaceholders(const QString& pattern, const ToolContext& contex
 
 QStringList ToolArguments(const QString& parameter, const ToolContext& context)
 {
+    static const QRegularExpression onlyPlaceholders(QStringLiteral("^(%[nedpfwcl])+$"));
     QStringList arguments;
     if (!context.valid)
         return arguments;
-    for (const QString& word : QProcess::splitCommand(parameter))
-        arguments << ExpandToolPlaceholders(word, context);
+    for (const QString& word : QProcess::splitCommand(parameter)) {
+        const QString argument = ExpandToolPlaceholders(word, context);
+        // "%p" without a project is no argument at all, not an empty one the program would take for a name.
+        if (argument.isEmpty() && onlyPlaceholders.match(word).hasMatch())
+            continue;
+        arguments << argument;
+    }
     return arguments;
 }
 
@@ -79,13 +90,20 @@ bool StartExternalTool(const ExternalTool& tool, const ToolContext& context)
 {
     const QStringList arguments = ToolArguments(tool.parameter, context);
     const QString folder = ExpandToolPlaceholders(tool.initDir, context);
-    // Showing the output means waiting for the program while its output is captured.
+    // Showing the output means waiting for the program while its output is captured: the Output panel
+    // is its only window.
     if (!tool.cmdLine.isEmpty() && (tool.showOutput != 0 || tool.waitForExit != 0)) {
+        Services::Frame().SendCommand(CommandId::ShowOutput);
         ToolRuns::Instance().Start(tool.cmdLine, arguments, folder);
         return true;
     }
-    if (!tool.cmdLine.isEmpty() && StartDetachedProcess(tool.cmdLine, arguments, folder))
+    // A console program has no window of its own: "Show Window" gives it a terminal.
+    QStringList command = QStringList{tool.cmdLine} + arguments;
+    if (tool.showWindow != 0)
+        command = TerminalCommand() + QStringList{QStringLiteral("-e")} + command;
+    const QString program = command.takeFirst();
+    if (!tool.cmdLine.isEmpty() && StartDetachedProcess(program, command, folder))
         return true;
-    ShowMessage(MessageError, "Failed to create process: %ls", qUtf16Printable((QStringList{tool.cmdLine} + arguments).join(u' ')));
+    ShowMessageText(MessageError, QStringLiteral("Failed to create process: ") + CProcessRunner::DisplayCommand(program, command));
     return false;
 }

@@ -25,7 +25,8 @@ struct ToolContext {
 // a value is never searched again, and any other "%" stays as it is.
 QString ExpandToolPlaceholders(const QString& pattern, const ToolContext& context);
 // The tool's arguments: the parameter pattern split into words (double quotes group; no shell runs),
-// then each word expanded, so a path with blanks or quotes stays one argument.
+// then each word expanded, so a path with blanks or quotes stays one argument. A word made only of
+// placeholders that expand to nothing is left out.
 QStringList ToolArguments(const QString& parameter, const ToolContext& context);
 
 // The tool's command id; a tool without one takes the highest id of 50301 to 50320 that no tool of the
@@ -33,6 +34,6 @@ QStringList ToolArguments(const QString& parameter, const ToolContext& context);
 int AssignToolCommandId(ExternalTool& tool, const std::vector<ExternalTool>& tools);
 
 // Starts the tool: with "showOutput" (or "waitForExit") on a worker whose captured output goes to the
-// Output panel (ToolRuns), otherwise detached through StartDetachedProcess; false (and the user told)
-// when a detached program cannot be started. "showWindow" has no meaning for console programs here.
+// Output panel (ToolRuns), which is raised; otherwise detached through StartDetachedProcess, inside the
+// terminal when "showWindow" is on. False (and the user told) when a detached program cannot be started.
 bool StartExternalTool(const ExternalTool& tool, const ToolContext& context);

@@ -1,72 +1,22 @@
 // Running external tools on workers with their output captured.
 #include "panels/ExternalTools/ToolRuns.h"
 
-#include "core/ids/MessageKinds.h"
 #include "core/services/Registries.h"
 #include "core/util/BackgroundWork.h"
-#include "core/util/Log.h"
-
-#include <QProcess>
-#include <QStringDecoder>
+#include "panels/Process/ProcessRunner.h"
 
 #include <map>
 #include <mutex>
-#include <csignal>
-#include <unistd.h>
 
 namespace {
 
 const WorkLane kToolLane{"ExternalTools", 32};
-constexpr int kPollMs = 50;
-constexpr int kGraceMs = 1000;
-
-void SignalGroup(const QProcess& process, int signal)
-{
-    const qint64 pid = process.processId();
-    if (pid > 0)
-        ::kill(-static_cast<pid_t>(pid), signal);
-}
-
-void StopProcess(QProcess& process)
-{
-    SignalGroup(process, SIGTERM);
-    if (!process.waitForFinished(kGraceMs)) {
-        SignalGroup(process, SIGKILL);
-        process.waitForFinished(kGraceMs);
-    }
-}
-
-void Echo(QStringDecoder& decoder, const QByteArray& bytes)
-{
-    if (!bytes.isEmpty())
-        Registries::WriteOutputLine(decoder.decode(bytes), ToolRuns::kOutputStyle);
-}
 
 void RunTool(const QString& program, const QStringList& arguments, const QString& folder, const CancelToken& token)
 {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.setStandardInputFile(QProcess::nullDevice());
-    // A group of its own, so stopping reaches the tool's children (a script's pipeline) too.
-    process.setChildProcessModifier([] { ::setpgid(0, 0); });
-    if (!folder.isEmpty())
-        process.setWorkingDirectory(folder);
-    process.start(program, arguments, QIODevice::ReadOnly);
-    if (!process.waitForStarted(-1)) {
-        ShowMessage(MessageError, "Failed to create process: %ls\n%ls",
-                    qUtf16Printable((QStringList{program} + arguments).join(u' ')), qUtf16Printable(process.errorString()));
-        return;
-    }
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    while (process.state() != QProcess::NotRunning) {
-        if (token.IsCancelled()) {
-            StopProcess(process);
-            break;
-        }
-        process.waitForReadyRead(kPollMs);
-        Echo(decoder, process.readAll());
-    }
-    Echo(decoder, process.readAll());
+    CProcessRunner runner(true);
+    runner.echo = [](const QString& text) { Registries::WriteOutputLine(text, ToolRuns::kOutputStyle); };
+    runner.Run(program, arguments, folder, token);
 }
 
 } // namespace

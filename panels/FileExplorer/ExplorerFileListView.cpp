@@ -7,6 +7,7 @@
 #include "panels/FileExplorer/FolderScan.h"
 #include "panels/FileExplorer/ShellContextMenu.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -165,7 +166,11 @@ void CExplorerFileListView::OpenRow(int row)
 
 void CExplorerFileListView::keyboardSearch(const QString& search)
 {
-    const int found = m_model->FindPrefix(search, qMax(0, GetSelectionMark()));
+    if (!m_lastKey.isValid() || m_lastKey.elapsed() > QApplication::keyboardInputInterval())
+        m_typed.clear();
+    m_lastKey.start();
+    m_typed += search;
+    const int found = m_model->FindPrefix(m_typed, qMax(0, GetSelectionMark()));
     if (found >= 0) {
         const QModelIndex index = m_model->index(found, 0);
         selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);

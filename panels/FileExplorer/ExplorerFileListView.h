@@ -6,6 +6,7 @@
 #include "controls/MyListView.h"
 #include "core/util/BackgroundWork.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 
 class CFileExplorerDialog;
@@ -41,6 +42,8 @@ public:
     bool IsRecursive() const { return m_recursive; }
     void SetRecursive(bool recursive) { m_recursive = recursive; }
     bool IsLoading() const { return m_loading; }
+    // Selects the next row, from the focused one on, whose name starts with what was typed; keys typed in
+    // quick succession build one prefix.
     void keyboardSearch(const QString& search) override;
 
 protected:
@@ -58,4 +61,7 @@ private:
     QString m_selectAfterListing;
     quint64 m_generation = 0;  // a newer listing replaces an older one still on its way
     CancelToken m_token;
+    // Keys typed in quick succession: one prefix.
+    QString m_typed;
+    QElapsedTimer m_lastKey;
 };

@@ -140,12 +140,10 @@ QString CreateNewFile(const QString& folder, const QString& name, QString* creat
     if (QString invalid = CheckSingleComponent(name); !invalid.isEmpty())
         return invalid;
     const QString path = QDir(folder).filePath(name);
-    const int fd = ::open(FileNameToBytes(path).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        if (errno == EEXIST)
-            return QStringLiteral("File \"%1\" has been existed, please change a file name.").arg(name);
+    // An existing file is opened as it is (read-only files too, and a pipe without waiting for a writer).
+    const int fd = ::open(FileNameToBytes(path).constData(), O_CREAT | O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0)
         return OperationErrorText(errno);
-    }
     ::close(fd);
     if (created != nullptr)
         *created = path;

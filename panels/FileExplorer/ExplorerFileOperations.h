@@ -10,7 +10,7 @@
 QString CheckSingleComponent(const QString& name);
 // Renames within the entry's folder; refuses an existing target.
 QString RenameEntry(const QString& path, const QString& newName);
-// Creates an empty file; refuses an existing name. The new file's path in *created.
+// Creates an empty file, or leaves an existing one as it is; its path in *created.
 QString CreateNewFile(const QString& folder, const QString& name, QString* created = nullptr);
 // Creates a folder; refuses an existing name.
 QString CreateNewFolder(const QString& folder, const QString& name);

@@ -80,7 +80,9 @@ CFileExplorerDialog::CFileExplorerDialog(ExplorerLayout& layout, ExplorerHost ho
         return;
     }
     m_tree->LoadDrives(true);
-    m_tree->SelectPath(WithSlash(QDir::homePath()));
+    m_startFolder = WithSlash(QDir::homePath());
+    if (m_tree->SelectPath(m_startFolder) == 0)
+        m_startFolder.clear();
     m_history.clear();
 }
 
@@ -183,10 +185,13 @@ void CFileExplorerDialog::ListSelectedFolder()
         return;
     }
     if (selected != nullptr) {
-        if (!m_goingBack)
+        const QString folder = CFileExplorerTreeView::GetItemPath(selected);
+        if (!m_goingBack && m_startFolder.isEmpty())
             AddToHistory(m_currentFolder);
+        if (folder == m_startFolder)
+            m_startFolder.clear();
         m_goingBack = false;
-        m_list->ListFolder(CFileExplorerTreeView::GetItemPath(selected));
+        m_list->ListFolder(folder);
     }
     m_list->SetRecursive(false);
     ResetListModeButtons();
@@ -350,9 +355,10 @@ void CFileExplorerDialog::ApplySplitSize()
     const int extent = m_splitter->orientation() == Qt::Vertical ? m_splitter->height() : m_splitter->width();
     if (extent <= 0)
         return;
-    // Clamped when loaded too: a value written outside the panel still shows both panes.
-    m_layout.splitSize = ClampSplitSize(m_layout.splitSize, extent);
-    m_splitter->setSizes({m_layout.splitSize, qMax(kMinPane, extent - m_layout.splitSize - m_splitter->handleWidth())});
+    // Clamped when shown too: a value written outside the panel still shows both panes. The stored value
+    // stays as it is, so a panel still small while it is being laid out does not shrink it for good.
+    const int split = ClampSplitSize(m_layout.splitSize, extent);
+    m_splitter->setSizes({split, qMax(kMinPane, extent - split - m_splitter->handleWidth())});
 }
 
 void CFileExplorerDialog::resizeEvent(QResizeEvent* event)

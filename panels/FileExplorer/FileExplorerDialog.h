@@ -107,4 +107,6 @@ private:
     int m_historyIndex = 0;
     bool m_showHidden = false;
     bool m_goingBack = false;
+    // The folder the explorer opens at start; the folders the tree passes on its way there are no history.
+    QString m_startFolder;
 };

@@ -350,8 +350,15 @@ void CFileExplorerTreeView::FinishSelect(QTreeWidgetItem* item)
 
 void CFileExplorerTreeView::RefreshTree()
 {
-    if (m_computer == nullptr)
+    if (m_computer == nullptr) {
+        // A tree of one folder (the project's): its top-level folders are listed again.
+        for (int index = 0; index < topLevelItemCount(); ++index) {
+            QTreeWidgetItem* root = topLevelItem(index);
+            if (root->isExpanded() || root->data(0, LoadedRole).toBool())
+                UpdateChildren(root, true);
+        }
         return;
+    }
     LoadDrives(false);
     for (QTreeWidgetItem* root : {m_computer, m_documents, m_desktop}) {
         if (root == nullptr || !root->isExpanded())

@@ -31,7 +31,7 @@ public:
     // Opens the branch down to a folder and selects it: a path ending with "/" selects that folder, one
     // without selects its parent. 0 (after a message) when the folder does not exist.
     int SelectPath(const QString& path);
-    // Re-reads the mounts and every open branch, then selects the current folder again (or its parent
+    // Re-reads the mounts (when it lists them) and every open branch, then selects the current folder again (or its parent
     // when it is gone).
     void RefreshTree();
     // Empties the tree and shows one folder, its full path as the text, as the only root; selected and open.

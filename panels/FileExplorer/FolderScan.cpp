@@ -16,15 +16,6 @@ bool IsHiddenName(const QByteArray& name)
     return name.startsWith('.');
 }
 
-bool HasChildFolder(const QByteArray& folder, bool showHidden)
-{
-    std::vector<RawFolderEntry> entries;
-    ReadFolderEntries(folder, entries);
-    return std::any_of(entries.begin(), entries.end(), [showHidden](const RawFolderEntry& entry) {
-        return IsFolderKind(entry.kind) && (showHidden || !IsHiddenName(entry.name));
-    });
-}
-
 // How many rows a large folder's first batch holds: more than a screen.
 constexpr std::size_t kFirstBatchRows = 300;
 
@@ -72,8 +63,9 @@ bool ScanChildFolders(const QString& folder, bool showHidden, std::vector<Folder
     for (const RawFolderEntry& entry : raw) {
         if (!IsFolderKind(entry.kind) || (!showHidden && IsHiddenName(entry.name)))
             continue;
-        entries.push_back({FileNameFromBytes(entry.name), IsHiddenName(entry.name),
-                           HasChildFolder(native + entry.name, showHidden), entry.kind == FolderEntryKind::FolderLink});
+        const QString name = FileNameFromBytes(entry.name);
+        entries.push_back({name, IsHiddenName(entry.name), HaveChildFolder(WithSlash(folder) + name, showHidden),
+                           entry.kind == FolderEntryKind::FolderLink});
     }
     std::sort(entries.begin(), entries.end(), [](const FolderEntry& a, const FolderEntry& b) {
         return a.name.compare(b.name, Qt::CaseInsensitive) < 0;

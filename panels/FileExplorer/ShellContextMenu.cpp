@@ -6,6 +6,8 @@
 #include "core/search/FindOptions.h"
 #include "core/services/IMainFrame.h"
 #include "core/services/Services.h"
+#include "core/settings/AppSettings.h"
+#include "core/settings/CurrentSettings.h"
 #include "core/util/AppGlobals.h"
 #include "core/util/Log.h"
 #include "panels/Favourites/FavouritesMenu.h"
@@ -130,7 +132,8 @@ void CShellContextMenu::Run(int id)
         return;
     case IdAddToFavorites:
         if (m_owner != nullptr && !m_paths.isEmpty())
-            AddToFavorites(m_owner->Layout().favorites, m_paths.first(), m_paths.first().endsWith(u'/'));
+            // One list of favourites, the File Explorer's, whichever explorer adds to it.
+            AddToFavorites(Settings->fileExplorer.favorites, m_paths.first(), m_paths.first().endsWith(u'/'));
         return;
     default:
         return;

@@ -58,10 +58,19 @@ CFunctionListDlg::CFunctionListDlg(QWidget* parent)
 
 bool CFunctionListDlg::eventFilter(QObject* watched, QEvent* event)
 {
-    // A click on empty space: the selection stops following the caret until an entry is clicked.
-    if (watched == m_tree->viewport() && event->type() == QEvent::MouseButtonPress &&
-        m_tree->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint()) == nullptr)
-        m_followCaret = false;
+    if (watched == m_tree->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        QTreeWidgetItem* item = m_tree->itemAt(mouse->position().toPoint());
+        // A click on empty space: the selection stops following the caret until an entry is clicked.
+        if (item == nullptr)
+            m_followCaret = false;
+        // A right click goes to the entry as a left click does.
+        if (item != nullptr && mouse->button() == Qt::RightButton) {
+            m_tree->setCurrentItem(item);
+            GoToItem(item);
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -75,6 +84,10 @@ void CFunctionListDlg::Refresh()
 {
     CDocument* doc = Services::Frame().GetActiveDocument();
     if (doc == nullptr || doc->GetLexer(false) == nullptr) {
+        ++m_request;
+        DocumentTagsManager().Clear();
+        m_tags.reset();
+        m_details.reset();
         m_tree->clear();
         m_sortedItems.clear();
         m_outlineItems.clear();
@@ -84,7 +97,12 @@ void CFunctionListDlg::Refresh()
         m_outlineLines.clear();
         return;
     }
-    if (ParseFileTag())
+    const unsigned request = m_request + 1;
+    const bool tagged = ParseFileTag();
+    // Another document became active while ctags ran: its own refresh has listed it.
+    if (request != m_request)
+        return;
+    if (tagged)
         m_outlineMode = false;
     else if (BuildFoldOutline())
         m_outlineMode = true;
@@ -94,13 +112,19 @@ void CFunctionListDlg::Refresh()
 
 bool CFunctionListDlg::ParseFileTag()
 {
+    const unsigned request = ++m_request;
     CDocument* doc = Services::Frame().GetActiveDocument();
     m_lastCaretPos = -1;
     CTagsManager& manager = DocumentTagsManager();
     if (doc != nullptr && !doc->IsUntitled()) {
         manager.tagsFilePath = QDir(CTagsManager::PrivateTagsFolder()).filePath(QStringLiteral("tags"));
         manager.sourcePath = doc->GetPathName();
-        manager.RunAndWait();
+        // A newer request (another document made active during the wait) supersedes this one.
+        if (!manager.RunAndWait() && request != m_request)
+            return false;
+    } else {
+        // A document without a file has no tags; none of another file's are shown for it.
+        manager.Clear();
     }
     m_tags = manager.SharedTagList();
     m_details = manager.SharedDetails();

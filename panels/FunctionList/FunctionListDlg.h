@@ -24,7 +24,8 @@ public:
 
     // Lists the active document again: its tags, else its fold outline. Nothing without a language.
     void Refresh();
-    // Runs ctags on the active document and shows its tags; whether any passed the filter.
+    // Runs ctags on the active document and shows its tags; whether any passed the filter. False, with
+    // nothing shown, when a later request superseded it during the run.
     bool ParseFileTag();
     // Shows the fold headers of the active view; whether there were any. The user's folds stay as they are.
     bool BuildFoldOutline();
@@ -60,6 +61,8 @@ private:
     long long m_lastCaretPos = -1;
     bool m_expanded = true;
     bool m_outlineMode = false;
+    // Counts the tag requests: one that finds a later one made during its wait is superseded.
+    unsigned m_request = 0;
     QString m_filterText;
     // Tag mode: the snapshot shown, the tags passing the filter in line order, their lines and items.
     std::shared_ptr<const std::vector<TagRef>> m_tags;

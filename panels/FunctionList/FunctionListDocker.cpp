@@ -66,7 +66,7 @@ bool CFunctionListDockContainer::OnCommand(int id, int code)
         m_view.Refresh();
         return true;
     case CommandId::FunctionSettings:
-        Services::Frame().OpenFile(CTagsManager::OptionsFilePath(), CmdLinePos());
+        Services::Frame().OpenFile(CTagsManager::EditableOptionsFile(), CmdLinePos());
         return true;
     default:
         return CMyDockContainer::OnCommand(id, code);

@@ -9,6 +9,7 @@
 #include <QPalette>
 #include <QPointer>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -106,6 +107,9 @@ void COutputView::AppendPieces(const std::vector<Piece>& pieces)
     }
     if (Calls().LineCount() > kMaxLines + kCutSlack)
         DropOldestLines(kMaxLines);
+    // A running program's output is followed to its end; log lines leave the view where the reader put it.
+    if (std::any_of(pieces.begin(), pieces.end(), [](const Piece& piece) { return piece.style == kLevelStyleBase + 4; }))
+        Calls().SetFirstVisibleLine(Calls().LineCount());
 }
 
 void COutputView::DropOldestLines(sptr_t keep)

@@ -115,9 +115,10 @@ CProcessRunner::Result CProcessRunner::Run(const QString& program, const QString
         }
         if (!mergeErrors) {
             const QByteArray errors = process.readAllStandardError();
-            if (!errors.isEmpty())
-                LogW(1, "%ls: %ls", qUtf16Printable(QFileInfo(program).fileName()),
-                     qUtf16Printable(QString(errDecoder.decode(errors)).trimmed()));
+            const QString text = errors.isEmpty() ? QString() : QString(errDecoder.decode(errors));
+            for (const QString& line : text.split(u'\n', Qt::SkipEmptyParts))
+                if (!isNotice || !isNotice(line))
+                    LogW(1, "%ls: %ls", qUtf16Printable(QFileInfo(program).fileName()), qUtf16Printable(line.trimmed()));
         }
     };
 

@@ -25,6 +25,8 @@ public:
     QByteArray outputHeader;
     // Standard error shares the captured channel; off, it goes to the log on its own.
     bool mergeErrors = true;
+    // Lines of the standard error (while not merged) that are only chatter, left out of the log.
+    std::function<bool(const QString& line)> isNotice;
     // Receives the echoed text, decoded across chunks, so a character split between two reads stays whole.
     std::function<void(const QString& text)> echo;
 

@@ -8,6 +8,7 @@
 #include "core/settings/AppSettings.h"
 #include "core/settings/CurrentSettings.h"
 #include "core/shell/ShellIconCache.h"
+#include "panels/ExternalTools/ExternalToolIcon.h"
 #include "panels/Project/ProjectTags.h"
 #include "panels/SearchEverything/SearchEverythingTileDelegate.h"
 #include "panels/Tags/TagKinds.h"
@@ -32,6 +33,15 @@ QIcon FileIcon(const QString& path)
     FileIconItem item(path, FileIconItem::File, true);
     item.FetchIcon(false, false, true);
     return item.icon >= 0 ? GetSystemImageList().Icon(item.icon) : QIcon();
+}
+
+// The icon of the configured tool the row stands for (its title and command).
+QIcon ToolIcon(const SearchRow& row)
+{
+    for (const ExternalTool& tool : Settings->externalTools)
+        if (tool.title == row.name && tool.cmdLine == row.info)
+            return ExternalToolIcon(tool);
+    return FileIcon(row.info);
 }
 
 } // namespace
@@ -67,7 +77,9 @@ QVariant SearchEverythingModel::data(const QModelIndex& index, int role) const
     case Qt::ToolTipRole:
         return row.info;
     case Qt::DecorationRole:
-        return row.kind == SearchRow::KindSymbol ? TagKindIcon(row.image) : FileIcon(row.info);
+        return row.kind == SearchRow::KindSymbol ? TagKindIcon(row.image)
+               : row.kind == SearchRow::KindTool ? ToolIcon(row)
+                                                 : FileIcon(row.info);
     case Qt::BackgroundRole:
         return index.row() % 2 != 0 ? QColor(0xF8, 0xDF, 0xE7) : QColor(0xE7, 0xEC, 0xDB);
     default:

@@ -98,6 +98,19 @@ QString CTagsManager::OptionsFilePath()
     return QDir(AppFolder).filePath(QStringLiteral("bin/ctags.ini"));
 }
 
+QString CTagsManager::EditableOptionsFile()
+{
+    const QString path = OptionsFilePath();
+    if (QFileInfo::exists(path))
+        return path;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    // A copy out of the resources is read-only: the user is to edit this one.
+    if (!QFile::copy(QStringLiteral(":/shipped/bin/ctags.ini"), path)
+        || !QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser))
+        LogW(1, "Cannot make the ctags options file %ls", qUtf16Printable(path));
+    return path;
+}
+
 QStringList CTagsManager::CtagsArguments(const QString& optionsFile, const QStringList& extraOptions,
                                          const QString& sourcePath)
 {
@@ -137,21 +150,14 @@ bool CTagsManager::RunCtags(const std::function<bool()>& isCancelled)
     runner.mergeErrors = false;
     runner.outputFile = tagsFilePath;
     runner.outputHeader = isDocumentTags ? QByteArray() : QByteArray(kProjectTagsMarker);
+    // "--options=NONE" alone makes ctags say that it reads no options: no error of the run.
+    runner.isNotice = [](const QString& line) { return line.contains(QStringLiteral(": Notice: ")); };
     // A folder of the program's own: nothing of the source tree's or the editor's working folder is read.
     const CProcessRunner::Result result =
         runner.Run(ctagsPath, CtagsArguments(OptionsFilePath(), extraOptions, sourcePath), PrivateTagsFolder(), isCancelled);
     if (result.started && !result.cancelled && result.exitCode != 0)
         LogW(1, "ctags ended with code %d on %ls", result.exitCode, qUtf16Printable(sourcePath));
     return result.started && !result.cancelled && result.exitCode == 0;
-}
-
-bool CTagsManager::WriteTags(const QString& source, const QString& tagsPath, const CancelToken& cancel)
-{
-    CTagsManager run(isDocumentTags);
-    run.ctagsPath = ctagsPath;
-    run.sourcePath = source;
-    run.tagsFilePath = tagsPath;
-    return run.RunCtags(cancel);
 }
 
 TagSnapshot CTagsManager::ReadTags(const std::function<bool()>& isCancelled,
@@ -192,18 +198,18 @@ TagSnapshot CTagsManager::ReadTags(const std::function<bool()>& isCancelled,
 void CTagsManager::Apply(TagSnapshot snapshot)
 {
     TypeRefMap() = std::move(snapshot.typeRefs);
-    const bool feedsCompletion = !isDocumentTags || !g_projectLoaded;
     Words().insert(snapshot.words.begin(), snapshot.words.end());
     m_tags = std::make_shared<const std::vector<TagRef>>(std::move(snapshot.tags));
     m_details = std::make_shared<const std::vector<TagInfo>>(std::move(snapshot.details));
     m_loadedFile = tagsFilePath;
-    if (!feedsCompletion)
-        return;
     std::vector<TagEntry> entries;
     entries.reserve(m_tags->size());
     for (std::size_t i = 0; i < m_tags->size(); ++i)
         entries.push_back(ToEntry((*m_tags)[i], (*m_details)[i]));
-    CurrentTags::Instance().Set(std::move(entries), Words());
+    // While a project is loaded the document's tags add no words: the project's stand for them.
+    const bool feedsCompletion = !isDocumentTags || !g_projectLoaded;
+    CurrentTags::Instance().Set(isDocumentTags ? CurrentTags::DocumentTags : CurrentTags::ProjectTags,
+                                std::move(entries), feedsCompletion ? Words() : std::set<QString>());
 }
 
 void CTagsManager::LoadTags()
@@ -211,25 +217,31 @@ void CTagsManager::LoadTags()
     Apply(ReadTags());
 }
 
+CancelToken CTagsManager::Supersede()
+{
+    m_request.Cancel();
+    m_request = CancelToken();
+    return m_request;
+}
+
 bool CTagsManager::RunAndWait()
 {
-    static bool waiting = false;
-    if (waiting)
-        return false;
-    waiting = true;
+    const CancelToken token = Supersede();
     // The worker has its own copy of the settings: whatever runs in the wait cannot change them under it.
     auto worker = std::make_shared<CTagsManager>(*this);
     auto snapshot = std::make_shared<TagSnapshot>();
     auto done = std::make_shared<std::atomic<bool>>(false);
-    const CancelToken token = BackgroundWork::Instance().Start(
-        kTagsLane, QStringLiteral("ctags ") + sourcePath, [worker, snapshot, done](const CancelToken& cancel) {
-            worker->RunCtags(cancel);
-            if (!cancel.IsCancelled())
+    BackgroundWork::Instance().Start(
+        kTagsLane, QStringLiteral("ctags ") + sourcePath,
+        [worker, snapshot, done](const CancelToken& cancel) {
+            // A run that failed leaves no tags: the tags file may still hold another file's.
+            if (worker->RunCtags(cancel) && !cancel.IsCancelled())
                 *snapshot = worker->ReadTags([cancel] { return cancel.IsCancelled(); });
             done->store(true);
-        });
-    Win32xx::WaitInEventLoop([&done] { return done->load(); }, INT_MAX);
-    waiting = false;
+        },
+        token);
+    // A job that never starts (the program is ending) leaves the wait once its token is cancelled.
+    Win32xx::WaitInEventLoop([&done, token] { return done->load() || token.IsCancelled(); }, INT_MAX);
     if (token.IsCancelled() || !done->load())
         return false;
     Apply(std::move(*snapshot));
@@ -238,8 +250,7 @@ bool CTagsManager::RunAndWait()
 
 void CTagsManager::RunInBackground()
 {
-    m_backgroundRun.Cancel();
-    m_backgroundRun = CancelToken();
+    const CancelToken token = Supersede();
     auto worker = std::make_shared<CTagsManager>(*this);
     BackgroundWork::Instance().Start(
         kTagsLane, QStringLiteral("ctags ") + sourcePath,
@@ -250,7 +261,14 @@ void CTagsManager::RunInBackground()
             // The managers live as long as the program; a run outdated meanwhile is dropped.
             BackgroundWork::PostResult(cancel, [this, snapshot] { Apply(std::move(*snapshot)); });
         },
-        m_backgroundRun);
+        token);
+}
+
+void CTagsManager::Clear()
+{
+    Supersede();
+    TagSnapshot none;
+    Apply(std::move(none));
 }
 
 bool CTagsManager::GetTagInfo(std::size_t index, TagInfo& info) const
@@ -344,4 +362,6 @@ bool IsProjectLoaded()
 void SetProjectLoaded(bool loaded)
 {
     g_projectLoaded = loaded;
+    if (!loaded)
+        CurrentTags::Instance().Set(CurrentTags::ProjectTags, {}, {});
 }

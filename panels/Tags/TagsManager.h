@@ -3,7 +3,6 @@
 #pragma once
 
 #include "core/util/BackgroundWork.h"
-#include "editing/typing/ITagsRefresher.h"
 #include "panels/Process/ProcessRunner.h"
 
 #include <QByteArray>
@@ -45,7 +44,7 @@ struct TagSnapshot {
     bool opened = false;                       // the tags file could be read
 };
 
-class CTagsManager : public ITagsRefresher {
+class CTagsManager {
 public:
     explicit CTagsManager(bool isDocumentTags);
 
@@ -59,6 +58,8 @@ public:
 
     // The ctags options file the program offers for editing ("bin/ctags.ini" in the program folder).
     static QString OptionsFilePath();
+    // The same, made from the shipped copy first when it is missing (the Function List's "Settings").
+    static QString EditableOptionsFile();
     // ctags's arguments: no options of the user's or of the source tree, then the options file when it
     // exists, the fields the reader needs, the output on standard output, the extra options, the source.
     static QStringList CtagsArguments(const QString& optionsFile, const QStringList& extraOptions,
@@ -69,22 +70,23 @@ public:
     // Runs ctags once on the calling thread into tagsFilePath; false when it could not run.
     bool RunCtags(const CancelToken& cancel = CancelToken());
     bool RunCtags(const std::function<bool()>& isCancelled);
-    // RunCtags on another file into another tags file (any thread), with this manager's ctags and kind of
-    // tags; this manager's own paths stay as they are. The call tips' tags come from here.
-    bool WriteTags(const QString& source, const QString& tagsPath, const CancelToken& cancel) override;
     // Reads the tags file into a snapshot (any thread). The status callback gets every hundredth name.
     TagSnapshot ReadTags(const std::function<bool()>& isCancelled = {},
                          const std::function<void(const QString&)>& status = {}) const;
-    // Swaps a snapshot in (UI thread): the tag list, the typeref map and the completion words.
+    // Swaps a snapshot in (UI thread): the tag list, the typeref map, the completion words, and the tags the
+    // call tips read (the document's or the project's, side by side).
     void Apply(TagSnapshot snapshot);
     // ReadTags and Apply.
     void LoadTags();
-    // RunCtags and ReadTags on a worker while the UI thread waits in an event loop, then Apply. False when
-    // another wait is still going (nothing is started) or the run was stopped.
+    // RunCtags and ReadTags on a worker while the UI thread waits in an event loop, then Apply. A later
+    // request (a wait, a background run or Clear, also one made during this wait) supersedes this one:
+    // its run is stopped, nothing of it is applied, and the result is false, as for a failed run.
     bool RunAndWait();
-    // RunCtags and ReadTags on a worker, Apply posted to the UI thread; never waits. A run still going is
-    // stopped first, so only the latest run's tags arrive.
+    // RunCtags and ReadTags on a worker, Apply posted to the UI thread; never waits. It supersedes a
+    // request still going, so only the latest request's tags arrive.
     void RunInBackground();
+    // No tags (a document without a file): supersedes a request still going and applies an empty list.
+    void Clear();
 
     const std::vector<TagRef>& TagList() const { return *m_tags; }
     std::shared_ptr<const std::vector<TagRef>> SharedTagList() const { return m_tags; }
@@ -102,8 +104,11 @@ public:
 private:
     std::shared_ptr<const std::vector<TagRef>> m_tags;
     std::shared_ptr<const std::vector<TagInfo>> m_details;
+    // Stops the request still going and returns the token of a new one.
+    CancelToken Supersede();
+
     QString m_loadedFile;
-    CancelToken m_backgroundRun;
+    CancelToken m_request;
 };
 
 // The details of a parsed entry as the Function List and the menus show them.

@@ -73,7 +73,11 @@ TEST_F(WalkTree, RecursiveHiddenAndTrailingSeparator)
 TEST_F(WalkTree, ChildFolders)
 {
     EXPECT_TRUE(HaveChildFolder(m_dir.path(), false));
-    EXPECT_TRUE(HaveChildFolder(m_dir.filePath("sub"), false));   // deep; the link "loop" is no folder
+    EXPECT_TRUE(HaveChildFolder(m_dir.filePath("sub"), false));   // deep, and the link "loop"
+    // A link to a folder is listed below its folder (never walked): it counts.
+    QDir(m_dir.path()).mkdir("links");
+    QFile::link(m_dir.filePath("sub"), m_dir.filePath("links/to-sub"));
+    EXPECT_TRUE(HaveChildFolder(m_dir.filePath("links"), false));
     EXPECT_FALSE(HaveChildFolder(m_dir.filePath("sub/deep"), true));
     TestSupport::WriteFile(m_dir.filePath("only-hidden/.h/x"), "x");
     EXPECT_FALSE(HaveChildFolder(m_dir.filePath("only-hidden"), false));

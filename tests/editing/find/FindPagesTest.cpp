@@ -1,6 +1,7 @@
 // The find pages: option boxes bound to the global find options, and the folder page's search into the
 // Find Result panel.
 #include "core/search/FindOptions.h"
+#include "core/services/LoadedProject.h"
 #include "core/services/NullServices.h"
 #include "core/services/ServiceScope.h"
 #include "core/util/AppGlobals.h"
@@ -128,6 +129,21 @@ TEST_F(FindPages, AClickOnAButtonWhileTheHistoryListIsOpenReachesTheButton)
     QTest::mouseClick(wholeWord->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
     EXPECT_FALSE(combo->GetCompleter()->popup()->isVisible());
     EXPECT_NE(wholeWord->isChecked(), before);
+}
+
+TEST_F(FindPages, ProjectDirectoryTakesTheLoadedProjectsFolder)
+{
+    QTemporaryDir dir;
+    TestSupport::WriteFile(dir.filePath("src/a.c"), "needle\n");
+    LoadedProject::SetFolder(dir.path());
+    SetCombo(CTextFindReplaceDlg::IdFindCombo, "needle");
+    SetCombo(CTextFindInDirDlg::IdFolderCombo, "");
+    SetCombo(CTextFindInDirDlg::IdFilterCombo, "*.c");
+    Button(CTextFindInDirDlg::IdProjectDir)->click();
+    Button(CTextFindInDirDlg::IdListAll)->click();
+    LoadedProject::SetFolder(QString());
+    EXPECT_EQ(GlobalFindOptions.folder, dir.path());
+    EXPECT_EQ(m_frame.docker.GetResultFiles(), QStringList{dir.filePath("src/a.c")});
 }
 
 TEST(FindInDirPage, FilterMenuStartsWithAllTypes)

@@ -4,6 +4,7 @@
 #include "core/services/ServiceScope.h"
 #include "core/settings/AppSettings.h"
 #include "core/util/AppGlobals.h"
+#include "editing/typing/AutoCompHelper.h"
 #include "editing/typing/TagsFile.h"
 #include "editing/typing/TypingAids.h"
 #include "panels/Tags/TagsManager.h"
@@ -16,7 +17,6 @@
 #include <QKeyEvent>
 #include <QTemporaryDir>
 
-#include <atomic>
 #include <string>
 
 namespace {
@@ -198,65 +198,65 @@ TEST_F(ShippedCallTips, TheHighlightStepsOverParametersAndCloseEndsTheTip)
     EXPECT_EQ(view.SendEditor(Sci::SCI_CALLTIPACTIVE), 0);
 }
 
-// Writes a fixed tags file for any source, counting its runs.
-class FixedTagsRefresher : public ITagsRefresher {
-public:
-    QByteArray tags;
-    std::atomic<int> runs{0};
-    bool WriteTags(const QString&, const QString& tagsPath, const CancelToken&) override
-    {
-        ++runs;
-        QFile file(tagsPath);
-        return file.open(QIODevice::WriteOnly) && file.write(tags) == tags.size();
-    }
-};
-
-TEST(CallTipFromTags, AFunctionsWholeLineComesFromTheInstalledCtagsRunner)
+TEST(CallTipFromTags, AFunctionsWholeLineComesFromTheActiveDocumentsCtagsRun)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath("long.c");
     const QByteArray signature = "int longfn(int alpha, int beta, int gamma, int delta, int epsilon, int zeta, "
                                  "int eta, int theta, int iota, int kappa)";
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("  " + signature + "\n{\n    return 0;\n}\n");
-    }
-    // The document tags manager runs the real ctags; without a runner there are no tags and no tip.
-    FixedTagsRefresher fixed;
-    fixed.tags = "longfn\t" + path.toUtf8() + "\t/^  " + signature + "$/;\"\tfunction\tline:1\n";
-    struct Case {
-        const char* runner;
-        ITagsRefresher* refresher;
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("  " + signature + "\n{\n    return 0;\n}\n");
+    file.close();
+    // The tags are loaded when the document becomes active, not by the tip.
+    CTagsManager& tags = DocumentTagsManager();
+    tags.sourcePath = path;
+    tags.tagsFilePath = folder.filePath("tags");
+    ASSERT_TRUE(tags.RunAndWait());
+    CDocument doc(DocSaved, path, true);
+    CTextEditView view;
+    view.Create();
+    view.SetDocument(&doc);
+    CTypingAids aids;
+    view.SendEditor(Sci::SCI_SETTEXT, 0, "longfn");
+    aids.ShowCallTip(&view, 6, true);
+    EXPECT_EQ(view.m_callTipText, QString::fromLatin1(signature));
+    view.SetDocument(nullptr);
+    tags.Clear();
+}
+
+TEST(CallTipFromTags, ProjectAndDocumentTagsStandSideBySideAndTheProjectsWordsStay)
+{
+    CurrentTags& current = CurrentTags::Instance();
+    current.Set(CurrentTags::ProjectTags, {{"projfn", "/p/lib/other.c", "function", "int projfn(int a, int b)", 3}},
+                {QStringLiteral("projfn?5"), QStringLiteral("projvar?9")});
+    current.Set(CurrentTags::DocumentTags, {{"docfn", "/p/a.c", "function", "  void docfn(char c)", 1}});
+    CDocument doc(DocSaved, QStringLiteral("/p/a.c"), true);
+    CTextEditView view;
+    view.Create();
+    view.SetDocument(&doc);
+    CTypingAids aids;
+    const struct {
+        const char* typed;
         QString tip;
+    } cases[] = {
+        {"projfn(", QStringLiteral("int projfn(int a, int b)")},
+        {"docfn(", QStringLiteral("void docfn(char c)")},
+        {"nofn(", QString()},
     };
-    const Case cases[] = {
-        {"ctags", &DocumentTagsManager(), QString::fromLatin1(signature)},
-        {"none", nullptr, QString()},
-        {"fixed", &fixed, QString::fromLatin1(signature)},
-    };
-    for (const Case& c : cases) {
-        ITagsRefresher* previous = CurrentTags::Instance().Install(c.refresher);
-        // Another file first, so that the tags are made afresh for this one.
-        CurrentTags::Instance().Refresh(QString());
-        CDocument doc(DocSaved, path, true);
-        CTextEditView view;
-        view.Create();
-        view.SetDocument(&doc);
-        CTypingAids aids;
-        view.SendEditor(Sci::SCI_SETTEXT, 0, "longfn");
-        view.GotoPos(6);
+    for (const auto& c : cases) {
+        view.SendEditor(Sci::SCI_SETTEXT, 0, c.typed);
         view.m_callTipText.clear();
-        // The first tip starts ctags in the background; the tip after it has ended carries the tag's line.
-        aids.ShowCallTip(&view, 6, true);
-        CurrentTags::Instance().WaitForRefresh();
-        aids.ShowCallTip(&view, 6, true);
-        EXPECT_EQ(view.m_callTipText, c.tip) << c.runner;
-        view.SetDocument(nullptr);
-        CurrentTags::Instance().Install(previous);
+        // As typing the "(" does: the word before the caret.
+        aids.ShowCallTip(&view, view.GetLength(), false);
+        EXPECT_EQ(view.m_callTipText, c.tip) << c.typed;
     }
-    // An unchanged file is not run again.
-    EXPECT_EQ(fixed.runs.load(), 1);
+    // The tips took nothing away: the project's words are still offered.
+    EXPECT_EQ(aids.Helper(&view).BuildCandidates(CAutoCompHelper::SourceTags, QStringLiteral("proj")).Items(),
+              (QStringList{"projfn?5", "projvar?9"}));
+    view.SetDocument(nullptr);
+    current.Set(CurrentTags::ProjectTags, {});
+    current.Set(CurrentTags::DocumentTags, {});
 }
 
 struct TagLineCase {

@@ -1,6 +1,7 @@
 // Panels in tabs that are not shown: a stand-in until the tab is first shown or a command asks, then the
 // panel in the same place, showing the state of the moment.
 #include "controls/docking/DockContainer.h"
+#include "core/ids/CommandIds.h"
 #include "core/ids/NotificationCodes.h"
 #include "core/ids/PanelIds.h"
 #include "core/services/Registries.h"
@@ -12,6 +13,8 @@
 #include "panels/Output/OutputSink.h"
 #include "tests/frame/EmptyFrameTest.h"
 #include "tests/support/UiWait.h"
+
+#include <QMenu>
 
 #include <vector>
 
@@ -146,6 +149,24 @@ TEST_F(LazyPanels, AMadePanelShowsWhatHappenedBeforeIt)
     auto* output = dynamic_cast<COutputDocker*>(panels.GetMadeDocker(PanelOutput));
     ASSERT_NE(output, nullptr);
     EXPECT_TRUE(UiWait::Until([&] { return output->View().GetText().contains("logged before the Output panel"); }));
+}
+
+TEST_F(LazyPanels, CodeLibrarySnippetsAndCommentsOpenFromTheWindowMenu)
+{
+    for (const auto& [command, panel] : {std::pair{CommandId::ShowCodeLibrary, PanelCodeLibrary},
+                                         std::pair{CommandId::ShowCodeSnippets, PanelCodeSnippets},
+                                         std::pair{CommandId::ShowComments, PanelComments}}) {
+        QAction* item = frame->GetCommandAction(command);
+        ASSERT_NE(item, nullptr) << command;
+        EXPECT_FALSE(item->text().isEmpty()) << command;
+        bool inPanels = false;
+        for (const QMenu* menu : frame->findChildren<QMenu*>())
+            inPanels = inPanels || (menu->title() == QStringLiteral("Panels") && menu->actions().contains(item));
+        EXPECT_TRUE(inPanels) << command;
+        Trigger(command);
+        EXPECT_NE(frame->Panels().GetMadeDocker(panel), nullptr) << command;
+        EXPECT_TRUE(item->isChecked()) << command;
+    }
 }
 
 TEST_F(LazyPanels, TheSavedLayoutComesBackWithMadePanelsAndStandIns)

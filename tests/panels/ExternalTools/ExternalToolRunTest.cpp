@@ -33,7 +33,9 @@ TEST(ExternalToolRun, PlaceholdersFillEachArgumentOnceAndKeepPathsWhole)
         {"%d%n.o", context, {QStringLiteral("/home/u/my \"dir\"/a.b.o")}},
         {"+%l:%c %w", context, {"+9:4", "word"}},
         {"%x 100% %%", context, {"%x", "100%", "%%"}},
-        {"\"%p\" \"two words\"", context, {"", "two words"}},
+        // A word only of placeholders that give nothing is dropped, quoted or not.
+        {"\"%p\" %p \"two words\"", context, {"two words"}},
+        {"%p -p%p", context, {"-p"}},
         {"%f", odd, {"/tmp/%l.txt"}},  // a value is not expanded again
         {"--fixed %f", none, {}},       // no document: nothing at all
     };
@@ -57,7 +59,7 @@ TEST(ExternalToolRun, ProjectFolderIsTheLoadedProjectsOrEmptyAndLogged)
     };
     const Case cases[] = {
         {project, {"-C", "/home/u/my project", "/home/u/my project/sub"}, false},
-        {nullptr, {"-C", "", "/sub"}, true},
+        {nullptr, {"-C", "/sub"}, true},
     };
     for (const Case& c : cases) {
         logged.clear();

@@ -78,6 +78,8 @@ TEST(ToolRuns, AFakeToolReceivesEachExpandedArgumentWhole)
         {"/w/notes.txt", "%n.%e \"%w\" 50% %", "<notes..txt><it's><50%><%>"},
         {"/w/$(rm -rf x);.c", "-o%n %c:%l", "<-o$(rm -rf x);><2:7>"},
         {"/w/-n.txt", "%f", "</w/-n.txt>"},
+        // No extension: a word of empty placeholders is no argument at all; fixed text around one stays.
+        {"/w/Makefile", "%e \"%e%e\" %f -x%e", "</w/Makefile><-x>"},
     };
     for (const Case& c : cases) {
         context.path = QString::fromUtf8(c.path);
@@ -125,7 +127,7 @@ TEST(ToolRuns, AMissingProgramIsReportedOnce)
     ToolRuns::Instance().Start(QStringLiteral("/no/such/tool"), {QStringLiteral("a b")}, {});
     ASSERT_TRUE(WaitForRuns());
     ASSERT_EQ(messages.Texts().size(), 1);
-    EXPECT_TRUE(messages.Texts().front().startsWith(QStringLiteral("Failed to create process: /no/such/tool a b")));
+    EXPECT_TRUE(messages.Texts().front().startsWith(QStringLiteral("Failed to create process: /no/such/tool \"a b\"")));
 }
 
 } // namespace

@@ -85,13 +85,17 @@ TEST_F(FileOperationsTest, RenameTakesOneComponentAndNeverReplaces)
     EXPECT_TRUE(QFileInfo(File("folder/inner")).isDir());
 }
 
-TEST_F(FileOperationsTest, NewFileAndFolderRefuseExistingNames)
+TEST_F(FileOperationsTest, NewFileOpensAnExistingNameUnchangedAndNewFolderRefusesIt)
 {
     QString created;
     EXPECT_TRUE(CreateNewFile(m_dir.path(), "new.txt", &created).isEmpty());
     EXPECT_EQ(created, File("new.txt"));
-    EXPECT_EQ(CreateNewFile(m_dir.path(), "a.txt"), "File \"a.txt\" has been existed, please change a file name.");
+    ASSERT_TRUE(QFile::setPermissions(File("a.txt"), QFile::ReadOwner));
+    EXPECT_TRUE(CreateNewFile(m_dir.path(), "a.txt", &created).isEmpty());
+    EXPECT_EQ(created, File("a.txt"));
     EXPECT_EQ(TestSupport::ReadFile(File("a.txt")), "alpha");
+    QDir(m_dir.path()).mkdir(QStringLiteral("dir"));
+    EXPECT_FALSE(CreateNewFile(m_dir.path(), "dir").isEmpty());
     EXPECT_FALSE(CreateNewFile(m_dir.path(), "sub/x.txt").isEmpty());
     EXPECT_TRUE(CreateNewFolder(m_dir.path(), "made").isEmpty());
     EXPECT_EQ(CreateNewFolder(m_dir.path(), "made"), "Folder \"made\" has been existed, please change a folder name.");

@@ -18,6 +18,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/support/UiWait.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFont>
@@ -27,6 +28,7 @@
 #include <QMainWindow>
 #include <QSplitter>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +82,12 @@ protected:
     QStringList m_opened;
     std::unique_ptr<CFileExplorerDialog> m_dialog;
 };
+
+TEST_F(ExplorerDialogTest, StartsAtTheHomeFolderWithNothingToGoBackTo)
+{
+    EXPECT_EQ(Current(), WithSlash(QDir::homePath()));
+    EXPECT_TRUE(m_dialog->History().isEmpty()) << m_dialog->History().join(u' ').toStdString();
+}
 
 TEST_F(ExplorerDialogTest, APathWithATrailingSlashSelectsTheFolderWithoutOneItsParent)
 {
@@ -151,6 +159,25 @@ TEST_F(ExplorerDialogTest, OpeningFromTheListAndTheParentFolder)
     EXPECT_EQ(m_opened, QStringList({Path("a/three.txt")}));
     const QStringList& history = m_dialog->History();
     EXPECT_EQ(history.mid(history.size() - 2), QStringList({Path("a/"), Path("a/sub/")}));
+}
+
+TEST_F(ExplorerDialogTest, KeysTypedInQuickSuccessionMakeOnePrefix)
+{
+    for (const char* name : {"base64.py", "difflib.py", "heapq.py", "queue.py"})
+        ASSERT_TRUE(TestSupport::WriteFile(m_dir.filePath(QString::fromLatin1(name)), "x"));
+    ASSERT_TRUE(SelectAndSettle(Path()));
+    List().setFocus();
+    struct Case {
+        const char* typed;
+        const char* selected;
+    };
+    for (const Case& c : {Case{"heapq", "heapq.py"}, Case{"difflib", "difflib.py"}, Case{"qu", "queue.py"}}) {
+        QTest::qWait(QApplication::keyboardInputInterval() + 50);  // a pause starts a new prefix
+        QTest::keyClicks(&List(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(List().Model().GetItemFileName(List().GetSelectionMark()), QString::fromLatin1(c.selected)) << c.typed;
+    }
+    UiWait::SendKey(&List(), Qt::Key_Return);
+    EXPECT_EQ(m_opened, QStringList{Path("queue.py")});
 }
 
 TEST_F(ExplorerDialogTest, RecursiveListingShowsEveryMatchingFileBelowTheFolder)
@@ -312,7 +339,7 @@ TEST(ExplorerHistory, KeepsTwentyFoldersWithoutDuplicates)
     EXPECT_EQ(dialog.HistoryIndex(), CFileExplorerDialog::kHistoryLimit - 1);
 }
 
-TEST(ExplorerSplitSize, StoredAndLoadedSizesStayInsideThePanel)
+TEST(ExplorerSplitSize, ShownSizesStayInsideThePanelAndOnlyADragStoresOne)
 {
     struct Case {
         int size, extent, clamped;
@@ -320,16 +347,25 @@ TEST(ExplorerSplitSize, StoredAndLoadedSizesStayInsideThePanel)
     for (const Case& c : {Case{-50, 400, 30}, Case{10000, 400, 370}, Case{120, 400, 120}, Case{100, 40, 30}})
         EXPECT_EQ(ClampSplitSize(c.size, c.extent), c.clamped) << c.size << " in " << c.extent;
     for (const bool leftRight : {false, true}) {
-        for (const int stored : {-50, 10000}) {
+        // 100 in a panel laid out small at first, then at its real size: the stored size is not rewritten.
+        for (const int stored : {-50, 10000, 100}) {
             ExplorerLayout layout;
             layout.isLeftRight = leftRight;
             layout.splitSize = stored;
             CFileExplorerDialog dialog(layout, {});
-            dialog.resize(400, 500);
+            dialog.resize(40, 40);
             dialog.show();
             ASSERT_TRUE(UiWait::Until([&] { return dialog.Splitter().sizes().size() == 2 && dialog.isVisible(); }));
+            dialog.resize(400, 500);
+            ASSERT_TRUE(UiWait::Until([&] { return dialog.Splitter().sizes().value(0) + dialog.Splitter().sizes().value(1) > 300; }));
             for (const int pane : dialog.Splitter().sizes())
                 EXPECT_GE(pane, 30) << stored;
+            EXPECT_EQ(layout.splitSize, stored);
+            if (stored == 100) {
+                EXPECT_EQ(dialog.Splitter().sizes().value(0), 100) << leftRight;
+            }
+            // A drag stores where the bar is, inside the panel.
+            emit dialog.Splitter().splitterMoved(10000, 1);
             EXPECT_GE(layout.splitSize, 30);
             EXPECT_LE(layout.splitSize, 500);
         }

@@ -6,10 +6,14 @@
 #include "core/language/LexerMap.h"
 #include "core/services/NullServices.h"
 #include "core/services/ServiceScope.h"
+#include "core/settings/AppSettings.h"
+#include "core/settings/CurrentSettings.h"
 #include "controls/FileExplorerFilterCombo.h"
 #include "panels/FileExplorer/ExplorerFileListView.h"
 #include "panels/FileExplorer/ExplorerFileListModel.h"
 #include "panels/FileExplorer/FileExplorerTreeView.h"
+#include "panels/FileExplorer/FolderScan.h"
+#include "panels/FileExplorer/ShellContextMenu.h"
 #include "panels/Project/ProjectDialogs.h"
 #include "panels/Project/ProjectDocker.h"
 #include "panels/Project/ProjectExplorerDlg.h"
@@ -164,6 +168,50 @@ TEST(ProjectPanel, LoadsTagsAndFilesThroughALinkLoopAndACancelledLoadKeepsThem)
     EXPECT_EQ(CurrentProject(), project);
     EXPECT_EQ(ProjectTagsManager().TagList().size(), 3U);
     EXPECT_EQ(ProjectFileList()->size(), 3);
+    SetCurrentProject(nullptr);
+}
+
+QStringList ChildTexts(const QTreeWidgetItem* item)
+{
+    QStringList texts;
+    for (int index = 0; index < item->childCount(); ++index)
+        texts << item->child(index)->text(0);
+    return texts;
+}
+
+TEST(ProjectPanel, TheExplorersTreeShowsANewFolderAndItsFavouritesGoToTheFileExplorers)
+{
+    OpenRecorder frame;
+    ServiceScope<IMainFrame> scope{frame};
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath(QStringLiteral("src"));
+    ProjectInfo info;
+    info.name = QStringLiteral("p");
+    info.path = dir.path();
+    CProjectDocker docker;
+    CProjectDockContainer& panel = docker.Container();
+    panel.LoadProject(std::make_shared<const ProjectInfo>(info));
+    CFileExplorerTreeView& tree = panel.Explorer().Tree();
+    QTreeWidgetItem* root = tree.topLevelItem(0);
+    ASSERT_TRUE(UiWait::Until([&] { return !tree.IsLoading() && ChildTexts(root) == QStringList{"src"}; }));
+
+    const CShellContextMenu::Prompt previous = CShellContextMenu::SetPrompt([](const QString&, const QString&, QString& text) {
+        text = QStringLiteral("made");
+        return true;
+    });
+    CShellContextMenu menu(&panel.Explorer());
+    menu.SetObjects({WithSlash(dir.path())});
+    menu.Run(CShellContextMenu::IdNewFolder);
+    EXPECT_TRUE(UiWait::Until([&] { return ChildTexts(root) == QStringList({"made", "src"}); }))
+        << ChildTexts(root).join(u' ').toStdString();
+
+    const std::vector<FavoriteItem> kept = Settings->fileExplorer.favorites;
+    menu.Run(CShellContextMenu::IdAddToFavorites);
+    CShellContextMenu::SetPrompt(previous);
+    ASSERT_EQ(Settings->fileExplorer.favorites.size(), kept.size() + 1);
+    EXPECT_EQ(Settings->fileExplorer.favorites.back().path, WithSlash(dir.path()));
+    EXPECT_TRUE(Settings->projectExplorer.favorites.empty());
+    Settings->fileExplorer.favorites = kept;
     SetCurrentProject(nullptr);
 }
 

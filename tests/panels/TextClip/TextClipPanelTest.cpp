@@ -7,6 +7,8 @@
 #include "core/ids/CommandIds.h"
 #include "core/ids/NotificationCodes.h"
 #include "core/language/LexerMap.h"
+#include "core/settings/AppSettings.h"
+#include "core/settings/CurrentSettings.h"
 #include "core/services/NullServices.h"
 #include "core/services/ServiceScope.h"
 #include "editing/typing/TypingAids.h"
@@ -15,6 +17,7 @@
 #include "tests/support/ViewOnDocument.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QTableView>
 
@@ -169,6 +172,29 @@ TEST_F(TextClipPanel, TheEditorAsksBeforeTakingAnotherClipsShortcut)
     const QByteArray file = ClipFile();
     EXPECT_TRUE(file.contains(R"x(<Clip shortcut="if" text="for ($0) {\n}")x")) << file.constData();
     EXPECT_TRUE(file.contains(R"(<Clip shortcut="loop" text="WHILE")")) << file.constData();
+}
+
+TEST_F(TextClipPanel, AClipAddedToALanguageWithoutAClipFileSurvivesARestart)
+{
+    TestSupport::MessageCapture messages;
+    const QString name = QStringLiteral("NoClips");
+    // As most shipped languages: an empty clip file name, or no "TextClip" element at all.
+    for (const char* lexerFile : {R"(<Lexer><TextClip clipFile=""/></Lexer>)", "<Lexer><Keywords/></Lexer>"}) {
+        TestSupport::WriteFile(app.FilePath(QStringLiteral("Lexers/NoClips.xml")), lexerFile);
+        Settings->LoadLexer(name);
+        CTextClipEditDlg editor(name, QString(), QString());
+        editor.findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly)->setText(QStringLiteral("pr"));
+        editor.Editor().SetText(QStringLiteral("print($0)"));
+        editor.accept();
+        // The next start reads the language and its clips from the files again.
+        LexerMap.erase(name);
+        Settings->LoadLexer(name);
+        EXPECT_EQ(LexerMap[name].textClips.GetClipText(QStringLiteral("pr")), QStringLiteral("print($0)")) << lexerFile;
+        EXPECT_EQ(LexerMap[name].textClips.clipFile, QStringLiteral("NoClips.xml")) << lexerFile;
+        EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'|').toStdString();
+        LexerMap.erase(name);
+        QFile::remove(app.FilePath(QStringLiteral("Clips/NoClips.xml")));
+    }
 }
 
 TEST_F(TextClipPanel, TheEditorShowsTheTextUnescapedAndKeepsOneSelectionMarker)

@@ -1,0 +1,140 @@
+// The Function List on a real main window: the list always belongs to the active document, also when the
+// tabs change while ctags still runs, and a document without a file shows none of another file's tags.
+#include "core/document/Document.h"
+#include "core/ids/CommandIds.h"
+#include "core/ids/PanelIds.h"
+#include "core/language/LexerMap.h"
+#include "core/services/ServiceScope.h"
+#include "editing/typing/TagsFile.h"
+#include "frame/panels/PanelManager.h"
+#include "panels/FunctionList/FunctionListDocker.h"
+#include "panels/Tags/TagsManager.h"
+#include "tests/frame/EmptyFrameTest.h"
+#include "tests/support/UiWait.h"
+
+#include <QAction>
+#include <QFile>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <Qsci/qsciscintillabase.h>
+
+namespace {
+
+class FunctionListFrame : public EmptyFrameTest {
+protected:
+    void SetUp() override
+    {
+        EmptyFrameTest::SetUp();
+        // The panels reach the main window through the service.
+        frameService = std::make_unique<ServiceScope<IMainFrame>>(*frame);
+        LexerInfo& c = LexerMap[QStringLiteral("C")];
+        c.name = QStringLiteral("C");
+        c.extensions = QStringLiteral("c");
+        c.lexerId = QsciScintillaBase::SCLEX_CPP;
+        // ctags that takes its time over a file named "slow.c", as over a very large one.
+        m_ctags = DocumentTagsManager().ctagsPath;
+        const QString wrapper = folder.FilePath(QStringLiteral("slow-ctags"));
+        TestSupport::WriteFile(wrapper, "#!/bin/sh\ncase \"$*\" in *slow.c*) sleep 2;; esac\nexec '" + m_ctags.toUtf8()
+                                            + "' \"$@\"\n");
+        QFile::setPermissions(wrapper, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        DocumentTagsManager().ctagsPath = wrapper;
+        Trigger(CommandId::ShowFunctionList);
+    }
+    void TearDown() override
+    {
+        frameService.reset();
+        EmptyFrameTest::TearDown();
+        DocumentTagsManager().ctagsPath = m_ctags;
+        DocumentTagsManager().Clear();
+        LexerMap.erase(QStringLiteral("C"));
+    }
+    CFunctionListDocker& Panel() const
+    {
+        return *dynamic_cast<CFunctionListDocker*>(frame->Panels().GetMadeDocker(PanelFunctionList));
+    }
+    // The names the list shows, scope nodes left out.
+    QStringList Listed() const
+    {
+        QStringList names;
+        QTreeWidget* tree = Panel().View().Tree();
+        for (int top = 0; top < tree->topLevelItemCount(); ++top)
+            for (int child = 0; child < tree->topLevelItem(top)->childCount(); ++child)
+                names << tree->topLevelItem(top)->child(child)->text(0);
+        return names;
+    }
+    QStringList ManagerTags() const
+    {
+        QStringList names;
+        for (const TagRef& tag : DocumentTagsManager().TagList())
+            names << QString::fromUtf8(tag.name);
+        return names;
+    }
+    CDocument* Open(const char* name, const QByteArray& text)
+    {
+        const QString path = folder.FilePath(QString::fromLatin1(name));
+        TestSupport::WriteFile(path, text);
+        EXPECT_TRUE(frame->OpenFile(path, CmdLinePos{}));
+        // The panel lists a file opened in a batch once the batch is over.
+        EXPECT_TRUE(UiWait::Until([&] { return Panel().ListedPath() == path; }));
+        return frame->GetActiveDocument();
+    }
+
+    QString m_ctags;
+    std::unique_ptr<ServiceScope<IMainFrame>> frameService;
+};
+
+TEST_F(FunctionListFrame, ATabSwitchDuringASlowRunEndsWithTheActiveDocumentsTags)
+{
+    ASSERT_NE(frame->Panels().GetMadeDocker(PanelFunctionList), nullptr);
+    CDocument* slow = Open("slow.c", "int slow_one(void) { return 1; }\nint slow_two(void) { return 2; }\n");
+    CDocument* small = Open("small.c", "int small_fn(void) { return 0; }\n");
+    ASSERT_EQ(Listed(), QStringList{"small_fn"});
+    // Back to the slow file, and away again while its ctags still runs: the panel waits for it inside the
+    // activation, and the switch comes during that wait.
+    bool switched = false;
+    QTimer::singleShot(300, frame.get(), [&] {
+        switched = true;
+        frame->ActivateDocument(small);
+    });
+    frame->ActivateDocument(slow);
+    ASSERT_TRUE(switched);
+    EXPECT_EQ(frame->GetActiveDocument(), small);
+    EXPECT_EQ(Listed(), QStringList{"small_fn"});
+    EXPECT_EQ(ManagerTags(), QStringList{"small_fn"});
+    EXPECT_EQ(CurrentTags::Instance().Tags(CurrentTags::DocumentTags)->size(), 1U);
+}
+
+TEST_F(FunctionListFrame, AnUntitledDocumentShowsNoOtherFilesTags)
+{
+    Open("small.c", "int small_fn(void) { return 0; }\n");
+    ASSERT_EQ(Listed(), QStringList{"small_fn"});
+    Trigger(CommandId::New);
+    CDocument* untitled = frame->GetActiveDocument();
+    ASSERT_TRUE(untitled != nullptr && untitled->IsUntitled());
+    // Given the C language (as the status bar's language box does), then parsed from the panel's toolbar.
+    untitled->SetLexer(FindLexer(QStringLiteral("C")));
+    auto* container = dynamic_cast<CFunctionListDockContainer*>(Panel().GetContainer());
+    ASSERT_NE(container, nullptr);
+    container->GetToolBar().GetAction(CommandId::FunctionParse)->trigger();
+    EXPECT_TRUE(Listed().isEmpty()) << Listed().join(u' ').toStdString();
+    EXPECT_TRUE(ManagerTags().isEmpty());
+    EXPECT_TRUE(CurrentTags::Instance().Tags(CurrentTags::DocumentTags)->empty());
+}
+
+TEST_F(FunctionListFrame, ARightClickOnAnEntryGoesToIt)
+{
+    Open("small.c", "int x;\n\nint small_fn(void) { return 0; }\n");
+    QTreeWidget* tree = Panel().View().Tree();
+    QTreeWidgetItem* entry = tree->topLevelItem(0)->child(1);
+    ASSERT_EQ(entry->text(0), QStringLiteral("small_fn"));
+    frame->show();
+    ASSERT_TRUE(UiWait::Until([&] { return tree->isVisible(); }));
+    tree->scrollToItem(entry);
+    QTest::mouseClick(tree->viewport(), Qt::RightButton, Qt::NoModifier, tree->visualItemRect(entry).center());
+    CTextEditView* view = frame->GetActiveTextView();
+    EXPECT_EQ(view->LineFromPosition(view->GetCaret()), 2);
+}
+
+} // namespace
