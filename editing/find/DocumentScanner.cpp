@@ -105,6 +105,7 @@ bool DocumentScanner::Prepare(const FindOptions& options, const ByteClasses& cla
 {
     m_classes = classes;
     m_anchor = -1;
+    m_extentsOnly = false;
     m_regex = options.regex;
     m_matchCase = options.matchCase;
     m_wholeWord = options.wholeWord && !options.regex;
@@ -114,7 +115,10 @@ bool DocumentScanner::Prepare(const FindOptions& options, const ByteClasses& cla
         std::array<bool, 256> word{};
         for (std::size_t c = 0; c < word.size(); ++c)
             word[c] = classes[c] == Word;
-        return m_matcher.Compile(options.findText.toUtf8(), m_matchCase, word);
+        if (!m_matcher.Compile(options.findText.toUtf8(), m_matchCase, word))
+            return false;
+        m_extentsOnly = m_extents.Prepare(m_matcher);
+        return true;
     }
     QString text = options.findText;
     UnescapeString(text);
@@ -195,7 +199,7 @@ bool DocumentScanner::Scan(const char* data, Pos length, Pos from, Pos to, bool 
                 return false;
         }
     }
-    if ((m_regex || nextLine) && m_lines == nullptr)
+    if (((m_regex && !m_extentsOnly) || nextLine) && m_lines == nullptr)
         m_lines = std::make_unique<TextLines>(data, length);
     const RegexMatcher::Lines* lines = m_lines.get();
     const auto lineAfter = [lines, to](Pos start) {
@@ -211,7 +215,11 @@ bool DocumentScanner::Scan(const char* data, Pos length, Pos from, Pos to, bool 
     for (Pos pos = from; pos <= to;) {
         Pos start = -1;
         Pos end = -1;
-        if (m_regex) {
+        if (m_extentsOnly) {
+            const RegexExtents::Extent match = m_extents.Find(text, pos, to, true);
+            start = match.start;
+            end = match.end;
+        } else if (m_regex) {
             const RegexMatcher::Match match = m_matcher.Search(text, *lines, pos, to, true);
             if (match.gaveUp)
                 return false;
