@@ -199,12 +199,18 @@ bool DocumentScanner::Scan(const char* data, Pos length, Pos from, Pos to, bool 
                 return false;
         }
     }
-    if (((m_regex && !m_extentsOnly) || nextLine) && m_lines == nullptr)
+    if (m_regex && !m_extentsOnly && m_lines == nullptr)
         m_lines = std::make_unique<TextLines>(data, length);
     const RegexMatcher::Lines* lines = m_lines.get();
-    const auto lineAfter = [lines, to](Pos start) {
-        const Pos next = lines->Next(lines->Start(start));
-        return next > start ? next : to + 1;
+    // The start of the line after the one holding start: after its LF, CR LF or lone CR.
+    const auto lineAfter = [data, length, to](Pos start) {
+        const void* lf = std::memchr(data + start, '\n', static_cast<std::size_t>(length - start));
+        const Pos lfAt = lf == nullptr ? length : static_cast<const char*>(lf) - data;
+        const void* cr = std::memchr(data + start, '\r', static_cast<std::size_t>(lfAt - start));
+        const Pos at = cr == nullptr ? lfAt : static_cast<const char*>(cr) - data;
+        if (at >= length)
+            return to + 1;
+        return at + (data[at] == '\r' && at + 1 < length && data[at + 1] == '\n' ? 2 : 1);
     };
     if (!m_regex && m_matchCase && m_anchor < 0) {
         constexpr Pos kSample = 64 * 1024;
