@@ -48,9 +48,14 @@ def run_once(command, args):
     child = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
     try:
         wait_ready(child)
-        # Focus follows the pointer without a window manager: put it over the text.
+        # No window manager: the window is given the keyboard focus (so that its caret blinks, as a window
+        # being typed into does) and the pointer rests over the text.
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(child.pid)],
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        window = found.stdout.split()[-1].decode()
+        subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
         subprocess.run(["xdotool", "mousemove", "500", "400"], check=True)
-        time.sleep(0.3)
+        wait_ready(child)
         before = cpu_ticks(child.pid)
         time.sleep(args.idle)
         idle = cpu_ticks(child.pid) - before
