@@ -124,7 +124,7 @@ std::int32_t RegexExtents::Step(int stateIndex, int input)
 }
 
 std::ptrdiff_t RegexExtents::MatchEnd(const RegexMatcher::Text& text, std::ptrdiff_t start, std::ptrdiff_t to,
-                                      bool afterWord)
+                                      bool afterWord, std::int64_t& steps)
 {
     int state = m_starts[afterWord ? 1 : 0];
     std::ptrdiff_t end = -1;
@@ -138,7 +138,7 @@ std::ptrdiff_t RegexExtents::MatchEnd(const RegexMatcher::Text& text, std::ptrdi
         if ((step & 1) != 0)
             end = pos;
         state = step >> 1;
-        if (state == kDead)
+        if (state == kDead || --steps < 0)
             return end;
     }
 }
@@ -165,11 +165,24 @@ RegexExtents::Extent RegexExtents::Find(const RegexMatcher::Text& text, std::ptr
         from = RegexMatcher::OutsideCharacter(text, from, true);
         to = RegexMatcher::OutsideCharacter(text, to, true);
     }
+    // A try from each start is linear in the text only while tries end soon (words, not ".*" over a long line):
+    // past this budget the full matcher, which runs every start at once, takes the search.
+    constexpr std::int64_t kStepsPerByte = 64;
+    constexpr std::int64_t kFreeSteps = 1 << 16;
+    std::int64_t steps = kFreeSteps;
+    std::ptrdiff_t budgeted = from;
     for (std::ptrdiff_t start = NextCandidate(text, from, to); start < to; start = NextCandidate(text, start + 1, to)) {
+        steps += kStepsPerByte * (start - budgeted);
+        budgeted = start;
         // The start of the range counts as a line's start: nothing before it is a word character.
         const bool lineStart = start == from || IsLineEnd(static_cast<unsigned char>(text[start - 1]));
         const bool afterWord = !lineStart && m_word[static_cast<unsigned char>(text[start - 1])];
-        std::ptrdiff_t end = MatchEnd(text, start, to, afterWord);
+        std::ptrdiff_t end = MatchEnd(text, start, to, afterWord, steps);
+        if (steps < 0) {
+            Extent gaveUp;
+            gaveUp.gaveUp = true;
+            return gaveUp;
+        }
         if (end < 0)
             continue;
         if (utf8)

@@ -16,6 +16,7 @@ public:
     struct Extent {
         std::ptrdiff_t start = -1;
         std::ptrdiff_t end = -1;
+        bool gaveUp = false; // the tries from each start grew far past the text passed: ask the full matcher
     };
 
     // Takes the compiled matcher's program. False when the expression needs the full matcher: one that can
@@ -43,7 +44,8 @@ private:
     int Intern(const std::vector<int>& pcs, bool afterWord);
     std::int32_t Step(int state, int input);
     // The end of the preferred match that begins at start, or -1.
-    std::ptrdiff_t MatchEnd(const RegexMatcher::Text& text, std::ptrdiff_t start, std::ptrdiff_t to, bool afterWord);
+    std::ptrdiff_t MatchEnd(const RegexMatcher::Text& text, std::ptrdiff_t start, std::ptrdiff_t to, bool afterWord,
+                            std::int64_t& steps);
     std::ptrdiff_t NextCandidate(const RegexMatcher::Text& text, std::ptrdiff_t from, std::ptrdiff_t to) const;
 
     std::vector<RegexMatcher::Inst> m_prog;

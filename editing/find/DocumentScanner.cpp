@@ -221,11 +221,14 @@ bool DocumentScanner::Scan(const char* data, Pos length, Pos from, Pos to, bool 
     for (Pos pos = from; pos <= to;) {
         Pos start = -1;
         Pos end = -1;
-        if (m_extentsOnly) {
-            const RegexExtents::Extent match = m_extents.Find(text, pos, to, true);
-            start = match.start;
-            end = match.end;
+        const RegexExtents::Extent extent = m_extentsOnly ? m_extents.Find(text, pos, to, true) : RegexExtents::Extent{};
+        if (m_extentsOnly && !extent.gaveUp) {
+            start = extent.start;
+            end = extent.end;
         } else if (m_regex) {
+            if (m_lines == nullptr)
+                m_lines = std::make_unique<TextLines>(data, length);
+            lines = m_lines.get();
             const RegexMatcher::Match match = m_matcher.Search(text, *lines, pos, to, true);
             if (match.gaveUp)
                 return false;
