@@ -743,6 +743,11 @@ bool RegexMatcher::InsideCharacter(const Text& text, std::ptrdiff_t pos)
     return MoveOutsideCharacter(text, pos, true) != pos;
 }
 
+std::ptrdiff_t RegexMatcher::OutsideCharacter(const Text& text, std::ptrdiff_t pos, bool lineEnd)
+{
+    return MoveOutsideCharacter(text, pos, lineEnd);
+}
+
 QByteArray RegexMatcher::Substitute(const QByteArray& replacement, const Text& text, const Match& match)
 {
     QByteArray out;

@@ -48,11 +48,15 @@ public:
     // True when pos lies inside a UTF-8 character or between CR and LF. A backward search from such a
     // position is left to Scintilla's engine, which compares later matches with the position unmoved.
     static bool InsideCharacter(const Text& text, std::ptrdiff_t pos);
+    // pos moved to the end of the UTF-8 character it lies inside (with lineEnd, out of a CR LF too).
+    static std::ptrdiff_t OutsideCharacter(const Text& text, std::ptrdiff_t pos, bool lineEnd);
 
     // Scintilla's replacement syntax: \0 to \9 are groups, \a \b \f \n \r \t \v \\ control characters.
     static QByteArray Substitute(const QByteArray& replacement, const Text& text, const Match& match);
 
 private:
+    friend class RegexExtents; // runs the same program without groups
+
     enum Op : std::uint8_t { Set, Split, Jmp, Save, Bol, Eol, Bow, Eow, Ref, Done };
     struct Inst {
         Op op;

@@ -190,6 +190,8 @@ public:
     // Markers and bookmarks; line -1 is the caret line where noted.
     bool HasMarker(sptr_t line, int marker);
     void AddMarker(sptr_t line, int marker);
+    // AddMarker on each of the lines, in order; the watchers of marker changes hear of them once, at the end.
+    void AddMarkers(const std::vector<sptr_t>& lines, int marker);
     void DeleteMarker(sptr_t line, int marker, bool all);
     void DeleteAllMarkers(int marker);
     void ToggleMarker(sptr_t line, int marker);

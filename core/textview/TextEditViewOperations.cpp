@@ -425,6 +425,27 @@ void CTextEditView::AddMarker(sptr_t line, int marker)
     }
 }
 
+void CTextEditView::AddMarkers(const std::vector<sptr_t>& lines, int marker)
+{
+    const int mask = Calls().ModEventMask();
+    Calls().SetModEventMask(mask & ~SC_MOD_CHANGEMARKER);
+    sptr_t first = -1;
+    for (const sptr_t line : lines) {
+        if (HasMarker(line, marker))
+            continue;
+        const sptr_t handle = SendEditor(SCI_MARKERADD, static_cast<uptr_t>(line), marker);
+        first = first < 0 ? line : first;
+        if (marker == TextViewIds::MarkerBookmark && GetDocument() != nullptr) {
+            ++GetDocument()->m_bookmarkCount;
+            NotifyBookmarks(GetDocument(), NotifyBookmarkAdded, handle);
+        }
+    }
+    Calls().SetModEventMask(mask);
+    if (first >= 0 && (mask & SC_MOD_CHANGEMARKER) != 0)
+        emit SCN_MODIFIED(static_cast<int>(PositionFromLine(first)), SC_MOD_CHANGEMARKER, nullptr, 0, 0,
+                          static_cast<int>(first), 0, 0, 0, 0);
+}
+
 void CTextEditView::DeleteMarker(sptr_t line, int marker, bool all)
 {
     while (HasMarker(line, marker)) {

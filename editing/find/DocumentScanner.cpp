@@ -105,6 +105,7 @@ bool DocumentScanner::Prepare(const FindOptions& options, const ByteClasses& cla
 {
     m_classes = classes;
     m_anchor = -1;
+    m_extentsOnly = false;
     m_regex = options.regex;
     m_matchCase = options.matchCase;
     m_wholeWord = options.wholeWord && !options.regex;
@@ -114,7 +115,10 @@ bool DocumentScanner::Prepare(const FindOptions& options, const ByteClasses& cla
         std::array<bool, 256> word{};
         for (std::size_t c = 0; c < word.size(); ++c)
             word[c] = classes[c] == Word;
-        return m_matcher.Compile(options.findText.toUtf8(), m_matchCase, word);
+        if (!m_matcher.Compile(options.findText.toUtf8(), m_matchCase, word))
+            return false;
+        m_extentsOnly = m_extents.Prepare(m_matcher);
+        return true;
     }
     QString text = options.findText;
     UnescapeString(text);
@@ -195,12 +199,18 @@ bool DocumentScanner::Scan(const char* data, Pos length, Pos from, Pos to, bool 
                 return false;
         }
     }
-    if ((m_regex || nextLine) && m_lines == nullptr)
+    if (m_regex && !m_extentsOnly && m_lines == nullptr)
         m_lines = std::make_unique<TextLines>(data, length);
     const RegexMatcher::Lines* lines = m_lines.get();
-    const auto lineAfter = [lines, to](Pos start) {
-        const Pos next = lines->Next(lines->Start(start));
-        return next > start ? next : to + 1;
+    // The start of the line after the one holding start: after its LF, CR LF or lone CR.
+    const auto lineAfter = [data, length, to](Pos start) {
+        const void* lf = std::memchr(data + start, '\n', static_cast<std::size_t>(length - start));
+        const Pos lfAt = lf == nullptr ? length : static_cast<const char*>(lf) - data;
+        const void* cr = std::memchr(data + start, '\r', static_cast<std::size_t>(lfAt - start));
+        const Pos at = cr == nullptr ? lfAt : static_cast<const char*>(cr) - data;
+        if (at >= length)
+            return to + 1;
+        return at + (data[at] == '\r' && at + 1 < length && data[at + 1] == '\n' ? 2 : 1);
     };
     if (!m_regex && m_matchCase && m_anchor < 0) {
         constexpr Pos kSample = 64 * 1024;
@@ -211,7 +221,14 @@ bool DocumentScanner::Scan(const char* data, Pos length, Pos from, Pos to, bool 
     for (Pos pos = from; pos <= to;) {
         Pos start = -1;
         Pos end = -1;
-        if (m_regex) {
+        const RegexExtents::Extent extent = m_extentsOnly ? m_extents.Find(text, pos, to, true) : RegexExtents::Extent{};
+        if (m_extentsOnly && !extent.gaveUp) {
+            start = extent.start;
+            end = extent.end;
+        } else if (m_regex) {
+            if (m_lines == nullptr)
+                m_lines = std::make_unique<TextLines>(data, length);
+            lines = m_lines.get();
             const RegexMatcher::Match match = m_matcher.Search(text, *lines, pos, to, true);
             if (match.gaveUp)
                 return false;

@@ -2,6 +2,7 @@
 // or the program's regular-expression matcher) with the matches Scintilla's own search would give.
 #pragma once
 
+#include "core/search/RegexExtents.h"
 #include "core/search/RegexMatcher.h"
 
 #include <QByteArray>
@@ -42,6 +43,8 @@ private:
     bool m_matchCase = true;
     bool m_wholeWord = false;
     RegexMatcher m_matcher;
+    RegexExtents m_extents;
+    bool m_extentsOnly = false; // the expression's matches come from m_extents
     ByteClasses m_classes{};
     std::unique_ptr<RegexMatcher::Lines> m_lines; // of the data scanned, found at its first scan
 };

@@ -75,9 +75,12 @@ int CTextFinder::CountOrMarkInBytes(int operation, int marker, sptr_t start, spt
     }
     if (operation == OpMark) {
         Platform::CallOnUi(m_liveView, [&starts, marker](CTextEditView& view) {
-            view.setUpdatesEnabled(false);
+            std::vector<sptr_t> lines;
+            lines.reserve(starts.size());
             for (const std::ptrdiff_t at : starts)
-                view.AddMarker(view.LineFromPosition(at), marker);
+                lines.push_back(view.LineFromPosition(at));
+            view.setUpdatesEnabled(false);
+            view.AddMarkers(lines, marker);
             view.setUpdatesEnabled(true);
         });
     }

@@ -33,6 +33,9 @@ CMyStatusBar::CMyStatusBar(QWidget* parent) : QStatusBar(parent), m_progress(new
             addWidget(label, 1);
         } else {
             label->setAlignment(Qt::AlignCenter);
+            // Fixed in both directions: a new text (the caret's place, at every key) then repaints the label
+            // alone, where a size that may change would lay out the status bar and the main window again.
+            label->setFixedHeight(label->fontMetrics().height() + 2 * (label->margin() + label->frameWidth()));
             addPermanentWidget(label);
         }
     }
