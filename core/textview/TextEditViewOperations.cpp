@@ -429,9 +429,14 @@ void CTextEditView::AddMarkers(const std::vector<sptr_t>& lines, int marker)
 {
     const int mask = Calls().ModEventMask();
     Calls().SetModEventMask(mask & ~SC_MOD_CHANGEMARKER);
+    // Without the marker anywhere before, lines in rising order cannot hold it yet: no need to ask each one.
+    const bool none = Calls().MarkerNext(0, sptr_t{1} << marker) < 0;
     sptr_t first = -1;
+    sptr_t last = -1;
     for (const sptr_t line : lines) {
-        if (HasMarker(line, marker))
+        const bool known = none && line > last;
+        last = std::max(last, line);
+        if (!known && HasMarker(line, marker))
             continue;
         const sptr_t handle = SendEditor(SCI_MARKERADD, static_cast<uptr_t>(line), marker);
         first = first < 0 ? line : first;
