@@ -38,6 +38,7 @@ public:
     void SetText(const char* text) const { Ptr(Sci::SCI_SETTEXT, 0, text); }
     void ClearAll() const { Call(Sci::SCI_CLEARALL); }
     void InsertText(sptr_t pos, const char* text) const { Ptr(Sci::SCI_INSERTTEXT, W(pos), text); }
+    void AddText(sptr_t length, const char* text) const { Ptr(Sci::SCI_ADDTEXT, W(length), text); }
     void AppendText(sptr_t length, const char* text) const { Ptr(Sci::SCI_APPENDTEXT, W(length), text); }
     void ReplaceSel(const char* text) const { Ptr(Sci::SCI_REPLACESEL, 0, text); }
     void DeleteRange(sptr_t start, sptr_t lengthDelete) const { Call(Sci::SCI_DELETERANGE, W(start), lengthDelete); }
@@ -47,6 +48,7 @@ public:
     void SetCodePage(int codePage) const { Call(Sci::SCI_SETCODEPAGE, W(codePage)); }
     int EOLMode() const { return static_cast<int>(Call(Sci::SCI_GETEOLMODE)); }
     void SetEOLMode(int mode) const { Call(Sci::SCI_SETEOLMODE, W(mode)); }
+    void ConvertEOLs(int mode) const { Call(Sci::SCI_CONVERTEOLS, W(mode)); }
     bool ReadOnly() const { return Call(Sci::SCI_GETREADONLY) != 0; }
     void SetReadOnly(bool readOnly) const { Call(Sci::SCI_SETREADONLY, static_cast<uptr_t>(readOnly)); }
     bool Modify() const { return Call(Sci::SCI_GETMODIFY) != 0; }
@@ -58,6 +60,7 @@ public:
     sptr_t LineFromPosition(sptr_t pos) const { return Call(Sci::SCI_LINEFROMPOSITION, W(pos)); }
     sptr_t PositionFromLine(sptr_t line) const { return Call(Sci::SCI_POSITIONFROMLINE, W(line)); }
     sptr_t LineEndPosition(sptr_t line) const { return Call(Sci::SCI_GETLINEENDPOSITION, W(line)); }
+    sptr_t LineLength(sptr_t line) const { return Call(Sci::SCI_LINELENGTH, W(line)); }
     sptr_t PositionBefore(sptr_t pos) const { return Call(Sci::SCI_POSITIONBEFORE, W(pos)); }
     sptr_t PositionAfter(sptr_t pos) const { return Call(Sci::SCI_POSITIONAFTER, W(pos)); }
     sptr_t WordStartPosition(sptr_t pos, bool onlyWordCharacters) const
@@ -79,6 +82,7 @@ public:
     int TabWidth() const { return static_cast<int>(Call(Sci::SCI_GETTABWIDTH)); }
     sptr_t BraceMatch(sptr_t pos) const { return Call(Sci::SCI_BRACEMATCH, W(pos), 0); }
     void BraceHighlight(sptr_t posA, sptr_t posB) const { Call(Sci::SCI_BRACEHIGHLIGHT, W(posA), posB); }
+    void BraceBadLight(sptr_t pos) const { Call(Sci::SCI_BRACEBADLIGHT, W(pos)); }
     void SetHighlightGuide(sptr_t column) const { Call(Sci::SCI_SETHIGHLIGHTGUIDE, W(column)); }
 
     // Caret and selection.
@@ -106,11 +110,23 @@ public:
     }
     void SetSelectionStart(sptr_t anchor) const { Call(Sci::SCI_SETSELECTIONSTART, W(anchor)); }
     void SetSelectionEnd(sptr_t caret) const { Call(Sci::SCI_SETSELECTIONEND, W(caret)); }
+    sptr_t SelectionNStart(sptr_t selection) const { return Call(Sci::SCI_GETSELECTIONNSTART, W(selection)); }
+    sptr_t SelectionNEnd(sptr_t selection) const { return Call(Sci::SCI_GETSELECTIONNEND, W(selection)); }
     bool SelectionEmpty() const { return Call(Sci::SCI_GETSELECTIONEMPTY) != 0; }
     int SelectionMode() const { return static_cast<int>(Call(Sci::SCI_GETSELECTIONMODE)); }
     bool SelectionIsRectangle() const { return Call(Sci::SCI_SELECTIONISRECTANGLE) != 0; }
     sptr_t LineSelEndPosition(sptr_t line) const { return Call(Sci::SCI_GETLINESELENDPOSITION, W(line)); }
     sptr_t Selections() const { return Call(Sci::SCI_GETSELECTIONS); }
+    bool MultipleSelection() const { return Call(Sci::SCI_GETMULTIPLESELECTION) != 0; }
+    void SetMultipleSelection(bool multipleSelection) const
+    {
+        Call(Sci::SCI_SETMULTIPLESELECTION, static_cast<uptr_t>(multipleSelection));
+    }
+    void SetAdditionalSelectionTyping(bool additionalSelectionTyping) const
+    {
+        Call(Sci::SCI_SETADDITIONALSELECTIONTYPING, static_cast<uptr_t>(additionalSelectionTyping));
+    }
+    void SetMultiPaste(int multiPaste) const { Call(Sci::SCI_SETMULTIPASTE, W(multiPaste)); }
     sptr_t SelectionNAnchor(sptr_t selection) const { return Call(Sci::SCI_GETSELECTIONNANCHOR, W(selection)); }
     sptr_t SelectionNCaret(sptr_t selection) const { return Call(Sci::SCI_GETSELECTIONNCARET, W(selection)); }
     sptr_t SelectionNAnchorVirtualSpace(sptr_t selection) const
@@ -156,6 +172,15 @@ public:
     void TargetFromSelection() const { Call(Sci::SCI_TARGETFROMSELECTION); }
     sptr_t ReplaceTarget(sptr_t length, const char* text) const { return Ptr(Sci::SCI_REPLACETARGET, W(length), text); }
     void SetSearchFlags(int searchFlags) const { Call(Sci::SCI_SETSEARCHFLAGS, W(searchFlags)); }
+    int SearchFlags() const { return static_cast<int>(Call(Sci::SCI_GETSEARCHFLAGS)); }
+    sptr_t SearchInTarget(sptr_t length, const char* text) const
+    {
+        return Ptr(Sci::SCI_SEARCHINTARGET, W(length), text);
+    }
+    sptr_t ReplaceTargetRE(sptr_t length, const char* text) const
+    {
+        return Ptr(Sci::SCI_REPLACETARGETRE, W(length), text);
+    }
 
     // Undo and clipboard.
     void BeginUndoAction() const { Call(Sci::SCI_BEGINUNDOACTION); }
@@ -212,25 +237,53 @@ public:
     void LowerCase() const { Call(Sci::SCI_LOWERCASE); }
     void SelectAll() const { Call(Sci::SCI_SELECTALL); }
     void EditToggleOvertype() const { Call(Sci::SCI_EDITTOGGLEOVERTYPE); }
+    // The key (key code + modifiers * 65536) no longer runs a command.
+    void ClearCmdKey(int keyDefinition) const { Call(Sci::SCI_CLEARCMDKEY, W(keyDefinition)); }
 
     // Character classes.
     QByteArray WordChars() const { return StringResult(Sci::SCI_GETWORDCHARS, 0); }
     QByteArray WhitespaceChars() const { return StringResult(Sci::SCI_GETWHITESPACECHARS, 0); }
+    void SetWordChars(const char* characters) const { Ptr(Sci::SCI_SETWORDCHARS, 0, characters); }
 
     // Lexer and styles.
     int Lexer() const { return static_cast<int>(Call(Sci::SCI_GETLEXER)); }
+    void SetLexer(int lexer) const { Call(Sci::SCI_SETLEXER, W(lexer)); }
+    void SetProperty(const char* key, const char* value) const
+    {
+        Ptr(Sci::SCI_SETPROPERTY, reinterpret_cast<uptr_t>(key), value);
+    }
+    QByteArray Property(const char* key) const
+    {
+        return StringResult(Sci::SCI_GETPROPERTY, reinterpret_cast<uptr_t>(key));
+    }
+    void SetKeyWords(int keyWordSet, const char* keyWords) const { Ptr(Sci::SCI_SETKEYWORDS, W(keyWordSet), keyWords); }
+    void ClearDocumentStyle() const { Call(Sci::SCI_CLEARDOCUMENTSTYLE); }
     int StyleAt(sptr_t pos) const { return static_cast<int>(Call(Sci::SCI_GETSTYLEAT, W(pos))); }
     sptr_t EndStyled() const { return Call(Sci::SCI_GETENDSTYLED); }
     void Colourise(sptr_t start, sptr_t end) const { Call(Sci::SCI_COLOURISE, W(start), end); }
     int FoldLevel(sptr_t line) const { return static_cast<int>(Call(Sci::SCI_GETFOLDLEVEL, W(line))); }
+    sptr_t FoldParent(sptr_t line) const { return Call(Sci::SCI_GETFOLDPARENT, W(line)); }
+    sptr_t LastChild(sptr_t line, int level) const { return Call(Sci::SCI_GETLASTCHILD, W(line), level); }
+    bool FoldExpanded(sptr_t line) const { return Call(Sci::SCI_GETFOLDEXPANDED, W(line)) != 0; }
+    void ToggleFold(sptr_t line) const { Call(Sci::SCI_TOGGLEFOLD, W(line)); }
+    void FoldLine(sptr_t line, int action) const { Call(Sci::SCI_FOLDLINE, W(line), action); }
+    void FoldAll(int action) const { Call(Sci::SCI_FOLDALL, W(action)); }
+    void SetFoldFlags(int flags) const { Call(Sci::SCI_SETFOLDFLAGS, W(flags)); }
     int PointXFromPosition(sptr_t pos) const { return static_cast<int>(Call(Sci::SCI_POINTXFROMPOSITION, 0, pos)); }
     int PointYFromPosition(sptr_t pos) const { return static_cast<int>(Call(Sci::SCI_POINTYFROMPOSITION, 0, pos)); }
+    sptr_t PositionFromPoint(int x, int y) const { return Call(Sci::SCI_POSITIONFROMPOINT, W(x), y); }
+    // Pixel width of the text drawn in the style.
+    int TextWidth(int style, const char* text) const
+    {
+        return static_cast<int>(Ptr(Sci::SCI_TEXTWIDTH, W(style), text));
+    }
     void StyleClearAll() const { Call(Sci::SCI_STYLECLEARALL); }
     void StartStyling(sptr_t start) const { Call(Sci::SCI_STARTSTYLING, W(start)); }
     void SetStyling(sptr_t length, int style) const { Call(Sci::SCI_SETSTYLING, W(length), style); }
     QByteArray StyleGetFont(int style) const { return StringResult(Sci::SCI_STYLEGETFONT, W(style)); }
     void StyleSetFont(int style, const char* fontName) const { Ptr(Sci::SCI_STYLESETFONT, W(style), fontName); }
     int StyleGetSize(int style) const { return static_cast<int>(Call(Sci::SCI_STYLEGETSIZE, W(style))); }
+    void StyleSetSize(int style, int sizePoints) const { Call(Sci::SCI_STYLESETSIZE, W(style), sizePoints); }
     int StyleGetSizeFractional(int style) const { return static_cast<int>(Call(Sci::SCI_STYLEGETSIZEFRACTIONAL, W(style))); }
     void StyleSetSizeFractional(int style, int sizeHundredthPoints) const
     {
@@ -239,6 +292,7 @@ public:
     int StyleGetWeight(int style) const { return static_cast<int>(Call(Sci::SCI_STYLEGETWEIGHT, W(style))); }
     void StyleSetWeight(int style, int weight) const { Call(Sci::SCI_STYLESETWEIGHT, W(style), weight); }
     bool StyleGetBold(int style) const { return Call(Sci::SCI_STYLEGETBOLD, W(style)) != 0; }
+    void StyleSetBold(int style, bool bold) const { Call(Sci::SCI_STYLESETBOLD, W(style), bold); }
     bool StyleGetItalic(int style) const { return Call(Sci::SCI_STYLEGETITALIC, W(style)) != 0; }
     void StyleSetItalic(int style, bool italic) const { Call(Sci::SCI_STYLESETITALIC, W(style), italic); }
     bool StyleGetUnderline(int style) const { return Call(Sci::SCI_STYLEGETUNDERLINE, W(style)) != 0; }
@@ -261,8 +315,38 @@ public:
     void UsePopUp(int popUpMode) const { Call(Sci::SCI_USEPOPUP, W(popUpMode)); }
     void SetCaretLineVisible(bool show) const { Call(Sci::SCI_SETCARETLINEVISIBLE, static_cast<uptr_t>(show)); }
     void SetCaretWidth(int pixelWidth) const { Call(Sci::SCI_SETCARETWIDTH, W(pixelWidth)); }
+    void SetCaretLineBack(int back) const { Call(Sci::SCI_SETCARETLINEBACK, W(back)); }
+    void SetCaretLineVisibleAlways(bool alwaysVisible) const
+    {
+        Call(Sci::SCI_SETCARETLINEVISIBLEALWAYS, static_cast<uptr_t>(alwaysVisible));
+    }
+    void SetCaretFore(int fore) const { Call(Sci::SCI_SETCARETFORE, W(fore)); }
+    void SetCaretStyle(int caretStyle) const { Call(Sci::SCI_SETCARETSTYLE, W(caretStyle)); }
+    int Cursor() const { return static_cast<int>(Call(Sci::SCI_GETCURSOR)); }
+    void SetCursor(int cursorType) const { Call(Sci::SCI_SETCURSOR, W(cursorType)); }
+    void SetMouseDwellTime(int periodMilliseconds) const { Call(Sci::SCI_SETMOUSEDWELLTIME, W(periodMilliseconds)); }
+    void SetViewWS(int viewWS) const { Call(Sci::SCI_SETVIEWWS, W(viewWS)); }
+    void SetViewEOL(bool visible) const { Call(Sci::SCI_SETVIEWEOL, static_cast<uptr_t>(visible)); }
+    void SetIndentationGuides(int indentView) const { Call(Sci::SCI_SETINDENTATIONGUIDES, W(indentView)); }
+    void SetTabWidth(int tabWidth) const { Call(Sci::SCI_SETTABWIDTH, W(tabWidth)); }
+    void SetUseTabs(bool useTabs) const { Call(Sci::SCI_SETUSETABS, static_cast<uptr_t>(useTabs)); }
+    void SetFoldMarginColour(bool useSetting, int back) const
+    {
+        Call(Sci::SCI_SETFOLDMARGINCOLOUR, static_cast<uptr_t>(useSetting), back);
+    }
+    void SetFoldMarginHiColour(bool useSetting, int fore) const
+    {
+        Call(Sci::SCI_SETFOLDMARGINHICOLOUR, static_cast<uptr_t>(useSetting), fore);
+    }
     void SetEdgeMode(int edgeMode) const { Call(Sci::SCI_SETEDGEMODE, W(edgeMode)); }
+    void SetEdgeColumn(sptr_t column) const { Call(Sci::SCI_SETEDGECOLUMN, W(column)); }
+    void SetEdgeColour(int edgeColour) const { Call(Sci::SCI_SETEDGECOLOUR, W(edgeColour)); }
     void SetHScrollBar(bool visible) const { Call(Sci::SCI_SETHSCROLLBAR, static_cast<uptr_t>(visible)); }
+    int ScrollWidth() const { return static_cast<int>(Call(Sci::SCI_GETSCROLLWIDTH)); }
+    void SetScrollWidthTracking(bool tracking) const
+    {
+        Call(Sci::SCI_SETSCROLLWIDTHTRACKING, static_cast<uptr_t>(tracking));
+    }
     void SetVScrollBar(bool visible) const { Call(Sci::SCI_SETVSCROLLBAR, static_cast<uptr_t>(visible)); }
     void SetVirtualSpaceOptions(int options) const { Call(Sci::SCI_SETVIRTUALSPACEOPTIONS, W(options)); }
     int WrapMode() const { return static_cast<int>(Call(Sci::SCI_GETWRAPMODE)); }
@@ -282,6 +366,11 @@ public:
     sptr_t LinesOnScreen() const { return Call(Sci::SCI_LINESONSCREEN); }
     bool LineVisible(sptr_t line) const { return Call(Sci::SCI_GETLINEVISIBLE, W(line)) != 0; }
     void EnsureVisible(sptr_t line) const { Call(Sci::SCI_ENSUREVISIBLE, W(line)); }
+    void EnsureVisibleEnforcePolicy(sptr_t line) const { Call(Sci::SCI_ENSUREVISIBLEENFORCEPOLICY, W(line)); }
+    sptr_t VisibleFromDocLine(sptr_t docLine) const { return Call(Sci::SCI_VISIBLEFROMDOCLINE, W(docLine)); }
+    sptr_t DocLineFromVisible(sptr_t displayLine) const { return Call(Sci::SCI_DOCLINEFROMVISIBLE, W(displayLine)); }
+    void LineScroll(sptr_t columns, sptr_t lines) const { Call(Sci::SCI_LINESCROLL, W(columns), lines); }
+    void ScrollCaret() const { Call(Sci::SCI_SCROLLCARET); }
     void ShowLines(sptr_t lineStart, sptr_t lineEnd) const { Call(Sci::SCI_SHOWLINES, W(lineStart), lineEnd); }
     void HideLines(sptr_t lineStart, sptr_t lineEnd) const { Call(Sci::SCI_HIDELINES, W(lineStart), lineEnd); }
 
@@ -293,6 +382,7 @@ public:
     {
         Call(Sci::SCI_SETMARGINSENSITIVEN, W(margin), sensitive);
     }
+    void SetMarginCursorN(int margin, int cursor) const { Call(Sci::SCI_SETMARGINCURSORN, W(margin), cursor); }
     void MarginSetText(sptr_t line, const char* text) const { Ptr(Sci::SCI_MARGINSETTEXT, W(line), text); }
     QByteArray MarginGetText(sptr_t line) const { return StringResult(Sci::SCI_MARGINGETTEXT, W(line)); }
     void MarginSetStyle(sptr_t line, int style) const { Call(Sci::SCI_MARGINSETSTYLE, W(line), style); }
@@ -303,6 +393,16 @@ public:
         Call(Sci::SCI_MARKERDEFINE, W(markerNumber), markerSymbol);
     }
     void MarkerSetBack(int markerNumber, int back) const { Call(Sci::SCI_MARKERSETBACK, W(markerNumber), back); }
+    void MarkerSetFore(int markerNumber, int fore) const { Call(Sci::SCI_MARKERSETFORE, W(markerNumber), fore); }
+    void MarkerSetBackSelected(int markerNumber, int back) const
+    {
+        Call(Sci::SCI_MARKERSETBACKSELECTED, W(markerNumber), back);
+    }
+    void MarkerSetAlpha(int markerNumber, int alpha) const { Call(Sci::SCI_MARKERSETALPHA, W(markerNumber), alpha); }
+    void MarkerEnableHighlight(bool enabled) const
+    {
+        Call(Sci::SCI_MARKERENABLEHIGHLIGHT, static_cast<uptr_t>(enabled));
+    }
     int MarkerAdd(sptr_t line, int markerNumber) const
     {
         return static_cast<int>(Call(Sci::SCI_MARKERADD, W(line), markerNumber));
@@ -319,6 +419,13 @@ public:
     sptr_t MarkerLineFromHandle(sptr_t markerHandle) const { return Call(Sci::SCI_MARKERLINEFROMHANDLE, W(markerHandle)); }
 
     // Indicators.
+    void IndicSetStyle(int indicator, int indicatorStyle) const
+    {
+        Call(Sci::SCI_INDICSETSTYLE, W(indicator), indicatorStyle);
+    }
+    void IndicSetFore(int indicator, int fore) const { Call(Sci::SCI_INDICSETFORE, W(indicator), fore); }
+    void IndicSetAlpha(int indicator, int alpha) const { Call(Sci::SCI_INDICSETALPHA, W(indicator), alpha); }
+    void IndicSetUnder(int indicator, bool under) const { Call(Sci::SCI_INDICSETUNDER, W(indicator), under); }
     void SetIndicatorCurrent(int indicator) const { Call(Sci::SCI_SETINDICATORCURRENT, W(indicator)); }
     void SetIndicatorValue(int value) const { Call(Sci::SCI_SETINDICATORVALUE, W(value)); }
     void IndicatorFillRange(sptr_t start, sptr_t lengthFill) const
@@ -335,6 +442,8 @@ public:
     }
     sptr_t IndicatorStart(int indicator, sptr_t pos) const { return Call(Sci::SCI_INDICATORSTART, W(indicator), pos); }
     sptr_t IndicatorEnd(int indicator, sptr_t pos) const { return Call(Sci::SCI_INDICATOREND, W(indicator), pos); }
+    // The indicators on the position, as a bit set.
+    int IndicatorAllOnFor(sptr_t pos) const { return static_cast<int>(Call(Sci::SCI_INDICATORALLONFOR, W(pos))); }
 
     // Completion list and call tips.
     bool AutoCActive() const { return Call(Sci::SCI_AUTOCACTIVE) != 0; }
@@ -361,6 +470,14 @@ public:
         Call(Sci::SCI_AUTOCSETDROPRESTOFWORD, static_cast<uptr_t>(dropRestOfWord));
     }
     void AutoCSetOrder(int order) const { Call(Sci::SCI_AUTOCSETORDER, W(order)); }
+    void AutoCSetMaxHeight(int rowCount) const { Call(Sci::SCI_AUTOCSETMAXHEIGHT, W(rowCount)); }
+    void RGBAImageSetWidth(int width) const { Call(Sci::SCI_RGBAIMAGESETWIDTH, W(width)); }
+    void RGBAImageSetHeight(int height) const { Call(Sci::SCI_RGBAIMAGESETHEIGHT, W(height)); }
+    // Pixels of the size set by RGBAImageSetWidth and RGBAImageSetHeight.
+    void RegisterRGBAImage(int type, const unsigned char* pixels) const
+    {
+        Ptr(Sci::SCI_REGISTERRGBAIMAGE, W(type), pixels);
+    }
     void CallTipShow(sptr_t pos, const char* definition) const { Ptr(Sci::SCI_CALLTIPSHOW, W(pos), definition); }
     void CallTipCancel() const { Call(Sci::SCI_CALLTIPCANCEL); }
     bool CallTipActive() const { return Call(Sci::SCI_CALLTIPACTIVE) != 0; }
@@ -368,6 +485,9 @@ public:
     {
         Call(Sci::SCI_CALLTIPSETHLT, W(highlightStart), highlightEnd);
     }
+    void CallTipSetBack(int back) const { Call(Sci::SCI_CALLTIPSETBACK, W(back)); }
+    void CallTipSetFore(int fore) const { Call(Sci::SCI_CALLTIPSETFORE, W(fore)); }
+    void CallTipSetForeHlt(int fore) const { Call(Sci::SCI_CALLTIPSETFOREHLT, W(fore)); }
 
     // Printing: one page of [from, to) drawn (or measured) into the area; the next position to print.
     sptr_t FormatRange(bool draw, QPainter& painter, const QRect& area, sptr_t from, sptr_t to) const;

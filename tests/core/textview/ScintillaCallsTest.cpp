@@ -33,6 +33,25 @@ void RunCases(const ScintillaCalls& calls)
          {4, 7}, "two"},
         {"whole document", [](const ScintillaCalls& c) { return Span{0, c.Length()}; }, {0, 11}, kText},
         {"reversed range", [](const ScintillaCalls&) { return Span{6, 4}; }, {6, 4}, ""},
+        {"first selection", [](const ScintillaCalls& c) { c.SetSel(6, 4); return Span{c.SelectionNStart(0), c.SelectionNEnd(0)}; },
+         {4, 6}, "tw"},
+        {"search in target",
+         [](const ScintillaCalls& c) {
+             c.SetTargetRange({0, 11});
+             c.SetSearchFlags(0);
+             const sptr_t found = c.SearchInTarget(3, "two");
+             return Span{found, c.TargetEnd()};
+         },
+         {4, 7}, "two"},
+        {"line with its end", [](const ScintillaCalls& c) { return Span{c.PositionFromLine(1), c.PositionFromLine(1) + c.LineLength(1)}; },
+         {4, 11}, "two \xC3\xA9\n"},
+        {"indicator run",
+         [](const ScintillaCalls& c) {
+             c.SetIndicatorCurrent(12);
+             c.IndicatorFillRange(4, 3);
+             return Span{c.IndicatorStart(12, 5), c.IndicatorEnd(12, 5)};
+         },
+         {4, 7}, "two"},
     };
     for (const SpanCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -42,6 +61,14 @@ void RunCases(const ScintillaCalls& calls)
     }
     EXPECT_EQ(calls.LineCount(), 3);
     EXPECT_EQ(calls.CharacterAt(4), 't');
+    EXPECT_EQ(calls.IndicatorAllOnFor(5), 1 << 12);
+    EXPECT_EQ(calls.IndicatorAllOnFor(8), 0);
+    calls.SetProperty("fold", "1");
+    EXPECT_EQ(calls.Property("fold"), "1");
+    EXPECT_EQ(calls.Property("no.such.property"), "");
+    const int one = calls.TextWidth(QsciScintillaBase::STYLE_DEFAULT, "8");
+    EXPECT_GT(one, 0);
+    EXPECT_GT(calls.TextWidth(QsciScintillaBase::STYLE_DEFAULT, "888"), 2 * one);
 }
 
 TEST(ScintillaCalls, SpansAndValuesThroughAView)
