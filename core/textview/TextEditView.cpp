@@ -134,15 +134,16 @@ void CTextEditView::OnAttach()
 {
     FetchDirectAccess();
     ConnectNotifications();
-    SendEditor(SCI_SETSCROLLWIDTHTRACKING, 1);
-    SendEditor(SCI_RGBAIMAGESETWIDTH, kListImageSize);
-    SendEditor(SCI_RGBAIMAGESETHEIGHT, kListImageSize);
+    const ScintillaCalls calls = Calls();
+    calls.SetScrollWidthTracking(true);
+    calls.RGBAImageSetWidth(kListImageSize);
+    calls.RGBAImageSetHeight(kListImageSize);
     SetupMargins();
-    SendEditor(SCI_MARKERENABLEHIGHLIGHT, 1);
+    calls.MarkerEnableHighlight(true);
     DefineMarker(TextViewIds::MarkerFindHeader, SC_MARK_BACKGROUND, 0, 0xE0E0E0);
-    SendEditor(SCI_MARKERSETALPHA, TextViewIds::MarkerFindHeader, 100);
-    SendEditor(SCI_SETWORDCHARS, 0, WordChars().constData());
-    SendEditor(SCI_USEPOPUP, 0);
+    calls.MarkerSetAlpha(TextViewIds::MarkerFindHeader, 100);
+    calls.SetWordChars(WordChars().constData());
+    calls.UsePopUp(0);
     ResetDefaultStyle();
     ApplyTheme();
     ApplyEditorOptions();
@@ -150,36 +151,38 @@ void CTextEditView::OnAttach()
 
 void CTextEditView::SetupMargins()
 {
-    SendEditor(SCI_SETMARGINTYPEN, TextViewIds::MarginBookmark, SC_MARGIN_BACK);
-    SendEditor(SCI_SETMARGINMASKN, TextViewIds::MarginBookmark, 1 << TextViewIds::MarkerBookmark);
-    SendEditor(SCI_SETMARGINTYPEN, TextViewIds::MarginLineNumber, SC_MARGIN_NUMBER);
-    SendEditor(SCI_SETMARGINMASKN, TextViewIds::MarginLineNumber, 0);
-    SendEditor(SCI_MARKERDEFINE, TextViewIds::MarkerChangeSaved, SC_MARK_LEFTRECT);
-    SendEditor(SCI_MARKERDEFINE, TextViewIds::MarkerChangeUnsaved, SC_MARK_LEFTRECT);
-    SendEditor(SCI_SETMARGINTYPEN, TextViewIds::MarginChangeBar, SC_MARGIN_SYMBOL);
-    SendEditor(SCI_SETMARGINMASKN, TextViewIds::MarginChangeBar,
-               (1 << TextViewIds::MarkerChangeSaved) | (1 << TextViewIds::MarkerChangeUnsaved));
-    SendEditor(SCI_SETMARGINTYPEN, TextViewIds::MarginFold, SC_MARGIN_SYMBOL);
-    SendEditor(SCI_SETMARGINMASKN, TextViewIds::MarginFold, static_cast<sptr_t>(SC_MASK_FOLDERS));
-    SendEditor(SCI_SETMARGINSENSITIVEN, TextViewIds::MarginFold, 1);
-    SendEditor(SCI_SETMARGINSENSITIVEN, TextViewIds::MarginBookmark, 1);
-    SendEditor(SCI_SETMARGINCURSORN, TextViewIds::MarginLineNumber, SC_CURSORREVERSEARROW);
-    SendEditor(SCI_SETMARGINCURSORN, TextViewIds::MarginBookmark, 8);
-    SendEditor(SCI_SETMARGINCURSORN, TextViewIds::MarginFold, SC_CURSORARROW);
+    const ScintillaCalls calls = Calls();
+    calls.SetMarginTypeN(TextViewIds::MarginBookmark, SC_MARGIN_BACK);
+    calls.SetMarginMaskN(TextViewIds::MarginBookmark, 1 << TextViewIds::MarkerBookmark);
+    calls.SetMarginTypeN(TextViewIds::MarginLineNumber, SC_MARGIN_NUMBER);
+    calls.SetMarginMaskN(TextViewIds::MarginLineNumber, 0);
+    calls.MarkerDefine(TextViewIds::MarkerChangeSaved, SC_MARK_LEFTRECT);
+    calls.MarkerDefine(TextViewIds::MarkerChangeUnsaved, SC_MARK_LEFTRECT);
+    calls.SetMarginTypeN(TextViewIds::MarginChangeBar, SC_MARGIN_SYMBOL);
+    calls.SetMarginMaskN(TextViewIds::MarginChangeBar,
+                         (1 << TextViewIds::MarkerChangeSaved) | (1 << TextViewIds::MarkerChangeUnsaved));
+    calls.SetMarginTypeN(TextViewIds::MarginFold, SC_MARGIN_SYMBOL);
+    calls.SetMarginMaskN(TextViewIds::MarginFold, static_cast<int>(SC_MASK_FOLDERS));
+    calls.SetMarginSensitiveN(TextViewIds::MarginFold, true);
+    calls.SetMarginSensitiveN(TextViewIds::MarginBookmark, true);
+    calls.SetMarginCursorN(TextViewIds::MarginLineNumber, SC_CURSORREVERSEARROW);
+    calls.SetMarginCursorN(TextViewIds::MarginBookmark, 8);
+    calls.SetMarginCursorN(TextViewIds::MarginFold, SC_CURSORARROW);
 }
 
 void CTextEditView::SetupIndicators()
 {
     const int searchStyle = ViewSettings().highlightRoundBox ? INDIC_ROUNDBOX : INDIC_STRAIGHTBOX;
-    SendEditor(SCI_INDICSETSTYLE, TextViewIds::IndicatorMatchingTag, INDIC_ROUNDBOX);
+    const ScintillaCalls calls = Calls();
+    calls.IndicSetStyle(TextViewIds::IndicatorMatchingTag, INDIC_ROUNDBOX);
     for (int indicator = TextViewIds::IndicatorHyperlink; indicator <= TextViewIds::IndicatorOccurrence; ++indicator) {
-        SendEditor(SCI_INDICSETSTYLE, static_cast<uptr_t>(indicator), searchStyle);
-        SendEditor(SCI_INDICSETUNDER, static_cast<uptr_t>(indicator), 1);
+        calls.IndicSetStyle(indicator, searchStyle);
+        calls.IndicSetUnder(indicator, true);
     }
-    SendEditor(SCI_INDICSETSTYLE, TextViewIds::IndicatorSpelling, INDIC_SQUIGGLE);
-    SendEditor(SCI_INDICSETFORE, TextViewIds::IndicatorSpelling, 0x0000FF);
-    SendEditor(SCI_INDICSETSTYLE, TextViewIds::IndicatorHyperlink, INDIC_PLAIN);
-    SendEditor(SCI_INDICSETSTYLE, TextViewIds::IndicatorColour, INDIC_COMPOSITIONTHICK);
+    calls.IndicSetStyle(TextViewIds::IndicatorSpelling, INDIC_SQUIGGLE);
+    calls.IndicSetFore(TextViewIds::IndicatorSpelling, 0x0000FF);
+    calls.IndicSetStyle(TextViewIds::IndicatorHyperlink, INDIC_PLAIN);
+    calls.IndicSetStyle(TextViewIds::IndicatorColour, INDIC_COMPOSITIONTHICK);
 }
 
 bool CTextEditView::IsClearedKey(int qtKey, Qt::KeyboardModifiers modifiers)
@@ -212,22 +215,23 @@ bool CTextEditView::event(QEvent* event)
 void CTextEditView::ClearDefaultKeys()
 {
     for (const Key& key : kClearedKeys)
-        SendEditor(SCI_CLEARCMDKEY, static_cast<uptr_t>(key.key + key.modifiers * 65536));
+        Calls().ClearCmdKey(key.key + key.modifiers * 65536);
 }
 
 void CTextEditView::ApplyEditorOptions()
 {
+    const ScintillaCalls calls = Calls();
     ClearDefaultKeys();
-    SendEditor(SCI_SETMOUSEDWELLTIME, 300);
+    calls.SetMouseDwellTime(300);
     if (ViewSettings().enableMultiSel)
-        SendEditor(SCI_SETMULTIPLESELECTION, 1);
-    SendEditor(SCI_SETVIRTUALSPACEOPTIONS, SCVS_RECTANGULARSELECTION);
-    SendEditor(SCI_SETADDITIONALSELECTIONTYPING, 1);
-    SendEditor(SCI_SETMULTIPASTE, SC_MULTIPASTE_EACH);
+        calls.SetMultipleSelection(true);
+    calls.SetVirtualSpaceOptions(SCVS_RECTANGULARSELECTION);
+    calls.SetAdditionalSelectionTyping(true);
+    calls.SetMultiPaste(SC_MULTIPASTE_EACH);
     ApplyViewOptions();
     RegisterListImages();
-    SendEditor(SCI_AUTOCSETSEPARATOR, ';');
-    SendEditor(SCI_AUTOCSETMAXHEIGHT, 15);
+    calls.AutoCSetSeparator(';');
+    calls.AutoCSetMaxHeight(15);
     Services::ContextButton().Create(this);
 }
 
@@ -239,29 +243,31 @@ void CTextEditView::ShowMargin(int margin, bool shown)
         UpdateLineNumberWidth();
         return;
     }
-    SendEditor(SCI_SETMARGINWIDTHN, static_cast<uptr_t>(margin), shown ? kMarginWidths[margin] : 0);
+    Calls().SetMarginWidthN(margin, shown ? kMarginWidths[margin] : 0);
 }
 
 void CTextEditView::UpdateLineNumberWidth()
 {
-    sptr_t lines = SendEditor(SCI_GETLINECOUNT);
+    const ScintillaCalls calls = Calls();
+    sptr_t lines = calls.LineCount();
     int digits = 1;
     while (lines >= 10) {
         lines /= 10;
         ++digits;
     }
     digits = std::max(digits, 4);
-    const sptr_t digitWidth = SendEditor(SCI_TEXTWIDTH, STYLE_LINENUMBER, "8");
-    const sptr_t width = std::max<sptr_t>(digits * digitWidth + 8, ViewSettings().lineNumberWidth);
-    SendEditor(SCI_SETMARGINWIDTHN, TextViewIds::MarginLineNumber, width);
+    const int digitWidth = calls.TextWidth(STYLE_LINENUMBER, "8");
+    const int width = std::max(digits * digitWidth + 8, ViewSettings().lineNumberWidth);
+    calls.SetMarginWidthN(TextViewIds::MarginLineNumber, width);
 }
 
 void CTextEditView::SetCaretLine(bool shown, int colour)
 {
-    SendEditor(SCI_SETCARETLINEVISIBLE, shown ? 1 : 0);
+    const ScintillaCalls calls = Calls();
+    calls.SetCaretLineVisible(shown);
     if (shown) {
-        SendEditor(SCI_SETCARETLINEBACK, static_cast<uptr_t>(colour));
-        SendEditor(SCI_SETCARETLINEVISIBLEALWAYS, ViewSettings().alwaysHilightCurLine ? 1 : 0);
+        calls.SetCaretLineBack(colour);
+        calls.SetCaretLineVisibleAlways(ViewSettings().alwaysHilightCurLine);
     }
 }
 
@@ -284,13 +290,14 @@ bool CTextEditView::RegisterListImageFromFile(int type, const QString& path)
     if (image.isNull())
         return false;
     image = image.scaled(kListImageSize, kListImageSize).convertToFormat(QImage::Format_RGBA8888);
-    SendEditor(SCI_REGISTERRGBAIMAGE, static_cast<uptr_t>(type), image.constBits());
+    Calls().RegisterRGBAImage(type, image.constBits());
     return true;
 }
 
 void CTextEditView::DefineMarker(int marker, int symbol, int fore, int back)
 {
-    SendEditor(SCI_MARKERDEFINE, static_cast<uptr_t>(marker), symbol);
-    SendEditor(SCI_MARKERSETFORE, static_cast<uptr_t>(marker), fore);
-    SendEditor(SCI_MARKERSETBACK, static_cast<uptr_t>(marker), back);
+    const ScintillaCalls calls = Calls();
+    calls.MarkerDefine(marker, symbol);
+    calls.MarkerSetFore(marker, fore);
+    calls.MarkerSetBack(marker, back);
 }
