@@ -8,18 +8,19 @@
 void CTextEditView::AttachDocument(CDocument& doc, int splitIndex)
 {
     doc.SetTextView(splitIndex, this);
-    SendEditor(SCI_SETUNDOCOLLECTION, 0);
-    SendEditor(SCI_EMPTYUNDOBUFFER);
-    SendEditor(SCI_SETDOCPOINTER, 0, doc.EditorDocument());
-    SendEditor(SCI_SETSAVEPOINT);
-    SendEditor(SCI_SETUNDOCOLLECTION, 1);
+    const ScintillaCalls calls = Calls();
+    calls.SetUndoCollection(false);
+    calls.EmptyUndoBuffer();
+    calls.SetDocPointer(doc.EditorDocument());
+    calls.SetSavePoint();
+    calls.SetUndoCollection(true);
     UpdateLineNumberWidth();
 }
 
 void CTextEditView::ShareDocument(CDocument& doc, int splitIndex)
 {
     doc.SetTextView(splitIndex, this);
-    SendEditor(SCI_SETDOCPOINTER, 0, doc.EditorDocument());
+    Calls().SetDocPointer(doc.EditorDocument());
     if (LexerInfo* lexer = doc.CachedLexer())
         OnLexerChanged(lexer);
     OnReadOnlyChanged(doc.IsReadOnly());
@@ -34,24 +35,24 @@ void CTextEditView::OnLexerChanged(LexerInfo* lexer)
 
 void CTextEditView::OnReadOnlyChanged(bool readOnly)
 {
-    SendEditor(SCI_SETREADONLY, readOnly ? 1 : 0);
+    Calls().SetReadOnly(readOnly);
 }
 
 void CTextEditView::OnEolModeChanged(int mode, bool convert)
 {
-    SendEditor(SCI_SETEOLMODE, static_cast<uptr_t>(mode));
+    Calls().SetEOLMode(mode);
     if (convert)
-        SendEditor(SCI_CONVERTEOLS, static_cast<uptr_t>(mode));
+        Calls().ConvertEOLs(mode);
 }
 
 void CTextEditView::OnTextReleased()
 {
-    SendEditor(SCI_SETDOCPOINTER, 0, 0);
+    Calls().SetDocPointer(0);
 }
 
 void CTextEditView::OnSaved()
 {
-    SendEditor(SCI_SETSAVEPOINT);
+    Calls().SetSavePoint();
     Services::ChangeBar().MarkAllSaved(this);
 }
 
@@ -59,8 +60,8 @@ void CTextEditView::SaveViewState(ViewState& state)
 {
     state.anchor = GetAnchor();
     state.caret = GetCaret();
-    state.xOffset = SendEditor(SCI_GETXOFFSET);
-    state.scrollWidth = static_cast<int32_t>(SendEditor(SCI_GETSCROLLWIDTH));
+    state.xOffset = Calls().XOffset();
+    state.scrollWidth = Calls().ScrollWidth();
 }
 
 void CTextEditView::RestoreViewState(const ViewState& state, bool withSelection)
@@ -74,8 +75,8 @@ void CTextEditView::RestoreViewState(const ViewState& state, bool withSelection)
     } else if (state.line > 0) {
         anchor = caret = PositionFromLine(state.line);
     }
-    SendEditor(SCI_SETANCHOR, static_cast<uptr_t>(withSelection ? anchor : caret));
-    SendEditor(SCI_SETCURRENTPOS, static_cast<uptr_t>(caret));
+    Calls().SetAnchor(withSelection ? anchor : caret);
+    Calls().SetCurrentPos(caret);
     EnsureLineVisibleCentered(LineFromPosition(caret));
-    SendEditor(SCI_SCROLLCARET);
+    Calls().ScrollCaret();
 }
