@@ -47,13 +47,14 @@ void CTextEditView::ApplyViewOptions()
     ShowMargin(TextViewIds::MarginLineNumber, tv.showLineNumber);
     ShowMargin(TextViewIds::MarginBookmark, tv.showBookmark);
     ShowMargin(TextViewIds::MarginFold, tv.showFold);
-    SendEditor(SCI_SETEDGECOLUMN, static_cast<uptr_t>(tv.rigtEdgeWidth));
-    SendEditor(SCI_SETEDGEMODE, !tv.showRightEdge ? EDGE_NONE : tv.bgColorEdgeMode ? EDGE_BACKGROUND : EDGE_LINE);
-    SendEditor(SCI_SETVIEWWS, tv.showSpaces ? SCWS_VISIBLEALWAYS : SCWS_INVISIBLE);
-    SendEditor(SCI_SETVIEWEOL, tv.showLineEnds ? 1 : 0);
-    SendEditor(SCI_SETINDENTATIONGUIDES, tv.showIndentGuid ? SC_IV_LOOKBOTH : SC_IV_NONE);
-    SendEditor(SCI_SETWRAPVISUALFLAGS, static_cast<uptr_t>(tv.wrapSymPos));
-    SendEditor(SCI_SETWORDCHARS, 0, WordChars().constData());
+    const ScintillaCalls calls = Calls();
+    calls.SetEdgeColumn(tv.rigtEdgeWidth);
+    calls.SetEdgeMode(!tv.showRightEdge ? EDGE_NONE : tv.bgColorEdgeMode ? EDGE_BACKGROUND : EDGE_LINE);
+    calls.SetViewWS(tv.showSpaces ? SCWS_VISIBLEALWAYS : SCWS_INVISIBLE);
+    calls.SetViewEOL(tv.showLineEnds);
+    calls.SetIndentationGuides(tv.showIndentGuid ? SC_IV_LOOKBOTH : SC_IV_NONE);
+    calls.SetWrapVisualFlags(tv.wrapSymPos);
+    calls.SetWordChars(WordChars().constData());
     if (const ItemStyle* caretLine = FindThemeItem(QStringLiteral("TextEditor"), kCaretLineItem))
         SetCaretLine(tv.hilightCurLine, caretLine->background);
 }
@@ -74,9 +75,10 @@ void CTextEditView::OnSettingsChanged(SettingsSections sections)
     if (sections.testFlag(SettingsSection::TextView)) {
         ApplyViewOptions();
         const bool multiple = ViewSettings().enableMultiSel;
-        if ((SendEditor(SCI_GETMULTIPLESELECTION) != 0) != multiple) {
-            SendEditor(SCI_CLEARSELECTIONS);
-            SendEditor(SCI_SETMULTIPLESELECTION, multiple ? 1 : 0);
+        const ScintillaCalls calls = Calls();
+        if (calls.MultipleSelection() != multiple) {
+            calls.ClearSelections();
+            calls.SetMultipleSelection(multiple);
         }
     }
 }
