@@ -46,47 +46,44 @@ void CTextEditView::ApplyFoldMarkerStyle(int fore, int back)
     const int style = std::clamp(ViewSettings().foldStyle, 0, 3);
     for (const FoldSymbols& fold : kFoldSymbols)
         DefineMarker(fold.marker, fold.symbols[style], back, fore);
-    SendEditor(SCI_SETFOLDFLAGS, SC_FOLDFLAG_LINEAFTER_CONTRACTED);
+    Calls().SetFoldFlags(SC_FOLDFLAG_LINEAFTER_CONTRACTED);
 }
 
 void CTextEditView::SetLexerId(int lexerId)
 {
-    SendEditor(SCI_SETLEXER, static_cast<uptr_t>(lexerId));
+    Calls().SetLexer(lexerId);
 }
 
 void CTextEditView::SetProperty(const QString& name, const QString& value)
 {
     const QByteArray key = name.toUtf8();
     const QByteArray text = value.toUtf8();
-    SendEditor(SCI_SETPROPERTY, reinterpret_cast<uptr_t>(key.constData()), text.constData());
+    Calls().SetProperty(key.constData(), text.constData());
 }
 
 QString CTextEditView::GetProperty(const QString& name)
 {
     const QByteArray key = name.toUtf8();
-    const sptr_t length = SendEditor(SCI_GETPROPERTY, reinterpret_cast<uptr_t>(key.constData()), sptr_t{0});
-    QByteArray value(length + 1, '\0');
-    SendEditor(SCI_GETPROPERTY, reinterpret_cast<uptr_t>(key.constData()), value.data());
-    value.truncate(length);
-    return QString::fromUtf8(value);
+    return QString::fromUtf8(Calls().Property(key.constData()));
 }
 
 void CTextEditView::FoldToLevel(int level)
 {
-    SendEditor(SCI_FOLDALL, SC_FOLDACTION_EXPAND);
+    const ScintillaCalls calls = Calls();
+    calls.FoldAll(SC_FOLDACTION_EXPAND);
     if (level == 0)
         return;
     const sptr_t lines = GetLineCount();
     for (sptr_t line = 0; line < lines; ++line) {
-        const sptr_t foldLevel = SendEditor(SCI_GETFOLDLEVEL, static_cast<uptr_t>(line));
+        const int foldLevel = calls.FoldLevel(line);
         if ((foldLevel & SC_FOLDLEVELHEADERFLAG) == 0)
             continue;
         if (((foldLevel - SC_FOLDLEVELBASE) & SC_FOLDLEVELNUMBERMASK) + 1 != level)
             continue;
-        SendEditor(SCI_TOGGLEFOLD, static_cast<uptr_t>(line));
-        if (ShowLastFoldLine() && SendEditor(SCI_GETFOLDEXPANDED, static_cast<uptr_t>(line)) == 0) {
-            const sptr_t last = SendEditor(SCI_GETLASTCHILD, static_cast<uptr_t>(line), -1);
-            SendEditor(SCI_SHOWLINES, static_cast<uptr_t>(last), last);
+        calls.ToggleFold(line);
+        if (ShowLastFoldLine() && !calls.FoldExpanded(line)) {
+            const sptr_t last = calls.LastChild(line, -1);
+            calls.ShowLines(last, last);
         }
     }
 }
@@ -94,16 +91,17 @@ void CTextEditView::FoldToLevel(int level)
 void CTextEditView::ToggleCurrentFold()
 {
     sptr_t line = GetCurrentLine();
-    if ((SendEditor(SCI_GETFOLDLEVEL, static_cast<uptr_t>(line)) & SC_FOLDLEVELHEADERFLAG) == 0)
-        line = SendEditor(SCI_GETFOLDPARENT, static_cast<uptr_t>(line));
+    const ScintillaCalls calls = Calls();
+    if ((calls.FoldLevel(line) & SC_FOLDLEVELHEADERFLAG) == 0)
+        line = calls.FoldParent(line);
     if (line >= 0)
-        SendEditor(SCI_TOGGLEFOLD, static_cast<uptr_t>(line));
+        calls.ToggleFold(line);
 }
 
 void CTextEditView::Recolourise()
 {
-    SendEditor(SCI_CLEARDOCUMENTSTYLE);
-    SendEditor(SCI_COLOURISE, 0, -1);
+    Calls().ClearDocumentStyle();
+    Calls().Colourise(0, -1);
 }
 
 // ---- styles and themes -------------------------------------------------------------------------------
@@ -132,41 +130,43 @@ void CTextEditView::ResetDefaultStyle()
 {
     if (const ItemStyle* item = FindThemeItem(QStringLiteral("TextEditor"), kDefaultStyleItem))
         ApplyStyle(*item);
-    SendEditor(SCI_STYLECLEARALL);
+    Calls().StyleClearAll();
 }
 
 void CTextEditView::ApplyStyle(const ItemStyle& style)
 {
-    const auto id = static_cast<uptr_t>(style.id);
+    const ScintillaCalls calls = Calls();
+    const int id = style.id;
     if (InColourRange(style.background)) {
-        SendEditor(SCI_STYLESETBACK, id, style.background);
-        SendEditor(SCI_STYLESETEOLFILLED, id, style.fillEol ? 1 : 0);
+        calls.StyleSetBack(id, style.background);
+        calls.StyleSetEOLFilled(id, style.fillEol);
     }
     if (InColourRange(style.foreground))
-        SendEditor(SCI_STYLESETFORE, id, style.foreground);
+        calls.StyleSetFore(id, style.foreground);
     if (!style.fontName.isEmpty() && style.fontName != QLatin1String("Default")) {
         const QByteArray font = style.fontName.toUtf8();
-        SendEditor(SCI_STYLESETFONT, id, font.constData());
+        calls.StyleSetFont(id, font.constData());
     }
     if (style.fontStyle >= 0) {
-        SendEditor(SCI_STYLESETBOLD, id, (style.fontStyle & 1) != 0 ? 1 : 0);
-        SendEditor(SCI_STYLESETITALIC, id, (style.fontStyle & 2) != 0 ? 1 : 0);
-        SendEditor(SCI_STYLESETUNDERLINE, id, (style.fontStyle & 4) != 0 ? 1 : 0);
+        calls.StyleSetBold(id, (style.fontStyle & 1) != 0);
+        calls.StyleSetItalic(id, (style.fontStyle & 2) != 0);
+        calls.StyleSetUnderline(id, (style.fontStyle & 4) != 0);
     }
     if (style.fontSize > 0)
-        SendEditor(SCI_STYLESETSIZE, id, style.fontSize);
+        calls.StyleSetSize(id, style.fontSize);
 }
 
 void CTextEditView::ApplyIndicatorStyle(const ItemStyle& style)
 {
-    const auto indicator = static_cast<uptr_t>(style.id - 200);
-    SendEditor(SCI_INDICSETFORE, indicator, style.background);
-    SendEditor(SCI_INDICSETALPHA, indicator, style.id == kMatchingTagItem ? kMatchingTagAlpha : style.alpha);
+    const int indicator = style.id - 200;
+    Calls().IndicSetFore(indicator, style.background);
+    Calls().IndicSetAlpha(indicator, style.id == kMatchingTagItem ? kMatchingTagAlpha : style.alpha);
 }
 
 void CTextEditView::ApplyTheme()
 {
     SetupIndicators();
+    const ScintillaCalls calls = Calls();
     const TextViewSettings& tv = ViewSettings();
     if (const CStyleList* list = ThemeList("TextEditor")) {
         for (const ItemStyle& item : *list) {
@@ -176,32 +176,32 @@ void CTextEditView::ApplyTheme()
             } else if (id < 300) {
                 ApplyIndicatorStyle(item);
             } else if (id < 400) {
-                SendEditor(SCI_MARKERSETBACK, static_cast<uptr_t>(id - 300), item.background);
-                SendEditor(SCI_MARKERSETALPHA, static_cast<uptr_t>(id - 300), item.alpha);
+                calls.MarkerSetBack(id - 300, item.background);
+                calls.MarkerSetAlpha(id - 300, item.alpha);
             } else {
                 switch (id) {
                 case 421:
-                    SendEditor(SCI_CALLTIPSETBACK, static_cast<uptr_t>(item.background));
-                    SendEditor(SCI_CALLTIPSETFORE, static_cast<uptr_t>(item.foreground));
+                    calls.CallTipSetBack(item.background);
+                    calls.CallTipSetFore(item.foreground);
                     break;
-                case 422: SendEditor(SCI_CALLTIPSETFOREHLT, static_cast<uptr_t>(item.foreground)); break;
+                case 422: calls.CallTipSetForeHlt(item.foreground); break;
                 case 424:
                     for (int marker = static_cast<int>(SC_MARKNUM_FOLDEREND); marker <= static_cast<int>(SC_MARKNUM_FOLDEROPEN); ++marker)
-                        SendEditor(SCI_MARKERSETBACKSELECTED, static_cast<uptr_t>(marker), item.background);
+                        calls.MarkerSetBackSelected(marker, item.background);
                     break;
                 case 425:
                     DefineMarker(TextViewIds::MarkerBookmark, SC_MARK_BOOKMARK, item.foreground, item.background);
                     break;
                 case 426:
-                    SendEditor(SCI_SETSELBACK, 1, item.background);
-                    SendEditor(SCI_SETSELFORE, tv.useCustSelBgColor ? 1 : 0, item.foreground);
+                    calls.SetSelBack(true, item.background);
+                    calls.SetSelFore(tv.useCustSelBgColor, item.foreground);
                     break;
                 case 427: SetCaretLine(tv.hilightCurLine, item.background); break;
-                case 428: SendEditor(SCI_SETCARETFORE, static_cast<uptr_t>(item.background)); break;
-                case 429: SendEditor(SCI_SETEDGECOLOUR, static_cast<uptr_t>(item.background)); break;
+                case 428: calls.SetCaretFore(item.background); break;
+                case 429: calls.SetEdgeColour(item.background); break;
                 case 430:
-                    SendEditor(SCI_SETFOLDMARGINCOLOUR, 1, item.background);
-                    SendEditor(SCI_SETFOLDMARGINHICOLOUR, 1, item.foreground);
+                    calls.SetFoldMarginColour(true, item.background);
+                    calls.SetFoldMarginHiColour(true, item.foreground);
                     break;
                 case 431: ApplyFoldMarkerStyle(item.foreground, item.background); break;
                 default: break;
@@ -215,10 +215,10 @@ void CTextEditView::ApplyTheme()
     }
     ApplyLineMarkerStyles();
     if (tv.useBlockCaret) {
-        SendEditor(SCI_SETCARETSTYLE, CARETSTYLE_BLOCK);
+        calls.SetCaretStyle(CARETSTYLE_BLOCK);
     } else {
-        SendEditor(SCI_SETCARETSTYLE, CARETSTYLE_LINE);
-        SendEditor(SCI_SETCARETWIDTH, static_cast<uptr_t>(tv.caretWidth));
+        calls.SetCaretStyle(CARETSTYLE_LINE);
+        calls.SetCaretWidth(tv.caretWidth);
     }
 }
 
@@ -231,7 +231,7 @@ void CTextEditView::ApplyLineMarkerStyles()
         const int marker = item.id - 300;
         if (marker < 0 || marker > 31)
             continue;
-        SendEditor(SCI_MARKERSETALPHA, static_cast<uptr_t>(marker), item.alpha);
+        Calls().MarkerSetAlpha(marker, item.alpha);
         DefineMarker(marker, SC_MARK_BACKGROUND, item.foreground, item.background);
     }
 }
@@ -281,7 +281,7 @@ void CTextEditView::ApplyKeywords(LexerInfo* lexer)
         if (words.isEmpty())
             continue;
         const QByteArray bytes = words.toUtf8();
-        SendEditor(SCI_SETKEYWORDS, static_cast<uptr_t>(list), bytes.constData());
+        Calls().SetKeyWords(list, bytes.constData());
     }
 }
 
@@ -289,6 +289,6 @@ void CTextEditView::ApplyTabSettings(LexerInfo* lexer)
 {
     if (lexer == nullptr)
         return;
-    SendEditor(SCI_SETTABWIDTH, static_cast<uptr_t>(lexer->tabSize));
-    SendEditor(SCI_SETUSETABS, lexer->replaceTabBySpaces ? 0 : 1);
+    Calls().SetTabWidth(lexer->tabSize);
+    Calls().SetUseTabs(!lexer->replaceTabBySpaces);
 }
