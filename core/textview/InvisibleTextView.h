@@ -15,6 +15,6 @@ public:
     void ShowContextMenu(const QPoint&) override {}
     sptr_t SendToEngine(unsigned int message, uptr_t wParam, sptr_t lParam) override
     {
-        return SendEditor(message, wParam, lParam);
+        return Calls().Call(message, wParam, lParam);
     }
 };

@@ -22,12 +22,12 @@ void ModificationRelay::BeginQuiet()
 {
     if (m_depth++ > 0)
         return;
-    m_savedMask = m_view.SendEditor(Sci::SCI_GETMODEVENTMASK);
+    m_savedMask = m_view.Calls().ModEventMask();
     // Only a view that listens to both kinds of change has them reported in its place.
     if ((m_savedMask & kChangeBits) != kChangeBits)
         return;
     m_quiet = true;
-    m_view.SendEditor(Sci::SCI_SETMODEVENTMASK, static_cast<uptr_t>((m_savedMask & ~(kChangeBits | kFlagBits)) | kBeforeBits));
+    m_view.Calls().SetModEventMask(static_cast<int>((m_savedMask & ~(kChangeBits | kFlagBits)) | kBeforeBits));
 }
 
 void ModificationRelay::EndQuiet()
@@ -38,7 +38,7 @@ void ModificationRelay::EndQuiet()
     if (!m_quiet)
         return;
     m_quiet = false;
-    m_view.SendEditor(Sci::SCI_SETMODEVENTMASK, static_cast<uptr_t>(m_savedMask));
+    m_view.Calls().SetModEventMask(static_cast<int>(m_savedMask));
 }
 
 void ModificationRelay::BeforeNotification(const SCNotification& scn)
