@@ -314,5 +314,6 @@ void CGridPopup::hideEvent(QHideEvent* event)
 
 void CGridPopup::ReplaceViewSelection(CTextEditView* view, const QString& text)
 {
-    view->SendEditor(QsciScintillaBase::SCI_REPLACESEL, 0, text.toUtf8().constData());
+    const QByteArray bytes = text.toUtf8();
+    view->Calls().ReplaceSel(bytes.constData());
 }

@@ -92,7 +92,7 @@ void CTablePopup::EndSelection(int code)
     if (code == kSelectionOk && m_hot >= 0 && m_hot < m_count && m_view != nullptr) {
         const QString eol = m_view->GetEolString();
         // The text replaces the selection, so it starts where the selection starts.
-        const sptr_t start = m_view->SendEditor(QsciScintillaBase::SCI_GETSELECTIONSTART);
+        const sptr_t start = m_view->Calls().SelectionStart();
         ReplaceViewSelection(m_view, TableText(CellRow(m_hot) + 1, CellColumn(m_hot) + 1, eol));
         m_view->GotoPos(start + FirstCellOffset(eol));
     } else {
