@@ -17,10 +17,11 @@ CSimpleEditView::~CSimpleEditView()
 
 void CSimpleEditView::ApplyEditorOptions()
 {
-    SendEditor(SCI_USEPOPUP, 1);
-    SendEditor(SCI_SETCARETLINEVISIBLE, 0);
-    SendEditor(SCI_SETWRAPMODE, SC_WRAP_WORD);
-    SendEditor(SCI_SETEDGEMODE, EDGE_NONE);
+    const ScintillaCalls calls = Calls();
+    calls.UsePopUp(1);
+    calls.SetCaretLineVisible(false);
+    calls.SetWrapMode(SC_WRAP_WORD);
+    calls.SetEdgeMode(EDGE_NONE);
     ShowMargin(TextViewIds::MarginFold, false);
     ShowMargin(TextViewIds::MarginBookmark, false);
     ShowMargin(TextViewIds::MarginLineNumber, false);

@@ -24,23 +24,22 @@ std::atomic<int> highlightCounter{0};
 class TargetKeeper {
 public:
     explicit TargetKeeper(CTextEditView& view)
-        : m_view(view), m_flags(view.SendEditor(QsciScintillaBase::SCI_GETSEARCHFLAGS)),
-          m_start(view.SendEditor(QsciScintillaBase::SCI_GETTARGETSTART)),
-          m_end(view.SendEditor(QsciScintillaBase::SCI_GETTARGETEND))
+        : m_calls(view.Calls()), m_flags(m_calls.SearchFlags()), m_start(m_calls.TargetStart()),
+          m_end(m_calls.TargetEnd())
     {
     }
     ~TargetKeeper()
     {
-        m_view.SendEditor(QsciScintillaBase::SCI_SETSEARCHFLAGS, static_cast<uptr_t>(m_flags));
-        m_view.SendEditor(QsciScintillaBase::SCI_SETTARGETSTART, static_cast<uptr_t>(m_start));
-        m_view.SendEditor(QsciScintillaBase::SCI_SETTARGETEND, static_cast<uptr_t>(m_end));
+        m_calls.SetSearchFlags(m_flags);
+        m_calls.SetTargetStart(m_start);
+        m_calls.SetTargetEnd(m_end);
     }
     TargetKeeper(const TargetKeeper&) = delete;
     TargetKeeper& operator=(const TargetKeeper&) = delete;
 
 private:
-    CTextEditView& m_view;
-    sptr_t m_flags;
+    const ScintillaCalls m_calls;
+    int m_flags;
     sptr_t m_start;
     sptr_t m_end;
 };
@@ -84,12 +83,13 @@ sptr_t CTextEditView::SearchRange(const QString& text, const MarkOptions& option
             *matchEnd = match.end;
         return match.start;
     }
-    SendEditor(SCI_SETSEARCHFLAGS, static_cast<uptr_t>(options.ScintillaFlags()));
-    SendEditor(SCI_SETTARGETSTART, static_cast<uptr_t>(start));
-    SendEditor(SCI_SETTARGETEND, static_cast<uptr_t>(end));
-    const sptr_t found = SendEditor(SCI_SEARCHINTARGET, static_cast<uptr_t>(bytes.size()), bytes.constData());
+    const ScintillaCalls calls = Calls();
+    calls.SetSearchFlags(options.ScintillaFlags());
+    calls.SetTargetStart(start);
+    calls.SetTargetEnd(end);
+    const sptr_t found = calls.SearchInTarget(bytes.size(), bytes.constData());
     if (found >= 0 && matchEnd != nullptr)
-        *matchEnd = SendEditor(SCI_GETTARGETEND);
+        *matchEnd = calls.TargetEnd();
     return found;
 }
 
@@ -116,9 +116,10 @@ int CTextEditView::MarkAll(const QString& text, const MarkOptions& options, int 
 {
     return ForEachMatch(text, options, start, end, [this, indicator](sptr_t found, sptr_t matchEnd) {
         const bool onHeader = HasMarker(LineFromPosition(found), TextViewIds::MarkerFindHeader);
-        const bool covered = SendEditor(SCI_INDICATORVALUEAT, static_cast<uptr_t>(indicator), found) == indicator &&
-                             SendEditor(SCI_INDICATORSTART, static_cast<uptr_t>(indicator), found) == found &&
-                             SendEditor(SCI_INDICATOREND, static_cast<uptr_t>(indicator), found) == matchEnd;
+        const ScintillaCalls calls = Calls();
+        const bool covered = calls.IndicatorValueAt(indicator, found) == indicator &&
+                             calls.IndicatorStart(indicator, found) == found &&
+                             calls.IndicatorEnd(indicator, found) == matchEnd;
         if (!onHeader && !covered)
             FillIndicator(indicator, found, matchEnd - found);
         return matchEnd;
@@ -130,7 +131,7 @@ int CTextEditView::MarkLines(const QString& text, const MarkOptions& options, in
 {
     return ForEachMatch(text, options, start, end, [this, marker, skipMask](sptr_t found, sptr_t) {
         const sptr_t line = LineFromPosition(found);
-        if ((static_cast<unsigned>(SendEditor(SCI_MARKERGET, static_cast<uptr_t>(line))) & skipMask) == 0)
+        if ((Calls().MarkerGet(line) & skipMask) == 0)
             AddMarker(line, marker);
         return PositionFromLine(line + 1);
     });
@@ -179,14 +180,15 @@ void CTextEditView::ClearHighlight(int indicator)
 
 int CTextEditView::GetHighlightAt(sptr_t position)
 {
-    if (SendEditor(SCI_GETSELECTIONEMPTY) == 0) {
-        if (position == SendEditor(SCI_GETSELECTIONSTART))
+    const ScintillaCalls calls = Calls();
+    if (!calls.SelectionEmpty()) {
+        if (position == calls.SelectionStart())
             ++position;
-        else if (position == SendEditor(SCI_GETSELECTIONNEND, 0))
+        else if (position == calls.SelectionNEnd(0))
             --position;
     }
     for (int indicator = TextViewIds::IndicatorFirstSearch; indicator <= TextViewIds::IndicatorOccurrence; ++indicator) {
-        if (SendEditor(SCI_INDICATORVALUEAT, static_cast<uptr_t>(indicator), position) == indicator)
+        if (calls.IndicatorValueAt(indicator, position) == indicator)
             return indicator;
     }
     return 0;
@@ -221,17 +223,17 @@ bool CTextEditView::IsStaleRun(int indicator, sptr_t start, sptr_t end)
 
 void CTextEditView::ClearStaleIndicators(sptr_t start, sptr_t end)
 {
+    const ScintillaCalls calls = Calls();
     for (int indicator = TextViewIds::IndicatorHyperlink; indicator <= TextViewIds::IndicatorOccurrence; ++indicator) {
         sptr_t pos = start;
         while (pos < end) {
-            const sptr_t runStart = SendEditor(SCI_INDICATORSTART, static_cast<uptr_t>(indicator), pos);
-            const sptr_t runEnd = SendEditor(SCI_INDICATOREND, static_cast<uptr_t>(indicator), pos);
+            const sptr_t runStart = calls.IndicatorStart(indicator, pos);
+            const sptr_t runEnd = calls.IndicatorEnd(indicator, pos);
             if (runEnd <= runStart)
                 break;
-            if (SendEditor(SCI_INDICATORVALUEAT, static_cast<uptr_t>(indicator), runEnd - 1) != 0 &&
-                IsStaleRun(indicator, runStart, runEnd)) {
-                SendEditor(SCI_SETINDICATORCURRENT, static_cast<uptr_t>(indicator));
-                SendEditor(SCI_INDICATORCLEARRANGE, static_cast<uptr_t>(runStart), runEnd - runStart);
+            if (calls.IndicatorValueAt(indicator, runEnd - 1) != 0 && IsStaleRun(indicator, runStart, runEnd)) {
+                calls.SetIndicatorCurrent(indicator);
+                calls.IndicatorClearRange(runStart, runEnd - runStart);
             }
             // The run reaching the end of the range is still checked; the walk ends with it.
             if (runEnd >= end)
@@ -259,8 +261,8 @@ void CTextEditView::MarkHyperlinks()
 
 QString CTextEditView::GetHyperlinkText(sptr_t position, int maxChars)
 {
-    const sptr_t start = SendEditor(SCI_INDICATORSTART, TextViewIds::IndicatorHyperlink, position);
-    const sptr_t end = SendEditor(SCI_INDICATOREND, TextViewIds::IndicatorHyperlink, position);
+    const sptr_t start = Calls().IndicatorStart(TextViewIds::IndicatorHyperlink, position);
+    const sptr_t end = Calls().IndicatorEnd(TextViewIds::IndicatorHyperlink, position);
     return GetTextRange(start, end, maxChars);
 }
 
@@ -286,8 +288,8 @@ bool CTextEditView::PreviewColourAt(sptr_t position)
     GetWordRange(position, s, e);
     if (e <= s)
         return false;
-    const auto before = s > 0 ? static_cast<char>(SendEditor(SCI_GETCHARAT, static_cast<uptr_t>(s - 1))) : '\0';
-    const auto after = static_cast<char>(SendEditor(SCI_GETCHARAT, static_cast<uptr_t>(e)));
+    const auto before = s > 0 ? static_cast<char>(Calls().CharacterAt(s - 1)) : '\0';
+    const auto after = static_cast<char>(Calls().CharacterAt(e));
     const QString word = GetTextRange(s, e, 31);
     int colour = -1;
     sptr_t rangeStart = s;
@@ -314,8 +316,8 @@ bool CTextEditView::PreviewColourAt(sptr_t position)
     }
     if (colour < 0)
         return false;
-    SendEditor(SCI_INDICSETFORE, TextViewIds::IndicatorColour, colour);
-    SendEditor(SCI_INDICSETALPHA, TextViewIds::IndicatorColour, SC_ALPHA_NOALPHA);
+    Calls().IndicSetFore(TextViewIds::IndicatorColour, colour);
+    Calls().IndicSetAlpha(TextViewIds::IndicatorColour, SC_ALPHA_NOALPHA);
     FillIndicator(TextViewIds::IndicatorColour, rangeStart, rangeEnd - rangeStart);
     return true;
 }
@@ -357,7 +359,7 @@ void CTextEditView::ApplyLineMarkers(sptr_t start, sptr_t end)
         return;
     const sptr_t last = LineFromPosition(end);
     for (sptr_t line = LineFromPosition(start); line <= last; ++line) {
-        const unsigned present = static_cast<unsigned>(SendEditor(SCI_MARKERGET, static_cast<uptr_t>(line))) & mask;
+        const unsigned present = Calls().MarkerGet(line) & mask;
         if (present == 0)
             continue;
         int highest = 31;

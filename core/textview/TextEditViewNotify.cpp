@@ -255,10 +255,11 @@ sptr_t CTextEditView::OnMarginClick(const SCNotification& scn)
     if (scn.margin == TextViewIds::MarginBookmark && scn.modifiers == 0) {
         ToggleMarker(line, TextViewIds::MarkerBookmark);
     } else if (scn.margin == TextViewIds::MarginFold) {
-        SendEditor(SCI_FOLDLINE, static_cast<uptr_t>(line), SC_FOLDACTION_TOGGLE);
-        if (ShowLastFoldLine() && SendEditor(SCI_GETFOLDEXPANDED, static_cast<uptr_t>(line)) == 0) {
-            const sptr_t last = SendEditor(SCI_GETLASTCHILD, static_cast<uptr_t>(line), -1);
-            SendEditor(SCI_SHOWLINES, static_cast<uptr_t>(last), last);
+        const ScintillaCalls calls = Calls();
+        calls.FoldLine(line, SC_FOLDACTION_TOGGLE);
+        if (ShowLastFoldLine() && !calls.FoldExpanded(line)) {
+            const sptr_t last = calls.LastChild(line, -1);
+            calls.ShowLines(last, last);
         }
     }
     return 1;
@@ -318,14 +319,14 @@ sptr_t CTextEditView::OnDwellStart(sptr_t position)
 sptr_t CTextEditView::OnDwellEnd()
 {
     ClearIndicator(TextViewIds::IndicatorColour, 2);
-    SendEditor(SCI_CALLTIPCANCEL);
+    Calls().CallTipCancel();
     return 1;
 }
 
 void CTextEditView::ShowContextButtons(sptr_t position)
 {
-    const int x = static_cast<int>(SendEditor(SCI_POINTXFROMPOSITION, 0, position));
-    const int y = static_cast<int>(SendEditor(SCI_POINTYFROMPOSITION, 0, position));
+    const int x = Calls().PointXFromPosition(position);
+    const int y = Calls().PointYFromPosition(position);
     const QPoint point = viewport()->mapToGlobal(QPoint(x - kButtonOffset, y + kButtonOffset));
     m_hoverRect = QRect(point.x() - kHoverHalfSize, point.y() - kHoverHalfSize, 2 * kHoverHalfSize, 2 * kHoverHalfSize);
     Services::ContextButton().ShowAt(this, point);
@@ -464,15 +465,16 @@ void CTextEditView::mouseMoveEvent(QMouseEvent* event)
 
 void CTextEditView::OnMouseMove(Qt::KeyboardModifiers modifiers, const QPoint& point)
 {
-    const sptr_t position = SendEditor(SCI_POSITIONFROMPOINT, static_cast<uptr_t>(point.x()), point.y());
+    const ScintillaCalls calls = Calls();
+    const sptr_t position = calls.PositionFromPoint(point.x(), point.y());
     if (!m_hoverRect.contains(viewport()->mapToGlobal(point)))
         HideContextButtons();
-    const sptr_t cursor = SendEditor(SCI_GETCURSOR);
+    const int cursor = calls.Cursor();
     if ((modifiers & Qt::ControlModifier) && HasIndicatorAt(position, TextViewIds::IndicatorHyperlink)) {
         if (cursor != 8)
-            SendEditor(SCI_SETCURSOR, 8);
+            calls.SetCursor(8);
     } else if (cursor != SC_CURSORNORMAL && !Services::MacroRecorder().IsRecording()) {
-        SendEditor(SCI_SETCURSOR, static_cast<uptr_t>(SC_CURSORNORMAL));
+        calls.SetCursor(SC_CURSORNORMAL);
     }
 }
 
