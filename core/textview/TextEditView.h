@@ -55,7 +55,7 @@ public:
     void Create(QWidget* parent = nullptr);
     bool IsWindow() const override { return m_created; }
 
-    // The one door to Scintilla: direct on the view's thread, a blocking queued call from others.
+    // The one door to Scintilla (Calls() names each message): direct on the view's thread, queued from others.
     sptr_t SendEditor(unsigned int message, uptr_t wParam = 0, sptr_t lParam = 0);
     template <typename T>
     sptr_t SendEditor(unsigned int message, uptr_t wParam, const T* pointer)
@@ -187,7 +187,7 @@ public:
     void DeleteLine(sptr_t line);
     void AlignSelectedLines(const QString& text);
 
-    // Markers and bookmarks; line -1 is the caret line where noted.
+    // Markers and bookmarks (TextEditViewMarkers.cpp); line -1 is the caret line where noted.
     bool HasMarker(sptr_t line, int marker);
     void AddMarker(sptr_t line, int marker);
     // AddMarker on each of the lines, in order; the watchers of marker changes hear of them once, at the end.

@@ -1,0 +1,241 @@
+// Text view markers and bookmarks, brackets and indicators.
+#include "core/textview/TextEditView.h"
+
+#include "core/document/Document.h"
+#include "core/ids/CommandIds.h"
+#include "core/ids/NotificationCodes.h"
+#include "core/ids/PanelIds.h"
+#include "core/services/IMainFrame.h"
+#include "core/services/Services.h"
+#include "core/util/Log.h"
+#include "core/settings/SettingsTextView.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+bool IsBracket(char c)
+{
+    return c != '\0' && std::strchr("[](){}", c) != nullptr;
+}
+
+void NotifyBookmarks(CDocument* doc, int code, sptr_t arg = 0)
+{
+    Services::Frame().NotifyPanel(PanelBookmarkList, code, doc, arg);
+}
+
+} // namespace
+
+// ---- markers and bookmarks ---------------------------------------------------------------------------
+
+bool CTextEditView::HasMarker(sptr_t line, int marker)
+{
+    if (line < 0)
+        line = GetCurrentLine();
+    return (Calls().MarkerGet(line) & (sptr_t{1} << marker)) != 0;
+}
+
+void CTextEditView::AddMarker(sptr_t line, int marker)
+{
+    if (HasMarker(line, marker))
+        return;
+    const sptr_t handle = Calls().MarkerAdd(line, marker);
+    if (marker == TextViewIds::MarkerBookmark && GetDocument() != nullptr) {
+        ++GetDocument()->m_bookmarkCount;
+        NotifyBookmarks(GetDocument(), NotifyBookmarkAdded, handle);
+    }
+}
+
+void CTextEditView::AddMarkers(const std::vector<sptr_t>& lines, int marker)
+{
+    const int mask = Calls().ModEventMask();
+    Calls().SetModEventMask(mask & ~SC_MOD_CHANGEMARKER);
+    // Without the marker anywhere before, lines in rising order cannot hold it yet: no need to ask each one.
+    const bool none = Calls().MarkerNext(0, sptr_t{1} << marker) < 0;
+    sptr_t first = -1;
+    sptr_t last = -1;
+    for (const sptr_t line : lines) {
+        const bool known = none && line > last;
+        last = std::max(last, line);
+        if (!known && HasMarker(line, marker))
+            continue;
+        const sptr_t handle = Calls().MarkerAdd(line, marker);
+        first = first < 0 ? line : first;
+        if (marker == TextViewIds::MarkerBookmark && GetDocument() != nullptr) {
+            ++GetDocument()->m_bookmarkCount;
+            NotifyBookmarks(GetDocument(), NotifyBookmarkAdded, handle);
+        }
+    }
+    Calls().SetModEventMask(mask);
+    if (first >= 0 && (mask & SC_MOD_CHANGEMARKER) != 0)
+        emit SCN_MODIFIED(static_cast<int>(PositionFromLine(first)), SC_MOD_CHANGEMARKER, nullptr, 0, 0,
+                          static_cast<int>(first), 0, 0, 0, 0);
+}
+
+void CTextEditView::DeleteMarker(sptr_t line, int marker, bool all)
+{
+    while (HasMarker(line, marker)) {
+        Calls().MarkerDelete(line, marker);
+        if (marker == TextViewIds::MarkerBookmark && GetDocument() != nullptr) {
+            --GetDocument()->m_bookmarkCount;
+            NotifyBookmarks(GetDocument(), NotifyBookmarksChanged);
+        }
+        if (!all)
+            break;
+    }
+}
+
+void CTextEditView::DeleteAllMarkers(int marker)
+{
+    Calls().MarkerDeleteAll(marker);
+    if (marker == TextViewIds::MarkerBookmark && GetDocument() != nullptr) {
+        GetDocument()->m_bookmarkCount = 0;
+        NotifyBookmarks(GetDocument(), NotifyForgetBookmarks);
+    }
+}
+
+void CTextEditView::ToggleMarker(sptr_t line, int marker)
+{
+    if (line < 0)
+        line = GetCurrentLine();
+    if (HasMarker(line, marker))
+        DeleteMarker(line, marker, true);
+    else
+        AddMarker(line, marker);
+    if (marker == TextViewIds::MarkerBookmark)
+        NotifyBookmarks(GetDocument(), NotifyBookmarksChanged);
+}
+
+void CTextEditView::InvertBookmarks()
+{
+    const sptr_t lines = GetLineCount();
+    for (sptr_t line = 0; line < lines; ++line) {
+        if (HasMarker(line, TextViewIds::MarkerBookmark))
+            DeleteMarker(line, TextViewIds::MarkerBookmark, false);
+        else
+            AddMarker(line, TextViewIds::MarkerBookmark);
+    }
+}
+
+void CTextEditView::GotoNextMarker(bool forward, int marker)
+{
+    const ScintillaCalls calls = Calls();
+    const sptr_t mask = sptr_t{1} << marker;
+    auto search = [&calls, forward, mask](sptr_t from) {
+        return forward ? calls.MarkerNext(from, mask) : calls.MarkerPrevious(from, mask);
+    };
+    const sptr_t current = GetCurrentLine();
+    sptr_t line = search(forward ? current + 1 : current - 1);
+    if (line < 0)
+        line = search(forward ? 0 : GetLineCount());
+    if (line < 0)
+        return;
+    calls.EnsureVisibleEnforcePolicy(line);
+    calls.GotoLine(line);
+}
+
+// ---- brackets and indicators -------------------------------------------------------------------------
+
+void CTextEditView::FindMatchingBrace(sptr_t& bracket, sptr_t& match, sptr_t position)
+{
+    bracket = -1;
+    match = -1;
+    if (position <= 0)
+        position = GetCaret();
+    const sptr_t length = GetLength();
+    if (length > 0 && position > 0) {
+        const auto before = static_cast<char>(Calls().CharacterAt(position - 1));
+        const bool opening = before != '\0' && std::strchr("[({", before) != nullptr;
+        if (!opening && !Calls().SelectionEmpty())
+            return;
+        if (IsBracket(before))
+            bracket = position - 1;
+    }
+    if (bracket < 0 && length > 0 && position < length) {
+        const auto at = static_cast<char>(Calls().CharacterAt(position));
+        if (IsBracket(at))
+            bracket = position;
+    }
+    if (bracket >= 0)
+        match = Calls().BraceMatch(bracket);
+}
+
+bool CTextEditView::HighlightMatchingBrace()
+{
+    auto enable = [](bool on) {
+        IMainFrame& frame = Services::Frame();
+        frame.EnableCommand(CommandId::GoToMatchingBrace, on);
+        frame.EnableCommand(CommandId::SelectBraceBlock, on);
+    };
+    enable(false);
+    sptr_t bracket = -1;
+    sptr_t match = -1;
+    FindMatchingBrace(bracket, match);
+    const ScintillaCalls calls = Calls();
+    if (bracket < 0 || match >= 0) {
+        calls.BraceHighlight(bracket, match);
+        if (ViewSettings().showIndentGuid) {
+            const sptr_t column = (bracket < 0) ? 0 : std::min(calls.Column(bracket), calls.Column(match));
+            calls.SetHighlightGuide(column);
+        }
+    } else {
+        calls.BraceBadLight(bracket);
+        calls.SetHighlightGuide(0);
+    }
+    if (bracket >= 0 && match >= 0)
+        enable(true);
+    return bracket >= 0;
+}
+
+void CTextEditView::SelectBlock()
+{
+    FuncTrace trace("CTextEditView::SelectBlock", "TextEditView.cpp");
+    const sptr_t caret = GetCaret();
+    sptr_t bracket = -1;
+    sptr_t match = -1;
+    const ScintillaCalls calls = Calls();
+    if (IsBracket(static_cast<char>(calls.CharacterAt(caret)))) {
+        bracket = caret;
+        match = calls.BraceMatch(caret);
+    } else {
+        const sptr_t before = calls.PositionBefore(caret);
+        if (before != caret && IsBracket(static_cast<char>(calls.CharacterAt(before)))) {
+            bracket = before;
+            match = calls.BraceMatch(before);
+        }
+    }
+    if (match < 0)
+        return;
+    if (match > bracket)
+        SetSel(bracket, match + 1);
+    else
+        SetSel(bracket + 1, match);
+}
+
+void CTextEditView::ClearIndicator(int indicator, int scope)
+{
+    sptr_t start = 0;
+    sptr_t end = 0;
+    if (scope == 0)
+        GetSelection(start, end);
+    else if (scope == 1)
+        GetVisibleRange(start, end);
+    else
+        end = GetLength();
+    Calls().SetIndicatorCurrent(indicator);
+    Calls().IndicatorClearRange(start, end - start);
+}
+
+bool CTextEditView::HasIndicatorAt(sptr_t position, int indicator)
+{
+    return (Calls().IndicatorAllOnFor(position) & (sptr_t{1} << indicator)) != 0;
+}
+
+void CTextEditView::FillIndicator(int indicator, sptr_t start, sptr_t length)
+{
+    const ScintillaCalls calls = Calls();
+    calls.SetIndicatorCurrent(indicator);
+    calls.SetIndicatorValue(indicator);
+    calls.IndicatorFillRange(start, length);
+}
