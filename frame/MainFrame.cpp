@@ -624,12 +624,12 @@ CommandSnapshot CMainFrame::TakeCommandSnapshot()
         s.modified = doc->IsModified();
         s.untitled = doc->IsUntitled();
         s.readOnly = doc->IsReadOnly();
-        s.foldLevel = doc->m_foldLevel;
-        s.lineMarkersOn = doc->m_lineMarkersOn;
-        s.bookmarkCount = doc->m_bookmarkCount;
+        s.foldLevel = doc->GetFoldLevel();
+        s.lineMarkersOn = doc->IsLineMarkersOn();
+        s.bookmarkCount = doc->GetBookmarkCount();
         s.isSnippetDocument = IsSnippetDocument(doc);
-        s.split = doc->m_splitType == CSplitView::SplitBelow   ? SplitState::Horizontal
-                  : doc->m_splitType == CSplitView::SplitRight ? SplitState::Vertical
+        s.split = doc->GetSplitType() == CSplitView::SplitBelow   ? SplitState::Horizontal
+                  : doc->GetSplitType() == CSplitView::SplitRight ? SplitState::Vertical
                                                                : SplitState::None;
         const CSplitView* page = CSplitView::Of(doc, 0);
         if (const CHexEditView* hex = page != nullptr && doc->IsHexMode() ? page->FindHexView() : nullptr) {

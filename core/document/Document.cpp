@@ -259,7 +259,6 @@ void CDocument::ResetToUntitled()
     m_foldLevel = 0;
     m_lineMarkersOn = false;
     m_bookmarkCount = 0;
-    m_lastCaretPos = 0;
     m_lineWrap = false;
     UpdateFileTime();
     m_hexMode = false;
@@ -283,6 +282,19 @@ QString CDocument::GetFileTimeText(int kind) const
         return {};
     const QDateTime time = kind == 0 ? info.birthTime() : kind == 1 ? info.lastModified() : info.lastRead();
     return time.isValid() ? time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString();
+}
+
+void CDocument::RemoveHighlight(int indicator)
+{
+    const auto it = std::find_if(m_highlights.begin(), m_highlights.end(),
+                                 [indicator](const auto& entry) { return entry.second == indicator; });
+    if (it != m_highlights.end())
+        m_highlights.erase(it);
+}
+
+void CDocument::ClearHighlights(int kept)
+{
+    std::erase_if(m_highlights, [kept](const auto& entry) { return entry.second != kept; });
 }
 
 void CDocument::SaveViewState()

@@ -102,18 +102,35 @@ public:
     // Where the file lives; its loads, saves and checks go through the file access it selects.
     DocumentLocation Location() const { return DocumentLocation::Local(m_path); }
 
-    // Fields the frame and the views read and write directly.
-    ViewState m_viewState;
-    int m_splitType = 0;
-    int m_foldLevel = 0;
-    bool m_lineMarkersOn = false;
-    bool m_lineWrap = false;
-    bool m_converted = false;
-    bool m_hasBom = false;
-    int m_bookmarkCount = 0;
-    intptr_t m_lastCaretPos = 0;
-    int m_bomLength = 0;
-    std::map<QString, int> m_highlights;   // highlighted text -> indicator (11 to 21)
+    // Where the first text view stood when the document was last hidden or closed.
+    const ViewState& GetViewState() const { return m_viewState; }
+    void SetViewState(const ViewState& state) { m_viewState = state; }
+    // How the frame shows the document: its split (CSplitView's kind), fold level, wrap and line markers.
+    int GetSplitType() const { return m_splitType; }
+    void SetSplitType(int splitType) { m_splitType = splitType; }
+    int GetFoldLevel() const { return m_foldLevel; }
+    void SetFoldLevel(int level) { m_foldLevel = level; }
+    bool IsLineWrap() const { return m_lineWrap; }
+    void SetLineWrap(bool wrap) { m_lineWrap = wrap; }
+    bool IsLineMarkersOn() const { return m_lineMarkersOn; }
+    void SetLineMarkersOn(bool on) { m_lineMarkersOn = on; }
+    // Bookmarks the text views have set in the document, as they count them.
+    int GetBookmarkCount() const { return m_bookmarkCount; }
+    void SetBookmarkCount(int count) { m_bookmarkCount = count; }
+    // The byte-order mark: whether a save writes one, and the length of the one read or written last.
+    bool HasBom() const { return m_hasBom; }
+    void SetHasBom(bool hasBom) { m_hasBom = hasBom; }
+    int GetBomLength() const { return m_bomLength; }
+
+    // Texts highlighted in every view of the document, each with its indicator (11 to 21).
+    const std::map<QString, int>& Highlights() const { return m_highlights; }
+    // A text already highlighted keeps its indicator.
+    void AddHighlight(const QString& text, int indicator) { m_highlights.emplace(text, indicator); }
+    // Forgets the first text with the indicator.
+    void RemoveHighlight(int indicator);
+    // Forgets every text but those with the indicator (-1: every text).
+    void ClearHighlights(int kept = -1);
+
     // Set by the FTP Explorer on a document it opened from its cache: its saves are uploaded there.
     std::optional<RemoteCopy> m_remoteCopy;
 
@@ -127,6 +144,16 @@ private:
     static QString NewDocEncoding();
 
     ScintillaDocumentRef m_sciDoc;
+    ViewState m_viewState;
+    int m_splitType = 0;
+    int m_foldLevel = 0;
+    bool m_lineMarkersOn = false;
+    bool m_lineWrap = false;
+    int m_bookmarkCount = 0;
+    std::map<QString, int> m_highlights;
+    bool m_converted = false;   // the text is converted from its character set on load and save
+    bool m_hasBom = false;
+    int m_bomLength = 0;
     bool m_hexMode = false;
     const bool m_invisible;
     std::vector<IDocumentWatcher*> m_views;   // not owned

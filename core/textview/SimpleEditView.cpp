@@ -63,6 +63,6 @@ void CSimpleEditView::RefreshHighlights()
     sptr_t end = 0;
     GetVisibleRange(start, end);
     const MarkOptions options = InstantHighlightOptions();
-    for (const auto& [text, indicator] : GetDocument()->m_highlights)
+    for (const auto& [text, indicator] : GetDocument()->Highlights())
         MarkAll(text, options, indicator, start, end);
 }

@@ -161,7 +161,7 @@ void CTextEditView::HighlightOccurrences(int indicator, bool fromSelection)
     GetVisibleRange(start, end);
     MarkAll(text, options, indicator, start, end);
     if (GetDocument() != nullptr)
-        GetDocument()->m_highlights.emplace(text, indicator);
+        GetDocument()->AddHighlight(text, indicator);
 }
 
 void CTextEditView::ClearHighlight(int indicator)
@@ -170,12 +170,7 @@ void CTextEditView::ClearHighlight(int indicator)
     CDocument* doc = GetDocument();
     if (doc == nullptr)
         return;
-    for (auto it = doc->m_highlights.begin(); it != doc->m_highlights.end(); ++it) {
-        if (it->second == indicator) {
-            doc->m_highlights.erase(it);
-            break;
-        }
-    }
+    doc->RemoveHighlight(indicator);
 }
 
 int CTextEditView::GetHighlightAt(sptr_t position)
@@ -204,7 +199,7 @@ void CTextEditView::RefreshIndicators()
     if (doc == nullptr)
         return;
     const MarkOptions options = InstantHighlightOptions();
-    for (const auto& [text, indicator] : doc->m_highlights)
+    for (const auto& [text, indicator] : doc->Highlights())
         MarkAll(text, options, indicator, start, end);
 }
 
@@ -218,7 +213,7 @@ bool CTextEditView::IsStaleRun(int indicator, sptr_t start, sptr_t end)
         return found != start || matchEnd != end;
     }
     const CDocument* doc = GetDocument();
-    return doc == nullptr || doc->m_highlights.count(GetTextRange(start, end, kMaxHighlightChars)) == 0;
+    return doc == nullptr || doc->Highlights().count(GetTextRange(start, end, kMaxHighlightChars)) == 0;
 }
 
 void CTextEditView::ClearStaleIndicators(sptr_t start, sptr_t end)

@@ -25,6 +25,11 @@ void NotifyBookmarks(CDocument* doc, int code, sptr_t arg = 0)
     Services::Frame().NotifyPanel(PanelBookmarkList, code, doc, arg);
 }
 
+void ShiftBookmarkCount(CDocument& doc, int delta)
+{
+    doc.SetBookmarkCount(doc.GetBookmarkCount() + delta);
+}
+
 } // namespace
 
 // ---- markers and bookmarks ---------------------------------------------------------------------------
@@ -42,7 +47,7 @@ void CTextEditView::AddMarker(sptr_t line, int marker)
         return;
     const sptr_t handle = Calls().MarkerAdd(line, marker);
     if (marker == TextViewIds::MarkerBookmark && GetDocument() != nullptr) {
-        ++GetDocument()->m_bookmarkCount;
+        ShiftBookmarkCount(*GetDocument(), 1);
         NotifyBookmarks(GetDocument(), NotifyBookmarkAdded, handle);
     }
 }
@@ -63,7 +68,7 @@ void CTextEditView::AddMarkers(const std::vector<sptr_t>& lines, int marker)
         const sptr_t handle = Calls().MarkerAdd(line, marker);
         first = first < 0 ? line : first;
         if (marker == TextViewIds::MarkerBookmark && GetDocument() != nullptr) {
-            ++GetDocument()->m_bookmarkCount;
+            ShiftBookmarkCount(*GetDocument(), 1);
             NotifyBookmarks(GetDocument(), NotifyBookmarkAdded, handle);
         }
     }
@@ -78,7 +83,7 @@ void CTextEditView::DeleteMarker(sptr_t line, int marker, bool all)
     while (HasMarker(line, marker)) {
         Calls().MarkerDelete(line, marker);
         if (marker == TextViewIds::MarkerBookmark && GetDocument() != nullptr) {
-            --GetDocument()->m_bookmarkCount;
+            ShiftBookmarkCount(*GetDocument(), -1);
             NotifyBookmarks(GetDocument(), NotifyBookmarksChanged);
         }
         if (!all)
@@ -90,7 +95,7 @@ void CTextEditView::DeleteAllMarkers(int marker)
 {
     Calls().MarkerDeleteAll(marker);
     if (marker == TextViewIds::MarkerBookmark && GetDocument() != nullptr) {
-        GetDocument()->m_bookmarkCount = 0;
+        GetDocument()->SetBookmarkCount(0);
         NotifyBookmarks(GetDocument(), NotifyForgetBookmarks);
     }
 }

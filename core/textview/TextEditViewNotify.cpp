@@ -194,13 +194,10 @@ sptr_t CTextEditView::OnUpdateUI()
     spelling.CheckVisibleText(this, spelling.IsCheckingOn());
     HighlightMatchingBrace();
     Services::TagMatcher().Update(this);
-    const sptr_t caret = GetCaret();
-    if (doc != nullptr && caret != doc->m_lastCaretPos)
-        doc->m_lastCaretPos = caret;
     Services::NavigationHistory().Push(this);
     MarkHyperlinks();
     RefreshIndicators();
-    if (doc != nullptr && doc->m_lineMarkersOn)
+    if (doc != nullptr && doc->IsLineMarkersOn())
         RefreshLineMarkers();
     Services::LocatorBar().Repaint();
     return 1;

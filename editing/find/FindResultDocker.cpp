@@ -71,7 +71,7 @@ void CFindResultDocker::Start(bool keep, bool multiFile)
         m_searches.clear();
         m_matchedLines.clear();
         if (CDocument* doc = view.GetDocument())
-            doc->m_highlights.clear();
+            doc->ClearHighlights();
     }
     view.ClearAll();
     m_skipped.clear();

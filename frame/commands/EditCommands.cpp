@@ -89,7 +89,7 @@ void HighlightCurrentWord(CTextEditView& view)
         if (existing != TextViewIds::IndicatorOccurrence)
             return;
     }
-    for (const auto& [text, used] : doc->m_highlights) {
+    for (const auto& [text, used] : doc->Highlights()) {
         if (used == indicator) {
             view.ClearHighlight(indicator);
             break;
@@ -103,7 +103,7 @@ void ClearAllHighlights(CTextEditView& view)
     for (int indicator = TextViewIds::IndicatorFirstSearch; indicator <= TextViewIds::IndicatorLastSearch; ++indicator)
         view.ClearIndicator(indicator, 2);
     if (CDocument* doc = view.GetDocument())
-        std::erase_if(doc->m_highlights, [](const auto& entry) { return entry.second != TextViewIds::IndicatorOccurrence; });
+        doc->ClearHighlights(TextViewIds::IndicatorOccurrence);
 }
 
 } // namespace EditCommands
@@ -350,9 +350,9 @@ void RegisterEditCommands(CommandRouter& router, const CommandViews& views, std:
         CDocument* doc = view.GetDocument();
         if (doc == nullptr)
             return 1;
-        doc->m_lineMarkersOn = !doc->m_lineMarkersOn;
+        doc->SetLineMarkersOn(!doc->IsLineMarkersOn());
         // The view marks the lines itself while the flag is on.
-        if (!doc->m_lineMarkersOn) {
+        if (!doc->IsLineMarkersOn()) {
             const unsigned mask = CTextEditView::LineMarkerMask();
             for (int marker = 0; marker < 32; ++marker) {
                 if ((mask & (1u << marker)) != 0)

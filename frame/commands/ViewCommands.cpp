@@ -99,7 +99,7 @@ void RegisterViewCommands(CommandRouter& router, const CommandViews& views, View
             CTextEditView* view = views.activeText ? views.activeText() : nullptr;
             if (doc == nullptr || view == nullptr)
                 return 1;
-            doc->m_foldLevel = level;
+            doc->SetFoldLevel(level);
             view->FoldToLevel(level);
             return 1;
         });
@@ -115,9 +115,9 @@ void RegisterViewCommands(CommandRouter& router, const CommandViews& views, View
         }
         if (doc == nullptr)
             return 1;
-        doc->m_lineWrap = !doc->m_lineWrap;
+        doc->SetLineWrap(!doc->IsLineWrap());
         for (CTextEditView* view : split)
-            view->Calls().SetWrapMode(doc->m_lineWrap ? 1 : 0);
+            view->Calls().SetWrapMode(doc->IsLineWrap() ? 1 : 0);
         return 1;
     });
     constexpr std::pair<int, int> kLineEndings[] = {{LineEndingCrLf, EolCrLf}, {LineEndingCr, EolCr}, {LineEndingLf, EolLf}};

@@ -184,7 +184,7 @@ int DocumentManager::OpenFile(const OpenFileRequest& request)
     const bool given = !copy && GivesViewState(request.viewState);
     if (CDocument* open = copy ? nullptr : FindDocumentByPath(request.path)) {
         if (given) {
-            open->m_viewState = request.viewState;
+            open->SetViewState(request.viewState);
             open->RestoreViewState(true);
         }
         ActivateDocument(open);
@@ -200,10 +200,10 @@ int DocumentManager::OpenFile(const OpenFileRequest& request)
 
     bool restore = given;
     if (given) {
-        doc->m_viewState = request.viewState;
+        doc->SetViewState(request.viewState);
     } else if (Settings->restoreLastPosition && !copy) {
         if (const HistoryFile* entry = FindHistoryFile(Settings->historyFiles, path)) {
-            doc->m_viewState = entry->viewState;
+            doc->SetViewState(entry->viewState);
             restore = true;
         }
     }
@@ -380,7 +380,7 @@ int DocumentManager::SaveTextDocument(CDocument* doc, const QString& charset)
     int result = 0;
     if (!charset.isEmpty() && charset != doc->GetEncoding()) {
         doc->SetEncoding(charset);
-        doc->m_hasBom = true;
+        doc->SetHasBom(true);
         result = doc->Save(charset);
     } else {
         result = doc->Save();
@@ -521,7 +521,7 @@ int DocumentManager::CloseDocument(CDocument* doc)
     }
     doc->SaveViewState();
     if (!doc->IsUntitled() && doc != m_snippetDoc)
-        RecordClosedFile(Settings->historyFiles, doc->GetPathName(), doc->m_viewState, Settings->mruSize);
+        RecordClosedFile(Settings->historyFiles, doc->GetPathName(), doc->GetViewState(), Settings->mruSize);
     m_host.DocumentClosing(*doc);
     if (!doc->IsHexMode())
         Services::Frame().NotifyPanel(PanelBookmarkList, NotifyForgetBookmarks, doc, 0);

@@ -13,7 +13,7 @@ void RegisterSplitCommands(CommandRouter& router, std::function<CDocument*()> ac
     const auto split = [activeDocument](int kind) {
         return [activeDocument, kind](int) {
             if (CDocument* doc = activeDocument())
-                CSplitView::SplitDocument(*doc, doc->m_splitType == kind ? CSplitView::NotSplit : kind);
+                CSplitView::SplitDocument(*doc, doc->GetSplitType() == kind ? CSplitView::NotSplit : kind);
             return 1;
         };
     };

@@ -201,11 +201,11 @@ void CSplitView::SplitDocument(CDocument& doc, int kind)
     if (first == nullptr || doc.IsHexMode())
         return;
     first->CloseSecond();
-    doc.m_splitType = NotSplit;
+    doc.SetSplitType(NotSplit);
     if (kind != SplitBelow && kind != SplitRight)
         return;
     auto* second = new CSplitView(&doc, nullptr, 1);
     first->DockSecond(second, kind);
     second->InitTextView(doc, 1);
-    doc.m_splitType = kind;
+    doc.SetSplitType(kind);
 }

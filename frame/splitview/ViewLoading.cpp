@@ -58,7 +58,7 @@ bool LoadHexView(CDocument& doc)
     if (!wasHex) {
         // The split goes with the text view: a hex document is never split.
         split->CloseSecond();
-        doc.m_splitType = CSplitView::NotSplit;
+        doc.SetSplitType(CSplitView::NotSplit);
         split->DestroyTextView();
     }
     doc.SetState(DocSaved);

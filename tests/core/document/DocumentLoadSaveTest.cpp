@@ -192,7 +192,7 @@ TEST_F(DocumentLoadSave, EveryCharsetBomAndLineEndingRoundTripsByteForByte)
                 Opened opened(path);
                 ASSERT_TRUE(opened.Load(QString::fromLatin1(sample.charset)));
                 EXPECT_EQ(opened.Text().toStdString(), text);
-                EXPECT_EQ(opened.doc.m_bomLength, withBom ? bom.size() : 0);
+                EXPECT_EQ(opened.doc.GetBomLength(), withBom ? bom.size() : 0);
                 ASSERT_EQ(opened.doc.Save(), 1);
                 EXPECT_EQ(TestSupport::ReadFile(path), bytes);
             }
@@ -227,7 +227,7 @@ TEST_F(DocumentLoadSave, DetectionAndLineEndsOfTheFirstChunk)
         ASSERT_TRUE(opened.Load(QString()));
         EXPECT_EQ(opened.doc.GetEncoding(), QString::fromLatin1(c.encoding));
         EXPECT_EQ(opened.doc.GetEolMode(), c.eol);
-        EXPECT_EQ(opened.doc.m_bomLength, c.bomLength);
+        EXPECT_EQ(opened.doc.GetBomLength(), c.bomLength);
         EXPECT_EQ(opened.Text(), c.text);
         ASSERT_EQ(opened.doc.Save(), 1);
         EXPECT_EQ(TestSupport::ReadFile(path), c.bytes);

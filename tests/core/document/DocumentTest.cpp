@@ -97,18 +97,37 @@ TEST(Document, DefaultsNamesAndReset)
     EXPECT_EQ(doc.GetEncoding(), QStringLiteral("ANSI"));
 
     doc.SetEncoding(QStringLiteral("KOI8-R"));
-    doc.m_foldLevel = 3;
-    doc.m_bookmarkCount = 2;
+    doc.SetFoldLevel(3);
+    doc.SetBookmarkCount(2);
     doc.SetModified(true);
     doc.SetHexMode(true);
     doc.ResetToUntitled();
     EXPECT_EQ(doc.GetState(), DocUntitled);
     EXPECT_FALSE(doc.IsModified());
     EXPECT_FALSE(doc.IsHexMode());
-    EXPECT_EQ(doc.m_foldLevel, 0);
-    EXPECT_EQ(doc.m_bookmarkCount, 0);
+    EXPECT_EQ(doc.GetFoldLevel(), 0);
+    EXPECT_EQ(doc.GetBookmarkCount(), 0);
     EXPECT_EQ(doc.GetEncoding(), QStringLiteral("ANSI"));
     EXPECT_EQ(doc.GetPathName(), QStringLiteral("/tmp/dir/name.tar.gz"));
+}
+
+// The highlighted texts shared by the views: a text keeps its first indicator; texts go by indicator.
+TEST(Document, HighlightsGoByIndicator)
+{
+    using Highlights = std::map<QString, int>;
+    CDocument doc(DocSaved, QString(), true);
+    doc.AddHighlight(QStringLiteral("foo"), 11);
+    doc.AddHighlight(QStringLiteral("bar"), 12);
+    doc.AddHighlight(QStringLiteral("foo"), 13);
+    doc.AddHighlight(QStringLiteral("word"), 21);
+    EXPECT_EQ(doc.Highlights(), (Highlights{{QStringLiteral("bar"), 12}, {QStringLiteral("foo"), 11}, {QStringLiteral("word"), 21}}));
+    doc.RemoveHighlight(12);
+    doc.RemoveHighlight(15);
+    EXPECT_EQ(doc.Highlights(), (Highlights{{QStringLiteral("foo"), 11}, {QStringLiteral("word"), 21}}));
+    doc.ClearHighlights(21);
+    EXPECT_EQ(doc.Highlights(), (Highlights{{QStringLiteral("word"), 21}}));
+    doc.ClearHighlights();
+    EXPECT_TRUE(doc.Highlights().empty());
 }
 
 TEST(DocumentList, KeepsItsOrderAndTheScopePutsBackThePreviousIndex)
@@ -167,9 +186,11 @@ TEST(Document, ViewStateRestoresLineAndColumns)
     CDocument doc(DocSaved, QString(), true);
     doc.SetTextView(0, &view);
     view.SetText(QStringLiteral("zero\none\ntwo words\nthree\n"));
-    doc.m_viewState.line = 2;
-    doc.m_viewState.anchorColumn = 1;
-    doc.m_viewState.caretColumn = 4;
+    ViewState state;
+    state.line = 2;
+    state.anchorColumn = 1;
+    state.caretColumn = 4;
+    doc.SetViewState(state);
     doc.RestoreViewState(true);
     EXPECT_EQ(view.GetAnchor(), view.PositionFromLine(2) + 1);
     EXPECT_EQ(view.GetCaret(), view.PositionFromLine(2) + 4);
@@ -178,8 +199,8 @@ TEST(Document, ViewStateRestoresLineAndColumns)
 
     view.SetSel(3, 7);
     doc.SaveViewState();
-    EXPECT_EQ(doc.m_viewState.anchor, 3);
-    EXPECT_EQ(doc.m_viewState.caret, 7);
+    EXPECT_EQ(doc.GetViewState().anchor, 3);
+    EXPECT_EQ(doc.GetViewState().caret, 7);
 }
 
 } // namespace

@@ -74,7 +74,7 @@ TEST_F(Highlights, DoubleClickHighlightsAndAClickClears)
     view.SetText(QStringLiteral("foo bar foo\nfoobar foo\n"));
     view.GotoPos(1);
     view.OnDoubleClick();
-    EXPECT_EQ(doc.m_highlights.count(QStringLiteral("foo")), 1u);
+    EXPECT_EQ(doc.Highlights().count(QStringLiteral("foo")), 1u);
     EXPECT_EQ(view.GetHighlightAt(At(QStringLiteral("foo"), 1)), 21);
     EXPECT_EQ(view.GetHighlightAt(At(QStringLiteral("foobar"))), 0); // whole words only
     EXPECT_EQ(view.GetHighlightAt(At(QStringLiteral("bar"))), 0);
@@ -90,7 +90,7 @@ TEST_F(Highlights, DoubleClickHighlightsAndAClickClears)
     click.nmhdr.code = SCN_INDICATORCLICK_CODE;
     click.position = At(QStringLiteral("foo"));
     view.OnNotifyReflect(click);
-    EXPECT_TRUE(doc.m_highlights.empty());
+    EXPECT_TRUE(doc.Highlights().empty());
     EXPECT_EQ(view.GetHighlightAt(At(QStringLiteral("foo"), 2)), 0);
 }
 
@@ -133,7 +133,7 @@ TEST_F(Highlights, LineMarkersTakeTheFirstMatchingEntry)
     settings.lineMarkers = {{QStringLiteral("TODO"), 1, true, true, false},
                             {QStringLiteral("FIXME"), 2, true, true, false}};
     view.SetText(QStringLiteral("a TODO\nb FIXME and TODO\nc FIXME\nd\n"));
-    doc.m_lineMarkersOn = true;
+    doc.SetLineMarkersOn(true);
     view.RefreshLineMarkers();
     EXPECT_TRUE(view.HasMarker(0, 1));
     EXPECT_TRUE(view.HasMarker(1, 1));

@@ -109,11 +109,11 @@ TEST_F(Operations, MarkersToggleAndWrap)
     view.SetText(QStringLiteral("a\nb\nc\nd\n"));
     view.AddMarker(1, 24);
     view.AddMarker(1, 24); // already there: not added again
-    EXPECT_EQ(doc.m_bookmarkCount, 1);
+    EXPECT_EQ(doc.GetBookmarkCount(), 1);
     view.SendEditor(Sci::SCI_MARKERADD, 1, 24);
     view.ToggleMarker(1, 24); // marked twice: both go
     EXPECT_FALSE(view.HasMarker(1, 24));
-    EXPECT_EQ(doc.m_bookmarkCount, -1);
+    EXPECT_EQ(doc.GetBookmarkCount(), -1);
     view.GotoPos(view.PositionFromLine(2));
     view.ToggleMarker(-1, 24);
     EXPECT_TRUE(view.HasMarker(2, 24));
@@ -126,7 +126,7 @@ TEST_F(Operations, MarkersToggleAndWrap)
     EXPECT_FALSE(view.HasMarker(0, 24));
     EXPECT_TRUE(view.HasMarker(1, 24));
     view.DeleteAllMarkers(24);
-    EXPECT_EQ(doc.m_bookmarkCount, 0);
+    EXPECT_EQ(doc.GetBookmarkCount(), 0);
 }
 
 TEST_F(Operations, TargetSearchEscapesOnlyWithoutRegex)

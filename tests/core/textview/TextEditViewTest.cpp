@@ -204,10 +204,10 @@ TEST(TextEditView, BookmarkMarginClickNeedsNoModifiers)
     scn.modifiers = 0;
     view.OnNotifyReflect(scn);
     EXPECT_TRUE(view.HasMarker(1, 24));
-    EXPECT_EQ(v.doc.m_bookmarkCount, 1);
+    EXPECT_EQ(v.doc.GetBookmarkCount(), 1);
     view.OnNotifyReflect(scn);
     EXPECT_FALSE(view.HasMarker(1, 24));
-    EXPECT_EQ(v.doc.m_bookmarkCount, 0);
+    EXPECT_EQ(v.doc.GetBookmarkCount(), 0);
     EXPECT_EQ(frame.codes, (std::vector<int>{NotifyBookmarkAdded, NotifyBookmarksChanged, NotifyBookmarksChanged,
                                              NotifyBookmarksChanged}));
 }

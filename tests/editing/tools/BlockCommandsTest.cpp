@@ -178,7 +178,7 @@ TEST_F(BlockCommandsTest, MarkersStayOnTheirLines)
     EXPECT_EQ(marks(0), 0);
     EXPECT_EQ(marks(1), 1 << TextViewIds::MarkerBookmark);
     EXPECT_EQ(marks(2), (1 << TextViewIds::MarkerBookmark) | (1 << TextViewIds::MarkerChangeUnsaved));
-    EXPECT_EQ(doc.m_bookmarkCount, 2);
+    EXPECT_EQ(doc.GetBookmarkCount(), 2);
 }
 
 } // namespace

@@ -93,7 +93,7 @@ TEST_F(EditCommandsTest, BookmarkedLinesGoToTheClipboardInDocumentOrder)
         Run(CommandId::CutBookmarkedLines);
         EXPECT_EQ(Platform::ClipboardText(), row.taken);
         EXPECT_EQ(view.GetText(), row.remaining);
-        EXPECT_EQ(doc.m_bookmarkCount, 0);
+        EXPECT_EQ(doc.GetBookmarkCount(), 0);
         view.SendEditor(Sci::SCI_UNDO);
         EXPECT_EQ(view.GetText(), row.text);
         view.DeleteAllMarkers(TextViewIds::MarkerBookmark);

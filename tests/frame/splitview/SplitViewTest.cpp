@@ -52,7 +52,7 @@ TEST_F(SplitViews, SplittingSharesTheTextAndKeepsItsState)
     for (const auto& step : steps) {
         Trigger(step.command);
         SCOPED_TRACE(step.kind);
-        EXPECT_EQ(doc->m_splitType, step.kind);
+        EXPECT_EQ(doc->GetSplitType(), step.kind);
         CSplitView* second = CSplitView::Of(doc, 1);
         EXPECT_EQ(second != nullptr, step.kind != CSplitView::NotSplit);
         EXPECT_EQ(frame->GetCommandAction(SplitHorizontally)->isChecked(), step.kind == CSplitView::SplitBelow);
@@ -90,7 +90,7 @@ TEST_F(SplitViews, ReloadingRemovesTheSplitFromTheScreenToo)
         CSplitView* first = CSplitView::Of(doc, 0);
         EXPECT_EQ(CSplitView::Of(doc, 1), nullptr);
         EXPECT_EQ(first->GetSplitter()->count(), 1);
-        EXPECT_EQ(doc->m_splitType, CSplitView::NotSplit);
+        EXPECT_EQ(doc->GetSplitType(), CSplitView::NotSplit);
         EXPECT_FALSE(frame->GetCommandAction(command)->isChecked());
         EXPECT_EQ(first->GetTextView()->GetTextRange(0, 4), QStringLiteral("new\n"));
         // The next Split splits again.
