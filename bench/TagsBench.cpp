@@ -77,9 +77,8 @@ void Index_runner(benchmark::State& state)
         manager.sourcePath = tree;
         manager.tagsFilePath = Folder().filePath(QStringLiteral("tree.tags"));
         manager.extraOptions = {QStringLiteral("-R")};
-        manager.RunCtags();
-        const TagSnapshot snapshot = manager.ReadTags();
-        state.counters["tags"] = static_cast<double>(snapshot.tags.size());
+        const std::optional<TagSnapshot> snapshot = manager.RunAndReadTags();
+        state.counters["tags"] = snapshot ? static_cast<double>(snapshot->tags.size()) : 0.0;
     }
 }
 

@@ -110,6 +110,8 @@ CProcessRunner::Result CProcessRunner::Run(const QString& program, const QString
             result.bytesCaptured += bytes.size();
             if (out)
                 out->write(bytes);
+            if (onCaptured)
+                onCaptured(bytes);
             if (echoOutput)
                 echoText(outDecoder.decode(bytes));
         }
@@ -137,7 +139,10 @@ CProcessRunner::Result CProcessRunner::Run(const QString& program, const QString
         echoText(outDecoder.decode(QByteArray()));
     if (!result.cancelled && process.exitStatus() == QProcess::NormalExit)
         result.exitCode = process.exitCode();
-    if (out && !out->commit())
-        LogW(1, "Cannot write the output file %ls", qUtf16Printable(outputFile));
+    if (out) {
+        result.outputSaved = out->commit();
+        if (!result.outputSaved)
+            LogW(1, "Cannot write the output file %ls", qUtf16Printable(outputFile));
+    }
     return result;
 }

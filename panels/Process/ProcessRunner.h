@@ -23,6 +23,8 @@ public:
     QString outputFile;
     // Written at the start of the output file, before what the program writes.
     QByteArray outputHeader;
+    // Receives every piece of the captured channel as it is read, on the calling thread.
+    std::function<void(const QByteArray& bytes)> onCaptured;
     // Standard error shares the captured channel; off, it goes to the log on its own.
     bool mergeErrors = true;
     // Lines of the standard error (while not merged) that are only chatter, left out of the log.
@@ -35,6 +37,7 @@ public:
         bool cancelled = false;   // stopped through the token
         int exitCode = -1;        // -1 when it did not end normally
         qint64 bytesCaptured = 0; // bytes read from the captured channel
+        bool outputSaved = false; // the output file was written and put in place
     };
 
     // Starts the program in the working folder (the caller's own when empty). An empty program starts

@@ -62,6 +62,51 @@ TagEntry ToEntry(const TagRef& tag, const TagInfo& info)
     return entry;
 }
 
+// A snapshot made from the entries of a tags file in file order, as they are read.
+class SnapshotBuilder {
+public:
+    SnapshotBuilder(bool addWords, std::function<void(const QString&)> status)
+        : m_addWords(addWords), m_status(std::move(status))
+    {
+    }
+
+    void Add(const TagsEntry& entry, qint64 offset)
+    {
+        if (m_status && m_count % kStatusEvery == 0)
+            m_status(QStringLiteral("Loading tag: \"%1\"").arg(QString::fromUtf8(entry.name)));
+        ++m_count;
+        for (const auto& [key, value] : entry.fields)
+            if (key == "typeref")
+                m_snapshot.typeRefs[value] = entry.name;
+        m_snapshot.tags.push_back(TagRef{entry.name, offset});
+        // Tags of one file share its name, decoded once.
+        QString& file = m_files[entry.file];
+        if (file.isNull())
+            file = QFile::decodeName(entry.file);
+        m_snapshot.details.push_back(MakeTagInfo(entry, offset, file));
+        if (m_addWords)
+            m_snapshot.words.push_back(QString::fromUtf8(entry.name) + u'?' +
+                                       QString::number(entry.kind.isEmpty() ? kFileScopeImage : TagKindImage(entry.kind)));
+    }
+
+    TagSnapshot Finish(bool opened)
+    {
+        // Sorted once at the end: cheaper than keeping a set sorted while it grows.
+        std::vector<QString>& words = m_snapshot.words;
+        std::sort(words.begin(), words.end());
+        words.erase(std::unique(words.begin(), words.end()), words.end());
+        m_snapshot.opened = opened;
+        return std::move(m_snapshot);
+    }
+
+private:
+    bool m_addWords;
+    std::function<void(const QString&)> m_status;
+    TagSnapshot m_snapshot;
+    QHash<QByteArray, QString> m_files;
+    int m_count = 0;
+};
+
 } // namespace
 
 TagInfo MakeTagInfo(const TagsEntry& entry, qint64 offset)
@@ -136,6 +181,12 @@ bool CTagsManager::RunCtags(const CancelToken& cancel)
 
 bool CTagsManager::RunCtags(const std::function<bool()>& isCancelled)
 {
+    return RunCtags(isCancelled, nullptr);
+}
+
+bool CTagsManager::RunCtags(const std::function<bool()>& isCancelled,
+                            const std::function<void(const QByteArray& bytes)>& onOutput) const
+{
     if (ctagsPath.isEmpty()) {
         LogW(1, "Invalid ctags path: %ls", qUtf16Printable(QStringLiteral("ctags-universal")));
         static std::atomic<bool> told{false};
@@ -149,7 +200,8 @@ bool CTagsManager::RunCtags(const std::function<bool()>& isCancelled)
     runner.echoOutput = false;
     runner.mergeErrors = false;
     runner.outputFile = tagsFilePath;
-    runner.outputHeader = isDocumentTags ? QByteArray() : QByteArray(kProjectTagsMarker);
+    runner.outputHeader = OutputHeader();
+    runner.onCaptured = onOutput;
     // "--options=NONE" alone makes ctags say that it reads no options: no error of the run.
     runner.isNotice = [](const QString& line) { return line.contains(QStringLiteral(": Notice: ")); };
     // A folder of the program's own: nothing of the source tree's or the editor's working folder is read.
@@ -157,42 +209,50 @@ bool CTagsManager::RunCtags(const std::function<bool()>& isCancelled)
         runner.Run(ctagsPath, CtagsArguments(OptionsFilePath(), extraOptions, sourcePath), PrivateTagsFolder(), isCancelled);
     if (result.started && !result.cancelled && result.exitCode != 0)
         LogW(1, "ctags ended with code %d on %ls", result.exitCode, qUtf16Printable(sourcePath));
-    return result.started && !result.cancelled && result.exitCode == 0;
+    return result.started && !result.cancelled && result.exitCode == 0 && result.outputSaved;
+}
+
+QByteArray CTagsManager::OutputHeader() const
+{
+    return isDocumentTags ? QByteArray() : QByteArray(kProjectTagsMarker);
+}
+
+bool CTagsManager::AddsWords() const
+{
+    return !isDocumentTags || !g_projectLoaded;
 }
 
 TagSnapshot CTagsManager::ReadTags(const std::function<bool()>& isCancelled,
                                    const std::function<void(const QString&)>& status) const
 {
-    TagSnapshot snapshot;
-    const bool addWords = !isDocumentTags || !g_projectLoaded;
-    int count = 0;
-    QHash<QByteArray, QString> files;
-    snapshot.opened = TagsReader::ForEach(tagsFilePath, [&](const TagsEntry& entry, qint64 offset) {
+    SnapshotBuilder builder(AddsWords(), status);
+    const bool opened = TagsReader::ForEach(tagsFilePath, [&](const TagsEntry& entry, qint64 offset) {
         if (isCancelled && isCancelled())
             return false;
-        if (status && count % kStatusEvery == 0)
-            status(QStringLiteral("Loading tag: \"%1\"").arg(QString::fromUtf8(entry.name)));
-        ++count;
-        for (const auto& [key, value] : entry.fields)
-            if (key == "typeref")
-                snapshot.typeRefs[value] = entry.name;
-        snapshot.tags.push_back(TagRef{entry.name, offset});
-        // Tags of one file share its name, decoded once.
-        QString& file = files[entry.file];
-        if (file.isNull())
-            file = QFile::decodeName(entry.file);
-        snapshot.details.push_back(MakeTagInfo(entry, offset, file));
-        if (addWords)
-            snapshot.words.push_back(QString::fromUtf8(entry.name) + u'?' +
-                                     QString::number(entry.kind.isEmpty() ? kFileScopeImage : TagKindImage(entry.kind)));
+        builder.Add(entry, offset);
         return true;
     });
-    // Sorted once at the end: cheaper than keeping a set sorted while it grows.
-    std::sort(snapshot.words.begin(), snapshot.words.end());
-    snapshot.words.erase(std::unique(snapshot.words.begin(), snapshot.words.end()), snapshot.words.end());
-    if (!snapshot.opened)
+    if (!opened)
         LogW(0, "Cannot open tag file %ls", qUtf16Printable(tagsFilePath));
-    return snapshot;
+    return builder.Finish(opened);
+}
+
+std::optional<TagSnapshot> CTagsManager::RunAndReadTags(const std::function<bool()>& isCancelled) const
+{
+    // The entries are read from ctags's output while it runs, at the offsets they get in the tags file.
+    SnapshotBuilder builder(AddsWords(), nullptr);
+    TagsEntry entry;
+    TagsReader::LineSplitter lines(
+        [&](const QByteArray& line, qint64 offset) {
+            if (TagsReader::ParseLine(line, entry))
+                builder.Add(entry, offset);
+            return true;
+        },
+        OutputHeader().size());
+    if (!RunCtags(isCancelled, [&lines](const QByteArray& bytes) { lines.Feed(bytes); }))
+        return std::nullopt;
+    lines.Finish();
+    return builder.Finish(true);
 }
 
 void CTagsManager::Apply(TagSnapshot snapshot)
@@ -235,8 +295,9 @@ bool CTagsManager::RunAndWait()
         kTagsLane, QStringLiteral("ctags ") + sourcePath,
         [worker, snapshot, done](const CancelToken& cancel) {
             // A run that failed leaves no tags: the tags file may still hold another file's.
-            if (worker->RunCtags(cancel) && !cancel.IsCancelled())
-                *snapshot = worker->ReadTags([cancel] { return cancel.IsCancelled(); });
+            if (std::optional<TagSnapshot> read = worker->RunAndReadTags([cancel] { return cancel.IsCancelled(); });
+                read && !cancel.IsCancelled())
+                *snapshot = std::move(*read);
             done->store(true);
         },
         token);
@@ -255,9 +316,10 @@ void CTagsManager::RunInBackground()
     BackgroundWork::Instance().Start(
         kTagsLane, QStringLiteral("ctags ") + sourcePath,
         [worker, this](const CancelToken& cancel) {
-            if (!worker->RunCtags(cancel) || cancel.IsCancelled())
+            std::optional<TagSnapshot> read = worker->RunAndReadTags([cancel] { return cancel.IsCancelled(); });
+            if (!read || cancel.IsCancelled())
                 return;
-            auto snapshot = std::make_shared<TagSnapshot>(worker->ReadTags([cancel] { return cancel.IsCancelled(); }));
+            auto snapshot = std::make_shared<TagSnapshot>(std::move(*read));
             // The managers live as long as the program; a run outdated meanwhile is dropped.
             BackgroundWork::PostResult(cancel, [this, snapshot] { Apply(std::move(*snapshot)); });
         },

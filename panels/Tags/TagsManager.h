@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -73,6 +74,9 @@ public:
     // Reads the tags file into a snapshot (any thread). The status callback gets every hundredth name.
     TagSnapshot ReadTags(const std::function<bool()>& isCancelled = {},
                          const std::function<void(const QString&)>& status = {}) const;
+    // RunCtags with the snapshot read from ctags's output while it runs (any thread); nullopt when the
+    // run failed or was stopped.
+    std::optional<TagSnapshot> RunAndReadTags(const std::function<bool()>& isCancelled = {}) const;
     // Swaps a snapshot in (UI thread): the tag list, the typeref map, the completion words, and the tags the
     // call tips read (the document's or the project's, side by side).
     void Apply(TagSnapshot snapshot);
@@ -106,6 +110,13 @@ private:
     std::shared_ptr<const std::vector<TagInfo>> m_details;
     // Stops the request still going and returns the token of a new one.
     CancelToken Supersede();
+    // RunCtags, each piece of ctags's output also given to the callback as it comes.
+    bool RunCtags(const std::function<bool()>& isCancelled,
+                  const std::function<void(const QByteArray& bytes)>& onOutput) const;
+    // What the tags file holds before ctags's output: the project marker for a project's tags.
+    QByteArray OutputHeader() const;
+    // Whether the entries read become completion words (not a document's while a project is loaded).
+    bool AddsWords() const;
 
     QString m_loadedFile;
     CancelToken m_request;

@@ -104,6 +104,55 @@ TEST(TagsManager, RealCtagsGivesKindsScopesLinesAndWords)
     EXPECT_EQ(TagWordSet().count(QStringLiteral("K?0")), 1U);
 }
 
+// The snapshot read from ctags's output while it runs equals the one read from the file afterwards, offsets
+// included (a project's tags file starts with its marker line), and a run that fails gives none.
+TEST(TagsManager, TagsReadWhileCtagsRunsEqualThoseReadFromItsFile)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath(QStringLiteral("src"));
+    QByteArray text;
+    for (int i = 0; i < 3000; ++i)
+        text += "typedef struct { int f" + QByteArray::number(i) + "; } T" + QByteArray::number(i) + ";\nint fn" +
+                QByteArray::number(i) + "(int a) { return a; }\n";
+    TestSupport::WriteFile(dir.filePath(QStringLiteral("src/big.c")), text);
+    TestSupport::WriteFile(dir.filePath(QStringLiteral("src/small.py")), "def g():\n    pass\n");
+    for (const bool documentTags : {true, false}) {
+        CTagsManager manager(documentTags);
+        manager.sourcePath = dir.filePath(QStringLiteral("src"));
+        manager.extraOptions = {QStringLiteral("-R")};
+        manager.tagsFilePath = dir.filePath(QStringLiteral("run.tags"));
+        const std::optional<TagSnapshot> streamed = manager.RunAndReadTags();
+        ASSERT_TRUE(streamed.has_value());
+        const TagSnapshot read = manager.ReadTags();
+        ASSERT_GT(read.tags.size(), 9000U);
+        ASSERT_EQ(streamed->tags.size(), read.tags.size());
+        for (std::size_t i = 0; i < read.tags.size(); ++i) {
+            ASSERT_EQ(streamed->tags[i].name, read.tags[i].name) << i;
+            ASSERT_EQ(streamed->tags[i].offset, read.tags[i].offset) << i;
+            ASSERT_EQ(streamed->details[i].lineText, read.details[i].lineText) << i;
+        }
+        EXPECT_EQ(streamed->words, read.words);
+        EXPECT_EQ(streamed->typeRefs, read.typeRefs);
+    }
+
+    struct Failing {
+        const char* what;
+        QString ctags;
+        QString tagsFile;
+    };
+    const Failing failing[] = {
+        {"ctags fails", QStringLiteral("/bin/false"), dir.filePath(QStringLiteral("f.tags"))},
+        {"no tags file can be written", CTagsManager(true).ctagsPath, dir.filePath(QStringLiteral("missing/f.tags"))},
+    };
+    for (const Failing& f : failing) {
+        CTagsManager manager(true);
+        manager.ctagsPath = f.ctags;
+        manager.sourcePath = dir.filePath(QStringLiteral("src/small.py"));
+        manager.tagsFilePath = f.tagsFile;
+        EXPECT_FALSE(manager.RunAndReadTags().has_value()) << f.what;
+    }
+}
+
 TEST(TagsManager, WordsOfEntriesWithoutKindUseTheFileScopeImageAndUnknownKindsTheFirst)
 {
     QTemporaryDir dir;
