@@ -7,8 +7,8 @@ is compiled alone by the build itself and is not checked again.
 
 Usage: scripts/check-sources-alone.py BUILD_FOLDER [--all]
 Without --all only the sources that may have changed since the main branch are checked: those changed in
-the working tree or on the branch, and every source of a batch that depends on a changed header. A full
-check parses the widget headers once per source and costs far more than the unity build itself.
+the working tree or on the branch, and those that include a changed header themselves. A full check parses
+the widget headers once per source and costs far more than the unity build itself.
 """
 import concurrent.futures
 import json
@@ -57,16 +57,14 @@ def changed_files():
     return None
 
 
-def batch_dependencies(build):
-    """Each unity object's dependencies, as the build recorded them."""
-    result = subprocess.run(["ninja", "-C", build, "-t", "deps"], capture_output=True, text=True)
-    deps, current = {}, None
-    for line in result.stdout.splitlines():
-        if line and not line.startswith(" "):
-            current = deps.setdefault(line.split(":")[0], set())
-        elif line.strip() and current is not None:
-            current.add(os.path.normpath(os.path.join(build, line.strip())))
-    return deps
+def includes_one_of(source, headers, top):
+    """Whether the source includes one of the headers itself (included by their path from the top folder)."""
+    try:
+        with open(source, encoding="utf-8") as text:
+            return any((m := INCLUDE.match(line.strip())) and os.path.join(top, m.group(1)) in headers
+                       for line in text)
+    except OSError:
+        return False
 
 
 def main():
@@ -78,7 +76,8 @@ def main():
     if not everything and changed is None:
         print("Sources alone: no main branch to compare with; --all checks every source.")
         return 0
-    deps = batch_dependencies(build) if changed is not None else {}
+    headers = {path for path in changed or () if path.endswith(".h")}
+    top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     jobs = []
     for entry in entries:
         if "/Unity/unity_" not in entry["file"]:
@@ -86,9 +85,7 @@ def main():
         command = entry.get("command") or shlex.join(entry["arguments"])
         sources = batch_sources(entry["file"])[1:]
         if changed is not None:
-            headers = {path for path in changed if not path.endswith(".cpp")}
-            touched = bool(deps.get(os.path.relpath(entry["file"], build) + ".o", set()) & headers)
-            sources = [s for s in sources if touched or s in changed]
+            sources = [s for s in sources if s in changed or includes_one_of(s, headers, top)]
         jobs.extend((entry["directory"], syntax_command(command, s)) for s in sources)
     failed = 0
     workers = int(os.environ.get("CMAKE_BUILD_PARALLEL_LEVEL") or os.cpu_count() or 2)
