@@ -1,6 +1,7 @@
 // The program's toolbar.
 #include "controls/MyToolBar.h"
 
+#include "controls/CommandPopup.h"
 #include "controls/ContextMenu.h"
 #include "core/ids/CommandIds.h"
 #include "core/util/AppGlobals.h"
@@ -12,42 +13,13 @@
 namespace {
 constexpr QRgb kMaskColor = qRgb(0xC0, 0xC0, 0xC0);
 
-struct MenuEntry {
-    int id;
-    const char* text;
-};
-constexpr MenuEntry kToolbarMenu[] = {
-    {CommandId::ShowMainToolbar, "Main Toolbar"},
-    {CommandId::ShowHtmlToolbar, "Html Toolbar"},
-    {CommandId::ShowBrowserToolbar, "Web Toolbar"},
-    {CommandId::ShowExternalToolbar, "External Toolbar"},
-    {CommandId::ShowStatusBar, "Status Bar"},
-    {0, ""},
-    {CommandId::CustomizeToolbar, "Customize Toolbar"},
-    {CommandId::LockToolbar, "Lock Toolbar"},
-};
-
-// The main toolbar's commands that need a document, an edit or a recorded macro first.
-constexpr int kInitiallyDisabled[] = {
-    CommandId::Reload, CommandId::Save, CommandId::SaveAll, CommandId::Undo, CommandId::Redo, CommandId::Cut,
-    CommandId::Copy, CommandId::Paste, CommandId::CopyBookmarkedLines, CommandId::CutBookmarkedLines,
-    CommandId::DeleteBookmarkedLines, CommandId::ClearAllBookmarks, CommandId::NextBookmark,
-    CommandId::PreviousBookmark, CommandId::GoToMatchingBrace, CommandId::NextEditPosition,
-    CommandId::PreviousEditPosition, CommandId::SearchAllInCurrentProject, CommandId::AlignByEquals,
-    CommandId::AlignByString, CommandId::SortLines, CommandId::StreamComment, CommandId::ToggleBlockComment,
-    CommandId::MoveToVerticalTabGroup, CommandId::MoveToHorizontalTabGroup, CommandId::RotateTabGroup,
-    CommandId::MacroPlayback, CommandId::MacroStopRecording, CommandId::MacroSave,
+// The right-click menu of the main window's toolbars.
+constexpr int kToolbarMenu[] = {
+    CommandId::ShowMainToolbar,    CommandId::ShowHtmlToolbar, CommandId::ShowBrowserToolbar,
+    CommandId::ShowExternalToolbar, CommandId::ShowStatusBar,  0,
+    CommandId::CustomizeToolbar,   CommandId::LockToolbar,
 };
 } // namespace
-
-bool IsToolbarButtonInitiallyEnabled(int id)
-{
-    for (int disabled : kInitiallyDisabled) {
-        if (disabled == id)
-            return false;
-    }
-    return true;
-}
 
 CMyToolBar::CMyToolBar(QWidget* parent) : CToolBar(parent) {}
 
@@ -103,12 +75,7 @@ void CMyToolBar::contextMenuEvent(QContextMenuEvent* event)
         return;
     }
     CContextMenu& menu = SharedContextMenu();
-    for (const MenuEntry& entry : kToolbarMenu) {
-        ContextMenuItem item;
-        item.id = entry.id;
-        item.text = QString::fromLatin1(entry.text);
-        menu.AppendItem(item);
-    }
+    AppendCommandItems(menu, kToolbarMenu);
     menu.TrackPopup(event->globalPos(), false);
     event->accept();
 }

@@ -20,6 +20,3 @@ public:
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 };
-
-// False for the commands whose main-toolbar buttons start disabled (they need a document).
-bool IsToolbarButtonInitiallyEnabled(int id);

@@ -13,6 +13,7 @@
 #include "core/ids/CommandIds.h"
 #include "core/ids/NotificationCodes.h"
 #include "core/ids/MessageKinds.h"
+#include "core/ids/OptionsPageIds.h"
 #include "core/ids/PanelIds.h"
 #include "core/language/LexerInfo.h"
 #include "core/services/ILocatorBar.h"
@@ -308,10 +309,10 @@ void CMainFrame::RegisterHandlers()
     // time, whichever of its commands opened it.
     m_router.SetHandler({Options, CustomizeToolbar, ExternalTools, FtpSiteManager}, [this](int id) {
         const CDocument* doc = GetActiveDocument();
-        const int page = id == CustomizeToolbar ? 10
-                       : id == ExternalTools    ? 11
-                       : id == FtpSiteManager   ? 12
-                       : doc != nullptr && doc->IsHexMode() ? 8 : 0;
+        const int page = id == CustomizeToolbar ? OptionsPageToolbar
+                       : id == ExternalTools    ? OptionsPageExternalTools
+                       : id == FtpSiteManager   ? OptionsPageFtpProfiles
+                       : doc != nullptr && doc->IsHexMode() ? OptionsPageHexEditor : OptionsPageNone;
         COptionParentDlg dialog(page, this);
         dialog.DoModal(this);
         return 1;

@@ -1,11 +1,12 @@
-// The command-state rules, applied in order: where an id appears twice the later rule wins.
+// The command-state rules: first each row's own rule, then the rules that need more of the snapshot,
+// in order: where an id appears twice the later rule wins.
 #include "frame/commands/CommandStates.h"
 
 #include "core/ids/CommandIds.h"
-#include "core/ids/PanelIds.h"
+#include "core/ids/CommandTable.h"
+#include "core/services/Registries.h"
 
 #include <initializer_list>
-#include <utility>
 
 namespace {
 
@@ -50,13 +51,29 @@ CommandStates ComputeCommandStates(const CommandSnapshot& s)
     const bool R = T && V && !s.rectangularSelection;
     const bool B = T && s.bookmarkCount > 0;
 
+    const auto ruleHolds = [&](StateRule rule) {
+        switch (rule) {
+        case StateRule::Document: return D;
+        case StateRule::NamedDocument: return D && !s.untitled;
+        case StateRule::Text: return T;
+        case StateRule::Selection: return S;
+        case StateRule::WholeLines: return R;
+        case StateRule::WholeLineSelection: return S && R;
+        case StateRule::Bookmarks: return B;
+        case StateRule::RecentFiles: return !s.recentFilesEmpty;
+        case StateRule::Own: break;
+        }
+        return true;
+    };
+    for (const CommandInfo& row : CommandTable()) {
+        if (row.rule != StateRule::Own)
+            w.Enable({row.id}, ruleHolds(row.rule));
+    }
+
+    // The rules that a row's rule does not say.
     w.Enable({Reload}, D && s.modified && !s.untitled);
-    w.Enable({Close, CloseAll, SaveAs}, D);
     w.Enable({Save}, D && s.modified);
     w.Enable({SaveAll}, s.anyDocumentModified);
-    w.Enable({Print}, T);
-    w.Enable({OpenAllRecentFiles, EmptyRecentFileList}, !s.recentFilesEmpty);
-    w.Enable({CopyFileName, CopyFileDirectory, CopyFullPath}, D && !s.untitled);
     const bool P = T && s.previewShown;
     if (P) {
         // The page takes these and ignores what it cannot do; the Copy As commands work on text only.
@@ -76,23 +93,9 @@ CommandStates ComputeCommandStates(const CommandSnapshot& s)
         w.Enable({Copy, CopyAsHtml, CopyAsText, CopyAsHexBytes}, selected);
     }
     w.Enable({Paste}, P || (T && V && s.canPaste) || (H && s.clipboardHasText));
-    w.Enable({SelectWord, SelectLine, SelectToLineEnd, SelectToLineStart, SelectToDocumentStart, SelectToDocumentEnd,
-              DeleteWord, DeleteToWordStart, DeleteToWordEnd, DeleteLine, DeleteToLineStart, DeleteToLineEnd,
-              AppendTextToLines, InsertNumbers, CopyLine, CutLine, MoveLineUp},
-             T);
     w.Enable({JoinLines}, V && s.selectedLineCount > 1 && R);
-    w.Enable({DuplicateLine, WordCompletion, TagCompletion}, T);
     w.Enable({NextCandidate, PreviousCandidate}, T && V && s.autoCompActive);
     w.Enable({OutputClearAll}, T && V && s.viewHasText);
-    w.Enable({Find, FindInFolder, FindNext, FindPrevious}, D);
-    w.Enable({FindNextWordOnCursor, FindPreviousWordOnCursor, SearchAllInCurrentFile}, T);
-    w.Enable({Replace, GoToLine}, D);
-    w.Enable({GoWordStart, GoWordEnd, GoLineStart, GoLineEnd, GoDocumentStart, GoDocumentEnd, GoPreviousWord,
-              GoNextWord, GoPreviousParagraph, GoNextParagraph, GoToDefinition, ReverseBookmark, ToggleBookmark},
-             T);
-    w.Enable({CopyBookmarkedLines, CutBookmarkedLines, DeleteBookmarkedLines, NextBookmark, PreviousBookmark,
-              ClearAllBookmarks},
-             B);
     w.Check({ShowMainToolbar}, s.showMainToolbar);
     w.Check({ShowStatusBar}, s.showStatusBar);
     w.Check({ShowLocatorBar}, s.showLocator);
@@ -108,22 +111,12 @@ CommandStates ComputeCommandStates(const CommandSnapshot& s)
     w.Check({FullScreen}, s.fullScreen);
     for (int id = FoldNone; id <= FoldLevel6; ++id)
         w.Check({id}, T && id - FoldNone == s.foldLevel);
-    w.Enable({SpellCheck, ShowLineEndings, ShowTabsAndSpaces, LineWrap, ChangeCharset, LineMarker,
-              HighlightCurrentWord, ClearAllHighlights},
-             T);
-    w.EnableRange(ToggleCurrentFold, FoldLevel6, T);
     w.Enable({PreviousEditPosition}, s.historyCanGoBack);
     w.Enable({NextEditPosition}, s.historyCanGoForward);
-    w.Enable({Uppercase, Lowercase, FormatUnlabelled, IncreaseLineIndent, DecreaseLineIndent, DuplicateLine,
-              TrimTrailingSpaces, ConvertTabsToSpaces, CompressSpaces, DeleteAllBlankLines, MergeBlankLines,
-              DeleteFirstWord, DeleteLastWord, ConvertSpacesToTabs},
-             R);
-    w.Enable({SortLines}, S);
-    w.Enable({AlignByEquals, AlignByString, ToggleBlockComment, StreamComment}, S && R);
+    w.Enable({FormatUnlabelled}, R);  // no item, so no row: enabled with the format commands
     w.Enable({SearchAllInCurrentProject}, !H && s.projectLoaded);
     w.Enable({LanguageHelp}, D && s.languageHasHelp);
     w.Enable({OpenHeaderSourceFile}, D && s.languageIsCFamily);
-    w.Enable({OpenContainingFolder}, D && !s.untitled);
     w.Enable({RemoveReadOnly}, D && s.readOnly);
     w.Check({LineMarker}, D && s.lineMarkersOn);
     w.Check({LineWrap}, V && s.wrapOn);
@@ -137,15 +130,11 @@ CommandStates ComputeCommandStates(const CommandSnapshot& s)
     w.Check({SplitHorizontally}, D && s.split == SplitState::Horizontal);
     w.Check({SplitVertically}, D && s.split == SplitState::Vertical);
     w.Check({LockPanelLayout}, s.panelLayoutLocked);
-    constexpr std::pair<int, int> kPanelCommands[] = {
-        {ShowFileList, PanelFileList},       {ShowFunctionList, PanelFunctionList}, {ShowFileExplorer, PanelFileExplorer},
-        {ShowFtpExplorer, PanelFtpExplorer}, {ShowProject, PanelProject},           {ShowTextClip, PanelTextClip},
-        {ShowOutput, PanelOutput},           {ShowFindResult, PanelFindResult},     {ShowFtpTaskList, PanelFtpTaskList},
-        {ShowBookmarkList, PanelBookmarkList},
-        {ShowCodeLibrary, PanelCodeLibrary},   {ShowCodeSnippets, PanelCodeSnippets}, {ShowComments, PanelComments},
-    };
-    for (const auto& [command, panel] : kPanelCommands)
-        w.Check({command}, s.existingPanels.contains(panel));
+    // A panel's show command is checked while its docker exists.
+    for (const IPanel* panel : Registries::Panels().Items()) {
+        if (panel->Info().showCommand != 0)
+            w.Check({panel->Info().showCommand}, s.existingPanels.contains(panel->Info().id));
+    }
     w.Check({HtmlPreview}, D && s.previewShown);
     w.Enable({BrowserBack}, D && s.previewShown && s.browserCanGoBack);
     w.Enable({BrowserForward}, D && s.previewShown && s.browserCanGoForward);
@@ -155,6 +144,5 @@ CommandStates ComputeCommandStates(const CommandSnapshot& s)
     w.Enable({MacroStopRecording}, s.recordingMacro && T);
     w.Enable({MacroPlayback}, s.recordedMacroHasSteps && T);
     w.Enable({MacroSave}, s.recordedMacroHasSteps && !s.recordingMacro && T);
-    w.Enable({MacroRunMultiple, MacroManage}, T);
     return states;
 }

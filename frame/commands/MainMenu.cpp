@@ -2,6 +2,8 @@
 #include "frame/commands/MainMenu.h"
 
 #include "core/ids/CommandIds.h"
+#include "core/services/Registries.h"
+#include "frame/panels/PanelTable.h"
 
 #include <functional>
 
@@ -27,6 +29,33 @@ MenuNode Sep()
 MenuNode Sub(const char* caption, std::vector<MenuNode> children)
 {
     return MenuNode{0, caption, false, std::move(children)};
+}
+
+// The registered panels' show commands: the default layout's groups in their tab order, then the
+// panels outside it in registration order, a separator between groups. The find results are opened
+// by New Find Result Window, which stands last.
+MenuNode PanelsSubMenu()
+{
+    std::vector<std::vector<int>> groups = DefaultPanelGroups();
+    std::vector<int> unplaced;
+    for (const IPanel* panel : Registries::Panels().Items()) {
+        if (!panel->DefaultPlace().InDefaultLayout())
+            unplaced.push_back(panel->Info().id);
+    }
+    groups.push_back(unplaced);
+    std::vector<MenuNode> items;
+    for (const std::vector<int>& group : groups) {
+        const std::size_t before = items.size();
+        for (int panel : group) {
+            const PanelInfo* info = FindPanelInfo(panel);
+            if (info != nullptr && info->showCommand != 0 && info->showCommand != ShowFindResult)
+                items.push_back(Item(info->showCommand));
+        }
+        if (items.size() > before)
+            items.push_back(Sep());
+    }
+    items.push_back(Item(NewFindResultWindow));
+    return Sub("Panels", std::move(items));
 }
 
 std::vector<MenuNode> BuildMainMenu()
@@ -84,10 +113,7 @@ std::vector<MenuNode> BuildMainMenu()
         Sub("&Window",
             {Item(PreviousWindow), Item(NextWindow), Sep(), Item(SplitHorizontally), Item(SplitVertically), Sep(),
              Item(MoveToVerticalTabGroup), Item(MoveToHorizontalTabGroup), Item(RotateTabGroup), Sep(),
-             Sub("Panels", {Item(ShowFileList), Item(ShowFunctionList), Item(ShowFileExplorer), Item(ShowFtpExplorer),
-                            Item(ShowProject), Item(ShowTextClip), Sep(), Item(ShowOutput), Item(ShowFtpTaskList),
-                            Item(ShowBookmarkList), Sep(), Item(ShowCodeLibrary), Item(ShowCodeSnippets),
-                            Item(ShowComments), Sep(), Item(NewFindResultWindow)}),
+             PanelsSubMenu(),
              Item(ResetPanelLayout), Item(LockPanelLayout)}),
         Sub("&Help", {Item(HelpHome), Item(CheckForUpdates), Sep(), Item(About)}),
     };
@@ -95,26 +121,22 @@ std::vector<MenuNode> BuildMainMenu()
 
 } // namespace
 
-const std::vector<MenuNode>& MainMenuLayout()
+std::vector<MenuNode> MainMenuLayout()
 {
-    static const std::vector<MenuNode> layout = BuildMainMenu();
-    return layout;
+    return BuildMainMenu();
 }
 
-const std::vector<int>& MainMenuCommandIds()
+std::vector<int> MainMenuCommandIds()
 {
-    static const std::vector<int> ids = [] {
-        std::vector<int> found;
-        const std::function<void(const std::vector<MenuNode>&)> walk = [&found, &walk](const std::vector<MenuNode>& nodes) {
-            for (const MenuNode& node : nodes) {
-                if (node.IsSubMenu())
-                    walk(node.children);
-                else if (!node.IsSeparator())
-                    found.push_back(node.id);
-            }
-        };
-        walk(MainMenuLayout());
-        return found;
-    }();
-    return ids;
+    std::vector<int> found;
+    const std::function<void(const std::vector<MenuNode>&)> walk = [&found, &walk](const std::vector<MenuNode>& nodes) {
+        for (const MenuNode& node : nodes) {
+            if (node.IsSubMenu())
+                walk(node.children);
+            else if (!node.IsSeparator())
+                found.push_back(node.id);
+        }
+    };
+    walk(MainMenuLayout());
+    return found;
 }

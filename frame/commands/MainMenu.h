@@ -14,7 +14,7 @@ struct MenuNode {
     bool IsSeparator() const { return caption == nullptr && id == 0; }
 };
 
-// The menu bar's top-level submenus, in order.
-const std::vector<MenuNode>& MainMenuLayout();
+// The menu bar's top-level submenus, in order; Window > Panels lists the registered panels.
+std::vector<MenuNode> MainMenuLayout();
 // The ids of every item of the main menu, in menu order.
-const std::vector<int>& MainMenuCommandIds();
+std::vector<int> MainMenuCommandIds();

@@ -340,12 +340,13 @@ int DocumentManager::OnRecentFile(int index)
 
 void DocumentManager::AfterSave(CDocument& doc, int result)
 {
-    // The remote-files panel uploads what it hears of: only a file that was written completely.
+    // The panels that hear of saved documents hear only of a file that was written completely (the
+    // remote-files panel uploads it).
     if (result != 0) {
         m_keptMissing.erase(&doc);
-        Services::Frame().NotifyPanel(PanelFtpExplorer, NotifyDocumentSaved, &doc, 0);
+        for (int panel : NotificationReceivers(NotifyDocumentSaved))
+            Services::Frame().NotifyPanel(panel, NotifyDocumentSaved, &doc, 0);
     }
-    Services::Frame().NotifyPanel(PanelFunctionList, NotifyDocumentSaved, &doc, 0);
     if (!m_host.PanelExists(PanelFunctionList))
         UpdateActiveFileTags();
 }

@@ -1,6 +1,7 @@
 // The document tabs' strip.
 #include "frame/tabs/FileTab.h"
 
+#include "controls/CommandPopup.h"
 #include "controls/ContextMenu.h"
 #include "core/document/Document.h"
 #include "core/ids/CommandIds.h"
@@ -40,12 +41,17 @@ QIcon FileIcon(const CDocument* doc)
     return item.icon >= 0 ? GetSystemImageList().Icon(item.icon) : QIcon();
 }
 
+constexpr int kTabGroupMoves[] = {MoveToVerticalTabGroup, MoveToHorizontalTabGroup};
+// The tab's right-click menu, 0 for a separator.
+constexpr int kTabMenu[] = {Close, CloseAllButThis, Save, SaveAs, 0, Print, 0, RemoveReadOnly, OpenContainingFolder, 0,
+                            CopyFileName, CopyFileDirectory, CopyFullPath, 0, MoveToVerticalTabGroup,
+                            MoveToHorizontalTabGroup};
+
 // A popup of the two moves; the choice goes to the main window.
 void OfferMoves(const TabGroupHost& host, const QPoint& globalPos)
 {
     CContextMenu& menu = SharedContextMenu();
-    menu.AppendItem(ContextMenuItem{MoveToVerticalTabGroup, QStringLiteral("Move To Vertical Tab Group")});
-    menu.AppendItem(ContextMenuItem{MoveToHorizontalTabGroup, QStringLiteral("Move To Horizontal Tab Group")});
+    AppendCommandItems(menu, kTabGroupMoves);
     const int chosen = menu.TrackPopup(globalPos, true);
     if (chosen != 0 && host.sendCommand)
         host.sendCommand(chosen);
@@ -192,14 +198,7 @@ void CFileTab::DrawTabCloseButton(int index, QPainter& painter)
 void CFileTab::ShowContextMenu(const QPoint& globalPos)
 {
     CContextMenu& menu = SharedContextMenu();
-    const std::pair<int, const char*> items[] = {
-        {Close, "Close"}, {CloseAllButThis, "Close All but This"}, {Save, "Save"}, {SaveAs, "Save As..."},
-        {0, ""}, {Print, "Print..."}, {0, ""}, {RemoveReadOnly, "Remove Read-Only Attribute"},
-        {OpenContainingFolder, "Open Containing Folder"}, {0, ""}, {CopyFileName, "Copy File Name"},
-        {CopyFileDirectory, "Copy File Directory"}, {CopyFullPath, "Copy Full File Path"}, {0, ""},
-        {MoveToVerticalTabGroup, "Move To Vertical Tab Group"}, {MoveToHorizontalTabGroup, "Move To Horizontal Tab Group"}};
-    for (const auto& [id, text] : items)
-        menu.AppendItem(ContextMenuItem{id, QString::fromLatin1(text)});
+    AppendCommandItems(menu, kTabMenu);
     const int chosen = menu.TrackPopup(globalPos, true);
     if (chosen != 0 && m_group->GetArea()->Host().sendCommand)
         m_group->GetArea()->Host().sendCommand(chosen);

@@ -1,7 +1,6 @@
 // Command pictures cut once from the strip, and the toolbar tips.
 #include "frame/toolbars/CommandImages.h"
 
-#include "core/ids/CommandHelp.h"
 #include "core/ids/CommandTable.h"
 #include "frame/commands/MainMenu.h"
 #include "platform/Win32xx/ImageStrip.h"
@@ -22,7 +21,10 @@ constexpr qsizetype kMaxTipLength = 80;
 
 const std::set<int>& MainMenuIds()
 {
-    static const std::set<int> ids(MainMenuCommandIds().begin(), MainMenuCommandIds().end());
+    static const std::set<int> ids = [] {
+        const std::vector<int> menu = MainMenuCommandIds();
+        return std::set<int>(menu.begin(), menu.end());
+    }();
     return ids;
 }
 

@@ -1,6 +1,7 @@
 // The Auto-Completion page.
 #include "options/pages/OptionPageAutoComp.h"
 
+#include "core/ids/OptionsPageIds.h"
 #include "core/settings/AppSettings.h"
 #include "core/settings/SettingsChanged.h"
 #include "platform/Win32xx/WndBase.h"
@@ -35,7 +36,7 @@ const std::span<const CheckOption> kAutoGroups[] = {kAutoGeneral, kAutoTag, kAut
 
 } // namespace
 
-COptionPageAutoComp::COptionPageAutoComp() : OptionPage("Auto-Completion", {5, 0, 5}) {}
+COptionPageAutoComp::COptionPageAutoComp() : OptionPage("Auto-Completion", {OptionsPageAutoCompletion, 0, 5}) {}
 
 void COptionPageAutoComp::CreateControls(QWidget* page)
 {

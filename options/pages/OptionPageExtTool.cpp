@@ -1,6 +1,7 @@
 // The External Tools page.
 #include "options/pages/OptionPageExtTool.h"
 
+#include "core/ids/OptionsPageIds.h"
 #include "core/settings/AppSettings.h"
 #include "core/settings/SettingsChanged.h"
 #include "options/pages/ListRows.h"
@@ -21,7 +22,7 @@
 
 #include <iterator>
 
-COptionPageExtTool::COptionPageExtTool() : OptionPage("External Tools", {11, 0, 11}) {}
+COptionPageExtTool::COptionPageExtTool() : OptionPage("External Tools", {OptionsPageExternalTools, 0, 11}) {}
 
 QLineEdit* COptionPageExtTool::AddEdit(QWidget* parent, int id, QString ExternalTool::*field)
 {

@@ -3,6 +3,7 @@
 
 #include "FtpExplorer/sites/SitePasswords.h"
 #include "core/ids/MessageKinds.h"
+#include "core/ids/OptionsPageIds.h"
 #include "core/settings/AppSettings.h"
 #include "core/util/Log.h"
 #include "options/pages/PageInteraction.h"
@@ -66,7 +67,7 @@ COptionPageFtpProfile::SaverScope::~SaverScope()
     Remover() = std::move(m_previousRemover);
 }
 
-COptionPageFtpProfile::COptionPageFtpProfile() : OptionPage("FTP Profiles", {12, 0, 12}) {}
+COptionPageFtpProfile::COptionPageFtpProfile() : OptionPage("FTP Profiles", {OptionsPageFtpProfiles, 0, 12}) {}
 
 int COptionPageFtpProfile::DefaultPort(int protocol)
 {

@@ -2,6 +2,7 @@
 #include "options/pages/OptionPageGeneral.h"
 
 #include "core/ids/MessageKinds.h"
+#include "core/ids/OptionsPageIds.h"
 #include "core/settings/AppSettings.h"
 #include "core/settings/SettingsChanged.h"
 #include "core/util/AppGlobals.h"
@@ -78,7 +79,7 @@ bool CtrlShiftHeld()
 
 } // namespace
 
-COptionPageGeneral::COptionPageGeneral() : OptionPage("General", {1, 0, 1}) {}
+COptionPageGeneral::COptionPageGeneral() : OptionPage("General", {OptionsPageGeneral, 0, 1}) {}
 
 QStringList COptionPageGeneral::ThemeNames(const QString& folder)
 {

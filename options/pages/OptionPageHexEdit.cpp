@@ -2,6 +2,7 @@
 #include "options/pages/OptionPageHexEdit.h"
 
 #include "controls/ColorPicker.h"
+#include "core/ids/OptionsPageIds.h"
 #include "core/settings/AppSettings.h"
 #include "core/settings/SettingsChanged.h"
 #include "platform/Win32xx/WndBase.h"
@@ -46,7 +47,7 @@ constexpr CheckOption kHexRules[] = {
 
 } // namespace
 
-COptionPageHexEdit::COptionPageHexEdit() : OptionPageStyleBase("Hex Editor", {8, 0, 8}) {}
+COptionPageHexEdit::COptionPageHexEdit() : OptionPageStyleBase("Hex Editor", {OptionsPageHexEditor, 0, 8}) {}
 
 int COptionPageHexEdit::ColumnEntryOf(int hexColumn)
 {

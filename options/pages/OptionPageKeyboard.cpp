@@ -1,7 +1,10 @@
 // The Keyboard page.
 #include "options/pages/OptionPageKeyboard.h"
 
+#include "core/ids/CommandIds.h"
+#include "core/ids/CommandTable.h"
 #include "core/ids/MessageKinds.h"
+#include "core/ids/OptionsPageIds.h"
 #include "core/settings/AppSettings.h"
 #include "core/settings/SettingsChanged.h"
 #include "core/settings/ShortcutList.h"
@@ -22,11 +25,15 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Accelerators;
 
 namespace {
 
 constexpr unsigned kSubMenuId = 0xFFFFFFFF;
+// The main-menus entry that lists the commands without a menu item.
+constexpr int kOtherCommands = -1;
 
 unsigned CommandOf(const QAction* action)
 {
@@ -68,7 +75,7 @@ void CollectMenuCommands(const QMenu& menu, std::vector<CMenuItemInfo>& list, bo
     }
 }
 
-COptionPageKeyboard::COptionPageKeyboard() : OptionPage("Keyboard", {9, 0, 9}) {}
+COptionPageKeyboard::COptionPageKeyboard() : OptionPage("Keyboard", {OptionsPageKeyboard, 0, 9}) {}
 
 void COptionPageKeyboard::CreateControls(QWidget* page)
 {
@@ -122,7 +129,9 @@ void COptionPageKeyboard::CreateControls(QWidget* page)
             return;
         const QList<QAction*> tops = bar->actions();
         const qsizetype position = item->data(0, Qt::UserRole).toInt();
-        if (position >= 0 && position < tops.size())
+        if (position == kOtherCommands)
+            FillOtherCommands(*bar);
+        else if (position >= 0 && position < tops.size())
             FillSubMenus(tops[position]->menu());
     });
     QObject::connect(m_subMenus, &QTreeWidget::currentItemChanged, page, [this](QTreeWidgetItem* item) {
@@ -158,6 +167,8 @@ void COptionPageKeyboard::FillMainMenus()
         auto* item = new QTreeWidgetItem(m_mainMenus, {StripMenuText(tops[i]->text()).left(80)});
         item->setData(0, Qt::UserRole, static_cast<int>(i));
     }
+    auto* other = new QTreeWidgetItem(m_mainMenus, {QStringLiteral("Other Commands")});
+    other->setData(0, Qt::UserRole, kOtherCommands);
     if (m_mainMenus->topLevelItemCount() > 0)
         m_mainMenus->setCurrentItem(m_mainMenus->topLevelItem(0));
 }
@@ -177,6 +188,28 @@ void COptionPageKeyboard::FillSubMenus(const QMenu* menu)
             item->setIcon(0, action->icon());
             item->setData(0, Qt::UserRole + 1, action->statusTip());
         }
+    }
+    if (m_subMenus->topLevelItemCount() > 0)
+        m_subMenus->setCurrentItem(m_subMenus->topLevelItem(0));
+}
+
+void COptionPageKeyboard::FillOtherCommands(const QMenuBar& bar)
+{
+    m_subMenus->clear();
+    std::vector<CMenuItemInfo> inMenus;
+    for (const QAction* top : bar.actions()) {
+        if (top->menu() != nullptr)
+            CollectMenuCommands(*top->menu(), inMenus, true);
+    }
+    for (const CommandInfo& row : CommandTable()) {
+        const auto id = static_cast<unsigned>(row.id);
+        // The quick search box is a control on the toolbar, not a command.
+        if (id <= 1000 || row.id == CommandId::QuickSearchBox ||
+            std::any_of(inMenus.begin(), inMenus.end(), [id](const CMenuItemInfo& m) { return m.id == id; }))
+            continue;
+        auto* item = new QTreeWidgetItem(m_subMenus, {QString::fromStdString(CommandPopupCaption(row.id)).left(80)});
+        item->setData(0, Qt::UserRole, id);
+        item->setData(0, Qt::UserRole + 1, row.help != nullptr ? QString::fromUtf8(row.help) : QString());
     }
     if (m_subMenus->topLevelItemCount() > 0)
         m_subMenus->setCurrentItem(m_subMenus->topLevelItem(0));
@@ -203,7 +236,9 @@ bool COptionPageKeyboard::ConfirmHotKey(quint16 word)
     });
     if (taken == list.end())
         return true;
-    const QString caption = MainMenuCaption(taken->command);
+    QString caption = MainMenuCaption(taken->command);
+    if (caption.isEmpty())
+        caption = QString::fromStdString(CommandPopupCaption(taken->command));
     if (ShowMessage(MessageQuestion, "The hotkey has been assigned to \"%ls\";\n do you want to change it?",
                     qUtf16Printable(caption)) != Platform::IdYes)
         return false;

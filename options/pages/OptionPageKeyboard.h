@@ -1,4 +1,4 @@
-// The Keyboard page: the main window's menu commands with their shortcuts; assign, remove, default and
+// The Keyboard page: the main window's menu commands, then the other commands, with their shortcuts; assign, remove, default and
 // reset all take effect at once, OK stores the list.
 #pragma once
 
@@ -40,6 +40,8 @@ public:
 
     void FillMainMenus();
     void FillSubMenus(const QMenu* menu);
+    // The commands that no menu of the bar holds, so they can have a shortcut too.
+    void FillOtherCommands(const QMenuBar& bar);
     void ShowHotKey(unsigned command);
     // False when another command holds the key and the user keeps it there; Yes takes it away.
     bool ConfirmHotKey(quint16 word);

@@ -1,6 +1,7 @@
 // The Print page.
 #include "options/pages/OptionPagePrint.h"
 
+#include "core/ids/OptionsPageIds.h"
 #include "core/services/IMainFrame.h"
 #include "core/services/Services.h"
 #include "core/settings/AppSettings.h"
@@ -52,7 +53,7 @@ constexpr int& (*kPrintMarginSettings[])(AppSettings&) = {PrintMarginSetting<0>,
 
 } // namespace
 
-COptionPagePrint::COptionPagePrint() : OptionPage("Print", {13, 0, 13}) {}
+COptionPagePrint::COptionPagePrint() : OptionPage("Print", {OptionsPagePrint, 0, 13}) {}
 
 COptionPagePrint::~COptionPagePrint()
 {

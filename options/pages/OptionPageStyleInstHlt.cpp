@@ -2,6 +2,7 @@
 #include "options/pages/OptionPageStyleInstHlt.h"
 
 #include "controls/ColorPicker.h"
+#include "core/ids/OptionsPageIds.h"
 #include "core/language/LexerMap.h"
 #include "core/settings/AppSettings.h"
 #include "platform/Win32xx/WndBase.h"
@@ -32,7 +33,7 @@ QString AlphaText(int percent)
 
 } // namespace
 
-COptionPageStyleInstHlt::COptionPageStyleInstHlt() : OptionPageStyleBase("Instant Highlight", {3, 0, 3}) {}
+COptionPageStyleInstHlt::COptionPageStyleInstHlt() : OptionPageStyleBase("Instant Highlight", {OptionsPageInstantHighlight, 0, 3}) {}
 
 int COptionPageStyleInstHlt::AlphaFromPercent(int percent)
 {

@@ -2,6 +2,7 @@
 #include "options/pages/OptionPageStyleLineMarker.h"
 
 #include "controls/ColorPicker.h"
+#include "core/ids/OptionsPageIds.h"
 #include "core/language/LexerMap.h"
 #include "core/settings/AppSettings.h"
 #include "core/settings/SettingsChanged.h"
@@ -24,7 +25,7 @@ const QString kMarkerList = QStringLiteral("LineMarker");
 
 } // namespace
 
-COptionPageStyleLineMarker::COptionPageStyleLineMarker() : OptionPageStyleBase("Line Marker", {4, 0, 4}) {}
+COptionPageStyleLineMarker::COptionPageStyleLineMarker() : OptionPageStyleBase("Line Marker", {OptionsPageLineMarker, 0, 4}) {}
 
 ItemStyle* COptionPageStyleLineMarker::MarkerStyle(int index) const
 {

@@ -1,6 +1,7 @@
 // The Templates page.
 #include "options/pages/OptionPageTemplate.h"
 
+#include "core/ids/OptionsPageIds.h"
 #include "core/services/IMainFrame.h"
 #include "core/services/Services.h"
 #include "core/settings/AppSettings.h"
@@ -19,7 +20,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-COptionPageTemplate::COptionPageTemplate() : OptionPage("Templates", {6, 0, 6}) {}
+COptionPageTemplate::COptionPageTemplate() : OptionPage("Templates", {OptionsPageTemplates, 0, 6}) {}
 
 void COptionPageTemplate::CreateControls(QWidget* page)
 {

@@ -1,6 +1,7 @@
 // The "Text Editor" page: a tab group of the text view pages, stored and cancelled in tab order.
 #pragma once
 
+#include "core/ids/OptionsPageIds.h"
 #include "options/pages/OptionPageStyleText.h"
 #include "options/pages/OptionPageTextEdit.h"
 #include "options/pages/OptionPageTextView.h"
@@ -14,7 +15,7 @@ public:
     static constexpr int kTabId = 1458;
 
     QString Caption() const override { return QStringLiteral("Text Editor"); }
-    OptionsPagePlace Place() const override { return {2, 0, 2}; }
+    OptionsPagePlace Place() const override { return {OptionsPageTextEditor, 0, 2}; }
     QWidget* Build(QWidget* parent) override;
     // A tab that refuses what it shows is brought to the front.
     bool Validate() override;

@@ -2,6 +2,7 @@
 #include "options/pages/OptionPageToolbar.h"
 
 #include "core/ids/CommandTable.h"
+#include "core/ids/OptionsPageIds.h"
 #include "core/services/IMainFrame.h"
 #include "core/services/Services.h"
 #include "core/settings/AppSettings.h"
@@ -18,7 +19,7 @@
 
 #include <algorithm>
 
-COptionPageToolbar::COptionPageToolbar() : OptionPage("Toolbar", {10, 0, 10}) {}
+COptionPageToolbar::COptionPageToolbar() : OptionPage("Toolbar", {OptionsPageToolbar, 0, 10}) {}
 
 std::vector<int> COptionPageToolbar::ParseToolbarText(const QString& text)
 {

@@ -180,7 +180,7 @@ TEST(Docking, OnlyTheMainWindowsToolbarsOfferTheToolbarMenu)
     MainWindowHandle = nullptr;
 }
 
-TEST(Docking, ToolbarControlsAndInitiallyDisabledButtons)
+TEST(Docking, ToolbarControlsStandOverTheirButtons)
 {
     CMyToolBar bar;
     bar.AddButton(100);
@@ -195,12 +195,6 @@ TEST(Docking, ToolbarControlsAndInitiallyDisabledButtons)
     EXPECT_EQ(combo.parentWidget(), &bar);
     EXPECT_EQ(combo.width(), 120);
     EXPECT_FALSE(bar.GetAction(101)->isVisible());
-
-    for (int id : {CommandId::Copy, CommandId::Undo, CommandId::Save, CommandId::SearchAllInCurrentProject,
-                   CommandId::MoveToHorizontalTabGroup, CommandId::ToggleBlockComment})
-        EXPECT_FALSE(IsToolbarButtonInitiallyEnabled(id)) << id;
-    for (int id : {CommandId::Open, CommandId::Find, CommandId::FtpAbortTransfer, CommandId::ShowMainToolbar})
-        EXPECT_TRUE(IsToolbarButtonInitiallyEnabled(id)) << id;
 }
 
 TEST(Docking, TooltipKeepsItsToolsUntilItsWindowExists)

@@ -3,6 +3,7 @@
 #include "tests/frame/EmptyFrameTest.h"
 
 #include "core/ids/CommandIds.h"
+#include "core/ids/OptionsPageIds.h"
 #include "core/ids/PanelIds.h"
 #include "core/util/AppGlobals.h"
 #include "core/textview/TextEditView.h"
@@ -16,6 +17,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -27,6 +29,40 @@
 #include <vector>
 
 namespace {
+
+// The options dialog opened on its Keyboard page over the main window, with the page's controls.
+struct KeyboardPage {
+    // The page lists the menus of the window that MainWindowHandle names.
+    struct MainWindowScope {
+        explicit MainWindowScope(QWidget* window) : previous(std::exchange(MainWindowHandle, window)) {}
+        ~MainWindowScope() { MainWindowHandle = previous; }
+        QWidget* previous;
+    };
+
+    explicit KeyboardPage(QWidget* owner) : mainWindow(owner), dialog(OptionsPageKeyboard, owner)
+    {
+        dialog.Create();
+        QWidget* page = dialog.CurrentPageWidget();
+        menus = qobject_cast<QTreeWidget*>(Win32xx::FindDlgItem(page, COptionPageKeyboard::kMainMenusId));
+        commands = qobject_cast<QTreeWidget*>(Win32xx::FindDlgItem(page, COptionPageKeyboard::kSubMenusId));
+        hotKey = qobject_cast<CMyHotKey*>(Win32xx::FindDlgItem(page, COptionPageKeyboard::kHotKeyId));
+        assign = qobject_cast<QPushButton*>(Win32xx::FindDlgItem(page, COptionPageKeyboard::kAssignId));
+    }
+    bool Found() const { return menus != nullptr && commands != nullptr && hotKey != nullptr && assign != nullptr; }
+    // Gives the selected command the keys, as typed into the hot-key box, and presses Assign.
+    void Assign(const QString& keys)
+    {
+        hotKey->setText(keys);
+        assign->click();
+    }
+
+    MainWindowScope mainWindow;
+    COptionParentDlg dialog;
+    QTreeWidget* menus = nullptr;
+    QTreeWidget* commands = nullptr;
+    CMyHotKey* hotKey = nullptr;
+    QPushButton* assign = nullptr;
+};
 
 class OptionsOverFrame : public EmptyFrameTest {
 protected:
@@ -65,17 +101,11 @@ TEST_F(OptionsOverFrame, AReassignedShortcutFiresTheNewCommandAtOnce)
     } mainWindow{std::exchange(MainWindowHandle, frame.get())};
 
     {
-        COptionParentDlg dialog(9, frame.get());
-        dialog.Create();
-        QWidget* page = dialog.CurrentPageWidget();
-        auto* menus = qobject_cast<QTreeWidget*>(Win32xx::FindDlgItem(page, COptionPageKeyboard::kMainMenusId));
-        auto* commands = qobject_cast<QTreeWidget*>(Win32xx::FindDlgItem(page, COptionPageKeyboard::kSubMenusId));
-        auto* hotKey = qobject_cast<CMyHotKey*>(Win32xx::FindDlgItem(page, COptionPageKeyboard::kHotKeyId));
-        ASSERT_TRUE(menus != nullptr && commands != nullptr && hotKey != nullptr);
-        ASSERT_TRUE(SelectCommand(menus, commands, CommandId::Uppercase));
-        hotKey->setText(QStringLiteral("Ctrl + Shift + K"));
-        qobject_cast<QPushButton*>(Win32xx::FindDlgItem(page, COptionPageKeyboard::kAssignId))->click();
-        dialog.DispatchCommand(Win32xx::IDOK);
+        KeyboardPage keyboard(frame.get());
+        ASSERT_TRUE(keyboard.Found());
+        ASSERT_TRUE(SelectCommand(keyboard.menus, keyboard.commands, CommandId::Uppercase));
+        keyboard.Assign(QStringLiteral("Ctrl + Shift + K"));
+        keyboard.dialog.DispatchCommand(Win32xx::IDOK);
     }
     EXPECT_EQ(frame->GetCommandAction(CommandId::Uppercase)->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+K")));
     view->setFocus();
@@ -102,6 +132,43 @@ TEST_F(OptionsOverFrame, TheKeyboardPageShowsEachCommandsPictureAndDescription)
     auto* description = qobject_cast<QLabel*>(Win32xx::FindDlgItem(page, COptionPageKeyboard::kDescriptionId));
     EXPECT_EQ(description->text(), QStringLiteral("Converts the selection to upper case"));
     dialog.DispatchCommand(Win32xx::IDCANCEL);
+}
+
+// Commands without a menu item stand under Other Commands, each once, and take a shortcut there.
+TEST_F(OptionsOverFrame, ACommandWithoutAMenuItemTakesAShortcut)
+{
+    TestSupport::MessageCapture capture;
+    const QString path = folder.FilePath(QStringLiteral("named.txt"));
+    TestSupport::WriteFile(path, "text\n");
+    ASSERT_TRUE(frame->OpenFile(path, CmdLinePos{}));
+    frame->show();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    {
+        KeyboardPage keyboard(frame.get());
+        ASSERT_TRUE(keyboard.Found());
+        QTreeWidgetItem* other = keyboard.menus->topLevelItem(keyboard.menus->topLevelItemCount() - 1);
+        ASSERT_EQ(other->text(0), QStringLiteral("Other Commands"));
+        keyboard.menus->setCurrentItem(other);
+        std::vector<int> listed;
+        for (int row = 0; row < keyboard.commands->topLevelItemCount(); ++row)
+            listed.push_back(keyboard.commands->topLevelItem(row)->data(0, Qt::UserRole).toInt());
+        for (int id : {CommandId::NumberConverter, CommandId::FileSummary, CommandId::HelpForum,
+                       CommandId::ShowFindResult, CommandId::CopyFullPath})
+            EXPECT_EQ(std::count(listed.begin(), listed.end(), id), 1) << id;
+        EXPECT_EQ(std::count(listed.begin(), listed.end(), CommandId::Uppercase), 0);  // under its menu
+
+        ASSERT_TRUE(SelectCommand(keyboard.menus, keyboard.commands, CommandId::CopyFullPath));
+        keyboard.Assign(QStringLiteral("Ctrl + Shift + K"));
+        keyboard.dialog.DispatchCommand(Win32xx::IDOK);
+    }
+    QApplication::clipboard()->clear();
+    CTextEditView* view = frame->GetActiveTextView();
+    ASSERT_NE(view, nullptr);
+    view->setFocus();
+    frame->UpdateCommandStates();
+    QTest::keyClick(view, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), path);
 }
 
 TEST_F(OptionsOverFrame, DockingTurnedOffClosesTheFindReplacePanel)

@@ -1,6 +1,7 @@
 // The "Lexers" page: the tree of languages beside the tabs that edit the selected one.
 #pragma once
 
+#include "core/ids/OptionsPageIds.h"
 #include "core/services/IOptionsPage.h"
 #include "options/pages/lexer/LexerTree.h"
 #include "options/pages/lexer/OptionPageLexerKeywords.h"
@@ -14,7 +15,7 @@ public:
     static constexpr int kTabId = 1458;
 
     QString Caption() const override { return QStringLiteral("Lexers"); }
-    OptionsPagePlace Place() const override { return {7, 0, 7}; }
+    OptionsPagePlace Place() const override { return {OptionsPageLexers, 0, 7}; }
     QWidget* Build(QWidget* parent) override;
     // Options, Font and Color, Properties, Keywords, in this order.
     void Apply() override;

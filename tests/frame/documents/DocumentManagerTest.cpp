@@ -312,6 +312,8 @@ TEST_F(DocumentRoad, SavingDecidesByStateAndNeverLosesWork)
     EXPECT_EQ(answers.Texts().size(), 1);
     EXPECT_TRUE(doomed->IsModified());
     EXPECT_EQ(spy.Count(PanelFtpExplorer, NotifyDocumentSaved), 1);
+    // Every panel that asked for the notice hears the same ones.
+    EXPECT_EQ(spy.Count(PanelFunctionList, NotifyDocumentSaved), 1);
 
     // Save As onto a file open in another tab is refused: two documents would overwrite each other.
     chosenPath = clean->GetPathName();
