@@ -78,7 +78,7 @@ QString UploadFailure(const CFtpTaskThread& task)
         return QStringLiteral("the upload failed: %1").arg(upload);
     const QString connect = task.Client() ? task.Client()->ConnectFailure() : QString();
     if (!connect.isEmpty())
-        return QStringLiteral("the server could not be reached: %1").arg(connect);
+        return connect;
     return QStringLiteral("the server did not take the file (the connection was lost, or it refused the write)");
 }
 
