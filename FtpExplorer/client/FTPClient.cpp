@@ -31,6 +31,19 @@ void CFTPClient::ClearConnectFailure()
     m_connectFailure.clear();
 }
 
+QString CFTPClient::UploadFailure() const
+{
+    std::lock_guard<std::mutex> lock(m_failureLock);
+    return m_uploadFailure;
+}
+
+int CFTPClient::FailUpload(const QString& reason)
+{
+    std::lock_guard<std::mutex> lock(m_failureLock);
+    m_uploadFailure = reason;
+    return -1;
+}
+
 QString UploadTemporaryPath(const QString& remotePath)
 {
     const qsizetype slash = remotePath.lastIndexOf(u'/');

@@ -219,6 +219,7 @@ std::optional<CFTPSClient::UploadTarget> CFTPSClient::ResolveUploadTarget(const 
 
 int CFTPSClient::UploadFile(const QString& localPath, const QString& remotePath)
 {
+    FailUpload(QString());
     QFile file(localPath);
     if (!file.open(QIODevice::ReadOnly)) {
         LogA(1, "[FTP] Failed to open local file: %s [%s]", localPath.toUtf8().constData(),
@@ -244,9 +245,10 @@ int CFTPSClient::UploadFile(const QString& localPath, const QString& remotePath)
     if (rc != FtpOk) {
         LogA(1, "[FTP] Failed to upload %s: %s", remotePath.toUtf8().constData(),
              m_engine.LastErrorText().toUtf8().constData());
+        const QString why = m_engine.LastErrorText();
         if (m_engine.IsConnected() && !keepTemporary)
             (void)m_engine.Delete(temporary);
-        return -1;
+        return FailUpload(why);
     }
     return 0;
 }

@@ -518,6 +518,7 @@ bool CSFTPClient::ReplaceWith(const QByteArray& temporary, const QByteArray& tar
 
 int CSFTPClient::UploadFile(const QString& localPath, const QString& remotePath)
 {
+    FailUpload(QString());
     if (!m_pSFTPSession)
         return -1;
     QFile file(localPath);
@@ -548,9 +549,10 @@ int CSFTPClient::UploadFile(const QString& localPath, const QString& remotePath)
         LogA(3, "[FTP] The server did not set mode %o on %s [%s]", *mode, target.constData(), SftpError());
     bool keepTemporary = false;
     if (!written || aborted.load() || !ReplaceWith(temporary, target, file, keepTemporary)) {
+        const QString why = QString::fromUtf8(SftpError());
         if (!keepTemporary)
             sftp_unlink(m_pSFTPSession, temporary.constData());
-        return -1;
+        return FailUpload(why);
     }
     return 0;
 }

@@ -5,8 +5,11 @@
 #include "FtpExplorer/sites/FtpSite.h"
 #include "core/fileaccess/FileAccess.h"
 #include "core/fileaccess/LocalFileAccess.h"
+#include "core/util/Log.h"
 
+#include <QFileInfo>
 #include <QIODevice>
+#include <QTemporaryDir>
 #include <map>
 #include <mutex>
 
@@ -25,25 +28,49 @@ LocalFileAccess& CacheAccess()
     return access;
 }
 
-// Commits the cache copy, then queues its upload.
+// Stages the new content in a private folder beside the cache copy (under the copy's own name, which the
+// transfer shows); the commit uploads it and then moves it over the copy.
 class UploadingWrite : public IAtomicWrite {
 public:
-    UploadingWrite(std::unique_ptr<IAtomicWrite> local, std::function<void()> upload)
-        : m_local(std::move(local)), m_upload(std::move(upload))
+    UploadingWrite(const QString& cachePath, const QString& remotePath, RemoteFileAccess::Uploader uploader)
+        : m_stage(QFileInfo(cachePath).path() + QStringLiteral("/.quilldex-save-XXXXXX")),
+          m_cachePath(cachePath), m_remotePath(remotePath), m_uploader(std::move(uploader))
     {
+    }
+    bool Open(QString& reason)
+    {
+        if (!m_stage.isValid()) {
+            reason = m_stage.errorString();
+            return false;
+        }
+        m_staged = m_stage.filePath(QFileInfo(m_cachePath).fileName());
+        m_local = CacheAccess().OpenWrite(m_staged, reason);
+        return m_local != nullptr;
     }
     QIODevice& Device() override { return m_local->Device(); }
     bool Commit(QString& reason) override
     {
         if (!m_local->Commit(reason))
             return false;
-        m_upload();
+        QString why;
+        if (!m_uploader || !m_uploader(m_staged, m_remotePath, why)) {
+            reason = QStringLiteral("Failed to upload file: %1!\n%2\nThe file on the server is unchanged; the edits are still in the editor.")
+                         .arg(m_cachePath, why.isEmpty() ? QStringLiteral("the site is not connected") : why);
+            return false;
+        }
+        // The server has the new content: the save is done even if the copy keeps its old one.
+        if (!CacheAccess().Rename(m_staged, m_cachePath, why))
+            LogW(1, "[FTP] The cache copy %ls keeps its old content: %ls", qUtf16Printable(m_cachePath), qUtf16Printable(why));
         return true;
     }
 
 private:
+    QTemporaryDir m_stage;   // removed with what is left in it
+    QString m_cachePath;
+    QString m_remotePath;
+    QString m_staged;
+    RemoteFileAccess::Uploader m_uploader;
     std::unique_ptr<IAtomicWrite> m_local;
-    std::function<void()> m_upload;
 };
 
 } // namespace
@@ -77,15 +104,14 @@ std::unique_ptr<QIODevice> RemoteFileAccess::OpenRead(const QString& path, QStri
 std::unique_ptr<IAtomicWrite> RemoteFileAccess::OpenWrite(const QString& path, QString& reason)
 {
     const std::optional<QString> local = CachePath(path, reason);
-    if (!local || FtpCreateParentDirectory(*local) != 0)
+    if (!local)
         return nullptr;
-    std::unique_ptr<IAtomicWrite> write = CacheAccess().OpenWrite(*local, reason);
-    if (!write)
+    if (FtpCreateParentDirectory(*local) != 0) {
+        reason = QStringLiteral("the folder of the cache copy %1 cannot be made").arg(*local);
         return nullptr;
-    return std::make_unique<UploadingWrite>(std::move(write), [uploader = m_uploader, cache = *local, path] {
-        if (uploader)
-            uploader(cache, path);
-    });
+    }
+    auto write = std::make_unique<UploadingWrite>(*local, path, m_uploader);
+    return write->Open(reason) ? std::move(write) : nullptr;
 }
 
 bool RemoteFileAccess::List(const QString&, QStringList&, QString& reason)
@@ -109,14 +135,14 @@ void RemoteFileAccess::InstallProvider()
     });
 }
 
-void RemoteFileAccess::Register(const QString& siteLabel, std::shared_ptr<RemoteFileAccess> access)
+void RemoteFileAccess::Register(const QString& siteKey, std::shared_ptr<RemoteFileAccess> access)
 {
     std::lock_guard<std::mutex> lock(sitesLock);
-    Sites()[siteLabel] = std::move(access);
+    Sites()[siteKey] = std::move(access);
 }
 
-void RemoteFileAccess::Unregister(const QString& siteLabel)
+void RemoteFileAccess::Unregister(const QString& siteKey)
 {
     std::lock_guard<std::mutex> lock(sitesLock);
-    Sites().erase(siteLabel);
+    Sites().erase(siteKey);
 }

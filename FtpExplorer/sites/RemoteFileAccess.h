@@ -1,5 +1,5 @@
-// The file access of a connected site: documents read and write the site's private cache copies,
-// and every committed write is handed to the uploader with the server path it belongs to.
+// The file access of a connected site: a document from the site is edited in its private cache copy,
+// and a save is committed by the upload of the new content to the server path.
 #pragma once
 
 #include "core/fileaccess/IFileAccess.h"
@@ -12,14 +12,18 @@ class FtpSite;
 
 class RemoteFileAccess : public IFileAccess {
 public:
-    // Queues the upload of a saved cache copy to its server path (an upload task of the session).
-    using Uploader = std::function<void(const QString& localPath, const QString& remotePath)>;
+    // Uploads a local file to the server path and waits for the end; false with the reason when the
+    // server's file kept its old content.
+    using Uploader = std::function<bool(const QString& localPath, const QString& remotePath, QString& reason)>;
 
     RemoteFileAccess(std::shared_ptr<FtpSite> site, Uploader uploader);
 
     // Paths are server paths; a path whose cache copy would lie outside the site's cache folder fails.
+    // The status and the content are the cache copy's: the copy changes only by a download or a save.
     bool Stat(const QString& path, FileStatus& status) override;
     std::unique_ptr<QIODevice> OpenRead(const QString& path, QString& reason) override;
+    // The new content is staged beside the cache copy; its commit uploads it and only then replaces the
+    // copy, so a failed upload leaves the server's file and the copy as they were.
     std::unique_ptr<IAtomicWrite> OpenWrite(const QString& path, QString& reason) override;
     // Folders of a site are listed and renamed by the FTP Explorer's tasks, never synchronously.
     bool List(const QString& folder, QStringList& names, QString& reason) override;
@@ -28,8 +32,8 @@ public:
     // Serves the sites registered here through FileAccessFor; app/ calls it once.
     static void InstallProvider();
     // A connected session makes its site's documents reachable; Unregister when it ends.
-    static void Register(const QString& siteLabel, std::shared_ptr<RemoteFileAccess> access);
-    static void Unregister(const QString& siteLabel);
+    static void Register(const QString& siteKey, std::shared_ptr<RemoteFileAccess> access);
+    static void Unregister(const QString& siteKey);
 
 private:
     std::optional<QString> CachePath(const QString& path, QString& reason) const;

@@ -10,8 +10,10 @@ struct TransferFlags {
     bool manual = false;
     // A download into the session's cache: opened when done and recorded as a copy of the remote file.
     bool openAsRemoteCopy = false;
-    // An upload of a saved remote copy: a failure tells the user the save stayed local.
+    // An upload of a saved remote document: its success is shown in the status bar.
     bool savedCopy = false;
+    // The save waits for the upload and tells its failure itself.
+    bool reportedBySave = false;
 };
 
 // A task on one remote path (none for connect, disconnect and keep-alive).

@@ -5,6 +5,7 @@
 #include "FtpExplorer/client/TransferProgress.h"
 #include "FtpExplorer/model/FileObject.h"
 #include "FtpExplorer/sites/FtpSite.h"
+#include "FtpExplorer/sites/RemoteFileAccess.h"
 #include "FtpExplorer/tasks/FtpState.h"
 #include "FtpExplorer/tasks/FtpTasks.h"
 #include "FtpExplorer/ui/FTPTreeview.h"
@@ -123,6 +124,7 @@ CFTPDocker::CFTPDocker(std::shared_ptr<FtpState> state)
 
 CFTPDocker::~CFTPDocker()
 {
+    UnregisterFileAccess();
     // Closing the panel ends the session; tasks still running hold their clients until they end.
     if (HasSession()) {
         for (const auto& task : m_state->Tasks())
@@ -235,8 +237,9 @@ void CFTPDocker::OnPanelNotify(const PanelNotification& record)
         ShowContextMenu();
         break;
     case NotifyDocumentSaved:
+        // A text document's save went to the server through its location; a hex view's did not.
         if (CDocument* doc = record.Document())
-            UploadRemoteCopy(*doc);
+            UploadHexCopy(*doc);
         break;
     default:
         break;
@@ -358,6 +361,7 @@ void CFTPDocker::Disconnect()
 
 void CFTPDocker::ResetSession()
 {
+    UnregisterFileAccess();
     m_navigator->Abandon();
     for (const CancelToken& sorting : std::as_const(m_sorting))
         sorting.Cancel();
@@ -443,7 +447,27 @@ void CFTPDocker::OnConnected()
     if (!m_site->PrepareCache(cacheRoot, error))
         LogW(1, "[FTP] %ls", qUtf16Printable(error));
     SetCaption(kCaption + QStringLiteral(" - ") + m_site->Info().label);
+    RegisterFileAccess();
     UpdateToolBar();
+}
+
+void CFTPDocker::RegisterFileAccess()
+{
+    UnregisterFileAccess();
+    m_registeredSite = SiteKey();
+    RemoteFileAccess::Register(m_registeredSite, std::make_shared<RemoteFileAccess>(
+        m_site, [docker = QPointer<CFTPDocker>(this)](const QString& local, const QString& remote, QString& reason) {
+            if (docker)
+                return docker->UploadSavedCopy(local, remote, reason);
+            reason = QStringLiteral("its site is not connected");
+            return false;
+        }));
+}
+
+void CFTPDocker::UnregisterFileAccess()
+{
+    if (!m_registeredSite.isEmpty())
+        RemoteFileAccess::Unregister(std::exchange(m_registeredSite, QString()));
 }
 
 FileObject* CFTPDocker::FindFileObject(const QString& remotePath) const

@@ -72,8 +72,12 @@ public:
     // "Upload File...": the file to the remote path, or with pickName into that remote folder under its own
     // name; the folder is listed again when it is done.
     bool UploadFile(const QString& localPath, const QString& remotePath, bool pickName);
-    // A saved document: uploaded when it is the copy of a file of the connected site, else told why not.
-    void UploadRemoteCopy(CDocument& doc);
+    // The commit of a saved remote document (its site's file access calls it): uploads the staged file
+    // and waits for the end; false with the reason when the server's file kept its old content.
+    bool UploadSavedCopy(const QString& localPath, const QString& remotePath, QString& reason);
+    // A hex view writes the cache copy itself; its save is uploaded once written, when its site is
+    // connected, else the status bar says why not.
+    void UploadHexCopy(CDocument& doc);
     void DeleteFile(FileObject* object);
     void DeleteDirectory(FileObject* object);
     void NewFolder(FileObject* parent);
@@ -94,7 +98,10 @@ private:
     bool OnFileTaskFinished(CFtpTaskThread& task);
     void OnDownloadFinished(CFtpTaskThread& task);
     void OnUploadFinished(CFtpTaskThread& task);
-    void StartUpload(const QString& localPath, const QString& remotePath, const TransferFlags& flags);
+    std::shared_ptr<CFtpTaskThread> StartUpload(const QString& localPath, const QString& remotePath, const TransferFlags& flags);
+    // Makes the session's documents reachable through their location while it is connected.
+    void RegisterFileAccess();
+    void UnregisterFileAccess();
     // Opens a downloaded file; with a remote path, records the document as that file's copy.
     void OpenDownloaded(const QString& localPath, const QString& remotePath);
     // The root is never deleted; true when the user said Yes.
@@ -131,6 +138,7 @@ private:
     std::shared_ptr<CFTPClient> m_transClient;
     std::unique_ptr<FileObject> m_root;
     QString m_currentDir;
+    QString m_registeredSite;   // the key the session's file access is registered under
     bool m_disconnectPending = false;
     // A profile chosen while the old session was still ending.
     std::optional<FTPSiteInfo> m_nextProfile;

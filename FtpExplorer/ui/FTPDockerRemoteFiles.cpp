@@ -20,6 +20,7 @@
 #include "platform/MessageBox.h"
 
 #include <QCursor>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QMenu>
 #include <QStyle>
@@ -31,10 +32,10 @@ namespace {
 // Part 0 of the status bar takes messages.
 constexpr int kMessagePart = 0;
 
-// The status bar and the log both say why a save stayed on this machine.
-void TellNotUploaded(const QString& localPath, const QString& why)
+// The status bar and the log both say why a saved document did not reach its server.
+void TellNotUploaded(const QString& remotePath, const QString& why)
 {
-    const QString text = QStringLiteral("%1 was saved locally, not uploaded: %2").arg(localPath, why);
+    const QString text = QStringLiteral("%1 was not uploaded: %2").arg(remotePath, why);
     LogW(1, "[FTP] %ls", qUtf16Printable(text));
     Services::Frame().SetStatusText(kMessagePart, text);
 }
@@ -46,18 +47,39 @@ QString FolderOf(const QString& remotePath)
     return slash <= 0 ? QStringLiteral("/") : remotePath.left(slash);
 }
 
-// Logs an aborted transfer, or logs and shows a failed one; false when it worked.
-bool ReportFailedTransfer(const CFtpTaskThread& task, const char* abortText, const char* failureText, const QString& failureArg)
+bool WasStopped(const CFtpTaskThread& task)
+{
+    return task.IsCancelled() || (task.Client() && task.Client()->IsAborted());
+}
+
+// Logs an aborted transfer, or logs and (unless another says it) shows a failed one; false when it worked.
+bool ReportFailedTransfer(const CFtpTaskThread& task, const char* abortText, const char* failureText, const QString& failureArg,
+                          bool show = true)
 {
     if (task.Result() != -1)
         return false;
-    if (task.IsCancelled() || (task.Client() && task.Client()->IsAborted()))
+    if (WasStopped(task))
         LogW(2, abortText, qUtf16Printable(task.RemotePath()));
     else {
         LogW(1, failureText, qUtf16Printable(failureArg));
-        ShowMessage(MessageError, failureText, qUtf16Printable(failureArg));
+        if (show)
+            ShowMessage(MessageError, failureText, qUtf16Printable(failureArg));
     }
     return true;
+}
+
+// Why an upload left the server's file as it was, in words for the user.
+QString UploadFailure(const CFtpTaskThread& task)
+{
+    if (WasStopped(task))
+        return QStringLiteral("the upload was stopped (the session was disconnected)");
+    const QString upload = task.Client() ? task.Client()->UploadFailure().trimmed() : QString();
+    if (!upload.isEmpty())
+        return QStringLiteral("the upload failed: %1").arg(upload);
+    const QString connect = task.Client() ? task.Client()->ConnectFailure() : QString();
+    if (!connect.isEmpty())
+        return connect;
+    return QStringLiteral("the server did not take the file (the connection was lost, or it refused the write)");
 }
 
 } // namespace
@@ -129,33 +151,57 @@ bool CFTPDocker::UploadFile(const QString& localPath, const QString& remotePath,
     return true;
 }
 
-void CFTPDocker::StartUpload(const QString& localPath, const QString& remotePath, const TransferFlags& flags)
+std::shared_ptr<CFtpTaskThread> CFTPDocker::StartUpload(const QString& localPath, const QString& remotePath,
+                                                       const TransferFlags& flags)
 {
     Services::Frame().SendCommand(CommandId::ShowFtpTaskList);
-    CUploadThread::Create(m_state, m_transClient, remotePath, localPath, flags)->Start();
+    auto task = CUploadThread::Create(m_state, m_transClient, remotePath, localPath, flags);
+    task->Start();
     m_currentDir = remotePath.left(remotePath.lastIndexOf('/') + 1);
+    return task;
 }
 
-void CFTPDocker::UploadRemoteCopy(CDocument& doc)
+bool CFTPDocker::UploadSavedCopy(const QString& localPath, const QString& remotePath, QString& reason)
 {
-    if (!doc.m_remoteCopy)
-        return;
-    const RemoteCopy record = *doc.m_remoteCopy;
-    const QString localPath = doc.GetPathName();
-    // Only the file it was downloaded to is the copy: a copy saved elsewhere is a local file now.
-    const std::optional<QString> cachePath = m_site && record.site == SiteKey() ? m_site->RemoteToLocalPath(record.remotePath)
-                                                                                : std::nullopt;
-    if (HasSession() && record.site != SiteKey())
-        TellNotUploaded(localPath, QStringLiteral("it was downloaded from another site profile"));
-    else if (!HasSession() || !IsConnected())
-        TellNotUploaded(localPath, QStringLiteral("its site is not connected"));
-    else if (!cachePath || QFileInfo(*cachePath).absoluteFilePath() != QFileInfo(localPath).absoluteFilePath())
-        TellNotUploaded(localPath, QStringLiteral("it is no longer the cache copy of %1").arg(record.remotePath));
-    else {
-        TransferFlags flags;
-        flags.savedCopy = true;
-        StartUpload(localPath, record.remotePath, flags);
+    if (!IsConnected()) {
+        reason = QStringLiteral("its site is not connected");
+        return false;
     }
+    TransferFlags flags;
+    flags.savedCopy = true;
+    flags.reportedBySave = true;
+    // The window takes no input until the upload ends, so the text and the document stay as saved; the
+    // task list and the prompts of a reconnect still work.
+    QEventLoop wait;
+    std::shared_ptr<CFtpTaskThread> task;
+    bool ended = false;
+    connect(m_state.get(), &FtpState::TaskCompleted, &wait, [&](const std::shared_ptr<CFtpTaskThread>& done) {
+        if (done == task) {
+            ended = true;
+            wait.quit();
+        }
+    });
+    task = StartUpload(localPath, remotePath, flags);
+    if (!ended)
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+    if (task->Result() != -1)
+        return true;
+    reason = UploadFailure(*task);
+    return false;
+}
+
+void CFTPDocker::UploadHexCopy(CDocument& doc)
+{
+    const DocumentLocation location = doc.Location();
+    if (!doc.IsHexMode() || location.IsLocal())
+        return;
+    if (location.site != SiteKey() || !IsConnected()) {
+        TellNotUploaded(location.path, QStringLiteral("its site is not connected; the copy %1 holds the save").arg(doc.GetPathName()));
+        return;
+    }
+    TransferFlags flags;
+    flags.savedCopy = true;
+    StartUpload(doc.GetPathName(), location.path, flags);
 }
 
 QString CFTPDocker::AskChildPath(const FileObject& parent, const QString& title, const QString& prompt, const QString& text)
@@ -269,10 +315,7 @@ void CFTPDocker::OpenDownloaded(const QString& localPath, const QString& remoteP
     CDocument* doc = Services::Frame().GetActiveDocument();
     if (!doc || QFileInfo(doc->GetPathName()).absoluteFilePath() != QFileInfo(localPath).absoluteFilePath())
         return;
-    if (remotePath.isEmpty())
-        doc->m_remoteCopy.reset();
-    else
-        doc->m_remoteCopy = RemoteCopy{SiteKey(), remotePath};
+    doc->SetLocation(remotePath.isEmpty() ? DocumentLocation::Local(localPath) : DocumentLocation::Remote(SiteKey(), remotePath));
 }
 
 void CFTPDocker::OnDownloadFinished(CFtpTaskThread& task)
@@ -293,9 +336,10 @@ void CFTPDocker::OnUploadFinished(CFtpTaskThread& task)
 {
     const TransferFlags& flags = static_cast<CUploadThread&>(task).Flags();
     const QString& path = task.RemotePath();
-    if (ReportFailedTransfer(task, "[FTP] Abort to upload file: %ls!", "Failed to upload file: %ls!", task.LocalPath())) {
+    if (ReportFailedTransfer(task, "[FTP] Abort to upload file: %ls!", "Failed to upload file: %ls!", task.LocalPath(),
+                             !flags.reportedBySave)) {
         if (flags.savedCopy)
-            TellNotUploaded(task.LocalPath(), QStringLiteral("the upload to %1 failed").arg(path));
+            TellNotUploaded(path, flags.reportedBySave ? UploadFailure(task) : QStringLiteral("the upload failed"));
         return;
     }
     LogW(3, "[FTP] Upload file \"%ls\" successfully!", qUtf16Printable(path));

@@ -158,6 +158,26 @@ void CDocument::SetPathName(const QString& path)
     Notify(DocumentChange::Renamed);
 }
 
+DocumentLocation CDocument::Location() const
+{
+    // Saved under another name, the copy is a local file of its own.
+    if (m_remote && !m_path.isEmpty() && m_path == m_remoteCopyPath)
+        return *m_remote;
+    return DocumentLocation::Local(m_path);
+}
+
+void CDocument::SetLocation(const DocumentLocation& location)
+{
+    if (location.IsLocal()) {
+        m_remote.reset();
+        m_remoteCopyPath.clear();
+    } else {
+        m_remote = location;
+        m_remoteCopyPath = m_path;
+    }
+    UpdateFileTime();
+}
+
 int CDocument::CheckFileOnDisk()
 {
     if (IsUntitled() || Services::Frame().IsSnippetDocument(this))

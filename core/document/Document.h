@@ -2,7 +2,6 @@
 #pragma once
 
 #include "core/encoding/LineEnding.h"
-#include "core/document/RemoteCopy.h"
 #include "core/document/ScintillaDocumentRef.h"
 #include "core/fileaccess/DocumentLocation.h"
 #include "core/types/ViewState.h"
@@ -100,7 +99,10 @@ public:
     int64_t LastWriteTime() const { return m_lastWriteNs; }
 
     // Where the file lives; its loads, saves and checks go through the file access it selects.
-    DocumentLocation Location() const { return DocumentLocation::Local(m_path); }
+    DocumentLocation Location() const;
+    // A remote location makes the document, at its present path, the local copy of that file: it lives
+    // there while it keeps this path. A local location makes it a plain local file again.
+    void SetLocation(const DocumentLocation& location);
 
     // Where the first text view stood when the document was last hidden or closed.
     const ViewState& GetViewState() const { return m_viewState; }
@@ -131,9 +133,6 @@ public:
     // Forgets every text but those with the indicator (-1: every text).
     void ClearHighlights(int kept = -1);
 
-    // Set by the FTP Explorer on a document it opened from its cache: its saves are uploaded there.
-    std::optional<RemoteCopy> m_remoteCopy;
-
 private:
     // Loads in the character set, or the detected one while candidates are left (0: the named set only).
     bool LoadAs(const QByteArray& charset, int candidates, bool report);
@@ -161,6 +160,8 @@ private:
     LexerInfo* m_pLexer = nullptr;
     QString m_path;
     QString m_tempPath;
+    std::optional<DocumentLocation> m_remote;   // the file the local copy at m_remoteCopyPath stands for
+    QString m_remoteCopyPath;
     bool m_ownsTempCopy = false;  // the copy was made by Save and goes with the document
     int64_t m_lastWriteNs = 0;
     int64_t m_lastSize = -1;

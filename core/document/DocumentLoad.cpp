@@ -89,9 +89,10 @@ bool CDocument::LoadAs(const QByteArray& charset, int candidates, bool report)
     IEditorEngine* engine = IEditorEngine::Current();
     if (engine == nullptr)
         return false;
-    const QString path = GetPathName();
+    const DocumentLocation location = Location();
+    const QString& path = location.path;
     QString reason;
-    const std::unique_ptr<QIODevice> file = FileAccessFor(Location()).OpenRead(path, reason);
+    const std::unique_ptr<QIODevice> file = FileAccessFor(location).OpenRead(path, reason);
     if (file == nullptr) {
         LogW(2, "Cannot open %ls: %ls", qUtf16Printable(path), qUtf16Printable(reason));
         if (report) {

@@ -65,7 +65,8 @@ int CDocument::Save(const QString& charset, bool tempCopy, const QString& extens
     // A temporary copy is written in place; the file itself through an atomic write.
     std::unique_ptr<QTemporaryFile> copy;
     std::unique_ptr<IAtomicWrite> save;
-    QString path = GetPathName();
+    const DocumentLocation location = Location();
+    QString path = location.path;
     if (toCopy) {
         const QString folder = PrivateCopyFolder();
         copy = std::make_unique<QTemporaryFile>(folder + QStringLiteral("/XXXXXX.") + extension);
@@ -82,7 +83,7 @@ int CDocument::Save(const QString& charset, bool tempCopy, const QString& extens
         m_ownsTempCopy = true;
     } else {
         QString reason;
-        save = FileAccessFor(Location()).OpenWrite(path, reason);
+        save = FileAccessFor(location).OpenWrite(path, reason);
         if (save == nullptr) {
             ShowWriteError(path, reason);
             return 0;

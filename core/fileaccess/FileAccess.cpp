@@ -45,7 +45,10 @@ public:
     }
 
 private:
-    static QString Reason() { return QStringLiteral("the site is not connected"); }
+    static QString Reason()
+    {
+        return QStringLiteral("its site is not connected: connect to it in the FTP Explorer, or save under another name");
+    }
 };
 
 } // namespace

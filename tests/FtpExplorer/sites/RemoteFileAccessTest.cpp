@@ -1,58 +1,133 @@
-// Remote documents through the file-access seam: cache copies, uploads after saves, unknown sites.
+// Remote documents through the file-access seam: cache copies, saves committed by their upload, unknown sites.
 #include "FtpExplorer/sites/FtpSite.h"
 #include "FtpExplorer/sites/RemoteFileAccess.h"
 #include "core/fileaccess/FileAccess.h"
 #include "tests/FtpExplorer/servers/TestServers.h"
 
+#include <QDir>
 #include <QIODevice>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace TestServers;
 
-TEST(RemoteFileAccess, DocumentsOfARegisteredSiteUseItsCacheAndUploadOnSave)
-{
+namespace {
+
+// A site "web" whose cache holds /www/a.txt; the uploader records what it is given and answers as told.
+struct CacheRig {
+    CacheRig()
+    {
+        FTPSiteInfo info(QStringLiteral("web"));
+        info.user = QStringLiteral("bob");
+        info.host = QStringLiteral("example.com");
+        site = std::make_shared<FtpSite>(info);
+        QString error;
+        site->PrepareCache(dir.path(), error);
+        cached = site->Info().cacheFolder + QStringLiteral("/www/a.txt");
+        WriteFile(cached, "downloaded");
+        RemoteFileAccess::Register(QStringLiteral("web"), std::make_shared<RemoteFileAccess>(
+            site, [this](const QString& local, const QString& remote, QString& reason) {
+                uploads.push_back({ReadAll(local), remote, QFileInfo(local).fileName()});
+                reason = failure;
+                return failure.isEmpty();
+            }));
+    }
+    ~CacheRig() { RemoteFileAccess::Unregister(QStringLiteral("web")); }
+    IFileAccess& Access() { return FileAccessFor(DocumentLocation::Remote(QStringLiteral("web"), QStringLiteral("/www/a.txt"))); }
+    // The names in the copy's folder: no staging folder is left behind.
+    QStringList CacheNames() const
+    {
+        return QDir(QFileInfo(cached).path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    struct Upload {
+        QByteArray content;
+        QString remotePath;
+        QString name;
+    };
     QTemporaryDir dir;
-    FTPSiteInfo info(QStringLiteral("web"));
-    info.user = QStringLiteral("bob");
-    info.host = QStringLiteral("example.com");
-    auto site = std::make_shared<FtpSite>(info);
-    QString error;
-    ASSERT_TRUE(site->PrepareCache(dir.path(), error));
-    const QString cached = site->Info().cacheFolder + QStringLiteral("/www/a.txt");
-    ASSERT_TRUE(WriteFile(cached, "downloaded"));
+    std::shared_ptr<FtpSite> site;
+    QString cached;
+    QString failure;   // empty: the upload works
+    std::vector<Upload> uploads;
+};
 
-    std::vector<std::pair<QString, QString>> uploads;
-    RemoteFileAccess::InstallProvider();
-    RemoteFileAccess::Register(QStringLiteral("web"), std::make_shared<RemoteFileAccess>(site, [&](const QString& l, const QString& r) {
-        uploads.emplace_back(l, r);
-    }));
-    IFileAccess& access = FileAccessFor(DocumentLocation::Remote(QStringLiteral("web"), QStringLiteral("/www/a.txt")));
+} // namespace
 
+TEST(RemoteFileAccess, ReadsAndChecksTheCacheCopy)
+{
+    CacheRig rig;
     FileStatus status;
-    ASSERT_TRUE(access.Stat(QStringLiteral("/www/a.txt"), status));
+    ASSERT_TRUE(rig.Access().Stat(QStringLiteral("/www/a.txt"), status));
     EXPECT_TRUE(status.exists);
+    EXPECT_EQ(status.size, 10);
     QString reason;
-    std::unique_ptr<QIODevice> read = access.OpenRead(QStringLiteral("/www/a.txt"), reason);
+    std::unique_ptr<QIODevice> read = rig.Access().OpenRead(QStringLiteral("/www/a.txt"), reason);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->readAll(), QByteArray("downloaded"));
-
-    std::unique_ptr<IAtomicWrite> write = access.OpenWrite(QStringLiteral("/www/a.txt"), reason);
-    ASSERT_TRUE(write);
-    write->Device().write("edited");
-    EXPECT_TRUE(uploads.empty());
-    ASSERT_TRUE(write->Commit(reason)) << qPrintable(reason);
-    EXPECT_EQ(ReadAll(cached), QByteArray("edited"));
-    ASSERT_EQ(uploads.size(), 1u);
-    EXPECT_EQ(uploads[0], std::make_pair(cached, QStringLiteral("/www/a.txt")));
-
-    EXPECT_FALSE(access.OpenWrite(QStringLiteral("/../../escape.txt"), reason));
+    // A server path whose copy would lie outside the cache folder is neither read nor written.
+    EXPECT_FALSE(rig.Access().OpenRead(QStringLiteral("/../../escape.txt"), reason));
+    EXPECT_FALSE(rig.Access().OpenWrite(QStringLiteral("/../../escape.txt"), reason));
     EXPECT_FALSE(reason.isEmpty());
-    EXPECT_EQ(uploads.size(), 1u);
+    EXPECT_TRUE(rig.uploads.empty());
+}
 
-    RemoteFileAccess::Unregister(QStringLiteral("web"));
+TEST(RemoteFileAccess, ASaveIsCommittedByItsUploadAndOnlyThenReplacesTheCopy)
+{
+    const struct {
+        const char* failure;
+        bool committed;
+        QByteArray copyAfter;
+    } cases[] = {{"", true, "edited"}, {"the server did not take the file", false, "downloaded"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failure);
+        CacheRig rig;
+        rig.failure = QString::fromLatin1(c.failure);
+        QString reason;
+        std::unique_ptr<IAtomicWrite> write = rig.Access().OpenWrite(QStringLiteral("/www/a.txt"), reason);
+        ASSERT_TRUE(write) << qPrintable(reason);
+        write->Device().write("edited");
+        EXPECT_TRUE(rig.uploads.empty());
+        EXPECT_EQ(write->Commit(reason), c.committed);
+        ASSERT_EQ(rig.uploads.size(), 1u);
+        // The staged content goes up under the copy's own name, to the document's server path.
+        EXPECT_EQ(rig.uploads[0].content, QByteArray("edited"));
+        EXPECT_EQ(rig.uploads[0].remotePath, QStringLiteral("/www/a.txt"));
+        EXPECT_EQ(rig.uploads[0].name, QStringLiteral("a.txt"));
+        EXPECT_EQ(ReadAll(rig.cached), c.copyAfter);
+        if (!c.committed) {
+            EXPECT_TRUE(reason.startsWith(QStringLiteral("Failed to upload file: %1!").arg(rig.cached))) << qPrintable(reason);
+            EXPECT_TRUE(reason.contains(rig.failure));
+            EXPECT_TRUE(reason.contains(QStringLiteral("The file on the server is unchanged")));
+        }
+        write.reset();
+        EXPECT_EQ(rig.CacheNames(), QStringList{QStringLiteral("a.txt")});
+    }
+}
+
+TEST(RemoteFileAccess, AWriteDroppedUncommittedUploadsNothingAndLeavesNothing)
+{
+    CacheRig rig;
+    QString reason;
+    std::unique_ptr<IAtomicWrite> write = rig.Access().OpenWrite(QStringLiteral("/www/a.txt"), reason);
+    ASSERT_TRUE(write);
+    write->Device().write("half");
+    write.reset();
+    EXPECT_TRUE(rig.uploads.empty());
+    EXPECT_EQ(ReadAll(rig.cached), QByteArray("downloaded"));
+    EXPECT_EQ(rig.CacheNames(), QStringList{QStringLiteral("a.txt")});
+}
+
+TEST(RemoteFileAccess, ASiteWithoutASessionRefusesWithTheReason)
+{
+    QString reason;
+    {
+        CacheRig rig;
+    }
     IFileAccess& gone = FileAccessFor(DocumentLocation::Remote(QStringLiteral("web"), QStringLiteral("/www/a.txt")));
     EXPECT_FALSE(gone.OpenRead(QStringLiteral("/www/a.txt"), reason));
-    EXPECT_EQ(reason, QStringLiteral("the site is not connected"));
-    SetRemoteAccessProvider(nullptr);
+    EXPECT_TRUE(reason.startsWith(QStringLiteral("its site is not connected"))) << qPrintable(reason);
+    EXPECT_FALSE(gone.OpenWrite(QStringLiteral("/www/a.txt"), reason));
+    FileStatus status;
+    EXPECT_FALSE(gone.Stat(QStringLiteral("/www/a.txt"), status));
 }

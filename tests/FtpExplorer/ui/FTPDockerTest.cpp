@@ -8,6 +8,7 @@
 #include "core/settings/CurrentSettings.h"
 #include "controls/InputDialog.h"
 #include "core/document/Document.h"
+#include "core/fileaccess/FileAccess.h"
 #include "core/services/NullServices.h"
 #include "core/services/ServiceScope.h"
 #include "platform/MessageBox.h"
@@ -440,9 +441,8 @@ TEST(FTPDocker, ADownloadOpensTheCacheCopyAsARemoteCopyAndAsksBeforeReplacingIt)
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(ReadAll(doc->GetPathName()), "hello");
     EXPECT_TRUE(doc->GetPathName().startsWith(rig.dir.filePath(QStringLiteral("cache/qdx@127.0.0.1/"))));
-    ASSERT_TRUE(doc->m_remoteCopy.has_value());
-    EXPECT_EQ(doc->m_remoteCopy->remotePath, remote);
-    EXPECT_EQ(doc->m_remoteCopy->site, docker.SiteKey());
+    EXPECT_EQ(doc->Location().path, remote);
+    EXPECT_EQ(doc->Location().site, docker.SiteKey());
 
     // No to the question: nothing is downloaded, the copy keeps what it has.
     WriteFile(doc->GetPathName(), "local");
@@ -461,19 +461,20 @@ TEST(FTPDocker, EachTransferKeepsItsOwnFlags)
     ExplorerRig rig;
     QTemporaryDir chosen;
     CFTPDocker docker(rig.state);
-    // An upload on save and a manual download queued together: the download still asks before opening,
-    // and the file in the user's folder is not taken for a remote copy.
+    // A manual download and the upload of a save queued together: the download still asks before
+    // opening (while the save waits), and the file in the user's folder is not taken for a remote copy.
     const QString remote = OpenRemoteFile(rig, docker);
     CDocument* copy = rig.frame.active;
     ASSERT_NE(copy, nullptr);
     WriteFile(copy->GetPathName(), "saved");
-    docker.UploadRemoteCopy(*copy);
     rig.answer = Platform::IdNo;
     ASSERT_TRUE(docker.DownloadFile(remote, chosen.path(), true));
+    QString reason;
+    ASSERT_TRUE(docker.UploadSavedCopy(copy->GetPathName(), remote, reason)) << qPrintable(reason);
     ASSERT_TRUE(UiWait::Until([&] { return !rig.messages.isEmpty(); }));
     EXPECT_EQ(rig.messages, QStringList({"File has been downloaded completely, would you like to open it?"}));
     EXPECT_EQ(rig.frame.docs.size(), 1u);
-    ASSERT_TRUE(UiWait::Until([&] { return rig.frame.status.startsWith(QStringLiteral("Uploaded")); }));
+    EXPECT_EQ(rig.frame.status, QStringLiteral("Uploaded ") + remote);
     EXPECT_EQ(ReadAll(rig.root + QStringLiteral("/a %s.txt")), "saved");
 
     rig.answer = Platform::IdYes;
@@ -481,7 +482,7 @@ TEST(FTPDocker, EachTransferKeepsItsOwnFlags)
     ASSERT_TRUE(docker.DownloadFile(remote, chosen.path(), true));  // asks to overwrite, then to open
     ASSERT_TRUE(UiWait::Until([&] { return rig.frame.docs.size() == 2; }));
     EXPECT_EQ(rig.frame.active->GetPathName(), chosen.filePath(QStringLiteral("a %s.txt")));
-    EXPECT_FALSE(rig.frame.active->m_remoteCopy.has_value());
+    EXPECT_TRUE(rig.frame.active->Location().IsLocal());
     ExplorerRig::Disconnect(docker);
 }
 
@@ -514,27 +515,58 @@ TEST(FTPDocker, APipeOrAFolderIsNeitherUploadedNorReplaced)
     ExplorerRig::Disconnect(docker);
 }
 
-TEST(FTPDocker, ASaveOutsideTheRecordedCopyOrItsSessionStaysLocal)
+TEST(FTPDocker, ADocumentLivesOnItsSiteAsItsCacheCopyWhileItsSessionIsOpen)
 {
     ExplorerRig rig;
     CFTPDocker docker(rig.state);
-    OpenRemoteFile(rig, docker);
+    const QString remote = OpenRemoteFile(rig, docker);
     CDocument* doc = rig.frame.active;
     ASSERT_NE(doc, nullptr);
     const QString cachePath = doc->GetPathName();
 
-    // Saved under another name: the new file is the user's, not the server's.
-    doc->SetPathName(rig.dir.filePath(QStringLiteral("elsewhere.txt")));
-    docker.UploadRemoteCopy(*doc);
-    EXPECT_TRUE(rig.frame.status.endsWith(QStringLiteral("not uploaded: it is no longer the cache copy of /a %s.txt")))
-        << rig.frame.status.toStdString();
-    // The copy itself, saved after its session ended.
+    // Saved under another name, the new file is the user's; back at the copy, it is the site's again.
+    const QString elsewhere = rig.dir.filePath(QStringLiteral("elsewhere.txt"));
+    doc->SetPathName(elsewhere);
+    EXPECT_TRUE(doc->Location().IsLocal());
+    EXPECT_EQ(doc->Location().path, elsewhere);
     doc->SetPathName(cachePath);
+    EXPECT_EQ(doc->Location().path, remote);
+
+    // After its session ended nothing is written, here or there, and the reason says why.
     ExplorerRig::Disconnect(docker);
-    docker.UploadRemoteCopy(*doc);
-    EXPECT_TRUE(rig.frame.status.endsWith(QStringLiteral("not uploaded: its site is not connected")));
+    QString reason;
+    EXPECT_EQ(FileAccessFor(doc->Location()).OpenWrite(remote, reason), nullptr);
+    EXPECT_TRUE(reason.startsWith(QStringLiteral("its site is not connected"))) << qPrintable(reason);
+    EXPECT_FALSE(docker.UploadSavedCopy(cachePath, remote, reason));
+    EXPECT_EQ(reason, QStringLiteral("its site is not connected"));
     EXPECT_TRUE(rig.state->Tasks().empty());
     EXPECT_EQ(ReadAll(rig.root + QStringLiteral("/a %s.txt")), "hello");
+    EXPECT_EQ(ReadAll(cachePath), "hello");
+}
+
+TEST(FTPDocker, AHexViewsSavedCopyIsUploadedAfterItsSaveATextDocumentsNot)
+{
+    ExplorerRig rig;
+    CFTPDocker docker(rig.state);
+    const QString remote = OpenRemoteFile(rig, docker);
+    CDocument* doc = rig.frame.active;
+    ASSERT_NE(doc, nullptr);
+    // A text document's save reached the server through its location: the notice uploads nothing more.
+    WriteFile(doc->GetPathName(), "written by a text view");
+    docker.UploadHexCopy(*doc);
+    EXPECT_TRUE(rig.state->Tasks().empty());
+    // A hex view writes the copy itself; the notice of its save uploads it.
+    doc->SetHexMode(true);
+    WriteFile(doc->GetPathName(), "written by the hex view");
+    docker.UploadHexCopy(*doc);
+    ASSERT_TRUE(UiWait::Until([&] { return rig.frame.status == QStringLiteral("Uploaded ") + remote; }));
+    EXPECT_EQ(ReadAll(rig.root + QStringLiteral("/a %s.txt")), "written by the hex view");
+    // Without its session the status bar says where the save stayed.
+    ExplorerRig::Disconnect(docker);
+    docker.UploadHexCopy(*doc);
+    EXPECT_EQ(rig.frame.status, QStringLiteral("%1 was not uploaded: its site is not connected; the copy %2 holds the save")
+                                    .arg(remote, doc->GetPathName()));
+    doc->SetHexMode(false);
 }
 
 TEST(FTPDocker, ALargeFolderListedAgainWhileItsItemsComeInIsHandledOnlyWithAllItsItems)

@@ -1,5 +1,5 @@
-// Editing a remote file through the main window against vsftpd: open from the tree, type, save, and
-// the server's own file changes; a save that cannot be uploaded stays local and says so.
+// Editing a remote file through the main window against real servers: open from the tree, type, save, and
+// the server's own file changes; a save whose upload fails leaves the document modified and says why.
 #include "FtpExplorer/client/SFTPClient.h"
 #include "FtpExplorer/client/TransferProgress.h"
 #include "FtpExplorer/model/FileObject.h"
@@ -22,6 +22,9 @@
 
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QTimer>
+
+#include <sys/stat.h>
 
 using namespace TestServers;
 
@@ -78,7 +81,8 @@ protected:
         // The session's TLS checks the server against the roots OpenSSL is pointed at.
         SetEnvironment("SSL_CERT_FILE", QFile::encodeName(certs.File(QStringLiteral("ca.crt"))));
         password = TestPassword();
-        home = TestUserHome() + QStringLiteral("/qdx-remote-editing");
+        // One folder per process: other checkouts may run these tests at the same time.
+        home = TestUserHome() + QStringLiteral("/qdx-remote-editing-%1").arg(QCoreApplication::applicationPid());
         QDir(home).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(home + QStringLiteral("/docs")));
         GiveToTestUser(home);
@@ -156,6 +160,17 @@ protected:
         }
     }
     void Save() { Trigger(CommandId::Save); }
+    // The text the active view shows.
+    QByteArray Text() const
+    {
+        CTextEditView* view = frame->GetActiveTextView();
+        return view->GetTextRangeA(0, view->GetLength());
+    }
+    // The box of a save that did not reach the server (its path, then why).
+    static QString SaveFailureBox(const QString& remotePath, const QString& why)
+    {
+        return QStringLiteral("Cannot write file:\n%1\n%2").arg(remotePath, why);
+    }
     QString Status() const { return frame->GetStatusBar()->PartText(0); }
     std::string Boxes() const { return boxes.join(QStringLiteral(" | ")).toStdString(); }
     // The names in the folder on the server, temporary ones included.
@@ -191,16 +206,17 @@ TEST_F(RemoteEditing, ASavedRemoteFileIsUploadedToItsServerFileWithNoTemporaryLe
     QTreeWidgetItem* docs = Expand(Item(docker->Root()->GetTreeItem(), QStringLiteral("docs")));
     CDocument* doc = Open(Item(docs, QStringLiteral("notes.txt")));
     ASSERT_NE(doc, nullptr) << Boxes();
-    ASSERT_TRUE(doc->m_remoteCopy.has_value());
-    EXPECT_EQ(doc->m_remoteCopy->remotePath, home + QStringLiteral("/docs/notes.txt"));
+    EXPECT_FALSE(doc->Location().IsLocal());
+    EXPECT_EQ(doc->Location().path, home + QStringLiteral("/docs/notes.txt"));
     EXPECT_TRUE(doc->GetPathName().startsWith(cache.path() + '/'));
 
+    // The save is done when the server has the file: the upload is its commit.
     Type(QStringLiteral("typed "));
     Save();
+    EXPECT_EQ(ReadAll(home + QStringLiteral("/docs/notes.txt")), "typed first line\n") << Boxes();
     EXPECT_EQ(ReadAll(doc->GetPathName()), "typed first line\n");
-    ASSERT_TRUE(UiWait::Until([&] { return ReadAll(home + QStringLiteral("/docs/notes.txt")) == "typed first line\n"; }))
-        << Boxes();
-    ASSERT_TRUE(UiWait::Until([&] { return Status().contains(QStringLiteral("Uploaded")); }));
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(Status(), QStringLiteral("Uploaded ") + home + QStringLiteral("/docs/notes.txt"));
     EXPECT_EQ(ServerNames(home + QStringLiteral("/docs")), QStringList{QStringLiteral("notes.txt")});
     EXPECT_TRUE(boxes.isEmpty()) << Boxes();
 
@@ -225,16 +241,113 @@ TEST_F(RemoteEditing, AServerStoppedDuringTheUploadKeepsItsOldFileAndTheEditsSta
     ASSERT_NE(doc, nullptr) << Boxes();
 
     Type(QStringLiteral("edit "));
+    // The server stops once the first bytes of the new content have reached its disk, while the save waits.
+    const auto arrived = [this] {
+        for (const QFileInfo& file : QDir(home).entryInfoList(QDir::Files | QDir::Hidden))
+            if (file.fileName() != QStringLiteral("big.txt") && file.size() > 0)
+                return true;
+        return false;
+    };
+    bool stopped = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!stopped && arrived()) {
+            server.Stop();
+            stopped = true;
+        }
+    });
+    watch.start(2);
     Save();
-    ASSERT_TRUE(UiWait::Until([] {
-        const TransferProgress* active = m_pActiveTransTask.load();
-        return active && active->percent.load() > 0;
-    }));
-    server.Stop();
-    ASSERT_TRUE(UiWait::Until([&] { return Status().contains(QStringLiteral("not uploaded")); })) << Boxes();
+    watch.stop();
+    ASSERT_TRUE(stopped) << "the upload ended before the server had any of it: " << Boxes();
+    EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(ReadAll(home + QStringLiteral("/big.txt")), old);
-    EXPECT_EQ(ReadAll(doc->GetPathName()), "edit " + old);
-    EXPECT_TRUE(boxes.contains(QStringLiteral("Failed to upload file: %1!").arg(doc->GetPathName()))) << Boxes();
+    // The copy is replaced only by an upload that worked; the edits are in the editor.
+    EXPECT_EQ(ReadAll(doc->GetPathName()), old);
+    EXPECT_EQ(Text(), "edit " + old);
+    ASSERT_EQ(boxes.size(), 1) << Boxes();
+    EXPECT_TRUE(boxes[0].startsWith(SaveFailureBox(home + QStringLiteral("/big.txt"),
+                                                   QStringLiteral("Failed to upload file: %1!\n").arg(doc->GetPathName()))))
+        << Boxes();
+    EXPECT_TRUE(Status().contains(QStringLiteral("not uploaded"))) << Status().toStdString();
+}
+
+TEST_F(RemoteEditing, AnUploadTheServerRefusesKeepsTheDocumentModifiedAndSaysWhy)
+{
+    PrepareVsftpdHome();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    Vsftpd server(serverDir, QStringLiteral("refuse"), certs, Vsftpd::ExplicitTls);
+    ASSERT_TRUE(server.Ready()) << server.Output().toStdString();
+    const QString docsFolder = home + QStringLiteral("/docs");
+    const QString serverFile = docsFolder + QStringLiteral("/locked.txt");
+    Put(QStringLiteral("docs/locked.txt"), "kept\n");
+    Connect({Profile(QStringLiteral("refusing vsftpd"), server.Port())}, 0);
+    QTreeWidgetItem* docs = Expand(Item(docker->Root()->GetTreeItem(), QStringLiteral("docs")));
+    CDocument* doc = Open(Item(docs, QStringLiteral("locked.txt")));
+    ASSERT_NE(doc, nullptr) << Boxes();
+
+    // The server's user may no longer write there.
+    ASSERT_EQ(::chmod(QFile::encodeName(docsFolder).constData(), 0555), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(serverFile).constData(), 0444), 0);
+    Type(QStringLiteral("typed "));
+    Save();
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(ReadAll(serverFile), "kept\n");
+    EXPECT_EQ(ReadAll(doc->GetPathName()), "kept\n");
+    EXPECT_EQ(ServerNames(docsFolder), QStringList{QStringLiteral("locked.txt")});
+    ASSERT_EQ(boxes.size(), 1) << Boxes();
+    // The box names the file, the copy and the server's own refusal.
+    EXPECT_TRUE(boxes[0].startsWith(SaveFailureBox(serverFile, QStringLiteral("Failed to upload file: %1!\nthe upload failed: ")
+                                                                   .arg(doc->GetPathName()))))
+        << Boxes();
+    EXPECT_TRUE(boxes[0].contains(QStringLiteral("553"))) << Boxes();
+
+    // Allowed again, the next save goes through.
+    ASSERT_EQ(::chmod(QFile::encodeName(docsFolder).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(serverFile).constData(), 0644), 0);
+    Save();
+    EXPECT_EQ(ReadAll(serverFile), "typed kept\n") << Boxes();
+    EXPECT_FALSE(doc->IsModified());
+}
+
+TEST_F(RemoteEditing, AReloadReadsThroughTheDocumentsLocation)
+{
+    PrepareVsftpdHome();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    Vsftpd server(serverDir, QStringLiteral("reload"), certs, Vsftpd::ExplicitTls);
+    ASSERT_TRUE(server.Ready()) << server.Output().toStdString();
+    Put(QStringLiteral("notes.txt"), "first\n");
+    Connect({Profile(QStringLiteral("reloading vsftpd"), server.Port())}, 0);
+    QTreeWidgetItem* item = Item(docker->Root()->GetTreeItem(), QStringLiteral("notes.txt"));
+    CDocument* doc = Open(item);
+    ASSERT_NE(doc, nullptr) << Boxes();
+
+    // The server's file changes; opened again (the copy replaced: Yes), the document shows the new text.
+    Put(QStringLiteral("notes.txt"), "second\n");
+    docker->Tree().setCurrentItem(item);
+    UiWait::SendKey(&docker->Tree(), Qt::Key_Return);
+    ASSERT_TRUE(UiWait::Until([&] { return ReadAll(doc->GetPathName()) == "second\n"; })) << Boxes();
+    // Reload, discarding an edit, as the File menu offers it.
+    Type(QStringLiteral("x"));
+    Trigger(CommandId::Reload);
+    EXPECT_EQ(Text(), "second\n") << Boxes();
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(frame->GetActiveDocument(), doc);
+
+    // Without its session the document's file cannot be read: the reload keeps the text and says why.
+    docker->Disconnect();
+    ASSERT_TRUE(UiWait::Until([this] { return !docker->HasSession(); }));
+    Type(QStringLiteral("y"));
+    boxes.clear();
+    Trigger(CommandId::Reload);
+    EXPECT_EQ(Text(), "ysecond\n");
+    ASSERT_EQ(boxes.size(), 2) << Boxes();
+    EXPECT_EQ(boxes[0], QStringLiteral("Do you want to reload the file and discard the changes?"));
+    EXPECT_TRUE(boxes[1].startsWith(QStringLiteral("Failed to open the specified file:\n%1\nits site is not connected")
+                                        .arg(home + QStringLiteral("/notes.txt"))))
+        << Boxes();
 }
 
 TEST_F(RemoteEditing, ACopyFromAnotherProfileIsNotUploadedToTheConnectedOne)
@@ -257,10 +370,13 @@ TEST_F(RemoteEditing, ACopyFromAnotherProfileIsNotUploadedToTheConnectedOne)
 
     Type(QStringLiteral("local "));
     Save();
-    EXPECT_EQ(ReadAll(doc->GetPathName()), "local server text\n");
-    EXPECT_TRUE(Status().endsWith(QStringLiteral("not uploaded: it was downloaded from another site profile")))
-        << Status().toStdString();
-    // Nothing was queued: the server keeps its text.
+    // Nothing is written, here or there, and the box says why: the document stays modified.
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(ReadAll(doc->GetPathName()), "server text\n");
+    EXPECT_EQ(Text(), "local server text\n");
+    ASSERT_EQ(boxes.size(), 1) << Boxes();
+    EXPECT_TRUE(boxes[0].startsWith(SaveFailureBox(home + QStringLiteral("/same.txt"), QStringLiteral("its site is not connected"))))
+        << Boxes();
     EXPECT_TRUE(FtpSessionState()->Tasks().empty());
     EXPECT_EQ(ReadAll(home + QStringLiteral("/same.txt")), "server text\n");
 }
@@ -291,7 +407,8 @@ TEST_F(RemoteEditing, AFileEditedOverSftpIsUploadedWithNoTemporaryLeft)
     ASSERT_NE(doc, nullptr) << Boxes();
     Type(QStringLiteral("typed "));
     Save();
-    ASSERT_TRUE(UiWait::Until([&] { return Status().contains(QStringLiteral("Uploaded")); })) << Boxes();
+    EXPECT_TRUE(Status().contains(QStringLiteral("Uploaded"))) << Boxes();
+    EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(ReadAll(home + QStringLiteral("/docs/notes.txt")), "typed over ssh\n");
     EXPECT_EQ(ServerNames(home + QStringLiteral("/docs")), QStringList{QStringLiteral("notes.txt")});
     EXPECT_TRUE(QFileInfo::exists(serverDir.filePath(QStringLiteral("home/.ssh/known_hosts"))));
