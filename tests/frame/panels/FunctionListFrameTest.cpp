@@ -5,6 +5,7 @@
 #include "core/ids/PanelIds.h"
 #include "core/language/LexerMap.h"
 #include "core/services/ServiceScope.h"
+#include "core/textview/TextEditView.h"
 #include "editing/typing/TagsFile.h"
 #include "frame/panels/PanelManager.h"
 #include "panels/FunctionList/FunctionListDocker.h"
