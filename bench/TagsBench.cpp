@@ -1,6 +1,13 @@
 // Tags: indexing a generated tree through the runner and reader against ctags alone; the Function List's tag
-// work on a 20 MB file against ctags alone, and its caret following; Search Everything over 500,000 tags.
+// work on a 20 MB file against ctags alone, its panel filling 100,000 entries against a fill in one go, and its
+// caret following; Search Everything over 500,000 tags.
+#include "core/document/Document.h"
+#include "core/language/LexerInfo.h"
+#include "core/services/NullServices.h"
+#include "core/services/ServiceScope.h"
+#include "panels/FunctionList/FunctionListDlg.h"
 #include "panels/FunctionList/FunctionListLayout.h"
+#include "panels/Tags/TagKinds.h"
 #include "panels/SearchEverything/SearchEverythingRows.h"
 #include "panels/Tags/TagsManager.h"
 
@@ -8,11 +15,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <chrono>
@@ -111,6 +121,109 @@ void FunctionList_baseline(benchmark::State& state)
         CtagsAlone({}, file, Folder().filePath(QStringLiteral("big-alone.tags")));
 }
 
+// The 20 MB file open as the active document, in C.
+class BigFileFrame : public NullMainFrame {
+public:
+    BigFileFrame() : m_doc(DocSaved, BigFile(), true)
+    {
+        m_lexer.name = QStringLiteral("C");
+        m_doc.SetLexer(&m_lexer);
+    }
+    CDocument* GetActiveDocument() const override { return const_cast<CDocument*>(&m_doc); }
+
+private:
+    CDocument m_doc;
+    LexerInfo m_lexer;
+};
+
+// The panel's refresh of the 20 MB file on a shown panel: ctags on its worker while the UI thread waits in its
+// event loop, the tags taken over and sorted, then the tree filled in slices until it holds 100,000 entries.
+// `fill_longest_pause_ms` is the longest gap between 5 ms ticks of the UI thread from the end of the ctags run
+// to the last entry, painted; `longest_ui_pause_ms` the same over the whole refresh (the tags taken over and
+// sorted included).
+void FunctionList_panelFill(benchmark::State& state)
+{
+    BigFileFrame frame;
+    ServiceScope<IMainFrame> scope{frame};
+    CFunctionListDlg list;
+    list.resize(300, 700);
+    list.show();
+    QApplication::processEvents();
+    double completeMs = 0;
+    double firstScreenMs = 0;
+    qint64 fillPauseMs = 0;
+    qint64 refreshPauseMs = 0;
+    int entries = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        Bench::UiPauseWatch refreshPauses;
+        list.Refresh();
+        // The refresh returns with the first slice in the tree.
+        list.Tree()->viewport()->repaint();
+        firstScreenMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        Bench::UiPauseWatch fillPauses;
+        while (list.IsFilling())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        completeMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        list.Tree()->viewport()->repaint();
+        fillPauseMs = fillPauses.LongestMs();
+        refreshPauseMs = refreshPauses.LongestMs();
+        entries = 0;
+        for (int top = 0; top < list.Tree()->topLevelItemCount(); ++top)
+            entries += list.Tree()->topLevelItem(top)->childCount();
+    }
+    state.counters["entries"] = entries;
+    state.counters["complete_ms"] = completeMs;
+    state.counters["first_screen_ms"] = firstScreenMs;
+    state.counters["fill_longest_pause_ms"] = static_cast<double>(fillPauseMs);
+    state.counters["longest_ui_pause_ms"] = static_cast<double>(refreshPauseMs);
+}
+
+// The same 100,000 entries (read from the same tags) put in a shown tree in one go, as the panel did before: the
+// items made, added under their scope node and expanded with the tree's updates off. The whole fill is one pause.
+void FunctionList_oneGoFill(benchmark::State& state)
+{
+    CTagsManager manager(true);
+    manager.sourcePath = BigFile();
+    manager.tagsFilePath = Folder().filePath(QStringLiteral("big-one-go.tags"));
+    manager.RunCtags();
+    const TagSnapshot snapshot = manager.ReadTags();
+    const std::vector<ScopeGroup> groups = GroupByScope(SortTagsByLine(snapshot.tags, snapshot.details, QString()), snapshot.details);
+    QTreeWidget tree;
+    tree.setHeaderHidden(true);
+    tree.setUniformRowHeights(true);
+    tree.resize(300, 700);
+    tree.show();
+    QApplication::processEvents();
+    int entries = 0;
+    for (auto _ : state) {
+        tree.setUpdatesEnabled(false);
+        tree.clear();
+        for (const ScopeGroup& group : groups) {
+            auto* node = new QTreeWidgetItem(&tree, {QString::fromUtf8(group.scope)});
+            node->setIcon(0, TagKindIcon(TagKindImage(group.scopeKind)));
+            QList<QTreeWidgetItem*> children;
+            children.reserve(static_cast<qsizetype>(group.tags.size()));
+            for (std::size_t index : group.tags) {
+                auto* item = new QTreeWidgetItem({QString::fromUtf8(snapshot.tags[index].name)});
+                item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<qulonglong>(index)));
+                item->setIcon(0, TagKindIcon(TagKindImage(snapshot.details[index].kind)));
+                item->setToolTip(0, snapshot.details[index].lineText);
+                children << item;
+            }
+            node->addChildren(children);
+        }
+        tree.expandAll();
+        tree.setUpdatesEnabled(true);
+        tree.viewport()->repaint();
+        entries = 0;
+        for (int top = 0; top < tree.topLevelItemCount(); ++top)
+            entries += tree.topLevelItem(top)->childCount();
+    }
+    state.counters["entries"] = entries;
+}
+
 void FunctionList_followCaret(benchmark::State& state)
 {
     std::vector<int> lines(100000);
@@ -172,6 +285,8 @@ BENCHMARK(Index_runner)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Index_baseline)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(FunctionList_tags)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(FunctionList_baseline)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(FunctionList_oneGoFill)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(FunctionList_panelFill)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(FunctionList_followCaret);
 BENCHMARK(SearchEverything_keystroke)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -1,6 +1,8 @@
 // The history enumerator behind a combo's auto-completion.
 #include "controls/CustomAutoComplete.h"
 
+#include "controls/EventFilter.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
@@ -13,36 +15,29 @@ namespace {
 
 // The completer closes its list on a press outside it and drops the press, so the button under the
 // pointer needed a second click. This passes the click on: one click closes the list and presses it.
-class PressThroughFilter : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* popup = qobject_cast<QWidget*>(watched);
-        if (event->type() != QEvent::MouseButtonPress || popup == nullptr || !popup->isVisible())
-            return false;
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        const QPointF global = mouse->globalPosition();
-        if (popup->rect().contains(popup->mapFromGlobal(global).toPoint()))
-            return false;
-        popup->hide();
-        // Qt drops the release of a press that closed a popup, so the whole click goes on from here.
-        if (QWidget* target = QApplication::widgetAt(global.toPoint())) {
-            QPointer<QWidget> alive(target);
-            const QPointF local = target->mapFromGlobal(global);
-            QMouseEvent press(QEvent::MouseButtonPress, local, global, mouse->button(), mouse->buttons(), mouse->modifiers());
-            QApplication::sendEvent(target, &press);
-            if (alive != nullptr) {
-                QMouseEvent release(QEvent::MouseButtonRelease, local, global, mouse->button(), Qt::NoButton,
-                                    mouse->modifiers());
-                QApplication::sendEvent(target, &release);
-            }
+bool PassPressThrough(QWidget& popup, QEvent* event)
+{
+    if (event->type() != QEvent::MouseButtonPress || !popup.isVisible())
+        return false;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    const QPointF global = mouse->globalPosition();
+    if (popup.rect().contains(popup.mapFromGlobal(global).toPoint()))
+        return false;
+    popup.hide();
+    // Qt drops the release of a press that closed a popup, so the whole click goes on from here.
+    if (QWidget* target = QApplication::widgetAt(global.toPoint())) {
+        QPointer<QWidget> alive(target);
+        const QPointF local = target->mapFromGlobal(global);
+        QMouseEvent press(QEvent::MouseButtonPress, local, global, mouse->button(), mouse->buttons(), mouse->modifiers());
+        QApplication::sendEvent(target, &press);
+        if (alive != nullptr) {
+            QMouseEvent release(QEvent::MouseButtonRelease, local, global, mouse->button(), Qt::NoButton,
+                                mouse->modifiers());
+            QApplication::sendEvent(target, &release);
         }
-        return true;
     }
-};
+    return true;
+}
 
 } // namespace
 
@@ -58,7 +53,7 @@ bool CCustomAutoComplete::Bind(QLineEdit* edit)
     edit->setCompleter(m_completer);
     // Installed after the completer's own filter, so it sees the press first.
     QAbstractItemView* popup = m_completer->popup();
-    popup->installEventFilter(new PressThroughFilter(popup));
+    FilterEvents(*popup, [popup](QEvent* event) { return PassPressThrough(*popup, event); });
     return true;
 }
 

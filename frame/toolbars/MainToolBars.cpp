@@ -66,7 +66,11 @@ std::span<const int> MainToolBars::DefaultToolbar()
 
 void MainToolBars::SetupToolBar(const QString& toolbarText)
 {
-    FillMainToolbar(ParseToolbarText(toolbarText));
+    std::vector<int> ids = ParseToolbarText(toolbarText);
+    // A fresh configuration holds no list: the bar shows the default buttons, as the Toolbar page does.
+    if (ids.empty())
+        ids.assign(DefaultToolbar().begin(), DefaultToolbar().end());
+    FillMainToolbar(ids);
 }
 
 void MainToolBars::FillMainToolbar(const std::vector<int>& ids)

@@ -35,7 +35,7 @@ public:
     static std::vector<int> ParseToolbarText(const QString& text);
     static std::span<const int> DefaultToolbar();
 
-    // Fills the main toolbar from the setting's text.
+    // Fills the main toolbar from the setting's text; a text without ids gives the default buttons.
     void SetupToolBar(const QString& toolbarText);
     // Rebuilds the main toolbar; an empty list changes nothing.
     void FillMainToolbar(const std::vector<int>& ids);

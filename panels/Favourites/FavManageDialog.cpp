@@ -1,6 +1,7 @@
 // The favourites manager and its list.
 #include "panels/Favourites/FavManageDialog.h"
 
+#include "controls/EventFilter.h"
 #include "platform/Win32xx/Resource.h"
 #include "platform/Win32xx/WndBase.h"
 
@@ -10,7 +11,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace {
@@ -19,25 +19,6 @@ constexpr int kRowFileIcon = 156;
 constexpr int kRowFolderIcon = 133;
 constexpr int kManageBannerIcon = 286;
 
-// A caption edit keeps its text however it ends, Escape included.
-class KeepOnEscapeDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    bool eventFilter(QObject* object, QEvent* event) override
-    {
-        auto* editor = qobject_cast<QWidget*>(object);
-        if (editor != nullptr && event->type() == QEvent::KeyPress
-            && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-            emit commitData(editor);
-            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
-            return true;
-        }
-        return QStyledItemDelegate::eventFilter(object, event);
-    }
-};
-
 } // namespace
 
 CFavList::CFavList(QWidget* parent) : QTableWidget(parent)
@@ -45,7 +26,6 @@ CFavList::CFavList(QWidget* parent) : QTableWidget(parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
-    setItemDelegateForColumn(0, new KeepOnEscapeDelegate(this));
     verticalHeader()->hide();
     horizontalHeader()->setSectionsClickable(false);
     setWordWrap(false);
@@ -54,6 +34,24 @@ CFavList::CFavList(QWidget* parent) : QTableWidget(parent)
         if (item->column() == 0 && row >= 0 && row < static_cast<int>(m_favourites.size()))
             m_favourites[static_cast<std::size_t>(row)].label = item->text().left(259);
     });
+}
+
+bool CFavList::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    if (!QTableWidget::edit(index, trigger, event))
+        return false;
+    // A caption edit keeps its text however it ends, Escape included: this sees the key before the delegate,
+    // which would drop the text.
+    if (QWidget* editor = indexWidget(index)) {
+        FilterEvents(*editor, [this, editor](QEvent* key) {
+            if (key->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(key)->key() != Qt::Key_Escape)
+                return false;
+            commitData(editor);
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+            return true;
+        });
+    }
+    return true;
 }
 
 void CFavList::SetSource(std::vector<FavoriteItem>* source)

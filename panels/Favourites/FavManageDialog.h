@@ -23,6 +23,9 @@ public:
     void Commit();
     const std::vector<FavoriteItem>& Favourites() const { return m_favourites; }
 
+protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+
 private:
     std::vector<FavoriteItem> m_favourites;
     std::vector<FavoriteItem>* m_source = nullptr;

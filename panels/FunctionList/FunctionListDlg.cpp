@@ -9,6 +9,7 @@
 #include "core/util/FilterMatch.h"
 #include "panels/Tags/TagKinds.h"
 #include "panels/Tags/TagsManager.h"
+#include "panels/FunctionList/TagTreeFill.h"
 #include "platform/Win32xx/WndBase.h"
 
 #include <QDir>
@@ -18,10 +19,12 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace {
+#include <algorithm>
+#include <map>
 
-enum ItemRole { RoleIndex = Qt::UserRole, RoleKind };
-enum ItemKind { KindTag = 0, KindScope = 1, KindHeader = 2 };
+using namespace FunctionListItem;
+
+namespace {
 
 // The outline text of a header line: trimmed, or the line before when it holds only a brace.
 QString HeaderText(CTextEditView& view, int line)
@@ -35,7 +38,7 @@ QString HeaderText(CTextEditView& view, int line)
 } // namespace
 
 CFunctionListDlg::CFunctionListDlg(QWidget* parent)
-    : QWidget(parent), m_filter(new QLineEdit(this)), m_tree(new QTreeWidget(this))
+    : QWidget(parent), m_filter(new QLineEdit(this)), m_tree(new QTreeWidget(this)), m_fill(new CTagTreeFill(*m_tree))
 {
     Win32xx::SetDlgCtrlID(m_filter, kFilterId);
     Win32xx::SetDlgCtrlID(m_tree, kTreeId);
@@ -86,9 +89,9 @@ void CFunctionListDlg::Refresh()
     if (doc == nullptr || doc->GetLexer(false) == nullptr) {
         ++m_request;
         DocumentTagsManager().Clear();
+        ClearTree();
         m_tags.reset();
         m_details.reset();
-        m_tree->clear();
         m_sortedItems.clear();
         m_outlineItems.clear();
         m_sorted.clear();
@@ -113,6 +116,8 @@ void CFunctionListDlg::Refresh()
 bool CFunctionListDlg::ParseFileTag()
 {
     const unsigned request = ++m_request;
+    // The list being filled belongs to an earlier request.
+    m_fill->Stop();
     CDocument* doc = Services::Frame().GetActiveDocument();
     m_lastCaretPos = -1;
     CTagsManager& manager = DocumentTagsManager();
@@ -134,39 +139,41 @@ bool CFunctionListDlg::ParseFileTag()
     return !m_sorted.empty();
 }
 
+void CFunctionListDlg::ClearTree()
+{
+    m_fill->Stop();
+    m_tree->clear();
+    std::fill(m_sortedItems.begin(), m_sortedItems.end(), nullptr);
+    std::fill(m_outlineItems.begin(), m_outlineItems.end(), nullptr);
+}
+
 void CFunctionListDlg::BuildTagTree()
 {
-    m_tree->setUpdatesEnabled(false);
-    m_tree->clear();
+    ClearTree();
     m_sortedLines.clear();
     m_sortedItems.assign(m_sorted.size(), nullptr);
-    std::vector<QTreeWidgetItem*> itemOfTag(m_tags ? m_tags->size() : 0, nullptr);
-    if (m_tags) {
-        for (const ScopeGroup& group : GroupByScope(m_sorted, *m_details)) {
-            auto* node = new QTreeWidgetItem(m_tree, {QString::fromUtf8(group.scope)});
-            node->setData(0, RoleIndex, QVariant::fromValue(static_cast<qulonglong>(group.tags.front())));
-            node->setData(0, RoleKind, KindScope);
-            node->setIcon(0, TagKindIcon(TagKindImage(group.scopeKind)));
-            QList<QTreeWidgetItem*> children;
-            children.reserve(static_cast<qsizetype>(group.tags.size()));
-            for (std::size_t index : group.tags) {
-                auto* item = new QTreeWidgetItem({QString::fromUtf8((*m_tags)[index].name)});
-                item->setData(0, RoleIndex, QVariant::fromValue(static_cast<qulonglong>(index)));
-                item->setData(0, RoleKind, KindTag);
-                item->setIcon(0, TagKindIcon(TagKindImage((*m_details)[index].kind)));
-                item->setToolTip(0, (*m_details)[index].lineText);
-                itemOfTag[index] = item;
-                children << item;
-            }
-            node->addChildren(children);
-        }
-        for (std::size_t i = 0; i < m_sorted.size(); ++i) {
-            m_sortedLines.push_back((*m_details)[m_sorted[i]].line);
-            m_sortedItems[i] = itemOfTag[m_sorted[i]];
-        }
+    if (!m_tags)
+        return;
+    // Each shown tag's place in line order, where its item goes once the fill has made it.
+    std::vector<std::size_t> placeOfTag(m_tags->size());
+    m_sortedLines.reserve(m_sorted.size());
+    for (std::size_t i = 0; i < m_sorted.size(); ++i) {
+        m_sortedLines.push_back((*m_details)[m_sorted[i]].line);
+        placeOfTag[m_sorted[i]] = i;
     }
-    m_tree->expandAll();
-    m_tree->setUpdatesEnabled(true);
+    m_fill->Start(
+        GroupByScope(m_sorted, *m_details), m_tags, m_details, m_expanded,
+        [this, placeOfTag = std::move(placeOfTag)](std::size_t tag, QTreeWidgetItem* item) { m_sortedItems[placeOfTag[tag]] = item; },
+        [this] {
+            // A caret followed while its entry was still to come is followed now.
+            if (m_lastCaretPos < 0 && !m_outlineMode)
+                FollowCaret();
+        });
+}
+
+bool CFunctionListDlg::IsFilling() const
+{
+    return m_fill->IsFilling();
 }
 
 bool CFunctionListDlg::BuildFoldOutline()
@@ -189,7 +196,7 @@ bool CFunctionListDlg::BuildFoldOutline()
 void CFunctionListDlg::BuildOutlineTree()
 {
     m_tree->setUpdatesEnabled(false);
-    m_tree->clear();
+    ClearTree();
     m_outlineLines.clear();
     m_outlineItems.assign(m_outline.size(), nullptr);
     if (CTextEditView* view = Services::Frame().GetActiveTextView()) {
@@ -216,6 +223,7 @@ void CFunctionListDlg::BuildOutlineTree()
 
 void CFunctionListDlg::ExpandAll()
 {
+    m_fill->SetExpanded(m_expanded);
     for (int i = 0; i < m_tree->topLevelItemCount(); ++i)
         m_tree->topLevelItem(i)->setExpanded(m_expanded);
     if (QTreeWidgetItem* selected = m_tree->currentItem())
@@ -241,6 +249,8 @@ void CFunctionListDlg::FollowCaret()
     if (QTreeWidgetItem* item = items[static_cast<std::size_t>(found)]) {
         m_tree->setCurrentItem(item);
         m_tree->scrollToItem(item);
+    } else if (!outline && m_fill->IsFilling()) {
+        m_lastCaretPos = -1;
     }
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class CTagTreeFill;
 class QLineEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -29,7 +30,10 @@ public:
     bool ParseFileTag();
     // Shows the fold headers of the active view; whether there were any. The user's folds stay as they are.
     bool BuildFoldOutline();
+    // Empties the tree, then fills it with the tags grouped by scope: the first slice at once, the rest from
+    // the event loop. A later build, request or clearing drops what is left of an unfinished fill.
     void BuildTagTree();
+    bool IsFilling() const;
     void BuildOutlineTree();
     void ExpandAll();
     void FollowCaret();
@@ -52,11 +56,13 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
 
 private:
+    void ClearTree();
     void OnFilterChanged();
     void SelectFirst();
 
     QLineEdit* m_filter;
     QTreeWidget* m_tree;
+    CTagTreeFill* m_fill;
     bool m_followCaret = true;
     long long m_lastCaretPos = -1;
     bool m_expanded = true;

@@ -107,6 +107,23 @@ TEST_F(FunctionListFrame, ATabSwitchDuringASlowRunEndsWithTheActiveDocumentsTags
     EXPECT_EQ(CurrentTags::Instance().Tags(CurrentTags::DocumentTags)->size(), 1U);
 }
 
+TEST_F(FunctionListFrame, ATabSwitchDuringAFillLeavesOnlyTheNewDocumentsEntries)
+{
+    QByteArray many;
+    for (int n = 0; n < 20000; ++n)
+        many += "int many_" + QByteArray::number(n) + "(void) { return 0; }\n";
+    frame->show();
+    CDocument* small = Open("small.c", "int small_fn(void) { return 0; }\n");
+    Open("many.c", many);
+    // The long list is still filling from the event loop when the user goes back to the other tab.
+    ASSERT_TRUE(Panel().View().IsFilling());
+    ASSERT_FALSE(Listed().isEmpty());
+    frame->ActivateDocument(small);
+    ASSERT_TRUE(UiWait::Until([&] { return !Panel().View().IsFilling(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Listed(), QStringList{"small_fn"});
+}
+
 TEST_F(FunctionListFrame, AnUntitledDocumentShowsNoOtherFilesTags)
 {
     Open("small.c", "int small_fn(void) { return 0; }\n");

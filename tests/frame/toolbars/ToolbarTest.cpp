@@ -16,6 +16,7 @@
 #include "panels/ExternalTools/ExternalToolRun.h"
 #include "platform/ProcessStarter.h"
 #include "platform/Win32xx/ImageStrip.h"
+#include "tests/frame/EmptyFrameTest.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAction>
@@ -125,6 +126,29 @@ TEST_F(Toolbars, TheSettingChoosesTheButtons)
     bars.FillMainToolbar({Open});
     EXPECT_EQ(bars.MainToolbarIds(), std::vector<int>{Open});
     EXPECT_EQ(bars.FindBox(), nullptr);
+}
+
+// A fresh configuration (no "Toolbar" text, or one without a single id) shows the default buttons.
+TEST_F(Toolbars, ASettingWithoutIdsGivesTheDefaultButtons)
+{
+    const std::span<const int> defaults = MainToolBars::DefaultToolbar();
+    for (const QString& text : {QString(), QStringLiteral(" "), QStringLiteral("x;;-3")}) {
+        bars.FillMainToolbar({Open});
+        bars.SetupToolBar(text);
+        EXPECT_EQ(bars.MainToolbarIds(), std::vector<int>(defaults.begin(), defaults.end())) << qPrintable(text);
+    }
+}
+
+// A main window started on a configuration without a "Toolbar" text shows the default buttons.
+class FreshMainWindow : public EmptyFrameTest {};
+
+TEST_F(FreshMainWindow, ShowsTheDefaultToolbarButtons)
+{
+    ASSERT_TRUE(settings.toolbarText.isEmpty());
+    const std::span<const int> defaults = MainToolBars::DefaultToolbar();
+    EXPECT_EQ(frame->ToolBars().MainToolbarIds(), std::vector<int>(defaults.begin(), defaults.end()));
+    frame->show();
+    EXPECT_TRUE(frame->ToolBars().GetToolBar(MainToolBars::MainBar)->isVisible());
 }
 
 TEST_F(Toolbars, FoldButtonDropsDownTheFoldLevels)

@@ -139,6 +139,54 @@ TEST(FunctionList, ShowsScopesFiltersGoesToLineOneAndFollowsTheCaret)
     EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("min"));
 }
 
+// A long list fills in slices from the event loop: it ends complete and in line order, scope by scope, and a
+// caret followed while its entry was still to come is followed once the entry is in.
+TEST(FunctionList, ALongListFilledInSlicesEndsCompleteAndInOrder)
+{
+    constexpr int kScopes = 3;
+    constexpr int kPerScope = 3000;
+    QByteArray text;
+    QStringList fileScope;
+    std::vector<QStringList> members(kScopes);
+    for (int s = 0; s < kScopes; ++s) {
+        text += "struct S" + QByteArray::number(s) + " {\n";
+        fileScope << QStringLiteral("S%1").arg(s);
+        for (int k = 0; k < kPerScope; ++k) {
+            text += "    int m" + QByteArray::number(s) + "_" + QByteArray::number(k) + ";\n";
+            members[static_cast<std::size_t>(s)] << QStringLiteral("m%1_%2").arg(s).arg(k);
+        }
+        text += "};\n";
+        for (int k = 0; k < kPerScope; ++k) {
+            text += "int f" + QByteArray::number(s) + "_" + QByteArray::number(k) + "(void) { return 0; }\n";
+            fileScope << QStringLiteral("f%1_%2").arg(s).arg(k);
+        }
+    }
+    QTemporaryDir dir;
+    ActiveCFile active(dir.filePath(QStringLiteral("long.c")), text);
+    ServiceScope<IMainFrame> scope{active.frame};
+
+    CFunctionListDlg list;
+    list.Refresh();
+    QTreeWidget* tree = list.Tree();
+    ASSERT_TRUE(list.IsFilling());
+    ASSERT_GT(tree->topLevelItemCount(), 0);
+    // The caret on the last function, whose entry comes in the last slice.
+    active.view.Calls().GotoLine(active.view.GetLineCount() - 2);
+    list.FollowCaret();
+    ASSERT_TRUE(UiWait::Until([&] { return !list.IsFilling(); }));
+
+    ASSERT_EQ(tree->topLevelItemCount(), 1 + kScopes);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("File Scope"));
+    EXPECT_EQ(Texts(tree->topLevelItem(0)), fileScope);
+    for (int s = 0; s < kScopes; ++s) {
+        EXPECT_EQ(tree->topLevelItem(1 + s)->text(0), QStringLiteral("S%1").arg(s));
+        EXPECT_EQ(Texts(tree->topLevelItem(1 + s)), members[static_cast<std::size_t>(s)]) << s;
+        EXPECT_TRUE(tree->topLevelItem(1 + s)->isExpanded()) << s;
+    }
+    ASSERT_NE(tree->currentItem(), nullptr);
+    EXPECT_EQ(tree->currentItem()->text(0), fileScope.back());
+}
+
 // While the frame opens a batch of files the panel parses nothing; it lists the active file once the batch
 // is over, with each tag's kind picture.
 TEST(FunctionListPanel, WaitsForTheEndOfABatchThenListsTheActiveFileOnce)
