@@ -236,11 +236,6 @@ void CFTPDocker::OnPanelNotify(const PanelNotification& record)
     case NotifyFtpContextMenu:
         ShowContextMenu();
         break;
-    case NotifyDocumentSaved:
-        // A text document's save went to the server through its location; a hex view's did not.
-        if (CDocument* doc = record.Document())
-            UploadHexCopy(*doc);
-        break;
     default:
         break;
     }

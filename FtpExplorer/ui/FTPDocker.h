@@ -75,9 +75,7 @@ public:
     // The commit of a saved remote document (its site's file access calls it): uploads the staged file
     // and waits for the end; false with the reason when the server's file kept its old content.
     bool UploadSavedCopy(const QString& localPath, const QString& remotePath, QString& reason);
-    // A hex view writes the cache copy itself; its save is uploaded once written, when its site is
-    // connected, else the status bar says why not.
-    void UploadHexCopy(CDocument& doc);
+
     void DeleteFile(FileObject* object);
     void DeleteDirectory(FileObject* object);
     void NewFolder(FileObject* parent);

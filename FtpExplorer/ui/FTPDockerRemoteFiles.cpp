@@ -190,20 +190,6 @@ bool CFTPDocker::UploadSavedCopy(const QString& localPath, const QString& remote
     return false;
 }
 
-void CFTPDocker::UploadHexCopy(CDocument& doc)
-{
-    const DocumentLocation location = doc.Location();
-    if (!doc.IsHexMode() || location.IsLocal())
-        return;
-    if (location.site != SiteKey() || !IsConnected()) {
-        TellNotUploaded(location.path, QStringLiteral("its site is not connected; the copy %1 holds the save").arg(doc.GetPathName()));
-        return;
-    }
-    TransferFlags flags;
-    flags.savedCopy = true;
-    StartUpload(doc.GetPathName(), location.path, flags);
-}
-
 QString CFTPDocker::AskChildPath(const FileObject& parent, const QString& title, const QString& prompt, const QString& text)
 {
     CInputDialog dialog(title, prompt, text, false, CInputDialog::kResourceId, MainWindowHandle);

@@ -4,6 +4,8 @@
 #include "controls/filedialogs/FileDialog.h"
 #include "core/document/Document.h"
 #include "core/document/DocumentList.h"
+#include "core/fileaccess/FileAccess.h"
+#include "core/fileaccess/IFileAccess.h"
 #include "core/ids/MessageKinds.h"
 #include "core/ids/NotificationCodes.h"
 #include "core/ids/PanelIds.h"
@@ -408,7 +410,28 @@ int DocumentManager::HexFileWritten(CDocument& doc, const CHexEditView& view, bo
 int DocumentManager::SaveHexDocument(CDocument* doc)
 {
     CHexEditView* view = HexViewOf(doc);
-    return view != nullptr ? HexFileWritten(*doc, *view, view->SaveFile()) : 0;
+    if (view == nullptr)
+        return 0;
+    const DocumentLocation location = doc->Location();
+    if (location.IsLocal())
+        return HexFileWritten(*doc, *view, view->SaveFile());
+    // A site's document: its file access commits the save by the upload, as for a text document.
+    QString reason;
+    std::unique_ptr<IAtomicWrite> save = FileAccessFor(location).OpenWrite(location.path, reason);
+    bool readFailed = false;
+    const bool saved = save != nullptr && view->SaveThrough(
+        [&save, &reason](const char* data, qint64 size) {
+            if (save->Device().write(data, size) == size)
+                return true;
+            reason = save->Device().errorString();
+            return false;
+        },
+        [&save, &reason] { return save->Commit(reason); }, readFailed);
+    if (saved || readFailed)
+        return HexFileWritten(*doc, *view, saved);
+    // The server's file and the copy are as they were; the document stays modified.
+    ShowMessage(MessageError, "Cannot write file:\n%ls\n%ls", qUtf16Printable(location.path), qUtf16Printable(reason));
+    return 0;
 }
 
 QString DocumentManager::ChooseSavePath(CDocument& doc, QString& charset)

@@ -99,6 +99,18 @@ bool HexControl::SaveFileAs(const QString& path)
     return m_doc.SaveAs(path) || Failed();
 }
 
+bool HexControl::SaveThrough(const std::function<bool(const char* data, qint64 size)>& write,
+                             const std::function<bool()>& commit, bool& readFailed)
+{
+    readFailed = false;
+    if (!m_doc.WriteContent(write, readFailed))
+        return readFailed ? Failed() : false;
+    if (!commit())
+        return false;
+    m_doc.MarkSaved();
+    return true;
+}
+
 bool HexControl::SetData(quint64 offset, const QByteArray& bytes)
 {
     const bool ok = m_insert ? m_doc.Insert(offset, bytes) : m_doc.Overwrite(offset, bytes);

@@ -10,6 +10,7 @@
 #include <QFont>
 
 #include <array>
+#include <functional>
 
 namespace Platform {
 
@@ -53,6 +54,11 @@ public:
     void SetBytes(const QByteArray& bytes);
     bool SaveFile();
     bool SaveFileAs(const QString& path);
+    // Saves through another writer: the content goes to write, then commit puts it in place; the content
+    // counts as saved only when both succeed. A piece that cannot be read is the control's error, as
+    // for SaveFile; readFailed tells it from a refused write or commit.
+    bool SaveThrough(const std::function<bool(const char* data, qint64 size)>& write,
+                     const std::function<bool()>& commit, bool& readFailed);
     QString GetCurrentFile() const { return m_doc.Path(); }
     bool IsReadOnly() const { return m_doc.IsReadOnly(); }
     bool GetModifiedStatus() const { return m_doc.IsModified(); }

@@ -496,33 +496,43 @@ bool HexDocument::Save()
 
 bool HexDocument::SaveAs(const QString& path)
 {
-    bool pieceFailed = false;
-    const AtomicWriteResult result = WriteFileAtomically(path, [this, &pieceFailed](AtomicFileOutput& out) {
-        // The pieces keep reading the old file through its open descriptor, which outlives its replacement.
-        std::shared_lock guard(m_lock);
-        std::string scratch;
-        for (const Piece& piece : m_pieces) {
-            for (quint64 done = 0; done < piece.length;) {
-                const quint64 n = std::min(kSaveChunk, piece.length - done);
-                const char* data = PieceData(piece, done, n, scratch);
-                pieceFailed = data == nullptr;
-                if (pieceFailed || !out.Write(data, qint64(n)))
-                    return false;
-                done += n;
-            }
-        }
-        return true;
+    bool readFailed = false;
+    const AtomicWriteResult result = WriteFileAtomically(path, [this, &readFailed](AtomicFileOutput& out) {
+        return WriteContent([&out](const char* data, qint64 size) { return out.Write(data, size); }, readFailed);
     });
-    if (pieceFailed)
+    if (readFailed)
         return false;
     if (!result.Ok())
         return Fail(HexError::SaveFailed, QStringLiteral("Cannot write \"%1\": %2").arg(path, result.reason));
     m_path = path;
     m_readOnly = false;
+    MarkSaved();
+    return true;
+}
+
+bool HexDocument::WriteContent(const std::function<bool(const char* data, qint64 size)>& sink, bool& readFailed) const
+{
+    // The pieces keep reading the old file through its open descriptor, which outlives its replacement.
+    std::shared_lock guard(m_lock);
+    std::string scratch;
+    for (const Piece& piece : m_pieces) {
+        for (quint64 done = 0; done < piece.length;) {
+            const quint64 n = std::min(kSaveChunk, piece.length - done);
+            const char* data = PieceData(piece, done, n, scratch);
+            readFailed = data == nullptr;
+            if (readFailed || !sink(data, qint64(n)))
+                return false;
+            done += n;
+        }
+    }
+    return true;
+}
+
+void HexDocument::MarkSaved()
+{
     m_savedDepth = m_undo.size();
     m_savedReachable = true;
     ClearError();
-    return true;
 }
 
 } // namespace Platform

@@ -67,6 +67,11 @@ public:
     // save with Truncated and keeps the edits.
     bool Save();
     bool SaveAs(const QString& path);
+    // Streams the content in order to the sink, which returns false to stop; the file is not touched.
+    // False when a piece could not be read (LastError says why; readFailed is set) or the sink stopped.
+    bool WriteContent(const std::function<bool(const char* data, qint64 size)>& sink, bool& readFailed) const;
+    // Records the content as saved, after it was written elsewhere by WriteContent.
+    void MarkSaved();
 
     // Also set by reads and finds, which may run on another thread.
     HexError LastError() const;

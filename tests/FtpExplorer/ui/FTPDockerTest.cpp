@@ -544,31 +544,6 @@ TEST(FTPDocker, ADocumentLivesOnItsSiteAsItsCacheCopyWhileItsSessionIsOpen)
     EXPECT_EQ(ReadAll(cachePath), "hello");
 }
 
-TEST(FTPDocker, AHexViewsSavedCopyIsUploadedAfterItsSaveATextDocumentsNot)
-{
-    ExplorerRig rig;
-    CFTPDocker docker(rig.state);
-    const QString remote = OpenRemoteFile(rig, docker);
-    CDocument* doc = rig.frame.active;
-    ASSERT_NE(doc, nullptr);
-    // A text document's save reached the server through its location: the notice uploads nothing more.
-    WriteFile(doc->GetPathName(), "written by a text view");
-    docker.UploadHexCopy(*doc);
-    EXPECT_TRUE(rig.state->Tasks().empty());
-    // A hex view writes the copy itself; the notice of its save uploads it.
-    doc->SetHexMode(true);
-    WriteFile(doc->GetPathName(), "written by the hex view");
-    docker.UploadHexCopy(*doc);
-    ASSERT_TRUE(UiWait::Until([&] { return rig.frame.status == QStringLiteral("Uploaded ") + remote; }));
-    EXPECT_EQ(ReadAll(rig.root + QStringLiteral("/a %s.txt")), "written by the hex view");
-    // Without its session the status bar says where the save stayed.
-    ExplorerRig::Disconnect(docker);
-    docker.UploadHexCopy(*doc);
-    EXPECT_EQ(rig.frame.status, QStringLiteral("%1 was not uploaded: its site is not connected; the copy %2 holds the save")
-                                    .arg(remote, doc->GetPathName()));
-    doc->SetHexMode(false);
-}
-
 TEST(FTPDocker, ALargeFolderListedAgainWhileItsItemsComeInIsHandledOnlyWithAllItsItems)
 {
     constexpr int kFiles = 20000;

@@ -13,7 +13,9 @@
 #include "core/ids/PanelIds.h"
 #include "core/services/ServiceScope.h"
 #include "core/textview/TextEditView.h"
+#include "editing/hex/HexEditView.h"
 #include "frame/panels/PanelManager.h"
+#include "frame/splitview/SplitView.h"
 #include "frame/statusbar/MyStatusBar.h"
 #include "platform/MessageBox.h"
 #include "tests/FtpExplorer/servers/TestServers.h"
@@ -224,6 +226,31 @@ TEST_F(RemoteEditing, ASavedRemoteFileIsUploadedToItsServerFileWithNoTemporaryLe
     Type(QStringLiteral("again "));
     Save();
     ASSERT_TRUE(UiWait::Until([&] { return ReadAll(home + QStringLiteral("/docs/notes.txt")) == "typed again first line\n"; }));
+
+    // In hex mode the save takes the same road: done when the server has the bytes.
+    Trigger(CommandId::HexMode);
+    ASSERT_TRUE(doc->IsHexMode());
+    CHexEditView* hex = CSplitView::Of(doc, 0)->FindHexView();
+    ASSERT_NE(hex, nullptr);
+    ASSERT_TRUE(hex->SetData(0, "HEX"));
+    Save();
+    EXPECT_EQ(ReadAll(home + QStringLiteral("/docs/notes.txt")), "HEXed again first line\n") << Boxes();
+    EXPECT_EQ(ReadAll(doc->GetPathName()), "HEXed again first line\n");
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_FALSE(hex->GetModifiedStatus());
+    EXPECT_TRUE(boxes.isEmpty()) << Boxes();
+
+    // Without its session a hex save writes nothing, here or there, says why and keeps the edit.
+    docker->Disconnect();
+    ASSERT_TRUE(hex->SetData(0, "hex"));
+    Save();
+    ASSERT_EQ(boxes.size(), 1) << Boxes();
+    EXPECT_TRUE(boxes[0].startsWith(SaveFailureBox(home + QStringLiteral("/docs/notes.txt"), QStringLiteral("its site is not connected"))))
+        << Boxes();
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_TRUE(hex->GetModifiedStatus());
+    EXPECT_EQ(ReadAll(home + QStringLiteral("/docs/notes.txt")), "HEXed again first line\n");
+    EXPECT_EQ(ReadAll(doc->GetPathName()), "HEXed again first line\n");
 }
 
 TEST_F(RemoteEditing, AServerStoppedDuringTheUploadKeepsItsOldFileAndTheEditsStayLocal)
