@@ -9,18 +9,7 @@ cd "$(dirname "$0")/.."
 repo=$PWD
 mode=${1:-small}
 shift || true
-./scripts/deps.sh
-export CCACHE_BASEDIR="$repo"
-cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLDEX_TESTS=OFF -DQUILLDEX_BENCH=ON >/dev/null
-cmake --build build-bench --target quilldex StartupBaseline
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-# A fresh copy of the program folder (shipped settings, the default layout) and a home of its own.
-mkdir -p "$work/program" "$work/home"
-chmod 700 "$work/home"
-cp -r data/. "$work/program/"
-cp build-bench/quilldex build-bench/quilldex_*.so "$work/program/"
+source bench/program-setup.sh
 case "$mode" in
   small) file="$work/sample.cpp"; cp app/MainApp.cpp "$file" ;;
   large) file="$work/big.log"
@@ -34,8 +23,4 @@ PY
   *) echo "usage: $0 small|large [ARGS...]"; exit 2 ;;
 esac
 
-export HOME="$work/home" XDG_RUNTIME_DIR="$work/home" XDG_CONFIG_HOME="$work/home/.config"
-export XDG_DATA_HOME="$work/home/.local/share" XDG_CACHE_HOME="$work/home/.cache"
-unset QT_QPA_PLATFORM
-xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1600x1200x24" \
-  python3 bench/typing_measure.py "$@" "$file" build-bench/bench/StartupBaseline "$work/program/quilldex"
+under_display python3 bench/typing_measure.py "$@" "$file" build-bench/bench/StartupBaseline "$work/program/quilldex"
