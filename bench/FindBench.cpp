@@ -12,6 +12,7 @@
 #include <Qsci/qsciscintillabase.h>
 #include <QFile>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -107,6 +108,32 @@ void BM_Find(benchmark::State& state, const Pattern& pattern, Engine engine, boo
     state.counters["MB_per_s"] = benchmark::Counter(megabytes * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// The floor under every Mark row: the same lines given the markers in the view's bulk call, with no search.
+void BM_MarkersAlone(benchmark::State& state, const Pattern& pattern)
+{
+    CTextEditView& view = LoadedView();
+    FindOptions options;
+    options.findText = QString::fromUtf8(pattern.text);
+    options.regex = pattern.regex;
+    options.matchCase = true;
+    options.wholeWord = true;
+    view.SendEditor(Sci::SCI_MARKERDELETEALL, static_cast<uptr_t>(-1));
+    CTextFinder(&options, &view).FindAll(false, CTextFinder::OpMark, kBenchMarker);
+    std::vector<sptr_t> lines;
+    for (sptr_t line = view.Calls().MarkerNext(0, 1 << kBenchMarker); line >= 0;
+         line = view.Calls().MarkerNext(line + 1, 1 << kBenchMarker))
+        lines.push_back(line);
+    for (auto _ : state) {
+        state.PauseTiming();
+        view.SendEditor(Sci::SCI_MARKERDELETEALL, static_cast<uptr_t>(-1));
+        state.ResumeTiming();
+        view.setUpdatesEnabled(false);
+        view.AddMarkers(lines, kBenchMarker);
+        view.setUpdatesEnabled(true);
+    }
+    state.counters["lines"] = static_cast<double>(lines.size());
+}
+
 void Register()
 {
     const std::pair<const char*, Engine> engines[] = {
@@ -116,6 +143,10 @@ void Register()
             for (const auto& [engineName, engine] : engines) {
                 const std::string name = std::string(mark ? "Mark/" : "Count/") + engineName + "/" + pattern.name;
                 benchmark::RegisterBenchmark(name.c_str(), BM_Find, pattern, engine, mark)
+                    ->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+            }
+            if (mark) {
+                benchmark::RegisterBenchmark((std::string("Mark/markers-alone/") + pattern.name).c_str(), BM_MarkersAlone, pattern)
                     ->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
             }
         }

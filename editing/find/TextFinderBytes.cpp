@@ -6,7 +6,11 @@
 #include "core/textview/TextEditView.h"
 #include "editing/find/DocumentScanner.h"
 #include "editing/find/FindProgress.h"
+#include "editing/find/TextLines.h"
 #include "platform/UiThread.h"
+
+#include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -62,6 +66,11 @@ int CTextFinder::CountOrMarkInBytes(int operation, int marker, sptr_t start, spt
     }
     cuts.push_back(end);
     std::vector<std::ptrdiff_t> starts;
+    // Marking takes a line at most once: room for every line of the range up front, so that the list never
+    // moves and frees no large block, which would make the allocator merge the small blocks the markers
+    // are about to reuse.
+    if (operation == OpMark)
+        starts.reserve(static_cast<std::size_t>(LineOf(end) - LineOf(start) + 1));
     sptr_t from = start;
     for (const sptr_t cut : cuts) {
         if (!scanner.Scan(bytes.data, bytes.length, from, cut, operation == OpMark, starts))
@@ -74,11 +83,16 @@ int CTextFinder::CountOrMarkInBytes(int operation, int marker, sptr_t start, spt
         }
     }
     if (operation == OpMark) {
-        Platform::CallOnUi(m_liveView, [&starts, marker](CTextEditView& view) {
-            std::vector<sptr_t> lines;
-            lines.reserve(starts.size());
-            for (const std::ptrdiff_t at : starts)
-                lines.push_back(view.LineFromPosition(at));
+        static_assert(std::is_same_v<sptr_t, std::ptrdiff_t>, "the starts become the lines in place");
+        Platform::CallOnUi(m_liveView, [&starts, &bytes, marker](CTextEditView& view) {
+            // The first match's line from the view, the others by counting the line ends between matches.
+            std::vector<sptr_t>& lines = starts;
+            std::ptrdiff_t previous = lines.empty() ? 0 : lines.front();
+            sptr_t line = lines.empty() ? 0 : view.LineFromPosition(previous);
+            for (sptr_t& at : lines) {
+                line += TextLines::CountEnds(bytes.data, bytes.length, previous, at);
+                previous = std::exchange(at, line);
+            }
             view.setUpdatesEnabled(false);
             view.AddMarkers(lines, marker);
             view.setUpdatesEnabled(true);

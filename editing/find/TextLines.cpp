@@ -4,6 +4,15 @@
 #include <algorithm>
 #include <cstring>
 
+namespace {
+
+bool IsLineEnd(const char* data, std::ptrdiff_t length, std::ptrdiff_t i)
+{
+    return data[i] == '\n' || (data[i] == '\r' && (i + 1 >= length || data[i + 1] != '\n'));
+}
+
+} // namespace
+
 TextLines::TextLines(const char* data, std::ptrdiff_t length) : m_data(data), m_length(length)
 {
     m_starts.push_back(0);
@@ -14,9 +23,27 @@ TextLines::TextLines(const char* data, std::ptrdiff_t length) : m_data(data), m_
         return;
     }
     for (std::ptrdiff_t i = 0; i < length; ++i) {
-        if (data[i] == '\n' || (data[i] == '\r' && (i + 1 >= length || data[i + 1] != '\n')))
+        if (IsLineEnd(data, length, i))
             m_starts.push_back(i + 1);
     }
+}
+
+std::ptrdiff_t TextLines::CountEnds(const char* data, std::ptrdiff_t length, std::ptrdiff_t from, std::ptrdiff_t to)
+{
+    std::ptrdiff_t count = 0;
+    std::ptrdiff_t i = from;
+    // The bytes that have one after them, in blocks whose counts fit a byte, which the compiler vectorises.
+    const std::ptrdiff_t paired = std::min(to, length - 1);
+    while (i < paired) {
+        const std::ptrdiff_t blockEnd = std::min(paired, i + 255);
+        unsigned char block = 0;
+        for (; i < blockEnd; ++i)
+            block = static_cast<unsigned char>(block + ((data[i] == '\n') | ((data[i] == '\r') & (data[i + 1] != '\n'))));
+        count += block;
+    }
+    for (; i < to; ++i)
+        count += IsLineEnd(data, length, i) ? 1 : 0;
+    return count;
 }
 
 std::ptrdiff_t TextLines::Start(std::ptrdiff_t pos) const

@@ -4,6 +4,7 @@
 #include "core/textview/TextEditView.h"
 #include "editing/find/DocumentScanner.h"
 #include "editing/find/TextFinder.h"
+#include "editing/find/TextLines.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,22 @@ TEST(DocumentScanner, CountAndMarkMatchTheViewsSearch)
         }
         EXPECT_EQ(counts[0], counts[1]);
         EXPECT_EQ(marks[0], marks[1]);
+    }
+}
+
+// The line ends between two places, counted eight bytes at a time, equal those counted one by one for every
+// range of a text whose LFs, CR LFs and lone CRs fall at every place of an eight-byte block.
+TEST(DocumentScanner, LineEndsCountedInBlocksEqualThoseCountedByByte)
+{
+    const std::string text = "a\r\nbc\rd\n\n\r\r\nefghij\r\nk\rl\r\r\r\n\n\xC3\xA9\r\nmnopqrstu\n\r\nv\r";
+    const auto length = static_cast<std::ptrdiff_t>(text.size());
+    const TextLines lines(text.data(), length);
+    for (std::ptrdiff_t from = 0; from <= length; ++from) {
+        for (std::ptrdiff_t to = from; to <= length; ++to) {
+            // A place's line is the count of the line ends before it.
+            const std::ptrdiff_t expected = lines.LineOf(to) - lines.LineOf(from);
+            ASSERT_EQ(TextLines::CountEnds(text.data(), length, from, to), expected) << from << " to " << to;
+        }
     }
 }
 
