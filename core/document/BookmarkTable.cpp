@@ -30,12 +30,21 @@ CDocument* BookmarkTable::DocumentOf(unsigned long long id) const
 
 void BookmarkTable::Add(const CDocument* doc, sptr_t handle)
 {
-    if (doc == nullptr)
+    Add(doc, std::vector<sptr_t>{handle});
+}
+
+void BookmarkTable::Add(const CDocument* doc, const std::vector<sptr_t>& handles)
+{
+    if (doc == nullptr || handles.empty())
         return;
     const unsigned long long id = IdOf(doc);
     const auto groupEnd = std::upper_bound(m_entries.begin(), m_entries.end(), id,
                                            [](unsigned long long key, const Entry& entry) { return key < entry.documentId; });
-    m_entries.insert(groupEnd, Entry{id, handle});
+    std::vector<Entry> added;
+    added.reserve(handles.size());
+    for (const sptr_t handle : handles)
+        added.push_back(Entry{id, handle});
+    m_entries.insert(groupEnd, added.begin(), added.end());
 }
 
 void BookmarkTable::Forget(const CDocument* doc)

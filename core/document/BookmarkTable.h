@@ -26,6 +26,8 @@ public:
     CDocument* DocumentOf(unsigned long long id) const;
 
     void Add(const CDocument* doc, sptr_t handle);
+    // The handles of many bookmarks added at once, in their order.
+    void Add(const CDocument* doc, const std::vector<sptr_t>& handles);
     // Drops a document's entries; its id is kept while it lives.
     void Forget(const CDocument* doc);
     // Called as the document goes: its entries and its id go.

@@ -190,7 +190,8 @@ public:
     // Markers and bookmarks (TextEditViewMarkers.cpp); line -1 is the caret line where noted.
     bool HasMarker(sptr_t line, int marker);
     void AddMarker(sptr_t line, int marker);
-    // AddMarker on each of the lines, in order; the watchers of marker changes hear of them once, at the end.
+    // AddMarker on each of the lines, in order; the watchers of marker changes hear of them once, at the end,
+    // and bookmarks go to the bookmark table at once: the caller tells the bookmark list.
     void AddMarkers(const std::vector<sptr_t>& lines, int marker);
     void DeleteMarker(sptr_t line, int marker, bool all);
     void DeleteAllMarkers(int marker);

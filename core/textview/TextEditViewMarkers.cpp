@@ -1,6 +1,7 @@
 // Text view markers and bookmarks, brackets and indicators.
 #include "core/textview/TextEditView.h"
 
+#include "core/document/BookmarkTable.h"
 #include "core/document/Document.h"
 #include "core/ids/CommandIds.h"
 #include "core/ids/NotificationCodes.h"
@@ -58,6 +59,8 @@ void CTextEditView::AddMarkers(const std::vector<sptr_t>& lines, int marker)
     Calls().SetModEventMask(mask & ~SC_MOD_CHANGEMARKER);
     // Without the marker anywhere before, lines in rising order cannot hold it yet: no need to ask each one.
     const bool none = Calls().MarkerNext(0, sptr_t{1} << marker) < 0;
+    const bool bookmarks = marker == TextViewIds::MarkerBookmark && GetDocument() != nullptr;
+    std::vector<sptr_t> handles;
     sptr_t first = -1;
     sptr_t last = -1;
     for (const sptr_t line : lines) {
@@ -67,12 +70,15 @@ void CTextEditView::AddMarkers(const std::vector<sptr_t>& lines, int marker)
             continue;
         const sptr_t handle = Calls().MarkerAdd(line, marker);
         first = first < 0 ? line : first;
-        if (marker == TextViewIds::MarkerBookmark && GetDocument() != nullptr) {
-            ShiftBookmarkCount(*GetDocument(), 1);
-            NotifyBookmarks(GetDocument(), NotifyBookmarkAdded, handle);
-        }
+        if (bookmarks)
+            handles.push_back(handle);
     }
     Calls().SetModEventMask(mask);
+    // The table takes the new bookmarks at once; the caller tells the list once it is done.
+    if (!handles.empty()) {
+        ShiftBookmarkCount(*GetDocument(), static_cast<int>(handles.size()));
+        BookmarkTable::Instance().Add(GetDocument(), handles);
+    }
     if (first >= 0 && (mask & SC_MOD_CHANGEMARKER) != 0)
         emit SCN_MODIFIED(static_cast<int>(PositionFromLine(first)), SC_MOD_CHANGEMARKER, nullptr, 0, 0,
                           static_cast<int>(first), 0, 0, 0, 0);
