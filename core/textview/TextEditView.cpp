@@ -141,7 +141,7 @@ void CTextEditView::OnAttach()
     calls.RGBAImageSetWidth(kListImageSize);
     calls.RGBAImageSetHeight(kListImageSize);
     SetupMargins();
-    calls.MarkerEnableHighlight(true);
+    HighlightFoldBlockIfFolded();
     DefineMarker(TextViewIds::MarkerFindHeader, SC_MARK_BACKGROUND, 0, 0xE0E0E0);
     calls.MarkerSetAlpha(TextViewIds::MarkerFindHeader, 100);
     calls.SetWordChars(WordChars().constData());
