@@ -12,6 +12,9 @@
 
 namespace {
 
+// What Qt last told its activation observers (a platform's bridge tells them when a tool comes or goes).
+bool toolListens = false;
+
 class PlainViewInterface : public QAccessibleWidget {
 public:
     explicit PlainViewInterface(QWidget* view) : QAccessibleWidget(view, QAccessible::EditableText) {}
@@ -20,7 +23,7 @@ public:
 // Factories installed later are asked first; a null answer leaves the object to QScintilla's.
 QAccessibleInterface* PlainWhileNoToolListens(const QString& /*className*/, QObject* object)
 {
-    if (QAccessible::isActive())
+    if (toolListens)
         return nullptr;
     auto* view = qobject_cast<QsciScintillaBase*>(object);
     return view != nullptr ? new PlainViewInterface(view) : nullptr;
@@ -30,6 +33,7 @@ class ViewInterfaceSwitch : public QAccessible::ActivationObserver {
 public:
     void accessibilityActiveChanged(bool active) override
     {
+        toolListens = active;
         const QWidgetList widgets = QApplication::allWidgets();
         for (QWidget* widget : widgets) {
             if (qobject_cast<QsciScintillaBase*>(widget) == nullptr)
@@ -47,6 +51,7 @@ public:
 void TextViewAccessibility::Install()
 {
     static const bool installed = [] {
+        toolListens = QAccessible::isActive();
         QAccessible::installFactory(PlainWhileNoToolListens);
         static ViewInterfaceSwitch viewInterfaceSwitch;
         QAccessible::installActivationObserver(&viewInterfaceSwitch);
