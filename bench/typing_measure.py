@@ -4,9 +4,10 @@
 For each round and each program in turn: start it with the file, wait until its window is mapped and the
 process is quiet, then
   idle:   the CPU ticks (10 ms) it uses over IDLE seconds with nothing happening;
-  typing: the caret goes to the file's start or end (Ctrl+Home or Ctrl+End), CHARS characters are typed
-          through the X server with xdotool (40 ms between keys, as a quick typist), and the ticks from
-          before the first key to SETTLE seconds after the last are counted.
+  move:   the caret goes to the file's start or end (Ctrl+Home or Ctrl+End): the ticks until the process
+          is quiet again, and the time from the key to its last tick (busy time, to within 20 ms);
+  typing: CHARS characters are typed through the X server with xdotool (40 ms between keys, as a quick
+          typist), and the ticks from before the first key to SETTLE seconds after the last are counted.
 Prints each round and the medians side by side. Run under an X display (typing-bench.sh starts Xvfb).
 """
 import argparse
@@ -25,7 +26,7 @@ TIMEOUT = 120.0
 
 
 def wait_ready(child):
-    """The window is mapped and the process used no CPU for QUIET seconds."""
+    """The window is mapped and the process used no CPU for QUIET seconds; returns the time of its last tick."""
     start = time.monotonic()
     ticks, last_change, mapped = -1, start, False
     while True:
@@ -40,7 +41,7 @@ def wait_ready(child):
         if not mapped:
             mapped = window_mapped(child.pid)
         if mapped and now - last_change >= QUIET:
-            return
+            return last_change
         time.sleep(0.02)
 
 
@@ -59,8 +60,11 @@ def run_once(command, args):
         before = cpu_ticks(child.pid)
         time.sleep(args.idle)
         idle = cpu_ticks(child.pid) - before
+        before = cpu_ticks(child.pid)
+        started = time.monotonic()
         subprocess.run(["xdotool", "key", "ctrl+Home" if args.position == "start" else "ctrl+End"], check=True)
-        wait_ready(child)
+        move_busy = max(0.0, wait_ready(child) - started)
+        move = cpu_ticks(child.pid) - before
         text = (TEXT * (args.chars // len(TEXT) + 1))[:args.chars]
         before = cpu_ticks(child.pid)
         started = time.monotonic()
@@ -68,7 +72,7 @@ def run_once(command, args):
         typed_for = time.monotonic() - started
         time.sleep(SETTLE)
         typing = cpu_ticks(child.pid) - before
-        return idle, typing, typed_for
+        return idle, move, move_busy, typing, typed_for
     finally:
         if child.poll() is None:
             os.killpg(child.pid, signal.SIGKILL)
@@ -89,18 +93,21 @@ def main():
     results = {name: [] for name, _ in programs}
     for round_number in range(args.rounds):
         for name, command in programs:
-            idle, typing, typed_for = run_once(command, args)
-            results[name].append((idle, typing))
+            idle, move, move_busy, typing, typed_for = run_once(command, args)
+            results[name].append((idle, typing, move, move_busy))
             print(f"round {round_number + 1} {name}: idle {idle} ticks in {args.idle:g} s, "
+                  f"{args.position} key {move} ticks, busy {move_busy * 1000:.0f} ms, "
                   f"typing {typing} ticks for {args.chars} characters ({typed_for:.1f} s)", flush=True)
     print()
+    key = "Ctrl+Home" if args.position == "start" else "Ctrl+End"
     print(f"| program | idle ticks in {args.idle:g} s (median) | ticks for {args.chars} characters at the "
-          f"{args.position} (median) |")
-    print("|---|---|---|")
+          f"{args.position} (median) | {key} ticks, busy ms (median) |")
+    print("|---|---|---|---|")
     medians = {}
     for name, values in results.items():
-        medians[name] = (statistics.median(v[0] for v in values), statistics.median(v[1] for v in values))
-        print(f"| {name} | {medians[name][0]:g} | {medians[name][1]:g} |")
+        medians[name] = tuple(statistics.median(v[i] for v in values) for i in range(4))
+        print(f"| {name} | {medians[name][0]:g} | {medians[name][1]:g} | "
+              f"{medians[name][2]:g}, {medians[name][3] * 1000:.0f} |")
     base, ours = medians["baseline"], medians["quilldex"]
     print()
     for label, index in (("idle", 0), ("typing", 1)):

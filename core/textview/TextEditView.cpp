@@ -7,6 +7,7 @@
 #include "core/services/Services.h"
 #include "core/util/Log.h"
 #include "core/settings/SettingsTextView.h"
+#include "core/textview/TextViewAccessibility.h"
 #include "platform/UiThread.h"
 
 #include <QCoreApplication>
@@ -67,6 +68,7 @@ constexpr Key kClearedKeys[] = {
 
 CTextEditView::CTextEditView(QWidget* parent) : QsciScintillaBase(parent)
 {
+    TextViewAccessibility::Install();
     QMutexLocker lock(&liveViewsMutex);
     liveViews.insert(this);
 }
@@ -139,7 +141,7 @@ void CTextEditView::OnAttach()
     calls.RGBAImageSetWidth(kListImageSize);
     calls.RGBAImageSetHeight(kListImageSize);
     SetupMargins();
-    calls.MarkerEnableHighlight(true);
+    HighlightFoldBlockIfFolded();
     DefineMarker(TextViewIds::MarkerFindHeader, SC_MARK_BACKGROUND, 0, 0xE0E0E0);
     calls.MarkerSetAlpha(TextViewIds::MarkerFindHeader, 100);
     calls.SetWordChars(WordChars().constData());

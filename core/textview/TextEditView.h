@@ -121,6 +121,8 @@ public:
     void ApplyKeywords(LexerInfo* lexer);
     void ApplyTabSettings(LexerInfo* lexer);
     void SetLexerId(int lexerId);
+    // The fold margin highlights the caret's fold block only under a lexer that folds.
+    void HighlightFoldBlockIfFolded();
     void SetProperty(const QString& name, const QString& value);
     QString GetProperty(const QString& name);
     void FoldToLevel(int level);

@@ -52,6 +52,16 @@ void CTextEditView::ApplyFoldMarkerStyle(int fore, int back)
 void CTextEditView::SetLexerId(int lexerId)
 {
     Calls().SetLexer(lexerId);
+    HighlightFoldBlockIfFolded();
+}
+
+void CTextEditView::HighlightFoldBlockIfFolded()
+{
+    // Without a lexer that folds the lines have no fold levels and the caret is in no fold block to
+    // highlight, while looking for it scans back from the caret's line to the first at each paint of the margins.
+    const ScintillaCalls calls = Calls();
+    const int lexer = calls.Lexer();
+    calls.MarkerEnableHighlight(lexer != SCLEX_CONTAINER && lexer != SCLEX_NULL);
 }
 
 void CTextEditView::SetProperty(const QString& name, const QString& value)
@@ -242,8 +252,10 @@ void CTextEditView::ApplyLanguage(LexerInfo* lexer)
 {
     ResetDefaultStyle();
     ApplyTheme();
-    if (lexer == nullptr)
+    if (lexer == nullptr) {
+        HighlightFoldBlockIfFolded();
         return;
+    }
     SetLexerId(lexer->lexerId);
     if (lexer->lexerId != kHypertextLexer) {
         ApplyLanguageSettings(lexer);
