@@ -145,8 +145,8 @@ CUpdateCheck::CUpdateCheck(bool silent, std::function<void(const UpdateAnswer&)>
         return true;
     }();
     Q_UNUSED(systemProxy);
-    // Without a proxy the host is looked up first: a machine that cannot find it (offline) would load the
-    // TLS library and read the system's certificates for nothing. Through a proxy the proxy looks it up.
+    // Without a proxy the host is looked up first: on a machine that cannot find it (offline) the request
+    // would load the TLS library for nothing. Through a proxy the proxy looks it up.
     const QList<QNetworkProxy> proxies = QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(url));
     const bool direct = proxies.isEmpty() || proxies.first().type() == QNetworkProxy::NoProxy;
     if (!direct || !QHostAddress(url.host()).isNull()) {
