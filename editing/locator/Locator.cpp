@@ -21,25 +21,6 @@ const QColor kLocatorUnsaved(200, 0, 0);
 const QColor kLocatorMatch(0, 200, 200);
 const QColor kLocatorLensEdge(0, 0, 100);
 
-struct LocatorLines {
-    long long count = 1;
-    long long first = 0;
-    long long last = 0;
-    long long caret = 0;
-};
-
-LocatorLines LinesOf(CTextEditView* view)
-{
-    LocatorLines lines;
-    if (view == nullptr)
-        return lines;
-    lines.count = std::max<long long>(view->GetLineCount(), 1);
-    lines.first = view->Calls().FirstVisibleLine();
-    lines.last = lines.first + view->Calls().LinesOnScreen();
-    lines.caret = view->GetCurrentLine();
-    return lines;
-}
-
 } // namespace
 
 CLocator::CLocator(QWidget* parent) : QWidget(parent)
@@ -49,6 +30,31 @@ CLocator::CLocator(QWidget* parent) : QWidget(parent)
     setFixedWidth(40);
 }
 
+CLocator::Scene CLocator::TakeScene()
+{
+    Scene scene;
+    scene.view = View();
+    scene.size = QSize(std::max(width(), 1), std::max(height(), 1));
+    if (scene.view != nullptr) {
+        scene.document = scene.view->Calls().DocPointer();
+        scene.count = std::max<long long>(scene.view->GetLineCount(), 1);
+        scene.first = scene.view->Calls().FirstVisibleLine();
+        scene.last = scene.first + scene.view->Calls().LinesOnScreen();
+        scene.caret = scene.view->GetCurrentLine();
+        m_marks.RowsOf(scene.view, height());
+        scene.marks = m_marks.Generation();
+        if (m_matchedLines)
+            scene.matched = m_matchedLines();
+    }
+    return scene;
+}
+
+void CLocator::Refresh()
+{
+    if (TakeScene() != m_drawn)
+        update();
+}
+
 CTextEditView* CLocator::View() const
 {
     return m_view ? m_view() : Services::Frame().GetActiveTextView();
@@ -56,22 +62,22 @@ CTextEditView* CLocator::View() const
 
 void CLocator::Draw()
 {
+    m_drawn = TakeScene();
+    const Scene& scene = m_drawn;
     const int w = width();
     const int h = height();
-    m_picture = QImage(std::max(w, 1), std::max(h, 1), QImage::Format_RGB32);
+    m_picture = QImage(scene.size, QImage::Format_RGB32);
     m_picture.fill(kLocatorBackground);
     QPainter painter(&m_picture);
-    CTextEditView* view = View();
-    const LocatorLines lines = LinesOf(view);
     const int lane = w / 3;
-    const LocatorGeometry::Span band = LocatorGeometry::VisibleBand(lines.first, lines.last, lines.count, h);
+    const LocatorGeometry::Span band = LocatorGeometry::VisibleBand(scene.first, scene.last, scene.count, h);
     painter.fillRect(0, band.top, w, band.height, kLocatorBand);
     painter.setPen(kLocatorBorder);
     painter.drawLine(lane - 1, 0, lane - 1, h);
     painter.drawLine(2 * lane, 0, 2 * lane, h);
-    const int caretY = LocatorGeometry::CaretY(lines.caret, lines.count, h);
+    const int caretY = LocatorGeometry::CaretY(scene.caret, scene.count, h);
     painter.drawLine(0, caretY, w, caretY);
-    if (view != nullptr) {
+    if (scene.view != nullptr) {
         struct LaneStyle {
             int left;
             int width;
@@ -80,15 +86,13 @@ void CLocator::Draw()
         // Unsaved changes are drawn over saved ones.
         const LaneStyle styles[LocatorMarks::LaneCount] = {
             {1, lane - 2, kLocatorBookmark}, {lane, lane, kLocatorSaved}, {lane, lane, kLocatorUnsaved}};
-        const auto& marks = m_marks.RowsOf(view, h);
+        const auto& marks = m_marks.RowsOf(scene.view, h);
         for (size_t i = 0; i < marks.size(); ++i)
             for (const LocatorGeometry::Span& row : marks[i])
                 painter.fillRect(styles[i].left, row.top, styles[i].width, row.height, styles[i].colour);
-        if (m_matchedLines) {
-            for (long long line : m_matchedLines()) {
-                const LocatorGeometry::Span row = LocatorGeometry::MarkedLine(line, lines.count, h);
-                painter.fillRect(2 * lane + 1, row.top, w - 2 * lane - 2, row.height, kLocatorMatch);
-            }
+        for (long long line : scene.matched) {
+            const LocatorGeometry::Span row = LocatorGeometry::MarkedLine(line, scene.count, h);
+            painter.fillRect(2 * lane + 1, row.top, w - 2 * lane - 2, row.height, kLocatorMatch);
         }
     }
     if (rect().contains(mapFromGlobal(QCursor::pos())) && underMouse())

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QSize>
 #include <QWidget>
 
 #include <functional>
@@ -24,6 +25,8 @@ public:
     void SetViewSource(std::function<CTextEditView*()> source) { m_view = std::move(source); }
     // The strip as last painted, lens included.
     const QImage& Picture() const { return m_picture; }
+    // Repaints the strip when what it shows changed since it was last painted (after a caret or text change).
+    void Refresh();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -34,6 +37,21 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    // What the picture is drawn from, apart from the lens.
+    struct Scene {
+        CTextEditView* view = nullptr;
+        long long document = 0;
+        long long count = 1;
+        long long first = 0;
+        long long last = 0;
+        long long caret = 0;
+        QSize size;
+        unsigned marks = 0;
+        std::vector<long long> matched;
+        bool operator==(const Scene&) const = default;
+    };
+
+    Scene TakeScene();
     CTextEditView* View() const;
     void Draw();
     void DrawLens(QPainter& painter);
@@ -44,4 +62,5 @@ private:
     std::function<std::vector<long long>()> m_matchedLines;
     std::function<CTextEditView*()> m_view;
     LocatorMarks m_marks;
+    Scene m_drawn;
 };

@@ -14,5 +14,5 @@ void CLocatorBar::Show(QMainWindow* frame, bool shown, std::function<std::vector
 void CLocatorBar::Repaint()
 {
     if (m_strip != nullptr)
-        m_strip->GetLocator()->update();
+        m_strip->GetLocator()->Refresh();
 }

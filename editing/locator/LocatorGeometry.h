@@ -7,6 +7,7 @@ namespace LocatorGeometry {
 struct Span {
     int top = 0;
     int height = 0;
+    bool operator==(const Span&) const = default;
 };
 
 // The row of a marked line: at least 1 pixel high and never at y 0.

@@ -69,8 +69,8 @@ void LocatorMarks::Find(CTextEditView* view, int height)
     m_lines = view->GetLineCount();
     m_height = height;
     m_stale = false;
-    for (Rows& rows : m_rows)
-        rows.clear();
+    std::array<Rows, LaneCount> previous;
+    previous.swap(m_rows);
     sptr_t mask = 0;
     for (const int marker : kLaneMarker)
         mask |= sptr_t{1} << marker;
@@ -84,4 +84,6 @@ void LocatorMarks::Find(CTextEditView* view, int height)
                 rows.push_back(row);
         }
     }
+    if (m_rows != previous)
+        ++m_generation;
 }

@@ -25,6 +25,8 @@ public:
     // The rows of each lane for the view on a strip of that height, one per pixel row at most. Every line
     // is read only when a mark changed, lines came or went, or the document, view or height is another.
     const std::array<Rows, LaneCount>& RowsOf(CTextEditView* view, int height);
+    // Counts the times the rows changed: equal counts mean equal rows.
+    unsigned Generation() const { return m_generation; }
 
 private:
     void Watch(CTextEditView* view);
@@ -37,5 +39,6 @@ private:
     sptr_t m_lines = -1;
     int m_height = -1;
     bool m_stale = true;
+    unsigned m_generation = 0;
     std::array<Rows, LaneCount> m_rows;
 };

@@ -90,13 +90,16 @@ sptr_t CTypingAids::OnCharAdded(CTextEditView* view, int ch)
             return 1;
         }
     }
+    // A tag list just tried for this character would come out the same again.
+    bool tagsTried = false;
     if (view->Calls().AutoCActive()) {
+        tagsTried = CAutoCompHelper::s_lastSource == CAutoCompHelper::SourceTags;
         aids.autoComp.ShowList(CAutoCompHelper::s_lastSource);
         // A character that ends the word closes the list; it may still open a call tip or close a tag.
         if (view->Calls().AutoCActive())
             return 1;
     }
-    if (settings.tagTrigByChar)
+    if (settings.tagTrigByChar && !tagsTried)
         aids.autoComp.ShowList(CAutoCompHelper::SourceTags);
     if (settings.autoCompHtmlTag && ch == '>')
         aids.autoComp.AutoCloseTag();

@@ -9,8 +9,10 @@
 #include "frame/about/UpdateDlg.h"
 
 #include <QApplication>
+#include <QHostAddress>
+#include <QHostInfo>
 #include <QNetworkAccessManager>
-#include <QNetworkProxyFactory>
+#include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
@@ -129,7 +131,7 @@ CUpdateCheck* CUpdateCheck::Start(bool silent, std::function<void(const UpdateAn
 }
 
 CUpdateCheck::CUpdateCheck(bool silent, std::function<void(const UpdateAnswer&)> done)
-    : m_network(new QNetworkAccessManager(this)), m_silent(silent), m_done(std::move(done))
+    : m_silent(silent), m_done(std::move(done))
 {
     Services::Frame().EnableCommand(CommandId::CheckForUpdates, false);
     const QUrl url = VersionUrl();
@@ -143,6 +145,27 @@ CUpdateCheck::CUpdateCheck(bool silent, std::function<void(const UpdateAnswer&)>
         return true;
     }();
     Q_UNUSED(systemProxy);
+    // Without a proxy the host is looked up first: on a machine that cannot find it (offline) the request
+    // would load the TLS library for nothing. Through a proxy the proxy looks it up.
+    const QList<QNetworkProxy> proxies = QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(url));
+    const bool direct = proxies.isEmpty() || proxies.first().type() == QNetworkProxy::NoProxy;
+    if (!direct || !QHostAddress(url.host()).isNull()) {
+        SendRequest(url);
+        return;
+    }
+    QHostInfo::lookupHost(url.host(), this, [this, url](const QHostInfo& host) {
+        if (host.error() == QHostInfo::NoError) {
+            SendRequest(url);
+            return;
+        }
+        LogW(1, "Update check failed: %ls", qUtf16Printable(host.errorString()));
+        OnFinished();
+    });
+}
+
+void CUpdateCheck::SendRequest(const QUrl& url)
+{
+    m_network = new QNetworkAccessManager(this);
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);

@@ -52,10 +52,11 @@ public:
 
 private:
     CUpdateCheck(bool silent, std::function<void(const UpdateAnswer&)> done);
+    void SendRequest(const QUrl& url);
     void OnReadyRead();
     void OnFinished();
 
-    QNetworkAccessManager* m_network;
+    QNetworkAccessManager* m_network = nullptr;
     QNetworkReply* m_reply = nullptr;
     QByteArray m_body;
     qint64 m_received = 0;

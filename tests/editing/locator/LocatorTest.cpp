@@ -2,13 +2,16 @@
 #include "editing/locator/Locator.h"
 #include "editing/locator/LocatorGeometry.h"
 #include "core/textview/ModificationRelay.h"
+#include "tests/support/UiWait.h"
 #include "tests/support/ViewOnDocument.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -80,6 +83,71 @@ TEST_F(LocatorWidget, PaintsMarksInTheirLanesAndClicksGoToTheLine)
     EXPECT_EQ(view.GetCurrentLine(), 50);
 }
 
+// After a caret or text change the strip is painted again only when what it shows changed, and then it
+// shows what a new strip shows.
+TEST_F(LocatorWidget, RefreshRepaintsOnlyAChangedStrip)
+{
+    using Sci = QsciScintillaBase;
+    QString text;
+    for (int i = 0; i < 100; ++i)
+        text += QStringLiteral("line %1\n").arg(i);
+    view.SetText(text);
+    view.resize(600, 40);
+    std::vector<long long> matched;
+    const auto setUp = [&](CLocator& strip) {
+        strip.SetViewSource([this] { return &view; });
+        strip.SetMatchedLines([&matched] { return matched; });
+        strip.resize(40, 202);
+    };
+    CLocator locator;
+    setUp(locator);
+    int paints = 0;
+    struct PaintCounter : QObject {
+        int* count;
+        explicit PaintCounter(int* c) : count(c) {}
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            *count += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } counter(&paints);
+    locator.installEventFilter(&counter);
+    // Away from the pointer, which would bring the lens.
+    locator.move(400, 400);
+    QCursor::setPos(0, 0);
+    locator.show();
+    ASSERT_TRUE(UiWait::Until([&paints] { return paints > 0; }));
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        bool repaints;
+    } steps[] = {
+        {"nothing changed", [] {}, false},
+        {"caret moved within its line", [this] { view.GotoPos(view.GetCaret() + 2); }, false},
+        {"text typed in the caret line", [this] { view.InsertText(view.GetCaret(), QStringLiteral("abc")); }, false},
+        {"caret moved to another line", [this] { view.GotoPos(view.Calls().PositionFromLine(1)); }, true},
+        {"bookmark added", [this] { view.AddMarker(10, TextViewIds::MarkerBookmark); }, true},
+        {"line added", [this] { view.SendEditor(Sci::SCI_INSERTTEXT, 0, reinterpret_cast<sptr_t>("x\n")); }, true},
+        {"lines matched", [&matched] { matched = {5, 60}; }, true},
+        {"scrolled", [this] { view.SendEditor(Sci::SCI_SETFIRSTVISIBLELINE, 50); }, true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        paints = 0;
+        step.change();
+        locator.Refresh();
+        if (step.repaints) {
+            EXPECT_TRUE(UiWait::Until([&paints] { return paints > 0; }));
+        } else {
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(paints, 0);
+        }
+        CLocator fresh;
+        setUp(fresh);
+        EXPECT_EQ(locator.Picture(), fresh.grab().toImage());
+    }
+}
 
 struct MarkEdit {
     const char* name;

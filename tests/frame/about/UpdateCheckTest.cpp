@@ -163,13 +163,18 @@ TEST_F(UpdateCheckTest, AnswersFromTheServer)
     }
 }
 
-TEST_F(UpdateCheckTest, AnUntrustedCertificateOrPlainHttpGetsNoAnswer)
+TEST_F(UpdateCheckTest, AnUntrustedCertificatePlainHttpOrAnUnknownHostGetsNoAnswer)
 {
     LoopbackVersionServer server("200 OK", "9.9.9");
     EXPECT_EQ(Check(server.Url(), false, false).kind, UpdateAnswer::Failed);
     QUrl plain = server.Url();
     plain.setScheme(QStringLiteral("http"));
     EXPECT_EQ(Check(plain, true, false).kind, UpdateAnswer::Failed);
+    presented.reset();
+    EXPECT_EQ(Check(QUrl(QStringLiteral("https://version.quilldex.invalid/version.txt")), true, true).kind,
+              UpdateAnswer::Failed);
+    ASSERT_TRUE(presented.has_value());
+    EXPECT_TRUE(presented->silent);
 }
 
 TEST(UpdatePresenterTest, SilentChecksTellNothingButANewBuild)
