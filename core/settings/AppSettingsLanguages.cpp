@@ -6,29 +6,35 @@
 #include "core/language/LexerMap.h"
 #include "core/util/Log.h"
 #include "core/util/MessageBatch.h"
+#include "core/xml/XmlBatchLoad.h"
 #include "core/xml/XmlDocument.h"
 #include "core/xml/XmlHelpers.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <malloc.h>
-#include <thread>
+#include <memory>
+#include <utility>
+#include <vector>
 #include <tinyxml.h>
 
 namespace {
 
+// Tells the user when a language file that was loaded (with the result given) is missing or corrupt.
+bool ReportLexerLoad(const XmlDocument& doc, bool loaded)
+{
+    if (loaded)
+        return true;
+    if (!QFileInfo::exists(doc.Path()))
+        ShowMessage(MessageError, "Cannot locate lexer file: %ls", qUtf16Printable(doc.Path()));
+    else
+        ShowMessage(MessageError, "Failed to load lexer file: %ls", qUtf16Printable(doc.Path()));
+    return false;
+}
+
 // Opens a language file for reading or rewriting; false (after telling the user) when it is missing or corrupt.
 bool OpenLexerFile(XmlDocument& doc)
 {
-    if (!QFileInfo::exists(doc.Path())) {
-        ShowMessage(MessageError, "Cannot locate lexer file: %ls", qUtf16Printable(doc.Path()));
-        return false;
-    }
-    if (!doc.Load()) {
-        ShowMessage(MessageError, "Failed to load lexer file: %ls", qUtf16Printable(doc.Path()));
-        return false;
-    }
-    return true;
+    return ReportLexerLoad(doc, QFileInfo::exists(doc.Path()) && doc.Load());
 }
 
 // "Options"/"Comments": the single-line marker; the block markers are on the "Block" after "SingleLine".
@@ -67,10 +73,10 @@ std::map<QString, QString, LexerNameLess>& LoadedFrom()
     return paths;
 }
 
-void LoadLexerFrom(const QString& name, const QString& path)
+// A language from its file, loaded (with the result given) but not yet read.
+void ReadLexerFrom(const QString& name, XmlDocument& doc, bool loaded)
 {
-    XmlDocument doc(path);
-    if (!OpenLexerFile(doc))
+    if (!ReportLexerLoad(doc, loaded))
         return;
     LexerInfo lexer(name);
     if (const TiXmlElement* root = doc.Root("Lexer")) {
@@ -88,7 +94,13 @@ void LoadLexerFrom(const QString& name, const QString& path)
         }
     }
     LexerMap[name] = lexer;
-    LoadedFrom()[name] = QFileInfo(path).fileName();
+    LoadedFrom()[name] = QFileInfo(doc.Path()).fileName();
+}
+
+void LoadLexerFrom(const QString& name, const QString& path)
+{
+    XmlDocument doc(path);
+    ReadLexerFrom(name, doc, QFileInfo::exists(path) && doc.Load());
 }
 
 void WriteOptions(TiXmlElement* options, LexerInfo& lexer)
@@ -142,6 +154,32 @@ bool ReadThemeFrom(XmlDocument& doc, bool loaded)
     return true;
 }
 
+// Every "*.xml" file directly in "Lexers" read into LexerMap, and the theme file when one is given, all parsed
+// side by side first; the languages are then read in their order. Returns whether the theme file loaded.
+bool LoadLanguageFiles(XmlDocument* themeDoc)
+{
+    QStringList paths;
+    ReadDirectoryTree(QDir(AppFolder).filePath(QStringLiteral("Lexers")), QStringLiteral("*.xml"), false, false, &paths);
+    std::vector<std::pair<QString, std::unique_ptr<XmlDocument>>> lexers;
+    for (const QString& path : paths) {
+        const QString fileName = QFileInfo(path).fileName();
+        const qsizetype dot = fileName.indexOf(u'.');
+        if (dot >= 0)
+            lexers.emplace_back(fileName.left(dot), std::make_unique<XmlDocument>(path));
+    }
+    // The theme, the largest file, is begun first so that no thread is left parsing it alone at the end.
+    std::vector<XmlDocument*> documents;
+    if (themeDoc != nullptr)
+        documents.push_back(themeDoc);
+    const std::size_t first = documents.size();
+    for (const auto& lexer : lexers)
+        documents.push_back(lexer.second.get());
+    const std::vector<bool> loaded = LoadXmlDocuments(documents);
+    for (std::size_t i = 0; i < lexers.size(); ++i)
+        ReadLexerFrom(lexers[i].first, *lexers[i].second, loaded[first + i]);
+    return themeDoc != nullptr && loaded.front();
+}
+
 } // namespace
 
 std::vector<SettingsEntry> LexerOptionEntries(LexerInfo& lexer)
@@ -159,33 +197,15 @@ void AppSettings::LoadLexers()
 {
     // However many files are broken, the user gets one box listing them.
     MessageBatch batch;
-    QStringList paths;
-    ReadDirectoryTree(QDir(AppFolder).filePath(QStringLiteral("Lexers")), QStringLiteral("*.xml"), false, false, &paths);
-    for (const QString& path : paths) {
-        const QString fileName = QFileInfo(path).fileName();
-        const qsizetype dot = fileName.indexOf(u'.');
-        if (dot < 0)
-            continue;
-        LoadLexerFrom(fileName.left(dot), path);
-    }
+    LoadLanguageFiles(nullptr);
 }
 
 void AppSettings::LoadLexersAndTheme(const QString& themeName)
 {
     MessageBatch batch;
-    {
-        // The theme file, as large as all the language files together, is parsed on a worker meanwhile; it
-        // is read after them, since a language's load replaces its styles.
-        XmlDocument themeDoc(ThemeFilePath(themeName));
-        bool themeLoaded = false;
-        std::jthread themeParse([&themeDoc, &themeLoaded] { themeLoaded = themeDoc.Load(); });
-        LoadLexers();
-        themeParse.join();
-        ReadThemeFrom(themeDoc, themeLoaded);
-    }
-    // The worker's parse went to a malloc arena of its own: its freed pages go back to the system, or they
-    // would stay resident beside the main heap as it grows.
-    malloc_trim(0);
+    XmlDocument themeDoc(ThemeFilePath(themeName));
+    const bool loaded = LoadLanguageFiles(&themeDoc);
+    ReadThemeFrom(themeDoc, loaded);
     theme = themeName;
 }
 

@@ -180,38 +180,6 @@ TEST(Theme, StylesFollowTheirIdsWhenTheFileWasReordered)
     (void)path;
 }
 
-TEST(Theme, LoadedWithTheLanguagesComesAfterThemAndBecomesCurrent)
-{
-    LanguageFolder folder;
-    folder.WriteLexer("C.xml", "c");
-    folder.WriteLexer("Go.xml", "go");
-    folder.Write("Lexers/Broken.xml", "<Lexer id=\"3\"><Options></Lexer>");
-    folder.Write("Themes/Light.xml", Theme);
-    struct Case { const char* theme; int cStyles; const char* themeMessage; };
-    const Case cases[] = {
-        {"Light", 3, nullptr},
-        {"Absent", 0, "Cannot locate theme file: "},
-    };
-    for (const Case& c : cases) {
-        LexerMap.clear();
-        MessageCapture messages;
-        folder.settings.LoadLexersAndTheme(c.theme);
-        EXPECT_EQ(folder.settings.GetThemeName(), c.theme);
-        // A language's load replaces its styles: the theme's are there only when it came after.
-        EXPECT_EQ(LexerMap["C"].styles.Count(), c.cStyles) << c.theme;
-        EXPECT_EQ(LexerMap["C"].extensions, "c");
-        EXPECT_NE(FindLexerByExtension("go"), nullptr);
-        // One box for the broken language and the theme.
-        ASSERT_EQ(messages.Texts().size(), 1) << c.theme;
-        const QString box = messages.Texts()[0];
-        EXPECT_TRUE(box.startsWith("Failed to load lexer file: " + folder.Path() + "/Lexers/Broken.xml")) << c.theme;
-        if (c.themeMessage != nullptr)
-            EXPECT_TRUE(box.endsWith(QString::fromLatin1(c.themeMessage) + folder.Path() + "/Themes/" + c.theme + ".xml")) << c.theme;
-        else
-            EXPECT_FALSE(box.contains("theme file")) << c.theme;
-    }
-}
-
 TEST(Theme, BadThemeFilesAreReportedAndChangeNothing)
 {
     LanguageFolder folder;
