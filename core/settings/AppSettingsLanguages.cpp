@@ -167,17 +167,15 @@ bool LoadLanguageFiles(XmlDocument* themeDoc)
         if (dot >= 0)
             lexers.emplace_back(fileName.left(dot), std::make_unique<XmlDocument>(path));
     }
-    // The theme, the largest file, is begun first so that no thread is left parsing it alone at the end.
     std::vector<XmlDocument*> documents;
-    if (themeDoc != nullptr)
-        documents.push_back(themeDoc);
-    const std::size_t first = documents.size();
     for (const auto& lexer : lexers)
         documents.push_back(lexer.second.get());
+    if (themeDoc != nullptr)
+        documents.push_back(themeDoc);
     const std::vector<bool> loaded = LoadXmlDocuments(documents);
     for (std::size_t i = 0; i < lexers.size(); ++i)
-        ReadLexerFrom(lexers[i].first, *lexers[i].second, loaded[first + i]);
-    return themeDoc != nullptr && loaded.front();
+        ReadLexerFrom(lexers[i].first, *lexers[i].second, loaded[i]);
+    return themeDoc != nullptr && loaded.back();
 }
 
 } // namespace

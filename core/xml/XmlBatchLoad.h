@@ -5,8 +5,6 @@
 
 class XmlDocument;
 
-// Loads every document (as XmlDocument::Load) and returns each one's result, in the documents' order;
-// they are begun in that order. The calling thread loads its share too and then waits only for the files
-// the workers have begun. The documents are touched by one thread each and are the caller's again when
-// this returns.
+// Loads every document (as XmlDocument::Load) and returns each one's result, in the documents' order.
+// The documents are touched by one thread each and are the caller's again when this returns.
 std::vector<bool> LoadXmlDocuments(const std::vector<XmlDocument*>& documents);
