@@ -259,7 +259,8 @@ void CMainApp::LoadFirstInstanceSettings(const QString& configFailure)
     if (!configFailure.isEmpty())
         ShowMessageText(MessageError, configFailure);
     // The frame's saved placement and recent files are loaded here once the frame is built.
-    Settings->LoadLexersAndTheme(Settings->theme);
+    Settings->LoadLexers();
+    Settings->SetTheme(Settings->theme);
     Settings->NumberLineMarkers();
 }
 

@@ -62,8 +62,6 @@ public:
     // entry, styles included, so the theme is loaded after the languages.
     // Every "*.xml" file directly in "Lexers", each under its name up to the first ".".
     void LoadLexers();
-    // The languages, then the theme made the current one (as SetTheme), all files parsed side by side.
-    void LoadLexersAndTheme(const QString& themeName);
     // "Lexers/<name>.xml" into a fresh record; a missing or corrupt file is reported and leaves the map alone.
     void LoadLexer(const QString& name);
     // The editable settings into the elements the language's existing file has (never "id" or "desc").

@@ -6,35 +6,27 @@
 #include "core/language/LexerMap.h"
 #include "core/util/Log.h"
 #include "core/util/MessageBatch.h"
-#include "core/xml/XmlBatchLoad.h"
 #include "core/xml/XmlDocument.h"
 #include "core/xml/XmlHelpers.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <memory>
-#include <utility>
-#include <vector>
 #include <tinyxml.h>
 
 namespace {
 
-// Tells the user when a language file that was loaded (with the result given) is missing or corrupt.
-bool ReportLexerLoad(const XmlDocument& doc, bool loaded)
-{
-    if (loaded)
-        return true;
-    if (!QFileInfo::exists(doc.Path()))
-        ShowMessage(MessageError, "Cannot locate lexer file: %ls", qUtf16Printable(doc.Path()));
-    else
-        ShowMessage(MessageError, "Failed to load lexer file: %ls", qUtf16Printable(doc.Path()));
-    return false;
-}
-
 // Opens a language file for reading or rewriting; false (after telling the user) when it is missing or corrupt.
 bool OpenLexerFile(XmlDocument& doc)
 {
-    return ReportLexerLoad(doc, QFileInfo::exists(doc.Path()) && doc.Load());
+    if (!QFileInfo::exists(doc.Path())) {
+        ShowMessage(MessageError, "Cannot locate lexer file: %ls", qUtf16Printable(doc.Path()));
+        return false;
+    }
+    if (!doc.Load()) {
+        ShowMessage(MessageError, "Failed to load lexer file: %ls", qUtf16Printable(doc.Path()));
+        return false;
+    }
+    return true;
 }
 
 // "Options"/"Comments": the single-line marker; the block markers are on the "Block" after "SingleLine".
@@ -73,10 +65,10 @@ std::map<QString, QString, LexerNameLess>& LoadedFrom()
     return paths;
 }
 
-// A language from its file, loaded (with the result given) but not yet read.
-void ReadLexerFrom(const QString& name, XmlDocument& doc, bool loaded)
+void LoadLexerFrom(const QString& name, const QString& path)
 {
-    if (!ReportLexerLoad(doc, loaded))
+    XmlDocument doc(path);
+    if (!OpenLexerFile(doc))
         return;
     LexerInfo lexer(name);
     if (const TiXmlElement* root = doc.Root("Lexer")) {
@@ -94,13 +86,7 @@ void ReadLexerFrom(const QString& name, XmlDocument& doc, bool loaded)
         }
     }
     LexerMap[name] = lexer;
-    LoadedFrom()[name] = QFileInfo(doc.Path()).fileName();
-}
-
-void LoadLexerFrom(const QString& name, const QString& path)
-{
-    XmlDocument doc(path);
-    ReadLexerFrom(name, doc, QFileInfo::exists(path) && doc.Load());
+    LoadedFrom()[name] = QFileInfo(path).fileName();
 }
 
 void WriteOptions(TiXmlElement* options, LexerInfo& lexer)
@@ -132,52 +118,6 @@ bool LocateTheme(const QString& path)
     return false;
 }
 
-// The style lists of a theme file, loaded (with the result given) but not yet read; false after telling the user.
-bool ReadThemeFrom(XmlDocument& doc, bool loaded)
-{
-    if (!LocateTheme(doc.Path()))
-        return false;
-    if (!loaded) {
-        ShowMessage(MessageError, "Failed to load theme file: %ls", qUtf16Printable(doc.Path()));
-        return false;
-    }
-    const TiXmlElement* root = doc.Root("Lexers");
-    if (!root) {
-        ShowMessage(MessageError, "Theme file corrupted: %ls", qUtf16Printable(doc.Path()));
-        return false;
-    }
-    Xml::ForEachChild(root, "Lexer", [](const TiXmlElement* element) {
-        CStyleList styles;
-        styles.ReadXml(element);
-        LexerMap[styles.GetName()].styles = styles;
-    });
-    return true;
-}
-
-// Every "*.xml" file directly in "Lexers" read into LexerMap, and the theme file when one is given, all parsed
-// side by side first; the languages are then read in their order. Returns whether the theme file loaded.
-bool LoadLanguageFiles(XmlDocument* themeDoc)
-{
-    QStringList paths;
-    ReadDirectoryTree(QDir(AppFolder).filePath(QStringLiteral("Lexers")), QStringLiteral("*.xml"), false, false, &paths);
-    std::vector<std::pair<QString, std::unique_ptr<XmlDocument>>> lexers;
-    for (const QString& path : paths) {
-        const QString fileName = QFileInfo(path).fileName();
-        const qsizetype dot = fileName.indexOf(u'.');
-        if (dot >= 0)
-            lexers.emplace_back(fileName.left(dot), std::make_unique<XmlDocument>(path));
-    }
-    std::vector<XmlDocument*> documents;
-    for (const auto& lexer : lexers)
-        documents.push_back(lexer.second.get());
-    if (themeDoc != nullptr)
-        documents.push_back(themeDoc);
-    const std::vector<bool> loaded = LoadXmlDocuments(documents);
-    for (std::size_t i = 0; i < lexers.size(); ++i)
-        ReadLexerFrom(lexers[i].first, *lexers[i].second, loaded[i]);
-    return themeDoc != nullptr && loaded.back();
-}
-
 } // namespace
 
 std::vector<SettingsEntry> LexerOptionEntries(LexerInfo& lexer)
@@ -195,16 +135,15 @@ void AppSettings::LoadLexers()
 {
     // However many files are broken, the user gets one box listing them.
     MessageBatch batch;
-    LoadLanguageFiles(nullptr);
-}
-
-void AppSettings::LoadLexersAndTheme(const QString& themeName)
-{
-    MessageBatch batch;
-    XmlDocument themeDoc(ThemeFilePath(themeName));
-    const bool loaded = LoadLanguageFiles(&themeDoc);
-    ReadThemeFrom(themeDoc, loaded);
-    theme = themeName;
+    QStringList paths;
+    ReadDirectoryTree(QDir(AppFolder).filePath(QStringLiteral("Lexers")), QStringLiteral("*.xml"), false, false, &paths);
+    for (const QString& path : paths) {
+        const QString fileName = QFileInfo(path).fileName();
+        const qsizetype dot = fileName.indexOf(u'.');
+        if (dot < 0)
+            continue;
+        LoadLexerFrom(fileName.left(dot), path);
+    }
 }
 
 void AppSettings::LoadLexer(const QString& name)
@@ -247,7 +186,23 @@ void AppSettings::SetTheme(const QString& name)
 bool AppSettings::LoadTheme(const QString& name)
 {
     XmlDocument doc(ThemeFilePath(name));
-    return ReadThemeFrom(doc, QFileInfo::exists(doc.Path()) && doc.Load());
+    if (!LocateTheme(doc.Path()))
+        return false;
+    if (!doc.Load()) {
+        ShowMessage(MessageError, "Failed to load theme file: %ls", qUtf16Printable(doc.Path()));
+        return false;
+    }
+    const TiXmlElement* root = doc.Root("Lexers");
+    if (!root) {
+        ShowMessage(MessageError, "Theme file corrupted: %ls", qUtf16Printable(doc.Path()));
+        return false;
+    }
+    Xml::ForEachChild(root, "Lexer", [](const TiXmlElement* element) {
+        CStyleList styles;
+        styles.ReadXml(element);
+        LexerMap[styles.GetName()].styles = styles;
+    });
+    return true;
 }
 
 bool AppSettings::SaveTheme(const QString& name)
