@@ -127,6 +127,12 @@ void CMyTab::SubclassUpDown()
     }
 }
 
+void CMyTab::showEvent(QShowEvent* event)
+{
+    Win32xx::CTab::showEvent(event);
+    SubclassUpDown();
+}
+
 void CMyTab::Paint(QPainter& painter)
 {
     SubclassUpDown();

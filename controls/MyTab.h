@@ -21,6 +21,9 @@ public:
     void SubclassUpDown();
 
 protected:
+    // The arrows are taken over before the strip is first painted: a take-over while painting would
+    // repaint them in a second pass.
+    void showEvent(QShowEvent* event) override;
     void Paint(QPainter& painter) override;
     virtual void DrawTabs(QPainter& painter);
     virtual void DrawTabIcon(int index, QPainter& painter) {}

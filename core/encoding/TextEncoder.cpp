@@ -6,7 +6,9 @@
 #include "core/encoding/Utf8Char.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 TextEncoder::TextEncoder(const QByteArray& charset, std::size_t outputSize)
@@ -74,6 +76,8 @@ bool TextEncoder::Feed(const char* text, std::size_t size, const Sink& sink)
 bool TextEncoder::FeedTable(const char* text, std::size_t size, const Sink& sink)
 {
     const bool ascii = m_table->AsciiCompatible();
+    const auto byte = [text](std::size_t at) { return static_cast<unsigned char>(text[at]); };
+    const auto continues = [&byte](std::size_t at) { return (byte(at) & 0xC0u) == 0x80u; };
     char* const outStart = m_output.data();
     char* out = outStart;
     char* const outEnd = outStart + m_output.size();
@@ -84,40 +88,64 @@ bool TextEncoder::FeedTable(const char* text, std::size_t size, const Sink& sink
                 return false;
             out = outStart;
         }
-        if (ascii) {
-            const std::size_t run = AsciiRunLength(text + i, std::min(size - i, static_cast<std::size_t>(outEnd - out)));
-            std::memcpy(out, text + i, run);
-            out += run;
-            i += run;
-            if (i == size || out == outEnd)
+        // Each character gives one byte, so the characters that start before `stretchEnd` fit the output, and
+        // the output has at least as much room as the stretch has bytes left.
+        const std::size_t stretchEnd = i + std::min(size - i, static_cast<std::size_t>(outEnd - out));
+        while (i < stretchEnd) {
+            if (ascii && i + 8 <= stretchEnd) {
+                // Eight bytes at a time, all stored: those up to the first character that is not ASCII count.
+                std::uint64_t word = 0;
+                std::memcpy(&word, text + i, 8);
+                std::memcpy(out, &word, 8);
+                const std::uint64_t high = word & 0x8080808080808080ull;
+                const std::size_t run = high == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(high) / 8);
+                i += run;
+                out += run;
+                if (run > 0)
+                    continue;
+            }
+            const unsigned lead = byte(i);
+            if (lead < 0x80 && ascii) {
+                *out++ = static_cast<char>(lead);
+                ++i;
                 continue;
-        }
-        const auto lead = static_cast<unsigned char>(text[i]);
-        if (lead >= 0xC2 && lead <= 0xDF && i + 1 < size && (static_cast<unsigned char>(text[i + 1]) & 0xC0u) == 0x80u) {
-            // Two-byte characters hold nearly every letter of the one-byte sets: the short way.
-            const int value = m_table->Encode(((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu));
+            }
+            // Two- and three-byte characters hold nearly every character of the one-byte sets: the short way.
+            int value = -1;
+            std::size_t length = 0;
+            if (lead >= 0xC2 && lead <= 0xDF && i + 1 < size && continues(i + 1)) {
+                value = m_table->Encode(((lead & 0x1Fu) << 6) | (byte(i + 1) & 0x3Fu));
+                length = 2;
+            } else if (lead >= 0xE0 && lead <= 0xEF && i + 2 < size && continues(i + 1) && continues(i + 2)) {
+                const char32_t codePoint = ((lead & 0x0Fu) << 12) | ((byte(i + 1) & 0x3Fu) << 6) | (byte(i + 2) & 0x3Fu);
+                if (codePoint >= 0x800 && (codePoint < 0xD800 || codePoint > 0xDFFF)) {
+                    value = m_table->Encode(codePoint);
+                    length = 3;
+                }
+            }
             if (value >= 0) {
                 *out++ = static_cast<char>(value);
-                i += 2;
+                i += length;
                 continue;
             }
-        }
-        const int length = Utf8CharLength(text + i, size - i);
-        if (length == 0) {
-            if (IsCutUtf8Char(text + i, size - i)) {
-                m_pending.assign(text + i, size - i);
-                break;
+            const int charLength = Utf8CharLength(text + i, size - i);
+            if (charLength == 0) {
+                if (IsCutUtf8Char(text + i, size - i)) {
+                    m_pending.assign(text + i, size - i);
+                    m_offset += static_cast<qint64>(i);
+                    return Emit(outStart, static_cast<std::size_t>(out - outStart), sink);
+                }
+                Emit(outStart, static_cast<std::size_t>(out - outStart), sink);
+                return Fail(Error::InvalidText, m_offset + static_cast<qint64>(i));
             }
-            Emit(outStart, static_cast<std::size_t>(out - outStart), sink);
-            return Fail(Error::InvalidText, m_offset + static_cast<qint64>(i));
+            value = m_table->Encode(Utf8CodePoint(text + i, charLength));
+            if (value < 0) {
+                Emit(outStart, static_cast<std::size_t>(out - outStart), sink);
+                return Fail(Error::Unrepresentable, m_offset + static_cast<qint64>(i));
+            }
+            *out++ = static_cast<char>(value);
+            i += static_cast<std::size_t>(charLength);
         }
-        const int value = m_table->Encode(Utf8CodePoint(text + i, length));
-        if (value < 0) {
-            Emit(outStart, static_cast<std::size_t>(out - outStart), sink);
-            return Fail(Error::Unrepresentable, m_offset + static_cast<qint64>(i));
-        }
-        *out++ = static_cast<char>(value);
-        i += static_cast<std::size_t>(length);
     }
     m_offset += static_cast<qint64>(i);
     return Emit(outStart, static_cast<std::size_t>(out - outStart), sink);

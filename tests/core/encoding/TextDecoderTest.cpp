@@ -165,6 +165,9 @@ TEST(TextEncoder, StopsAtTheFirstCharacterItCannotWrite)
         {"UTF-16LE", "ab\xFF", TextEncoder::Error::InvalidText, 2},
         {"WINDOWS-1251", "ab\xD0", TextEncoder::Error::InvalidText, 2}, // cut at the end of the text
         {"GB18030", "a\xED\xA0\x80", TextEncoder::Error::InvalidText, 1}, // an encoded surrogate
+        {"WINDOWS-1252", "a\xED\xA0\x80", TextEncoder::Error::InvalidText, 1},
+        {"WINDOWS-1252", "ab\xE0\x80\x80", TextEncoder::Error::InvalidText, 2}, // an overlong NUL
+        {"WINDOWS-1252", "long ASCII run \xC4\x80", TextEncoder::Error::Unrepresentable, 15}, // U+0100
         {"NO-SUCH-CHARSET", "a", TextEncoder::Error::NoConverter, -1},
     };
     for (const Case& c : cases) {
