@@ -5,7 +5,6 @@
 
 #include <QByteArray>
 #include <cstdint>
-#include <string_view>
 
 class CDocument;
 class LexerInfo;
@@ -49,7 +48,5 @@ public:
     // The text as UTF-8 bytes, for saving.
     virtual intptr_t GetLength() = 0;
     virtual QByteArray GetTextRangeA(intptr_t start, intptr_t end) = 0;
-    // The same bytes in place, without a copy; valid until the text next changes.
-    virtual std::string_view TextRangeInPlace(intptr_t start, intptr_t end) = 0;
     virtual intptr_t LineFromPosition(intptr_t position) = 0;
 };

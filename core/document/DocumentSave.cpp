@@ -114,8 +114,8 @@ int CDocument::Save(const QString& charset, bool tempCopy, const QString& extens
     const intptr_t length = view->GetLength();
     bool ok = copy == nullptr || copy->error() == QFileDevice::NoError;
     for (intptr_t start = 0; ok && start < length; start += kSaveRange) {
-        const std::string_view range = view->TextRangeInPlace(start, std::min(length, start + kSaveRange));
-        ok = pipeline.Feed(range.data(), range.size(), write);
+        const QByteArray range = view->GetTextRangeA(start, std::min(length, start + kSaveRange));
+        ok = pipeline.Feed(range.constData(), static_cast<std::size_t>(range.size()), write);
     }
     ok = ok && pipeline.Finish(write);
 

@@ -132,7 +132,6 @@ public:
     // Text access (TextEditViewOperations.cpp). Positions are bytes of the UTF-8 document.
     QString GetTextRange(sptr_t start, sptr_t end, int maxChars = -1);
     QByteArray GetTextRangeA(sptr_t start, sptr_t end) override;
-    std::string_view TextRangeInPlace(sptr_t start, sptr_t end) override;
     void InsertText(sptr_t position, const QString& text);
     sptr_t AddText(const QString& text);
     sptr_t AppendTextA(const QByteArray& text);

@@ -18,16 +18,6 @@ QByteArray CTextEditView::GetTextRangeA(sptr_t start, sptr_t end)
     return Calls().StringOfRange({start, end});
 }
 
-std::string_view CTextEditView::TextRangeInPlace(sptr_t start, sptr_t end)
-{
-    const sptr_t length = GetLength();
-    start = std::clamp<sptr_t>(start, 0, length);
-    end = std::clamp<sptr_t>(end, start, length);
-    // Scintilla moves its gap out of the range, at most the range's length of bytes.
-    return end > start ? std::string_view(Calls().RangePointer(start, end - start), static_cast<std::size_t>(end - start))
-                       : std::string_view();
-}
-
 QString CTextEditView::GetTextRange(sptr_t start, sptr_t end, int maxChars)
 {
     if (start == end)

@@ -36,7 +36,6 @@ public:
     void RestoreViewState(const ViewState& state, bool withSelection) override;
     intptr_t GetLength() override { return 0; }
     QByteArray GetTextRangeA(intptr_t, intptr_t) override { return {}; }
-    std::string_view TextRangeInPlace(intptr_t, intptr_t) override { return {}; }
     intptr_t LineFromPosition(intptr_t) override { return 0; }
 
     // Raised by the hex replace while it runs.

@@ -48,7 +48,6 @@ public:
     void RestoreViewState(const ViewState& state, bool) override { Record("caret " + std::to_string(state.caret)); }
     intptr_t GetLength() override { return 0; }
     QByteArray GetTextRangeA(intptr_t, intptr_t) override { return {}; }
-    std::string_view TextRangeInPlace(intptr_t, intptr_t) override { return {}; }
     intptr_t LineFromPosition(intptr_t) override { return 0; }
 
     CDocument* Document() const { return m_doc; }
