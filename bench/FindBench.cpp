@@ -7,6 +7,7 @@
 #include "core/textview/InvisibleTextView.h"
 #include "core/textview/TextEditView.h"
 #include "core/search/FindOptions.h"
+#include "editing/find/DocumentScanner.h"
 #include "editing/find/TextFinder.h"
 
 #include <Qsci/qsciscintillabase.h>
@@ -47,6 +48,17 @@ CTextEditView& LoadedView()
 
 constexpr int kBenchMarker = 2;
 
+// Every row searches with case and whole words matched.
+FindOptions OptionsFor(const Pattern& pattern)
+{
+    FindOptions options;
+    options.findText = QString::fromUtf8(pattern.text);
+    options.regex = pattern.regex;
+    options.matchCase = true;
+    options.wholeWord = true;
+    return options;
+}
+
 // Baseline: the same search straight through Scintilla's target search, one message per match; marking
 // adds the match's line to the marker and goes on at the next line.
 int CountBare(CTextEditView& view, const Pattern& pattern, bool mark)
@@ -86,11 +98,7 @@ void BM_Find(benchmark::State& state, const Pattern& pattern, Engine engine, boo
 {
     CTextEditView& view = LoadedView();
     const double megabytes = double(view.SendEditor(Sci::SCI_GETLENGTH)) / 1e6;
-    FindOptions options;
-    options.findText = QString::fromUtf8(pattern.text);
-    options.regex = pattern.regex;
-    options.matchCase = true;
-    options.wholeWord = true;
+    FindOptions options = OptionsFor(pattern);
     int matches = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -112,11 +120,7 @@ void BM_Find(benchmark::State& state, const Pattern& pattern, Engine engine, boo
 void BM_MarkersAlone(benchmark::State& state, const Pattern& pattern)
 {
     CTextEditView& view = LoadedView();
-    FindOptions options;
-    options.findText = QString::fromUtf8(pattern.text);
-    options.regex = pattern.regex;
-    options.matchCase = true;
-    options.wholeWord = true;
+    FindOptions options = OptionsFor(pattern);
     view.SendEditor(Sci::SCI_MARKERDELETEALL, static_cast<uptr_t>(-1));
     CTextFinder(&options, &view).FindAll(false, CTextFinder::OpMark, kBenchMarker);
     std::vector<sptr_t> lines;
@@ -130,6 +134,26 @@ void BM_MarkersAlone(benchmark::State& state, const Pattern& pattern)
         view.setUpdatesEnabled(false);
         view.AddMarkers(lines, kBenchMarker);
         view.setUpdatesEnabled(true);
+    }
+    state.counters["lines"] = static_cast<double>(lines.size());
+}
+
+// The other part of every Mark row: the scan that finds the lines to mark, with no marker added.
+void BM_LinesAlone(benchmark::State& state, const Pattern& pattern)
+{
+    CTextEditView& view = LoadedView();
+    FindOptions options = OptionsFor(pattern);
+    const DocumentScanner::ByteClasses classes
+        = DocumentScanner::ClassesFrom(view.Calls().WordChars(), view.Calls().WhitespaceChars());
+    const char* data = view.Calls().CharacterPointer();
+    const auto length = static_cast<std::ptrdiff_t>(view.Calls().Length());
+    std::vector<std::ptrdiff_t> lines;
+    for (auto _ : state) {
+        lines.clear();
+        DocumentScanner scanner;
+        std::ptrdiff_t line = 0;
+        if (!scanner.Prepare(options, classes) || !scanner.ScanLines(data, length, 0, length, line, lines))
+            state.SkipWithError("the scan handed the search over");
     }
     state.counters["lines"] = static_cast<double>(lines.size());
 }
@@ -148,6 +172,8 @@ void Register()
             if (mark) {
                 benchmark::RegisterBenchmark((std::string("Mark/markers-alone/") + pattern.name).c_str(), BM_MarkersAlone, pattern)
                     ->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+                benchmark::RegisterBenchmark((std::string("Mark/lines-alone/") + pattern.name).c_str(), BM_LinesAlone, pattern)
+                    ->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
             }
         }
     }

@@ -35,6 +35,9 @@ bool RegexExtents::Prepare(const RegexMatcher& matcher)
     m_generation = 0;
     Intern({}, false); // the dead state
     m_starts = {Intern({0}, false), Intern({0}, true)};
+    m_noneAfterWord = true;
+    for (int input = 0; input < kInputs && m_noneAfterWord; ++input)
+        m_noneAfterWord = Step(m_starts[1], input) == kDead << 1;
     return true;
 }
 
@@ -157,6 +160,18 @@ std::ptrdiff_t RegexExtents::NextCandidate(const RegexMatcher::Text& text, std::
     return from;
 }
 
+std::ptrdiff_t RegexExtents::EndAt(const RegexMatcher::Text& text, std::ptrdiff_t start, std::ptrdiff_t from,
+                                   std::ptrdiff_t to, Tries& tries)
+{
+    constexpr std::int64_t kStepsPerByte = 64;
+    tries.steps += kStepsPerByte * (start - tries.budgeted);
+    tries.budgeted = start;
+    // The start of the range counts as a line's start: nothing before it is a word character.
+    const bool lineStart = start == from || IsLineEnd(static_cast<unsigned char>(text[start - 1]));
+    const bool afterWord = !lineStart && m_word[static_cast<unsigned char>(text[start - 1])];
+    return MatchEnd(text, start, to, afterWord, tries.steps);
+}
+
 RegexExtents::Extent RegexExtents::Find(const RegexMatcher::Text& text, std::ptrdiff_t from, std::ptrdiff_t to, bool utf8)
 {
     from = std::clamp<std::ptrdiff_t>(from, 0, text.length);
@@ -165,20 +180,12 @@ RegexExtents::Extent RegexExtents::Find(const RegexMatcher::Text& text, std::ptr
         from = RegexMatcher::OutsideCharacter(text, from, true);
         to = RegexMatcher::OutsideCharacter(text, to, true);
     }
-    // A try from each start is linear in the text only while tries end soon (words, not ".*" over a long line):
-    // past this budget the full matcher, which runs every start at once, takes the search.
-    constexpr std::int64_t kStepsPerByte = 64;
-    constexpr std::int64_t kFreeSteps = 1 << 16;
-    std::int64_t steps = kFreeSteps;
-    std::ptrdiff_t budgeted = from;
+    Tries tries = TriesFrom(from);
     for (std::ptrdiff_t start = NextCandidate(text, from, to); start < to; start = NextCandidate(text, start + 1, to)) {
-        steps += kStepsPerByte * (start - budgeted);
-        budgeted = start;
-        // The start of the range counts as a line's start: nothing before it is a word character.
-        const bool lineStart = start == from || IsLineEnd(static_cast<unsigned char>(text[start - 1]));
-        const bool afterWord = !lineStart && m_word[static_cast<unsigned char>(text[start - 1])];
-        std::ptrdiff_t end = MatchEnd(text, start, to, afterWord, steps);
-        if (steps < 0) {
+        if (start > from && !MayBeginAfter(static_cast<unsigned char>(text[start - 1])))
+            continue;
+        std::ptrdiff_t end = EndAt(text, start, from, to, tries);
+        if (tries.steps < 0) {
             Extent gaveUp;
             gaveUp.gaveUp = true;
             return gaveUp;

@@ -27,6 +27,28 @@ public:
     // Not thread-safe: the states are built as the search goes.
     Extent Find(const RegexMatcher::Text& text, std::ptrdiff_t from, std::ptrdiff_t to, bool utf8);
 
+    // For a caller that finds the starts itself: the one byte every match begins with, or -1.
+    int OnlyFirstByte() const { return m_onlyFirstByte; }
+    // False when no match can begin after the given byte (an expression that starts with a word's start,
+    // after a word character). The start of a search's range is not after its byte.
+    bool MayBeginAfter(unsigned char before) const { return !(m_noneAfterWord && m_word[before]); }
+    // The steps a search from one place may spend on its tries, as Find spends them.
+    struct Tries {
+        std::int64_t steps = 0;
+        std::ptrdiff_t budgeted = 0; // the place paid for so far
+    };
+    static Tries TriesFrom(std::ptrdiff_t from)
+    {
+        // A try from each start is linear in the text only while tries end soon (words, not ".*" over a long
+        // line): past this budget the full matcher, which runs every start at once, takes the search.
+        constexpr std::int64_t kFreeSteps = 1 << 16;
+        return {kFreeSteps, from};
+    }
+    // The end of the preferred match beginning at start in a search of [from, to), or -1; the tries are
+    // spent up to start first. Gave up when tries.steps falls below zero.
+    std::ptrdiff_t EndAt(const RegexMatcher::Text& text, std::ptrdiff_t start, std::ptrdiff_t from, std::ptrdiff_t to,
+                         Tries& tries);
+
 private:
     static constexpr int kEnd = 256; // the end of a line's content or of the range
     static constexpr int kInputs = 257;
@@ -53,6 +75,7 @@ private:
     std::array<bool, 256> m_word{};
     std::array<bool, 256> m_firstBytes{};
     int m_onlyFirstByte = -1; // the one byte every match begins with, when there is one
+    bool m_noneAfterWord = false; // no match begins right after a word character
     std::array<int, 2> m_starts{}; // the first state after a non-word and after a word character
     std::vector<State> m_states;
     std::map<std::pair<std::vector<int>, bool>, int> m_index;

@@ -3,6 +3,7 @@
 
 #include "core/search/FindOptions.h"
 #include "core/util/StringHelpers.h"
+#include "editing/find/ByteBlocks.h"
 #include "editing/find/LiteralSearch.h"
 #include "editing/find/TextLines.h"
 
@@ -10,6 +11,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -187,18 +189,34 @@ bool DocumentScanner::IsWholeWord(const char* data, Pos length, Pos start, Pos e
     return true;
 }
 
+bool DocumentScanner::FoldsOnlyAscii(const char* data, Pos length, Pos from, Pos to) const
+{
+    if (m_regex || m_matchCase)
+        return true;
+    const Pos lo = std::max<Pos>(0, from - 3);
+    const auto span = static_cast<std::size_t>(std::min(length, to + 3) - lo);
+    for (const char* folding : kFoldsToAscii) {
+        if (::memmem(data + lo, span, folding, std::strlen(folding)) != nullptr)
+            return false;
+    }
+    return true;
+}
+
+void DocumentScanner::ChooseAnchor(const char* data, Pos length, Pos from)
+{
+    if (m_regex || !m_matchCase || m_anchor >= 0)
+        return;
+    constexpr Pos kSample = 64 * 1024;
+    m_anchor = static_cast<std::ptrdiff_t>(
+        RarestByteIndex(m_literal, data + from, static_cast<std::size_t>(std::min(kSample, length - from))));
+}
+
 bool DocumentScanner::Scan(const char* data, Pos length, Pos from, Pos to, bool nextLine, std::vector<Pos>& starts)
 {
     from = std::clamp<Pos>(from, 0, length);
     to = std::clamp<Pos>(to, from, length);
-    if (!m_regex && !m_matchCase) {
-        const Pos lo = std::max<Pos>(0, from - 3);
-        const auto span = static_cast<std::size_t>(std::min(length, to + 3) - lo);
-        for (const char* folding : kFoldsToAscii) {
-            if (::memmem(data + lo, span, folding, std::strlen(folding)) != nullptr)
-                return false;
-        }
-    }
+    if (!FoldsOnlyAscii(data, length, from, to))
+        return false;
     if (m_regex && !m_extentsOnly && m_lines == nullptr)
         m_lines = std::make_unique<TextLines>(data, length);
     const RegexMatcher::Lines* lines = m_lines.get();
@@ -212,11 +230,7 @@ bool DocumentScanner::Scan(const char* data, Pos length, Pos from, Pos to, bool 
             return to + 1;
         return at + (data[at] == '\r' && at + 1 < length && data[at + 1] == '\n' ? 2 : 1);
     };
-    if (!m_regex && m_matchCase && m_anchor < 0) {
-        constexpr Pos kSample = 64 * 1024;
-        m_anchor = static_cast<std::ptrdiff_t>(
-            RarestByteIndex(m_literal, data + from, static_cast<std::size_t>(std::min(kSample, length - from))));
-    }
+    ChooseAnchor(data, length, from);
     const RegexMatcher::Text text{data, 0, length};
     for (Pos pos = from; pos <= to;) {
         Pos start = -1;
@@ -247,5 +261,137 @@ bool DocumentScanner::Scan(const char* data, Pos length, Pos from, Pos to, bool 
         starts.push_back(start);
         pos = nextLine ? lineAfter(start) : end;
     }
+    return true;
+}
+
+bool DocumentScanner::BlockKeys(unsigned char& key, unsigned char& other, Pos& index) const
+{
+    if (m_regex) {
+        if (!m_extentsOnly || m_extents.OnlyFirstByte() < 0)
+            return false;
+        key = other = static_cast<unsigned char>(m_extents.OnlyFirstByte());
+        index = 0;
+        return true;
+    }
+    if (m_literal.contains('\r') || m_literal.contains('\n'))
+        return false;
+    index = m_matchCase ? std::max<Pos>(m_anchor, 0) : 0;
+    key = static_cast<unsigned char>(m_literal[static_cast<qsizetype>(index)]);
+    other = !m_matchCase && key >= 'a' && key <= 'z' ? static_cast<unsigned char>(key - 0x20) : key;
+    return true;
+}
+
+bool DocumentScanner::LiteralAt(const char* data, Pos length, Pos start, Pos to) const
+{
+    const Pos size = m_literal.size();
+    const Pos end = start + size;
+    if (end > to)
+        return false;
+    if (m_matchCase) {
+        if (std::memcmp(data + start, m_literal.constData(), static_cast<std::size_t>(size)) != 0)
+            return false;
+    } else {
+        for (Pos i = 0; i < size; ++i) {
+            if (LowerAscii(ByteAt(data, start + i)) != static_cast<unsigned char>(m_literal[static_cast<qsizetype>(i)]))
+                return false;
+        }
+    }
+    if (!m_wholeWord)
+        return true;
+    // Among ASCII characters the classes decide at once.
+    const unsigned char firstByte = ByteAt(data, start);
+    const unsigned char lastByte = ByteAt(data, end - 1);
+    const unsigned char before = start > 0 ? ByteAt(data, start - 1) : 0;
+    const unsigned char after = end < length ? ByteAt(data, end) : 0;
+    if ((firstByte | lastByte | before | after) >= 0x80)
+        return IsWholeWord(data, length, start, end);
+    const auto boundary = [this](unsigned char inside, unsigned char outside) {
+        const CharClass in = m_classes[inside];
+        return (in == Word || in == Punctuation) && in != m_classes[outside];
+    };
+    return (start == 0 || boundary(firstByte, before)) && (end == length || boundary(lastByte, after));
+}
+
+bool DocumentScanner::ScanLines(const char* data, Pos length, Pos from, Pos to, Pos& line, std::vector<Pos>& lines)
+{
+    from = std::clamp<Pos>(from, 0, length);
+    to = std::clamp<Pos>(to, from, length);
+    if (!FoldsOnlyAscii(data, length, from, to))
+        return false;
+    ChooseAnchor(data, length, from);
+    // From a search's start on, the matches found one by one and their lines counted from there.
+    const auto scanThenCount = [&](Pos searchFrom, Pos searchLine) {
+        std::vector<Pos> starts;
+        if (!Scan(data, length, searchFrom, to, true, starts))
+            return false;
+        Pos previous = searchFrom;
+        for (const Pos at : starts) {
+            searchLine += TextLines::CountEnds(data, length, previous, at);
+            previous = at;
+            lines.push_back(searchLine);
+        }
+        line = searchLine + TextLines::CountEnds(data, length, previous, to);
+        return true;
+    };
+    unsigned char key = 0;
+    unsigned char other = 0;
+    Pos index = 0;
+    if (!BlockKeys(key, other, index))
+        return scanThenCount(from, line);
+    // Matches begin at or after first and end by last (for an expression, outside any character or CR LF).
+    const RegexMatcher::Text text{data, 0, length};
+    const Pos first = m_regex ? RegexMatcher::OutsideCharacter(text, from, true) : from;
+    const Pos last = m_regex ? RegexMatcher::OutsideCharacter(text, to, true) : to;
+    Pos searchFrom = from;
+    Pos searchLine = line;
+    RegexExtents::Tries tries = RegexExtents::TriesFrom(first);
+    bool waiting = false; // for the end of the line just marked
+    const ByteBlocks blocks(data, length, key, other);
+    Pos blockLine = line;
+    for (Pos at = from; at < to; at += ByteBlocks::kSize) {
+        const ByteBlocks::Masks masks = blocks.At(at);
+        const std::uint64_t inRange = ByteBlocks::Below(to - at);
+        const std::uint64_t ends = masks.lineEnds & inRange;
+        std::uint64_t keys = masks.keys & inRange & ~ByteBlocks::Below(first + index - at);
+        // After a match the search goes on after the line end that follows it: the keys before it are passed
+        // over, and with no line end in this block, the keys of the blocks up to it.
+        const auto goOnAfterLineEnd = [&](std::uint64_t endsAfter, Pos markedLine) {
+            waiting = endsAfter == 0;
+            if (waiting) {
+                keys = 0;
+                return;
+            }
+            const int bit = std::countr_zero(endsAfter);
+            keys &= ~ByteBlocks::Below(bit + 1);
+            searchFrom = at + bit + 1;
+            searchLine = markedLine + 1;
+            tries = RegexExtents::TriesFrom(searchFrom);
+        };
+        if (waiting)
+            goOnAfterLineEnd(ends, blockLine);
+        while (keys != 0) {
+            const int bit = std::countr_zero(keys);
+            keys &= keys - 1;
+            const Pos start = at + bit - index;
+            if (m_regex) {
+                if (start >= last)
+                    break;
+                if (start > first && !m_extents.MayBeginAfter(ByteAt(data, start - 1)))
+                    continue;
+                const bool found = m_extents.EndAt(text, start, first, last, tries) >= 0;
+                if (tries.steps < 0)
+                    return scanThenCount(searchFrom, searchLine);
+                if (!found)
+                    continue;
+            } else if (!LiteralAt(data, length, start, last)) {
+                continue;
+            }
+            const Pos markedLine = blockLine + ByteBlocks::Count(ends & ByteBlocks::Below(bit));
+            lines.push_back(markedLine);
+            goOnAfterLineEnd(ends & ~ByteBlocks::Below(bit), markedLine);
+        }
+        blockLine += ByteBlocks::Count(ends);
+    }
+    line = blockLine;
     return true;
 }

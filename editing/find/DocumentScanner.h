@@ -33,7 +33,21 @@ public:
     bool Scan(const char* data, std::ptrdiff_t length, std::ptrdiff_t from, std::ptrdiff_t to, bool nextLine,
               std::vector<std::ptrdiff_t>& starts);
 
+    // Mark's scan: adds the lines that hold a match in [from, to), each search going on at the next line, the
+    // same lines Scan with nextLine gives. line is the number of the line holding from, and becomes that of
+    // the line holding to. Line ends are counted as the scan passes them, 64 bytes at a time. False as Scan.
+    bool ScanLines(const char* data, std::ptrdiff_t length, std::ptrdiff_t from, std::ptrdiff_t to, std::ptrdiff_t& line,
+                   std::vector<std::ptrdiff_t>& lines);
+
 private:
+    // False when the range holds characters that fold to ASCII letters, which a scan ignoring case misses.
+    bool FoldsOnlyAscii(const char* data, std::ptrdiff_t length, std::ptrdiff_t from, std::ptrdiff_t to) const;
+    void ChooseAnchor(const char* data, std::ptrdiff_t length, std::ptrdiff_t from);
+    // The bytes a match's first byte may be, with where that byte stands in a match; false when the scan by
+    // blocks cannot find the matches (a literal with line ends, an expression with many first bytes).
+    bool BlockKeys(unsigned char& key, unsigned char& other, std::ptrdiff_t& index) const;
+    // Whether a literal match starts at start in [from, to).
+    bool LiteralAt(const char* data, std::ptrdiff_t length, std::ptrdiff_t start, std::ptrdiff_t to) const;
     bool IsWholeWord(const char* data, std::ptrdiff_t length, std::ptrdiff_t start, std::ptrdiff_t end) const;
     CharClass ClassOf(char32_t ch) const;
 

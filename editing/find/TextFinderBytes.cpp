@@ -6,11 +6,8 @@
 #include "core/textview/TextEditView.h"
 #include "editing/find/DocumentScanner.h"
 #include "editing/find/FindProgress.h"
-#include "editing/find/TextLines.h"
 #include "platform/UiThread.h"
 
-#include <type_traits>
-#include <utility>
 
 namespace {
 
@@ -65,15 +62,21 @@ int CTextFinder::CountOrMarkInBytes(int operation, int marker, sptr_t start, spt
         }
     }
     cuts.push_back(end);
-    std::vector<std::ptrdiff_t> starts;
+    // Counting keeps the matches' starts; marking keeps the lines that hold them.
+    std::vector<std::ptrdiff_t> found;
+    sptr_t line = 0;
     // Marking takes a line at most once: room for every line of the range up front, so that the list never
     // moves and frees no large block, which would make the allocator merge the small blocks the markers
     // are about to reuse.
-    if (operation == OpMark)
-        starts.reserve(static_cast<std::size_t>(LineOf(end) - LineOf(start) + 1));
+    if (operation == OpMark) {
+        line = LineOf(start);
+        found.reserve(static_cast<std::size_t>(LineOf(end) - line + 1));
+    }
     sptr_t from = start;
     for (const sptr_t cut : cuts) {
-        if (!scanner.Scan(bytes.data, bytes.length, from, cut, operation == OpMark, starts))
+        const bool scanned = operation == OpMark ? scanner.ScanLines(bytes.data, bytes.length, from, cut, line, found)
+                                                 : scanner.Scan(bytes.data, bytes.length, from, cut, false, found);
+        if (!scanned)
             return -1;
         from = cut;
         if (m_progress) {
@@ -83,20 +86,11 @@ int CTextFinder::CountOrMarkInBytes(int operation, int marker, sptr_t start, spt
         }
     }
     if (operation == OpMark) {
-        static_assert(std::is_same_v<sptr_t, std::ptrdiff_t>, "the starts become the lines in place");
-        Platform::CallOnUi(m_liveView, [&starts, &bytes, marker](CTextEditView& view) {
-            // The first match's line from the view, the others by counting the line ends between matches.
-            std::vector<sptr_t>& lines = starts;
-            std::ptrdiff_t previous = lines.empty() ? 0 : lines.front();
-            sptr_t line = lines.empty() ? 0 : view.LineFromPosition(previous);
-            for (sptr_t& at : lines) {
-                line += TextLines::CountEnds(bytes.data, bytes.length, previous, at);
-                previous = std::exchange(at, line);
-            }
+        Platform::CallOnUi(m_liveView, [&found, marker](CTextEditView& view) {
             view.setUpdatesEnabled(false);
-            view.AddMarkers(lines, marker);
+            view.AddMarkers(found, marker);
             view.setUpdatesEnabled(true);
         });
     }
-    return static_cast<int>(starts.size());
+    return static_cast<int>(found.size());
 }

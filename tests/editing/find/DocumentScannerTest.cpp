@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -125,6 +128,90 @@ TEST(DocumentScanner, LineEndsCountedInBlocksEqualThoseCountedByByte)
             // A place's line is the count of the line ends before it.
             const std::ptrdiff_t expected = lines.LineOf(to) - lines.LineOf(from);
             ASSERT_EQ(TextLines::CountEnds(text.data(), length, from, to), expected) << from << " to " << to;
+        }
+    }
+}
+
+// Mark's scan by 64-byte blocks gives the lines of the matches found one by one, over texts whose lines
+// and matches fall on every side of a block's edge, whole or cut into slices at line starts.
+TEST(DocumentScanner, LinesScannedByBlocksEqualTheMatchesLines)
+{
+    const char* const words[] = {"gamma", "Gamma", "xgamma", "gammas", "delta", "data", "d\xC3\xA9lta", "\xC3\xA9gamma",
+                                 "gamma-x", "(gamma)", "alpha", "dada", "gam", "ma"};
+    const char* const gaps[] = {" ", " ", " ", "  ", "\n", "\r\n", "\r", "\n\n", "\t"};
+    std::string text;
+    unsigned seed = 7;
+    const auto next = [&seed](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    while (text.size() < 6000) {
+        text += words[next(std::size(words))];
+        text += gaps[next(std::size(gaps))];
+    }
+    text += std::string(300, 'x') + "\r"; // a line longer than a block, and a CR at the end
+    const std::string givingUp = std::string(20000, 'd') + "\ndelta data\r\ndona\n";
+
+    struct LinesCase {
+        const char* name;
+        const std::string* text;
+        const char* find;
+        bool wholeWord;
+        bool matchCase;
+        bool regex;
+    };
+    const LinesCase cases[] = {
+        {"a whole word", &text, "gamma", true, true, false},
+        {"a whole word in any case", &text, "GAMMA", true, false, false},
+        {"part of words", &text, "amm", false, true, false},
+        {"an expression with one first byte", &text, "\\<d[a-z]*a\\>", false, true, true},
+        {"an expression with two first bytes", &text, "[dg]a", false, true, true},
+        {"an expression whose tries give up", &givingUp, "d[a-z]*a", false, true, true},
+    };
+    const DocumentScanner::ByteClasses classes = DocumentScanner::ClassesFrom(
+        "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_", " \t");
+    for (const LinesCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const char* data = c.text->data();
+        const auto length = static_cast<std::ptrdiff_t>(c.text->size());
+        const TextLines textLines(data, length);
+        FindOptions options;
+        options.findText = QString::fromUtf8(c.find);
+        options.wholeWord = c.wholeWord;
+        options.matchCase = c.matchCase;
+        options.regex = c.regex;
+        for (const auto& [from, to] : {std::pair<std::ptrdiff_t, std::ptrdiff_t>{0, length}, {61, length - 1}, {130, 2047}}) {
+            DocumentScanner reference;
+            std::vector<std::ptrdiff_t> starts;
+            ASSERT_TRUE(reference.Prepare(options, classes));
+            ASSERT_TRUE(reference.Scan(data, length, from, to, true, starts));
+            std::vector<std::ptrdiff_t> expected;
+            for (const std::ptrdiff_t start : starts)
+                expected.push_back(textLines.LineOf(start));
+            if (from == 0) {
+                ASSERT_FALSE(expected.empty());
+            }
+            for (const std::ptrdiff_t sliceLines : {std::ptrdiff_t{1000000}, std::ptrdiff_t{3}}) {
+                SCOPED_TRACE(testing::Message() << "from " << from << " to " << to << ", slices of " << sliceLines);
+                DocumentScanner scanner;
+                ASSERT_TRUE(scanner.Prepare(options, classes));
+                std::vector<std::ptrdiff_t> lines;
+                std::ptrdiff_t line = textLines.LineOf(from);
+                std::ptrdiff_t sliceFrom = from;
+                for (std::ptrdiff_t cutLine = line + sliceLines;; cutLine += sliceLines) {
+                    // The finder cuts its slices at line starts.
+                    std::ptrdiff_t cut = sliceFrom;
+                    while (cut < to && textLines.LineOf(cut) < cutLine)
+                        cut = textLines.End(textLines.Start(cut));
+                    cut = std::min(cut, to);
+                    ASSERT_TRUE(scanner.ScanLines(data, length, sliceFrom, cut, line, lines));
+                    ASSERT_EQ(line, textLines.LineOf(cut));
+                    sliceFrom = cut;
+                    if (cut >= to)
+                        break;
+                }
+                EXPECT_EQ(lines, expected);
+            }
         }
     }
 }
