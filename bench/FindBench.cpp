@@ -146,7 +146,7 @@ void BM_LinesAlone(benchmark::State& state, const Pattern& pattern)
     const DocumentScanner::ByteClasses classes
         = DocumentScanner::ClassesFrom(view.Calls().WordChars(), view.Calls().WhitespaceChars());
     const char* data = view.Calls().CharacterPointer();
-    const auto length = static_cast<std::ptrdiff_t>(view.Calls().Length());
+    const auto length = view.Calls().Length();
     std::vector<std::ptrdiff_t> lines;
     for (auto _ : state) {
         lines.clear();
