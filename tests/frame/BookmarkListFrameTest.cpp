@@ -2,18 +2,26 @@
 #include "core/document/BookmarkTable.h"
 #include "core/ids/CommandIds.h"
 #include "core/ids/PanelIds.h"
+#include "core/search/FindOptions.h"
 #include "core/services/ServiceScope.h"
 #include "core/settings/AppSettings.h"
 #include "core/textview/TextEditView.h"
 #include "editing/bookmarks/BookmarkListDocker.h"
 #include "editing/bookmarks/BookmarkListModel.h"
+#include "editing/find/TextFindDlg.h"
+#include "frame/find/FindPages.h"
 #include "frame/MainFrame.h"
 #include "frame/panels/PanelManager.h"
 #include "platform/MessageBox.h"
 #include "tests/support/TestSupport.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -75,6 +83,51 @@ TEST_F(BookmarkListFrame, TheTableIsKeptWhileTheListIsClosed)
 
     Run(ClearAllBookmarks);
     EXPECT_EQ(List()->Model().rowCount(), 0);
+}
+
+// Find, then Mark All on the page it shows: the lines holding the word get bookmarks and the list shows them,
+// over lines longer than the scan's blocks and with LF, CR LF and lone CR ends.
+TEST_F(BookmarkListFrame, MarkAllFromTheFindPageBookmarksTheLinesHoldingTheWord)
+{
+    std::string text;
+    std::vector<int> expected;
+    const char* const ends[] = {"\n", "\r\n", "\r"};
+    for (int line = 0; line < 40; ++line) {
+        if (line % 3 == 0) {
+            text += std::string(line % 2 == 0 ? 150 : 10, 'x') + " target y target";
+            expected.push_back(line + 1);
+        } else {
+            text += line % 4 == 0 ? "targets and xtarget" : "plain";
+        }
+        text += ends[line % 3];
+    }
+    // A UTF-8 file, whose bytes the search reads itself.
+    const QString path = folder.FilePath(QStringLiteral("mixed.txt"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.data(), static_cast<qint64>(text.size()));
+    file.close();
+    ASSERT_TRUE(frame->OpenFile(path, CmdLinePos{}));
+    GlobalFindOptions.matchCase = true;
+    GlobalFindOptions.wholeWord = true;
+    GlobalFindOptions.regex = false;
+    GlobalFindOptions.scope = FindOptions::ScopeCurrentFile;
+    Run(Find);
+    CTextFindDlg* page = frame->FloatingFindPages().find;
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->isVisible());
+    qobject_cast<QComboBox*>(page->GetDlgItem(CTextFindReplaceDlg::IdFindCombo))->setEditText(QStringLiteral("target"));
+    auto* markAll = qobject_cast<QAbstractButton*>(page->GetDlgItem(CTextFindDlg::IdMarkAll));
+    ASSERT_TRUE(markAll != nullptr && markAll->isEnabled());
+    markAll->click();
+
+    Run(ShowBookmarkList);
+    ASSERT_NE(List(), nullptr);
+    const BookmarkListModel& model = List()->Model();
+    std::vector<int> lines;
+    for (int row = 0; row < model.rowCount(); ++row)
+        lines.push_back(model.data(model.index(row, BookmarkListModel::ColumnLine)).toInt());
+    EXPECT_EQ(lines, expected);
 }
 
 TEST_F(BookmarkListFrame, ADoubleClickedRowActivatesItsDocumentAtTheLine)
