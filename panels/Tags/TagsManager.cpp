@@ -10,13 +10,13 @@
 #include "editing/typing/TagsFile.h"
 #include "panels/Tags/TagKinds.h"
 #include "panels/Tags/TagsReader.h"
+#include "platform/RunFolder.h"
 #include "platform/Win32xx/ModalWait.h"
 
 #include <QDir>
 #include <QHash>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <atomic>
@@ -169,9 +169,9 @@ QStringList CTagsManager::CtagsArguments(const QString& optionsFile, const QStri
 
 QString CTagsManager::PrivateTagsFolder()
 {
-    // QTemporaryDir makes its folder 0700 under a random name and removes it when the program ends.
-    static QTemporaryDir folder(QDir(QDir::tempPath()).filePath(QStringLiteral("quilldex-tags-XXXXXX")));
-    return folder.isValid() ? folder.path() : QString();
+    // 0700 under a random name, removed when the program ends; what killed runs left is removed first.
+    static const Platform::RunFolder folder(QStringLiteral("quilldex-tags-"));
+    return folder.Path();
 }
 
 bool CTagsManager::RunCtags(const CancelToken& cancel)
