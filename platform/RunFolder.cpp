@@ -1,6 +1,7 @@
 // A private folder for one run of the program, and the removal of those that ended runs left behind.
 #include "platform/RunFolder.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
@@ -12,6 +13,7 @@ namespace Platform {
 namespace {
 
 const QString kLockName = QStringLiteral("run.lock");
+constexpr qint64 kMakingSeconds = 60;
 
 } // namespace
 
@@ -55,8 +57,14 @@ int RunFolder::RemoveEnded(const QString& parent, const QString& prefix)
         if (info.isSymLink() || info.ownerId() != ::getuid())
             continue;
         const QString lockPath = QDir(info.filePath()).filePath(kLockName);
-        if (!QFileInfo(lockPath).isFile())
+        if (!QFileInfo(lockPath).isFile()) {
+            // Unlocked for a while: a run that gave its lock up but was stopped before its folder went (a run
+            // making its folder locks it at once). Only an empty one goes: rmdir takes no other.
+            const bool stale = info.lastModified().secsTo(QDateTime::currentDateTime()) > kMakingSeconds;
+            if (stale && QDir(parent).rmdir(info.fileName()))
+                ++removed;
             continue;
+        }
         QLockFile lock(lockPath);
         lock.setStaleLockTime(0);
         if (!lock.tryLock(0))

@@ -24,8 +24,8 @@ public:
     QString Path() const;
 
     // Removes the folders of parent named prefix and six characters that belong to this user and hold the lock
-    // of a run that has ended; a folder without a lock (a run making it) or with a live run's stays. Returns how
-    // many were removed.
+    // of a run that has ended, or are empty and unlocked for a minute; a folder with a live run's lock, or one
+    // without a lock that is new or holds anything, stays. Returns how many were removed.
     static int RemoveEnded(const QString& parent, const QString& prefix);
 
 private:

@@ -10,6 +10,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <ctime>
+
+#include <utime.h>
+
 namespace {
 
 const QString kPrefix = QStringLiteral("quilldex-test-");
@@ -33,6 +37,13 @@ void LeaveEndedRun(const QString& folder, const QByteArray& liveLock)
     tags.write("main\tmain.c\t1\n");
 }
 
+void AgeByAnHour(const QString& path)
+{
+    const time_t hourAgo = ::time(nullptr) - 3600;
+    const utimbuf times{hourAgo, hourAgo};
+    ASSERT_EQ(::utime(QFile::encodeName(path).constData(), &times), 0);
+}
+
 TEST(RunFolder, FoldersOfEndedRunsAreRemovedAndTheOthersKept)
 {
     QTemporaryDir parent;
@@ -53,14 +64,24 @@ TEST(RunFolder, FoldersOfEndedRunsAreRemovedAndTheOthersKept)
 
     LeaveEndedRun(dir.filePath(kPrefix + QStringLiteral("Ended1")), lockText);
     ASSERT_TRUE(dir.mkdir(kPrefix + QStringLiteral("NoLock"))); // a run between making its folder and locking it
+    // An empty folder without a lock for an hour: its run let the lock go and was stopped before removing it.
+    ASSERT_TRUE(dir.mkdir(kPrefix + QStringLiteral("Empty1")));
+    AgeByAnHour(dir.filePath(kPrefix + QStringLiteral("Empty1")));
+    // And one as old that holds a file: kept, as anything without a lock that is not empty.
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(kPrefix + QStringLiteral("Holds1"))));
+    QFile held(dir.filePath(kPrefix + QStringLiteral("Holds1/notes")));
+    ASSERT_TRUE(held.open(QIODevice::WriteOnly));
+    held.close();
+    AgeByAnHour(dir.filePath(kPrefix + QStringLiteral("Holds1")));
     LeaveEndedRun(dir.filePath(kPrefix + QStringLiteral("TooLong")), lockText);
     LeaveEndedRun(QDir(elsewhere.path()).filePath(QStringLiteral("target")), lockText);
     ASSERT_TRUE(QFile::link(QDir(elsewhere.path()).filePath(QStringLiteral("target")), dir.filePath(kPrefix + QStringLiteral("Linked"))));
 
-    EXPECT_EQ(Platform::RunFolder::RemoveEnded(parent.path(), kPrefix), 1);
+    EXPECT_EQ(Platform::RunFolder::RemoveEnded(parent.path(), kPrefix), 2);
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(kPrefix + QStringLiteral("Ended1"))));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(kPrefix + QStringLiteral("Empty1"))));
     EXPECT_TRUE(QFileInfo::exists(QDir(live.Path()).filePath(QStringLiteral("run.lock"))));
-    for (const QString& kept : {QStringLiteral("NoLock"), QStringLiteral("TooLong"), QStringLiteral("Linked")})
+    for (const QString& kept : {QStringLiteral("NoLock"), QStringLiteral("Holds1"), QStringLiteral("TooLong"), QStringLiteral("Linked")})
         EXPECT_TRUE(QFileInfo::exists(dir.filePath(kPrefix + kept))) << qPrintable(kept);
     EXPECT_TRUE(QFileInfo::exists(QDir(elsewhere.path()).filePath(QStringLiteral("target/tags"))));
 
@@ -73,7 +94,7 @@ TEST(RunFolder, FoldersOfEndedRunsAreRemovedAndTheOthersKept)
         EXPECT_TRUE(QFileInfo::exists(live.Path()));
     }
     // A run that ends normally takes its folder with it.
-    EXPECT_EQ(dir.entryList({kPrefix + QStringLiteral("*")}, QDir::Dirs | QDir::NoDotAndDotDot).size(), 4);
+    EXPECT_EQ(dir.entryList({kPrefix + QStringLiteral("*")}, QDir::Dirs | QDir::NoDotAndDotDot).size(), 5);
 }
 
 } // namespace
