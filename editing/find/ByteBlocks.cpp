@@ -1,6 +1,8 @@
 // Text bytes read 64 at a time as bit masks.
 #include "editing/find/ByteBlocks.h"
 
+#include "editing/find/TextLines.h"
+
 ByteBlocks::ByteBlocks(const char* data, std::ptrdiff_t length, unsigned char key, unsigned char other)
     : m_data(data), m_length(length), m_key(key), m_other(other)
 {
@@ -15,9 +17,8 @@ ByteBlocks::Masks ByteBlocks::ByteByByte(std::ptrdiff_t at) const
         const std::uint64_t bit = std::uint64_t{1} << (i - at);
         if (b == m_key || b == m_other)
             masks.keys |= bit;
-        if (b == '\n' || (b == '\r' && (i + 1 >= m_length || m_data[i + 1] != '\n')))
+        if (TextLines::IsLineEnd(m_data, m_length, i))
             masks.lineEnds |= bit;
     }
     return masks;
 }
-

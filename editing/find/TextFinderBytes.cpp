@@ -8,7 +8,6 @@
 #include "editing/find/FindProgress.h"
 #include "platform/UiThread.h"
 
-
 namespace {
 
 using Sci = QsciScintillaBase;

@@ -4,15 +4,6 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
-
-bool IsLineEnd(const char* data, std::ptrdiff_t length, std::ptrdiff_t i)
-{
-    return data[i] == '\n' || (data[i] == '\r' && (i + 1 >= length || data[i + 1] != '\n'));
-}
-
-} // namespace
-
 TextLines::TextLines(const char* data, std::ptrdiff_t length) : m_data(data), m_length(length)
 {
     m_starts.push_back(0);
