@@ -71,6 +71,11 @@ CProcessRunner::Result CProcessRunner::Run(const QString& program, const QString
     process.setProcessChannelMode(mergeErrors ? QProcess::MergedChannels : QProcess::SeparateChannels);
     process.setStandardInputFile(QProcess::nullDevice());
     process.setChildProcessModifier([] { ::setpgid(0, 0); });
+    if (!tempFolder.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TMPDIR"), tempFolder);
+        process.setProcessEnvironment(environment);
+    }
 
     std::unique_ptr<QSaveFile> out;
     if (!outputFile.isEmpty()) {

@@ -31,6 +31,8 @@ public:
     std::function<bool(const QString& line)> isNotice;
     // Receives the echoed text, decoded across chunks, so a character split between two reads stays whole.
     std::function<void(const QString& text)> echo;
+    // Where the program keeps its temporary files (its TMPDIR); the caller's own when empty.
+    QString tempFolder;
 
     struct Result {
         bool started = false;

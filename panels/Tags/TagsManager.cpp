@@ -204,6 +204,9 @@ bool CTagsManager::RunCtags(const std::function<bool()>& isCancelled,
     runner.onCaptured = onOutput;
     // "--options=NONE" alone makes ctags say that it reads no options: no error of the run.
     runner.isNotice = [](const QString& line) { return line.contains(QStringLiteral(": Notice: ")); };
+    // ctags sorts through a temporary file that it leaves behind when stopped: it goes to the private folder,
+    // which goes when the program ends.
+    runner.tempFolder = PrivateTagsFolder();
     // A folder of the program's own: nothing of the source tree's or the editor's working folder is read.
     const CProcessRunner::Result result =
         runner.Run(ctagsPath, CtagsArguments(OptionsFilePath(), extraOptions, sourcePath), PrivateTagsFolder(), isCancelled);

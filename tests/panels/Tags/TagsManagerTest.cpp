@@ -5,6 +5,8 @@
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -151,6 +153,30 @@ TEST(TagsManager, TagsReadWhileCtagsRunsEqualThoseReadFromItsFile)
         manager.tagsFilePath = f.tagsFile;
         EXPECT_FALSE(manager.RunAndReadTags().has_value()) << f.what;
     }
+}
+
+// ctags sorts through a temporary file that it leaves behind when it is stopped: a stopped run leaves it in the
+// private folder, never in the temporary folder the program was given.
+TEST(TagsManager, AStoppedRunLeavesNoTemporaryFileInTheSystemsTemporaryFolder)
+{
+    QTemporaryDir dir;
+    QByteArray text;
+    for (int i = 0; i < 300000; ++i)
+        text += "int fn" + QByteArray::number(i) + "(int a) { return a; }\n";
+    TestSupport::WriteFile(dir.filePath(QStringLiteral("big.c")), text);
+    CTagsManager manager(true);
+    manager.sourcePath = dir.filePath(QStringLiteral("big.c"));
+    manager.tagsFilePath = dir.filePath(QStringLiteral("big.tags"));
+    CTagsManager::PrivateTagsFolder();
+    QTemporaryDir systemTemp;
+    const QByteArray previous = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(systemTemp.path()));
+    QElapsedTimer clock;
+    clock.start();
+    const bool ran = manager.RunCtags([&clock] { return clock.elapsed() > 300; });
+    previous.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", previous);
+    ASSERT_FALSE(ran) << "ctags ended before it was stopped: the source is too small";
+    EXPECT_EQ(QDir(systemTemp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).join(u' ').toStdString(), "");
 }
 
 TEST(TagsManager, WordsOfEntriesWithoutKindUseTheFileScopeImageAndUnknownKindsTheFirst)
