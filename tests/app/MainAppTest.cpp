@@ -10,6 +10,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -165,6 +166,8 @@ TEST_F(TwoInstances, FileNamesThatAreNotUtf8AreOpened)
 {
     const QByteArray folder = QFile::encodeName(m_files.path());
     const QByteArray path = folder + "/bad\xff\xfe.txt";
+    // QTemporaryDir cannot remove a name that is not UTF-8.
+    const auto removeFile = qScopeGuard([&path] { ::unlink(path.constData()); });
     FILE* file = std::fopen(path.constData(), "w");
     ASSERT_NE(file, nullptr);
     std::fputs("text\n", file);

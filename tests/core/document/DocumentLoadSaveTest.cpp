@@ -13,6 +13,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <clocale>
 #include <cstring>
@@ -551,6 +552,8 @@ TEST_F(DocumentLoadSave, NameThatIsNotUtf8OpensAndSavesInPlace)
 {
     const QByteArray folderBytes = QFile::encodeName(folder.path());
     const QByteArray nameBytes = folderBytes + "/caf\xE9 \xFF.txt"; // Latin-1 bytes
+    // QTemporaryDir cannot remove a name that is not UTF-8.
+    const auto removeFile = qScopeGuard([&nameBytes] { ::unlink(nameBytes.constData()); });
     const int fd = ::open(nameBytes.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::write(fd, "old\n", 4), 4);
