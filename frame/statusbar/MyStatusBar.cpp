@@ -68,8 +68,10 @@ void CMyStatusBar::ApplyPartWidths()
     for (int part = 1; part < StatusPartCount; ++part) {
         QLabel* label = m_parts[static_cast<std::size_t>(part)];
         const int width = widths[static_cast<std::size_t>(part)];
-        if (label->minimumWidth() != width || label->maximumWidth() != width)
+        if (label->minimumWidth() != width || label->maximumWidth() != width) {
             label->setFixedWidth(width);
+            AlignToFit(label);
+        }
     }
     PlaceProgressBar();
 }
@@ -106,7 +108,16 @@ bool CMyStatusBar::SetLabelText(int part, const QString& text)
     if (label->text() == shown)
         return false;
     label->setText(shown);
+    if (part != StatusMessage)
+        AlignToFit(label);
     return true;
+}
+
+void CMyStatusBar::AlignToFit(QLabel* label)
+{
+    const int room = label->maximumWidth() - 2 * (label->frameWidth() + label->margin());
+    const bool fits = label->fontMetrics().horizontalAdvance(label->text()) <= room;
+    label->setAlignment((fits ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
 }
 
 QString CMyStatusBar::PartText(int part) const

@@ -60,6 +60,8 @@ private:
     void ApplyPartWidths();
 
     bool SetLabelText(int part, const QString& text);
+    // A part's text is centred while it fits, else it starts at the left edge, so that its start stays readable.
+    static void AlignToFit(QLabel* label);
 
     std::array<QLabel*, StatusPartCount> m_parts{};
     // Part 0's message while menu help covers it.

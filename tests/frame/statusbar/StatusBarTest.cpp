@@ -166,6 +166,39 @@ TEST(MyStatusBar, NarrowBarsKeepTheMessagePartReadable)
         EXPECT_EQ(CMyStatusBar::PartWidthsFor(clientWidth), widths) << clientWidth;
 }
 
+// A text wider than its part starts at the part's left edge, where a centred one would lose its first letters.
+TEST(MyStatusBar, ATextWiderThanItsPartKeepsItsStart)
+{
+    CMyStatusBar bar;
+    bar.resize(1000, 24);
+    bar.show();
+    auto* label = bar.findChild<QLabel*>(QStringLiteral("statusPart%1").arg(StatusPosition));
+    ASSERT_NE(label, nullptr);
+    // Wider than the part in the default window (300 pixels), narrower than its full 400.
+    const QString position = QStringLiteral("Ln: 303    Col: 401    Pos: 10837    Selected: 0 Lines");
+    const int width = label->fontMetrics().horizontalAdvance(position);
+    ASSERT_GT(width, bar.PartWidth(StatusPosition));
+    ASSERT_LT(width, CMyStatusBar::kPartWidths[StatusPosition] - 10);
+    struct Step {
+        int barWidth;
+        QString text;
+        Qt::Alignment horizontal;
+    };
+    const Step steps[] = {
+        {1000, QStringLiteral("Ln: 1    Col: 1    Pos: 0"), Qt::AlignHCenter},
+        {1000, position, Qt::AlignLeft},
+        {1000, QStringLiteral("INS"), Qt::AlignHCenter},
+        {1000, position, Qt::AlignLeft},
+        {1600, position, Qt::AlignHCenter}, // the bar grows and the part gets its full width
+        {1000, position, Qt::AlignLeft},
+    };
+    for (const Step& step : steps) {
+        bar.resize(step.barWidth, 24);
+        bar.SetPartText(StatusPosition, step.text);
+        EXPECT_EQ(label->alignment(), step.horizontal | Qt::AlignVCenter) << step.barWidth << " " << step.text.toStdString();
+    }
+}
+
 TEST(MyStatusBar, PartsTextsClicksAndProgress)
 {
     CMyStatusBar bar;
