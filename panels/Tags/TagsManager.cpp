@@ -17,6 +17,7 @@
 #include <QHash>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <atomic>
@@ -204,9 +205,10 @@ bool CTagsManager::RunCtags(const std::function<bool()>& isCancelled,
     runner.onCaptured = onOutput;
     // "--options=NONE" alone makes ctags say that it reads no options: no error of the run.
     runner.isNotice = [](const QString& line) { return line.contains(QStringLiteral(": Notice: ")); };
-    // ctags sorts through a temporary file that it leaves behind when stopped: it goes to the private folder,
-    // which goes when the program ends.
-    runner.tempFolder = PrivateTagsFolder();
+    // ctags sorts through a temporary file that it leaves behind when stopped: each run gets a folder of its own
+    // in the private one, removed when the run ends.
+    const QTemporaryDir runTemp(QDir(PrivateTagsFolder()).filePath(QStringLiteral("run-XXXXXX")));
+    runner.tempFolder = runTemp.isValid() ? runTemp.path() : PrivateTagsFolder();
     // A folder of the program's own: nothing of the source tree's or the editor's working folder is read.
     const CProcessRunner::Result result =
         runner.Run(ctagsPath, CtagsArguments(OptionsFilePath(), extraOptions, sourcePath), PrivateTagsFolder(), isCancelled);

@@ -155,9 +155,9 @@ TEST(TagsManager, TagsReadWhileCtagsRunsEqualThoseReadFromItsFile)
     }
 }
 
-// ctags sorts through a temporary file that it leaves behind when it is stopped: a stopped run leaves it in the
-// private folder, never in the temporary folder the program was given.
-TEST(TagsManager, AStoppedRunLeavesNoTemporaryFileInTheSystemsTemporaryFolder)
+// ctags sorts through a temporary file that it leaves behind when it is stopped: a stopped run leaves nothing,
+// neither in the temporary folder the program was given nor in its private folder.
+TEST(TagsManager, AStoppedRunLeavesNoTemporaryFileBehind)
 {
     QTemporaryDir dir;
     QByteArray text;
@@ -167,7 +167,8 @@ TEST(TagsManager, AStoppedRunLeavesNoTemporaryFileInTheSystemsTemporaryFolder)
     CTagsManager manager(true);
     manager.sourcePath = dir.filePath(QStringLiteral("big.c"));
     manager.tagsFilePath = dir.filePath(QStringLiteral("big.tags"));
-    CTagsManager::PrivateTagsFolder();
+    const QDir privateFolder(CTagsManager::PrivateTagsFolder());
+    const QStringList privateBefore = privateFolder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     QTemporaryDir systemTemp;
     const QByteArray previous = qgetenv("TMPDIR");
     qputenv("TMPDIR", QFile::encodeName(systemTemp.path()));
@@ -177,6 +178,8 @@ TEST(TagsManager, AStoppedRunLeavesNoTemporaryFileInTheSystemsTemporaryFolder)
     previous.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", previous);
     ASSERT_FALSE(ran) << "ctags ended before it was stopped: the source is too small";
     EXPECT_EQ(QDir(systemTemp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).join(u' ').toStdString(), "");
+    EXPECT_EQ(privateFolder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).join(u' ').toStdString(),
+              privateBefore.join(u' ').toStdString());
 }
 
 TEST(TagsManager, WordsOfEntriesWithoutKindUseTheFileScopeImageAndUnknownKindsTheFirst)
