@@ -205,13 +205,14 @@ bool CTagsManager::RunCtags(const std::function<bool()>& isCancelled,
     runner.onCaptured = onOutput;
     // "--options=NONE" alone makes ctags say that it reads no options: no error of the run.
     runner.isNotice = [](const QString& line) { return line.contains(QStringLiteral(": Notice: ")); };
-    // ctags sorts through a temporary file that it leaves behind when stopped: each run gets a folder of its own
-    // in the private one, removed when the run ends.
-    const QTemporaryDir runTemp(QDir(PrivateTagsFolder()).filePath(QStringLiteral("run-XXXXXX")));
-    runner.tempFolder = runTemp.isValid() ? runTemp.path() : PrivateTagsFolder();
+    const QString privateFolder = PrivateTagsFolder();
+    // ctags sorts through a temporary file that it leaves behind when stopped: each run gets a folder of its own,
+    // removed when the run ends, in the private one (else in the system's temporary folder, never the working one).
+    const QTemporaryDir runTemp(privateFolder.isEmpty() ? QString() : QDir(privateFolder).filePath(QStringLiteral("run-XXXXXX")));
+    runner.tempFolder = runTemp.path();
     // A folder of the program's own: nothing of the source tree's or the editor's working folder is read.
     const CProcessRunner::Result result =
-        runner.Run(ctagsPath, CtagsArguments(OptionsFilePath(), extraOptions, sourcePath), PrivateTagsFolder(), isCancelled);
+        runner.Run(ctagsPath, CtagsArguments(OptionsFilePath(), extraOptions, sourcePath), privateFolder, isCancelled);
     if (result.started && !result.cancelled && result.exitCode != 0)
         LogW(1, "ctags ended with code %d on %ls", result.exitCode, qUtf16Printable(sourcePath));
     return result.started && !result.cancelled && result.exitCode == 0 && result.outputSaved;
