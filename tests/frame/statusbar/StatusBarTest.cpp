@@ -269,6 +269,23 @@ TEST_F(FrameStatusBar, ThePreviewEmptiesTheDocumentParts)
     EXPECT_TRUE(Part(StatusPosition).startsWith(QStringLiteral("Ln: 1"))) << Part(StatusPosition).toStdString();
 }
 
+// The main window of the default width: the caret's place far into a long line still shows from "Ln:" on.
+TEST_F(FrameStatusBar, TheCaretsPlaceKeepsItsStartInTheDefaultWindow)
+{
+    CDocument* doc = Open(QStringLiteral("long.txt"), "x\n" + QByteArray(100000, 'a') + "\n", OpenAsText);
+    ASSERT_NE(doc, nullptr);
+    auto* label = frame->GetStatusBar()->findChild<QLabel*>(QStringLiteral("statusPart%1").arg(StatusPosition));
+    ASSERT_NE(label, nullptr);
+    frame->resize(1000, 700);
+    frame->GetActiveTextView()->SendEditor(Sci::SCI_GOTOPOS, 90000);
+    frame->UpdateStatusBar();
+    EXPECT_EQ(Part(StatusPosition), QStringLiteral("Ln: 2    Col: 89999    Pos: 90000    Selected: 0 Lines"));
+    EXPECT_EQ(label->alignment(), Qt::AlignLeft | Qt::AlignVCenter);
+    frame->GetActiveTextView()->SendEditor(Sci::SCI_GOTOPOS, 0);
+    frame->UpdateStatusBar();
+    EXPECT_EQ(label->alignment(), Qt::AlignHCenter | Qt::AlignVCenter);
+}
+
 TEST_F(FrameStatusBar, HexClicksFlipTheOffsetFormatAndInsertMode)
 {
     CDocument* doc = Open(QStringLiteral("data.bin"), QByteArray("\x01\x02\x03", 3), OpenAsHex);
