@@ -8,6 +8,7 @@
 #include <QByteArray>
 
 class CTextEditView;
+class QImage;
 class QPainter;
 class QRect;
 
@@ -473,11 +474,8 @@ public:
     void AutoCSetMaxHeight(int rowCount) const { Call(Sci::SCI_AUTOCSETMAXHEIGHT, W(rowCount)); }
     void RGBAImageSetWidth(int width) const { Call(Sci::SCI_RGBAIMAGESETWIDTH, W(width)); }
     void RGBAImageSetHeight(int height) const { Call(Sci::SCI_RGBAIMAGESETHEIGHT, W(height)); }
-    // Pixels of the size set by RGBAImageSetWidth and RGBAImageSetHeight.
-    void RegisterRGBAImage(int type, const unsigned char* pixels) const
-    {
-        Ptr(Sci::SCI_REGISTERRGBAIMAGE, W(type), pixels);
-    }
+    // A completion-list picture. QScintilla's list takes a QImage here, not the raw pixels of other ports.
+    void RegisterRGBAImage(int type, const QImage& image) const { Ptr(Sci::SCI_REGISTERRGBAIMAGE, W(type), &image); }
     void CallTipShow(sptr_t pos, const char* definition) const { Ptr(Sci::SCI_CALLTIPSHOW, W(pos), definition); }
     void CallTipCancel() const { Call(Sci::SCI_CALLTIPCANCEL); }
     bool CallTipActive() const { return Call(Sci::SCI_CALLTIPACTIVE) != 0; }

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <optional>
 #include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMutex>
@@ -127,6 +128,9 @@ sptr_t CTextEditView::SendEditorTo(CTextEditView* target, unsigned int message, 
     std::optional<QuietModifications> quiet;
     if (message == SCI_UNDO || message == SCI_REDO)
         quiet.emplace(*target);
+    // The completion lists' pictures are given to a view when it first shows a list, not to every view made.
+    if ((message == SCI_AUTOCSHOW || message == SCI_USERLISTSHOW) && !target->m_listImagesRegistered)
+        target->RegisterListImages();
     const sptr_t result = target->SendScintilla(message, wParam, lParam);
     target->m_modifications.ReportPending();
     return result;
@@ -231,7 +235,6 @@ void CTextEditView::ApplyEditorOptions()
     calls.SetAdditionalSelectionTyping(true);
     calls.SetMultiPaste(SC_MULTIPASTE_EACH);
     ApplyViewOptions();
-    RegisterListImages();
     calls.AutoCSetSeparator(';');
     calls.AutoCSetMaxHeight(15);
     Services::ContextButton().Create(this);
@@ -275,6 +278,7 @@ void CTextEditView::SetCaretLine(bool shown, int colour)
 
 void CTextEditView::RegisterListImages()
 {
+    m_listImagesRegistered = true;
     for (const ListImage& image : kListImages)
         RegisterListImage(image.type, QStringLiteral(":/png/%1.png").arg(image.resource));
 }
@@ -286,13 +290,15 @@ bool CTextEditView::RegisterListImage(int type, const QString& resourcePath)
 
 bool CTextEditView::RegisterListImageFromFile(int type, const QString& path)
 {
-    if (!QFile::exists(path))
-        return false;
-    QImage image(path);
-    if (image.isNull())
-        return false;
-    image = image.scaled(kListImageSize, kListImageSize).convertToFormat(QImage::Format_RGBA8888);
-    Calls().RegisterRGBAImage(type, image.constBits());
+    // Decoded once for every view; a file that could not be read is tried again next time.
+    static QHash<QString, QImage> decoded;
+    QImage& image = decoded[path];
+    if (image.isNull()) {
+        if (!QFile::exists(path) || !image.load(path))
+            return false;
+        image = image.scaled(kListImageSize, kListImageSize);
+    }
+    Calls().RegisterRGBAImage(type, image);
     return true;
 }
 

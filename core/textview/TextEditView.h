@@ -304,6 +304,7 @@ private:
     bool IsStaleRun(int indicator, sptr_t start, sptr_t end);
 
     bool m_created = false;
+    bool m_listImagesRegistered = false;
     std::unique_ptr<IViewFinder> m_finder;
     ModificationRelay m_modifications{*this};
     sptr_t m_savedSelStart = 0;

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QTimer>
 #include <atomic>
 #include <gtest/gtest.h>
@@ -83,6 +84,26 @@ TEST(TextEditView, MarginsMarkersAndIndicatorsAfterAttach)
     EXPECT_TRUE(view.RegisterListImage(0, QStringLiteral(":/png/211.png")));
     EXPECT_TRUE(view.RegisterListImage(25, QStringLiteral(":/png/251.png")));
     EXPECT_FALSE(view.RegisterListImage(20, QStringLiteral(":/png/213.png")));
+}
+
+// The pictures are given when a view first shows a list: every view's list has them, the second view's too
+// (decoded once), and a type without a picture shows its word bare.
+TEST(TextEditView, CompletionListsShowTheirPictures)
+{
+    for (int round = 0; round < 2; ++round) {
+        AttachedView v;
+        v.view.Calls().SetText("al");
+        v.view.Calls().GotoPos(2);
+        v.view.Calls().AutoCShow(2, "alpha?0;alpine?25;also?20");
+        ASSERT_TRUE(v.view.Calls().AutoCActive()) << round;
+        auto* list = v.view.findChild<QListWidget*>();
+        ASSERT_NE(list, nullptr) << round;
+        ASSERT_EQ(list->count(), 3) << round;
+        EXPECT_FALSE(list->item(0)->icon().isNull()) << round;
+        EXPECT_FALSE(list->item(1)->icon().isNull()) << round;
+        EXPECT_TRUE(list->item(2)->icon().isNull()) << round;
+        v.view.Calls().AutoCCancel();
+    }
 }
 
 TEST(TextEditView, LineNumberWidthFollowsTheDigits)
