@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
-#include <vector>
 
 namespace {
 
@@ -124,19 +123,20 @@ bool CDocument::LoadAs(const QByteArray& charset, int candidates, bool report)
         }
     } hideProgress{progress};
 
-    std::vector<char> chunk(static_cast<std::size_t>(kLoadChunk));
-    qint64 got = file->read(chunk.data(), kLoadChunk);
+    // Only the bytes read are looked at: no need to clear the whole chunk for a small file.
+    const auto chunk = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(kLoadChunk));
+    qint64 got = file->read(chunk.get(), kLoadChunk);
     if (got < 0)
         got = 0;
 
     QByteArray name = charset;
     if (candidates == kDetectedCandidates)
-        name = DetectCharset(chunk.data(), static_cast<std::size_t>(got));
+        name = DetectCharset(chunk.get(), static_cast<std::size_t>(got));
     SetEncoding(QString::fromUtf8(name));
     name = GetEncoding().toUtf8();
 
     // The file's own mark decides whether a save writes one, so a file comes back as it was.
-    const int bomLength = CharsetTable::GetBomLength(chunk.data(), static_cast<std::size_t>(got), name.constData());
+    const int bomLength = CharsetTable::GetBomLength(chunk.get(), static_cast<std::size_t>(got), name.constData());
     m_bomLength = bomLength;
     m_hasBom = bomLength > 0;
 
@@ -171,9 +171,9 @@ bool CDocument::LoadAs(const QByteArray& charset, int candidates, bool report)
         outOfMemory = true;
         return false;
     };
-    bool ok = pipeline.Feed(chunk.data() + bomLength, static_cast<std::size_t>(got - bomLength), append);
-    while (ok && (got = file->read(chunk.data(), kLoadChunk)) > 0) {
-        ok = pipeline.Feed(chunk.data(), static_cast<std::size_t>(got), append);
+    bool ok = pipeline.Feed(chunk.get() + bomLength, static_cast<std::size_t>(got - bomLength), append);
+    while (ok && (got = file->read(chunk.get(), kLoadChunk)) > 0) {
+        ok = pipeline.Feed(chunk.get(), static_cast<std::size_t>(got), append);
         if (progress)
             Services::LoadProgress().Step();
     }
@@ -191,7 +191,7 @@ bool CDocument::LoadAs(const QByteArray& charset, int candidates, bool report)
             if (candidates > 0) {
                 // A guess that later bytes contradict: the guess for those bytes, and at last the bytes as
                 // they are ("ANSI" never fails).
-                QByteArray next = DetectCharset(chunk.data(), static_cast<std::size_t>(std::max<qint64>(got, 0)));
+                QByteArray next = DetectCharset(chunk.get(), static_cast<std::size_t>(std::max<qint64>(got, 0)));
                 if (candidates == 1 || next.isEmpty() || next == name)
                     next = QByteArrayLiteral("ANSI");
                 file->close();
