@@ -278,6 +278,10 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    // Dragged files are not text for the view: they go on to the window, which opens them.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
     void OnMouseMove(Qt::KeyboardModifiers modifiers, const QPoint& point);
     void OnRButtonUp(Qt::KeyboardModifiers modifiers);

@@ -24,8 +24,10 @@
 #include "core/settings/SettingsTextView.h"
 
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -436,6 +438,37 @@ void CTextEditView::inputMethodEvent(QInputMethodEvent* event)
 {
     QuietModifications quiet(*this);
     QsciScintillaBase::inputMethodEvent(event);
+}
+
+namespace {
+
+// A drag of files or addresses is left to the window under the view, which opens local files.
+bool LeftToTheWindow(QDropEvent* event)
+{
+    if (!event->mimeData()->hasUrls())
+        return false;
+    event->ignore();
+    return true;
+}
+
+} // namespace
+
+void CTextEditView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!LeftToTheWindow(event))
+        QsciScintillaBase::dragEnterEvent(event);
+}
+
+void CTextEditView::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!LeftToTheWindow(event))
+        QsciScintillaBase::dragMoveEvent(event);
+}
+
+void CTextEditView::dropEvent(QDropEvent* event)
+{
+    if (!LeftToTheWindow(event))
+        QsciScintillaBase::dropEvent(event);
 }
 
 void CTextEditView::mousePressEvent(QMouseEvent* event)

@@ -26,6 +26,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -220,16 +221,38 @@ TEST_F(Frame, TheHelpMenuEndsWithTheDebugReplayOnlyInDebugMode)
     DebugMode = previous;
 }
 
-TEST_F(Frame, OnlyLocalFilesAreDropped)
+// Files dragged onto the text view, where a user drops them, open as tabs; only local ones, and no
+// address becomes text. Plain text dragged there is still the view's to insert.
+TEST_F(Frame, OnlyLocalFilesDroppedOnTheTextViewOpen)
 {
-    frame->SetNewUntitledAtStart(false);
     frame->OnInitialUpdate();
+    frame->resize(800, 600);
+    frame->show();
+    CTextEditView* view = frame->GetActiveTextView();
+    ASSERT_NE(view, nullptr);
     const QString path = WriteSample(QStringLiteral("dropped.txt"), "text\n");
-    QMimeData data;
-    data.setUrls({QUrl(QStringLiteral("https://example.invalid/remote.txt")), QUrl::fromLocalFile(path)});
-    EXPECT_EQ(frame->OnDropFiles(&data), 1);
-    ASSERT_EQ(TabCount(), 1);
-    EXPECT_EQ(frame->GetTabbedDocuments().at(0)->GetPathName(), path);
+    const auto dragOnto = [](CTextEditView* target, const QMimeData& data) {
+        const QPointF at(target->viewport()->width() / 2, 5);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target->viewport(), &enter);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target->viewport(), &drop);
+        return drop.isAccepted();
+    };
+    QMimeData files;
+    files.setUrls({QUrl(QStringLiteral("https://example.invalid/remote.txt")), QUrl::fromLocalFile(path)});
+    EXPECT_TRUE(dragOnto(view, files));
+    ASSERT_EQ(TabCount(), 2);
+    EXPECT_EQ(frame->GetTabbedDocuments().at(1)->GetPathName(), path);
+    EXPECT_EQ(view->Calls().Length(), 0);
+
+    CTextEditView* opened = frame->GetActiveTextView();
+    ASSERT_NE(opened, view);
+    QMimeData text;
+    text.setText(QStringLiteral("dragged words"));
+    EXPECT_TRUE(dragOnto(opened, text));
+    EXPECT_EQ(opened->Calls().Length(), 18);
+    EXPECT_EQ(TabCount(), 2);
 }
 
 TEST_F(Frame, ClosingWritesTheSettingsAndTheLayoutAndDropsLateNotifications)
