@@ -10,7 +10,8 @@ FolderMergePlan PlanFolderMerge(const QStringList& shown, const QStringList& fou
     int position = 0;
     for (const QString& name : found) {
         qsizetype match = next;
-        while (match < shown.size() && shown[match].compare(name, Qt::CaseInsensitive) != 0)
+        // Names differing only in case are different folders here: a case-only rename shows the new name.
+        while (match < shown.size() && shown[match] != name)
             ++match;
         if (match < shown.size()) {
             for (qsizetype gone = next; gone < match; ++gone)

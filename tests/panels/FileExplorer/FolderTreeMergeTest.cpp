@@ -26,7 +26,8 @@ TEST(FolderTreeMerge, KeepsShownNamesInsertsNewOnesAndDropsVanishedOnes)
     const Case cases[] = {
         {{"b", "d"}, {"a", "b", "c", "d"}, {"a", "b", "c", "d"}, {}},             // inserted before and between
         {{"a", "b", "c"}, {"a", "c"}, {"a", "c"}, {1}},                           // one folder gone
-        {{"Docs", "src"}, {"docs", "src"}, {"Docs", "src"}, {}},                  // a case-only rename keeps the text
+        {{"Docs", "src"}, {"docs", "src"}, {"docs", "src"}, {0}},                 // a case-only rename shows the new name
+        {{"Src", "src"}, {"src", "Src"}, {"src", "Src"}, {0}},                   // two folders apart only in case
         {{"a", "b"}, {}, {}, {1, 0}},                                             // everything removed
         {{}, {"x", "y"}, {"x", "y"}, {}},                                         // first load
         {{"a", "c", "e"}, {"b", "c", "d"}, {"b", "c", "d"}, {2, 0}},              // both at once
