@@ -240,15 +240,17 @@ void RegisterEditCommands(CommandRouter& router, const CommandViews& views, std:
         return 1;
     });
 
-    r.On(SelectWord, active, [](CTextEditView& view) {
+    // Caret, selection and line commands act where the keyboard is, as the clipboard's do: End pressed in a
+    // panel's text moves that caret, not the document's.
+    r.On(SelectWord, target, [](CTextEditView& view) {
         view.SelectWordAtCaret();
         return 1;
     });
-    r.On(SelectLine, active, [](CTextEditView& view) {
+    r.On(SelectLine, target, [](CTextEditView& view) {
         SelectCaretLine(view);
         return 1;
     });
-    r.On(DeleteWord, active, [](CTextEditView& view) {
+    r.On(DeleteWord, target, [](CTextEditView& view) {
         if (view.SelectWordAtCaret())
             view.Calls().DeleteBack();
         return 1;
@@ -283,8 +285,8 @@ void RegisterEditCommands(CommandRouter& router, const CommandViews& views, std:
         {Lowercase, &ScintillaCalls::LowerCase},
     };
     for (const auto& [id, command] : kCommands)
-        r.Send(id, active, command);
-    r.On(JoinLines, active, [](CTextEditView& view) {
+        r.Send(id, target, command);
+    r.On(JoinLines, target, [](CTextEditView& view) {
         view.Calls().TargetFromSelection();
         view.Calls().LinesJoin();
         return 1;

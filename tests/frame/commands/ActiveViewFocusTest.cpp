@@ -9,6 +9,9 @@
 #include "frame/documents/DocumentManager.h"
 #include "controls/MyToolBar.h"
 #include "frame/toolbars/MainToolBars.h"
+#include "core/ids/PanelIds.h"
+#include "frame/panels/PanelManager.h"
+#include "panels/Output/OutputView.h"
 #include "tests/frame/EmptyFrameTest.h"
 #include "tests/support/UiWait.h"
 
@@ -78,6 +81,46 @@ TEST_F(ActiveViewFocus, TypingAfterTheCommandGoesIntoTheActiveDocument)
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("hello"));
         EXPECT_EQ(ActiveText(), had + "hello") << QFileInfo(frame->GetActiveDocument()->GetPathName()).fileName().toStdString();
     }
+}
+
+// Line and selection keys pressed in a panel's text act there; the document's caret stays where it was.
+TEST_F(ActiveViewFocus, KeysInAPanelsTextMoveThatCaretNotTheDocuments)
+{
+    ServiceScope<IMainFrame> asFrame(*frame);
+    frame->show();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    Trigger(New);
+    CTextEditView* document = frame->GetActiveTextView();
+    ASSERT_NE(document, nullptr);
+    document->Calls().SetText("first line of the document\nsecond\n");
+    document->Calls().GotoPos(5);
+    frame->Panels().ShowPanel(PanelOutput);
+    auto* output = frame->findChild<COutputView*>();
+    ASSERT_NE(output, nullptr);
+    output->Calls().SetReadOnly(false);
+    output->Calls().SetText("tool output line\nnext\n");
+    output->Calls().SetReadOnly(true);
+    output->Calls().GotoPos(4);
+    output->setFocus();
+    ASSERT_TRUE(UiWait::Until([&] { return output->hasFocus(); }));
+
+    QTest::keyClick(output, Qt::Key_End);
+    EXPECT_EQ(output->Calls().CurrentPos(), 16);
+    QTest::keyClick(output, Qt::Key_Home, Qt::ShiftModifier);
+    EXPECT_EQ(output->Calls().SelectionStart(), 0);
+    EXPECT_EQ(output->Calls().SelectionEnd(), 16);
+    QTest::keyClick(output, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(output->Calls().CurrentPos(), 22);
+    EXPECT_EQ(document->Calls().CurrentPos(), 5);
+    EXPECT_EQ(document->Calls().SelectionStart(), 5);
+
+    // Back in the document the same keys move its caret.
+    document->setFocus();
+    ASSERT_TRUE(UiWait::Until([&] { return document->hasFocus(); }));
+    QTest::keyClick(document, Qt::Key_End);
+    EXPECT_EQ(document->Calls().CurrentPos(), 26);
+    EXPECT_EQ(output->Calls().CurrentPos(), 22);
 }
 
 } // namespace ActiveViewFocusTest
