@@ -3,6 +3,7 @@
 
 #include "core/ids/CommandTable.h"
 #include "frame/commands/CommandActions.h"
+#include "frame/commands/ListKeysFirst.h"
 
 #include <QAction>
 #include <QWidget>
@@ -15,6 +16,7 @@ using Accelerators::AccelEntry;
 ShortcutBinding::ShortcutBinding(QWidget* window, CommandActions& actions)
     : QObject(window), m_window(window), m_actions(actions)
 {
+    new ListKeysFirst(this);
 }
 
 std::vector<AccelEntry> ShortcutBinding::TableDefaults()

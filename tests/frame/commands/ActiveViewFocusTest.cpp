@@ -11,6 +11,7 @@
 #include "frame/toolbars/MainToolBars.h"
 #include "core/ids/PanelIds.h"
 #include "frame/panels/PanelManager.h"
+#include "panels/FileList/FileListDocker.h"
 #include "panels/Output/OutputView.h"
 #include "tests/frame/EmptyFrameTest.h"
 #include "tests/support/UiWait.h"
@@ -121,6 +122,35 @@ TEST_F(ActiveViewFocus, KeysInAPanelsTextMoveThatCaretNotTheDocuments)
     QTest::keyClick(document, Qt::Key_End);
     EXPECT_EQ(document->Calls().CurrentPos(), 26);
     EXPECT_EQ(output->Calls().CurrentPos(), 22);
+}
+
+// A list with the focus moves by Home and End itself; the document's caret stays where it was.
+TEST_F(ActiveViewFocus, HomeAndEndInAListMoveThroughTheList)
+{
+    ServiceScope<IMainFrame> asFrame(*frame);
+    frame->show();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    for (int i = 0; i < 3; ++i)
+        Trigger(New);
+    CTextEditView* document = frame->GetActiveTextView();
+    ASSERT_NE(document, nullptr);
+    document->Calls().SetText("some text on a line\n");
+    document->Calls().GotoPos(4);
+    frame->Panels().ShowPanel(PanelFileList);
+    auto* files = frame->findChild<CFileListDialog*>();
+    ASSERT_NE(files, nullptr);
+    QAbstractItemView& list = files->List();
+    ASSERT_EQ(list.model()->rowCount(), 3);
+    list.setCurrentIndex(list.model()->index(0, 0));
+    list.setFocus();
+    ASSERT_TRUE(UiWait::Until([&] { return list.hasFocus(); }));
+
+    QTest::keyClick(&list, Qt::Key_End);
+    EXPECT_EQ(list.currentIndex().row(), 2);
+    QTest::keyClick(&list, Qt::Key_Home);
+    EXPECT_EQ(list.currentIndex().row(), 0);
+    EXPECT_EQ(document->Calls().CurrentPos(), 4);
 }
 
 } // namespace ActiveViewFocusTest
