@@ -33,6 +33,23 @@ protected:
         TestSupport::WriteFile(path, "");
         frame->Documents().RecentFiles().AddToTop(path);
     }
+    // Keys need the window shown and active. New documents are made; the last, active one gets the text with
+    // its caret at the position. Null when the window could not be made active.
+    CTextEditView* ShownWithDocuments(int count, const char* text, sptr_t caret)
+    {
+        frame->show();
+        frame->activateWindow();
+        if (!QTest::qWaitForWindowActive(frame.get()))
+            return nullptr;
+        for (int i = 0; i < count; ++i)
+            Trigger(New);
+        CTextEditView* document = frame->GetActiveTextView();
+        if (document != nullptr) {
+            document->Calls().SetText(text);
+            document->Calls().GotoPos(caret);
+        }
+        return document;
+    }
     QByteArray ActiveText()
     {
         CTextEditView* view = frame->GetActiveTextView();
@@ -88,14 +105,8 @@ TEST_F(ActiveViewFocus, TypingAfterTheCommandGoesIntoTheActiveDocument)
 TEST_F(ActiveViewFocus, KeysInAPanelsTextMoveThatCaretNotTheDocuments)
 {
     ServiceScope<IMainFrame> asFrame(*frame);
-    frame->show();
-    frame->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
-    Trigger(New);
-    CTextEditView* document = frame->GetActiveTextView();
+    CTextEditView* document = ShownWithDocuments(1, "first line of the document\nsecond\n", 5);
     ASSERT_NE(document, nullptr);
-    document->Calls().SetText("first line of the document\nsecond\n");
-    document->Calls().GotoPos(5);
     frame->Panels().ShowPanel(PanelOutput);
     auto* output = frame->findChild<COutputView*>();
     ASSERT_NE(output, nullptr);
@@ -128,15 +139,8 @@ TEST_F(ActiveViewFocus, KeysInAPanelsTextMoveThatCaretNotTheDocuments)
 TEST_F(ActiveViewFocus, HomeAndEndInAListMoveThroughTheList)
 {
     ServiceScope<IMainFrame> asFrame(*frame);
-    frame->show();
-    frame->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
-    for (int i = 0; i < 3; ++i)
-        Trigger(New);
-    CTextEditView* document = frame->GetActiveTextView();
+    CTextEditView* document = ShownWithDocuments(3, "some text on a line\n", 4);
     ASSERT_NE(document, nullptr);
-    document->Calls().SetText("some text on a line\n");
-    document->Calls().GotoPos(4);
     frame->Panels().ShowPanel(PanelFileList);
     auto* files = frame->findChild<CFileListDialog*>();
     ASSERT_NE(files, nullptr);
