@@ -50,6 +50,19 @@ protected:
         }
         return document;
     }
+    // The panel shown, and its widget of that kind (null without one).
+    template <class Widget>
+    Widget* ShownPanel(int panel)
+    {
+        frame->Panels().ShowPanel(panel);
+        return frame->findChild<Widget*>();
+    }
+    // Gives the widget the keyboard focus; false when it does not take it.
+    static bool Focus(QWidget* widget)
+    {
+        widget->setFocus();
+        return UiWait::Until([widget] { return widget->hasFocus(); });
+    }
     QByteArray ActiveText()
     {
         CTextEditView* view = frame->GetActiveTextView();
@@ -107,15 +120,13 @@ TEST_F(ActiveViewFocus, KeysInAPanelsTextMoveThatCaretNotTheDocuments)
     ServiceScope<IMainFrame> asFrame(*frame);
     CTextEditView* document = ShownWithDocuments(1, "first line of the document\nsecond\n", 5);
     ASSERT_NE(document, nullptr);
-    frame->Panels().ShowPanel(PanelOutput);
-    auto* output = frame->findChild<COutputView*>();
+    auto* output = ShownPanel<COutputView>(PanelOutput);
     ASSERT_NE(output, nullptr);
     output->Calls().SetReadOnly(false);
     output->Calls().SetText("tool output line\nnext\n");
     output->Calls().SetReadOnly(true);
     output->Calls().GotoPos(4);
-    output->setFocus();
-    ASSERT_TRUE(UiWait::Until([&] { return output->hasFocus(); }));
+    ASSERT_TRUE(Focus(output));
 
     QTest::keyClick(output, Qt::Key_End);
     EXPECT_EQ(output->Calls().CurrentPos(), 16);
@@ -128,8 +139,7 @@ TEST_F(ActiveViewFocus, KeysInAPanelsTextMoveThatCaretNotTheDocuments)
     EXPECT_EQ(document->Calls().SelectionStart(), 5);
 
     // Back in the document the same keys move its caret.
-    document->setFocus();
-    ASSERT_TRUE(UiWait::Until([&] { return document->hasFocus(); }));
+    ASSERT_TRUE(Focus(document));
     QTest::keyClick(document, Qt::Key_End);
     EXPECT_EQ(document->Calls().CurrentPos(), 26);
     EXPECT_EQ(output->Calls().CurrentPos(), 22);
@@ -141,14 +151,12 @@ TEST_F(ActiveViewFocus, HomeAndEndInAListMoveThroughTheList)
     ServiceScope<IMainFrame> asFrame(*frame);
     CTextEditView* document = ShownWithDocuments(3, "some text on a line\n", 4);
     ASSERT_NE(document, nullptr);
-    frame->Panels().ShowPanel(PanelFileList);
-    auto* files = frame->findChild<CFileListDialog*>();
+    auto* files = ShownPanel<CFileListDialog>(PanelFileList);
     ASSERT_NE(files, nullptr);
     QAbstractItemView& list = files->List();
     ASSERT_EQ(list.model()->rowCount(), 3);
     list.setCurrentIndex(list.model()->index(0, 0));
-    list.setFocus();
-    ASSERT_TRUE(UiWait::Until([&] { return list.hasFocus(); }));
+    ASSERT_TRUE(Focus(&list));
 
     QTest::keyClick(&list, Qt::Key_End);
     EXPECT_EQ(list.currentIndex().row(), 2);
