@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/settings/AppSettings.h"
+#include "core/textview/TextEditView.h"
 #include "frame/MainFrame.h"
 #include "tests/support/TestSupport.h"
 
@@ -30,6 +31,14 @@ protected:
         frame->UpdateCommandStates();
         frame->GetCommandAction(id)->trigger();
         frame->UpdateCommandStates();
+    }
+
+    // An empty file of that name in the test's folder, opened: the active text view, null when it did not open.
+    CTextEditView* OpenEmptyFile(const QString& name)
+    {
+        const QString path = folder.FilePath(name);
+        TestSupport::WriteFile(path, "");
+        return frame->OpenFile(path, CmdLinePos()) ? frame->GetActiveTextView() : nullptr;
     }
 
     // A language of the shipped program folder with its clips, call tips and completions, copied into

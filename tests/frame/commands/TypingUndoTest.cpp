@@ -40,10 +40,7 @@ TEST_F(TypingUndo, OneUndoTakesBackAWholeTypedLine)
 {
     for (const char* name : {"a.cpp", "a.py", "a.html", "a.txt"}) {
         SCOPED_TRACE(name);
-        const QString path = folder.FilePath(QString::fromLatin1(name));
-        TestSupport::WriteFile(path, "");
-        ASSERT_TRUE(frame->OpenFile(path, CmdLinePos()));
-        CTextEditView* view = frame->GetActiveTextView();
+        CTextEditView* view = OpenEmptyFile(QString::fromLatin1(name));
         ASSERT_NE(view, nullptr);
         view->setFocus();
         QTest::keyClicks(view, QStringLiteral("hello world foo"));
