@@ -158,6 +158,12 @@ void CTextEditView::OnAttach()
 void CTextEditView::SetupMargins()
 {
     const ScintillaCalls calls = Calls();
+    // A marker number in no margin is drawn in the text, and then every marker change redraws the text as
+    // well as the margin; the numbers the view itself does not define are drawn nowhere.
+    for (int marker = 0; marker < TextViewIds::MarkerFindHeader; ++marker)
+        calls.MarkerDefine(marker, SC_MARK_EMPTY);
+    calls.MarkerDefine(TextViewIds::MarkerFindCollapsed, SC_MARK_EMPTY);
+    calls.MarkerDefine(TextViewIds::MarkerFindExpanded, SC_MARK_EMPTY);
     calls.SetMarginTypeN(TextViewIds::MarginBookmark, SC_MARGIN_BACK);
     calls.SetMarginMaskN(TextViewIds::MarginBookmark, 1 << TextViewIds::MarkerBookmark);
     calls.SetMarginTypeN(TextViewIds::MarginLineNumber, SC_MARGIN_NUMBER);

@@ -282,6 +282,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
     void OnMouseMove(Qt::KeyboardModifiers modifiers, const QPoint& point);
     void OnRButtonUp(Qt::KeyboardModifiers modifiers);
@@ -306,9 +307,14 @@ private:
     void Dispatch(SCNotification& scn);
     // Highlight indicators (11 to 21) whose runs in the range have text that is no longer highlighted.
     bool IsStaleRun(int indicator, sptr_t start, sptr_t end);
+    // Styles the lines of a change before the view is painted (a queued call, once for many changes).
+    void StyleBeforePaint(sptr_t changeEnd);
+    void StyleChangedLines();
 
     bool m_created = false;
     bool m_listImagesRegistered = false;
+    bool m_styleBeforePaintQueued = false;
+    sptr_t m_styleBeforePaintUpTo = 0;
     std::unique_ptr<IViewFinder> m_finder;
     ModificationRelay m_modifications{*this};
     sptr_t m_savedSelStart = 0;

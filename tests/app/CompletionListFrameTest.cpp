@@ -1,34 +1,19 @@
 // Tag Completion chosen on a main window, with the program's editing tools, shows the language's words with
 // their pictures.
-#include "app/EditingServices.h"
 #include "core/ids/CommandIds.h"
-#include "core/language/LexerMap.h"
-#include "core/services/ServiceScope.h"
 #include "core/textview/TextEditView.h"
-#include "tests/frame/EmptyFrameTest.h"
+#include "tests/app/EditingFrameTest.h"
 
 #include <QListWidget>
 #include <QTest>
 
 namespace {
 
-class CompletionListFrame : public EmptyFrameTest {
-protected:
-    void TearDown() override
-    {
-        EmptyFrameTest::TearDown();
-        LexerMap.clear();
-    }
-};
+using CompletionListFrame = EditingFrameTest;
 
 TEST_F(CompletionListFrame, TagCompletionShowsEachWordWithItsPicture)
 {
-    ServiceScope<IMainFrame> asFrame(*frame);
-    EditingServices tools;
-    InstallLanguage(QStringLiteral("CPP"));
-    frame->show();
-    frame->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    ASSERT_NO_FATAL_FAILURE(ShowWithLanguage(QStringLiteral("CPP")));
     CTextEditView* view = OpenEmptyFile(QStringLiteral("a.cpp"));
     ASSERT_NE(view, nullptr);
     view->setFocus();

@@ -1,0 +1,64 @@
+// A character typed at the end of a C++ file on a main window repaints the margin and the typed line, not
+// the whole text view, and what is shown is what a whole paint draws.
+#include "core/textview/TextEditView.h"
+#include "tests/app/EditingFrameTest.h"
+
+#include <QPaintEvent>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
+
+#include <vector>
+
+namespace {
+
+class PaintLog : public QObject {
+public:
+    std::vector<QRegion> regions;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            regions.push_back(static_cast<QPaintEvent*>(event)->region());
+        return false;
+    }
+};
+
+using TypingRepaintFrame = EditingFrameTest;
+
+TEST_F(TypingRepaintFrame, AKeyAtTheEndOfAFoldedFileRepaintsTheMarginAndTheLine)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowWithLanguage(QStringLiteral("CPP")));
+    QByteArray source;
+    for (int i = 0; i < 60; ++i)
+        source += "int f" + QByteArray::number(i) + "()\n{\n    return " + QByteArray::number(i) + ";\n}\n";
+    source += "int last = 0;"; // no line end after the last line
+    TestSupport::WriteFile(folder.FilePath(QStringLiteral("a.cpp")), source);
+    ASSERT_TRUE(frame->OpenFile(folder.FilePath(QStringLiteral("a.cpp")), CmdLinePos()));
+    CTextEditView* view = frame->GetActiveTextView();
+    ASSERT_NE(view, nullptr);
+    view->setFocus();
+    view->SendScintilla(QsciScintillaBase::SCI_SETCARETPERIOD, 0UL); // a caret that does not blink
+    view->Calls().DocumentEnd();
+    QTest::qWait(100);
+
+    PaintLog log;
+    view->viewport()->installEventFilter(&log);
+    QTest::keyClicks(view, QStringLiteral("xy"));
+    QTest::qWait(100);
+    view->viewport()->removeEventFilter(&log);
+
+    ASSERT_FALSE(log.regions.empty());
+    const QRect whole = view->viewport()->rect();
+    for (const QRegion& region : log.regions)
+        EXPECT_FALSE((QRegion(whole) - region).isEmpty()) << "a paint of the whole view";
+    // The backing store holds what the partial paints drew; a whole paint draws the same.
+    QWindow* window = frame->windowHandle();
+    const QPoint at = view->viewport()->mapTo(frame.get(), QPoint(0, 0));
+    const QImage shown = window->screen()->grabWindow(window->winId(), at.x(), at.y(), whole.width(), whole.height())
+                             .toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage painted = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), painted.size());
+    EXPECT_TRUE(shown == painted);
+}
+
+} // namespace
