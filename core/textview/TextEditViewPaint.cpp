@@ -72,6 +72,10 @@ void CTextEditView::StyleChangedLines()
     if (styleTo < 2 || calls.EndStyled() >= calls.PositionFromLine(styleTo))
         return;
     // Asked for the last child of a line, Scintilla styles the document up to two lines after it; with the
-    // highest level asked for, only blank lines count as children.
+    // highest level asked for, only blank lines count as children, and each one styles a line more. A blank
+    // line after it could begin a long run of them: the paint styles what it shows instead.
+    const sptr_t next = styleTo - 1;
+    if (next < lineCount - 1 && calls.LineIndentPosition(next) >= calls.LineEndPosition(next))
+        return;
     calls.LastChild(styleTo - 2, SC_FOLDLEVELNUMBERMASK);
 }

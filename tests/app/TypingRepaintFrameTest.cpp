@@ -61,4 +61,24 @@ TEST_F(TypingRepaintFrame, AKeyAtTheEndOfAFoldedFileRepaintsTheMarginAndTheLine)
     EXPECT_TRUE(shown == painted);
 }
 
+// The lines after a change are styled ahead of the paint one by one while they are blank: a long run of them
+// is left to the paint, which styles what it shows.
+TEST_F(TypingRepaintFrame, AKeyBeforeALongRunOfBlankLinesStylesOnlyWhatIsShown)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowWithLanguage(QStringLiteral("CPP")));
+    const QByteArray source = "int a;\n" + QByteArray(20'000, '\n') + "int b;";
+    TestSupport::WriteFile(folder.FilePath(QStringLiteral("blank.cpp")), source);
+    ASSERT_TRUE(frame->OpenFile(folder.FilePath(QStringLiteral("blank.cpp")), CmdLinePos()));
+    CTextEditView* view = frame->GetActiveTextView();
+    ASSERT_NE(view, nullptr);
+    view->setFocus();
+    view->Calls().GotoPos(view->Calls().LineEndPosition(0));
+    QTest::qWait(50);
+
+    QTest::keyClick(view, Qt::Key_X);
+    QTest::qWait(50);
+    EXPECT_EQ(view->GetLineText(0), QStringLiteral("int a;x"));
+    EXPECT_LT(view->Calls().EndStyled(), view->Calls().PositionFromLine(1'000));
+}
+
 } // namespace
