@@ -11,6 +11,7 @@
 #include "core/util/Log.h"
 #include "core/util/MessageBatch.h"
 #include "core/services/Services.h"
+#include "core/textview/TextEditView.h"
 #include "frame/MainFrame.h"
 #include "frame/about/UpdateCheck.h"
 #include "frame/documents/DocumentManager.h"
@@ -95,6 +96,7 @@ int CMainApp::Run()
     if (!InitInstance())
         return m_exitCode;
     Platform::IdleTimer idle([this](int count) { return OnIdle(count); });
+    idle.SetQuietEvents(&CTextEditView::IsCaretBlink);
     // The main window writes "config.xml" when it closes.
     m_exitCode = QApplication::exec();
     return m_exitCode;

@@ -50,6 +50,8 @@ class CTextEditView : public QsciScintillaBase, public CEditView {
 public:
     explicit CTextEditView(QWidget* parent = nullptr);
     ~CTextEditView() override;
+    // The caret's blink: a timer of Scintilla's own that changes nothing else.
+    static bool IsCaretBlink(QObject* receiver, QEvent* event);
 
     // Makes the view usable: runs the attach step (configuration, theme, editor options).
     void Create(QWidget* parent = nullptr);

@@ -20,6 +20,7 @@
 #include "core/textview/InvisibleTextView.h"
 #include "core/textview/LineShift.h"
 #include "core/util/Log.h"
+#include "platform/IdleTimer.h"
 #include "core/util/StringHelpers.h"
 #include "core/settings/SettingsTextView.h"
 
@@ -137,6 +138,9 @@ void CTextEditView::ConnectNotifications()
 
 void CTextEditView::Dispatch(SCNotification& scn)
 {
+    // A notice may come from inside the caret's timer, which alone wakes no idle pass; a paint is no work.
+    if (scn.nmhdr.code != SCN_PAINTED_CODE)
+        Platform::IdleTimer::NoteWork();
     m_modifications.BeforeNotification(scn);
     OnNotifyReflect(scn);
     m_modifications.AfterNotification(scn);

@@ -46,4 +46,45 @@ TEST(IdleTimer, HandlerAsksForMorePasses)
     EXPECT_EQ((std::vector<int>(counts.begin(), counts.begin() + 3)), (std::vector<int>{0, 1, 2}));
 }
 
+// Timer ticks that change nothing the idle pass looks at, like a caret's blink; a tick may note work.
+class Blinker : public QObject {
+public:
+    int ticks = 0;
+    bool noteWork = false;
+    void timerEvent(QTimerEvent*) override
+    {
+        ++ticks;
+        if (noteWork)
+            Platform::IdleTimer::NoteWork();
+    }
+};
+
+TEST(IdleTimer, QuietEventsAndPaintsAloneRunNoPass)
+{
+    Blinker blinker;
+    int passes = 0;
+    Platform::IdleTimer idle([&](int) {
+        ++passes;
+        return false;
+    });
+    idle.SetQuietEvents([&blinker](QObject* receiver, QEvent* event) {
+        return receiver == &blinker && event->type() == QEvent::Timer;
+    });
+    RunLoopFor(50);
+    // Each loop here ends on a timer of its own, which is work: one pass may follow it.
+    const int settled = passes;
+    const int timer = blinker.startTimer(5);
+    RunLoopFor(100);
+    EXPECT_GT(blinker.ticks, 5);
+    EXPECT_LE(passes, settled + 1);
+
+    const int quiet = passes;
+    const int ticks = blinker.ticks;
+    blinker.noteWork = true;
+    RunLoopFor(100);
+    EXPECT_GE(passes - quiet, (blinker.ticks - ticks) / 2);
+    EXPECT_GT(passes - quiet, 3);
+    blinker.killTimer(timer);
+}
+
 } // namespace
