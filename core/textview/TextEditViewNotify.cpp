@@ -136,6 +136,13 @@ void CTextEditView::ConnectNotifications()
             [send] { send(SCN_AUTOCCHARDELETED_CODE, [](SCNotification&) {}); });
 }
 
+bool CTextEditView::IsCaretBlink(QObject* receiver, QEvent* event)
+{
+    // Scintilla's other timers (scrolling while a drag holds still, the dwell) send notices when they change
+    // something.
+    return event->type() == QEvent::Timer && receiver->inherits("QsciScintillaQt");
+}
+
 void CTextEditView::Dispatch(SCNotification& scn)
 {
     // A notice may come from inside the caret's timer, which alone wakes no idle pass; a paint is no work.

@@ -1,5 +1,5 @@
-// Text view painting: the lines of a change styled before the paint, a paint area made of a few apart
-// rectangles painted one rectangle at a time, and the caret's blink told apart from work.
+// Text view painting: the lines of a change styled before the paint, and a paint area made of a few apart
+// rectangles painted one rectangle at a time.
 #include "core/textview/TextEditView.h"
 
 #include <QMetaObject>
@@ -27,13 +27,6 @@ bool PaintRectsApart(const QRegion& region)
 }
 
 } // namespace
-
-bool CTextEditView::IsCaretBlink(QObject* receiver, QEvent* event)
-{
-    // Scintilla's other timers (scrolling while a drag holds still, the dwell) send notices when they change
-    // something.
-    return event->type() == QEvent::Timer && receiver->inherits("QsciScintillaQt");
-}
 
 void CTextEditView::paintEvent(QPaintEvent* event)
 {
