@@ -8,6 +8,7 @@
 #include "core/textview/TextEditView.h"
 #include "core/search/FindOptions.h"
 #include "editing/find/DocumentScanner.h"
+#include "editing/find/MarkScanParts.h"
 #include "editing/find/TextFinder.h"
 
 #include <Qsci/qsciscintillabase.h>
@@ -150,9 +151,10 @@ void BM_LinesAlone(benchmark::State& state, const Pattern& pattern)
     std::vector<std::ptrdiff_t> lines;
     for (auto _ : state) {
         lines.clear();
-        DocumentScanner scanner;
+        const std::vector<std::ptrdiff_t> cuts = MarkScanParts::Cuts(data, 0, length, MarkScanParts::MaxParts());
+        MarkScanParts parts;
         std::ptrdiff_t line = 0;
-        if (!scanner.Prepare(options, classes) || !scanner.ScanLines(data, length, 0, length, line, lines))
+        if (!parts.Prepare(options, classes, static_cast<int>(cuts.size())) || !parts.Scan(data, length, 0, cuts, line, lines))
             state.SkipWithError("the scan handed the search over");
     }
     state.counters["lines"] = static_cast<double>(lines.size());

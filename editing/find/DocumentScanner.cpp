@@ -281,6 +281,14 @@ bool DocumentScanner::BlockKeys(unsigned char& key, unsigned char& other, Pos& i
     return true;
 }
 
+bool DocumentScanner::ScansLinesByBlocks() const
+{
+    unsigned char key = 0;
+    unsigned char other = 0;
+    Pos index = 0;
+    return BlockKeys(key, other, index);
+}
+
 bool DocumentScanner::LiteralAt(const char* data, Pos length, Pos start, Pos to) const
 {
     const Pos size = m_literal.size();

@@ -39,6 +39,9 @@ public:
     bool ScanLines(const char* data, std::ptrdiff_t length, std::ptrdiff_t from, std::ptrdiff_t to, std::ptrdiff_t& line,
                    std::vector<std::ptrdiff_t>& lines);
 
+    // Whether ScanLines goes by blocks, needing no index of the document's lines (unless an expression gives up).
+    bool ScansLinesByBlocks() const;
+
 private:
     // False when the range holds characters that fold to ASCII letters, which a scan ignoring case misses.
     bool FoldsOnlyAscii(const char* data, std::ptrdiff_t length, std::ptrdiff_t from, std::ptrdiff_t to) const;

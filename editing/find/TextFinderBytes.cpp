@@ -6,6 +6,7 @@
 #include "core/textview/TextEditView.h"
 #include "editing/find/DocumentScanner.h"
 #include "editing/find/FindProgress.h"
+#include "editing/find/MarkScanParts.h"
 #include "platform/UiThread.h"
 
 namespace {
@@ -46,10 +47,9 @@ int CTextFinder::CountOrMarkInBytes(int operation, int marker, sptr_t start, spt
         return -1;
     if (!bytes.copy.isNull())
         bytes.data = bytes.copy.constData();
-    DocumentScanner scanner;
-    if (!scanner.Prepare(*m_options, bytes.classes))
-        return -1;
-    // Under a progress the range is scanned in the slices of lines the view's search would take.
+    const bool marking = operation == OpMark;
+    // Under a progress the range is scanned in the slices of lines the view's search would take; without
+    // one Mark cuts it into parts of its own.
     std::vector<sptr_t> cuts;
     if (Slicing(start, end)) {
         const sptr_t lineCount = m_view->Calls().LineCount();
@@ -59,22 +59,33 @@ int CTextFinder::CountOrMarkInBytes(int operation, int marker, sptr_t start, spt
                 break;
             cuts.push_back(at);
         }
+        cuts.push_back(end);
+    } else {
+        cuts = marking ? MarkScanParts::Cuts(bytes.data, start, end, MarkScanParts::MaxParts()) : std::vector<sptr_t>{end};
     }
-    cuts.push_back(end);
+    // Mark scans as many slices at once as it has threads; the progress moves after each group.
+    const std::size_t group = marking ? std::min(cuts.size(), static_cast<std::size_t>(MarkScanParts::MaxParts())) : 1;
+    DocumentScanner scanner;
+    MarkScanParts parts;
+    if (!(marking ? parts.Prepare(*m_options, bytes.classes, static_cast<int>(group)) : scanner.Prepare(*m_options, bytes.classes)))
+        return -1;
     // Counting keeps the matches' starts; marking keeps the lines that hold them.
     std::vector<std::ptrdiff_t> found;
     sptr_t line = 0;
     // Marking takes a line at most once: room for every line of the range up front, so that the list never
     // moves and frees no large block, which would make the allocator merge the small blocks the markers
     // are about to reuse.
-    if (operation == OpMark) {
+    if (marking) {
         line = LineOf(start);
         found.reserve(static_cast<std::size_t>(LineOf(end) - line + 1));
     }
     sptr_t from = start;
-    for (const sptr_t cut : cuts) {
-        const bool scanned = operation == OpMark ? scanner.ScanLines(bytes.data, bytes.length, from, cut, line, found)
-                                                 : scanner.Scan(bytes.data, bytes.length, from, cut, false, found);
+    for (std::size_t first = 0; first < cuts.size(); first += group) {
+        const std::vector<sptr_t> slices(cuts.begin() + static_cast<std::ptrdiff_t>(first),
+                                         cuts.begin() + static_cast<std::ptrdiff_t>(std::min(first + group, cuts.size())));
+        const sptr_t cut = slices.back();
+        const bool scanned = marking ? parts.Scan(bytes.data, bytes.length, from, slices, line, found)
+                                     : scanner.Scan(bytes.data, bytes.length, from, cut, false, found);
         if (!scanned)
             return -1;
         from = cut;

@@ -3,6 +3,7 @@
 #include "core/search/FindOptions.h"
 #include "core/textview/TextEditView.h"
 #include "editing/find/DocumentScanner.h"
+#include "editing/find/MarkScanParts.h"
 #include "editing/find/TextFinder.h"
 #include "editing/find/TextLines.h"
 
@@ -46,7 +47,16 @@ TEST(DocumentScanner, CountAndMarkMatchTheViewsSearch)
                               "\xC3\xA9gamma gamma\xC3\xA9 \xC2\xABgamma\xC2\xBB gamma\xE2\x80\x94x gamma\xC2\xA0x\n"
                               "gamma\xE2\x80\x8Bx ga\xCC\x81mma gamma\xCC\x81 \xFFgamma\xFF GAMMA Gamma\r\n"
                               "\xD0\xB3\xD0\xB0\xD0\xBC\xD0\xBC\xD0\xB0 gamma\rgamma";
+    // Long enough for Mark to scan it in parts, with matches near where the parts are cut.
+    const std::string longText = [] {
+        std::string text;
+        for (int line = 0; text.size() < 3'500'000; ++line)
+            text += line % 97 == 0 ? "a gamma line, delta\n" : line % 89 == 0 ? "data\r\n" : "plain text of a line\n";
+        return text;
+    }();
     const ScanCase cases[] = {
+        {"a long document, a word", longText, "gamma", true, true, false},
+        {"a long document, an expression", longText, "\\<d[a-z]*a\\>", false, true, true},
         {"whole word, match case", words, "gamma", true, true, false},
         {"whole word, any case", words, "GAMMA", true, false, false},
         {"anywhere", words, "gamma", false, true, false},
@@ -212,6 +222,61 @@ TEST(DocumentScanner, LinesScannedByBlocksEqualTheMatchesLines)
                 }
                 EXPECT_EQ(lines, expected);
             }
+            // The same range cut at every fifth line start, its parts scanned four at once.
+            std::vector<std::ptrdiff_t> cuts;
+            for (std::ptrdiff_t cut = textLines.End(textLines.Start(from)); cut < to;) {
+                cuts.push_back(cut);
+                for (int i = 0; i < 5 && cut < to; ++i)
+                    cut = textLines.End(cut);
+            }
+            cuts.push_back(to);
+            MarkScanParts parts;
+            ASSERT_TRUE(parts.Prepare(options, classes, 4));
+            std::vector<std::ptrdiff_t> lines;
+            std::ptrdiff_t line = textLines.LineOf(from);
+            ASSERT_TRUE(parts.Scan(data, length, from, cuts, line, lines));
+            EXPECT_EQ(line, textLines.LineOf(to));
+            EXPECT_EQ(lines, expected) << "in " << cuts.size() << " parts";
+        }
+    }
+}
+
+// Mark's parts begin at line starts, grow with the range, and end where it ends.
+TEST(DocumentScanner, MarkPartsAreCutAtLineStarts)
+{
+    const std::string lines = [] {
+        std::string text;
+        while (text.size() < 5'000'000)
+            text += "a line of text\n";
+        return text;
+    }();
+    const std::string oneLine(3'000'000, 'x');
+    struct CutsCase {
+        const char* name;
+        const std::string* text;
+        std::ptrdiff_t from;
+        std::ptrdiff_t to;
+        int parts;
+        std::size_t expected;
+    };
+    const auto size = static_cast<std::ptrdiff_t>(lines.size());
+    const CutsCase cases[] = {
+        {"five megabytes in four", &lines, 0, size, 4, 4},
+        {"five megabytes in eight, none under a megabyte", &lines, 0, size, 8, 4},
+        {"less than two megabytes", &lines, 7, 1'500'000, 8, 1},
+        {"a range ending inside a line", &lines, 3, size - 3, 2, 2},
+        {"no line end to cut at", &oneLine, 0, 3'000'000, 8, 1},
+    };
+    for (const CutsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::ptrdiff_t> cuts = MarkScanParts::Cuts(c.text->data(), c.from, c.to, c.parts);
+        ASSERT_EQ(cuts.size(), c.expected);
+        EXPECT_EQ(cuts.back(), c.to);
+        std::ptrdiff_t previous = c.from;
+        for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
+            EXPECT_GT(cuts[i], previous);
+            EXPECT_EQ((*c.text)[static_cast<std::size_t>(cuts[i] - 1)], '\n');
+            previous = cuts[i];
         }
     }
 }
