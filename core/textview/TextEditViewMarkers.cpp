@@ -50,6 +50,7 @@ void CTextEditView::AddMarker(sptr_t line, int marker)
     if (marker == TextViewIds::MarkerBookmark && GetDocument() != nullptr) {
         ShiftBookmarkCount(*GetDocument(), 1);
         NotifyBookmarks(GetDocument(), NotifyBookmarkAdded, handle);
+        BookmarkTable::Instance().SetLine(GetDocument(), handle, line);
     }
 }
 
@@ -61,6 +62,7 @@ void CTextEditView::AddMarkers(const std::vector<sptr_t>& lines, int marker)
     const bool none = Calls().MarkerNext(0, sptr_t{1} << marker) < 0;
     const bool bookmarks = marker == TextViewIds::MarkerBookmark && GetDocument() != nullptr;
     std::vector<sptr_t> handles;
+    std::vector<sptr_t> handleLines;
     sptr_t first = -1;
     sptr_t last = -1;
     for (const sptr_t line : lines) {
@@ -70,14 +72,16 @@ void CTextEditView::AddMarkers(const std::vector<sptr_t>& lines, int marker)
             continue;
         const sptr_t handle = Calls().MarkerAdd(line, marker);
         first = first < 0 ? line : first;
-        if (bookmarks)
+        if (bookmarks) {
             handles.push_back(handle);
+            handleLines.push_back(line);
+        }
     }
     Calls().SetModEventMask(mask);
     // The table takes the new bookmarks at once; the caller tells the list once it is done.
     if (!handles.empty()) {
         ShiftBookmarkCount(*GetDocument(), static_cast<int>(handles.size()));
-        BookmarkTable::Instance().Add(GetDocument(), handles);
+        BookmarkTable::Instance().Add(GetDocument(), handles, handleLines);
     }
     if (first >= 0 && (mask & SC_MOD_CHANGEMARKER) != 0)
         emit SCN_MODIFIED(static_cast<int>(PositionFromLine(first)), SC_MOD_CHANGEMARKER, nullptr, 0, 0,
@@ -90,6 +94,7 @@ void CTextEditView::DeleteMarker(sptr_t line, int marker, bool all)
         Calls().MarkerDelete(line, marker);
         if (marker == TextViewIds::MarkerBookmark && GetDocument() != nullptr) {
             ShiftBookmarkCount(*GetDocument(), -1);
+            BookmarkTable::Instance().LoseLine(GetDocument(), line);
             NotifyBookmarks(GetDocument(), NotifyBookmarksChanged);
         }
         if (!all)

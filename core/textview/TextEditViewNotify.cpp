@@ -18,7 +18,7 @@
 #include "core/services/Services.h"
 #include "core/textview/HiddenTextView.h"
 #include "core/textview/InvisibleTextView.h"
-#include "core/textview/LineShift.h"
+#include "core/types/LineShift.h"
 #include "core/util/Log.h"
 #include "platform/IdleTimer.h"
 #include "core/util/StringHelpers.h"
@@ -241,6 +241,7 @@ sptr_t CTextEditView::OnModified(const SCNotification& scn)
     if (inserted || deleted) {
         LineShift shift;
         shift.view = this;
+        shift.firstView = GetDocument() != nullptr && GetDocument()->GetTextView(0) == this;
         shift.line = LineFromPosition(scn.position);
         shift.linesAdded = scn.linesAdded;
         shift.atLineStart = inserted && PositionFromLine(shift.line) == scn.position;

@@ -5,8 +5,8 @@
 #include "core/ids/NotificationCodes.h"
 #include "core/services/IMainFrame.h"
 #include "core/services/Services.h"
-#include "core/textview/LineShift.h"
 #include "core/textview/TextEditView.h"
+#include "core/types/LineShift.h"
 #include "editing/bookmarks/BookmarkListModel.h"
 #include "platform/Win32xx/WndBase.h"
 

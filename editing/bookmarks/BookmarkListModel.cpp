@@ -2,14 +2,13 @@
 #include "editing/bookmarks/BookmarkListModel.h"
 
 #include "core/document/Document.h"
-#include "core/textview/LineShift.h"
 #include "core/textview/TextEditView.h"
+#include "core/types/LineShift.h"
 
 #include <QFileIconProvider>
 #include <QFileInfo>
 
 #include <algorithm>
-#include <set>
 #include <utility>
 
 namespace {
@@ -36,17 +35,25 @@ BookmarkListModel::BookmarkListModel(QObject* parent, LineLookup lookup)
 void BookmarkListModel::Refresh()
 {
     BookmarkTable& table = BookmarkTable::Instance();
+    // A known line that still holds a bookmark is taken as it is: the edits moved it as they moved the
+    // marker. Only the others are looked up, each a search through every line.
+    unsigned long long lastId = 0;
+    CTextEditView* view = nullptr;
+    table.Relocate([&](const BookmarkTable::Entry& entry) -> sptr_t {
+        if (entry.documentId != lastId) {
+            lastId = entry.documentId;
+            view = TextViewOf(table.DocumentOf(entry.documentId));
+        }
+        if (view == nullptr)
+            return -1;
+        if (entry.line >= 0 && view->HasMarker(entry.line, TextViewIds::MarkerBookmark))
+            return entry.line;
+        return m_lookup(*view, entry.handle);
+    });
     std::vector<Row> rows;
-    std::set<std::pair<unsigned long long, sptr_t>> gone;
-    for (const BookmarkTable::Entry& entry : table.Entries()) {
-        CTextEditView* view = TextViewOf(table.DocumentOf(entry.documentId));
-        const sptr_t line = view != nullptr ? m_lookup(*view, entry.handle) : -1;
-        if (line < 0)
-            gone.emplace(entry.documentId, entry.handle);
-        else
-            rows.push_back({entry, line});
-    }
-    table.Prune([&gone](const BookmarkTable::Entry& entry) { return gone.contains({entry.documentId, entry.handle}); });
+    rows.reserve(table.Count());
+    for (const BookmarkTable::Entry& entry : table.Entries())
+        rows.push_back({entry, entry.line});
     const bool sameRows = std::equal(rows.begin(), rows.end(), m_rows.begin(), m_rows.end(), [](const Row& a, const Row& b) {
         return a.entry.documentId == b.entry.documentId && a.entry.handle == b.entry.handle;
     });
@@ -69,6 +76,9 @@ void BookmarkListModel::ApplyShift(const CDocument* doc, const LineShift& shift)
         return;
     const unsigned long long id = BookmarkTable::Instance().IdOf(doc);
     const sptr_t lastEdited = shift.line + std::max<sptr_t>(shift.linesAdded, 0);
+    // One notice for the rows from the first to the last that changed: the list repaints what it shows.
+    int first = -1;
+    int last = -1;
     for (std::size_t i = 0; i < m_rows.size(); ++i) {
         Row& row = m_rows[i];
         if (row.entry.documentId != id)
@@ -78,9 +88,11 @@ void BookmarkListModel::ApplyShift(const CDocument* doc, const LineShift& shift)
         if (line == row.line && !edited)
             continue;
         row.line = line;
-        const int at = static_cast<int>(i);
-        emit dataChanged(index(at, 0), index(at, ColumnCount - 1));
+        last = static_cast<int>(i);
+        first = first < 0 ? last : first;
     }
+    if (first >= 0)
+        emit dataChanged(index(first, 0), index(last, ColumnCount - 1));
 }
 
 BookmarkListModel::Place BookmarkListModel::PlaceOf(int row) const

@@ -1,5 +1,5 @@
 // The rows of the bookmark list: one per entry of the bookmark table. Each row keeps its bookmark's line,
-// looked up when the table changes and moved along by edits, and reads its cells from the document's view.
+// found when the table changes and moved along by edits, and reads its cells from the document's view.
 #pragma once
 
 #include "core/document/BookmarkTable.h"
@@ -24,11 +24,11 @@ public:
     // An empty lookup asks Scintilla.
     explicit BookmarkListModel(QObject* parent = nullptr, LineLookup lookup = {});
 
-    // Drops the entries of deleted bookmarks and closed documents, looks up every row's line, then shows
-    // the table again.
+    // Drops the entries of deleted bookmarks and closed documents, finds every row's line (looking up
+    // only those the table does not know), then shows the table again.
     void Refresh();
-    // An edit of the document moved lines: its rows follow without a look-up, and only the rows whose
-    // line moved or was edited are shown again.
+    // An edit of the document moved lines: its rows follow without a look-up, and the rows from the first
+    // to the last whose line moved or was edited are shown again, in one notice.
     void ApplyShift(const CDocument* doc, const LineShift& shift);
 
     // The document, its first view and the bookmark's line for a row; line -1 when the row's line no

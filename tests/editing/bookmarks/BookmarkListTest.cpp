@@ -5,8 +5,8 @@
 #include "core/ids/PanelIds.h"
 #include "core/services/NullServices.h"
 #include "core/services/ServiceScope.h"
-#include "core/textview/LineShift.h"
 #include "core/textview/TextEditView.h"
+#include "core/types/LineShift.h"
 #include "editing/bookmarks/BookmarkListModel.h"
 
 #include <gtest/gtest.h>
@@ -154,6 +154,70 @@ TEST(BookmarkList, RowsFollowInsertedAndDeletedLinesWithoutLookingThemUp)
         }
     }
     EXPECT_EQ(lookups, afterRefresh);
+    BookmarkTable::Instance().OnNotification(NotifyForgetBookmarks, &shown.doc, 0);
+}
+
+// The table follows the notifications as the main window passes them on, also with no list open.
+struct TableRelay : NullMainFrame {
+    void NotifyPanel(int panelId, int code, CDocument* doc, sptr_t arg) override
+    {
+        if (panelId == PanelBookmarkList)
+            BookmarkTable::Instance().OnNotification(code, doc, arg);
+    }
+};
+
+// Scintilla finds a handle's line only by searching every line: after Mark All set thousands of
+// bookmarks, looking each one up froze the window when the list opened.
+TEST(BookmarkList, BookmarksWhoseLinesTheTableKnowsAreNotLookedUp)
+{
+    TableRelay relay;
+    ServiceScope<IMainFrame> frame(relay);
+    QString text;
+    for (int line = 0; line < 2000; ++line)
+        text += QStringLiteral("line %1\n").arg(line);
+    ShownDocument shown(QStringLiteral("/tmp/many.txt"), text);
+    std::vector<sptr_t> even;
+    for (sptr_t line = 0; line < 2000; line += 2)
+        even.push_back(line);
+    shown.view.AddMarkers(even, TextViewIds::MarkerBookmark);
+    int lookups = 0;
+    const auto counted = [&lookups](CTextEditView& view, sptr_t handle) {
+        ++lookups;
+        return view.SendEditor(Sci::SCI_MARKERLINEFROMHANDLE, static_cast<uptr_t>(handle));
+    };
+    const auto lineOfRow = [](const BookmarkListModel& model, int row) {
+        return model.data(model.index(row, BookmarkListModel::ColumnLine)).toString();
+    };
+    {
+        const BookmarkListModel model(nullptr, counted);
+        EXPECT_EQ(model.rowCount(), 1000);
+        EXPECT_EQ(lineOfRow(model, 10), QStringLiteral("21"));
+        EXPECT_EQ(lookups, 0);
+    }
+
+    // Lines typed while the list is closed move the table's lines.
+    shown.view.InsertText(0, QStringLiteral("new\nnew\n"));
+    shown.view.InsertText(shown.view.PositionFromLine(100) + 2, QStringLiteral("\n"));
+    {
+        const BookmarkListModel model(nullptr, counted);
+        ASSERT_EQ(model.rowCount(), 1000);
+        for (const int row : {0, 48, 49, 999}) {
+            const sptr_t handle = BookmarkTable::Instance().Entries()[static_cast<std::size_t>(row)].handle;
+            const sptr_t line = shown.view.SendEditor(Sci::SCI_MARKERLINEFROMHANDLE, static_cast<uptr_t>(handle));
+            EXPECT_EQ(lineOfRow(model, row), QString::number(line + 1)) << row;
+        }
+        EXPECT_EQ(lookups, 0);
+    }
+
+    // A bookmark toggled off and on again is one row, with the new handle; the old one is looked up once.
+    shown.view.ToggleMarker(2, TextViewIds::MarkerBookmark);
+    shown.view.ToggleMarker(2, TextViewIds::MarkerBookmark);
+    {
+        const BookmarkListModel model(nullptr, counted);
+        EXPECT_EQ(model.rowCount(), 1000);
+        EXPECT_EQ(lineOfRow(model, 999), QStringLiteral("3"));
+        EXPECT_EQ(lookups, 1);
+    }
     BookmarkTable::Instance().OnNotification(NotifyForgetBookmarks, &shown.doc, 0);
 }
 

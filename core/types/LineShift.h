@@ -8,6 +8,8 @@ class CTextEditView;
 struct LineShift {
     // The view whose modification this is; every view of a document reports the same edit.
     const CTextEditView* view = nullptr;
+    // The view is its document's first: who follows the edit once takes this report.
+    bool firstView = false;
     // The line where the text went in or out.
     sptr_t line = 0;
     // Lines added (negative: removed below that line).
