@@ -35,7 +35,7 @@ public:
     void Add(const CDocument* doc, const std::vector<sptr_t>& handles, const std::vector<sptr_t>& lines);
     // The line of the document's bookmark just added with the handle.
     void SetLine(const CDocument* doc, sptr_t handle, sptr_t line);
-    // A bookmark went from the line: which one of those known there, only a look-up tells.
+    // A bookmark was deleted from the line: which of those known there, only a look-up tells.
     void LoseLine(const CDocument* doc, sptr_t line);
     // Drops a document's entries; its id is kept while it lives.
     void Forget(const CDocument* doc);

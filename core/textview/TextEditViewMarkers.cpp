@@ -125,13 +125,27 @@ void CTextEditView::ToggleMarker(sptr_t line, int marker)
 
 void CTextEditView::InvertBookmarks()
 {
+    // One pass and one notice at the end: the open list read every bookmark again at each one removed.
+    // A line that keeps a bookmark held two, which a deletion joined: which went, only a look-up tells.
+    constexpr int bookmark = TextViewIds::MarkerBookmark;
     const sptr_t lines = GetLineCount();
+    std::vector<sptr_t> absent;
+    int removed = 0;
     for (sptr_t line = 0; line < lines; ++line) {
-        if (HasMarker(line, TextViewIds::MarkerBookmark))
-            DeleteMarker(line, TextViewIds::MarkerBookmark, false);
-        else
-            AddMarker(line, TextViewIds::MarkerBookmark);
+        if (!HasMarker(line, bookmark)) {
+            absent.push_back(line);
+            continue;
+        }
+        Calls().MarkerDelete(line, bookmark);
+        ++removed;
+        if (HasMarker(line, bookmark) && GetDocument() != nullptr)
+            BookmarkTable::Instance().LoseLine(GetDocument(), line);
     }
+    AddMarkers(absent, bookmark);
+    if (GetDocument() == nullptr)
+        return;
+    ShiftBookmarkCount(*GetDocument(), -removed);
+    NotifyBookmarks(GetDocument(), NotifyBookmarksChanged);
 }
 
 void CTextEditView::GotoNextMarker(bool forward, int marker)

@@ -35,8 +35,8 @@ BookmarkListModel::BookmarkListModel(QObject* parent, LineLookup lookup)
 void BookmarkListModel::Refresh()
 {
     BookmarkTable& table = BookmarkTable::Instance();
-    // A known line that still holds a bookmark is taken as it is: the edits moved it as they moved the
-    // marker. Only the others are looked up, each a search through every line.
+    // The table's lines follow every edit as the markers do: a known line holds its bookmark, or the
+    // bookmark was deleted. Only unknown lines are looked up, each a search through every line.
     unsigned long long lastId = 0;
     CTextEditView* view = nullptr;
     table.Relocate([&](const BookmarkTable::Entry& entry) -> sptr_t {
@@ -46,8 +46,8 @@ void BookmarkListModel::Refresh()
         }
         if (view == nullptr)
             return -1;
-        if (entry.line >= 0 && view->HasMarker(entry.line, TextViewIds::MarkerBookmark))
-            return entry.line;
+        if (entry.line >= 0)
+            return view->HasMarker(entry.line, TextViewIds::MarkerBookmark) ? entry.line : -1;
         return m_lookup(*view, entry.handle);
     });
     std::vector<Row> rows;

@@ -159,10 +159,13 @@ TEST(BookmarkList, RowsFollowInsertedAndDeletedLinesWithoutLookingThemUp)
 
 // The table follows the notifications as the main window passes them on, also with no list open.
 struct TableRelay : NullMainFrame {
+    int refreshes = 0; // the notices that make an open list read every bookmark
     void NotifyPanel(int panelId, int code, CDocument* doc, sptr_t arg) override
     {
-        if (panelId == PanelBookmarkList)
-            BookmarkTable::Instance().OnNotification(code, doc, arg);
+        if (panelId != PanelBookmarkList)
+            return;
+        BookmarkTable::Instance().OnNotification(code, doc, arg);
+        refreshes += code == NotifyBookmarksChanged && arg == 0 ? 1 : 0;
     }
 };
 
@@ -218,6 +221,41 @@ TEST(BookmarkList, BookmarksWhoseLinesTheTableKnowsAreNotLookedUp)
         EXPECT_EQ(lineOfRow(model, 999), QStringLiteral("3"));
         EXPECT_EQ(lookups, 1);
     }
+
+    // Reversed in one pass with one notice: the removed bookmarks and the added ones need no look-up.
+    relay.refreshes = 0;
+    shown.view.InvertBookmarks();
+    EXPECT_EQ(relay.refreshes, 1);
+    std::vector<sptr_t> marked;
+    for (sptr_t line = shown.view.Calls().MarkerNext(0, 1 << TextViewIds::MarkerBookmark); line >= 0;
+         line = shown.view.Calls().MarkerNext(line + 1, 1 << TextViewIds::MarkerBookmark))
+        marked.push_back(line);
+    EXPECT_EQ(shown.doc.GetBookmarkCount(), static_cast<int>(marked.size()));
+    {
+        lookups = 0;
+        const BookmarkListModel model(nullptr, counted);
+        ASSERT_EQ(model.rowCount(), static_cast<int>(marked.size()));
+        EXPECT_EQ(lineOfRow(model, 0), QString::number(marked.front() + 1));
+        EXPECT_EQ(lineOfRow(model, model.rowCount() - 1), QString::number(marked.back() + 1));
+        EXPECT_EQ(lookups, 0);
+    }
+    BookmarkTable::Instance().OnNotification(NotifyForgetBookmarks, &shown.doc, 0);
+}
+
+// A deletion joins the bookmarks of the lines it removes to the line before, as Scintilla's markers go.
+TEST(BookmarkList, BookmarksJoinedOnOneLineStayApart)
+{
+    TableRelay relay;
+    ServiceScope<IMainFrame> frame(relay);
+    ShownDocument shown(QStringLiteral("/tmp/joined.txt"), QStringLiteral("a\nb\nc\nd"));
+    shown.view.AddMarker(1, TextViewIds::MarkerBookmark);
+    shown.view.AddMarker(2, TextViewIds::MarkerBookmark);
+    Delete(shown.view, shown.view.PositionFromLine(2) - 1, shown.view.PositionFromLine(3) - 1);
+    EXPECT_EQ(Rows(BookmarkListModel()), (QStringList{"joined.txt|2|b", "joined.txt|2|b"}));
+
+    // Reversing removes one of the two: the list looks up which.
+    shown.view.InvertBookmarks();
+    EXPECT_EQ(Rows(BookmarkListModel()), (QStringList{"joined.txt|2|b", "joined.txt|1|a", "joined.txt|3|d"}));
     BookmarkTable::Instance().OnNotification(NotifyForgetBookmarks, &shown.doc, 0);
 }
 
