@@ -1,5 +1,6 @@
 // The bookmark list in the main window: bookmarks made and documents closed while it is closed.
 #include "core/document/BookmarkTable.h"
+#include "core/document/Document.h"
 #include "core/ids/CommandIds.h"
 #include "core/ids/PanelIds.h"
 #include "core/search/FindOptions.h"
@@ -16,8 +17,11 @@
 #include "tests/support/TestSupport.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -128,6 +132,39 @@ TEST_F(BookmarkListFrame, MarkAllFromTheFindPageBookmarksTheLinesHoldingTheWord)
     for (int row = 0; row < model.rowCount(); ++row)
         lines.push_back(model.data(model.index(row, BookmarkListModel::ColumnLine)).toInt());
     EXPECT_EQ(lines, expected);
+}
+
+// Bookmark > Reverse Bookmark with the list shown: the list shows the reversed lines at once.
+TEST_F(BookmarkListFrame, ReverseBookmarkFromTheMenuShowsTheReversedLines)
+{
+    frame->NewFile();
+    CTextEditView* view = frame->GetActiveTextView();
+    view->SetText(QStringLiteral("zero\none\ntwo\nthree"));
+    for (const int line : {0, 2}) {
+        view->GotoPos(view->PositionFromLine(line));
+        Run(ToggleBookmark);
+    }
+    Run(ShowBookmarkList);
+    ASSERT_NE(List(), nullptr);
+    QAction* reverse = nullptr;
+    for (QAction* menu : frame->menuBar()->actions()) {
+        if (menu->text().remove(u'&') == QStringLiteral("Bookmark") && menu->menu() != nullptr) {
+            for (QAction* item : menu->menu()->actions())
+                reverse = item->text().remove(u'&') == QStringLiteral("Reverse Bookmark") ? item : reverse;
+        }
+    }
+    ASSERT_NE(reverse, nullptr);
+    frame->UpdateCommandStates();
+    ASSERT_TRUE(reverse->isEnabled());
+    reverse->trigger();
+
+    const BookmarkListModel& model = List()->Model();
+    QStringList rows;
+    for (int row = 0; row < model.rowCount(); ++row)
+        rows << model.data(model.index(row, BookmarkListModel::ColumnLine)).toString() + u'|'
+                    + model.data(model.index(row, BookmarkListModel::ColumnText)).toString();
+    EXPECT_EQ(rows, (QStringList{"2|one", "4|three"}));
+    EXPECT_EQ(frame->GetActiveDocument()->GetBookmarkCount(), 2);
 }
 
 TEST_F(BookmarkListFrame, ADoubleClickedRowActivatesItsDocumentAtTheLine)
