@@ -82,6 +82,7 @@ bool MarkScanParts::Scan(const char* data, Pos length, Pos from, const std::vect
             }
         };
         std::vector<std::thread> threads;
+        threads.reserve(count);
         std::vector<std::size_t> unstarted;
         for (std::size_t i = 1; i < count; ++i) {
             try {
