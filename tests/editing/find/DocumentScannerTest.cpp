@@ -57,6 +57,7 @@ TEST(DocumentScanner, CountAndMarkMatchTheViewsSearch)
     const ScanCase cases[] = {
         {"a long document, a word", longText, "gamma", true, true, false},
         {"a long document, an expression", longText, "\\<d[a-z]*a\\>", false, true, true},
+        {"a range of a long document, from inside a line", longText, "gamma", true, true, false, 1001, 3'200'000},
         {"whole word, match case", words, "gamma", true, true, false},
         {"whole word, any case", words, "GAMMA", true, false, false},
         {"anywhere", words, "gamma", false, true, false},
