@@ -75,8 +75,8 @@ bool MarkScanParts::Scan(const char* data, Pos length, Pos from, const std::vect
         const auto run = [&](std::size_t i) {
             PartResult& result = results[i];
             try {
-                result.scanned = m_scanners[i]->ScanLines(data, length, partFrom(i), cuts[group + i], result.lineEnds,
-                                                          result.lines);
+                result.scanned = m_scanners[i]->ScanLines(data, length, partFrom(i), cuts[group + i],
+                                                          i == 0 ? line : result.lineEnds, i == 0 ? lines : result.lines);
             } catch (...) {
                 result.error = std::current_exception();
             }
@@ -91,27 +91,19 @@ bool MarkScanParts::Scan(const char* data, Pos length, Pos from, const std::vect
                 unstarted.push_back(i);
             }
         }
-        bool firstScanned = false;
-        std::exception_ptr firstError;
-        try {
-            firstScanned = m_scanners[0]->ScanLines(data, length, partFrom(0), cuts[group], line, lines);
-        } catch (...) {
-            firstError = std::current_exception();
-        }
+        run(0);
         for (const std::size_t i : unstarted)
             run(i);
         for (std::thread& thread : threads)
             thread.join();
-        if (firstError)
-            std::rethrow_exception(firstError);
-        if (!firstScanned)
-            return false;
-        for (std::size_t i = 1; i < count; ++i) {
-            PartResult& result = results[i];
+        for (std::size_t i = 0; i < count; ++i) {
+            const PartResult& result = results[i];
             if (result.error)
                 std::rethrow_exception(result.error);
             if (!result.scanned)
                 return false;
+            if (i == 0)
+                continue;
             for (const Pos at : result.lines)
                 lines.push_back(line + at);
             line += result.lineEnds;
