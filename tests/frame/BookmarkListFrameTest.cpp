@@ -24,6 +24,7 @@
 #include <QMenuBar>
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,22 @@ protected:
         frame.reset();
     }
     void Run(int id) { frame->OnCommand(static_cast<unsigned>(id)); }
+    // The item at the end of a path of menu texts from the menu bar, or null.
+    QAction* MenuItem(std::initializer_list<const char*> path)
+    {
+        QList<QAction*> items = frame->menuBar()->actions();
+        QAction* found = nullptr;
+        for (const char* text : path) {
+            if (found != nullptr)
+                items = found->menu() != nullptr ? found->menu()->actions() : QList<QAction*>{};
+            found = nullptr;
+            for (QAction* item : items)
+                found = item->text().remove(u'&') == QString::fromUtf8(text) ? item : found;
+            if (found == nullptr)
+                return nullptr;
+        }
+        return found;
+    }
     CBookmarkListDocker* List() { return frame->findChild<CBookmarkListDocker*>(); }
     void ClosePanel() { delete List(); }
     void BookmarkLine(int line)
@@ -144,18 +161,15 @@ TEST_F(BookmarkListFrame, ReverseBookmarkFromTheMenuShowsTheReversedLines)
         view->GotoPos(view->PositionFromLine(line));
         Run(ToggleBookmark);
     }
-    Run(ShowBookmarkList);
-    ASSERT_NE(List(), nullptr);
-    QAction* reverse = nullptr;
-    for (QAction* menu : frame->menuBar()->actions()) {
-        if (menu->text().remove(u'&') == QStringLiteral("Bookmark") && menu->menu() != nullptr) {
-            for (QAction* item : menu->menu()->actions())
-                reverse = item->text().remove(u'&') == QStringLiteral("Reverse Bookmark") ? item : reverse;
-        }
-    }
-    ASSERT_NE(reverse, nullptr);
+    // Both reached from the menu bar, enabled: Window > Panels > Bookmark List, then Bookmark > Reverse Bookmark.
     frame->UpdateCommandStates();
-    ASSERT_TRUE(reverse->isEnabled());
+    QAction* show = MenuItem({"Window", "Panels", "Bookmark List"});
+    ASSERT_TRUE(show != nullptr && show->isEnabled());
+    show->trigger();
+    ASSERT_NE(List(), nullptr);
+    frame->UpdateCommandStates();
+    QAction* reverse = MenuItem({"Bookmark", "Reverse Bookmark"});
+    ASSERT_TRUE(reverse != nullptr && reverse->isEnabled());
     reverse->trigger();
 
     const BookmarkListModel& model = List()->Model();
