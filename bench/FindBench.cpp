@@ -13,6 +13,7 @@
 
 #include <Qsci/qsciscintillabase.h>
 #include <QFile>
+#include <malloc.h>
 #include <string>
 #include <vector>
 
@@ -95,7 +96,19 @@ int CountBare(CTextEditView& view, const Pattern& pattern, bool mark)
 
 enum class Engine { Baseline, ViewSearch, Bytes };
 
-void BM_Find(benchmark::State& state, const Pattern& pattern, Engine engine, bool mark)
+// Every run starts without markers. Scintilla frees a line's marker set when it loses its last marker; the
+// freed blocks are reused by the next run's markers unless they are handed back to the system first, as
+// they are by the time a user's next Mark All comes (and there are none to reuse at the first one).
+enum class Heap { Reused, Fresh };
+
+void ClearMarkers(CTextEditView& view, Heap heap)
+{
+    view.SendEditor(Sci::SCI_MARKERDELETEALL, static_cast<uptr_t>(-1));
+    if (heap == Heap::Fresh)
+        malloc_trim(0);
+}
+
+void BM_Find(benchmark::State& state, const Pattern& pattern, Engine engine, bool mark, Heap heap)
 {
     CTextEditView& view = LoadedView();
     const double megabytes = double(view.SendEditor(Sci::SCI_GETLENGTH)) / 1e6;
@@ -103,7 +116,7 @@ void BM_Find(benchmark::State& state, const Pattern& pattern, Engine engine, boo
     int matches = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        view.SendEditor(Sci::SCI_MARKERDELETEALL, static_cast<uptr_t>(-1));
+        ClearMarkers(view, heap);
         state.ResumeTiming();
         if (engine == Engine::Baseline) {
             matches = CountBare(view, pattern, mark);
@@ -118,7 +131,7 @@ void BM_Find(benchmark::State& state, const Pattern& pattern, Engine engine, boo
 }
 
 // The floor under every Mark row: the same lines given the markers in the view's bulk call, with no search.
-void BM_MarkersAlone(benchmark::State& state, const Pattern& pattern)
+void BM_MarkersAlone(benchmark::State& state, const Pattern& pattern, Heap heap)
 {
     CTextEditView& view = LoadedView();
     FindOptions options = OptionsFor(pattern);
@@ -130,7 +143,7 @@ void BM_MarkersAlone(benchmark::State& state, const Pattern& pattern)
         lines.push_back(line);
     for (auto _ : state) {
         state.PauseTiming();
-        view.SendEditor(Sci::SCI_MARKERDELETEALL, static_cast<uptr_t>(-1));
+        ClearMarkers(view, heap);
         state.ResumeTiming();
         view.setUpdatesEnabled(false);
         view.AddMarkers(lines, kBenchMarker);
@@ -168,16 +181,28 @@ void Register()
         for (const Pattern& pattern : kPatterns) {
             for (const auto& [engineName, engine] : engines) {
                 const std::string name = std::string(mark ? "Mark/" : "Count/") + engineName + "/" + pattern.name;
-                benchmark::RegisterBenchmark(name.c_str(), BM_Find, pattern, engine, mark)
+                benchmark::RegisterBenchmark(name.c_str(), BM_Find, pattern, engine, mark, Heap::Reused)
                     ->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
             }
             if (mark) {
-                benchmark::RegisterBenchmark((std::string("Mark/markers-alone/") + pattern.name).c_str(), BM_MarkersAlone, pattern)
+                benchmark::RegisterBenchmark((std::string("Mark/markers-alone/") + pattern.name).c_str(), BM_MarkersAlone,
+                                             pattern, Heap::Reused)
                     ->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
                 benchmark::RegisterBenchmark((std::string("Mark/lines-alone/") + pattern.name).c_str(), BM_LinesAlone, pattern)
                     ->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
             }
         }
+    }
+    // Mark again with the markers' memory handed back to the system before each run.
+    for (const Pattern& pattern : kPatterns) {
+        for (const auto& [engineName, engine] : {engines[0], engines[2]}) {
+            const std::string name = std::string("Mark-fresh-heap/") + engineName + "/" + pattern.name;
+            benchmark::RegisterBenchmark(name.c_str(), BM_Find, pattern, engine, true, Heap::Fresh)
+                ->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+        }
+        benchmark::RegisterBenchmark((std::string("Mark-fresh-heap/markers-alone/") + pattern.name).c_str(),
+                                     BM_MarkersAlone, pattern, Heap::Fresh)
+            ->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
     }
 }
 
