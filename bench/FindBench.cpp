@@ -15,6 +15,7 @@
 #include <QFile>
 #include <malloc.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -173,36 +174,35 @@ void BM_LinesAlone(benchmark::State& state, const Pattern& pattern)
     state.counters["lines"] = static_cast<double>(lines.size());
 }
 
+// Each row runs a fixed number of times, timed in real milliseconds.
+template <typename... Args>
+void Add(const std::string& name, int iterations, Args&&... args)
+{
+    benchmark::RegisterBenchmark(name.c_str(), std::forward<Args>(args)...)
+        ->Unit(benchmark::kMillisecond)->Iterations(iterations)->UseRealTime();
+}
+
 void Register()
 {
     const std::pair<const char*, Engine> engines[] = {
         {"baseline", Engine::Baseline}, {"finder-view", Engine::ViewSearch}, {"finder", Engine::Bytes}};
     for (const bool mark : {false, true}) {
         for (const Pattern& pattern : kPatterns) {
-            for (const auto& [engineName, engine] : engines) {
-                const std::string name = std::string(mark ? "Mark/" : "Count/") + engineName + "/" + pattern.name;
-                benchmark::RegisterBenchmark(name.c_str(), BM_Find, pattern, engine, mark, Heap::Reused)
-                    ->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
-            }
+            for (const auto& [engineName, engine] : engines)
+                Add(std::string(mark ? "Mark/" : "Count/") + engineName + "/" + pattern.name, 2, BM_Find, pattern,
+                    engine, mark, Heap::Reused);
             if (mark) {
-                benchmark::RegisterBenchmark((std::string("Mark/markers-alone/") + pattern.name).c_str(), BM_MarkersAlone,
-                                             pattern, Heap::Reused)
-                    ->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
-                benchmark::RegisterBenchmark((std::string("Mark/lines-alone/") + pattern.name).c_str(), BM_LinesAlone, pattern)
-                    ->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
+                Add(std::string("Mark/markers-alone/") + pattern.name, 2, BM_MarkersAlone, pattern, Heap::Reused);
+                Add(std::string("Mark/lines-alone/") + pattern.name, 4, BM_LinesAlone, pattern);
             }
         }
     }
     // Mark again with the markers' memory handed back to the system before each run.
     for (const Pattern& pattern : kPatterns) {
-        for (const auto& [engineName, engine] : {engines[0], engines[2]}) {
-            const std::string name = std::string("Mark-fresh-heap/") + engineName + "/" + pattern.name;
-            benchmark::RegisterBenchmark(name.c_str(), BM_Find, pattern, engine, true, Heap::Fresh)
-                ->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
-        }
-        benchmark::RegisterBenchmark((std::string("Mark-fresh-heap/markers-alone/") + pattern.name).c_str(),
-                                     BM_MarkersAlone, pattern, Heap::Fresh)
-            ->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+        for (const auto& [engineName, engine] : {engines[0], engines[2]})
+            Add(std::string("Mark-fresh-heap/") + engineName + "/" + pattern.name, 2, BM_Find, pattern, engine, true,
+                Heap::Fresh);
+        Add(std::string("Mark-fresh-heap/markers-alone/") + pattern.name, 2, BM_MarkersAlone, pattern, Heap::Fresh);
     }
 }
 
