@@ -1,23 +1,13 @@
 // On a shown main window, the caret blinking in a document wakes no idle pass; a typed key does.
 #include "core/textview/TextEditView.h"
-#include "platform/IdleTimer.h"
 #include "tests/app/EditingFrameTest.h"
+#include "tests/support/IdleWatch.h"
 
-#include <QEventLoop>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
 using IdleBlinkFrame = EditingFrameTest;
-
-// Runs the event loop, which goes idle between events, until its own timer ends it.
-void RunLoopFor(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 TEST_F(IdleBlinkFrame, TheCaretBlinkWakesNoIdlePassAndAKeyDoes)
 {
@@ -26,23 +16,16 @@ TEST_F(IdleBlinkFrame, TheCaretBlinkWakesNoIdlePassAndAKeyDoes)
     ASSERT_NE(view, nullptr);
     view->setFocus();
     view->SendScintilla(QsciScintillaBase::SCI_SETCARETPERIOD, 50UL);
-    int passes = 0;
-    Platform::IdleTimer idle([&passes](int) {
-        ++passes;
-        return false;
-    });
-    idle.SetQuietEvents(&CTextEditView::IsCaretBlink);
-    RunLoopFor(200);
+    IdleWatch watch(&CTextEditView::IsCaretBlink);
 
-    // The loop's own timer is work: at most one pass for each run.
-    const int settled = passes;
-    RunLoopFor(500); // some ten blinks
-    EXPECT_LE(passes, settled + 1);
+    // Whatever else the window still does wakes passes; the blinks alone wake none.
+    ASSERT_TRUE(watch.RunUntil([&watch] { return watch.quietEvents >= 10; })) << "the caret blinks";
+    EXPECT_EQ(watch.passesWithoutWork, 0);
 
-    const int beforeKey = passes;
+    const int beforeKey = watch.Passes();
     QTest::keyClick(view, Qt::Key_A);
-    RunLoopFor(50);
-    EXPECT_GT(passes, beforeKey);
+    EXPECT_TRUE(watch.RunUntil([&] { return watch.Passes() > beforeKey; })) << "a pass after the key";
+    EXPECT_EQ(watch.passesWithoutWork, 0);
 }
 
 } // namespace

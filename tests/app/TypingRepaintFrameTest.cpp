@@ -2,7 +2,9 @@
 // the whole text view, and what is shown is what a whole paint draws.
 #include "core/textview/TextEditView.h"
 #include "tests/app/EditingFrameTest.h"
+#include "tests/support/UiWait.h"
 
+#include <QCoreApplication>
 #include <QPaintEvent>
 #include <QScreen>
 #include <QTest>
@@ -23,7 +25,35 @@ public:
     }
 };
 
-using TypingRepaintFrame = EditingFrameTest;
+// Delivers the posted events and those they post in turn, in the order the event loop would, but no timer:
+// what a key sets off (its queued calls, the paints it asks for and any paint those ask for) and nothing else.
+void SendPostedEvents()
+{
+    for (int round = 0; round < 20; ++round)
+        QCoreApplication::sendPostedEvents();
+}
+
+class TypingRepaintFrame : public EditingFrameTest {
+protected:
+    // The text in a file opened on the shown main window, its view painted with nothing left to deliver.
+    CTextEditView* OpenPainted(const QString& name, const QByteArray& text)
+    {
+        TestSupport::WriteFile(folder.FilePath(name), text);
+        if (!frame->OpenFile(folder.FilePath(name), CmdLinePos()))
+            return nullptr;
+        CTextEditView* view = frame->GetActiveTextView();
+        if (view == nullptr)
+            return nullptr;
+        view->setFocus();
+        view->SendScintilla(QsciScintillaBase::SCI_SETCARETPERIOD, 0UL); // a caret that does not blink
+        PaintLog log;
+        view->viewport()->installEventFilter(&log);
+        const bool painted = UiWait::Until([&log] { return !log.regions.empty(); });
+        view->viewport()->removeEventFilter(&log);
+        SendPostedEvents();
+        return painted ? view : nullptr;
+    }
+};
 
 TEST_F(TypingRepaintFrame, AKeyAtTheEndOfAFoldedFileRepaintsTheMarginAndTheLine)
 {
@@ -32,19 +62,17 @@ TEST_F(TypingRepaintFrame, AKeyAtTheEndOfAFoldedFileRepaintsTheMarginAndTheLine)
     for (int i = 0; i < 60; ++i)
         source += "int f" + QByteArray::number(i) + "()\n{\n    return " + QByteArray::number(i) + ";\n}\n";
     source += "int last = 0;"; // no line end after the last line
-    TestSupport::WriteFile(folder.FilePath(QStringLiteral("a.cpp")), source);
-    ASSERT_TRUE(frame->OpenFile(folder.FilePath(QStringLiteral("a.cpp")), CmdLinePos()));
-    CTextEditView* view = frame->GetActiveTextView();
+    CTextEditView* view = OpenPainted(QStringLiteral("a.cpp"), source);
     ASSERT_NE(view, nullptr);
-    view->setFocus();
-    view->SendScintilla(QsciScintillaBase::SCI_SETCARETPERIOD, 0UL); // a caret that does not blink
     view->Calls().DocumentEnd();
-    QTest::qWait(100);
+    SendPostedEvents();
 
+    // Only the keys' own work is delivered while the paints are logged: a late paint of the window cannot
+    // land among them.
     PaintLog log;
     view->viewport()->installEventFilter(&log);
     QTest::keyClicks(view, QStringLiteral("xy"));
-    QTest::qWait(100);
+    SendPostedEvents();
     view->viewport()->removeEventFilter(&log);
 
     ASSERT_FALSE(log.regions.empty());
@@ -67,16 +95,17 @@ TEST_F(TypingRepaintFrame, AKeyBeforeALongRunOfBlankLinesStylesOnlyWhatIsShown)
 {
     ASSERT_NO_FATAL_FAILURE(ShowWithLanguage(QStringLiteral("CPP")));
     const QByteArray source = "int a;\n" + QByteArray(20'000, '\n') + "int b;";
-    TestSupport::WriteFile(folder.FilePath(QStringLiteral("blank.cpp")), source);
-    ASSERT_TRUE(frame->OpenFile(folder.FilePath(QStringLiteral("blank.cpp")), CmdLinePos()));
-    CTextEditView* view = frame->GetActiveTextView();
+    CTextEditView* view = OpenPainted(QStringLiteral("blank.cpp"), source);
     ASSERT_NE(view, nullptr);
-    view->setFocus();
     view->Calls().GotoPos(view->Calls().LineEndPosition(0));
-    QTest::qWait(50);
+    SendPostedEvents();
 
+    PaintLog log;
+    view->viewport()->installEventFilter(&log);
     QTest::keyClick(view, Qt::Key_X);
-    QTest::qWait(50);
+    SendPostedEvents();
+    view->viewport()->removeEventFilter(&log);
+    ASSERT_FALSE(log.regions.empty()) << "the key's paint";
     EXPECT_EQ(view->GetLineText(0), QStringLiteral("int a;x"));
     EXPECT_LT(view->Calls().EndStyled(), view->Calls().PositionFromLine(1'000));
 }
