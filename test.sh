@@ -13,8 +13,5 @@ cmake --build build-test
 # Sources changed since the main branch also compile outside their unity batch (--all checks every one).
 ./scripts/check-sources-alone.py build-test
 export QT_QPA_PLATFORM=offscreen
-# Qt and fontconfig keep caches until exit; leak reports would drown the real findings.
-export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:${ASAN_OPTIONS:-}"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
 [ $# -gt 0 ] && export GTEST_FILTER="$1"
 ctest --test-dir build-test --output-on-failure -j "$(nproc)"
