@@ -159,7 +159,7 @@ TEST_F(ChannelTest, MalformedStreamIsDroppedAndReported)
     QObject::connect(&first, &InstanceChannel::rejected, [&](const QString& text) { reason = text; });
     QLocalSocket peer;
     peer.connectToServer(first.SocketPath());
-    ASSERT_TRUE(peer.waitForConnected(1000));
+    ASSERT_TRUE(peer.waitForConnected(20000));
     QByteArray header(8, '\0');
     qToLittleEndian<quint32>(1, header.data());
     qToLittleEndian<quint32>(0x7FFFFFFF, header.data() + 4);

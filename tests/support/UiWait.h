@@ -17,6 +17,14 @@ inline bool Until(const std::function<bool()>& condition, int timeoutMs = 20000)
     return Win32xx::WaitInEventLoop(condition, timeoutMs);
 }
 
+// Delivers what is due already (posted events, timers whose time has come) some rounds over without
+// waiting: work queued to run at once has run by then, so that its absence can be checked.
+inline void RunDueWork()
+{
+    for (int round = 0; round < 10; ++round)
+        QCoreApplication::processEvents();
+}
+
 // Calls the handler with the first popup menu that opens (from inside its exec loop).
 inline void OnPopup(std::function<void(QMenu*)> handler)
 {

@@ -4,7 +4,9 @@
 #include "FtpExplorer/sites/FtpSite.h"
 #include "tests/FtpExplorer/servers/TestServers.h"
 
+#include <QDeadlineTimer>
 #include <QMap>
+#include <QThread>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -201,7 +203,7 @@ TEST(FtpClientServer, ServerFaults)
         checking->Disconnect();
         // The server counts the lines it made until each client hung up (the old bound was 10,000).
         QStringList counts;
-        for (int i = 0; i < 100 && counts.size() < 2; ++i, QThread::msleep(50))
+        for (const QDeadlineTimer deadline(30000); counts.size() < 2 && !deadline.hasExpired(); QThread::msleep(20))
             counts = rig.Commands().filter(QStringLiteral("LONG LINES "));
         ASSERT_EQ(counts.size(), 2);
         EXPECT_LT(counts.last().section(u' ', 2).toInt(), 1000) << counts.join(u',').toStdString();

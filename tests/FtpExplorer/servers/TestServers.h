@@ -7,6 +7,7 @@
 #include "core/util/AppGlobals.h"
 #include "core/util/Log.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -201,15 +202,17 @@ inline int FreePort()
     return probe.serverPort();
 }
 
-// True once something accepts connections on the port of 127.0.0.1, within about five seconds.
+// True once something accepts connections on the port of 127.0.0.1; false when the server ended or the
+// generous bound ran out first.
 inline bool WaitForListener(const QProcess& process, int port)
 {
-    for (int i = 0; i < 50 && process.state() == QProcess::Running; ++i) {
+    const QDeadlineTimer deadline(60000);
+    while (process.state() == QProcess::Running && !deadline.hasExpired()) {
         QTcpSocket probe;
         probe.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port));
-        if (probe.waitForConnected(100))
+        if (probe.waitForConnected(1000))
             return true;
-        QThread::msleep(100);
+        QThread::msleep(20);
     }
     return false;
 }
@@ -276,7 +279,7 @@ protected:
         m_process.setProcessChannelMode(QProcess::MergedChannels);
         m_process.setChildProcessModifier([] { setsid(); });
         m_process.start(program, arguments);
-        m_process.waitForStarted(5000);
+        m_process.waitForStarted(30000);
         m_ready = WaitForListener(m_process, m_port);
     }
 

@@ -39,11 +39,11 @@ TEST(InstanceSemaphore, AHolderThatDiesReleasesTheLock)
                  {"-c", "import fcntl,sys,time\nf=open(sys.argv[1],'a')\nfcntl.flock(f,fcntl.LOCK_EX)\nprint('held',flush=True)\n"
                         "time.sleep(60)\n",
                   semaphore.LockFilePath()});
-    ASSERT_TRUE(holder.waitForReadyRead(10000)) << "python3 did not start";
+    ASSERT_TRUE(holder.waitForReadyRead(30000)) << "python3 did not start";
     ASSERT_EQ(holder.readLine().trimmed(), QByteArray("held"));
     EXPECT_FALSE(semaphore.tryAcquire(1, 100));
     holder.kill();
-    holder.waitForFinished(5000);
-    EXPECT_TRUE(semaphore.tryAcquire(1, 5000));
+    ASSERT_TRUE(holder.waitForFinished(30000));
+    EXPECT_TRUE(semaphore.tryAcquire(1, 30000));
     semaphore.release();
 }

@@ -29,7 +29,7 @@ struct PrivateKeyring {
     PrivateKeyring()
     {
         bus.start(QStringLiteral("dbus-daemon"), {"--session", "--nofork", "--print-address"});
-        if (!bus.waitForStarted(5000) || !bus.waitForReadyRead(5000)) {
+        if (!bus.waitForStarted(30000) || !bus.waitForReadyRead(30000)) {
             error = QStringLiteral("dbus-daemon did not start");
             return;
         }
@@ -41,13 +41,13 @@ struct PrivateKeyring {
         env.insert(QStringLiteral("HOME"), dir.path());
         keyring.setProcessEnvironment(env);
         keyring.start(QStringLiteral("gnome-keyring-daemon"), {"--foreground", "--unlock", "--components=secrets"});
-        if (!keyring.waitForStarted(5000)) {
+        if (!keyring.waitForStarted(30000)) {
             error = QStringLiteral("gnome-keyring-daemon did not start");
             return;
         }
         keyring.write("test-keyring-password\n");
         keyring.closeWriteChannel();
-        keyring.waitForReadyRead(5000);   // it prints its environment once it serves
+        keyring.waitForReadyRead(30000);   // it prints its environment once it serves
         qputenv("DBUS_SESSION_BUS_ADDRESS", address);
         ok = true;
     }

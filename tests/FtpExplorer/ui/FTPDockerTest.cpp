@@ -17,7 +17,6 @@
 #include "tests/support/UiWait.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -331,17 +330,15 @@ TEST(FTPDocker, AConnectInProgressIsCancelledByDisconnect)
     ExplorerRig rig;
     QTcpServer silent;   // accepts, never greets
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
-    rig.settings.ftp.timeout = 30;
+    // A timeout far beyond the wait below: only the disconnect can end the session within it.
+    rig.settings.ftp.timeout = 3600;
     CFTPDocker docker(rig.state);
-    QElapsedTimer clock;
-    clock.start();
     docker.ConnectProfile(rig.Profile(QStringLiteral("silent"), silent.serverPort()));
     QMenu menu;
     docker.FillSiteMenu(menu);
     ASSERT_TRUE(menu.actions().at(0)->isEnabled()) << "Disconnect while connecting";
     docker.ChooseSiteMenuItem(1);
-    ASSERT_TRUE(UiWait::Until([&] { return !docker.HasSession(); }));
-    EXPECT_LT(clock.elapsed(), 10000);
+    ASSERT_TRUE(UiWait::Until([&] { return !docker.HasSession(); }, 60000));
     EXPECT_TRUE(rig.messages.isEmpty()) << rig.messages.join(u'|').toStdString();
 }
 

@@ -2,6 +2,7 @@
 #include "FtpExplorer/model/FileObject.h"
 #include "FtpExplorer/ui/FTPTreeview.h"
 #include "core/ids/NotificationCodes.h"
+#include "tests/support/UiWait.h"
 
 #include <QTest>
 
@@ -177,7 +178,7 @@ TEST(FTPTreeview, ALargeFolderComesInSlicesAndARefreshMidwayStartsAgainCleanly)
     f.root->ClearChildren(true);
     fill(3000);
     f.tree.InsertChildren(f.root.get(), [&] { ++secondAdded; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.tree.IsAddingChildren(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.tree.IsAddingChildren(); }, 20000));
     EXPECT_EQ(firstAdded, 0);
     EXPECT_EQ(secondAdded, 1);
     ASSERT_EQ(item->childCount(), 3001);
@@ -193,7 +194,7 @@ TEST(FTPTreeview, ALargeFolderComesInSlicesAndARefreshMidwayStartsAgainCleanly)
         else
             f.tree.DeleteRoot();
         EXPECT_FALSE(f.tree.IsAddingChildren());
-        QTest::qWait(20);
+        UiWait::RunDueWork();
         EXPECT_EQ(secondAdded, 1);
     }
     EXPECT_EQ(f.tree.topLevelItemCount(), 0);

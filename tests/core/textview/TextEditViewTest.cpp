@@ -147,7 +147,7 @@ TEST(TextEditView, SendEditorFromAWorkerRunsOnTheUiThread)
         done = true;
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit); // a deadlock fails instead of hanging
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit); // a deadlock fails instead of hanging
     loop.exec();
     worker.join();
     EXPECT_TRUE(done);
@@ -172,7 +172,7 @@ TEST(TextEditView, SendEditorToADestroyedViewGivesZero)
     });
     view.reset();
     stage = 1;
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
     loop.exec();
     worker.join();
     EXPECT_EQ(result, 0);

@@ -205,7 +205,10 @@ bool WithPopups(const std::function<void()>& open, const std::function<bool(QMen
     });
     poll.start(5);
     open();
-    UiWait::Until([&seen] { return seen; }, 150);
+    // A popup opens within the step or from the work it queues: with none open then, none opens.
+    UiWait::RunDueWork();
+    if (!seen && QApplication::activePopupWidget() != nullptr)
+        UiWait::Until([&seen] { return seen; });
     return seen;
 }
 

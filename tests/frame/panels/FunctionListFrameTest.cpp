@@ -16,7 +16,6 @@
 #include <QAction>
 #include <QFile>
 #include <QTest>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include <Qsci/qsciscintillabase.h>
@@ -34,11 +33,18 @@ protected:
         c.name = QStringLiteral("C");
         c.extensions = QStringLiteral("c");
         c.lexerId = QsciScintillaBase::SCLEX_CPP;
-        // ctags that takes its time over a file named "slow.c", as over a very large one.
+        // ctags that, while the file "hold" exists, takes its time over a file named "slow.c" as over a very
+        // large one: it makes the file "started" and goes on once the file "go" exists (or a minute passed).
         m_ctags = DocumentTagsManager().ctagsPath;
         const QString wrapper = folder.FilePath(QStringLiteral("slow-ctags"));
-        TestSupport::WriteFile(wrapper, "#!/bin/sh\ncase \"$*\" in *slow.c*) sleep 2;; esac\nexec '" + m_ctags.toUtf8()
-                                            + "' \"$@\"\n");
+        const auto flag = [this](const char* name) {
+            return "'" + QFile::encodeName(folder.FilePath(QString::fromLatin1(name))) + "'";
+        };
+        TestSupport::WriteFile(wrapper, "#!/bin/sh\ncase \"$*\" in *slow.c*) if [ -e " + flag("hold") + " ]; then\n"
+                                        "  touch " + flag("started") + "; n=0\n"
+                                        "  while [ ! -e " + flag("go") + " ] && [ $n -lt 600 ]; do sleep 0.1; n=$((n+1)); done\n"
+                                        "fi;; esac\n"
+                                        "exec '" + m_ctags.toUtf8() + "' \"$@\"\n");
         QFile::setPermissions(wrapper, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         DocumentTagsManager().ctagsPath = wrapper;
         Trigger(CommandId::ShowFunctionList);
@@ -94,10 +100,12 @@ TEST_F(FunctionListFrame, ATabSwitchDuringASlowRunEndsWithTheActiveDocumentsTags
     ASSERT_EQ(Listed(), QStringList{"small_fn"});
     // Back to the slow file, and away again while its ctags still runs: the panel waits for it inside the
     // activation, and the switch comes during that wait.
+    TestSupport::WriteFile(folder.FilePath(QStringLiteral("hold")), "");
     bool switched = false;
-    QTimer::singleShot(300, frame.get(), [&] {
+    UiWait::When([this] { return QFile::exists(folder.FilePath(QStringLiteral("started"))); }, [&] {
         switched = true;
         frame->ActivateDocument(small);
+        TestSupport::WriteFile(folder.FilePath(QStringLiteral("go")), "");
     });
     frame->ActivateDocument(slow);
     ASSERT_TRUE(switched);

@@ -171,11 +171,18 @@ TEST_F(ExplorerDialogTest, KeysTypedInQuickSuccessionMakeOnePrefix)
         const char* typed;
         const char* selected;
     };
+    const int interval = QApplication::keyboardInputInterval();
     for (const Case& c : {Case{"heapq", "heapq.py"}, Case{"difflib", "difflib.py"}, Case{"qu", "queue.py"}}) {
-        QTest::qWait(QApplication::keyboardInputInterval() + 50);  // a pause starts a new prefix
-        QTest::keyClicks(&List(), QString::fromLatin1(c.typed));
+        QApplication::setKeyboardInputInterval(interval);
+        QTest::qWait(interval + 50);  // a pause starts a new prefix
+        const QString typed = QString::fromLatin1(c.typed);
+        QTest::keyClicks(&List(), typed.left(1));
+        // The rest of the word comes within the interval however long a busy machine takes over each key.
+        QApplication::setKeyboardInputInterval(3'600'000);
+        QTest::keyClicks(&List(), typed.mid(1));
         EXPECT_EQ(List().Model().GetItemFileName(List().GetSelectionMark()), QString::fromLatin1(c.selected)) << c.typed;
     }
+    QApplication::setKeyboardInputInterval(interval);
     UiWait::SendKey(&List(), Qt::Key_Return);
     EXPECT_EQ(m_opened, QStringList{Path("queue.py")});
 }

@@ -150,7 +150,8 @@ TEST(OutputPanel, WorkerTextArrivesInOrderInBatchesAndIsDroppedWithoutThePanel)
     writer->start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return writer->isFinished(); }, 20000));
     sink.Flush();
-    QTest::qWait(0);
+    // The panel takes what is left from its event loop.
+    (void)QTest::qWaitFor([&] { return docker->View().GetText() == expected; }, 20000);
     EXPECT_EQ(docker->View().GetText(), expected);
     docker.reset();
     sink.WriteLine(QStringLiteral("nobody shows this\n"), 43); // no panel: dropped, no crash

@@ -3,12 +3,12 @@
 #include "scripting/macros/MacroRunDlg.h"
 
 #include "controls/ProgressDlg.h"
+#include "tests/support/UiWait.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QThread>
-#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -67,14 +67,13 @@ TEST(MacroDialogs, LongPlaybackShowsTheProgressDialogAndStopsOnCancel)
     });
     dialog.Create();
     dialog.GetCountEdit()->setText(QStringLiteral("3000"));
-    // The window's events go on between runs: this timer fires and presses Cancel.
+    // The window's events go on between runs: once the progress dialog shows, Cancel is pressed.
     bool shown = false;
-    QTimer::singleShot(400, [&shown] {
-        CProgressDlg* progress = CProgressDlg::GetCurrent();
-        ASSERT_NE(progress, nullptr);
-        shown = progress->WasShown();
-        qobject_cast<QAbstractButton*>(progress->GetDlgItem(Win32xx::IDCANCEL))->click();
-    });
+    UiWait::When([] { return CProgressDlg::GetCurrent() != nullptr && CProgressDlg::GetCurrent()->WasShown(); },
+                 [&shown] {
+                     shown = true;
+                     qobject_cast<QAbstractButton*>(CProgressDlg::GetCurrent()->GetDlgItem(Win32xx::IDCANCEL))->click();
+                 });
     dialog.OnOK();
     EXPECT_TRUE(shown);
     EXPECT_GT(runs, 0);
