@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QStyleOptionViewItem>
 
 CMyTreeView::CMyTreeView(QWidget* parent)
     : CTreeView(parent), m_delegate(new CSelectionHighlightDelegate(
@@ -54,11 +55,12 @@ QTreeWidgetItem* CMyTreeView::SelectItemAt(const QPoint& pos)
     QTreeWidgetItem* item = RowItemAt(pos);
     if (item == nullptr)
         return nullptr;
-    // The icon and the label: from the cell's start (after the indentation) to the end of the text.
-    const QRect cell = visualItemRect(item);
-    const int iconWidth = item->icon(0).isNull() ? 0 : iconSize().width() + 4;
-    const int labelEnd = cell.left() + iconWidth + fontMetrics().horizontalAdvance(item->text(0)) + 8;
-    if (pos.x() < cell.left() || pos.x() > labelEnd)
+    // The icon and the label as the delegate draws them, at the icon size the style gives.
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualItemRect(item);
+    const QRect label = m_delegate->LabelRect(option, indexFromItem(item));
+    if (pos.x() < label.left() || pos.x() > label.right())
         return nullptr;
     setCurrentItem(item);
     return item;

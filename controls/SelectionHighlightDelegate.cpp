@@ -8,6 +8,8 @@
 #include <QHelpEvent>
 #include <QToolTip>
 
+#include <algorithm>
+
 CSelectionHighlightDelegate::CSelectionHighlightDelegate(DrawHook hook, QObject* parent)
     : QStyledItemDelegate(parent), m_hook(std::move(hook))
 {
@@ -29,6 +31,19 @@ void CSelectionHighlightDelegate::initStyleOption(QStyleOptionViewItem* option, 
     QStyledItemDelegate::initStyleOption(option, index);
     if (m_hookEnabled && m_hook)
         m_hook(*option, index);
+}
+
+QRect CSelectionHighlightDelegate::LabelRect(QStyleOptionViewItem option, const QModelIndex& index) const
+{
+    initStyleOption(&option, index);
+    const QWidget* widget = option.widget;
+    const QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+    // The style's text box runs to the cell's end; the label ends where its text does.
+    const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &option, widget);
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const int end = std::min(text.left() + option.fontMetrics.horizontalAdvance(option.text) + 2 * margin,
+                             option.rect.right());
+    return QRect(QPoint(option.rect.left(), option.rect.top()), QPoint(end, option.rect.bottom()));
 }
 
 QSize CSelectionHighlightDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const

@@ -22,6 +22,9 @@ public:
     // Selected: highlight text on the highlight colour in every colour group.
     static void HighlightSelected(QStyleOptionViewItem& option);
 
+    // Where the item's icon and text are drawn in its cell: from the cell's left edge to the end of the text.
+    QRect LabelRect(QStyleOptionViewItem option, const QModelIndex& index) const;
+
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QString displayText(const QVariant& value, const QLocale& locale) const override;
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,

@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QMouseEvent>
+#include <QPixmap>
 
 #include <gtest/gtest.h>
 
@@ -168,5 +170,52 @@ TEST(TreeViewBase, AnyButtonSelectsTheRowButOnlyTheLabelCountsUnderTheCursor)
         EXPECT_EQ(t.tree.currentItem(), t.a);
         EXPECT_EQ(t.tree.SelectItemAt(QPoint(row.left() + 2, row.center().y())), t.b);
         EXPECT_EQ(t.tree.currentItem(), t.b);
+    }
+}
+
+// A tree with icons, as the file explorer fills it: every pixel drawn for an item's icon and name takes a
+// right click, and the empty row after the name does not. The icon size is the style's, never set.
+TEST(TreeViewBase, ARightClickOnAnyPixelOfAnIconAndNameSelectsTheItem)
+{
+    CMyTreeView tree;
+    tree.setHeaderHidden(true);
+    QPixmap picture(64, 64);
+    picture.fill(Qt::darkGreen);
+    const QIcon icon(picture);
+    const QStringList names = {"src", "lib", "bin", "a folder with a longer name", "x"};
+    std::vector<QTreeWidgetItem*> items;
+    for (const QString& name : names) {
+        items.push_back(new QTreeWidgetItem(QStringList(name)));
+        items.back()->setIcon(0, icon);
+        tree.addTopLevelItem(items.back());
+    }
+    tree.resize(500, 300);
+    tree.show();
+    QApplication::processEvents();
+    // No row highlighted across its width.
+    tree.setCurrentItem(nullptr);
+    tree.clearSelection();
+    QApplication::processEvents();
+    const QImage drawn = tree.viewport()->grab().toImage();
+    for (QTreeWidgetItem* item : items) {
+        SCOPED_TRACE(item->text(0).toStdString());
+        const QRect row = tree.visualItemRect(item);
+        const int y = row.center().y();
+        // The last column of the row where anything was drawn: the end of the name.
+        const QColor background = drawn.pixelColor(tree.viewport()->width() - 2, y);
+        int lastDrawn = -1;
+        for (int x = row.left(); x < tree.viewport()->width(); ++x) {
+            for (int dy = -row.height() / 2 + 1; dy < row.height() / 2; ++dy) {
+                if (drawn.pixelColor(x, y + dy) != background)
+                    lastDrawn = x;
+            }
+        }
+        ASSERT_GT(lastDrawn, row.left() + 16);
+        for (const int x : {row.left() + 2, lastDrawn - 1, lastDrawn}) {
+            tree.setCurrentItem(nullptr);
+            EXPECT_EQ(tree.SelectItemAt(QPoint(x, y)), item) << x;
+            EXPECT_EQ(tree.currentItem(), item) << x;
+        }
+        EXPECT_EQ(tree.SelectItemAt(QPoint(lastDrawn + 30, y)), nullptr);
     }
 }
