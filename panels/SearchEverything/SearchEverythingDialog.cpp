@@ -218,7 +218,10 @@ void CSearchEverythingDialog::accept()
 {
     const SearchRow* row = m_model->RowAt(m_list->currentIndex().row());
     IMainFrame& frame = Services::Frame();
-    if (row != nullptr && row->kind == SearchRow::KindFile) {
+    if (row != nullptr && row->document != nullptr) {
+        // An open document by itself: an untitled one has no file to open.
+        frame.ActivateDocument(row->document);
+    } else if (row != nullptr && row->kind == SearchRow::KindFile) {
         frame.OpenFile(row->info, CmdLinePos());
     } else if (row != nullptr && row->kind == SearchRow::KindSymbol && frame.GetActiveTextView() != nullptr) {
         const QString path = row->info.left(row->info.lastIndexOf(u':'));
@@ -232,8 +235,8 @@ SearchSources ProgramSearchSources()
     SearchSources sources;
     const DocumentList& documents = CurrentDocuments();
     for (std::size_t i = 0; i < documents.Count(); ++i) {
-        const CDocument* doc = documents.At(i);
-        sources.openPaths << (doc->IsUntitled() ? doc->GetFileName() : doc->GetPathName());
+        CDocument* doc = documents.At(i);
+        sources.openDocuments.push_back({doc->IsUntitled() ? doc->GetFileName() : doc->GetPathName(), doc});
     }
     sources.projectFiles = *ProjectFileList();
     sources.tagManagers = {&DocumentTagsManager(), &ProjectTagsManager()};

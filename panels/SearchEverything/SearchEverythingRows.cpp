@@ -75,9 +75,9 @@ std::vector<SearchRow> SearchRowCollector::Collect(const QString& text, const Se
         skipped = 0;
     };
     const auto fileName = [](const QString& path) { return QStringView(path).mid(path.lastIndexOf(u'/') + 1); };
-    for (const QString& path : sources.openPaths)
+    for (const auto& [path, document] : sources.openDocuments)
         if (fileName(path).contains(text, Qt::CaseInsensitive) && room())
-            rows.push_back({fileName(path).toString(), path, SearchRow::KindFile, 0, 0});
+            rows.push_back({fileName(path).toString(), path, SearchRow::KindFile, 0, 0, 0, document});
     const QStringList& files = sources.projectFiles;
     if (!extends || m_projectFiles.constData() != files.constData() || m_projectFiles.size() != files.size()) {
         m_projectFiles = files;

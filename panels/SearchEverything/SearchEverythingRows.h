@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+class CDocument;
+
 struct SearchRow {
     enum Kind { KindFile = 0, KindSymbol = 1, KindTool = 4, KindMore = 5 };
     QString name;  // file name, tag name or tool title; for KindMore, "N more"
@@ -18,10 +20,16 @@ struct SearchRow {
     int group = 0; // 0 "Files", 1 "Symbols", 4 "Tools"
     int line = 0;  // a symbol's 1-based line
     int image = 0; // a symbol's kind image
+    CDocument* document = nullptr; // an open document's row: the document to switch to
+};
+
+struct SearchOpenDocument {
+    QString path; // the full path, or the file name of an untitled document
+    CDocument* document = nullptr;
 };
 
 struct SearchSources {
-    QStringList openPaths;    // open documents: the full path, or the file name of an untitled one
+    std::vector<SearchOpenDocument> openDocuments;
     QStringList projectFiles;
     std::vector<const CTagsManager*> tagManagers;
     std::vector<std::pair<QString, QString>> tools; // title, command

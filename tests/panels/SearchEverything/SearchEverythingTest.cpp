@@ -22,7 +22,7 @@ namespace {
 SearchSources Sources(const CTagsManager& tags)
 {
     SearchSources sources;
-    sources.openPaths = {QStringLiteral("/w/main.c"), QStringLiteral("Untitled_1.txt")};
+    sources.openDocuments = {{QStringLiteral("/w/main.c")}, {QStringLiteral("Untitled_1.txt")}};
     sources.projectFiles = {QStringLiteral("/w/main.c"), QStringLiteral("/w/lib/MAIN.h"), QStringLiteral("/w/x.c")};
     sources.tagManagers = {&tags};
     sources.tools = {{QStringLiteral("Make It"), QStringLiteral("make")}, {QStringLiteral("Lint"), QStringLiteral("lint")}};
