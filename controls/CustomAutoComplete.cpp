@@ -1,45 +1,12 @@
 // The history enumerator behind a combo's auto-completion.
 #include "controls/CustomAutoComplete.h"
 
-#include "controls/EventFilter.h"
+#include "controls/CompleterClickThrough.h"
 
-#include <QAbstractItemView>
-#include <QApplication>
 #include <QCompleter>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QStringListModel>
-
-namespace {
-
-// The completer closes its list on a press outside it and drops the press, so the button under the
-// pointer needed a second click. This passes the click on: one click closes the list and presses it.
-bool PassPressThrough(QWidget& popup, QEvent* event)
-{
-    if (event->type() != QEvent::MouseButtonPress || !popup.isVisible())
-        return false;
-    const auto* mouse = static_cast<QMouseEvent*>(event);
-    const QPointF global = mouse->globalPosition();
-    if (popup.rect().contains(popup.mapFromGlobal(global).toPoint()))
-        return false;
-    popup.hide();
-    // Qt drops the release of a press that closed a popup, so the whole click goes on from here.
-    if (QWidget* target = QApplication::widgetAt(global.toPoint())) {
-        QPointer<QWidget> alive(target);
-        const QPointF local = target->mapFromGlobal(global);
-        QMouseEvent press(QEvent::MouseButtonPress, local, global, mouse->button(), mouse->buttons(), mouse->modifiers());
-        QApplication::sendEvent(target, &press);
-        if (alive != nullptr) {
-            QMouseEvent release(QEvent::MouseButtonRelease, local, global, mouse->button(), Qt::NoButton,
-                                mouse->modifiers());
-            QApplication::sendEvent(target, &release);
-        }
-    }
-    return true;
-}
-
-} // namespace
 
 bool CCustomAutoComplete::Bind(QLineEdit* edit)
 {
@@ -51,9 +18,7 @@ bool CCustomAutoComplete::Bind(QLineEdit* edit)
     m_completer->setCaseSensitivity(Qt::CaseSensitive);
     m_completer->setCompletionMode(QCompleter::PopupCompletion);
     edit->setCompleter(m_completer);
-    // Installed after the completer's own filter, so it sees the press first.
-    QAbstractItemView* popup = m_completer->popup();
-    FilterEvents(*popup, [popup](QEvent* event) { return PassPressThrough(*popup, event); });
+    PassClicksThroughCompleterList(*m_completer);
     return true;
 }
 

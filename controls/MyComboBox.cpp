@@ -1,6 +1,7 @@
 // The editable combo with history and completion.
 #include "controls/MyComboBox.h"
 
+#include "controls/CompleterClickThrough.h"
 #include "controls/CustomAutoComplete.h"
 #include "controls/MyEditCtrl.h"
 
@@ -60,6 +61,7 @@ bool CMyComboBox::EnableFileAutoComplete()
     m_folderCompleter->setCaseSensitivity(Qt::CaseSensitive);
     m_folderCompleter->setCompletionMode(QCompleter::PopupCompletion);
     m_edit->setCompleter(m_folderCompleter);
+    PassClicksThroughCompleterList(*m_folderCompleter);
     return true;
 }
 

@@ -21,6 +21,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 // Delivers panel notifications to one result panel, also from a worker.
@@ -111,24 +113,49 @@ TEST_F(FindPages, ListAllSearchesTheFolderIntoThePanel)
     EXPECT_EQ(m_frame.docker.Caption(), "Search Result: 3 matches in 2 files");
 }
 
-TEST_F(FindPages, AClickOnAButtonWhileTheHistoryListIsOpenReachesTheButton)
+// With a completion list open under a combo (the history's, or the folders' while a folder is typed), one
+// click on a control closes the list and acts.
+TEST_F(FindPages, AClickWhileACompletionListIsOpenReachesTheControl)
 {
-    auto* combo = qobject_cast<CMyComboBox*>(page.GetDlgItem(CTextFindReplaceDlg::IdFindCombo));
-    ASSERT_NE(combo, nullptr);
-    combo->AddHistoryItem(QStringLiteral("needle"), 0);
-    combo->setEditText(QString());
-    page.activateWindow();
-    combo->GetEditPart()->setFocus();
-    QTest::keyClicks(combo->GetEditPart(), QStringLiteral("ne"));
-    ASSERT_NE(combo->GetCompleter(), nullptr);
-    ASSERT_TRUE(UiWait::Until([combo] { return combo->GetCompleter()->popup()->isVisible(); }));
+    QTemporaryDir dir;
+    TestSupport::WriteFile(dir.filePath("alpha/a.txt"), "needle\n");
+    TestSupport::WriteFile(dir.filePath("alpine/b.txt"), "needle\n");
+    SetCombo(CTextFindReplaceDlg::IdFindCombo, "needle");
+    SetCombo(CTextFindInDirDlg::IdFilterCombo, "*.txt");
     QAbstractButton* wholeWord = Button(CTextFindReplaceDlg::IdWholeWord);
-    const bool before = wholeWord->isChecked();
-    // Through the window, as the system delivers it: the open list sees the press first.
-    const QPoint at = wholeWord->mapTo(wholeWord->window(), QPoint(4, wholeWord->height() / 2));
-    QTest::mouseClick(wholeWord->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
-    EXPECT_FALSE(combo->GetCompleter()->popup()->isVisible());
-    EXPECT_NE(wholeWord->isChecked(), before);
+    const bool wholeWordBefore = wholeWord->isChecked();
+    struct Case {
+        int combo;
+        QString typed;
+        int button;
+        std::function<bool()> acted;
+    };
+    const Case cases[] = {
+        {CTextFindReplaceDlg::IdFindCombo, QStringLiteral("ne"), CTextFindReplaceDlg::IdWholeWord,
+         [&] { return wholeWord->isChecked() != wholeWordBefore; }},
+        {CTextFindInDirDlg::IdFolderCombo, dir.path() + QStringLiteral("/"), CTextFindInDirDlg::IdListAll,
+         [this] { return m_frame.docker.GetResultFiles().size() == 2; }},
+    };
+    auto* history = qobject_cast<CMyComboBox*>(page.GetDlgItem(CTextFindReplaceDlg::IdFindCombo));
+    history->AddHistoryItem(QStringLiteral("needle"), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.combo);
+        auto* combo = qobject_cast<CMyComboBox*>(page.GetDlgItem(c.combo));
+        ASSERT_NE(combo, nullptr);
+        ASSERT_NE(combo->GetCompleter(), nullptr);
+        combo->setEditText(QString());
+        page.activateWindow();
+        combo->GetEditPart()->setFocus();
+        QTest::keyClicks(combo->GetEditPart(), c.typed);
+        ASSERT_TRUE(UiWait::Until([combo] { return combo->GetCompleter()->popup()->isVisible(); }));
+        // Through the window, as the system delivers it: the open list sees the press first.
+        QAbstractButton* button = Button(c.button);
+        const QPoint at = button->mapTo(button->window(), QPoint(4, button->height() / 2));
+        QTest::mouseClick(button->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+        EXPECT_FALSE(combo->GetCompleter()->popup()->isVisible());
+        EXPECT_TRUE(UiWait::Until(c.acted));
+        page.show();
+    }
 }
 
 TEST_F(FindPages, ProjectDirectoryTakesTheLoadedProjectsFolder)
