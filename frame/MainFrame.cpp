@@ -223,6 +223,8 @@ CMainFrame::CMainFrame()
         if (sections.testFlag(SettingsSection::Keyboard))
             m_shortcuts->Apply(Accelerators::CurrentList());
         if (sections.testFlag(SettingsSection::Misc)) {
+            // The tab options (icons, dimmed inactive text) show at once, not at the next tab switch.
+            m_tabGroups->RedrawTabs(nullptr);
             ApplyTabPositions();
             if (Settings->showCtrlTooltip && !m_controlTip->IsWindow())
                 m_controlTip->Create();

@@ -8,6 +8,9 @@
 #include "core/util/AppGlobals.h"
 #include "core/textview/TextEditView.h"
 #include "frame/panels/PanelManager.h"
+#include "frame/tabs/FileTab.h"
+#include "frame/tabs/FileTabbedMDI.h"
+#include "frame/tabs/TabGroupArea.h"
 #include "options/OptionParentDlg.h"
 #include "options/pages/MyHotKey.h"
 #include "options/pages/OptionPageKeyboard.h"
@@ -20,11 +23,13 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -191,6 +196,42 @@ TEST_F(OptionsOverFrame, DockingTurnedOffClosesTheFindReplacePanel)
     Trigger(CommandId::Find);
     EXPECT_EQ(frame->Panels().GetDockerByID(PanelFindReplace), nullptr);
     dialog.DispatchCommand(Win32xx::IDCANCEL);
+}
+
+// The General page's tab options show on every tab as soon as OK closes the dialog.
+TEST_F(OptionsOverFrame, TabOptionsShowOnEveryTabAtOK)
+{
+    TestSupport::MessageCapture capture;  // the program folder holds no theme to write
+    settings.showTabIcon = true;
+    settings.tabDimInactText = false;
+    Trigger(CommandId::New);
+    Trigger(CommandId::New);
+    frame->show();
+    QTabBar* bar = frame->TabGroups().MainGroup()->GetTab()->GetTabBar();
+    ASSERT_EQ(bar->count(), 2);
+    const int inactive = 1 - bar->currentIndex();
+    struct Case {
+        int box;
+        bool ticked;
+        std::function<bool()> shown;
+    };
+    const Case cases[] = {
+        {1347, false, [bar] { return bar->tabIcon(0).isNull() && bar->tabIcon(1).isNull(); }},
+        {1347, true, [bar] { return !bar->tabIcon(0).isNull() && !bar->tabIcon(1).isNull(); }},
+        {1486, true, [bar, inactive] { return bar->tabTextColor(inactive).rgb() == qRgb(0xA0, 0xA0, 0xA0); }},
+        {1486, false, [bar, inactive] { return bar->tabTextColor(inactive).rgb() == qRgb(0, 0, 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        COptionParentDlg dialog(1, frame.get());
+        dialog.Create();
+        auto* box = qobject_cast<QCheckBox*>(Win32xx::FindDlgItem(dialog.CurrentPageWidget(), c.box));
+        ASSERT_NE(box, nullptr);
+        box->click();
+        ASSERT_EQ(box->isChecked(), c.ticked);
+        dialog.DispatchCommand(Win32xx::IDOK);
+        EXPECT_TRUE(c.shown());
+    }
 }
 
 template <typename Dialog>
