@@ -12,6 +12,8 @@
 #include <QRegularExpressionValidator>
 #include <QTimer>
 
+#include <algorithm>
+
 QWidget* OptionPage::Build(QWidget* parent)
 {
     auto* page = new QWidget(parent);
@@ -58,15 +60,15 @@ void OptionPage::StoreChecks(QWidget* page, std::span<const CheckOption> options
     }
 }
 
-void OptionPage::BindNumber(QLineEdit* edit, int& (*setting)(AppSettings&))
+void OptionPage::BindNumber(QLineEdit* edit, int& (*setting)(AppSettings&), OutOfRange outOfRange)
 {
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), edit));
-    m_numbers.emplace_back(edit, setting);
+    m_numbers.push_back({edit, setting, outOfRange});
 }
 
 bool OptionPage::Validate()
 {
-    for (const auto& [edit, setting] : m_numbers) {
+    for (const auto& [edit, setting, outOfRange] : m_numbers) {
         const std::optional<IntRange> range = edit != nullptr ? Settings->RangeOf(setting(*Settings)) : std::nullopt;
         if (!range)
             continue;
@@ -75,6 +77,14 @@ bool OptionPage::Validate()
         const qlonglong value = text.isEmpty() ? 0 : text.toLongLong(&ok);
         if (ok && value >= range->min && value <= range->max)
             continue;
+        if (outOfRange == OutOfRange::Clamp) {
+            // A run of digits too long to read lies above any range; any other text reads as nothing.
+            const bool digits = std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+            const qlonglong clamped = ok ? std::clamp<qlonglong>(value, range->min, range->max)
+                                      : digits ? range->max : range->min;
+            edit->setText(QString::number(clamped));
+            continue;
+        }
         ShowMessageText(MessageError, QStringLiteral("Please enter a number from %1 to %2.").arg(range->min).arg(range->max));
         // Once the dialog shows the page again.
         QTimer::singleShot(0, edit, [edit = edit.data()] {

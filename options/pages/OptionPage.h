@@ -52,15 +52,22 @@ protected:
     // Ticks each box as its setting says, and stores each back.
     static void LoadChecks(QWidget* page, std::span<const CheckOption> options);
     static void StoreChecks(QWidget* page, std::span<const CheckOption> options);
+    // What Validate does with a number outside its setting's range.
+    enum class OutOfRange { Refuse, Clamp };
     // The edit takes digits only, and Validate holds its number (empty reads 0) to the range of the
-    // setting's entry.
-    void BindNumber(QLineEdit* edit, int& (*setting)(AppSettings&));
+    // setting's entry: refused with a message, or clamped into the range and shown so.
+    void BindNumber(QLineEdit* edit, int& (*setting)(AppSettings&), OutOfRange outOfRange = OutOfRange::Refuse);
 
 private:
     QString m_caption;
     OptionsPagePlace m_place;
     QPointer<QWidget> m_widget;
-    std::vector<std::pair<QPointer<QLineEdit>, int& (*)(AppSettings&)>> m_numbers;
+    struct BoundNumber {
+        QPointer<QLineEdit> edit;
+        int& (*setting)(AppSettings&);
+        OutOfRange outOfRange;
+    };
+    std::vector<BoundNumber> m_numbers;
     bool m_changed = false;
     bool m_loading = false;
 };

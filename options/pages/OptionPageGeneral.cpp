@@ -145,7 +145,7 @@ void COptionPageGeneral::CreateControls(QWidget* page)
     form->addRow(QStringLiteral("Application Skin:"), skinRow);
     m_mru = new QLineEdit(misc);
     Win32xx::SetDlgCtrlID(m_mru, kMruEditId);
-    BindNumber(m_mru, [](AppSettings& s) -> int& { return s.mruSize; });
+    BindNumber(m_mru, [](AppSettings& s) -> int& { return s.mruSize; }, OutOfRange::Clamp);
     form->addRow(QStringLiteral("Most recently used list item count(1 - 15):"), m_mru);
     m_diff = new QLineEdit(misc);
     Win32xx::SetDlgCtrlID(m_diff, kDiffEditId);

@@ -89,7 +89,7 @@ void COptionPageHexEdit::CreateControls(QWidget* page)
     AddChecks(options, sizeRow, rules.subspan(1, 1), [this] { MarkChanged(); });
     m_fileSize = new QLineEdit(options);
     Win32xx::SetDlgCtrlID(m_fileSize, kFileSizeId);
-    BindNumber(m_fileSize, [](AppSettings& s) -> int& { return s.hexFileSize; });
+    BindNumber(m_fileSize, [](AppSettings& s) -> int& { return s.hexFileSize; }, OutOfRange::Clamp);
     sizeRow->addWidget(m_fileSize);
     sizeRow->addWidget(new QLabel(QStringLiteral("MB"), options));
     sizeRow->addStretch(1);

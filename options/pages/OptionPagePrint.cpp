@@ -97,6 +97,7 @@ void COptionPagePrint::CreateControls(QWidget* page)
         m_margins[i] = new QLineEdit(marginGroup);
         Win32xx::SetDlgCtrlID(m_margins[i], kMarginIds[i]);
         BindNumber(m_margins[i], kPrintMarginSettings[i]);
+        m_margins[i]->setMaxLength(2);
         QObject::connect(m_margins[i], &QLineEdit::textEdited, page, changed);
         marginLayout->addWidget(new QLabel(QString::fromLatin1(kPrintMarginNames[i]), marginGroup), 0, 2 * i);
         marginLayout->addWidget(m_margins[i], 0, 2 * i + 1);

@@ -30,10 +30,10 @@ TEST(OptionPagePrint, OkStoresTheColourModeShown)
     }
 }
 
-TEST(OptionPagePrint, MarginsTakeDigitsUpTo99AndEmptyStoresZero)
+TEST(OptionPagePrint, MarginsTakeTwoDigitsAndEmptyStoresZero)
 {
     struct Case { const char* typed; const char* shown; int stored; };  // -1: refused with a message
-    const Case cases[] = {{"5", "5", 5}, {"99", "99", 99}, {"100", "100", -1}, {"a7", "7", 7}, {"", "", 0}};
+    const Case cases[] = {{"5", "5", 5}, {"99", "99", 99}, {"100", "10", 10}, {"12345", "12", 12}, {"a7", "7", 7}, {"", "", 0}};
     for (const Case& c : cases) {
         AppSettings settings;
         SettingsScope scope(settings);
