@@ -88,7 +88,8 @@ void COptionParentDlg::CreateControls()
     Win32xx::SetDlgCtrlID(apply, kApplyId);
     if (auto* row = qobject_cast<QHBoxLayout*>(layout->itemAt(layout->count() - 1)->layout()))
         row->addWidget(apply);
-    resize(920, 640);
+    // Every page fits at this size without scrolling; a smaller screen scrolls the page.
+    resize(960, 720);
 }
 
 bool COptionParentDlg::OnInitDialog()

@@ -5,6 +5,7 @@
 #include "platform/DeferredIcon.h"
 #include "platform/Win32xx/WndBase.h"
 
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QLinearGradient>
 #include <QMenu>
@@ -292,11 +293,15 @@ void FlatThemeStyle::DrawMenuItem(const QStyleOption* option, QPainter* painter,
     if (item == nullptr)
         return;
     const QRect rect = option->rect;
-    const int gutter = std::max(item->maxIconWidth, 16) + 8;
+    // A combo box's list is as narrow as the combo: its entries keep a gutter only for an icon, and their
+    // text the rest of the row.
+    const bool comboEntry = qobject_cast<const QComboBox*>(widget) != nullptr;
+    const int gutter = !comboEntry ? std::max(item->maxIconWidth, 16) + 8 : item->icon.isNull() ? 0 : 16 + 4;
     const QColor menuColor = ColorFromRef(m_theme.menu.pressed1);
     painter->fillRect(rect, menuColor);
-    DrawEtchedLine(painter, QPoint(rect.left() + gutter, rect.top()), QPoint(rect.left() + gutter, rect.bottom()),
-                   option->palette, false);
+    if (!comboEntry)
+        DrawEtchedLine(painter, QPoint(rect.left() + gutter, rect.top()), QPoint(rect.left() + gutter, rect.bottom()),
+                       option->palette, false);
     if (item->menuItemType == QStyleOptionMenuItem::Separator) {
         const int y = rect.center().y();
         DrawEtchedLine(painter, QPoint(rect.left() + gutter + 2, y), QPoint(rect.right() - 2, y), option->palette, true);
@@ -316,8 +321,9 @@ void FlatThemeStyle::DrawMenuItem(const QStyleOption* option, QPainter* painter,
     }
 
     // A checked item shows its icon in a highlighted box, or a tick when it has none.
-    const QRect iconBox(rect.left() + (gutter - 20) / 2, rect.top() + (rect.height() - 20) / 2, 20, 20);
-    const bool checked = item->checkType != QStyleOptionMenuItem::NotCheckable && item->checked;
+    const QRect iconBox(rect.left() + (std::max(gutter, 20) - 20) / 2, rect.top() + (rect.height() - 20) / 2, 20, 20);
+    // A combo's current entry is the one selected as the list opens: it takes no tick.
+    const bool checked = !comboEntry && item->checkType != QStyleOptionMenuItem::NotCheckable && item->checked;
     const QColor checkBox = ColorFromRef(m_theme.menu.hot2);
     if (checked) {
         painter->save();
@@ -340,7 +346,8 @@ void FlatThemeStyle::DrawMenuItem(const QStyleOption* option, QPainter* painter,
         shortcut = caption.mid(tab + 1);
         caption = caption.left(tab);
     }
-    const QRect textRect = rect.adjusted(gutter + kMenuTextGap, 0, -(kMenuTextGap + 12), 0);
+    const int arrowRoom = comboEntry ? 0 : 12;
+    const QRect textRect = rect.adjusted(gutter + kMenuTextGap, 0, -(kMenuTextGap + arrowRoom), 0);
     QPalette palette = option->palette;
     if (selected && !m_theme.IsDark())
         palette.setColor(QPalette::Text, Qt::black);

@@ -122,11 +122,14 @@ void OptionPageStyleBase::AddFontBlock(QWidget* parent, QBoxLayout* layout, bool
     // Never squeezed below its numbers.
     m_fontSize->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     row->addWidget(m_fontSize);
+    layout->addLayout(row);
+    // The style boxes on a row of their own, so that the block fits beside a page's style list.
+    auto* styleRow = new QHBoxLayout;
     const std::pair<int, const char*> boxes[] = {{1039, "Bold"}, {1188, "Italic"}, {1229, "Underline"}};
     for (const auto& [id, text] : std::span(boxes).first(static_cast<size_t>(std::clamp(styleBoxes, 0, 3)))) {
         auto* box = new QCheckBox(QString::fromLatin1(text), parent);
         Win32xx::SetDlgCtrlID(box, id);
-        row->addWidget(box);
+        styleRow->addWidget(box);
         m_fontBits.push_back(box);
         QObject::connect(box, &QCheckBox::toggled, parent, [this] {
             if (m_showingFont || GetCurrentStyle() == nullptr)
@@ -135,7 +138,12 @@ void OptionPageStyleBase::AddFontBlock(QWidget* parent, QBoxLayout* layout, bool
             NotifyStylesChanged();
         });
     }
-    layout->addLayout(row);
+    if (styleRow->count() > 0) {
+        styleRow->addStretch(1);
+        layout->addLayout(styleRow);
+    } else {
+        delete styleRow;
+    }
     QObject::connect(m_fontName, &QComboBox::activated, parent, [this](int index) {
         if (index < 0 || GetCurrentStyle() == nullptr)
             return;
