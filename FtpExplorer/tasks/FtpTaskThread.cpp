@@ -154,6 +154,7 @@ void CFtpTaskThread::RunDirectoryOperation()
 void CFtpTaskThread::RunTransfer()
 {
     Acquire(m_state->transferSemaphore);
+    m_progress.started.store(true);
     m_pActiveTransTask.store(&m_progress);
     if (!IsCancelled() && m_client) {
         m_client->ClearAborted();

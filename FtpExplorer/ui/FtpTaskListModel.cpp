@@ -64,8 +64,11 @@ QString FtpTaskListModel::CellText(const CFtpTaskThread& task, int column) const
     case ColumnRemote:
         return task.RemotePath();
     case ColumnStatus:
-        // The task that holds the transfer slot runs, whatever its row.
-        return &task.Progress() == m_pActiveTransTask.load() ? QStringLiteral("In Progress") : QStringLiteral("Waiting");
+        // The task that holds the transfer slot runs, whatever its row; one that has run stays so until its
+        // row goes, after its result was shown.
+        return &task.Progress() == m_pActiveTransTask.load() || task.Progress().started.load()
+                   ? QStringLiteral("In Progress")
+                   : QStringLiteral("Waiting");
     case ColumnProgress:
         return QString::number(task.Progress().percent.load()) + QStringLiteral(" %");
     default:

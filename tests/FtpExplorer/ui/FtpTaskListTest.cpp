@@ -80,10 +80,16 @@ TEST(FtpTaskList, OneRowPerTransferInTheStatesOrderAndTheRunningOneInProgressWha
     FtpTaskListModel model(state);
     ASSERT_EQ(model.rowCount(), 2);
 
-    const ActiveTransfer running(const_cast<TransferProgress*>(&upload->Progress()));
-    EXPECT_EQ(RowTexts(model, 0), QStringList({"/cache/a.txt", "<<=====", "/pub/a.txt", "Waiting", "0 %"}));
-    EXPECT_EQ(RowTexts(model, 1), QStringList({"/cache/<b>%s.txt", "=====>>", "/pub/<b>%s.txt", "In Progress", "42 %"}));
-    EXPECT_EQ(model.headerData(FtpTaskListModel::ColumnStatus, Qt::Horizontal).toString(), "Status");
+    {
+        const ActiveTransfer running(const_cast<TransferProgress*>(&upload->Progress()));
+        EXPECT_EQ(RowTexts(model, 0), QStringList({"/cache/a.txt", "<<=====", "/pub/a.txt", "Waiting", "0 %"}));
+        EXPECT_EQ(RowTexts(model, 1), QStringList({"/cache/<b>%s.txt", "=====>>", "/pub/<b>%s.txt", "In Progress", "42 %"}));
+        EXPECT_EQ(model.headerData(FtpTaskListModel::ColumnStatus, Qt::Horizontal).toString(), "Status");
+    }
+    // Its transfer done, the upload's row stays until its result box is closed: it no longer waits.
+    const_cast<TransferProgress&>(upload->Progress()).started.store(true);
+    EXPECT_EQ(model.index(1, FtpTaskListModel::ColumnStatus).data().toString(), "In Progress");
+    EXPECT_EQ(model.index(0, FtpTaskListModel::ColumnStatus).data().toString(), "Waiting");
 }
 
 TEST(FtpTaskList, NoTransferMeansNoRowAndAGoneTaskShowsNothing)
