@@ -53,6 +53,7 @@ void CTamSideBannerWnd::Create(QWidget* dialog)
         m_titleFont.setBold(true);
         m_boldTitle = true;
     }
+    KeepTextWhole();
     update();
 }
 
@@ -147,13 +148,28 @@ void CTamSideBannerWnd::UpdatePosition()
 void CTamSideBannerWnd::SetTitle(const QString& text)
 {
     m_title = text;
+    KeepTextWhole();
     update();
 }
 
 void CTamSideBannerWnd::SetCaption(const QString& text)
 {
     m_caption = text;
+    KeepTextWhole();
     update();
+}
+
+void CTamSideBannerWnd::KeepTextWhole()
+{
+    if (m_attached == nullptr || (m_edge != EdgeTop && m_edge != EdgeBottom))
+        return;
+    // As DrawTitleText lays it out: margin, icon, margin, text, and a margin after it.
+    const int icon = m_icon.isNull() ? 0 : qRound(m_icon.width() / qMax<qreal>(1, m_icon.devicePixelRatio()));
+    const int title = QFontMetrics(m_titleFont).horizontalAdvance(m_title);
+    const int caption = m_captionMargin.x() + QFontMetrics(m_captionFont).horizontalAdvance(m_caption);
+    const int needed = 3 * m_titleMargin.x() + icon + qMax(title, caption);
+    if (m_attached->minimumWidth() < needed)
+        m_attached->setMinimumWidth(needed);
 }
 
 bool CTamSideBannerWnd::SetIcon(int iconId, int position, bool owned)
@@ -164,6 +180,7 @@ bool CTamSideBannerWnd::SetIcon(int iconId, int position, bool owned)
     if (icon.isNull())
         return false;
     m_icon = icon;
+    KeepTextWhole();
     update();
     return true;
 }

@@ -72,6 +72,10 @@ public:
     void SetBackgroundBitmap(const QPixmap& bitmap) { m_bitmap = bitmap; update(); }
     void SetReverseGradient(bool reverse) { m_reverse = reverse; update(); }
 
+private:
+    // A banner across the window widens the window to show its title and caption whole.
+    void KeepTextWhole();
+
 protected:
     virtual void DrawBackground(QPainter& painter, const QRect& r);
     virtual void DrawTitleText(QPainter& painter, QRect r);

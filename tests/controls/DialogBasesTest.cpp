@@ -6,11 +6,14 @@
 #include "controls/InputDialog.h"
 #include "tests/support/UiWait.h"
 
+#include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <thread>
 
 namespace {
@@ -78,6 +81,35 @@ TEST(DialogBases, LaidOutDialogsMakeRoomForTheBannerToo)
     dialog.adjustSize();
     EXPECT_EQ(label->y(), labelTop + 50);
     EXPECT_EQ(dialog.height(), height + 50);
+}
+
+// A laid-out dialog narrower than its banner's text widens so that the title and caption show whole: the
+// text's last pixel stays clear of the dialog's right edge.
+TEST(DialogBases, ABannerWidensItsDialogToShowTheCaptionWhole)
+{
+    for (const char* caption : {"Short.", "Please enter the number range and format, and a few words more."}) {
+        SCOPED_TRACE(caption);
+        QDialog dialog;
+        auto* layout = new QVBoxLayout(&dialog);
+        layout->addWidget(new QLabel(QStringLiteral("x"), &dialog));
+        CTamSideBannerWnd banner;
+        banner.Create(&dialog);
+        banner.SetTitle(QStringLiteral("Insert Numbers"));
+        banner.SetCaption(QString::fromLatin1(caption));
+        dialog.adjustSize();
+        dialog.show();
+        QApplication::processEvents();
+        const QImage drawn = banner.grab().toImage();
+        int lastText = -1;
+        for (int y = 0; y < drawn.height() - 1; ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                if (qGray(drawn.pixel(x, y)) < 128)
+                    lastText = std::max(lastText, x);
+            }
+        }
+        EXPECT_GT(lastText, 0);
+        EXPECT_LT(lastText, drawn.width() - 4);
+    }
 }
 
 TEST(DialogBases, OkCancelAndTheThirdButtonBecomeIconButtonsWhenPresent)
