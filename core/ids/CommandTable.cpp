@@ -95,7 +95,7 @@ constexpr CommandInfo kCommands[] = {
      StateRule::Own, 22},
     {SearchAllInCurrentProject, "Search All in Current Project", "List every match of the selection or the word at the caret in the project",
      StateRule::Own, 23},
-    {SearchEverything, "Search Everything...", "Find files, functions and text wherever they are", StateRule::Own, 24},
+    {SearchEverything, "Search Everything...", "Find open and project files, symbols and external tools by name", StateRule::Own, 24},
     {LocateCursor, "Locate Cursor", "Scroll the caret back into view", StateRule::Own, 64},
     {GoToLine, "&Go to Line/Offset(Hex)...", "Go to a line, or to an offset in hex mode",
      StateRule::Document, 65, {"Ctrl+G", 53}},

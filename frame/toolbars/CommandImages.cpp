@@ -1,6 +1,7 @@
 // Command pictures cut once from the strip, and the toolbar tips.
 #include "frame/toolbars/CommandImages.h"
 
+#include "core/ids/CommandIds.h"
 #include "core/ids/CommandTable.h"
 #include "frame/commands/MainMenu.h"
 #include "platform/Win32xx/ImageStrip.h"
@@ -39,8 +40,10 @@ const std::shared_ptr<Win32xx::ImageStrip>& CommandImageStrip()
 QIcon CommandIcon(int id)
 {
     const int index = CommandImageIndex(id);
+    // A toolbar command outside the image strip (and so outside the toolbar page's list) with a picture
+    // of its own, so that its button shows a picture rather than its name.
     if (index < 0)
-        return {};
+        return id == CommandId::NumberConverter ? QIcon(QStringLiteral(":/toolbar/numberconverter.svg")) : QIcon();
     return Win32xx::ImageStrip::Icon(CommandImageStrip(), index);
 }
 

@@ -47,6 +47,9 @@ TEST(CommandImages, EveryPictureAndButtonNamesACommand)
         }
     }
     EXPECT_TRUE(CommandIcon(FileSummary).isNull());
+    // The value converter's button has a picture of its own, outside the strip.
+    EXPECT_LT(CommandImageIndex(NumberConverter), 0);
+    EXPECT_FALSE(CommandIcon(NumberConverter).pixmap(16, 16).isNull());
 }
 
 TEST(CommandImages, TheShippedSettingsHoldTheDefaultToolbar)
