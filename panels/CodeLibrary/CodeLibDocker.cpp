@@ -91,7 +91,7 @@ CCodeLibDocker::CCodeLibDocker()
         const bool tag = CCodeLibTreeView::TypeOf(item) == CCodeSnippetDB::TypeTag;
         const std::span<const CodeLibMenuItem> items = tag ? std::span<const CodeLibMenuItem>(kTagItems)
                                                            : std::span<const CodeLibMenuItem>(kFolderItems);
-        if (const int chosen = ExecCodeLibMenu(this, items, m_tree->viewport()->mapToGlobal(pos)))
+        if (const int chosen = ExecCodeLibMenu(this, items, m_tree->viewport()->mapToGlobal(pos), m_toolBar))
             RunCommand(chosen);
     });
     auto* layout = new QVBoxLayout(&m_page);

@@ -12,5 +12,7 @@ struct CodeLibMenuItem {
     int icon = -1;     // icon resource, -1 for none
 };
 
-// Shows the items at the screen point; the chosen command, or 0.
-int ExecCodeLibMenu(QWidget* parent, std::span<const CodeLibMenuItem> items, const QPoint& screenPoint);
+// Shows the items at the screen point; the chosen command, or 0. An item without an icon resource shows
+// the picture of the tool bar's button for its command, when a tool bar is given.
+int ExecCodeLibMenu(QWidget* parent, std::span<const CodeLibMenuItem> items, const QPoint& screenPoint,
+                    const QWidget* toolBar = nullptr);

@@ -1,6 +1,10 @@
 // The Comments pad.
 #include "panels/Comments/CodeCommentsView.h"
 
+#include "core/ids/CommandIds.h"
+#include "core/services/IMainFrame.h"
+#include "core/services/Services.h"
+
 #include <QMenu>
 
 CCodeCommentsView::CCodeCommentsView(QWidget* parent) : CSimpleEditView(parent) {}
@@ -32,12 +36,20 @@ void CCodeCommentsView::ShowContextMenu(const QPoint& globalPos)
 {
     QMenu menu(this);
     const bool selected = Calls().SelectionStart() != Calls().SelectionEnd();
-    QAction* copy = menu.addAction(QStringLiteral("Copy"));
-    QAction* cut = menu.addAction(QStringLiteral("Cut"));
-    QAction* paste = menu.addAction(QStringLiteral("Paste"));
+    // Each item with its command's own picture from the main window.
+    const auto add = [&menu](const char* text, int id) {
+        QAction* action = menu.addAction(QString::fromLatin1(text));
+        if (const QAction* command = Services::Frame().GetCommandAction(id))
+            action->setIcon(command->icon());
+        return action;
+    };
+    using namespace CommandId;
+    QAction* copy = add("Copy", Copy);
+    QAction* cut = add("Cut", Cut);
+    QAction* paste = add("Paste", Paste);
     menu.addSeparator();
-    QAction* selectAll = menu.addAction(QStringLiteral("Select All"));
-    QAction* clearAll = menu.addAction(QStringLiteral("Clear All"));
+    QAction* selectAll = add("Select All", SelectAll);
+    QAction* clearAll = add("Clear All", OutputClearAll);
     copy->setEnabled(selected);
     cut->setEnabled(selected);
     QAction* chosen = menu.exec(globalPos);

@@ -3,6 +3,7 @@
 #include "panels/Favourites/FavouritesMenu.h"
 
 #include "core/ids/CommandIds.h"
+#include "platform/Win32xx/Resource.h"
 #include "tests/support/UiWait.h"
 
 #include <QLineEdit>
@@ -45,6 +46,12 @@ TEST(FavouritesMenu, FoldersThenFilesEachAfterItsSeparator)
         EXPECT_EQ(ids, c.ids) << c.favourites.size();
     }
     EXPECT_EQ(BuildFavouritesMenu(Sample())[2].text, "src");
+    // Every item but a separator shows a picture: manage, folders and files.
+    for (const ContextMenuItem& item : BuildFavouritesMenu(Sample())) {
+        if (item.id != 0) {
+            EXPECT_FALSE(Win32xx::LoadIconResource(item.icon).pixmap(16, 16).isNull()) << item.text.toStdString();
+        }
+    }
 }
 
 TEST(FavouritesMenu, AddingAPathAgainReplacesItOnlyWhenConfirmed)
