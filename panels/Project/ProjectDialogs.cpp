@@ -1,6 +1,7 @@
 // The project dialogs: checks of a new project, rename and remove.
 #include "panels/Project/ProjectDialogs.h"
 
+#include "controls/InputDialog.h"
 #include "core/language/LexerMap.h"
 #include "platform/MessageBox.h"
 #include "platform/Win32xx/Resource.h"
@@ -11,7 +12,6 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -195,12 +195,11 @@ void CProjectManageDialog::Rename()
     if (row < 0 || row >= static_cast<int>(m_projects.size()))
         return;
     ProjectInfo& project = m_projects[static_cast<std::size_t>(row)];
-    bool ok = false;
-    const QString name = QInputDialog::getText(this, QStringLiteral("Rename Project"),
-                                               QStringLiteral("Please enter a new project name:"), QLineEdit::Normal,
-                                               project.name, &ok);
-    if (!ok)
+    CInputDialog dialog(QStringLiteral("Rename Project"), QStringLiteral("Please enter a new project name:"),
+                        project.name, false, CInputDialog::kResourceId, this);
+    if (dialog.DoModal(this) != Win32xx::IDOK)
         return;
+    const QString name = dialog.GetInputText();
     project.name = name;
     m_list->item(row)->setText(name);
 }

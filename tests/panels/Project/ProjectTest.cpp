@@ -1,5 +1,6 @@
 // Projects: ctags options and file patterns as tables, the tags file guard, and loading a project (a folder
 // with a symlink loop) into the panel, then a cancelled load that keeps the previous one.
+#include "controls/InputDialog.h"
 #include "controls/ProgressDlg.h"
 #include "core/ids/NotificationCodes.h"
 #include "core/ids/PanelIds.h"
@@ -24,6 +25,8 @@
 #include "tests/support/TestSupport.h"
 #include "tests/support/UiWait.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -273,8 +276,8 @@ TEST(ProjectPanel, TagRunPostsTheLoadAndThePanelLoadsTheProjectOnce)
 }
 
 // New Project keeps the dialog open with a message for an empty or taken name or folder; Manage Projects
-// removes after Yes and keeps a valid selection.
-TEST(ProjectDialogs, NewProjectRefusesClashesAndManageRemovesAfterYes)
+// renames in the banner input box, removes after Yes and keeps a valid selection.
+TEST(ProjectDialogs, NewProjectRefusesClashesAndManageRenamesAndRemovesAfterYes)
 {
     std::vector<ProjectInfo> projects(2);
     projects[0].name = QStringLiteral("one");
@@ -312,6 +315,17 @@ TEST(ProjectDialogs, NewProjectRefusesClashesAndManageRemovesAfterYes)
 
     CProjectManageDialog manage(projects);
     manage.Create();
+    // Rename asks in the program's banner input box, starting from the current name.
+    QString asked;
+    UiWait::When([] { return qobject_cast<CInputDialog*>(QApplication::activeModalWidget()) != nullptr; }, [&asked] {
+        auto* input = qobject_cast<CInputDialog*>(QApplication::activeModalWidget());
+        asked = input->GetEdit()->text();
+        input->GetEdit()->setText(QStringLiteral("first"));
+        input->DispatchCommand(Win32xx::IDOK);
+    });
+    qobject_cast<QAbstractButton*>(manage.GetDlgItem(CProjectManageDialog::kRenameId))->click();
+    EXPECT_EQ(asked, QStringLiteral("one"));
+    EXPECT_EQ(projects[0].name, QStringLiteral("first"));
     {
         TestSupport::MessageCapture no(Platform::IdNo);
         manage.Remove();
