@@ -58,6 +58,9 @@ CFileExplorerDialog::CFileExplorerDialog(ExplorerLayout& layout, ExplorerHost ho
     m_splitter->setChildrenCollapsible(false);
     m_splitter->setOpaqueResize(false);  // a rubber-band line while dragging
     m_splitter->setHandleWidth(3);
+    // A resize goes to the list: the tree keeps the split size.
+    m_splitter->setStretchFactor(0, 0);
+    m_splitter->setStretchFactor(1, 1);
     m_mainLayout->addWidget(m_splitter, 1);
     connect(m_combo, &CFileExplorerFilterCombo::FilterChosen, this, [this] {
         QString text;
@@ -347,6 +350,8 @@ void CFileExplorerDialog::RecalcLayout()
         m_splitter->setOrientation(Qt::Vertical);
         m_mainLayout->insertWidget(0, m_combo);
     }
+    // The split applies to the splitter's extent once the combo has moved.
+    m_mainLayout->activate();
     ApplySplitSize();
 }
 

@@ -370,6 +370,12 @@ TEST(ExplorerSplitSize, ShownSizesStayInsideThePanelAndOnlyADragStoresOne)
             EXPECT_EQ(layout.splitSize, stored);
             if (stored == 100) {
                 EXPECT_EQ(dialog.Splitter().sizes().value(0), 100) << leftRight;
+                // Switched to the other layout and back, the tree keeps the split size in each.
+                for (int turn = 0; turn < 2; ++turn) {
+                    dialog.OnCommand(CommandId::ExplorerPanelLayout);
+                    QApplication::processEvents();
+                    EXPECT_EQ(dialog.Splitter().sizes().value(0), 100) << leftRight << " turn " << turn;
+                }
             }
             // A drag stores where the bar is, inside the panel.
             emit dialog.Splitter().splitterMoved(10000, 1);
