@@ -10,17 +10,25 @@
 
 #include "controls/InputDialog.h"
 #include "core/ids/CommandIds.h"
+#include "core/services/NullServices.h"
+#include "core/services/ServiceScope.h"
 #include "platform/MessageBox.h"
 #include "tests/support/LexerTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/UiWait.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QImage>
+#include <QMenu>
+#include <QPixmap>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -347,6 +355,47 @@ TEST(CommentsPanel, ThePadTakesTextWithoutTypingAids)
     pad.Calls().SelectAll();
     pad.Calls().Cut();
     EXPECT_EQ(pad.GetText(), QString());
+}
+
+// The main window's actions, each with a picture of its own.
+class PicturedCommands : public NullMainFrame {
+public:
+    QAction* GetCommandAction(int id) override
+    {
+        QAction*& action = m_actions[id];
+        if (action == nullptr) {
+            QPixmap picture(16, 16);
+            picture.fill(QColor::fromRgb(static_cast<QRgb>(id)));
+            action = new QAction(QIcon(picture), QString::number(id), &m_owner);
+        }
+        return action;
+    }
+
+private:
+    QObject m_owner;
+    std::map<int, QAction*> m_actions;
+};
+
+TEST(CommentsPanel, ThePadsMenuShowsEachCommandsOwnPicture)
+{
+    PicturedCommands frame;
+    ServiceScope<IMainFrame> scope{frame};
+    CCommentsDocker docker;
+    std::map<QString, QImage> shown;
+    UiWait::OnPopup([&shown](QMenu* menu) {
+        for (const QAction* action : menu->actions()) {
+            if (!action->isSeparator())
+                shown[action->text()] = action->icon().pixmap(16, 16).toImage();
+        }
+        menu->close();
+    });
+    docker.View().ShowContextMenu(QPoint(10, 10));
+    using namespace CommandId;
+    const std::pair<const char*, int> items[] = {{"Copy", Copy}, {"Cut", Cut}, {"Paste", Paste}, {"Select All", SelectAll}};
+    for (const auto& [text, id] : items) {
+        ASSERT_EQ(shown.count(QString::fromLatin1(text)), 1u) << text;
+        EXPECT_EQ(shown[QString::fromLatin1(text)], frame.GetCommandAction(id)->icon().pixmap(16, 16).toImage()) << text;
+    }
 }
 
 } // namespace
