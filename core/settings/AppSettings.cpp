@@ -170,10 +170,8 @@ bool AppSettings::LoadConfig(QString* failure)
         return false;
     };
     auto config = std::make_unique<XmlDocument>(QDir(AppFolder).filePath(QStringLiteral("config.xml")));
-    if (!config->Load()) {
-        LogW(1, "Cannot load %ls: %ls", qUtf16Printable(config->Path()), qUtf16Printable(config->ErrorText()));
+    if (!config->Load())
         return fail("Failed to load config.xml!");
-    }
     const TiXmlElement* root = config->Root(kRoot);
     if (!root)
         return fail(kCorrupted);

@@ -4,6 +4,7 @@
 #include "core/util/Log.h"
 #include "platform/RegularFile.h"
 #include "platform/WriteFileAtomically.h"
+#include "core/xml/XmlParserInput.h"
 #include "core/xml/XmlText.h"
 
 #include <QFile>
@@ -21,63 +22,9 @@ void KeepWhiteSpace()
     (void)once;
 }
 
-// CR LF and lone CR become LF, as an XML processor reads them.
-QByteArray NormaliseLineEnds(const QByteArray& bytes)
-{
-    qsizetype from = bytes.indexOf('\r');
-    if (from < 0)
-        return bytes;
-    QByteArray out;
-    out.reserve(bytes.size());
-    qsizetype done = 0;
-    while (from >= 0) {
-        out.append(bytes.constData() + done, from - done);
-        out.append('\n');
-        done = from + 1;
-        if (done < bytes.size() && bytes[done] == '\n')
-            ++done;
-        from = bytes.indexOf('\r', done);
-    }
-    out.append(bytes.constData() + done, bytes.size() - done);
-    return out;
-}
-
 // The parser and the printer recurse once per level; a file nested deeper than any data file of the
 // program is refused before it can exhaust the stack.
 constexpr int kMaxDepth = 256;
-
-bool NestsTooDeeply(const QByteArray& text)
-{
-    int depth = 0;
-    const qsizetype size = text.size();
-    qsizetype i = 0;
-    const auto skipPast = [&](const char* end) {
-        const qsizetype at = text.indexOf(end, i);
-        i = at < 0 ? size : at + static_cast<qsizetype>(qstrlen(end));
-    };
-    while ((i = text.indexOf('<', i)) >= 0) {
-        const QByteArrayView rest = QByteArrayView(text).sliced(i);
-        if (rest.startsWith("<!--")) {
-            skipPast("-->");
-        } else if (rest.startsWith("<![CDATA[")) {
-            skipPast("]]>");
-        } else if (i + 1 < size && (text[i + 1] == '?' || text[i + 1] == '!')) {
-            skipPast(">");
-        } else if (i + 1 < size && text[i + 1] == '/') {
-            --depth;
-            skipPast(">");
-        } else {
-            char quote = 0;
-            for (++i; i < size && (quote || text[i] != '>'); ++i) {
-                if (quote ? text[i] == quote : (text[i] == '"' || text[i] == '\''))
-                    quote = quote ? 0 : text[i];
-            }
-            if (i < size && text[i - 1] != '/' && ++depth > kMaxDepth)
-                return true;
-        }
-    }
-    return false;
-}
 
 void AppendAttribute(std::string& out, const char* name, const std::string& value)
 {
@@ -157,6 +104,15 @@ XmlDocument::~XmlDocument() = default;
 
 bool XmlDocument::Load()
 {
+    // Each caller names the file in its own words; the reason goes to the log here.
+    const bool loaded = ReadFile();
+    if (!loaded)
+        LogW(1, "Cannot load %ls: %ls", qUtf16Printable(m_path), qUtf16Printable(m_error));
+    return loaded;
+}
+
+bool XmlDocument::ReadFile()
+{
     QFile file(m_path);
     // A FIFO or device in place of a settings file must not stop the start-up.
     if (!OpenRegularFile(file, m_error))
@@ -173,8 +129,8 @@ bool XmlDocument::LoadFromBytes(const QByteArray& bytes)
 {
     m_doc = std::make_unique<TiXmlDocument>();
     m_error.clear();
-    const QByteArray text = NormaliseLineEnds(bytes);
-    if (NestsTooDeeply(text)) {
+    const QByteArray text = Xml::ParserInput(bytes);
+    if (Xml::ParserNestingDepth(text, kMaxDepth) > kMaxDepth) {
         m_error = QStringLiteral("The elements are nested more than %1 levels deep.").arg(kMaxDepth);
         return false;
     }
@@ -185,10 +141,10 @@ bool XmlDocument::LoadFromBytes(const QByteArray& bytes)
     if (m_doc->Error()) {
         m_doc = std::make_unique<TiXmlDocument>();
         m_doc->Parse(text.constData(), nullptr, TIXML_ENCODING_UTF8);
-        m_error = QStringLiteral("%1 (line %2, column %3)")
-                      .arg(QString::fromUtf8(m_doc->ErrorDesc()))
-                      .arg(m_doc->ErrorRow())
-                      .arg(m_doc->ErrorCol());
+        m_error = QString::fromUtf8(m_doc->ErrorDesc());
+        // Row 0: the parser knows no place for this error.
+        if (m_doc->ErrorRow() > 0)
+            m_error += QStringLiteral(" (line %1, column %2)").arg(m_doc->ErrorRow()).arg(m_doc->ErrorCol());
         return false;
     }
     return true;

@@ -15,7 +15,8 @@ public:
     XmlDocument(const XmlDocument&) = delete;
     XmlDocument& operator=(const XmlDocument&) = delete;
 
-    // False when the file is missing, unreadable, empty or not well-formed; ErrorText() says why.
+    // False when the file is missing, unreadable, empty, not well-formed or nested too deeply; ErrorText()
+    // says why, and the log too.
     bool Load();
     // Parses text instead of the file (tests, shipped defaults).
     bool LoadFromBytes(const QByteArray& bytes);
@@ -35,6 +36,8 @@ public:
     void SetPrivate(bool isPrivate) { m_private = isPrivate; }
 
 private:
+    bool ReadFile();
+
     QString m_path;
     QString m_error;
     bool m_private = false;

@@ -143,6 +143,8 @@ TEST(XmlText, BadFilesFailToLoad)
         XmlDocument doc(QString{});
         EXPECT_FALSE(doc.LoadFromBytes(text)) << text.toStdString();
         EXPECT_FALSE(doc.ErrorText().isEmpty());
+        // Where the parser knows no place, none is named.
+        EXPECT_FALSE(doc.ErrorText().contains(QStringLiteral("line 0"))) << doc.ErrorText().toStdString();
     }
     // The error names where it is.
     XmlDocument misnested(QString{});
