@@ -15,6 +15,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -178,6 +179,22 @@ TEST_F(TwoInstances, FileNamesThatAreNotUtf8AreOpened)
                   qEnvironmentVariable("QUILLDEX_EXECUTABLE")},
           QStringLiteral("/bin/sh"));
     EXPECT_TRUE(WaitFor([&] { return TestSupport::ReadFile(OpenLog()).contains(path + "\t1\t1\n"); }));
+    first.kill();
+    first.waitForFinished();
+}
+
+// Under a file-size limit a save fails with EFBIG and says so: the signal that would end the program
+// with every unsaved edit is ignored.
+TEST_F(TwoInstances, RunningProgramIgnoresTheFileSizeSignal)
+{
+    QProcess first;
+    Start(first, {m_file});
+    ASSERT_TRUE(Opened(m_file + QStringLiteral("\t1\t1\n")));
+    const QByteArray status = TestSupport::ReadFile(QStringLiteral("/proc/%1/status").arg(first.processId()));
+    const qsizetype at = status.indexOf("SigIgn:");
+    ASSERT_GE(at, 0);
+    const quint64 ignored = status.mid(at + 7, status.indexOf('\n', at) - at - 7).trimmed().toULongLong(nullptr, 16);
+    EXPECT_NE(ignored & (quint64{1} << (SIGXFSZ - 1)), 0u) << status.toStdString();
     first.kill();
     first.waitForFinished();
 }

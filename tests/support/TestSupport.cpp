@@ -2,6 +2,7 @@
 #include "tests/support/TestSupport.h"
 
 #include "core/util/AppGlobals.h"
+#include "platform/FileSizeSignal.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,7 +66,9 @@ FileSizeLimit::FileSizeLimit(unsigned long long bytes)
     rlimit limit{};
     getrlimit(RLIMIT_FSIZE, &limit);
     m_previous = limit.rlim_cur;
-    m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    // The program's own answer to the limit: the write then fails with EFBIG.
+    m_previousHandler = std::signal(SIGXFSZ, SIG_DFL);
+    Platform::IgnoreFileSizeSignal();
     limit.rlim_cur = bytes;
     setrlimit(RLIMIT_FSIZE, &limit);
 }
