@@ -24,6 +24,7 @@
 #include "core/util/AppGlobals.h"
 #include "core/util/BackgroundWork.h"
 #include "core/util/Log.h"
+#include "core/util/StoredFileName.h"
 #include "editing/hex/HexEditView.h"
 #include "editing/find/FindResultDocker.h"
 #include "frame/about/AboutCommands.h"
@@ -434,7 +435,7 @@ void CMainFrame::LoadRegistrySettings()
 {
     const std::unique_ptr<QSettings> registry = OpenRegistry();
     restoreGeometry(registry->value(kGeometryKey).toByteArray());
-    m_docs->RecentFiles().SetPaths(registry->value(kRecentFilesKey).toStringList());
+    m_docs->RecentFiles().SetPaths(FileNamesFromStored(registry->value(kRecentFilesKey).toStringList()));
     // restoreState only places docks that exist: the stored groups are made first.
     std::vector<std::vector<int>> groups;
     for (const QString& text : registry->value(kPanelListKey).toStringList()) {
@@ -459,7 +460,7 @@ void CMainFrame::SaveRegistrySettings()
 {
     const std::unique_ptr<QSettings> registry = OpenRegistry();
     registry->setValue(kGeometryKey, saveGeometry());
-    registry->setValue(kRecentFilesKey, m_docs->RecentFiles().Paths());
+    registry->setValue(kRecentFilesKey, StoredFileNames(m_docs->RecentFiles().Paths()));
     QStringList groups;
     for (const std::vector<int>& group : m_panels->PanelGroups()) {
         QStringList ids;
@@ -529,7 +530,7 @@ CSplitView* CMainFrame::SplitViewOf(CDocument& doc)
 
 void CMainFrame::AddPage(CDocument& doc)
 {
-    m_tabGroups->AddDocument(&doc, SplitViewOf(doc), doc.GetFileName());
+    m_tabGroups->AddDocument(&doc, SplitViewOf(doc), ShownFileName(doc.GetFileName()));
     UpdateLocatorBar();
 }
 

@@ -11,6 +11,7 @@
 #include "core/util/Log.h"
 #include "core/document/ScintillaLoader.h"
 #include "core/encoding/TextDecoder.h"
+#include "platform/FileNameBytes.h"
 
 #include <Qsci/qsciscintillabase.h>
 #include <QIODevice>
@@ -95,7 +96,8 @@ bool CDocument::LoadAs(const QByteArray& charset, int candidates, bool report)
     if (file == nullptr) {
         LogW(2, "Cannot open %ls: %ls", qUtf16Printable(path), qUtf16Printable(reason));
         if (report) {
-            ShowMessage(MessageError, "Failed to open the specified file:\n%ls\n%ls", qUtf16Printable(path), qUtf16Printable(reason));
+            ShowMessage(MessageError, "Failed to open the specified file:\n%ls\n%ls", qUtf16Printable(ShownFileName(path)),
+                        qUtf16Printable(reason));
             return false;
         }
         CreateEditorDocument();
@@ -184,7 +186,7 @@ bool CDocument::LoadAs(const QByteArray& charset, int candidates, bool report)
                 ShowMessage(MessageInformation, "Cannot allocate enough memory to open the file!");
         } else if (got < 0) {
             if (report)
-                ShowMessage(MessageError, "Failed to read the file:\n%ls\n%ls", qUtf16Printable(path),
+                ShowMessage(MessageError, "Failed to read the file:\n%ls\n%ls", qUtf16Printable(ShownFileName(path)),
                             qUtf16Printable(file->errorString()));
         } else {
             LogA(2, "Error occurred while converting data from %s to UTF8!", name.constData());

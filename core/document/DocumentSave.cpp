@@ -9,6 +9,7 @@
 #include "core/encoding/TextEncoder.h"
 #include "core/encoding/Utf8Char.h"
 #include "platform/MessageBox.h"
+#include "platform/FileNameBytes.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -36,7 +37,7 @@ QString PrivateCopyFolder()
 
 void ShowWriteError(const QString& path, const QString& reason)
 {
-    ShowMessage(MessageError, "Cannot write file:\n%ls\n%ls", qUtf16Printable(path), qUtf16Printable(reason));
+    ShowMessage(MessageError, "Cannot write file:\n%ls\n%ls", qUtf16Printable(ShownFileName(path)), qUtf16Printable(reason));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "frame/dialogs/UnsavedFilesList.h"
 
 #include "core/document/Document.h"
+#include "platform/FileNameBytes.h"
 
 #include <QHeaderView>
 
@@ -40,8 +41,8 @@ void CUnsavedFilesList::FillModifiedDocuments(const std::vector<CDocument*>& doc
     for (CDocument* doc : docs) {
         if (doc == nullptr || !doc->IsModified())
             continue;
-        const int row = AddRow(doc->GetFileName());
-        SetItemText(row, 1, doc->GetPathName());
+        const int row = AddRow(ShownFileName(doc->GetFileName()));
+        SetItemText(row, 1, ShownFileName(doc->GetPathName()));
         // Rows are matched by their document, not by the path text: two untitled documents share a path.
         topLevelItem(row)->setData(0, kDocumentRole, QVariant::fromValue(static_cast<void*>(doc)));
         SetCheck(row, true);

@@ -28,6 +28,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ProcessStarter.h"
 #include "panels/Tags/TagsManager.h"
+#include "platform/FileNameBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -430,7 +431,8 @@ int DocumentManager::SaveHexDocument(CDocument* doc)
     if (saved || readFailed)
         return HexFileWritten(*doc, *view, saved);
     // The server's file and the copy are as they were; the document stays modified.
-    ShowMessage(MessageError, "Cannot write file:\n%ls\n%ls", qUtf16Printable(location.path), qUtf16Printable(reason));
+    ShowMessage(MessageError, "Cannot write file:\n%ls\n%ls", qUtf16Printable(ShownFileName(location.path)),
+                qUtf16Printable(reason));
     return 0;
 }
 

@@ -6,6 +6,7 @@
 #include "core/encoding/LineEnding.h"
 #include "core/language/LexerInfo.h"
 #include "core/textview/TextEditView.h"
+#include "platform/FileNameBytes.h"
 
 #include <Qsci/qsciscintillabase.h>
 
@@ -87,7 +88,7 @@ QString FrameTitle(const CDocument* activeDocument)
 {
     if (activeDocument == nullptr)
         return QStringLiteral("Quilldex");
-    return activeDocument->GetPathName().left(kTitlePathLength) + QStringLiteral(" - Quilldex");
+    return ShownFileName(activeDocument->GetPathName()).left(kTitlePathLength) + QStringLiteral(" - Quilldex");
 }
 
 StatusSnapshot TakeStatusSnapshot(CDocument* doc, CTextEditView* view, bool previewShown)

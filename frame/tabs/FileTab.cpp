@@ -12,6 +12,7 @@
 #include "frame/statusbar/StatusTexts.h"
 #include "frame/tabs/FileTabbedMDI.h"
 #include "frame/tabs/TabGroupArea.h"
+#include "platform/FileNameBytes.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -328,9 +329,10 @@ bool CFileTab::eventFilter(QObject* watched, QEvent* event)
         const CDocument* doc = GetTabDocument(HitTest(clientPoint(help->pos())));
         if (doc == nullptr)
             return true;
-        Services::Frame().SetStatusText(StatusMessage, doc->GetPathName());
+        const QString path = ShownFileName(doc->GetPathName());
+        Services::Frame().SetStatusText(StatusMessage, path);
         if (SettingOn(&AppSettings::showTabTooltip))
-            QToolTip::showText(help->globalPos(), doc->GetPathName(), bar);
+            QToolTip::showText(help->globalPos(), path, bar);
         return true;
     }
     case QEvent::Leave:

@@ -6,6 +6,7 @@
 #include "frame/splitview/SplitView.h"
 #include "frame/tabs/FileTab.h"
 #include "frame/tabs/FileTabbedMDI.h"
+#include "platform/FileNameBytes.h"
 
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -137,7 +138,7 @@ int TabGroupArea::MoveToOtherTabGroup(bool vertical)
     if (doc != nullptr) {
         CFileTabbedMDI* to = from == m_main ? m_second : m_main;
         auto* page = qobject_cast<CSplitView*>(from->GetTab()->DetachTabPage(from->GetTab()->FindDocumentTab(doc)));
-        to->AddMDIChild(page, doc->GetFileName());
+        to->AddMDIChild(page, ShownFileName(doc->GetFileName()));
         page->setFocus();
     }
     MergeTabGroups();
@@ -203,7 +204,7 @@ void TabGroupArea::UpdateTabTitle(CDocument* doc)
         return;
     // The preview's page title takes the file name's place while the preview shows.
     const QString title = PreviewTitle(doc);
-    group->GetTab()->SetTabText(group->GetTab()->FindDocumentTab(doc), title.isEmpty() ? doc->GetFileName() : title);
+    group->GetTab()->SetTabText(group->GetTab()->FindDocumentTab(doc), ShownFileName(title.isEmpty() ? doc->GetFileName() : title));
     group->GetTab()->RefreshTabLook();
 }
 
