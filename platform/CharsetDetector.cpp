@@ -115,7 +115,8 @@ long long FormScore(const std::string& sample, std::size_t total, const UnicodeF
                 return kInvalid;
             c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
             ++i;
-        } else if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+        } else if (c == 0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+            // A unit of NULs alone is no character of text: such NULs do not fall as this form puts them.
             return kInvalid;
         }
         score += TextLikeness(c);

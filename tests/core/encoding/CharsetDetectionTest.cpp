@@ -51,6 +51,9 @@ TEST(CharsetDetection, RecognisesTheTextOfEachSet)
         {"ISO-2022-KR, which the table lacks", InCharset("한국어 텍스트\n", "ISO-2022-KR"), "UTF-8"},
         {"ASCII", "plain text\n", "UTF-8"},
         {"ASCII with a lone ESC", "a \x1B b\n", "UTF-8"},
+        // NULs in a run and at both offsets are not where UTF-16 or UTF-32 text puts them.
+        {"ASCII with NUL bytes", std::string("before\0\0\0middle\0after", 22), "UTF-8"},
+        {"ASCII with NULs in pairs", std::string("one\0\0two\0\0three\n", 16), "UTF-8"},
         {"ASCII with terminal colours", "\x1B[31mred\x1B[0m\n", "UTF-8"},
         {"600 KB of ASCII then a line end", std::string(600000, 'a') + "\n", "UTF-8"},
         {"empty", std::string(), ""},
