@@ -355,12 +355,10 @@ void CMainFrame::UpdateLocatorBar()
 {
     const bool shown = Settings->showLocator && m_tabGroups->MainGroup()->Count() > 0;
     // The matches of the main Find Result panel, while the active document is among its files.
-    Services::LocatorBar().Show(this, shown, [this]() -> std::vector<long long> {
+    Services::LocatorBar().Show(this, shown, [this]() -> LocatorMatchedLines {
         auto* results = dynamic_cast<CFindResultDocker*>(m_panels->GetDockerByID(PanelFindResult));
         const CDocument* doc = GetActiveDocument();
-        if (results == nullptr || doc == nullptr || !results->GetResultFiles().contains(doc->GetPathName()))
-            return {};
-        return {results->GetMatchedLines().begin(), results->GetMatchedLines().end()};
+        return results != nullptr && doc != nullptr ? results->MatchedLinesOf(doc->GetPathName()) : nullptr;
     });
 }
 
@@ -596,6 +594,8 @@ void CMainFrame::OnDocumentActivated()
     ++m_activations;
     UpdateTitle();
     UpdateCommandStates();
+    // A hex document or a preview has no text view to repaint the strip.
+    Services::LocatorBar().Repaint();
     m_panels->NotifyPanels(NotifyActiveDocumentChanged, 0, 0);
     m_docs->OnDocumentActivated(GetActiveDocument());
 }

@@ -78,7 +78,7 @@ public:
 
 class NullLocatorBar : public ILocatorBar {
 public:
-    void Show(QMainWindow*, bool, std::function<std::vector<long long>()>) override {}
+    void Show(QMainWindow*, bool, std::function<LocatorMatchedLines()>) override {}
     void Repaint() override {}
 };
 

@@ -8,6 +8,7 @@
 #include "editing/find/FindResultBatch.h"
 #include "editing/find/FindResultView.h"
 
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -35,6 +36,8 @@ public:
 
     // The paths of the files listed, in order.
     QStringList GetResultFiles() { return GetView().HeaderPaths(); }
+    // The 0-based lines listed under the file's header; null when the file is not listed.
+    std::shared_ptr<const std::vector<int>> MatchedLinesOf(const QString& path) { return GetView().MatchedLinesOf(path); }
     // The 0-based lines matched by the last search in one document.
     const std::set<int>& GetMatchedLines() const { return m_matchedLines; }
     const std::vector<FindOptions>& Searches() const { return m_searches; }

@@ -49,7 +49,13 @@ void CFindResultView::ClearAll()
     Calls().ClearAll();
     Calls().SetReadOnly(true);
     Calls().GotoPos(0);
+    ForgetFiles();
+}
+
+void CFindResultView::ForgetFiles()
+{
     m_headers.clear();
+    m_linesOfFile.clear();
     m_skippedSection = -1;
 }
 
@@ -60,11 +66,25 @@ QByteArray CFindResultView::HeaderText(const QString& path)
 
 void CFindResultView::MarkHeader(sptr_t line, const QString& path)
 {
-    const auto handle = Calls().MarkerAdd(line, TextViewIds::MarkerFindHeader);
+    Calls().MarkerAdd(line, TextViewIds::MarkerFindHeader);
     Calls().MarkerAdd(line, TextViewIds::MarkerFindExpanded);
     Calls().MarginSetText(line, "File:");
     Calls().MarginSetStyle(line, kMarginStyle);
-    m_headers.push_back({handle, path});
+    const auto after = std::upper_bound(m_headers.begin(), m_headers.end(), line,
+                                        [](sptr_t l, const Header& h) { return l < h.line; });
+    m_headers.insert(after, {line, path});
+}
+
+void CFindResultView::KeepMatchedLines(sptr_t first, const std::vector<int>& numbers)
+{
+    const QString path = FileOfLine(first);
+    if (path.isEmpty() || numbers.empty())
+        return;
+    auto lines = std::make_shared<std::vector<int>>();
+    if (const auto kept = m_linesOfFile.value(path))
+        *lines = *kept;
+    lines->insert(lines->end(), numbers.begin(), numbers.end());
+    m_linesOfFile.insert(path, std::move(lines));
 }
 
 sptr_t CFindResultView::InsertHeader(sptr_t position, const QString& path)
@@ -73,7 +93,10 @@ sptr_t CFindResultView::InsertHeader(sptr_t position, const QString& path)
     Calls().SetReadOnly(false);
     Calls().InsertText(position, text.constData());
     Calls().SetReadOnly(true);
-    MarkHeader(LineFromPosition(position), path);
+    const sptr_t line = LineFromPosition(position);
+    for (Header& header : m_headers)
+        header.line += header.line >= line ? 1 : 0;
+    MarkHeader(line, path);
     return position + text.size();
 }
 
@@ -98,8 +121,11 @@ void CFindResultView::SetLineNumbers(sptr_t first, const std::vector<int>& numbe
 
 void CFindResultView::AppendLines(const std::vector<int>& numbers, const QByteArray& text)
 {
-    if (!numbers.empty())
-        SetLineNumbers(AppendText(text), numbers);
+    if (numbers.empty())
+        return;
+    const sptr_t first = AppendText(text);
+    SetLineNumbers(first, numbers);
+    KeepMatchedLines(first, numbers);
 }
 
 void CFindResultView::AppendFiles(const std::vector<const FileMatches*>& files)
@@ -122,6 +148,7 @@ void CFindResultView::AppendFiles(const std::vector<const FileMatches*>& files)
         for (const MatchedLine& line : file->lines)
             numbers.push_back(line.line);
         SetLineNumbers(header + 1, numbers);
+        KeepMatchedLines(header + 1, numbers);
         header += 1 + static_cast<sptr_t>(file->lines.size());
     }
 }
@@ -143,25 +170,19 @@ void CFindResultView::AppendFile(const FileMatches& file)
     AppendFiles({&file});
 }
 
-QString CFindResultView::FileOfLine(sptr_t line)
+QString CFindResultView::FileOfLine(sptr_t line) const
 {
-    const sptr_t header = Calls().MarkerPrevious(line, kHeaderMask);
-    if (header < 0)
-        return QString();
-    for (const Header& h : m_headers) {
-        if (Calls().MarkerLineFromHandle(h.handle) == header)
-            return h.path;
-    }
-    return QString();
+    const auto after = std::upper_bound(m_headers.begin(), m_headers.end(), line,
+                                        [](sptr_t l, const Header& h) { return l < h.line; });
+    return after == m_headers.begin() ? QString() : std::prev(after)->path;
 }
 
-QStringList CFindResultView::HeaderPaths()
+QStringList CFindResultView::HeaderPaths() const
 {
     QStringList paths;
-    for (sptr_t line = Calls().MarkerNext(0, kHeaderMask); line >= 0;
-         line = Calls().MarkerNext(line + 1, kHeaderMask)) {
-        if (line != m_skippedSection)
-            paths.append(FileOfLine(line));
+    for (const Header& header : m_headers) {
+        if (header.line != m_skippedSection)
+            paths.append(header.path);
     }
     return paths;
 }
@@ -195,6 +216,11 @@ sptr_t CFindResultView::OnNotifyReflect(SCNotification& scn)
     if (GetDocument() == nullptr)
         return 0;
     switch (scn.nmhdr.code) {
+    case SCN_MODIFIED_CODE:
+        // Clear All empties the view without a word to the panel.
+        if ((scn.modificationType & SC_MOD_DELETETEXT) != 0 && GetLength() == 0)
+            ForgetFiles();
+        return CSimpleEditView::OnNotifyReflect(scn);
     case SCN_MARGINCLICK_CODE:
         if (scn.margin == TextViewIds::MarginBookmark && scn.modifiers == 0)
             ToggleFold(LineFromPosition(scn.position));

@@ -5,7 +5,10 @@
 #include "core/search/FindOptions.h"
 #include "core/textview/SimpleEditView.h"
 
+#include <QHash>
+
 #include <functional>
+#include <memory>
 #include <vector>
 
 struct FileMatches;
@@ -41,9 +44,12 @@ public:
     void AppendSkipped(const std::vector<SkippedFile>& files);
 
     // The path of the header at or above the line; empty when none.
-    QString FileOfLine(sptr_t line);
+    QString FileOfLine(sptr_t line) const;
     // The paths of all headers, in order.
-    QStringList HeaderPaths();
+    QStringList HeaderPaths() const;
+    // The 0-based line numbers written under the file's header, in the order written; null when the file
+    // has no header. A new list is made whenever the file's lines change.
+    std::shared_ptr<const std::vector<int>> MatchedLinesOf(const QString& path) const { return m_linesOfFile.value(path); }
     // Opens the hit at the position (the end of the line when -1); false when no hit is there.
     bool OpenHitAt(sptr_t position);
     void SetOpenHit(OpenHit open) { m_openHit = std::move(open); }
@@ -59,6 +65,9 @@ private:
     static QByteArray HeaderText(const QString& path);
     // The header's markers, its "File:" and its path.
     void MarkHeader(sptr_t line, const QString& path);
+    // Lines were written under the header above the first of them.
+    void KeepMatchedLines(sptr_t first, const std::vector<int>& numbers);
+    void ForgetFiles();
     // Appends the text; returns the line it starts on.
     sptr_t AppendText(const QByteArray& text);
     // The 1-based numbers of lines from the first on, in the margin.
@@ -66,11 +75,13 @@ private:
     void SetFolded(sptr_t headerLine, bool folded);
     sptr_t LastLineOfFile(sptr_t headerLine);
 
+    // Kept as the results are written, so nothing walks the view's lines to find a file.
     struct Header {
-        int handle;
+        sptr_t line;
         QString path;
     };
-    std::vector<Header> m_headers;
+    std::vector<Header> m_headers; // by line
+    QHash<QString, std::shared_ptr<const std::vector<int>>> m_linesOfFile;
     sptr_t m_skippedSection = -1; // the line of the skipped files' header; -1 none
     OpenHit m_openHit;
     const std::vector<FindOptions>* m_searches = nullptr;

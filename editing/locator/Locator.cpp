@@ -90,13 +90,27 @@ void CLocator::Draw()
         for (size_t i = 0; i < marks.size(); ++i)
             for (const LocatorGeometry::Span& row : marks[i])
                 painter.fillRect(styles[i].left, row.top, styles[i].width, row.height, styles[i].colour);
-        for (long long line : scene.matched) {
-            const LocatorGeometry::Span row = LocatorGeometry::MarkedLine(line, scene.count, h);
+        for (const LocatorGeometry::Span& row : RowsOfMatches(scene))
             painter.fillRect(2 * lane + 1, row.top, w - 2 * lane - 2, row.height, kLocatorMatch);
-        }
     }
     if (rect().contains(mapFromGlobal(QCursor::pos())) && underMouse())
         DrawLens(painter);
+}
+
+const LocatorMarks::Rows& CLocator::RowsOfMatches(const Scene& scene)
+{
+    MatchedRows& kept = m_matchedRows;
+    if (kept.lines == scene.matched && kept.count == scene.count && kept.height == scene.size.height())
+        return kept.rows;
+    kept = {scene.matched, scene.count, scene.size.height(), {}};
+    if (scene.matched == nullptr)
+        return kept.rows;
+    for (const int line : *scene.matched) {
+        const LocatorGeometry::Span row = LocatorGeometry::MarkedLine(line, scene.count, kept.height);
+        if (kept.rows.empty() || kept.rows.back().top != row.top)
+            kept.rows.push_back(row);
+    }
+    return kept.rows;
 }
 
 void CLocator::DrawLens(QPainter& painter)

@@ -2,6 +2,7 @@
 // find matches in three lanes, the visible band, the caret line and a lens under the mouse.
 #pragma once
 
+#include "core/services/ILocatorBar.h"
 #include "editing/locator/LocatorMarks.h"
 
 #include <QImage>
@@ -19,8 +20,9 @@ class CLocator : public QWidget {
 public:
     explicit CLocator(QWidget* parent = nullptr);
 
-    // The lines of the active document that the find results hold (none by default).
-    void SetMatchedLines(std::function<std::vector<long long>()> source) { m_matchedLines = std::move(source); }
+    // The lines of the active document that the find results hold (none by default); asked at every
+    // refresh, so it must be cheap.
+    void SetMatchedLines(std::function<LocatorMatchedLines()> source) { m_matchedLines = std::move(source); }
     // The view the strip shows; the frame's active text view by default.
     void SetViewSource(std::function<CTextEditView*()> source) { m_view = std::move(source); }
     // The strip as last painted, lens included.
@@ -47,20 +49,29 @@ private:
         long long caret = 0;
         QSize size;
         unsigned marks = 0;
-        std::vector<long long> matched;
+        LocatorMatchedLines matched;
         bool operator==(const Scene&) const = default;
+    };
+    // The rows of the matched lines, one per pixel row at most, and what they were found for.
+    struct MatchedRows {
+        LocatorMatchedLines lines;
+        long long count = 0;
+        int height = -1;
+        LocatorMarks::Rows rows;
     };
 
     Scene TakeScene();
     CTextEditView* View() const;
     void Draw();
+    const LocatorMarks::Rows& RowsOfMatches(const Scene& scene);
     void DrawLens(QPainter& painter);
     void GoToLineAt(int y);
 
     QImage m_picture;
     QPoint m_mouse;
-    std::function<std::vector<long long>()> m_matchedLines;
+    std::function<LocatorMatchedLines()> m_matchedLines;
     std::function<CTextEditView*()> m_view;
     LocatorMarks m_marks;
+    MatchedRows m_matchedRows;
     Scene m_drawn;
 };

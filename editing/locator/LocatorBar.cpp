@@ -4,7 +4,7 @@
 #include "editing/locator/Locator.h"
 #include "editing/locator/LocatorDocker.h"
 
-void CLocatorBar::Show(QMainWindow* frame, bool shown, std::function<std::vector<long long>()> matchedLines)
+void CLocatorBar::Show(QMainWindow* frame, bool shown, std::function<LocatorMatchedLines()> matchedLines)
 {
     m_strip = CLocatorDocker::Show(frame, shown);
     if (m_strip != nullptr)

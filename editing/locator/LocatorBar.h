@@ -9,7 +9,7 @@ class CLocatorDocker;
 
 class CLocatorBar : public ILocatorBar {
 public:
-    void Show(QMainWindow* frame, bool shown, std::function<std::vector<long long>()> matchedLines) override;
+    void Show(QMainWindow* frame, bool shown, std::function<LocatorMatchedLines()> matchedLines) override;
     void Repaint() override;
 
 private:

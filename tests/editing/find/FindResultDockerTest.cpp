@@ -91,6 +91,12 @@ protected:
         View().SendEditor(Sci::SCI_MARGINGETTEXT, static_cast<uptr_t>(line), buffer);
         return buffer;
     }
+    // The lines the panel keeps for a file, as the locator strip gets them.
+    std::vector<int> LinesOf(const char* path)
+    {
+        const auto lines = docker.MatchedLinesOf(QString::fromUtf8(path));
+        return lines != nullptr ? *lines : std::vector<int>{};
+    }
     bool Visible(sptr_t line) { return View().SendEditor(Sci::SCI_GETLINEVISIBLE, static_cast<uptr_t>(line)) != 0; }
 
     ActiveViewFrame m_frame;
@@ -112,6 +118,8 @@ TEST_F(ResultPanel, FolderSearchTwoFiles)
     EXPECT_FALSE(View().HasMarker(1, TextViewIds::MarkerFindHeader));
     EXPECT_EQ(docker.Caption(), "Search Result: 5 matches in 2 files");
     EXPECT_EQ(docker.GetResultFiles(), QStringList({"/t/a.txt", "/t/b.txt"}));
+    EXPECT_EQ(LinesOf("/t/a.txt"), (std::vector<int>{0, 4}));
+    EXPECT_EQ(LinesOf("/t/b.txt"), (std::vector<int>{9}));
 
     // A folder search with one matching file still shows its file count; skipped files are named.
     Notify(NotifyClearResults, 0, 1);
@@ -121,6 +129,14 @@ TEST_F(ResultPanel, FolderSearchTwoFiles)
     Notify(NotifySearchEnded, 3);
     EXPECT_EQ(docker.Caption(), "Search Result: 1 matches in 1 files (3 skipped: binary, too large or unreadable)");
     EXPECT_EQ(Text(), "/t/c.txt\r\nneedle\r\n");
+    EXPECT_EQ(LinesOf("/t/a.txt"), std::vector<int>{});
+    EXPECT_EQ(LinesOf("/t/c.txt"), std::vector<int>{0});
+
+    // Clear All from the view's menu empties the text alone: the files go with it.
+    View().Calls().SetReadOnly(false);
+    View().Calls().ClearAll();
+    EXPECT_EQ(docker.GetResultFiles(), QStringList());
+    EXPECT_EQ(LinesOf("/t/c.txt"), std::vector<int>{});
 }
 
 TEST_F(ResultPanel, SingleDocumentListAndMerge)
@@ -133,11 +149,13 @@ TEST_F(ResultPanel, SingleDocumentListAndMerge)
     EXPECT_EQ(Margin(1), "2");
     EXPECT_EQ(Margin(3), "4");
     EXPECT_EQ(docker.Caption(), "Search Result: 4 matches");
+    EXPECT_EQ(LinesOf("/doc.txt"), (std::vector<int>{1, 2, 3}));
 
     // Merged into the same document: one header, the union in line order, each search its indicator.
     const FindOptions second = Search("four", 12);
     ListAll(second, true, {4}, 1);
     EXPECT_EQ(Text(), "/doc.txt\r\none two\ntwo\nthree two\nfour\r\n");
+    EXPECT_EQ(LinesOf("/doc.txt"), (std::vector<int>{1, 2, 3, 4}));
     ASSERT_EQ(docker.Searches().size(), 2u);
     View().RefreshIndicators();
     EXPECT_TRUE(View().HasIndicatorAt(View().PositionFromLine(1) + 4, 11));
@@ -147,6 +165,7 @@ TEST_F(ResultPanel, SingleDocumentListAndMerge)
     // A count of 0 with one search writes no header.
     ListAll(Search("absent"), false, {}, 0);
     EXPECT_EQ(Text(), "");
+    EXPECT_EQ(LinesOf("/doc.txt"), std::vector<int>{});
     EXPECT_EQ(docker.Caption(), "Search Result: 0 matches");
 }
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -68,7 +69,7 @@ TEST_F(LocatorWidget, PaintsMarksInTheirLanesAndClicksGoToTheLine)
     view.SendEditor(QsciScintillaBase::SCI_MARKERADD, 25, TextViewIds::MarkerChangeUnsaved);
     CLocator locator;
     locator.SetViewSource([this] { return &view; });
-    locator.SetMatchedLines([] { return std::vector<long long>{75}; });
+    locator.SetMatchedLines([] { return std::make_shared<const std::vector<int>>(std::vector<int>{75}); });
     locator.resize(40, 202);
     const QImage picture = locator.grab().toImage();
     const int bookmarkY = MarkedLine(50, 101, 202).top;
@@ -93,7 +94,7 @@ TEST_F(LocatorWidget, RefreshRepaintsOnlyAChangedStrip)
         text += QStringLiteral("line %1\n").arg(i);
     view.SetText(text);
     view.resize(600, 40);
-    std::vector<long long> matched;
+    LocatorMatchedLines matched;
     const auto setUp = [&](CLocator& strip) {
         strip.SetViewSource([this] { return &view; });
         strip.SetMatchedLines([&matched] { return matched; });
@@ -128,7 +129,7 @@ TEST_F(LocatorWidget, RefreshRepaintsOnlyAChangedStrip)
         {"caret moved to another line", [this] { view.GotoPos(view.Calls().PositionFromLine(1)); }, true},
         {"bookmark added", [this] { view.AddMarker(10, TextViewIds::MarkerBookmark); }, true},
         {"line added", [this] { view.SendEditor(Sci::SCI_INSERTTEXT, 0, reinterpret_cast<sptr_t>("x\n")); }, true},
-        {"lines matched", [&matched] { matched = {5, 60}; }, true},
+        {"lines matched", [&matched] { matched = std::make_shared<const std::vector<int>>(std::vector<int>{5, 60}); }, true},
         {"scrolled", [this] { view.SendEditor(Sci::SCI_SETFIRSTVISIBLELINE, 50); }, true},
     };
     for (const auto& step : steps) {
