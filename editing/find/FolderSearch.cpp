@@ -12,7 +12,9 @@
 #include <QFile>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -82,7 +84,16 @@ FolderSearch::FileText FolderSearch::ReadText(const QString& path, qint64 maxSiz
     const qint64 size = info.st_size;
     if (maxSize > 0 && size > maxSize)
         return FileText::TooLarge;
-    QByteArray bytes = file.read(maxSize > 0 ? maxSize + 1 : size + 1);
+    // The size read first, not the limit: a read makes room for all it may read before it reads.
+    const qint64 limit = maxSize > 0 ? maxSize + 1 : std::numeric_limits<qint64>::max();
+    QByteArray bytes = file.read(size + 1);
+    // A file that grew since it was measured is read on, up to the limit.
+    while (bytes.size() > size && bytes.size() < limit) {
+        const QByteArray more = file.read(std::min<qint64>(qint64{1} << 20, limit - bytes.size()));
+        if (more.isEmpty())
+            break;
+        bytes += more;
+    }
     if (maxSize > 0 && bytes.size() > maxSize)
         return FileText::TooLarge;   // grew since it was measured
     if (StartsWith(bytes, "\xEF\xBB\xBF", 3)) {
