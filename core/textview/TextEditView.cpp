@@ -124,6 +124,7 @@ sptr_t CTextEditView::SendEditorTo(CTextEditView* target, unsigned int message, 
             ShowMessage(MessageError, "Scintilla window has not been created!");
         return 0;
     }
+    ++target->m_sentMessages;
     // An Undo or Redo of a large change must not cost QScintilla's count of characters per step either.
     std::optional<QuietModifications> quiet;
     if (message == SCI_UNDO || message == SCI_REDO)

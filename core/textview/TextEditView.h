@@ -68,6 +68,8 @@ public:
     static sptr_t SendEditorTo(CTextEditView* view, unsigned int message, uptr_t wParam = 0, sptr_t lParam = 0);
     // The typed calls on this view, through the same door.
     ScintillaCalls Calls() { return ScintillaCalls(this); }
+    // The messages that went through the door to this view (tests bound what a step costs).
+    unsigned long long SentMessages() const { return m_sentMessages; }
     // Where the view's insertions and deletions reach its listeners (quietly inside QuietModifications).
     ModificationRelay& Modifications() { return m_modifications; }
     void FetchDirectAccess() {}
@@ -314,6 +316,7 @@ private:
     void StyleChangedLines();
 
     bool m_created = false;
+    unsigned long long m_sentMessages = 0;
     bool m_listImagesRegistered = false;
     bool m_styleBeforePaintQueued = false;
     sptr_t m_styleBeforePaintUpTo = 0;

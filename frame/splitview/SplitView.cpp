@@ -3,6 +3,7 @@
 
 #include "core/document/Document.h"
 #include "core/fileaccess/FileAccess.h"
+#include "core/services/ILocatorBar.h"
 #include "core/services/IMainFrame.h"
 #include "core/services/Services.h"
 #include "core/settings/AppSettings.h"
@@ -143,6 +144,8 @@ void CSplitView::SetView(int kind)
     m_shown = kind;
     m_stack->setCurrentWidget(shown);
     setFocusProxy(shown);
+    // The strip shows a text view's marks; beside a hex view or a preview, none.
+    Services::LocatorBar().Repaint();
 }
 
 void CSplitView::DestroyTextView()
