@@ -95,7 +95,7 @@ struct Rig {
         if (hostKey.size() >= 2)
             WriteFile(sshKnownHosts, "[127.0.0.1]:" + QByteArray::number(sshd->Port()) + ' ' + hostKey[0] + ' ' + hostKey[1] + '\n');
         FtpSite::SetPasswordPrompt([](const FTPSiteInfo&) { return std::optional<QString>(TestPassword()); });
-        SetHostKeyDecider([](const QString&, int, const QString&) { return true; });
+        SetHostKeyDecider([](const QString&, int, const QString&, const QString&) { return true; });
     }
 
     int Port(Protocol protocol) const

@@ -31,16 +31,18 @@ void CFTPClient::ClearConnectFailure()
     m_connectFailure.clear();
 }
 
-QString CFTPClient::UploadFailure() const
+QString CFTPClient::OperationFailure() const
 {
     std::lock_guard<std::mutex> lock(m_failureLock);
-    return m_uploadFailure;
+    return m_operationFailure;
 }
 
-int CFTPClient::FailUpload(const QString& reason)
+int CFTPClient::FailOperation(const QString& reason)
 {
+    if (!reason.isEmpty())
+        LogW(3, "[FTP] %ls", qUtf16Printable(reason));
     std::lock_guard<std::mutex> lock(m_failureLock);
-    m_uploadFailure = reason;
+    m_operationFailure = reason;
     return -1;
 }
 
@@ -55,12 +57,15 @@ QString UploadTemporaryPath(const QString& remotePath)
 
 bool CFTPClient::OpenDownloadTarget(QSaveFile& file, const QString& localPath)
 {
-    if (FtpCreateParentDirectory(localPath) != 0)
+    if (FtpCreateParentDirectory(localPath) != 0) {
+        FailOperation(QStringLiteral("Cannot make the folder of %1.").arg(localPath));
         return false;
+    }
     file.setDirectWriteFallback(false);
     if (file.open(QIODevice::WriteOnly))
         return true;
     LogA(1, "[FTP] Failed to create local file: %s, error: %s", localPath.toUtf8().constData(),
          file.errorString().toUtf8().constData());
+    FailOperation(QStringLiteral("Cannot write %1: %2").arg(localPath, file.errorString()));
     return false;
 }

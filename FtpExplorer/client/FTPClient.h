@@ -55,17 +55,19 @@ public:
     const std::shared_ptr<FtpSite>& Profile() const { return profile; }
     // Why the last Connect failed, in words for the user; empty after a successful one.
     QString ConnectFailure() const;
-    // Why the last upload failed, as the server or the connection said it; empty when it gave no reason.
-    QString UploadFailure() const;
+    // Why the last listing, transfer or file operation failed, as the server, the connection or the
+    // local file said it.
+    QString OperationFailure() const;
 
 protected:
     // Keeps the reason for ConnectFailure and logs it at a level written in normal mode; returns -1.
     int FailConnect(const QString& reason);
     void ClearConnectFailure();
-    // Keeps the reason for UploadFailure (empty clears it) and returns -1.
-    int FailUpload(const QString& reason);
-    // Opens the temporary file of a download, creating its folder first; false (logged) when it cannot.
-    static bool OpenDownloadTarget(QSaveFile& file, const QString& localPath);
+    // Keeps the reason for OperationFailure (empty clears it), logs it and returns -1.
+    int FailOperation(const QString& reason);
+    // Opens the temporary file of a download, creating its folder first; false (with the reason kept)
+    // when it cannot.
+    bool OpenDownloadTarget(QSaveFile& file, const QString& localPath);
 
     int codePage = 65001;
     std::atomic<bool> connected{false};
@@ -75,7 +77,7 @@ protected:
 private:
     mutable std::mutex m_failureLock;
     QString m_connectFailure;
-    QString m_uploadFailure;
+    QString m_operationFailure;
 };
 
 // The links an upload follows at most to reach the file it writes: a loop of links ends there too.

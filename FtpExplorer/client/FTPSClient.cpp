@@ -6,11 +6,21 @@
 #include "FtpExplorer/sites/FtpSite.h"
 #include "core/util/Log.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHostAddress>
 #include <QSaveFile>
+#include <algorithm>
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
+
+namespace {
+
+// Links that lead out of their folder are looked up one by one, at most this many a listing; the
+// others stay expandable until opened.
+constexpr int MaxLinkLookups = 64;
+
+} // namespace
 
 CFTPSClient::CFTPSClient(std::shared_ptr<FtpSite> site) : CFTPClient(std::move(site))
 {
@@ -94,15 +104,17 @@ int CFTPSClient::CheckConnection()
 {
     if (!m_engine.IsConnected())
         return -1;
-    return m_engine.Noop() == FtpNoResponse && !aborted.load() ? -1 : 0;
+    return m_engine.Noop() != FtpOk && !aborted.load() ? -1 : 0;
 }
 
 int CFTPSClient::Connect()
 {
     ClearConnectFailure();
+    m_renamesAllowed.reset();
     const FTPSiteInfo& info = profile->Info();
-    const QString password = profile->GetPassword();
-    const int rc = m_engine.FTPConnect(info.host.toUtf8(), info.port, info.user.toUtf8(), password.toUtf8());
+    // Asked only once the server's certificate has passed and it wants a password.
+    const int rc = m_engine.FTPConnect(info.host.toUtf8(), info.port, info.user.toUtf8(),
+                                       [this] { return profile->GetPassword().toUtf8(); });
     if (rc != FtpOk) {
         LogA(1, "[FTP] Failed to connect to %s: %s", info.host.toUtf8().constData(),
              m_engine.LastErrorText().toUtf8().constData());
@@ -122,7 +134,6 @@ QString CFTPSClient::ConnectFailureText(int engineError) const
         return detail == QStringLiteral("connection timed out")
                    ? QStringLiteral("The connection timed out.")
                    : QStringLiteral("Could not reach the server: %1").arg(detail);
-    case FtpNoResponse: return QStringLiteral("The connection timed out: the server did not answer.");
     case FtpLoginFailed: return QStringLiteral("The server refused the login: %1").arg(detail);
     case FtpTlsRefused: return QStringLiteral("The server does not support TLS.");
     default: return detail;
@@ -143,19 +154,24 @@ int CFTPSClient::ListDirectory(const QString& remoteDirectory, FileObjectList& o
     if (rc != FtpOk) {
         LogW(1, "Failed to change directory to: %ls [%ls]", qUtf16Printable(remoteDirectory),
              qUtf16Printable(m_engine.LastErrorText()));
-        return WhatIsNoFolder(directory);
+        const QString why = m_engine.LastErrorText();
+        const int noFolder = WhatIsNoFolder(directory);
+        if (noFolder == -1)
+            FailOperation(why);
+        return noFolder;
     }
     std::vector<ListingEntry> entries;
     rc = m_engine.List(profile->Info().listParams.toUtf8(), entries);
     if (rc != FtpOk) {
         LogW(1, "Failed to list directory: %ls [%ls]", qUtf16Printable(remoteDirectory),
              qUtf16Printable(m_engine.LastErrorText()));
-        return -1;
+        return FailOperation(m_engine.LastErrorText());
     }
     if (const int unknown = m_engine.UnknownListingLines(); unknown > 0)
         LogA(3, "[FTP] %d line(s) of the listing of %s not understood, the first: %s", unknown, directory.constData(),
              m_engine.FirstUnknownListingLine().constData());
     const QString prefix = remoteDirectory.endsWith(u'/') ? remoteDirectory : remoteDirectory + u'/';
+    int lookups = 0;
     for (const ListingEntry& entry : entries) {
         const QString name = QString::fromUtf8(entry.name);
         if (name == u"." || name == u"..")
@@ -170,13 +186,43 @@ int CFTPSClient::ListDirectory(const QString& remoteDirectory, FileObjectList& o
         node->size = entry.size;
         node->creationTime = node->lastWriteTime = node->lastAccessTime = entry.time;
         node->linkTarget = QString::fromUtf8(entry.target);
-        // What a link points to is learnt when it is opened (WhatIsNoFolder): until then it may be expanded.
-        node->SetType(entry.kind == ListingEntry::File ? FileObject::File
+        node->SetType(entry.kind == ListingEntry::File        ? FileObject::File
                       : entry.kind == ListingEntry::Directory ? FileObject::Directory
-                                                              : FileObject::LinkToDirectory);
+                                                              : LinkType(entry, remoteDirectory, entries, lookups));
         out.push_back(std::move(node));
     }
     return static_cast<int>(out.size());
+}
+
+int CFTPSClient::LinkType(const ListingEntry& link, const QString& folder, const std::vector<ListingEntry>& entries,
+                          int& lookups)
+{
+    QString target = FtpResolvePath(QString::fromUtf8(link.target), folder);
+    // A listing without targets: what the link is shows when it is opened (WhatIsNoFolder).
+    for (int hop = 0; !link.target.isEmpty() && hop < MaxLinkHops; ++hop) {
+        const qsizetype slash = target.lastIndexOf(u'/');
+        if (QDir::cleanPath(target.left(std::max<qsizetype>(slash, 1))) != QDir::cleanPath(folder))
+            break;
+        const QByteArray name = target.mid(slash + 1).toUtf8();
+        const auto listed = std::find_if(entries.begin(), entries.end(), [&](const ListingEntry& e) { return e.name == name; });
+        if (listed == entries.end())
+            return FileObject::File;
+        if (listed->kind != ListingEntry::Link)
+            return listed->kind == ListingEntry::Directory ? FileObject::LinkToDirectory : FileObject::LinkToFile;
+        if (listed->target.isEmpty())
+            break;
+        target = FtpResolvePath(QString::fromUtf8(listed->target), folder);
+    }
+    if (link.target.isEmpty() || lookups >= MaxLinkLookups || !m_engine.IsConnected())
+        return FileObject::LinkToDirectory;
+    ++lookups;
+    const QByteArray path = target.toUtf8();
+    if (m_engine.ChangeDirectory(path) == FtpOk)
+        return FileObject::LinkToDirectory;
+    // Servers refuse SIZE in ASCII mode; nothing else this client does depends on the type.
+    if (!m_engine.IsBinary())
+        (void)m_engine.SetBinary();
+    return m_engine.Size(path) ? FileObject::LinkToFile : FileObject::File;
 }
 
 int CFTPSClient::WhatIsNoFolder(const QByteArray& path)
@@ -197,6 +243,7 @@ std::optional<CFTPSClient::UploadTarget> CFTPSClient::ResolveUploadTarget(const 
     UploadTarget target{remotePath, std::nullopt};
     for (int hop = 0;; ++hop) {
         const std::optional<ListingEntry> entry = m_engine.Entry(target.path);
+        target.exists = entry.has_value();
         if (entry && entry->kind == ListingEntry::File && entry->mode >= 0)
             target.mode = entry->mode & 0777;   // set-id bits do not carry over to new content
         if (entry && entry->kind == ListingEntry::Link) {
@@ -212,19 +259,34 @@ std::optional<CFTPSClient::UploadTarget> CFTPSClient::ResolveUploadTarget(const 
         break;
     }
     // Never the link replaced by a file, nor a guess at where a target the server does not show lies.
-    LogA(3, "[FTP] %s is a link to %s, which the server does not show: not uploaded", remotePath.constData(),
-         target.path.constData());
+    FailOperation(QStringLiteral("%1 is a link to %2, which the server does not show: not uploaded.")
+                      .arg(QString::fromUtf8(remotePath), QString::fromUtf8(target.path)));
     return std::nullopt;
+}
+
+bool CFTPSClient::MayRename(const QByteArray& existing)
+{
+    if (!m_renamesAllowed) {
+        const FtpReply from = m_engine.Command("RNFR " + existing);
+        if (from.code >= 300 && from.code < 400) {
+            (void)m_engine.Command("RNTO " + existing);
+            m_renamesAllowed = true;
+        } else if (from.code >= 500) {
+            LogA(3, "[FTP] The account may not rename: files are written in place for the rest of the session");
+            m_renamesAllowed = false;
+        }
+    }
+    return m_renamesAllowed.value_or(true);
 }
 
 int CFTPSClient::UploadFile(const QString& localPath, const QString& remotePath)
 {
-    FailUpload(QString());
+    FailOperation(QString());
     QFile file(localPath);
     if (!file.open(QIODevice::ReadOnly)) {
         LogA(1, "[FTP] Failed to open local file: %s [%s]", localPath.toUtf8().constData(),
              file.errorString().toUtf8().constData());
-        return -1;
+        return FailOperation(QStringLiteral("Cannot read %1: %2").arg(localPath, file.errorString()));
     }
     ReportTransferTotal(static_cast<uint64_t>(file.size()));
     const std::optional<UploadTarget> resolved = ResolveUploadTarget(remotePath.toUtf8());
@@ -233,8 +295,13 @@ int CFTPSClient::UploadFile(const QString& localPath, const QString& remotePath)
     const UploadTarget& target = *resolved;
     if (target.path != remotePath.toUtf8())
         LogA(3, "[FTP] %s is a link: the upload goes to %s", remotePath.toUtf8().constData(), target.path.constData());
+    const auto progress = [this](uint64_t done) { return OnSendFileProgress(done); };
+    if (target.exists ? !MayRename(target.path) : m_renamesAllowed == false) {
+        // No temporary copy that could neither be renamed nor deleted: the file is written where it is.
+        return Outcome(m_engine.SendFile(file, target.path, progress));
+    }
     const QByteArray temporary = UploadTemporaryPath(QString::fromUtf8(target.path)).toUtf8();
-    int rc = m_engine.SendFile(file, temporary, [this](uint64_t done) { return OnSendFileProgress(done); });
+    int rc = m_engine.SendFile(file, temporary, progress);
     // The new file keeps the mode of the one it replaces, not the server's default for new files.
     if (rc == FtpOk && target.mode && m_engine.ChangeMode(temporary, *target.mode) != FtpOk && m_engine.IsConnected())
         LogA(3, "[FTP] The server did not set mode %o on %s: %s", static_cast<unsigned>(*target.mode),
@@ -248,9 +315,14 @@ int CFTPSClient::UploadFile(const QString& localPath, const QString& remotePath)
         const QString why = m_engine.LastErrorText();
         if (m_engine.IsConnected() && !keepTemporary)
             (void)m_engine.Delete(temporary);
-        return FailUpload(why);
+        return FailOperation(why);
     }
     return 0;
+}
+
+int CFTPSClient::Outcome(int engineResult)
+{
+    return engineResult == FtpOk ? 0 : FailOperation(m_engine.LastErrorText());
 }
 
 int CFTPSClient::ReplaceWith(const QByteArray& temporary, const QByteArray& target, QFile& local, bool& keepTemporary)
@@ -278,6 +350,7 @@ int CFTPSClient::ReplaceWith(const QByteArray& temporary, const QByteArray& targ
     }
     LogA(3, "[FTP] The server refused to rename %s over %s: it is written directly", temporary.constData(),
          target.constData());
+    m_renamesAllowed = false;
     const int rc = m_engine.SendFile(local, target, [this](uint64_t done) { return OnSendFileProgress(done); });
     if (rc != FtpOk) {
         keepTemporary = m_engine.IsConnected();
@@ -298,6 +371,7 @@ std::optional<int64_t> CFTPSClient::ListedFileSize(const QByteArray& remotePath)
 
 int CFTPSClient::DownloadFile(const QString& localPath, const QString& remotePath)
 {
+    FailOperation(QString());
     QSaveFile file(localPath);
     if (!OpenDownloadTarget(file, localPath))
         return -1;
@@ -313,47 +387,42 @@ int CFTPSClient::DownloadFile(const QString& localPath, const QString& remotePat
         return OnReceiveFileProgress(done);
     });
     if (rc != FtpOk) {
-        LogA(1, "[FTP] Failed to download %s: %s", remote.constData(), m_engine.LastErrorText().toUtf8().constData());
         file.cancelWriting();
-        return -1;
+        return Outcome(rc);
     }
     if (announced && received != static_cast<uint64_t>(*announced)) {
-        LogA(3, "[FTP] The download of %s ended after %llu of %lld bytes: the local copy is kept.", remote.constData(),
-             static_cast<unsigned long long>(received), static_cast<long long>(*announced));
         file.cancelWriting();
-        return -1;
+        return FailOperation(QStringLiteral("The download of %1 ended after %2 of %3 bytes: the local copy is kept.")
+                                 .arg(remotePath).arg(received).arg(*announced));
     }
-    if (!file.commit()) {
-        LogA(1, "[FTP] Failed to write data to local file: %s, error: %s", localPath.toUtf8().constData(),
-             file.errorString().toUtf8().constData());
-        return -1;
-    }
+    if (!file.commit())
+        return FailOperation(QStringLiteral("Cannot write %1: %2").arg(localPath, file.errorString()));
     return 0;
 }
 
 int CFTPSClient::DeleteFile(const QString& remotePath)
 {
-    return m_engine.Delete(remotePath.toUtf8()) == FtpOk ? 0 : -1;
+    return Outcome(m_engine.Delete(remotePath.toUtf8()));
 }
 
 int CFTPSClient::MakeDirectory(const QString& remotePath)
 {
-    return m_engine.MakeDirectory(remotePath.toUtf8()) == FtpOk ? 0 : -1;
+    return Outcome(m_engine.MakeDirectory(remotePath.toUtf8()));
 }
 
 int CFTPSClient::RemoveDirectory(const QString& remotePath)
 {
-    return m_engine.RemoveDirectory(remotePath.toUtf8()) == FtpOk ? 0 : -1;
+    return Outcome(m_engine.RemoveDirectory(remotePath.toUtf8()));
 }
 
 int CFTPSClient::Rename(const QString& oldPath, const QString& newPath)
 {
-    return m_engine.Rename(oldPath.toUtf8(), newPath.toUtf8()) == FtpOk ? 0 : -1;
+    return Outcome(m_engine.Rename(oldPath.toUtf8(), newPath.toUtf8()));
 }
 
 int CFTPSClient::ChangeDirectory(const QString& remoteDirectory)
 {
-    return m_engine.ChangeDirectory(remoteDirectory.toUtf8()) == FtpOk ? 0 : -1;
+    return Outcome(m_engine.ChangeDirectory(remoteDirectory.toUtf8()));
 }
 
 void CFTPSClient::DrainPending()

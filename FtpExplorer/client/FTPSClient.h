@@ -44,11 +44,19 @@ private:
     struct UploadTarget {
         QByteArray path;
         std::optional<int> mode;
+        bool exists = false;
     };
 
     static void LogReply(const FtpReply& reply);
     // After a failed change into the path: what it is instead (ListedAFile, ListedNothing), or -1.
     int WhatIsNoFolder(const QByteArray& path);
+    // What a listed link leads to (LinkToFile, LinkToDirectory, File when nothing is there): from the
+    // listing of its own folder, else asked of the server while lookups are left.
+    int LinkType(const ListingEntry& link, const QString& folder, const std::vector<ListingEntry>& entries, int& lookups);
+    // Whether the account may rename: asked once a session, on an existing file renamed onto itself.
+    bool MayRename(const QByteArray& existing);
+    // 0 for FtpOk; else -1 with the engine's reason kept.
+    int Outcome(int engineResult);
     // Nullopt (logged) for a link whose target cannot be found.
     std::optional<UploadTarget> ResolveUploadTarget(const QByteArray& remotePath);
     // Puts the uploaded temporary file in the target's place: renamed over it, else with the old file
@@ -62,4 +70,6 @@ private:
     bool ReportProgress(uint64_t done);
 
     FtpEngine m_engine;
+    // Learnt once a session: an account that may not rename has its files written in place.
+    std::optional<bool> m_renamesAllowed;
 };

@@ -110,6 +110,30 @@ int FtpEngine::Fail(int code, const QString& text)
     return code;
 }
 
+void FtpEngine::NoteNoReply(const QByteArray& notAReply, bool endless)
+{
+    m_noReplyCode = FtpNoResponse;
+    if (endless) {
+        m_noReplyCode = FtpBadReply;
+        m_noReplyText = QStringLiteral("The server's reply was too long or never ended.");
+    } else if (!notAReply.isNull()) {
+        m_noReplyCode = FtpBadReply;
+        m_noReplyText = QStringLiteral("The server sent no FTP reply: %1").arg(QString::fromUtf8(notAReply.left(80)));
+    } else if (m_lastReceive == SocketConnection::TimedOut) {
+        m_noReplyText = QStringLiteral("The connection timed out: the server did not answer within %1 s.").arg(m_ioTimeoutMs / 1000.0);
+    } else if (m_lastReceive == SocketConnection::Aborted) {
+        m_noReplyCode = FtpAborted;
+        m_noReplyText = QString();
+    } else {
+        m_noReplyText = QStringLiteral("The server closed the connection.");
+    }
+}
+
+int FtpEngine::FailNoReply()
+{
+    return Fail(m_noReplyCode, m_noReplyText);
+}
+
 bool FtpEngine::ReadLine(QByteArray& line, qsizetype maxLength)
 {
     for (;;) {
@@ -125,8 +149,10 @@ bool FtpEngine::ReadLine(QByteArray& line, qsizetype maxLength)
             return false;
         char chunk[4096];
         const long got = m_control.Receive(chunk, sizeof chunk, m_ioTimeoutMs);
-        if (got <= 0)
+        if (got <= 0) {
+            m_lastReceive = got;
             return false;
+        }
         m_buffer.append(chunk, got);
     }
 }
@@ -148,11 +174,15 @@ FtpReply FtpEngine::ReadReply(qsizetype maxBytes)
     };
     QByteArray line;
     int code = 0;
+    m_lastReceive = 0;
+    QByteArray notAReply;
     if (readLine(line)) {
         reply.lines.append(line);
         bool ok = false;
         const int first = line.left(3).toInt(&ok);
-        if (ok && line.size() >= 3 && first >= 100 && first <= 599) {
+        if (!ok || line.size() < 3 || first < 100 || first > 599)
+            notAReply = line.isNull() ? QByteArray("") : line;
+        else {
             code = first;
             const QByteArray last = line.left(3) + ' ';
             const bool multiline = line.size() > 3 && line[3] == '-';
@@ -168,8 +198,9 @@ FtpReply FtpEngine::ReadReply(qsizetype maxBytes)
             }
         }
     }
-    if (endless) {
-        // What came is no FTP reply, and nothing after it could be read in step.
+    if (code == 0) {
+        NoteNoReply(notAReply, endless);
+        // Whatever comes late would be taken as the answer to the next command: the next task reconnects.
         m_control.Close(0);
         m_buffer.clear();
     }
@@ -181,11 +212,21 @@ FtpReply FtpEngine::ReadReply(qsizetype maxBytes)
 
 FtpReply FtpEngine::Command(const QByteArray& command, qsizetype maxReplyBytes)
 {
-    if (command.contains('\r') || command.contains('\n') || !m_control.IsOpen())
+    m_noReplyCode = FtpNoResponse;
+    if (command.contains('\r') || command.contains('\n')) {
+        m_noReplyText = QStringLiteral("A name with a line break cannot be sent.");
         return {};
+    }
+    if (!m_control.IsOpen()) {
+        m_noReplyText = QStringLiteral("The connection to the server is closed.");
+        return {};
+    }
     const QByteArray line = command + "\r\n";
-    if (!m_control.SendAll(line.constData(), static_cast<size_t>(line.size()), m_ioTimeoutMs))
+    if (!m_control.SendAll(line.constData(), static_cast<size_t>(line.size()), m_ioTimeoutMs)) {
+        m_noReplyText = QStringLiteral("The connection to the server was lost.");
+        m_control.Close(0);
         return {};
+    }
     return ReadReply(maxReplyBytes);
 }
 
@@ -193,7 +234,7 @@ int FtpEngine::SimpleCommand(const QByteArray& command)
 {
     const FtpReply reply = Command(command);
     if (reply.code == 0)
-        return Fail(FtpNoResponse, QString());
+        return FailNoReply();
     if (!IsPositive(reply.code))
         return Fail(FtpCommandRefused, QString::fromUtf8(reply.lines.join(' ')));
     return FtpOk;
@@ -206,7 +247,7 @@ int FtpEngine::OnControlConnected(const QByteArray& host)
         return Fail(FtpTlsFailed, error);
     const FtpReply greeting = ReadReply();
     if (greeting.code == 0)
-        return Fail(FtpNoResponse, QString());
+        return FailNoReply();
     if (!IsPositive(greeting.code))
         return Fail(FtpBadGreeting, QString::fromUtf8(greeting.lines.join(' ')));
     if (m_ftpsMode != ExplicitTls)
@@ -215,7 +256,7 @@ int FtpEngine::OnControlConnected(const QByteArray& host)
     for (const char* auth : {"AUTH TLS", "AUTH SSL"}) {
         const FtpReply reply = Command(auth);
         if (reply.code == 0)
-            return Fail(FtpNoResponse, QString());
+            return FailNoReply();
         if (IsPositive(reply.code)) {
             if (!m_control.StartTls(m_tls, host, nullptr, m_ioTimeoutMs, error))
                 return Fail(FtpTlsFailed, error);
@@ -230,7 +271,7 @@ int FtpEngine::SetDataProtection()
     for (const char* command : {"PBSZ 0", "PROT P"}) {
         const FtpReply reply = Command(command);
         if (reply.code == 0)
-            return Fail(FtpNoResponse, QString());
+            return FailNoReply();
         if (reply.code != 200)
             return Fail(FtpTlsRefused, QString());
     }
@@ -238,7 +279,12 @@ int FtpEngine::SetDataProtection()
     return FtpOk;
 }
 
-int FtpEngine::FTPConnect(const QByteArray& host, int port, const QByteArray& user, const QByteArray& password,
+int FtpEngine::FTPConnect(const QByteArray& host, int port, const QByteArray& user, const QByteArray& password)
+{
+    return FTPConnect(host, port, user, [&password] { return password; });
+}
+
+int FtpEngine::FTPConnect(const QByteArray& host, int port, const QByteArray& user, const PasswordSource& password,
                           const QByteArray& account)
 {
     Quit();
@@ -255,11 +301,11 @@ int FtpEngine::FTPConnect(const QByteArray& host, int port, const QByteArray& us
     if (result == FtpOk) {
         FtpReply reply = Command("USER " + user);
         if (reply.code >= 300 && reply.code < 400)
-            reply = Command("PASS " + password);
+            reply = Command("PASS " + password());
         if (reply.code >= 300 && reply.code < 400)
             reply = Command("ACCT " + account);
         if (reply.code == 0)
-            result = Fail(FtpNoResponse, QString());
+            result = FailNoReply();
         else if (reply.code < 200 || reply.code >= 300)
             result = Fail(FtpLoginFailed, QString::fromUtf8(reply.lines.join(' ')));
     }
@@ -334,7 +380,7 @@ int FtpEngine::OpenData(const QByteArray& command, SocketConnection& data)
             return Fail(FtpDataConnectionFailed, QString());
         const FtpReply reply = Command(address.ss_family == AF_INET6 ? "EPSV" : "PASV");
         if (reply.code == 0)
-            return Fail(FtpNoResponse, QString());
+            return FailNoReply();
         const int port = IsPositive(reply.code) ? PassivePort(reply) : -1;
         if (port <= 0)
             return Fail(FtpDataConnectionFailed, QString::fromUtf8(reply.lines.join(' ')));
@@ -375,7 +421,7 @@ int FtpEngine::OpenData(const QByteArray& command, SocketConnection& data)
             close(m_listener);
             m_listener = -1;
         }
-        return reply.code == 0 ? Fail(FtpNoResponse, QString())
+        return reply.code == 0 ? FailNoReply()
                                : Fail(FtpCommandRefused, QString::fromUtf8(reply.lines.join(' ')));
     }
     if (!m_passive) {
@@ -403,8 +449,16 @@ int FtpEngine::OpenData(const QByteArray& command, SocketConnection& data)
     return FtpOk;
 }
 
-int FtpEngine::FinishData(SocketConnection& data, int transferResult)
+int FtpEngine::FinishData(SocketConnection& data, int transferResult, bool sent)
 {
+    // A slow server may still be reading what was sent long after the last byte left: its reply can
+    // only come once it has.
+    if (sent && transferResult == FtpOk && !data.WaitUntilTaken(m_ioTimeoutMs)) {
+        transferResult = m_abort && m_abort->load()
+                             ? Fail(FtpAborted, QString())
+                             : Fail(FtpDataConnectionFailed, QStringLiteral("the server took no data for %1 s")
+                                                                 .arg(m_ioTimeoutMs / 1000.0));
+    }
     data.Close(std::min(m_ioTimeoutMs, QuitTimeoutMs));
     if (SSL_SESSION* session = data.TakeClosedSession()) {
         SSL_SESSION_free(m_dataSession);
@@ -414,7 +468,7 @@ int FtpEngine::FinishData(SocketConnection& data, int transferResult)
     if (transferResult != FtpOk)
         return transferResult;
     if (reply.code == 0)
-        return Fail(FtpNoResponse, QString());
+        return FailNoReply();
     if (!IsPositive(reply.code))
         return Fail(FtpCommandRefused, QString::fromUtf8(reply.lines.join(' ')));
     return FtpOk;
@@ -562,7 +616,7 @@ int FtpEngine::SendFile(QIODevice& in, const QByteArray& path, const Progress& p
     }
     if (rc == FtpOk && progress)
         progress(done);
-    return FinishData(data, rc);
+    return FinishData(data, rc, true);
 }
 
 int FtpEngine::Delete(const QByteArray& path)
@@ -584,7 +638,7 @@ int FtpEngine::Rename(const QByteArray& from, const QByteArray& to)
 {
     const FtpReply reply = Command("RNFR " + from);
     if (reply.code == 0)
-        return Fail(FtpNoResponse, QString());
+        return FailNoReply();
     if (reply.code < 300 || reply.code >= 400)
         return Fail(FtpCommandRefused, QString::fromUtf8(reply.lines.join(' ')));
     return SimpleCommand("RNTO " + to);
@@ -592,7 +646,7 @@ int FtpEngine::Rename(const QByteArray& from, const QByteArray& to)
 
 int FtpEngine::Noop()
 {
-    return Command("NOOP").code == 0 ? FtpNoResponse : FtpOk;
+    return Command("NOOP").code == 0 ? FailNoReply() : FtpOk;
 }
 
 int FtpEngine::SetBinary()

@@ -45,6 +45,8 @@ public:
     using ReplyObserver = std::function<void(const FtpReply& reply)>;
     // Called with the bytes moved so far; false stops the transfer.
     using Progress = std::function<bool(uint64_t done)>;
+    // Gives the password when the server asks for one: only after the TLS set-up has passed.
+    using PasswordSource = std::function<QByteArray()>;
 
     FtpEngine();
     ~FtpEngine();
@@ -60,8 +62,9 @@ public:
     void SetReplyObserver(ReplyObserver observer) { m_observer = std::move(observer); }
 
     // Connects, sets up TLS, logs in and protects the data channel; an FtpError.
-    int FTPConnect(const QByteArray& host, int port, const QByteArray& user, const QByteArray& password,
+    int FTPConnect(const QByteArray& host, int port, const QByteArray& user, const PasswordSource& password,
                    const QByteArray& account = QByteArray());
+    int FTPConnect(const QByteArray& host, int port, const QByteArray& user, const QByteArray& password);
     // Says goodbye (when connected) and closes both connections.
     void Quit();
     bool IsConnected() const { return m_control.IsOpen(); }
@@ -71,7 +74,8 @@ public:
     // A reply, or what is drained unasked, beyond this is no FTP reply: the connection is given up.
     static constexpr qsizetype MaxReplyBytes = 1024 * 1024;
 
-    // Sends one command and reads its reply.
+    // Sends one command and reads its reply. No reply (code 0) leaves the connection closed: whatever
+    // came late would be taken as the answer to the next command.
     FtpReply Command(const QByteArray& command, qsizetype maxReplyBytes = MaxReplyBytes);
     int ChangeDirectory(const QByteArray& path);
     int List(const QByteArray& parameters, std::vector<ListingEntry>& entries);
@@ -93,7 +97,7 @@ public:
     int MakeDirectory(const QByteArray& path);
     int RemoveDirectory(const QByteArray& path);
     int Rename(const QByteArray& from, const QByteArray& to);
-    // 0, or FtpNoResponse when no reply came.
+    // FtpOk for any reply, a refusal included; else why none came.
     int Noop();
     int SetBinary();
     // True after SetBinary until the next connection ("TYPE A" at login).
@@ -105,16 +109,21 @@ public:
 
 private:
     int Fail(int code, const QString& text);
+    // The failure of the last command that got no reply: time-out, closed connection or no FTP reply.
+    int FailNoReply();
+    // Why ReadReply found no reply: the line that was no FTP reply (null when none came) or an endless one.
+    void NoteNoReply(const QByteArray& notAReply, bool endless);
     int SimpleCommand(const QByteArray& command);
     FtpReply ReadReply(qsizetype maxBytes = MaxReplyBytes);
-    // False when no line end came in time or within maxLength bytes.
+    // False when no line end came in time or within maxLength bytes; m_lastReceive tells why.
     bool ReadLine(QByteArray& line, qsizetype maxLength);
     int OnControlConnected(const QByteArray& host);
     int SetDataProtection();
     // Opens the data connection for the command and reads its preliminary reply.
     int OpenData(const QByteArray& command, SocketConnection& data);
-    // Closes the data connection and reads the final reply.
-    int FinishData(SocketConnection& data, int transferResult);
+    // Closes the data connection and reads the final reply; after an upload the wait for the reply
+    // starts once the server has taken every byte, however long that takes while bytes still move.
+    int FinishData(SocketConnection& data, int transferResult, bool sent = false);
     int AcceptActive(int listener, SocketConnection& data);
     // Hands every received block to the sink until the server closes the connection or the sink fails.
     int ReceiveData(SocketConnection& data, const std::function<int(const char*, long)>& sink);
@@ -135,6 +144,9 @@ private:
     FtpTlsHooks m_baseHooks;
     FtpTlsHooks* m_hooks = &m_baseHooks;
     QString m_errorText;
+    int m_noReplyCode = FtpNoResponse;
+    QString m_noReplyText;
+    long m_lastReceive = 0;
     int m_unknownListingLines = 0;
     QByteArray m_firstUnknownListingLine;
     const std::atomic<bool>* m_abort = nullptr;

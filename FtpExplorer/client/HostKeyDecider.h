@@ -4,9 +4,10 @@
 #include <QString>
 #include <functional>
 
-// Decides on the UI thread; the fingerprint is "SHA256:...".
-using HostKeyDecider = std::function<bool(const QString& host, int port, const QString& fingerprint)>;
+// Decides on the UI thread; the key type is as known-hosts files name it ("ssh-ed25519"), the
+// fingerprint is "SHA256:...".
+using HostKeyDecider = std::function<bool(const QString& host, int port, const QString& keyType, const QString& fingerprint)>;
 // Replaces the question to the user (null restores it).
 void SetHostKeyDecider(HostKeyDecider decider);
 // From any thread: the decider's answer, or the user's when none is set.
-bool AskAboutHostKey(const QString& host, int port, const QString& fingerprint);
+bool AskAboutHostKey(const QString& host, int port, const QString& keyType, const QString& fingerprint);

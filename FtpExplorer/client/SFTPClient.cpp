@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 #include <chrono>
 #include <cstring>
 #include <deque>
@@ -29,6 +30,9 @@ constexpr size_t SftpBlockSize = 64 * 1024;
 constexpr size_t SftpReadsInFlight = 16;
 // How often a connect in progress looks at the abort flag.
 constexpr int ConnectPollMs = 50;
+// Rounds of keyboard-interactive questions before the login is given up: a server that asks for ever
+// would hold the connect.
+constexpr int MaxQuestionRounds = 8;
 
 QString Fingerprint(ssh_key key)
 {
@@ -69,6 +73,11 @@ const char* CSFTPClient::SftpError() const
     static thread_local QByteArray text;
     text = QByteArray(SshError()) + " (SFTP error " + QByteArray::number(sftp_get_error(m_pSFTPSession)) + ')';
     return text.constData();
+}
+
+int CSFTPClient::FailSftp()
+{
+    return FailOperation(m_pSFTPSession ? QString::fromUtf8(SftpError()) : QStringLiteral("The session is not connected."));
 }
 
 int CSFTPClient::CheckConnection()
@@ -172,6 +181,7 @@ bool CSFTPClient::VerifyHostKey()
         return false;
     }
     const QString offered = Fingerprint(key);
+    const QString keyType = QString::fromLatin1(ssh_key_type_to_char(ssh_key_type(key)));
     ssh_key_free(key);
     const ssh_known_hosts_e state = ssh_session_is_known_server(m_pSSHSession);
     switch (state) {
@@ -191,7 +201,7 @@ bool CSFTPClient::VerifyHostKey()
     }
     case SSH_KNOWN_HOSTS_NOT_FOUND:
     case SSH_KNOWN_HOSTS_UNKNOWN:
-        if (!AskAboutHostKey(profile->Info().host, profile->Info().port, offered)) {
+        if (!AskAboutHostKey(profile->Info().host, profile->Info().port, keyType, offered)) {
             LogA(1, "[FTP] The host key of %s (%s) was not accepted.", host.constData(), offered.toLatin1().constData());
             FailConnect(QStringLiteral("The host key of the server was not accepted (%1).").arg(offered));
             return false;
@@ -235,6 +245,7 @@ QString CSFTPClient::StoredFingerprint() const
 
 int CSFTPClient::Authenticate()
 {
+    m_authFailure.clear();
     int result = ssh_userauth_none(m_pSSHSession, nullptr);
     if (result == SSH_AUTH_ERROR) {
         LogA(3, "[FTP] Failed to authenticate [%s]", SshError());
@@ -261,18 +272,23 @@ int CSFTPClient::Authenticate()
         result = AuthenticatePublicKey();
     if (unfinished() && (methods & SSH_AUTH_METHOD_PASSWORD))
         result = AuthenticatePassword();
-    if (unfinished() && (methods & SSH_AUTH_METHOD_INTERACTIVE))
+    if (unfinished() && (methods & SSH_AUTH_METHOD_INTERACTIVE) && !aborted.load())
         result = AuthenticateKeyboardInteractive();
-    if (result == SSH_AUTH_ERROR) {
-        LogA(3, "[FTP] Failed to authenticate [%s]", SshError());
-        return FailConnect(QStringLiteral("The login failed: %1").arg(QString::fromUtf8(SshError())));
-    }
     if (result == SSH_AUTH_SUCCESS) {
         LogA(3, "[FTP] Authenticated successfully!");
         return 0;
     }
+    if (aborted.load())
+        return FailConnect(QStringLiteral("The connection was cancelled."));
+    // The reason a method gave locally comes first: libssh's text may be left from an earlier step.
+    if (result == SSH_AUTH_ERROR) {
+        LogA(3, "[FTP] Failed to authenticate [%s]", SshError());
+        return FailConnect(m_authFailure.isEmpty() ? QStringLiteral("The login failed: %1").arg(QString::fromUtf8(SshError()))
+                                                   : m_authFailure);
+    }
     LogA(1, "[FTP] Failed to authenticate [%s]", SshError());
-    return FailConnect(QStringLiteral("The server refused the login."));
+    return FailConnect(m_authFailure.isEmpty() ? QStringLiteral("The server refused the login.")
+                                               : QStringLiteral("The server refused the login. %1").arg(m_authFailure));
 }
 
 int CSFTPClient::AuthenticatePublicKey()
@@ -280,15 +296,19 @@ int CSFTPClient::AuthenticatePublicKey()
     const QString keyFile = profile->Info().keyFile;
     if (!QFileInfo(keyFile).isFile()) {
         LogW(1, "[FTP] Failed to load private key file: %ls", qUtf16Printable(keyFile));
+        m_authFailure = QStringLiteral("The private key file %1 does not exist.").arg(keyFile);
         return SSH_AUTH_ERROR;
     }
     const QByteArray path = QFile::encodeName(keyFile);
     // libssh asks for the passphrase only when the key has one; the password never serves as one.
-    PassphraseRequest request{profile.get(), false};
+    PassphraseRequest request{profile.get(), false, false};
     ssh_key privateKey = nullptr;
     if (ssh_pki_import_privkey_file(path.constData(), nullptr, &CSFTPClient::ProvidePassphrase, &request, &privateKey)
         != SSH_OK) {
         LogA(1, "[FTP] Failed to get private key from file: %s [%s]", path.constData(), SshError());
+        m_authFailure = !request.asked ? QStringLiteral("The private key %1 could not be read.").arg(keyFile)
+                        : request.given ? QStringLiteral("The private key %1 could not be read: wrong passphrase?").arg(keyFile)
+                                        : QStringLiteral("No passphrase was given for the private key %1.").arg(keyFile);
         if (request.asked)
             profile->ForgetPassphrase();
         return SSH_AUTH_ERROR;
@@ -314,6 +334,7 @@ int CSFTPClient::ProvidePassphrase(const char*, char* buffer, size_t length, int
     const std::optional<QString> passphrase = request->site->GetPassphrase();
     if (!passphrase || length == 0)
         return -1;
+    request->given = true;
     const QByteArray bytes = passphrase->toUtf8();
     if (static_cast<size_t>(bytes.size()) >= length)
         return -1;
@@ -332,20 +353,43 @@ int CSFTPClient::AuthenticatePassword()
 
 int CSFTPClient::AuthenticateKeyboardInteractive()
 {
+    QSet<QByteArray> logged;
+    QByteArray lastQuestion;
     int result = ssh_userauth_kbdint(m_pSSHSession, nullptr, nullptr);
-    while (result == SSH_AUTH_INFO) {
+    for (int round = 0; result == SSH_AUTH_INFO; ++round) {
+        if (aborted.load())
+            return SSH_AUTH_DENIED;
+        if (round == MaxQuestionRounds) {
+            m_authFailure = QStringLiteral("The server kept asking after %1 rounds of questions (the last: \"%2\").")
+                                .arg(MaxQuestionRounds)
+                                .arg(QString::fromUtf8(lastQuestion).trimmed());
+            return SSH_AUTH_DENIED;
+        }
         const int prompts = ssh_userauth_kbdint_getnprompts(m_pSSHSession);
         for (int i = 0; i < prompts; ++i) {
             char echo = 0;
-            const char* prompt = ssh_userauth_kbdint_getprompt(m_pSSHSession, static_cast<unsigned>(i), &echo);
-            LogA(3, "[FTP] Got prompt string from server: \"%s\"", prompt ? prompt : "");
-            if (prompt && QByteArray(prompt).toLower().contains("password")) {
-                const QByteArray password = profile->GetPassword().toUtf8();
-                if (!password.isEmpty()) {
-                    ssh_userauth_kbdint_setanswer(m_pSSHSession, static_cast<unsigned>(i), password.constData());
-                    break;
-                }
+            const char* text = ssh_userauth_kbdint_getprompt(m_pSSHSession, static_cast<unsigned>(i), &echo);
+            const QByteArray prompt(text ? text : "");
+            lastQuestion = prompt;
+            if (!logged.contains(prompt)) {
+                logged.insert(prompt);
+                LogA(3, "[FTP] Got prompt string from server: \"%s\"", prompt.constData());
             }
+            // The password goes only where it is asked for; any other question is the user's to answer.
+            std::optional<QString> answer;
+            if (prompt.toLower().contains("password")) {
+                const QString password = profile->GetPassword();
+                if (!password.isEmpty())
+                    answer = password;
+            } else {
+                answer = profile->AskServerQuestion(QString::fromUtf8(prompt).trimmed(), echo != 0);
+            }
+            if (!answer) {
+                m_authFailure = QStringLiteral("No answer was given to the server's question \"%1\".")
+                                    .arg(QString::fromUtf8(prompt).trimmed());
+                return SSH_AUTH_DENIED;
+            }
+            ssh_userauth_kbdint_setanswer(m_pSSHSession, static_cast<unsigned>(i), answer->toUtf8().constData());
         }
         result = ssh_userauth_kbdint(m_pSSHSession, nullptr, nullptr);
     }
@@ -372,12 +416,12 @@ int CSFTPClient::Disconnect()
 int CSFTPClient::ListDirectory(const QString& remoteDirectory, FileObjectList& out)
 {
     if (!m_pSFTPSession)
-        return -1;
+        return FailSftp();
     const QByteArray directory = remoteDirectory.toUtf8();
     sftp_dir dir = sftp_opendir(m_pSFTPSession, directory.constData());
     if (!dir) {
         LogA(1, "[FTP] Failed to opened directory: %s [%s]", directory.constData(), SftpError());
-        return -1;
+        return FailSftp();
     }
     const QString prefix = remoteDirectory.endsWith(u'/') ? remoteDirectory : remoteDirectory + u'/';
     while (!aborted.load()) {
@@ -518,20 +562,20 @@ bool CSFTPClient::ReplaceWith(const QByteArray& temporary, const QByteArray& tar
 
 int CSFTPClient::UploadFile(const QString& localPath, const QString& remotePath)
 {
-    FailUpload(QString());
+    FailOperation(QString());
     if (!m_pSFTPSession)
-        return -1;
+        return FailSftp();
     QFile file(localPath);
     if (!file.open(QIODevice::ReadOnly)) {
         LogA(1, "[FTP] Failed to open local file: %s [%s]", localPath.toUtf8().constData(),
              file.errorString().toUtf8().constData());
-        return -1;
+        return FailOperation(QStringLiteral("Cannot read %1: %2").arg(localPath, file.errorString()));
     }
     ReportTransferTotal(static_cast<uint64_t>(file.size()));
     // A link is written through: its target gets the new content and the link stays.
     const std::optional<QByteArray> resolved = ResolveLinks(remotePath.toUtf8());
     if (!resolved)
-        return -1;
+        return FailOperation(QStringLiteral("%1 is a link whose target the server does not show: not uploaded.").arg(remotePath));
     const QByteArray& target = *resolved;
     if (target != remotePath.toUtf8())
         LogA(3, "[FTP] %s is a link: the upload goes to %s", remotePath.toUtf8().constData(), target.constData());
@@ -552,23 +596,27 @@ int CSFTPClient::UploadFile(const QString& localPath, const QString& remotePath)
         const QString why = QString::fromUtf8(SftpError());
         if (!keepTemporary)
             sftp_unlink(m_pSFTPSession, temporary.constData());
-        return FailUpload(why);
+        return FailOperation(why);
     }
     return 0;
 }
 
 int CSFTPClient::DownloadFile(const QString& localPath, const QString& remotePath)
 {
+    FailOperation(QString());
+    if (!m_pSFTPSession)
+        return FailSftp();
     QSaveFile file(localPath);
-    if (!m_pSFTPSession || !OpenDownloadTarget(file, localPath))
+    if (!OpenDownloadTarget(file, localPath))
         return -1;
     const QByteArray path = remotePath.toUtf8();
     sftp_file remote = sftp_open(m_pSFTPSession, path.constData(), O_RDONLY, 0);
     if (!remote) {
         LogA(3, "[FTP] Failed to open server file: %s [%s]", path.constData(), SftpError());
         file.cancelWriting();
-        return -1;
+        return FailSftp();
     }
+    QString why;   // of a failure in the loop
     std::optional<uint64_t> announced;
     if (sftp_attributes attributes = sftp_fstat(remote)) {
         ReportTransferTotal(attributes->size);
@@ -601,8 +649,10 @@ int CSFTPClient::DownloadFile(const QString& localPath, const QString& remotePat
         }
         if (inFlight.empty()) {
             failed = !atEnd;
-            if (failed)
+            if (failed) {
                 LogA(3, "[FTP] Failed to read data from server file: %s [%s]", path.constData(), SftpError());
+                why = QString::fromUtf8(SftpError());
+            }
             break;
         }
         const uint32_t id = inFlight.front();
@@ -617,12 +667,14 @@ int CSFTPClient::DownloadFile(const QString& localPath, const QString& remotePat
         }
         if (got < 0) {
             LogA(3, "[FTP] Failed to read data from server file: %s [%s]", path.constData(), SftpError());
+            why = QString::fromUtf8(SftpError());
             failed = true;
             break;
         }
         if (file.write(block.data(), got) != got) {
             LogA(1, "[FTP] Failed to write data to local file: %s, error: %s", localPath.toUtf8().constData(),
                  file.errorString().toUtf8().constData());
+            why = QStringLiteral("Cannot write %1: %2").arg(localPath, file.errorString());
             failed = true;
             break;
         }
@@ -637,15 +689,15 @@ int CSFTPClient::DownloadFile(const QString& localPath, const QString& remotePat
     drain();
     sftp_close(remote);
     if (!failed && announced && done != *announced) {
-        LogA(3, "[FTP] The download of %s ended after %llu of %llu bytes: the local copy is kept.", path.constData(),
-             static_cast<unsigned long long>(done), static_cast<unsigned long long>(*announced));
+        why = QStringLiteral("The download of %1 ended after %2 of %3 bytes: the local copy is kept.")
+                  .arg(remotePath).arg(done).arg(*announced);
         failed = true;
     }
     if (failed) {
         file.cancelWriting();
-        return -1;
+        return FailOperation(aborted.load() ? QStringLiteral("The download was stopped.") : why);
     }
-    return file.commit() ? 0 : -1;
+    return file.commit() ? 0 : FailOperation(QStringLiteral("Cannot write %1: %2").arg(localPath, file.errorString()));
 }
 
 int CSFTPClient::PathCall(const QString& remotePath, const char* what, int (*call)(sftp_session, const char*))
@@ -653,7 +705,7 @@ int CSFTPClient::PathCall(const QString& remotePath, const char* what, int (*cal
     const QByteArray path = remotePath.toUtf8();
     if (!m_pSFTPSession || call(m_pSFTPSession, path.constData()) != SSH_OK) {
         LogA(1, "[FTP] Failed %s: %s [%s]", what, path.constData(), SftpError());
-        return -1;
+        return FailSftp();
     }
     return 0;
 }
@@ -680,7 +732,7 @@ int CSFTPClient::Rename(const QString& oldPath, const QString& newPath)
     const QByteArray to = newPath.toUtf8();
     if (!m_pSFTPSession || sftp_rename(m_pSFTPSession, from.constData(), to.constData()) != SSH_OK) {
         LogA(1, "[FTP] Failed rename from: %s to: %s [%s]", from.constData(), to.constData(), SftpError());
-        return -1;
+        return FailSftp();
     }
     return 0;
 }
@@ -691,7 +743,7 @@ int CSFTPClient::ChangeDirectory(const QString& remoteDirectory)
     sftp_dir dir = m_pSFTPSession ? sftp_opendir(m_pSFTPSession, path.constData()) : nullptr;
     if (!dir) {
         LogA(1, "[FTP] Failed change to directory: %s [%s]", path.constData(), SftpError());
-        return -1;
+        return FailSftp();
     }
     if (sftp_closedir(dir) != SSH_NO_ERROR)
         LogA(1, "[FTP] Failed to close directory: %s [%s]", path.constData(), SftpError());

@@ -46,12 +46,15 @@ private:
     struct PassphraseRequest {
         FtpSite* site;
         bool asked;
+        bool given;
     };
     static int ProvidePassphrase(const char* prompt, char* buffer, size_t length, int echo, int verify, void* userdata);
     int AuthenticatePassword();
     int AuthenticateKeyboardInteractive();
     const char* SshError() const;
     const char* SftpError() const;
+    // Keeps the SFTP error (or that there is no session) as the reason of the failed operation; -1.
+    int FailSftp();
     // Runs one call on a remote path and logs its failure as "[FTP] Failed <what>".
     int PathCall(const QString& remotePath, const char* what, int (*call)(sftp_session, const char*));
     // The file an upload to the path writes: links followed to their target; nullopt (logged) for a
@@ -64,6 +67,8 @@ private:
     // is known whole; keepTemporary is set when that copy must stay because the target's write failed.
     bool ReplaceWith(const QByteArray& temporary, const QByteArray& target, QFile& local, bool& keepTemporary);
 
+    // Why a login method failed, in words for the user; libssh's error text may be an earlier step's.
+    QString m_authFailure;
     ssh_session m_pSSHSession = nullptr;
     sftp_session m_pSFTPSession = nullptr;
 };

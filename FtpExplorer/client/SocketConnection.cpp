@@ -10,7 +10,9 @@
 #include <netdb.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
+#include <linux/sockios.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace {
@@ -247,6 +249,25 @@ long SocketConnection::Receive(char* buffer, size_t size, int timeoutMs, bool pe
             return rc;
         if (errno != EAGAIN && errno != EINTR)
             return Error;
+    }
+}
+
+bool SocketConnection::WaitUntilTaken(int idleTimeoutMs)
+{
+    QElapsedTimer idle;
+    idle.start();
+    int left = -1;
+    for (;;) {
+        int queued = 0;
+        // Bytes the peer has not acknowledged yet.
+        if (m_fd < 0 || ioctl(m_fd, SIOCOUTQ, &queued) != 0 || queued == 0)
+            return true;
+        if (left < 0 || queued < left)
+            idle.restart();
+        left = queued;
+        if (IsAborted() || idle.elapsed() >= idleTimeoutMs)
+            return false;
+        poll(nullptr, 0, AbortSliceMs / 4);
     }
 }
 

@@ -46,6 +46,9 @@ public:
     long Receive(char* buffer, size_t size, int timeoutMs, bool peek = false);
     // True when bytes can be read at once (TLS bytes already decrypted included).
     bool WaitForReceive(int timeoutMs);
+    // Waits while the peer still takes what was sent: true once it has every byte, false when it took
+    // none for the idle time (or on abort).
+    bool WaitUntilTaken(int idleTimeoutMs);
     // Ends TLS (bounded by the time-out), shuts down both directions and closes.
     void Close(int timeoutMs);
 

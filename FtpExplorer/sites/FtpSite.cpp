@@ -16,11 +16,12 @@
 
 namespace {
 
-std::optional<QString> AskSecret(const QString& caption, const QString& label)
+std::optional<QString> AskSecret(const QString& caption, const QString& label, bool echo = false)
 {
     return Platform::CallOnUi([&]() -> std::optional<QString> {
         bool ok = false;
-        const QString text = QInputDialog::getText(nullptr, caption, label, QLineEdit::Password, QString(), &ok);
+        const QString text = QInputDialog::getText(nullptr, caption, label, echo ? QLineEdit::Normal : QLineEdit::Password,
+                                                   QString(), &ok);
         if (!ok)
             return std::nullopt;
         return text;
@@ -48,6 +49,12 @@ FtpSite::PasswordPrompt& Prompt()
 FtpSite::PasswordPrompt& PassphrasePrompt()
 {
     static FtpSite::PasswordPrompt prompt;
+    return prompt;
+}
+
+FtpSite::QuestionPrompt& ServerQuestionPrompt()
+{
+    static FtpSite::QuestionPrompt prompt;
     return prompt;
 }
 
@@ -80,6 +87,11 @@ void FtpSite::SetPasswordPrompt(PasswordPrompt prompt)
 void FtpSite::SetPassphrasePrompt(PasswordPrompt prompt)
 {
     PassphrasePrompt() = std::move(prompt);
+}
+
+void FtpSite::SetQuestionPrompt(QuestionPrompt prompt)
+{
+    ServerQuestionPrompt() = std::move(prompt);
 }
 
 void FtpSite::SetSavedPasswordReader(SavedPasswordReader reader)
@@ -154,6 +166,15 @@ std::optional<QString> FtpSite::GetPassphrase()
     std::lock_guard<std::mutex> lock(m_passwordLock);
     m_sessionPassphrase = answer;
     return answer;
+}
+
+std::optional<QString> FtpSite::AskServerQuestion(const QString& question, bool echo)
+{
+    std::lock_guard<std::mutex> prompting(m_promptLock);
+    if (ServerQuestionPrompt())
+        return ServerQuestionPrompt()(m_info, question, echo);
+    return AskSecret(QStringLiteral("Login Question"),
+                     QStringLiteral("The server %1 asks (user %2):\n%3").arg(m_info.host, m_info.user, question), echo);
 }
 
 void FtpSite::ForgetPassphrase()

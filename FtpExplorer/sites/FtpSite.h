@@ -38,6 +38,9 @@ public:
     std::optional<QString> GetPassphrase();
     // A passphrase the key refused: the next try asks again.
     void ForgetPassphrase();
+    // The user's answer to a question of the server's login other than the password (a verification
+    // code); nullopt when cancelled. Never kept. From any thread.
+    std::optional<QString> AskServerQuestion(const QString& question, bool echo);
 
     // Makes the cache root and the site's folder below it private folders; false with the reason.
     bool PrepareCache(const QString& cacheRoot, QString& error);
@@ -53,6 +56,9 @@ public:
     static void SetPasswordPrompt(PasswordPrompt prompt);
     // The same for the key's passphrase.
     static void SetPassphrasePrompt(PasswordPrompt prompt);
+    // The same for the server's other login questions.
+    using QuestionPrompt = std::function<std::optional<QString>(const FTPSiteInfo& site, const QString& question, bool echo)>;
+    static void SetQuestionPrompt(QuestionPrompt prompt);
     // Reads the saved password of a profile; nullopt when none is stored.
     using SavedPasswordReader = std::function<std::optional<QString>(const FTPSiteInfo& site)>;
     static void SetSavedPasswordReader(SavedPasswordReader reader);

@@ -314,7 +314,7 @@ void CFTPDocker::ConnectProfile(const FTPSiteInfo& profile)
     m_root = std::make_unique<FileObject>(profile.rootDir.isEmpty() ? QStringLiteral("/") : profile.rootDir);
     m_root->SetType(FileObject::Directory);
     m_currentDir = m_root->GetPath();
-    m_actions[CommandId::FtpConnectDisconnect]->setEnabled(false);
+    // The button stays enabled: its menu's Disconnect cancels the connect.
     StartTask(CConnectThread::Create(m_state, m_ftpClient));
 }
 
@@ -369,7 +369,6 @@ void CFTPDocker::ResetSession()
     m_currentDir.clear();
     m_disconnectPending = false;
     SetCaption(kCaption);
-    m_actions[CommandId::FtpConnectDisconnect]->setEnabled(true);
     UpdateToolBar();
     // The connect task took the session token; a new session may open.
     m_state->disconnectEvent.release();
@@ -414,7 +413,6 @@ void CFTPDocker::OnTaskFinished(CFtpTaskThread& task)
             LogA(3, "[FTP] Connected successfully!");
             RequestListing(m_currentDir);
         }
-        m_actions[CommandId::FtpConnectDisconnect]->setEnabled(true);
         break;
     case CFtpTaskThread::Kind::GetDir: {
         if (TakeLinkToNoFolder(task))

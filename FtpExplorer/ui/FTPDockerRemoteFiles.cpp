@@ -52,19 +52,38 @@ bool WasStopped(const CFtpTaskThread& task)
     return task.IsCancelled() || (task.Client() && task.Client()->IsAborted());
 }
 
+// Why a task's operation failed, as its client kept it: the operation's own reason, else the failed
+// reconnection's.
+QString FailureReason(const CFtpTaskThread& task)
+{
+    const QString operation = task.Client() ? task.Client()->OperationFailure().trimmed() : QString();
+    if (!operation.isEmpty())
+        return operation;
+    return task.Client() ? task.Client()->ConnectFailure() : QString();
+}
+
+// The box of a failed operation: the text with the path for its "%ls", then why (the reason itself is
+// logged by the client).
+void ShowFailure(const CFtpTaskThread& task, const char* text, const QString& argument)
+{
+    const QString what = QString::fromUtf8(text).replace(QStringLiteral("%ls"), argument);
+    const QString why = FailureReason(task);
+    ShowMessageText(MessageError, why.isEmpty() ? what : what + QStringLiteral("\n\n") + why);
+}
+
 // Logs an aborted transfer, or logs and (unless another says it) shows a failed one; false when it worked.
 bool ReportFailedTransfer(const CFtpTaskThread& task, const char* abortText, const char* failureText, const QString& failureArg,
                           bool show = true)
 {
     if (task.Result() != -1)
         return false;
-    if (WasStopped(task))
+    if (WasStopped(task)) {
         LogW(2, abortText, qUtf16Printable(task.RemotePath()));
-    else {
-        LogW(1, failureText, qUtf16Printable(failureArg));
-        if (show)
-            ShowMessage(MessageError, failureText, qUtf16Printable(failureArg));
+        return true;
     }
+    LogW(1, failureText, qUtf16Printable(failureArg));
+    if (show)
+        ShowFailure(task, failureText, failureArg);
     return true;
 }
 
@@ -73,12 +92,9 @@ QString UploadFailure(const CFtpTaskThread& task)
 {
     if (WasStopped(task))
         return QStringLiteral("the upload was stopped (the session was disconnected)");
-    const QString upload = task.Client() ? task.Client()->UploadFailure().trimmed() : QString();
-    if (!upload.isEmpty())
-        return QStringLiteral("the upload failed: %1").arg(upload);
-    const QString connect = task.Client() ? task.Client()->ConnectFailure() : QString();
-    if (!connect.isEmpty())
-        return connect;
+    const QString why = FailureReason(task);
+    if (!why.isEmpty())
+        return QStringLiteral("the upload failed: %1").arg(why);
     return QStringLiteral("the server did not take the file (the connection was lost, or it refused the write)");
 }
 
@@ -369,7 +385,7 @@ bool CFTPDocker::OnFileTaskFinished(CFtpTaskThread& task)
         const QString& path = task.RemotePath();
         if (task.Result() == -1) {
             LogW(1, texts.failureLog, qUtf16Printable(path));
-            ShowMessage(MessageError, texts.failureBox, qUtf16Printable(path));
+            ShowFailure(task, texts.failureBox, path);
         } else {
             LogW(3, texts.successLog, qUtf16Printable(path), qUtf16Printable(task.NewPath()));
             // The task's own folder: another operation may have started since.

@@ -6,6 +6,7 @@
 
 #include <QDeadlineTimer>
 #include <QMap>
+#include <QRegularExpression>
 #include <QThread>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -89,6 +90,8 @@ TEST(FtpClientServer, OperationsInPassiveAndActiveMode)
         EXPECT_EQ(ReadAll(rig.Local(QStringLiteral("a/b/data.bin"))), AllByteValues());
         EXPECT_EQ(client->DownloadFile(rig.Local(QStringLiteral("empty.txt")), QStringLiteral("/sub/empty.txt")), 0);
         EXPECT_EQ(ReadAll(rig.Local(QStringLiteral("empty.txt"))), QByteArray());
+        EXPECT_EQ(client->DownloadFile(rig.Local(QStringLiteral("none.txt")), QStringLiteral("/sub/none.txt")), -1);
+        EXPECT_TRUE(client->OperationFailure().startsWith(QStringLiteral("550 "))) << qPrintable(client->OperationFailure());
 
         ASSERT_TRUE(WriteFile(rig.Local(QStringLiteral("up.bin")), AllByteValues() + "new"));
         EXPECT_EQ(client->UploadFile(rig.Local(QStringLiteral("up.bin")), QStringLiteral("/sub/up.bin")), 0);
@@ -135,7 +138,7 @@ TEST(FtpClientServer, HostileListingKeepsOnlyUsableNames)
     ASSERT_EQ(client->ListDirectory(QStringLiteral("/"), listing), 4);
     const struct { const char* path; int type; int64_t size; } expected[] = {
         {"/a -> b", FileObject::File, 10},
-        {"/lnk", FileObject::LinkToDirectory, 8},
+        {"/lnk", FileObject::File, 8},   // its target is not on the server
         {"/huge.bin", FileObject::File, int64_t(1) << 40},
         {"/name with spaces", FileObject::File, 3},
     };
@@ -219,6 +222,8 @@ TEST(FtpClientServer, ServerFaults)
         auto dead = endless.site->CreateClient();
         ASSERT_EQ(dead->Connect(), 0);
         EXPECT_EQ(dead->CheckConnection(), -1);
+        const QString why = dynamic_cast<CFTPSClient&>(*dead).Engine().LastErrorText();
+        EXPECT_TRUE(why.contains(QStringLiteral("never ended"))) << qPrintable(why);
     }
 }
 
@@ -251,21 +256,69 @@ TEST(FtpClientServer, AbortedUploadLeavesTheServersFileWhole)
 
 TEST(FtpClientServer, AnAccountThatMayNotRenameStillSaves)
 {
-    FtpRig rig({"--perm", "elradwMT"});
-    REQUIRE_SERVER(rig);
-    auto client = rig.site->CreateClient();
-    ASSERT_EQ(client->Connect(), 0);
-    ASSERT_EQ(client->SetTransferType(1), 0);
-    ASSERT_TRUE(WriteFile(rig.Local(QStringLiteral("up.bin")), "saved text"));
-    for (const char* path : {"/data.bin", "/sub/new.bin"}) {
-        SCOPED_TRACE(path);
-        EXPECT_EQ(client->UploadFile(rig.Local(QStringLiteral("up.bin")), QString::fromLatin1(path)), 0);
-        EXPECT_EQ(ReadAll(rig.root + QString::fromLatin1(path)), QByteArray("saved text"));
+    // Once a rename is refused the files are written in place: each save sends the file once and
+    // leaves no temporary copy, even where nothing may be deleted.
+    for (const char* perm : {"elradwMT", "elrawMT"}) {
+        SCOPED_TRACE(perm);
+        FtpRig rig({"--perm", perm});
+        REQUIRE_SERVER(rig);
+        auto client = rig.site->CreateClient();
+        ASSERT_EQ(client->Connect(), 0);
+        ASSERT_EQ(client->SetTransferType(1), 0);
+        ASSERT_TRUE(WriteFile(rig.Local(QStringLiteral("up.bin")), "saved text"));
+        for (const char* path : {"/data.bin", "/sub/new.bin", "/data.bin"}) {
+            SCOPED_TRACE(path);
+            EXPECT_EQ(client->UploadFile(rig.Local(QStringLiteral("up.bin")), QString::fromLatin1(path)), 0);
+            EXPECT_EQ(ReadAll(rig.root + QString::fromLatin1(path)), QByteArray("saved text"));
+        }
+        EXPECT_EQ(rig.Commands().filter(QRegularExpression(QStringLiteral("^STOR "))).size(), 3);
+        EXPECT_EQ(QDir(rig.root).entryList(QDir::Files | QDir::Hidden), QStringList{"data.bin"});
+        EXPECT_EQ(QDir(rig.root + QStringLiteral("/sub")).entryList(QDir::Files | QDir::Hidden),
+                  (QStringList{"empty.txt", "new.bin"}));
     }
-    EXPECT_GE(IndexOfCommand(rig.Commands(), "RNFR"), 0);
-    EXPECT_EQ(QDir(rig.root).entryList(QDir::Files | QDir::Hidden), QStringList{"data.bin"});
-    EXPECT_EQ(QDir(rig.root + QStringLiteral("/sub")).entryList(QDir::Files | QDir::Hidden),
-              (QStringList{"empty.txt", "new.bin"}));
+}
+
+TEST(FtpClientServer, AFinalReplyIsAwaitedWhileDataMovesAndALateOneCostsOnlyItsTransfer)
+{
+    const struct {
+        const char* what;
+        QStringList options;
+        bool upload;
+        int firstResult;
+        const char* reason;
+    } cases[] = {
+        {"226 sent after the time-out", {"--fault", "delay-226"}, false, -1, "timed out"},
+        {"a slow server still reading the upload", {"--pace", "1048576"}, true, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FtpRig rig(c.options);
+        REQUIRE_SERVER(rig);
+        rig.site->timeoutSeconds = 1;
+        auto client = rig.site->CreateClient();
+        ASSERT_EQ(client->Connect(), 0);
+        ASSERT_EQ(client->SetTransferType(1), 0);
+        const QString local = rig.Local(QStringLiteral("first.bin"));
+        const QByteArray big(3 << 20, 'u');
+        ASSERT_TRUE(!c.upload || WriteFile(local, big));
+        const int first = c.upload ? client->UploadFile(local, QStringLiteral("/up.bin"))
+                                   : client->DownloadFile(local, QStringLiteral("/data.bin"));
+        EXPECT_EQ(first, c.firstResult) << qPrintable(client->OperationFailure());
+        EXPECT_TRUE(client->OperationFailure().contains(QString::fromLatin1(c.reason))) << qPrintable(client->OperationFailure());
+        if (c.upload) {
+            EXPECT_EQ(ReadAll(rig.root + QStringLiteral("/up.bin")), big);
+        }
+        // The next task, as the task threads run it: a connection that missed a reply is a new one.
+        if (client->CheckConnection() == -1) {
+            client->Disconnect();
+            ASSERT_EQ(client->Connect(), 0);
+            ASSERT_EQ(client->SetTransferType(1), 0);
+        }
+        EXPECT_EQ(client->DownloadFile(rig.Local(QStringLiteral("second.bin")), QStringLiteral("/data.bin")), 0)
+            << qPrintable(client->OperationFailure());
+        EXPECT_EQ(ReadAll(rig.Local(QStringLiteral("second.bin"))), AllByteValues());
+        EXPECT_EQ(client->Rename(QStringLiteral("/data.bin"), QStringLiteral("/moved.bin")), 0);
+    }
 }
 
 TEST(FtpClientServer, LinksAreToldApartWhenListedAndWrittenThrough)
@@ -278,15 +331,28 @@ TEST(FtpClientServer, LinksAreToldApartWhenListedAndWrittenThrough)
     ASSERT_TRUE(QFile::link(QStringLiteral("file.txt"), links + QStringLiteral("/tofile")));
     ASSERT_TRUE(QFile::link(QStringLiteral("folder"), links + QStringLiteral("/todir")));
     ASSERT_TRUE(QFile::link(QStringLiteral("missing"), links + QStringLiteral("/dangling")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("tofile"), links + QStringLiteral("/chain")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../sub"), links + QStringLiteral("/elsewhere")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../data.bin"), links + QStringLiteral("/elsewherefile")));
     auto client = rig.site->CreateClient();
     ASSERT_EQ(client->Connect(), 0);
     FileObjectList listing;
-    ASSERT_EQ(client->ListDirectory(QStringLiteral("/links"), listing), 5);
+    ASSERT_EQ(client->ListDirectory(QStringLiteral("/links"), listing), 8);
+    // Each link shows what it leads to from the listing's target: a dangling one is a plain file.
     QMap<QString, QString> targets;
-    for (const auto& node : listing)
-        if (node->IsLink())
+    QMap<QString, int> types;
+    for (const auto& node : listing) {
+        types[node->GetName()] = node->type;
+        if (!node->linkTarget.isEmpty())
             targets[node->GetName()] = node->linkTarget;
-    EXPECT_EQ(targets, (QMap<QString, QString>{{"tofile", "file.txt"}, {"todir", "folder"}, {"dangling", "missing"}}));
+    }
+    EXPECT_EQ(targets, (QMap<QString, QString>{{"tofile", "file.txt"}, {"todir", "folder"}, {"dangling", "missing"},
+                                              {"chain", "tofile"}, {"elsewhere", "../sub"}, {"elsewherefile", "../data.bin"}}));
+    EXPECT_EQ(types, (QMap<QString, int>{{"file.txt", FileObject::File}, {"folder", FileObject::Directory},
+                                         {"tofile", FileObject::LinkToFile}, {"todir", FileObject::LinkToDirectory},
+                                         {"dangling", FileObject::File}, {"chain", FileObject::LinkToFile},
+                                         {"elsewhere", FileObject::LinkToDirectory},
+                                         {"elsewherefile", FileObject::LinkToFile}}));
     // What a link is shows when it is opened.
     const struct { const char* path; int listed; } opened[] = {
         {"/links/tofile", CFTPClient::ListedAFile}, {"/links/todir", 0}, {"/links/dangling", CFTPClient::ListedNothing},
@@ -302,7 +368,9 @@ TEST(FtpClientServer, LinksAreToldApartWhenListedAndWrittenThrough)
     EXPECT_TRUE(QFileInfo(links + QStringLiteral("/tofile")).isSymLink());
     // A link that leads nowhere the server shows is not replaced by a file.
     EXPECT_EQ(client->UploadFile(rig.Local(QStringLiteral("up.txt")), QStringLiteral("/links/dangling")), -1);
+    EXPECT_TRUE(client->OperationFailure().contains(QStringLiteral("which the server does not show")))
+        << qPrintable(client->OperationFailure());
     EXPECT_TRUE(QFileInfo(links + QStringLiteral("/dangling")).isSymLink());
     EXPECT_EQ(QDir(links).entryList(QDir::Files | QDir::Hidden | QDir::System),
-              (QStringList{"dangling", "file.txt", "tofile"}));
+              (QStringList{"chain", "dangling", "elsewherefile", "file.txt", "tofile"}));
 }

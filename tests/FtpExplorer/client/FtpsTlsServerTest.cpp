@@ -24,6 +24,7 @@ struct TlsCase {
     const char* host;
     int protocol;
     int expected;              // the engine's result of the connect
+    bool loggedIn;             // the password was asked for: the TLS set-up had passed
 };
 
 } // namespace
@@ -32,16 +33,16 @@ TEST(FtpsTlsServer, ConnectsOnlyWithAValidCertificateAndModernTls)
 {
     ASSERT_TRUE(Certs().ok) << "openssl could not make the test certificates";
     const TlsCase cases[] = {
-        {"explicit, trusted certificate", "srv", {"--tls", "explicit"}, "localhost", 1, FtpOk},
-        {"explicit, IP literal in the certificate", "srv", {"--tls", "explicit"}, "127.0.0.1", 1, FtpOk},
-        {"implicit, trusted certificate", "srv", {"--tls", "implicit"}, "localhost", 2, FtpOk},
-        {"AUTH TLS refused, AUTH SSL accepted", "srv", {"--tls", "explicit", "--fault", "auth-ssl-only"}, "localhost", 1, FtpOk},
-        {"certificate for another host", "other", {"--tls", "explicit"}, "localhost", 1, FtpTlsFailed},
-        {"self-signed certificate", "self", {"--tls", "explicit"}, "localhost", 1, FtpTlsFailed},
-        {"expired certificate", "expired", {"--tls", "explicit"}, "localhost", 1, FtpTlsFailed},
-        {"server offering TLS 1.0 only", "srv", {"--tls", "explicit", "--fault", "tls10-only"}, "localhost", 1, FtpTlsFailed},
-        {"both AUTH commands refused", "srv", {"--tls", "explicit", "--fault", "refuse-auth"}, "localhost", 1, FtpTlsRefused},
-        {"PROT P refused", "srv", {"--tls", "explicit", "--fault", "refuse-prot"}, "localhost", 1, FtpTlsRefused},
+        {"explicit, trusted certificate", "srv", {"--tls", "explicit"}, "localhost", 1, FtpOk, true},
+        {"explicit, IP literal in the certificate", "srv", {"--tls", "explicit"}, "127.0.0.1", 1, FtpOk, true},
+        {"implicit, trusted certificate", "srv", {"--tls", "implicit"}, "localhost", 2, FtpOk, true},
+        {"AUTH TLS refused, AUTH SSL accepted", "srv", {"--tls", "explicit", "--fault", "auth-ssl-only"}, "localhost", 1, FtpOk, true},
+        {"certificate for another host", "other", {"--tls", "explicit"}, "localhost", 1, FtpTlsFailed, false},
+        {"self-signed certificate", "self", {"--tls", "explicit"}, "localhost", 1, FtpTlsFailed, false},
+        {"expired certificate", "expired", {"--tls", "explicit"}, "localhost", 1, FtpTlsFailed, false},
+        {"server offering TLS 1.0 only", "srv", {"--tls", "explicit", "--fault", "tls10-only"}, "localhost", 1, FtpTlsFailed, false},
+        {"both AUTH commands refused", "srv", {"--tls", "explicit", "--fault", "refuse-auth"}, "localhost", 1, FtpTlsRefused, false},
+        {"PROT P refused", "srv", {"--tls", "explicit", "--fault", "refuse-prot"}, "localhost", 1, FtpTlsRefused, true},
     };
     for (const TlsCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -65,8 +66,13 @@ TEST(FtpsTlsServer, ConnectsOnlyWithAValidCertificateAndModernTls)
         site->timeoutSeconds = 3;
         CFTPSClient client(site);
         FtpEngine& engine = client.Engine();
-        const int rc = engine.FTPConnect(info.host.toUtf8(), info.port, "qdx", "secret");
+        int asked = 0;
+        const int rc = engine.FTPConnect(info.host.toUtf8(), info.port, "qdx", [&asked] {
+            ++asked;
+            return QByteArray("secret");
+        });
         EXPECT_EQ(rc, c.expected) << qPrintable(engine.LastErrorText());
+        EXPECT_EQ(asked, c.loggedIn ? 1 : 0);
         if (c.expected == FtpTlsFailed && stem != u"srv") {
             EXPECT_TRUE(engine.LastErrorText().contains(QStringLiteral("certificate"))) << qPrintable(engine.LastErrorText());
         }

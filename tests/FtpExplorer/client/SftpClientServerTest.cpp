@@ -5,7 +5,9 @@
 #include "tests/FtpExplorer/servers/TestServers.h"
 
 #include <QTemporaryDir>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace TestServers;
 
@@ -20,6 +22,7 @@ struct SftpRig {
     std::unique_ptr<ServerProcess> server;
     int asked = 0;
     bool accept = true;
+    std::atomic<int> questions{0};   // the server's other login questions, answered with the code
 
     explicit SftpRig(const QString& methods, const QStringList& extra = {})
     {
@@ -35,8 +38,15 @@ struct SftpRig {
                           + extra);
         FtpSite::SetPasswordPrompt([](const FTPSiteInfo&) { return std::optional<QString>(QStringLiteral("secret")); });
         FtpSite::SetPassphrasePrompt([](const FTPSiteInfo&) { return std::optional<QString>(QStringLiteral("secret")); });
-        SetHostKeyDecider([this](const QString&, int, const QString& fingerprint) {
+        FtpSite::SetQuestionPrompt([this](const FTPSiteInfo&, const QString& question, bool echo) {
+            ++questions;
+            EXPECT_EQ(question, QStringLiteral("Verification code:"));
+            EXPECT_TRUE(echo);
+            return std::optional<QString>(QStringLiteral("123456"));
+        });
+        SetHostKeyDecider([this](const QString&, int, const QString& keyType, const QString& fingerprint) {
             ++asked;
+            EXPECT_EQ(keyType, QStringLiteral("ssh-ed25519"));
             EXPECT_TRUE(fingerprint.startsWith(QStringLiteral("SHA256:")));
             return accept;
         });
@@ -45,6 +55,7 @@ struct SftpRig {
     {
         FtpSite::SetPasswordPrompt(nullptr);
         FtpSite::SetPassphrasePrompt(nullptr);
+        FtpSite::SetQuestionPrompt(nullptr);
         SetHostKeyDecider(nullptr);
     }
 
@@ -133,9 +144,11 @@ TEST(SftpClientServer, Logins)
         {"password", false, "wrong", -1, "Failed to authenticate via password"},
         {"kbdint", false, "secret", 0, "Got prompt string from server: \"Verification code: \""},
         {"password,kbdint", false, "secret", 0, "Authenticated successfully!"},
+        {"kbdint-forever", false, "secret", -1, "The server kept asking after 8 rounds of questions (the last: \"Verification code:\")"},
         {"none", false, "", 0, "No Authentication needed"},
         {"publickey,password", true, "secret", 0, "Authenticated successfully!"},
         {"publickey,password", false, "secret", 0, "Authenticated successfully!"},
+        {"publickey", true, "wrong", -1, "could not be read: wrong passphrase?"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.methods) + (c.withKey ? " with key " : " ") + c.password);
@@ -144,11 +157,35 @@ TEST(SftpClientServer, Logins)
         REQUIRE_SSH_SERVER(rig);
         const QString password = QString::fromLatin1(c.password);
         FtpSite::SetPasswordPrompt([password](const FTPSiteInfo&) { return std::optional<QString>(password); });
+        FtpSite::SetPassphrasePrompt([password](const FTPSiteInfo&) { return std::optional<QString>(password); });
         LogLines log;
         auto client = rig.Site(c.withKey ? key : QString())->CreateClient();
         EXPECT_EQ(client->Connect(), c.expected);
         EXPECT_TRUE(log.Contains(QString::fromLatin1(c.logged))) << qPrintable(log.Lines().join(u'\n'));
+        // A question is logged once however often it is asked; a failure names its own reason, never
+        // a text left from the "none" method.
+        EXPECT_LE(log.Lines().filter(QStringLiteral("Got prompt string from server: \"Verification")).size(), 1);
+        if (c.expected != 0) {
+            EXPECT_FALSE(client->ConnectFailure().isEmpty());
+            EXPECT_FALSE(client->ConnectFailure().contains(QStringLiteral("'none'"))) << qPrintable(client->ConnectFailure());
+        }
     }
+}
+
+TEST(SftpClientServer, AnAbortEndsALoginThatKeepsAsking)
+{
+    SftpRig rig(QStringLiteral("kbdint-forever"));
+    REQUIRE_SSH_SERVER(rig);
+    auto client = rig.Site()->CreateClient();
+    std::thread aborter([&] {
+        while (rig.questions.load() < 2)
+            std::this_thread::yield();
+        client->Abort();
+    });
+    EXPECT_EQ(client->Connect(), -1);
+    aborter.join();
+    EXPECT_EQ(client->ConnectFailure(), QStringLiteral("The connection was cancelled."));
+    EXPECT_LT(rig.questions.load(), 8);
 }
 
 TEST(SftpClientServer, AKeysPassphraseNeverGoesToTheServer)

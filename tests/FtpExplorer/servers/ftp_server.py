@@ -19,6 +19,7 @@ p.add_argument('--cert')
 p.add_argument('--key')
 p.add_argument('--fault', action='append', default=[])
 p.add_argument('--throttle', type=int, default=0)
+p.add_argument('--pace', type=int, default=0)       # bytes a second an upload is read at, without pauses
 p.add_argument('--lifetime', type=int, default=120)
 p.add_argument('--perm', default='elradfmwMT')   # pyftpdlib's letters; without "f" no renames
 args = p.parse_args()
@@ -52,8 +53,11 @@ class LongLines:
 
 
 class Handler(base):
+    delayed = False   # the first file transfer's 226 has been held back
+
     def pre_process_command(self, line, cmd, arg):
         log.write(line + '\n')
+        self.last_command = cmd
         if 'drop-after-login' in faults and cmd == 'NOOP':
             self.close()
             return
@@ -121,6 +125,16 @@ class Handler(base):
             self.ioloop.call_later(0.5, self.close)
         super().ftp_RETR(file)
 
+    def respond(self, resp, *args, **kwargs):
+        if ('delay-226' in faults and resp.startswith('226') and not Handler.delayed
+                and getattr(self, 'last_command', '') in ('RETR', 'STOR')):
+            # Three seconds late, after the client's time-out.
+            Handler.delayed = True
+            log.write('DELAYED 226\n')
+            self.ioloop.call_later(3, lambda: self.connected and base.respond(self, resp, *args, **kwargs))
+            return
+        base.respond(self, resp, *args, **kwargs)
+
     def on_incomplete_file_received(self, file):
         log.write('INCOMPLETE ' + file + '\n')
 
@@ -135,6 +149,22 @@ if args.throttle:
         read_limit = args.throttle
         write_limit = args.throttle
     Handler.dtp_handler = Throttled
+if args.pace:
+    class Paced(ThrottledDTPHandler):
+        """Reads one block, then waits as long as the block takes at the pace."""
+        read_limit = args.pace
+
+        def _throttle_bandwidth(self, len_chunk, max_speed):
+            if len_chunk <= 0 or not self.receive:
+                return
+
+            def resume():
+                self.add_channel(events=self.ioloop.READ)
+
+            self.del_channel()
+            self._cancel_throttler()
+            self._throttler = self.ioloop.call_later(len_chunk / max_speed, resume, _errback=self.handle_error)
+    Handler.dtp_handler = Paced
 if args.tls != 'none':
     Handler.certfile = args.cert
     Handler.keyfile = args.key

@@ -16,7 +16,9 @@ import asyncssh  # noqa: E402
 p = argparse.ArgumentParser()
 p.add_argument('--root', required=True)
 p.add_argument('--hostkey', required=True)
-p.add_argument('--methods', default='password')   # comma list: none, password, publickey, kbdint
+# comma list: none, password, publickey, kbdint (a code "123456" and the password), kbdint-forever (asks
+# for a code again whatever the answer)
+p.add_argument('--methods', default='password')
 p.add_argument('--authorized')
 p.add_argument('--count', required=True)
 p.add_argument('--passwords')                      # every password and answer received, one a line
@@ -54,16 +56,21 @@ class Server(asyncssh.SSHServer):
         return 'publickey' in methods
 
     def kbdint_auth_supported(self):
-        return 'kbdint' in methods
+        return 'kbdint' in methods or 'kbdint-forever' in methods
 
     def get_kbdint_challenge(self, username, lang, submethods):
         count()
+        if 'kbdint-forever' in methods:
+            return '', '', '', [('Verification code: ', True)]
         return '', '', '', [('Verification code: ', True), ('Password: ', False)]
 
     def validate_kbdint_response(self, username, responses):
         for response in responses:
             record(response)
-        return list(responses) == ['', 'secret']
+        if 'kbdint-forever' in methods:
+            count()
+            return '', '', '', [('Verification code: ', True)]
+        return list(responses) == ['123456', 'secret']
 
 
 class NoRenameServer(asyncssh.SFTPServer):

@@ -320,6 +320,7 @@ TEST(FTPDocker, AFailedConnectSaysWhyInTheBox)
         if (QString::fromLatin1(c.what).startsWith(u"unknown host key")) {
             ASSERT_EQ(boxes.size(), 2u);
             EXPECT_EQ(boxes[0].defaultButton, static_cast<int>(Platform::IdNo));
+            EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("its ssh-ed25519 host key"))) << boxes[0].text.toStdString();
         }
     }
     FtpSite::SetPasswordPrompt([](const FTPSiteInfo&) { return std::optional<QString>(QStringLiteral("secret")); });
@@ -336,10 +337,41 @@ TEST(FTPDocker, AConnectInProgressIsCancelledByDisconnect)
     docker.ConnectProfile(rig.Profile(QStringLiteral("silent"), silent.serverPort()));
     QMenu menu;
     docker.FillSiteMenu(menu);
+    ASSERT_TRUE(docker.Action(40003)->isEnabled()) << "the Connect/Disconnect button while connecting";
     ASSERT_TRUE(menu.actions().at(0)->isEnabled()) << "Disconnect while connecting";
     docker.ChooseSiteMenuItem(1);
     ASSERT_TRUE(UiWait::Until([&] { return !docker.HasSession(); }, 60000));
     EXPECT_TRUE(rig.messages.isEmpty()) << rig.messages.join(u'|').toStdString();
+}
+
+TEST(FTPDocker, ARefusedTransferSaysWhyInTheBox)
+{
+    ExplorerRig rig;
+    QTemporaryDir local;
+    ASSERT_TRUE(QFile::link(QStringLiteral("missing"), rig.root + QStringLiteral("/dangling")));
+    const QString file = local.filePath(QStringLiteral("up.txt"));
+    ASSERT_TRUE(WriteFile(file, "text"));
+    CFTPDocker docker(rig.state);
+    rig.Connect(docker);
+    const struct {
+        bool upload;
+        QString remote;
+        QString box;   // its start; the server's or the local reason follows
+        QString reason;
+    } cases[] = {
+        {false, QStringLiteral("/missing.txt"), QStringLiteral("[FTP] Failed to download file: /missing.txt!\n\n550 "), QString()},
+        {true, QStringLiteral("/dangling"), QStringLiteral("Failed to upload file: %1!\n\n").arg(file),
+         QStringLiteral("which the server does not show")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.remote.toStdString());
+        rig.messages.clear();
+        ASSERT_TRUE(c.upload ? docker.UploadFile(file, c.remote, false) : docker.DownloadFile(c.remote, local.path(), true));
+        ASSERT_TRUE(UiWait::Until([&] { return !rig.messages.isEmpty(); }));
+        EXPECT_TRUE(rig.messages.first().startsWith(c.box)) << rig.messages.first().toStdString();
+        EXPECT_TRUE(rig.messages.first().contains(c.reason)) << rig.messages.first().toStdString();
+    }
+    ExplorerRig::Disconnect(docker);
 }
 
 TEST(FTPDocker, FolderAndFileOperationsListTheFolderAgainOnlyWhenTheyWork)
@@ -375,7 +407,9 @@ TEST(FTPDocker, FolderAndFileOperationsListTheFolderAgainOnlyWhenTheyWork)
     AnswerNamePrompt(QStringLiteral("made"));
     RunOn(rig, docker, docs, 50062);
     const QString made = docs->GetPath() + QStringLiteral("/made");
-    EXPECT_EQ(rig.messages, QStringList({QStringLiteral("Failed to create directory %1!").arg(made)}));
+    ASSERT_EQ(rig.messages.size(), 1);
+    EXPECT_TRUE(rig.messages[0].startsWith(QStringLiteral("Failed to create directory %1!\n\n550 ").arg(made)))
+        << rig.messages[0].toStdString();
     // A name that is not one plain name is refused before any task.
     rig.messages.clear();
     AnswerNamePrompt(QStringLiteral("../escape"));

@@ -418,7 +418,7 @@ TEST_F(RemoteEditing, AFileEditedOverSftpIsUploadedWithNoTemporaryLeft)
     ASSERT_GT(server.Port(), 0) << server.Error().toStdString();
     // The accepted host key goes to a known-hosts file of this test's own.
     SetEnvironment("HOME", QFile::encodeName(serverDir.filePath(QStringLiteral("home"))));
-    SetHostKeyDecider([](const QString&, int, const QString&) { return true; });
+    SetHostKeyDecider([](const QString&, int, const QString&, const QString&) { return true; });
     password = QStringLiteral("secret");
     FTPSiteInfo profile(QStringLiteral("local sftp"));
     profile.host = QStringLiteral("127.0.0.1");
@@ -445,7 +445,7 @@ TEST_F(RemoteEditing, LinksAreToldApartWhenOpenedAndASaveThroughOneReachesItsTar
 {
     // pyftpdlib and asyncssh, each serving a folder of this test as "/" to "qdx" with the password "secret".
     SetEnvironment("HOME", QFile::encodeName(serverDir.filePath(QStringLiteral("home"))));
-    SetHostKeyDecider([](const QString&, int, const QString&) { return true; });
+    SetHostKeyDecider([](const QString&, int, const QString&, const QString&) { return true; });
     password = QStringLiteral("secret");
     const struct { const char* name; int protocol; } servers[] = {{"ftp", 0}, {"sftp", 3}};
     for (const auto& server : servers) {
@@ -475,7 +475,7 @@ TEST_F(RemoteEditing, LinksAreToldApartWhenOpenedAndASaveThroughOneReachesItsTar
         Connect({profile}, 0);
         QTreeWidgetItem* linksItem = Expand(Item(docker->Root()->GetTreeItem(), QStringLiteral("links-") + name));
 
-        // Over FTP a link shows what it is once opened (selected, Enter), as a folder opens.
+        // A link shows what it leads to once listed; a link to a folder opens (selected, Enter) as a folder does.
         const struct { const char* name; int type; } expected[] = {
             {"todir", FileObject::LinkToDirectory}, {"dangling", FileObject::File}, {"tofile", FileObject::LinkToFile}};
         for (const auto& link : expected) {
@@ -491,10 +491,9 @@ TEST_F(RemoteEditing, LinksAreToldApartWhenOpenedAndASaveThroughOneReachesItsTar
         }
         EXPECT_EQ(FTPTreeview::ObjectOf(Item(linksItem, QStringLiteral("todir")))->GetChildCount(), 1);
 
-        // Over FTP the link to a file opened when Enter found it one; over SFTP it opens as a file does.
+        // The link to a file opens as a file does.
         CDocument* doc = nullptr;
-        if (sftp)
-            Open(Item(linksItem, QStringLiteral("tofile")));
+        Open(Item(linksItem, QStringLiteral("tofile")));
         ASSERT_TRUE(UiWait::Until([&] { return (doc = frame->GetActiveDocument()) && doc->GetFileName() == "tofile"; }))
             << Boxes();
         EXPECT_EQ(ReadAll(doc->GetPathName()), "target text\n");
