@@ -7,6 +7,7 @@
 #include "core/util/AppGlobals.h"
 #include "core/util/Log.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -217,13 +218,31 @@ inline bool WaitForListener(const QProcess& process, int port)
     return false;
 }
 
-// The local user that vsftpd and sshd log in, and its password: a fresh one each run, so the account
-// that outlives the run has a password nobody knows.
+// The local user that vsftpd and sshd log in, and its password. Runs side by side on one machine share
+// the password, so that none changes it under another's logins: the first one places a fresh password in a
+// file only root reads, in /run, which goes at the next boot; the account that outlives the runs keeps a
+// password nobody else knows. Without that folder each run has its own.
 inline const char* const TestUser = "qdxtest";
 
 inline const QString& TestPassword()
 {
-    static const QString password = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    static const QString password = [] {
+        const QString shared = QStringLiteral("/run/quilldex-test-user.password");
+        const QByteArray fresh = QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1();
+        // Written whole under a name of its own, then linked to the shared name: readers never see a part.
+        const QString draft = shared + u'.' + QString::number(QCoreApplication::applicationPid());
+        QFile file(draft);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner)) {
+            const bool written = file.write(fresh) == fresh.size();
+            file.close();
+            if (written)
+                (void)::link(QFile::encodeName(draft).constData(), QFile::encodeName(shared).constData());
+            QFile::remove(draft);
+        }
+        QFile kept(shared);
+        const QByteArray known = kept.open(QIODevice::ReadOnly) ? kept.readAll().trimmed() : QByteArray();
+        return QString::fromLatin1(known.isEmpty() ? fresh : known);
+    }();
     return password;
 }
 
