@@ -262,6 +262,12 @@ public:
     int StyleAt(sptr_t pos) const { return static_cast<int>(Call(Sci::SCI_GETSTYLEAT, W(pos))); }
     sptr_t EndStyled() const { return Call(Sci::SCI_GETENDSTYLED); }
     void Colourise(sptr_t start, sptr_t end) const { Call(Sci::SCI_COLOURISE, W(start), end); }
+    // Styles what the lexer has not styled yet before the end (text typed since the last paint).
+    void EnsureStyledTo(sptr_t end) const
+    {
+        if (const sptr_t styled = EndStyled(); styled < end)
+            Colourise(styled, end);
+    }
     int FoldLevel(sptr_t line) const { return static_cast<int>(Call(Sci::SCI_GETFOLDLEVEL, W(line))); }
     sptr_t FoldParent(sptr_t line) const { return Call(Sci::SCI_GETFOLDPARENT, W(line)); }
     sptr_t LastChild(sptr_t line, int level) const { return Call(Sci::SCI_GETLASTCHILD, W(line), level); }

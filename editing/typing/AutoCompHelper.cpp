@@ -349,9 +349,7 @@ void CAutoCompHelper::AutoCloseTag()
     const sptr_t lexer = m_view->Calls().Lexer();
     if (lexer != Sci::SCLEX_HTML && lexer != Sci::SCLEX_XML && lexer != Sci::SCLEX_PHPSCRIPT)
         return;
-    const sptr_t endStyled = m_view->Calls().EndStyled();
-    if (endStyled < gt)
-        m_view->Calls().Colourise(endStyled, gt);
+    m_view->Calls().EnsureStyledTo(gt);
     const int style = m_view->Calls().StyleAt(gt - 1);
     if (style < 1 || style > 8 || style == 5)
         return;

@@ -161,6 +161,8 @@ int CSmartIndent::FindOpeningLine(int line)
     if (remembered < 0)
         return -1;
     const sptr_t position = m_view->PositionFromLine(line) + remembered;
+    // Brace matching compares styles: a brace typed since the last paint has none yet.
+    m_view->Calls().EnsureStyledTo(position + 1);
     const sptr_t match = m_view->Calls().BraceMatch(position);
     return match < 0 ? -1 : static_cast<int>(m_view->LineFromPosition(match));
 }
