@@ -444,6 +444,17 @@ void CTextEditView::keyPressEvent(QKeyEvent* event)
     }
     // Typing deep in a large document must not cost time in proportion to the caret's position.
     QuietModifications quiet(*this);
+    // An Alt chord that no shortcut took reaches Scintilla's key map only: its letter is never typed.
+    // AltGr comes without the Alt modifier here, and Ctrl+Alt stands for it where a keyboard lacks one.
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (modifiers.testFlag(Qt::AltModifier) && !modifiers.testFlag(Qt::ControlModifier) && !event->text().isEmpty()) {
+        QKeyEvent command(event->type(), event->key(), modifiers, event->nativeScanCode(), event->nativeVirtualKey(),
+                          event->nativeModifiers(), QString(), event->isAutoRepeat(),
+                          static_cast<quint16>(event->count()), event->device());
+        QsciScintillaBase::keyPressEvent(&command);
+        event->setAccepted(command.isAccepted());
+        return;
+    }
     QsciScintillaBase::keyPressEvent(event);
 }
 
