@@ -127,7 +127,7 @@ public:
     bool fuzzyMatch = false;
     bool autoCompHtmlTag = true;
     bool autoCompWordIncDicWords = false;
-    bool autoCompWordIncDocWords = false;
+    bool autoCompWordIncDocWords = true;
     bool autoCompBraces = true;
     // Set by the style pages when a style is edited, cleared when the theme is saved; not stored.
     bool stylesChanged = false;
