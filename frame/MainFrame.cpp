@@ -173,7 +173,11 @@ CMainFrame::CMainFrame()
     resize(1000, 700);
     setAcceptDrops(true);
     m_tabGroups = new TabGroupArea(TabGroupHost{[this](CDocument*) { OnDocumentActivated(); },
-                                                 [this](CDocument* doc) { m_docs->CloseDocument(doc); },
+                                                 [this](CDocument* doc) {
+                                                     // A close box leaves the keys with the view, as Close does.
+                                                     m_docs->CloseDocument(doc);
+                                                     FocusActiveView();
+                                                 },
                                                  [this](int id) { SendCommand(id); },
                                                  [this] { return m_closing || IsBatch(); }},
                                    this);
@@ -540,6 +544,13 @@ void CMainFrame::RemovePage(CDocument& doc)
     // A split view that never got a tab (a failed load) goes with its document.
     delete CSplitView::Of(&doc, 0);
     UpdateLocatorBar();
+    if (GetActiveDocument() == nullptr && !m_closing) {
+        // The last document closed: no tab takes its place, so nothing else says that none is active.
+        for (int part = StatusMessage + 1; part < StatusPartCount; ++part)
+            m_statusBar->SetPartText(part, QString());
+        m_statusBar->SetPartText(StatusMessage, QStringLiteral("Ready"));
+        OnDocumentActivated();
+    }
 }
 
 void CMainFrame::UpdatePageTitle(CDocument& doc)
