@@ -90,6 +90,7 @@ struct CurrentTags::State {
     };
     mutable std::mutex mutex;
     Slot bySource[2];
+    bool projectLoaded = false;
 };
 
 CurrentTags::CurrentTags() : m_state(std::make_shared<State>()) {}
@@ -127,4 +128,16 @@ std::shared_ptr<const std::set<QString>> CurrentTags::Words(Source source) const
 {
     const std::lock_guard lock(m_state->mutex);
     return m_state->bySource[source].words;
+}
+
+void CurrentTags::SetProjectLoaded(bool loaded)
+{
+    const std::lock_guard lock(m_state->mutex);
+    m_state->projectLoaded = loaded;
+}
+
+bool CurrentTags::ProjectLoaded() const
+{
+    const std::lock_guard lock(m_state->mutex);
+    return m_state->projectLoaded;
 }

@@ -26,7 +26,8 @@ std::vector<TagEntry> Read(const QString& tagsPath);
 } // namespace TagsFile
 
 // The tags the completion and call tips read, side by side: the active document's and the loaded project's.
-// The tags managers fill them when a document becomes active or is saved and when a project loads.
+// The tags managers fill them when a document becomes active or is saved and when a project loads; each
+// source holds its last load only.
 class CurrentTags {
 public:
     enum Source { DocumentTags = 0, ProjectTags = 1 };
@@ -41,6 +42,11 @@ public:
     std::shared_ptr<const std::vector<TagEntry>> Tags(Source source) const;
     // Tag names with "?" and their list image, ordered.
     std::shared_ptr<const std::set<QString>> Words(Source source) const;
+    // Whether a project is loaded: call tips then read the project's tags instead of the document's.
+    void SetProjectLoaded(bool loaded);
+    bool ProjectLoaded() const;
+    // The source the call tips read.
+    Source CallTipSource() const { return ProjectLoaded() ? ProjectTags : DocumentTags; }
 
     struct State;
 

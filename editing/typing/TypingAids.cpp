@@ -48,6 +48,23 @@ bool SelectFirst(CTextEditView* view, const QString& text, bool regex, sptr_t fr
     return true;
 }
 
+// Where the parameter that starts at from ends in a call tip: the next separator, else the closing
+// character, on the same line of the tip; -1 when the line has neither.
+qsizetype ParameterEnd(const QByteArray& tip, const LexerInfo& lexer, qsizetype from)
+{
+    qsizetype lineEnd = tip.indexOf('\n', from);
+    if (lineEnd < 0)
+        lineEnd = tip.size();
+    for (const QString& mark : {lexer.callTips.paramSep, lexer.callTips.paramClose}) {
+        if (mark.isEmpty())
+            continue;
+        const qsizetype found = tip.indexOf(mark.toUtf8(), from);
+        if (found >= 0 && found < lineEnd)
+            return found;
+    }
+    return -1;
+}
+
 } // namespace
 
 sptr_t CTypingAids::OnCharAdded(CTextEditView* view, int ch)
@@ -61,14 +78,11 @@ sptr_t CTypingAids::OnCharAdded(CTextEditView* view, int ch)
         aids.indent.OnTyped(ch, lexer->enableSmartIndent);
     const QString typed = QString(QChar(ch));
     if (view->Calls().CallTipActive() && lexer != nullptr) {
-        const QByteArray tip = view->m_callTipText.toUtf8();
-        if (typed == lexer->callTips.paramSep && !tip.contains('\n')) {
-            const QByteArray sep = lexer->callTips.paramSep.toUtf8();
-            qsizetype next = tip.indexOf(sep, view->m_callTipHighlightEnd + 1);
-            if (next < 0)
-                next = tip.indexOf(lexer->callTips.paramClose.toUtf8(), view->m_callTipHighlightEnd + 1);
+        if (typed == lexer->callTips.paramSep && view->m_callTipHighlightEnd >= 0) {
+            const qsizetype from = view->m_callTipHighlightEnd + 1;
+            const qsizetype next = ParameterEnd(view->m_callTipText.toUtf8(), *lexer, from);
             if (next >= 0) {
-                view->Calls().CallTipSetHlt(view->m_callTipHighlightEnd + 1, next);
+                view->Calls().CallTipSetHlt(from, next);
                 view->m_callTipHighlightEnd = static_cast<int>(next);
             }
         } else if (typed == lexer->callTips.paramClose) {
@@ -115,19 +129,17 @@ void CTypingAids::ShowCallTip(CTextEditView* view, sptr_t position, bool fromDwe
         return;
     QString tip;
     int used = 0;
-    // The project's tags, then the active document's (loaded when it became active).
-    for (const CurrentTags::Source source : {CurrentTags::ProjectTags, CurrentTags::DocumentTags}) {
-        const auto tags = CurrentTags::Instance().Tags(source);
-        for (const TagEntry& tag : *tags) {
-            if (tag.name != word)
-                continue;
-            if (++used > kMaxCallTipTags)
-                break;
-            if (tag.kind == QLatin1String("function")) {
-                QString line = tag.lineText;
-                TrimLeadingBlanks(line);
-                tip += line + u'\n';
-            }
+    // The project's tags while one is loaded, else the active document's (loaded when it became active).
+    const CurrentTags& current = CurrentTags::Instance();
+    for (const TagEntry& tag : *current.Tags(current.CallTipSource())) {
+        if (tag.name != word)
+            continue;
+        if (++used > kMaxCallTipTags)
+            break;
+        if (tag.kind == QLatin1String("function")) {
+            QString line = tag.lineText;
+            TrimLeadingBlanks(line);
+            tip += line + u'\n';
         }
     }
     LexerInfo* lexer = LexerOf(view);
@@ -142,16 +154,16 @@ void CTypingAids::ShowCallTip(CTextEditView* view, sptr_t position, bool fromDwe
         tip.chop(1);
     tip.remove(u'\\');
     view->m_callTipText = tip;
+    view->m_callTipHighlightEnd = -1;
     const QByteArray bytes = tip.toUtf8();
     view->Calls().CallTipShow(position, bytes.constData());
-    if (fromDwell || lexer == nullptr || bytes.contains('\n'))
+    if (fromDwell || lexer == nullptr || lexer->callTips.paramOpen.isEmpty())
         return;
+    // The first parameter of the first line that has one; "," steps along that line.
     const qsizetype open = bytes.indexOf(lexer->callTips.paramOpen.toUtf8());
     if (open < 0)
         return;
-    qsizetype end = bytes.indexOf(lexer->callTips.paramSep.toUtf8(), open + 1);
-    if (end < 0)
-        end = bytes.indexOf(lexer->callTips.paramClose.toUtf8(), open + 1);
+    const qsizetype end = ParameterEnd(bytes, *lexer, open + 1);
     if (end < 0)
         return;
     view->Calls().CallTipSetHlt(open + 1, end);

@@ -663,6 +663,7 @@ void DocumentManager::UpdateActiveFileTags()
     if (doc != nullptr && !doc->IsUntitled() && !doc->IsHexMode() && doc != m_snippetDoc) {
         // The tags of the active file while no Function List keeps them, made in the background.
         tags.sourcePath = doc->GetPathName();
+        tags.shownPath.clear();
         tags.tagsFilePath = QDir(CTagsManager::PrivateTagsFolder()).filePath(QStringLiteral("tags"));
         tags.RunInBackground();
     } else if (doc != nullptr) {

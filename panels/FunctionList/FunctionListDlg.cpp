@@ -11,9 +11,11 @@
 #include "panels/Tags/TagsManager.h"
 #include "panels/FunctionList/TagTreeFill.h"
 #include "platform/Win32xx/WndBase.h"
+#include "platform/WriteFileAtomically.h"
 
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTreeWidget>
@@ -33,6 +35,26 @@ QString HeaderText(CTextEditView& view, int line)
     if (text.size() < 2 && line > 0)
         text = view.GetLineText(line - 1).trimmed();
     return text;
+}
+
+// The 1-based line of a tag in the text as the editor holds it: edits not saved yet may have moved the line
+// ctags read from the file, so the line with the tag's text nearest to it; that line when none has the text.
+int LineInEditor(CTextEditView& view, const TagInfo& tag)
+{
+    const sptr_t recorded = std::max(tag.line, 1) - 1;
+    QByteArray wanted = tag.lineText.toUtf8();
+    while (wanted.endsWith('\r'))
+        wanted.chop(1);
+    if (wanted.isEmpty())
+        return static_cast<int>(recorded + 1);
+    const sptr_t count = view.GetLineCount();
+    for (sptr_t distance = 0; recorded - distance >= 0 || recorded + distance < count; ++distance) {
+        for (const sptr_t line : {recorded - distance, recorded + distance}) {
+            if (line >= 0 && line < count && view.GetLineA(line) == wanted)
+                return static_cast<int>(line + 1);
+        }
+    }
+    return static_cast<int>(recorded + 1);
 }
 
 } // namespace
@@ -122,8 +144,20 @@ bool CFunctionListDlg::ParseFileTag()
     m_lastCaretPos = -1;
     CTagsManager& manager = DocumentTagsManager();
     if (doc != nullptr && !doc->IsUntitled()) {
-        manager.tagsFilePath = QDir(CTagsManager::PrivateTagsFolder()).filePath(QStringLiteral("tags"));
+        const QDir privateFolder(CTagsManager::PrivateTagsFolder());
+        manager.tagsFilePath = privateFolder.filePath(QStringLiteral("tags"));
         manager.sourcePath = doc->GetPathName();
+        manager.shownPath.clear();
+        // Edits not saved yet: ctags reads the text as the editor holds it, from a copy under the file's name.
+        CTextEditView* view = Services::Frame().GetActiveTextView();
+        if (doc->IsModified() && view != nullptr && !CTagsManager::PrivateTagsFolder().isEmpty() &&
+            privateFolder.mkpath(QStringLiteral("text"))) {
+            const QString copy = privateFolder.filePath(QStringLiteral("text/") + QFileInfo(doc->GetPathName()).fileName());
+            if (Platform::WriteFileAtomically(copy, view->GetText().toUtf8()).Ok()) {
+                manager.sourcePath = copy;
+                manager.shownPath = doc->GetPathName();
+            }
+        }
         // A newer request (another document made active during the wait) supersedes this one.
         if (!manager.RunAndWait() && request != m_request)
             return false;
@@ -273,8 +307,11 @@ void CFunctionListDlg::GoToItem(QTreeWidgetItem* item)
     }
     if (m_details && index < m_details->size()) {
         const TagInfo& tag = (*m_details)[index];
+        CTextEditView* shown = frame.GetActiveTextView();
+        const CDocument* doc = shown != nullptr ? shown->GetDocument() : nullptr;
+        const int line = doc != nullptr && doc->GetPathName() == tag.file ? LineInEditor(*shown, tag) : std::max(tag.line, 1);
         // An explicit line: a tag on line 1 moves the caret there as any other.
-        if (frame.OpenFile(tag.file, CmdLinePos{std::max(tag.line, 1), -1}))
+        if (frame.OpenFile(tag.file, CmdLinePos{line, -1}))
             if (CTextEditView* view = frame.GetActiveTextView())
                 m_lastCaretPos = view->Calls().SelectionStart();
     }

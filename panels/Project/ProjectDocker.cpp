@@ -284,7 +284,6 @@ void CProjectDockContainer::LoadProject(const ProjectRef& project)
     if (operation->WasCancelled())
         return;
     SetCurrentProject(project);
-    ClearTagWordSet();
     ProjectTagsManager().tagsFilePath = manager->tagsFilePath;
     ProjectTagsManager().sourcePath = project->path;
     ProjectTagsManager().Apply(std::move(result->tags));

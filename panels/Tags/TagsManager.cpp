@@ -36,14 +36,6 @@ std::map<QByteArray, QByteArray>& TypeRefMap()
     return map;
 }
 
-std::set<QString>& Words()
-{
-    static std::set<QString> words;
-    return words;
-}
-
-std::atomic<bool> g_projectLoaded{false};
-
 QString FindCtags()
 {
     QString path = QStandardPaths::findExecutable(QStringLiteral("ctags-universal"));
@@ -66,9 +58,12 @@ TagEntry ToEntry(const TagRef& tag, const TagInfo& info)
 // A snapshot made from the entries of a tags file in file order, as they are read.
 class SnapshotBuilder {
 public:
-    SnapshotBuilder(bool addWords, std::function<void(const QString&)> status)
-        : m_addWords(addWords), m_status(std::move(status))
+    // A source read from a copy of a document's text: its tags name the document's file.
+    SnapshotBuilder(std::function<void(const QString&)> status, const QString& copyPath, const QString& shownPath)
+        : m_status(std::move(status))
     {
+        if (!shownPath.isEmpty())
+            m_files[QFile::encodeName(QFileInfo(copyPath).absoluteFilePath())] = shownPath;
     }
 
     void Add(const TagsEntry& entry, qint64 offset)
@@ -85,9 +80,8 @@ public:
         if (file.isNull())
             file = QFile::decodeName(entry.file);
         m_snapshot.details.push_back(MakeTagInfo(entry, offset, file));
-        if (m_addWords)
-            m_snapshot.words.push_back(QString::fromUtf8(entry.name) + u'?' +
-                                       QString::number(entry.kind.isEmpty() ? kFileScopeImage : TagKindImage(entry.kind)));
+        m_snapshot.words.push_back(QString::fromUtf8(entry.name) + u'?' +
+                                   QString::number(entry.kind.isEmpty() ? kFileScopeImage : TagKindImage(entry.kind)));
     }
 
     TagSnapshot Finish(bool opened)
@@ -101,7 +95,6 @@ public:
     }
 
 private:
-    bool m_addWords;
     std::function<void(const QString&)> m_status;
     TagSnapshot m_snapshot;
     QHash<QByteArray, QString> m_files;
@@ -223,15 +216,10 @@ QByteArray CTagsManager::OutputHeader() const
     return isDocumentTags ? QByteArray() : QByteArray(kProjectTagsMarker);
 }
 
-bool CTagsManager::AddsWords() const
-{
-    return !isDocumentTags || !g_projectLoaded;
-}
-
 TagSnapshot CTagsManager::ReadTags(const std::function<bool()>& isCancelled,
                                    const std::function<void(const QString&)>& status) const
 {
-    SnapshotBuilder builder(AddsWords(), status);
+    SnapshotBuilder builder(status, sourcePath, shownPath);
     const bool opened = TagsReader::ForEach(tagsFilePath, [&](const TagsEntry& entry, qint64 offset) {
         if (isCancelled && isCancelled())
             return false;
@@ -246,7 +234,7 @@ TagSnapshot CTagsManager::ReadTags(const std::function<bool()>& isCancelled,
 std::optional<TagSnapshot> CTagsManager::RunAndReadTags(const std::function<bool()>& isCancelled) const
 {
     // The entries are read from ctags's output while it runs, at the offsets they get in the tags file.
-    SnapshotBuilder builder(AddsWords(), nullptr);
+    SnapshotBuilder builder(nullptr, sourcePath, shownPath);
     TagsEntry entry;
     TagsReader::LineSplitter lines(
         [&](const QByteArray& line, qint64 offset) {
@@ -264,7 +252,6 @@ std::optional<TagSnapshot> CTagsManager::RunAndReadTags(const std::function<bool
 void CTagsManager::Apply(TagSnapshot snapshot)
 {
     TypeRefMap() = std::move(snapshot.typeRefs);
-    Words().insert(snapshot.words.begin(), snapshot.words.end());
     m_tags = std::make_shared<const std::vector<TagRef>>(std::move(snapshot.tags));
     m_details = std::make_shared<const std::vector<TagInfo>>(std::move(snapshot.details));
     m_loadedFile = tagsFilePath;
@@ -272,10 +259,9 @@ void CTagsManager::Apply(TagSnapshot snapshot)
     entries.reserve(m_tags->size());
     for (std::size_t i = 0; i < m_tags->size(); ++i)
         entries.push_back(ToEntry((*m_tags)[i], (*m_details)[i]));
-    // While a project is loaded the document's tags add no words: the project's stand for them.
-    const bool feedsCompletion = !isDocumentTags || !g_projectLoaded;
+    // The words of this load only: no name of a file shown earlier, or of a project closed since, stays.
     CurrentTags::Instance().Set(isDocumentTags ? CurrentTags::DocumentTags : CurrentTags::ProjectTags,
-                                std::move(entries), feedsCompletion ? Words() : std::set<QString>());
+                                std::move(entries), std::set<QString>(snapshot.words.begin(), snapshot.words.end()));
 }
 
 void CTagsManager::LoadTags()
@@ -412,24 +398,14 @@ QByteArray TypeRefName(const QByteArray& typeRef)
     return found == TypeRefMap().end() ? QByteArray() : found->second;
 }
 
-const std::set<QString>& TagWordSet()
-{
-    return Words();
-}
-
-void ClearTagWordSet()
-{
-    Words().clear();
-}
-
 bool IsProjectLoaded()
 {
-    return g_projectLoaded;
+    return CurrentTags::Instance().ProjectLoaded();
 }
 
 void SetProjectLoaded(bool loaded)
 {
-    g_projectLoaded = loaded;
+    CurrentTags::Instance().SetProjectLoaded(loaded);
     if (!loaded)
         CurrentTags::Instance().Set(CurrentTags::ProjectTags, {}, {});
 }

@@ -41,7 +41,7 @@ struct TagSnapshot {
     std::vector<TagRef> tags;
     std::vector<TagInfo> details;              // parallel to tags when the manager keeps details
     std::map<QByteArray, QByteArray> typeRefs; // "struct:__anon..." -> the typedef name
-    std::vector<QString> words;                // "name?image", sorted, each once
+    std::vector<QString> words;                // "name?image", sorted, each once: the completion words
     bool opened = false;                       // the tags file could be read
 };
 
@@ -50,6 +50,7 @@ public:
     explicit CTagsManager(bool isDocumentTags);
 
     QString sourcePath;     // the file or folder ctags reads
+    QString shownPath;      // when sourcePath is a copy of a document's text: the document's file, named by the tags
     QString ctagsPath;      // ctags-universal, as found on the search path
     QString tagsFilePath;   // where ctags's output goes and is read back from
     QStringList extraOptions; // arguments placed just before the source; empty for one file
@@ -77,8 +78,8 @@ public:
     // RunCtags with the snapshot read from ctags's output while it runs (any thread); nullopt when the
     // run failed or was stopped.
     std::optional<TagSnapshot> RunAndReadTags(const std::function<bool()>& isCancelled = {}) const;
-    // Swaps a snapshot in (UI thread): the tag list, the typeref map, the completion words, and the tags the
-    // call tips read (the document's or the project's, side by side).
+    // Swaps a snapshot in (UI thread): the tag list, the typeref map, and the tags and words the call tips
+    // and the completion read (the document's or the project's, side by side).
     void Apply(TagSnapshot snapshot);
     // ReadTags and Apply.
     void LoadTags();
@@ -115,8 +116,6 @@ private:
                   const std::function<void(const QByteArray& bytes)>& onOutput) const;
     // What the tags file holds before ctags's output: the project marker for a project's tags.
     QByteArray OutputHeader() const;
-    // Whether the entries read become completion words (not a document's while a project is loaded).
-    bool AddsWords() const;
 
     QString m_loadedFile;
     CancelToken m_request;
@@ -133,10 +132,6 @@ CTagsManager& DocumentTagsManager();
 CTagsManager& ProjectTagsManager();
 // The typedef name that refers to an anonymous type ("struct:__anon1" -> "Point"), of the last load.
 QByteArray TypeRefName(const QByteArray& typeRef);
-// The completion words of every load since the project load emptied them: "name?image".
-const std::set<QString>& TagWordSet();
-void ClearTagWordSet();
-// Whether a project is loaded: the document's tags then add no completion words, and Go to Definition
-// and the completion use the project's tags.
+// Whether a project is loaded: Go to Definition and the call tips then use the project's tags.
 bool IsProjectLoaded();
 void SetProjectLoaded(bool loaded);

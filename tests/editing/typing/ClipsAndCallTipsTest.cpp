@@ -225,7 +225,8 @@ TEST(CallTipFromTags, AFunctionsWholeLineComesFromTheActiveDocumentsCtagsRun)
     tags.Clear();
 }
 
-TEST(CallTipFromTags, ProjectAndDocumentTagsStandSideBySideAndTheProjectsWordsStay)
+// The project's tags while one is loaded, else the document's; the project's words are offered either way.
+TEST(CallTipFromTags, ProjectOrDocumentTagsAndTheProjectsWordsStay)
 {
     CurrentTags& current = CurrentTags::Instance();
     current.Set(CurrentTags::ProjectTags, {{"projfn", "/p/lib/other.c", "function", "int projfn(int a, int b)", 3}},
@@ -237,20 +238,25 @@ TEST(CallTipFromTags, ProjectAndDocumentTagsStandSideBySideAndTheProjectsWordsSt
     view.SetDocument(&doc);
     CTypingAids aids;
     const struct {
+        bool projectLoaded;
         const char* typed;
         QString tip;
     } cases[] = {
-        {"projfn(", QStringLiteral("int projfn(int a, int b)")},
-        {"docfn(", QStringLiteral("void docfn(char c)")},
-        {"nofn(", QString()},
+        {true, "projfn(", QStringLiteral("int projfn(int a, int b)")},
+        {true, "docfn(", QString()},
+        {false, "projfn(", QString()},
+        {false, "docfn(", QStringLiteral("void docfn(char c)")},
+        {false, "nofn(", QString()},
     };
     for (const auto& c : cases) {
+        current.SetProjectLoaded(c.projectLoaded);
         view.SendEditor(Sci::SCI_SETTEXT, 0, c.typed);
         view.m_callTipText.clear();
         // As typing the "(" does: the word before the caret.
         aids.ShowCallTip(&view, view.GetLength(), false);
-        EXPECT_EQ(view.m_callTipText, c.tip) << c.typed;
+        EXPECT_EQ(view.m_callTipText, c.tip) << c.typed << (c.projectLoaded ? " with a project" : "");
     }
+    current.SetProjectLoaded(false);
     // The tips took nothing away: the project's words are still offered.
     EXPECT_EQ(aids.Helper(&view).BuildCandidates(CAutoCompHelper::SourceTags, QStringLiteral("proj")).Items(),
               (QStringList{"projfn?5", "projvar?9"}));

@@ -163,4 +163,46 @@ TEST_F(FunctionListFrame, ARightClickOnAnEntryGoesToIt)
     EXPECT_EQ(view->LineFromPosition(view->GetCaret()), 2);
 }
 
+// A click goes to the entry's line in the text as the editor holds it: a list parsed since the text was
+// edited has its lines, an older one finds its entry's line text nearest to the line it read.
+TEST_F(FunctionListFrame, AClickGoesToTheEntryInTheEditedText)
+{
+    struct Case {
+        const char* name;
+        const char* edit;  // typed at the start of the first line
+        bool parsed;       // Parse chosen after the edit
+        int entry;         // of x, get, other, get
+        int line;          // 0-based line of the caret after the click
+    };
+    const Case cases[] = {
+        {"unchanged", "", false, 3, 4},
+        {"three lines more at the top, parsed", "\n\n\n", true, 3, 7},
+        {"three lines more at the top, not parsed", "\n\n\n", false, 2, 6},
+    };
+    for (const Case& c : cases) {
+        Open("get.c", "int x;\nint get(void) { return 0; }\n\nint other(void) { return 1; }\nint get(void) { return 0; }\n");
+        CTextEditView* view = frame->GetActiveTextView();
+        ASSERT_NE(view, nullptr);
+        view->GotoPos(0);
+        view->Calls().AddText(static_cast<sptr_t>(strlen(c.edit)), c.edit);
+        if (c.parsed) {
+            auto* container = dynamic_cast<CFunctionListDockContainer*>(Panel().GetContainer());
+            ASSERT_NE(container, nullptr);
+            container->GetToolBar().GetAction(CommandId::FunctionParse)->trigger();
+        }
+        QTreeWidget* tree = Panel().View().Tree();
+        ASSERT_EQ(tree->topLevelItemCount(), 1) << c.name;
+        ASSERT_EQ(Listed(), (QStringList{"x", "get", "other", "get"})) << c.name;
+        QTreeWidgetItem* entry = tree->topLevelItem(0)->child(c.entry);
+        emit tree->itemClicked(entry, 0);
+        EXPECT_EQ(view->LineFromPosition(view->GetCaret()), c.line) << c.name;
+        // The list names the file, not the copy ctags read.
+        TagInfo info;
+        ASSERT_TRUE(DocumentTagsManager().GetTagInfo(0, info));
+        EXPECT_EQ(info.file, frame->GetActiveDocument()->GetPathName()) << c.name;
+        view->Calls().SetSavePoint();
+        Trigger(CommandId::Close);
+    }
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 // completion words, and the arguments that keep option files of the source tree out.
 #include "panels/Tags/TagsManager.h"
 
+#include "editing/typing/TagsFile.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -102,8 +103,10 @@ TEST(TagsManager, RealCtagsGivesKindsScopesLinesAndWords)
         for (const TagRef& tag : manager.TagList())
             EXPECT_FALSE(tag.name.contains("ctags")) << tag.name.constData();
     }
-    EXPECT_EQ(TagWordSet().count(QStringLiteral("main?5")), 1U);
-    EXPECT_EQ(TagWordSet().count(QStringLiteral("K?0")), 1U);
+    // Each load's words replace the last's.
+    const auto words = CurrentTags::Instance().Words(CurrentTags::DocumentTags);
+    EXPECT_EQ(words->count(QStringLiteral("K?0")), 1U);
+    EXPECT_EQ(words->count(QStringLiteral("main?5")), 0U);
 }
 
 // The snapshot read from ctags's output while it runs equals the one read from the file afterwards, offsets
@@ -188,9 +191,10 @@ TEST(TagsManager, WordsOfEntriesWithoutKindUseTheFileScopeImageAndUnknownKindsTh
     CTagsManager manager(false);
     manager.tagsFilePath = dir.filePath(QStringLiteral("tags"));
     TestSupport::WriteFile(manager.tagsFilePath, "plain\ta.c\t3\nlbl\ta.c\t/^lbl:$/;\"\tlabel\tline:4\n");
-    ClearTagWordSet();
     manager.LoadTags();
-    EXPECT_EQ(TagWordSet(), (std::set<QString>{QStringLiteral("lbl?0"), QStringLiteral("plain?24")}));
+    EXPECT_EQ(*CurrentTags::Instance().Words(CurrentTags::ProjectTags),
+              (std::set<QString>{QStringLiteral("lbl?0"), QStringLiteral("plain?24")}));
+    CurrentTags::Instance().Set(CurrentTags::ProjectTags, {});
 }
 
 } // namespace
