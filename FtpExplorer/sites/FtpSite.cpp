@@ -101,6 +101,11 @@ void FtpSite::SetSavedPasswordReader(SavedPasswordReader reader)
 
 FtpSite::FtpSite(FTPSiteInfo info) : timeoutSeconds(Settings->ftp.timeout), m_info(std::move(info)) {}
 
+QString FtpSite::KeyOf(const FTPSiteInfo& info)
+{
+    return QStringLiteral("%1 (%2)").arg(info.label, info.Account());
+}
+
 void FtpSite::UpdateCachePath(const QString& cacheRoot)
 {
     m_info.UpdateCachePath(cacheRoot);

@@ -21,6 +21,9 @@ public:
     explicit FtpSite(FTPSiteInfo info);
 
     const FTPSiteInfo& Info() const { return m_info; }
+    // Names the profile in the locations of its documents and in what the user reads about them:
+    // "label (scheme://user@host:port)".
+    static QString KeyOf(const FTPSiteInfo& info);
     // The cache folder for the given cache root (see FTPSiteInfo::UpdateCachePath).
     void UpdateCachePath(const QString& cacheRoot);
 

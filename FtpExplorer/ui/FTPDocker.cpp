@@ -288,8 +288,7 @@ void CFTPDocker::ChooseSiteMenuItem(int id)
 void CFTPDocker::ConnectProfile(const FTPSiteInfo& profile)
 {
     if (HasSession()) {
-        if (IsConnected() && m_site->Info().label == profile.label && m_site->Info().host == profile.host &&
-            m_site->Info().user == profile.user)
+        if (IsConnected() && FtpSite::KeyOf(m_site->Info()) == FtpSite::KeyOf(profile))
             return;
         // The new session opens once the old one has been torn down.
         m_nextProfile = profile;

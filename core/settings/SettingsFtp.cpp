@@ -37,9 +37,21 @@ std::vector<Xml::Field> ProfileFields(FTPSiteInfo& p)
 
 } // namespace
 
+QString FTPSiteInfo::Scheme() const
+{
+    static const char* const schemes[] = {"ftp", "ftpes", "ftps", "sftp"};
+    return protocol >= 0 && protocol < 4 ? QString::fromLatin1(schemes[protocol]) : QStringLiteral("protocol%1").arg(protocol);
+}
+
+QString FTPSiteInfo::Account() const
+{
+    return QStringLiteral("%1://%2@%3:%4").arg(Scheme(), user, host, QString::number(port));
+}
+
 void FTPSiteInfo::UpdateCachePath(const QString& cacheDirectory)
 {
-    cacheFolder = QDir(cacheDirectory).filePath(SafeComponent(user + u'@' + host));
+    // The scheme has no "-" and the port is the part after the last ":": no two accounts share a name.
+    cacheFolder = QDir(cacheDirectory).filePath(SafeComponent(Scheme() + u'-' + user + u'@' + host + u':' + QString::number(port)));
     LogW(0, "Changed FTP cache path to: %ls ", qUtf16Printable(cacheFolder));
 }
 

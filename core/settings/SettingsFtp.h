@@ -33,8 +33,13 @@ struct FTPSiteInfo {
     std::optional<QString> sessionPassword;   // empty until the user has entered it
     std::vector<FavoriteItem> favorites;
 
-    // The cache folder becomes the settings' cache directory joined with "user@host"; "/", "%" and
-    // leading dots are percent-encoded, so the result is always a child of the cache directory.
+    // "ftp", "ftpes", "ftps" or "sftp".
+    QString Scheme() const;
+    // The account the profile logs in to: "scheme://user@host:port".
+    QString Account() const;
+    // The cache folder becomes the settings' cache directory joined with "scheme-user@host:port", one
+    // folder per account, so sites on one host never share copies; "/", "%" and leading dots are
+    // percent-encoded, so the result is always a child of the cache directory.
     void UpdateCachePath(const QString& cacheDirectory);
 };
 

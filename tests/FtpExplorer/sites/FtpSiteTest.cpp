@@ -55,12 +55,12 @@ TEST(FtpSite, PathsMapIntoItsOwnCacheFolderOnly)
     auto site = std::make_shared<FtpSite>(info);
     QString error;
     ASSERT_TRUE(site->PrepareCache(dir.path(), error)) << qPrintable(error);
-    const QString folder = dir.filePath(QStringLiteral("bob@example.com"));
+    const QString folder = dir.filePath(QStringLiteral("ftp-bob@example.com:21"));
     EXPECT_EQ(site->Info().cacheFolder, folder);
     EXPECT_EQ(site->RemoteToLocalPath(QStringLiteral("/www/a.txt")), folder + QStringLiteral("/www/a.txt"));
     EXPECT_EQ(site->RemoteToLocalPath(QStringLiteral("/../x")), std::nullopt);
     EXPECT_EQ(site->LocalToRemotePath(folder + QStringLiteral("/www/a.txt")), QStringLiteral("/www/a.txt"));
-    EXPECT_EQ(site->LocalToRemotePath(dir.filePath(QStringLiteral("bob@example.com.au/www/a.txt"))), std::nullopt);
+    EXPECT_EQ(site->LocalToRemotePath(dir.filePath(QStringLiteral("ftp-bob@example.com:210/www/a.txt"))), std::nullopt);
     EXPECT_EQ(site->LocalToRemotePath(folder + QStringLiteral("/../other/a.txt")), std::nullopt);
 
     for (int protocol = 0; protocol <= 4; ++protocol) {

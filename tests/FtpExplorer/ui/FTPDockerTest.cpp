@@ -471,7 +471,7 @@ TEST(FTPDocker, ADownloadOpensTheCacheCopyAsARemoteCopyAndAsksBeforeReplacingIt)
     CDocument* doc = rig.frame.active;
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(ReadAll(doc->GetPathName()), "hello");
-    EXPECT_TRUE(doc->GetPathName().startsWith(rig.dir.filePath(QStringLiteral("cache/qdx@127.0.0.1/"))));
+    EXPECT_TRUE(doc->GetPathName().startsWith(rig.dir.filePath(QStringLiteral("cache/ftp-qdx@127.0.0.1:%1/").arg(rig.server->Port()))));
     EXPECT_EQ(doc->Location().path, remote);
     EXPECT_EQ(doc->Location().site, docker.SiteKey());
 
