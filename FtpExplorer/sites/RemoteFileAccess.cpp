@@ -5,6 +5,8 @@
 #include "FtpExplorer/sites/FtpSite.h"
 #include "core/fileaccess/FileAccess.h"
 #include "core/fileaccess/LocalFileAccess.h"
+#include "core/settings/AppSettings.h"
+#include "core/settings/CurrentSettings.h"
 #include "core/util/Log.h"
 
 #include <QFileInfo>
@@ -126,6 +128,25 @@ bool RemoteFileAccess::Rename(const QString&, const QString&, QString& reason)
     return false;
 }
 
+std::optional<DocumentLocation> RemoteFileAccess::RemoteFileOf(const QString& localPath)
+{
+    {
+        // A connected site first: its session uploads the saves.
+        std::lock_guard<std::mutex> lock(sitesLock);
+        for (const auto& [key, access] : Sites())
+            if (const std::optional<QString> remote = access->m_site->LocalToRemotePath(localPath))
+                return DocumentLocation::Remote(key, *remote);
+    }
+    // A copy of a site not connected now still belongs to it: its saves wait for its session.
+    for (const FTPSiteInfo& profile : Settings->ftp.profiles) {
+        FtpSite site(profile);
+        site.UpdateCachePath(Settings->ftp.CacheDirectory());
+        if (const std::optional<QString> remote = site.LocalToRemotePath(localPath))
+            return DocumentLocation::Remote(FtpSite::KeyOf(profile), *remote);
+    }
+    return std::nullopt;
+}
+
 void RemoteFileAccess::InstallProvider()
 {
     SetRemoteAccessProvider([](const QString& site) -> IFileAccess* {
@@ -133,6 +154,7 @@ void RemoteFileAccess::InstallProvider()
         const auto it = Sites().find(site);
         return it == Sites().end() ? nullptr : it->second.get();
     });
+    SetRemoteCopyLocator(&RemoteFileAccess::RemoteFileOf);
 }
 
 void RemoteFileAccess::Register(const QString& siteKey, std::shared_ptr<RemoteFileAccess> access)

@@ -2,6 +2,7 @@
 // and a save is committed by the upload of the new content to the server path.
 #pragma once
 
+#include "core/fileaccess/DocumentLocation.h"
 #include "core/fileaccess/IFileAccess.h"
 
 #include <functional>
@@ -34,6 +35,9 @@ public:
     // A connected session makes its site's documents reachable; Unregister when it ends.
     static void Register(const QString& siteKey, std::shared_ptr<RemoteFileAccess> access);
     static void Unregister(const QString& siteKey);
+    // The remote file whose cache copy the local file is: of a connected site first, else of the first
+    // profile whose cache folder holds it; nullopt for any other file.
+    static std::optional<DocumentLocation> RemoteFileOf(const QString& localPath);
 
 private:
     std::optional<QString> CachePath(const QString& path, QString& reason) const;

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -100,6 +101,9 @@ private:
     // Makes the session's documents reachable through their location while it is connected.
     void RegisterFileAccess();
     void UnregisterFileAccess();
+    // False, after saying so, when a document is open at the cache copy's path as the copy of another
+    // site's file.
+    bool MayOpenAsCopyOf(const QString& localPath, const QString& remotePath) const;
     // Opens a downloaded file; with a remote path, records the document as that file's copy.
     void OpenDownloaded(const QString& localPath, const QString& remotePath);
     // The root is never deleted; true when the user said Yes.
@@ -138,6 +142,7 @@ private:
     QString m_currentDir;
     QString m_registeredSite;   // the key the session's file access is registered under
     bool m_disconnectPending = false;
+    std::set<const CFtpTaskThread*> m_stoppedSaves;   // uploads of saves whose Stop was chosen
     // A profile chosen while the old session was still ending.
     std::optional<FTPSiteInfo> m_nextProfile;
     // Listings being sorted, by folder path: a newer one or the session's end cancels them.

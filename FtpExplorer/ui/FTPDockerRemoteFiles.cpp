@@ -9,8 +9,10 @@
 #include "FtpExplorer/tasks/FtpState.h"
 #include "FtpExplorer/tasks/FtpTasks.h"
 #include "FtpExplorer/ui/FTPTreeview.h"
+#include "FtpExplorer/ui/UploadWaitDialog.h"
 #include "controls/InputDialog.h"
 #include "core/document/Document.h"
+#include "core/document/DocumentList.h"
 #include "core/ids/CommandIds.h"
 #include "core/ids/MessageKinds.h"
 #include "core/services/IMainFrame.h"
@@ -23,6 +25,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QStyle>
 
 #include <map>
@@ -45,6 +48,16 @@ QString FolderOf(const QString& remotePath)
 {
     const qsizetype slash = remotePath.lastIndexOf('/');
     return slash <= 0 ? QStringLiteral("/") : remotePath.left(slash);
+}
+
+// The open document whose file is the local path, or null.
+const CDocument* OpenDocumentAt(const QString& localPath)
+{
+    const QString absolute = QFileInfo(localPath).absoluteFilePath();
+    for (const CDocument* doc : CurrentDocuments())
+        if (!doc->IsUntitled() && QFileInfo(doc->GetPathName()).absoluteFilePath() == absolute)
+            return doc;
+    return nullptr;
 }
 
 bool WasStopped(const CFtpTaskThread& task)
@@ -88,8 +101,10 @@ bool ReportFailedTransfer(const CFtpTaskThread& task, const char* abortText, con
 }
 
 // Why an upload left the server's file as it was, in words for the user.
-QString UploadFailure(const CFtpTaskThread& task)
+QString UploadFailure(const CFtpTaskThread& task, bool stoppedByUser = false)
 {
+    if (stoppedByUser)
+        return QStringLiteral("the upload was stopped");
     if (WasStopped(task))
         return QStringLiteral("the upload was stopped (the session was disconnected)");
     const QString why = FailureReason(task);
@@ -104,9 +119,7 @@ QString CFTPDocker::SiteKey() const
 {
     if (!m_site)
         return QString();
-    const FTPSiteInfo& info = m_site->Info();
-    return QStringLiteral("%1://%2@%3:%4 %5").arg(QString::number(info.protocol), info.user, info.host,
-                                                   QString::number(info.port), info.label);
+    return FtpSite::KeyOf(m_site->Info());
 }
 
 bool CFTPDocker::DownloadFile(const QString& remotePath, const QString& folder, bool pickName)
@@ -141,8 +154,11 @@ bool CFTPDocker::DownloadFile(const QString& remotePath, const QString& folder, 
         ShowMessageText(MessageError, QStringLiteral("%1 exists and is not a file: it is not replaced.").arg(target));
         return false;
     }
-    if (existing.exists() &&
-        ShowMessage(MessageQuestion, "The file exists in local cache, do you want to overwrite it?") != Platform::IdYes)
+    if (flags.openAsRemoteCopy && !MayOpenAsCopyOf(target, remotePath))
+        return false;
+    // Enter keeps the copy: it may hold edits that never reached the server.
+    if (existing.exists() && ShowMessageText(MessageQuestion, QStringLiteral("The file exists in local cache, do you want to overwrite it?"),
+                                             Platform::IdNo) != Platform::IdYes)
         return false;
     if (FtpCreateParentDirectory(target) != 0)
         return false;
@@ -186,8 +202,8 @@ bool CFTPDocker::UploadSavedCopy(const QString& localPath, const QString& remote
     TransferFlags flags;
     flags.savedCopy = true;
     flags.reportedBySave = true;
-    // The window takes no input until the upload ends, so the text and the document stay as saved; the
-    // task list and the prompts of a reconnect still work.
+    // The save is done when the server has the file; its progress shows meanwhile, with a Stop. (The save
+    // holds the user's input: the text stays as saved.) The prompts of a reconnect still work.
     QEventLoop wait;
     std::shared_ptr<CFtpTaskThread> task;
     bool ended = false;
@@ -198,11 +214,18 @@ bool CFTPDocker::UploadSavedCopy(const QString& localPath, const QString& remote
         }
     });
     task = StartUpload(localPath, remotePath, flags);
+    CUploadWaitDialog progress(DocumentLocation::Remote(SiteKey(), remotePath).Describe(), task, MainWindowHandle);
+    connect(&progress, &CUploadWaitDialog::StopChosen, &wait, [&] {
+        m_stoppedSaves.insert(task.get());
+        // A stopped upload still waiting for its turn will be skipped: the save need not wait for that.
+        if (!progress.Running())
+            wait.quit();
+    });
     if (!ended)
-        wait.exec(QEventLoop::ExcludeUserInputEvents);
-    if (task->Result() != -1)
+        wait.exec();
+    if (ended && task->Result() != -1)
         return true;
-    reason = UploadFailure(*task);
+    reason = progress.Stopped() ? QStringLiteral("the upload was stopped") : UploadFailure(*task);
     return false;
 }
 
@@ -310,8 +333,23 @@ void CFTPDocker::ShowContextMenu()
         OnCommand(chosen->data().toInt());
 }
 
+bool CFTPDocker::MayOpenAsCopyOf(const QString& localPath, const QString& remotePath) const
+{
+    const CDocument* open = OpenDocumentAt(localPath);
+    const DocumentLocation wanted = DocumentLocation::Remote(SiteKey(), remotePath);
+    if (!open || open->Location().IsLocal() || open->Location() == wanted)
+        return true;
+    // Its text and its saves belong to the other file: it is never rebound.
+    ShowMessageText(MessageError, QStringLiteral("%1 is open as the copy of %2.\nClose it before opening %3.")
+                                      .arg(localPath, open->Location().Describe(), wanted.Describe()));
+    return false;
+}
+
 void CFTPDocker::OpenDownloaded(const QString& localPath, const QString& remotePath)
 {
+    // A document opened meanwhile as the copy of another site's file keeps its site.
+    if (!remotePath.isEmpty() && !MayOpenAsCopyOf(localPath, remotePath))
+        return;
     if (!Services::Frame().OpenFile(localPath, CmdLinePos()))
         return;
     CDocument* doc = Services::Frame().GetActiveDocument();
@@ -336,12 +374,15 @@ void CFTPDocker::OnDownloadFinished(CFtpTaskThread& task)
 
 void CFTPDocker::OnUploadFinished(CFtpTaskThread& task)
 {
+    // Forgotten on every road out: the address may be a later task's.
+    const auto forget = qScopeGuard([this, &task] { m_stoppedSaves.erase(&task); });
     const TransferFlags& flags = static_cast<CUploadThread&>(task).Flags();
     const QString& path = task.RemotePath();
     if (ReportFailedTransfer(task, "[FTP] Abort to upload file: %ls!", "Failed to upload file: %ls!", task.LocalPath(),
                              !flags.reportedBySave)) {
         if (flags.savedCopy)
-            TellNotUploaded(path, flags.reportedBySave ? UploadFailure(task) : QStringLiteral("the upload failed"));
+            TellNotUploaded(path, flags.reportedBySave ? UploadFailure(task, m_stoppedSaves.count(&task) != 0)
+                                                       : QStringLiteral("the upload failed"));
         return;
     }
     LogW(3, "[FTP] Upload file \"%ls\" successfully!", qUtf16Printable(path));

@@ -5,9 +5,12 @@
 
 struct DocumentLocation {
     QString path;   // local: the file's path; remote: the path on the site
-    QString site;   // empty for a local file; else the label of the site profile
+    QString site;   // empty for a local file; else the key of the site profile ("label (scheme://user@host:port)")
 
     static DocumentLocation Local(const QString& path) { return {path, QString()}; }
     static DocumentLocation Remote(const QString& site, const QString& path) { return {path, site}; }
     bool IsLocal() const { return site.isEmpty(); }
+    // What the user reads: the local path, or the path on its site.
+    QString Describe() const { return IsLocal() ? path : QStringLiteral("%1 on %2").arg(path, site); }
+    bool operator==(const DocumentLocation&) const = default;
 };

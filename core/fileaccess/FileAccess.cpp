@@ -19,6 +19,12 @@ RemoteAccessProvider& RemoteProvider()
     return provider;
 }
 
+RemoteCopyLocator& CopyLocator()
+{
+    static RemoteCopyLocator locator;
+    return locator;
+}
+
 // A site nobody serves: every operation fails with the reason.
 class UnavailableRemoteAccess : public IFileAccess {
 public:
@@ -56,6 +62,16 @@ private:
 void SetRemoteAccessProvider(RemoteAccessProvider provider)
 {
     RemoteProvider() = std::move(provider);
+}
+
+void SetRemoteCopyLocator(RemoteCopyLocator locator)
+{
+    CopyLocator() = std::move(locator);
+}
+
+std::optional<DocumentLocation> RemoteFileOfCopy(const QString& localPath)
+{
+    return CopyLocator() ? CopyLocator()(localPath) : std::nullopt;
 }
 
 IFileAccess& FileAccessFor(const DocumentLocation& location)

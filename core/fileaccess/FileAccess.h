@@ -5,6 +5,7 @@
 #include "core/fileaccess/IFileAccess.h"
 
 #include <functional>
+#include <optional>
 
 IFileAccess& FileAccessFor(const DocumentLocation& location);
 
@@ -12,6 +13,12 @@ IFileAccess& FileAccessFor(const DocumentLocation& location);
 // files subsystem); without one, remote locations get an access that refuses every operation.
 using RemoteAccessProvider = std::function<IFileAccess*(const QString& site)>;
 void SetRemoteAccessProvider(RemoteAccessProvider provider);
+
+// Gives the remote file whose private copy a local file is (a file in a site's cache folder), nullopt
+// for any other file; a document opened at such a path lives on that site. Set by app/ with the provider.
+using RemoteCopyLocator = std::function<std::optional<DocumentLocation>(const QString& localPath)>;
+void SetRemoteCopyLocator(RemoteCopyLocator locator);
+std::optional<DocumentLocation> RemoteFileOfCopy(const QString& localPath);
 
 // Serves every location through the given access for the lifetime of the scope.
 class FileAccessScope {

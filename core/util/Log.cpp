@@ -123,7 +123,7 @@ QWidget* MessageOwner()
     return MainWindowHandle;
 }
 
-int ShowKind(int kind, const QString& text)
+int ShowKind(int kind, const QString& text, int defaultButton = 0)
 {
     if (MessageBatch::Hold(kind, text))
         return Platform::IdOk;
@@ -131,6 +131,7 @@ int ShowKind(int kind, const QString& text)
     request.owner = MessageOwner();
     request.caption = QStringLiteral("Quilldex");
     request.text = text;
+    request.defaultButton = defaultButton;
     switch (kind) {
     case MessageInformation:
         request.icon = Platform::MessageIcon::Information;
@@ -260,9 +261,9 @@ int ShowMessageA(int kind, const char* format, ...)
     return ShowKind(kind, QString::fromLocal8Bit(buffer));
 }
 
-int ShowMessageText(int kind, const QString& text)
+int ShowMessageText(int kind, const QString& text, int defaultButton)
 {
-    return ShowKind(kind, text);
+    return ShowKind(kind, text, defaultButton);
 }
 
 int ShowWarningBox(const char* format, ...)

@@ -41,8 +41,9 @@ void AssertFailedW(const QString& expression, const QString& file, int line);
 // (Platform::IdOk, IdYes, IdNo, IdCancel).
 int ShowMessage(int kind, const char* format, ...);
 int ShowMessageA(int kind, const char* format, ...) __attribute__((format(printf, 2, 3)));
-// Shows a text as it is, never used as a format.
-int ShowMessageText(int kind, const QString& text);
+// Shows a text as it is, never used as a format; defaultButton (a Platform::MessageResult, 0: the first)
+// is the one Enter presses.
+int ShowMessageText(int kind, const QString& text, int defaultButton = 0);
 int ShowWarningBox(const char* format, ...);
 // Shows the text of an error code of the hex view control; codes without a text show nothing.
 int ShowHexViewError(int code);

@@ -1,6 +1,7 @@
 // The document road: open, new, save, save as, reload, close, the outside-change check, compare, snippets.
 #include "frame/documents/DocumentManager.h"
 
+#include "controls/UserInputHold.h"
 #include "controls/filedialogs/FileDialog.h"
 #include "core/document/Document.h"
 #include "core/document/DocumentList.h"
@@ -230,6 +231,10 @@ int DocumentManager::OpenFile(const OpenFileRequest& request)
         return 0;
     }
 
+    // A site's cache copy, however it was reached (the recent files, the open dialog), is that site's file.
+    if (!copy)
+        if (const std::optional<DocumentLocation> remote = RemoteFileOfCopy(path))
+            doc->SetLocation(*remote);
     if (copy) {
         const QString suffix = QFileInfo(path).suffix();
         doc->SetPathName(QStringLiteral("Untitled_%1").arg(m_untitledCounter++) +
@@ -370,6 +375,9 @@ int DocumentManager::SaveDocument(CDocument* doc)
     }
     if (!doc->IsModified() && !doc->IsUntitled())
         return 0;
+    // A save may wait (a remote document's is committed by its upload): the windows take no clicks
+    // meanwhile, and the keys typed reach the text after it has been marked saved, so they count as changes.
+    const UserInputHold hold;
     if (doc->IsUntitled())
         return SaveDocumentAs(doc);
     const int result = doc->IsHexMode() ? SaveHexDocument(doc) : SaveTextDocument(doc, QString());
@@ -539,7 +547,8 @@ int DocumentManager::CloseDocument(CDocument* doc)
     if (!IsOpen(doc))
         return 1;
     if (doc->IsModified() && !m_closing) {
-        const int answer = ShowMessage(MessageQuestion, "Save file \"%ls\" ?", qUtf16Printable(doc->GetPathName()));
+        const int answer =
+            ShowMessage(MessageQuestion, "Save file \"%ls\" ?", qUtf16Printable(doc->Location().Describe()));
         if (answer == Platform::IdCancel)
             return 0;
         if (answer == Platform::IdYes && SaveDocument(doc) == 0)

@@ -2,6 +2,8 @@
 #include "FtpExplorer/sites/FtpSite.h"
 #include "FtpExplorer/sites/RemoteFileAccess.h"
 #include "core/fileaccess/FileAccess.h"
+#include "core/settings/AppSettings.h"
+#include "core/settings/CurrentSettings.h"
 #include "tests/FtpExplorer/servers/TestServers.h"
 
 #include <QDir>
@@ -130,4 +132,34 @@ TEST(RemoteFileAccess, ASiteWithoutASessionRefusesWithTheReason)
     EXPECT_FALSE(gone.OpenWrite(QStringLiteral("/www/a.txt"), reason));
     FileStatus status;
     EXPECT_FALSE(gone.Stat(QStringLiteral("/www/a.txt"), status));
+}
+
+TEST(RemoteFileAccess, AFileInACacheFolderIsTheFileOfThatFoldersSite)
+{
+    CacheRig rig;
+    AppSettings settings;
+    SettingsScope scope(settings);
+    settings.ftp.cacheDirectory = rig.dir.path();
+    // The connected site's account, and another port of the same user and host that is not connected.
+    FTPSiteInfo same(QStringLiteral("same account"));
+    same.user = QStringLiteral("bob");
+    same.host = QStringLiteral("example.com");
+    FTPSiteInfo otherPort = same;
+    otherPort.label = QStringLiteral("other port");
+    otherPort.port = 2121;
+    settings.ftp.profiles = {same, otherPort};
+    const struct {
+        QString local;
+        std::optional<DocumentLocation> remote;
+    } cases[] = {
+        {rig.cached, DocumentLocation::Remote(QStringLiteral("web"), QStringLiteral("/www/a.txt"))},
+        {rig.dir.filePath(QStringLiteral("ftp-bob@example.com:2121/b.txt")),
+         DocumentLocation::Remote(FtpSite::KeyOf(otherPort), QStringLiteral("/b.txt"))},
+        {rig.dir.filePath(QStringLiteral("ftp-bob@example.com:2121")), std::nullopt},
+        {rig.dir.filePath(QStringLiteral("ftp-bob@example.com:21/../elsewhere.txt")), std::nullopt},
+        {rig.dir.filePath(QStringLiteral("bob@example.com/old.txt")), std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RemoteFileAccess::RemoteFileOf(c.local), c.remote) << qPrintable(c.local);
+    EXPECT_EQ(FtpSite::KeyOf(otherPort), QStringLiteral("other port (ftp://bob@example.com:2121)"));
 }

@@ -8,12 +8,14 @@
 #include "FtpExplorer/ui/FTPDocker.h"
 #include "FtpExplorer/ui/FtpSession.h"
 #include "FtpExplorer/ui/FTPTreeview.h"
+#include "FtpExplorer/ui/UploadWaitDialog.h"
 #include "core/document/Document.h"
 #include "core/ids/CommandIds.h"
 #include "core/ids/PanelIds.h"
 #include "core/services/ServiceScope.h"
 #include "core/textview/TextEditView.h"
 #include "editing/hex/HexEditView.h"
+#include "frame/documents/DocumentManager.h"
 #include "frame/panels/PanelManager.h"
 #include "frame/splitview/SplitView.h"
 #include "frame/statusbar/MyStatusBar.h"
@@ -23,6 +25,8 @@
 #include "tests/support/UiWait.h"
 
 #include <QDirIterator>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <sys/stat.h>
@@ -31,6 +35,15 @@ using namespace TestServers;
 
 namespace {
 
+// The progress of a save's upload once it shows; null before.
+CUploadWaitDialog* VisibleUploadWait()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* wait = qobject_cast<CUploadWaitDialog*>(widget); wait && wait->isVisible())
+            return wait;
+    return nullptr;
+}
+
 class RemoteEditing : public EmptyFrameTest {
 protected:
     void SetUp() override
@@ -38,6 +51,10 @@ protected:
         FtpSite::SetPasswordPrompt([this](const FTPSiteInfo&) { return std::optional<QString>(password); });
         previousAnswerer = Platform::SetMessageBoxAnswerer([this](const Platform::MessageBoxRequest& request) {
             boxes << request.text;
+            defaultButtons.push_back(request.defaultButton);
+            // Enter, where the test asks for it: the box's default button.
+            if (pressEnter && request.defaultButton != 0)
+                return request.defaultButton;
             return static_cast<int>(Platform::IdYes);
         });
         EmptyFrameTest::SetUp();
@@ -53,6 +70,7 @@ protected:
             UiWait::Until([this] { return !docker->HasSession(); });
         }
         frameService.reset();
+        SetHostKeyDecider(nullptr);
         EmptyFrameTest::TearDown();
         Platform::SetMessageBoxAnswerer(previousAnswerer);
         FtpSite::SetPasswordPrompt(nullptr);
@@ -180,6 +198,39 @@ protected:
         return QDir(serverFolder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     }
 
+    // A pyftpdlib (protocol 0) or asyncssh (protocol 3) server on 127.0.0.1 serving the folder as "/" to
+    // "qdx" with the password "secret"; more arguments go to the server.
+    std::unique_ptr<ServerProcess> StartLocalServer(int protocol, const QString& root, const QStringList& more = {})
+    {
+        password = QStringLiteral("secret");
+        const QString name = QFileInfo(root).fileName();
+        if (protocol != 3)
+            return std::make_unique<ServerProcess>(Python(), QStringList{ScriptPath(QStringLiteral("ftp_server.py")), "--root", root, "--log",
+                                                                         serverDir.filePath(name + QStringLiteral(".log"))} + more);
+        // The accepted host key goes to a known-hosts file of this test's own.
+        if (qgetenv("HOME") != QFile::encodeName(serverDir.filePath(QStringLiteral("home"))))
+            SetEnvironment("HOME", QFile::encodeName(serverDir.filePath(QStringLiteral("home"))));
+        SetHostKeyDecider([](const QString&, int, const QString&) { return true; });
+        return std::make_unique<ServerProcess>(Python(), QStringList{ScriptPath(QStringLiteral("sftp_server.py")), "--root", root, "--hostkey",
+                                                                     serverDir.filePath(QStringLiteral("hostkey")), "--count",
+                                                                     serverDir.filePath(name + QStringLiteral(".count"))} + more);
+    }
+    static FTPSiteInfo LocalProfile(const QString& label, int protocol, int port)
+    {
+        FTPSiteInfo profile(label);
+        profile.host = QStringLiteral("127.0.0.1");
+        profile.port = port;
+        profile.user = QStringLiteral("qdx");
+        profile.protocol = protocol;
+        return profile;
+    }
+    void Reconnect(const std::vector<FTPSiteInfo>& profiles, int index)
+    {
+        docker->Disconnect();
+        ASSERT_TRUE(UiWait::Until([this] { return !docker->HasSession(); }));
+        Connect(profiles, index);
+    }
+
     Certificates certs;
     QTemporaryDir serverDir;
     QTemporaryDir cache;
@@ -187,6 +238,8 @@ protected:
     std::vector<std::pair<const char*, QByteArray>> oldEnvironment;
     QString password;
     QStringList boxes;
+    std::vector<int> defaultButtons;   // of each box in boxes
+    bool pressEnter = false;
     Platform::MessageBoxAnswerer previousAnswerer;
     CFTPDocker* docker = nullptr;
     std::unique_ptr<ServiceScope<IMainFrame>> frameService;
@@ -512,6 +565,181 @@ TEST_F(RemoteEditing, LinksAreToldApartWhenOpenedAndASaveThroughOneReachesItsTar
     SetHostKeyDecider(nullptr);
 }
 
+TEST_F(RemoteEditing, TwoSitesOfOneUserOnOneHostEachKeepTheirOwnFile)
+{
+    // The same user and host, another port and (second row) another protocol: two sites, two files.
+    const struct { const char* name; int first; int second; } rows[] = {{"ftp and ftp", 0, 0}, {"ftp and sftp", 0, 3}};
+    pressEnter = true;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir rootA, rootB;
+        ASSERT_TRUE(WriteFile(rootA.filePath(QStringLiteral("readme.txt")), "text of A\n"));
+        ASSERT_TRUE(WriteFile(rootB.filePath(QStringLiteral("readme.txt")), "text of B\n"));
+        const std::unique_ptr<ServerProcess> serverA = StartLocalServer(row.first, rootA.path());
+        const std::unique_ptr<ServerProcess> serverB = StartLocalServer(row.second, rootB.path());
+        ASSERT_GT(serverA->Port(), 0) << serverA->Error().toStdString();
+        ASSERT_GT(serverB->Port(), 0) << serverB->Error().toStdString();
+        const std::vector<FTPSiteInfo> profiles{LocalProfile(QStringLiteral("site A"), row.first, serverA->Port()),
+                                                LocalProfile(QStringLiteral("site B"), row.second, serverB->Port())};
+        Connect(profiles, 0);
+        CDocument* docA = Open(Item(docker->Root()->GetTreeItem(), QStringLiteral("readme.txt")));
+        ASSERT_NE(docA, nullptr) << Boxes();
+        Type(QStringLiteral("a "));
+
+        // B's file opens as a document of its own with B's text, whatever Enter answers; A's keeps its edit.
+        Reconnect(profiles, 1);
+        Open(Item(docker->Root()->GetTreeItem(), QStringLiteral("readme.txt")));
+        UiWait::Until([&] { return frame->GetActiveDocument() != docA; });
+        CDocument* docB = frame->GetActiveDocument();
+        ASSERT_NE(docB, docA) << Boxes();
+        EXPECT_NE(docB->GetPathName(), docA->GetPathName());
+        EXPECT_EQ(Text(), "text of B\n");
+        Type(QStringLiteral("b "));
+        Save();
+        EXPECT_EQ(ReadAll(rootB.filePath(QStringLiteral("readme.txt"))), "b text of B\n") << Boxes();
+        EXPECT_EQ(ReadAll(rootA.filePath(QStringLiteral("readme.txt"))), "text of A\n");
+        EXPECT_TRUE(docA->IsModified());
+
+        // A's document saves to A once A is connected again, and only there.
+        Reconnect(profiles, 0);
+        frame->Documents().ActivateDocument(docA);
+        EXPECT_EQ(Text(), "a text of A\n");
+        Save();
+        EXPECT_EQ(ReadAll(rootA.filePath(QStringLiteral("readme.txt"))), "a text of A\n") << Boxes();
+        EXPECT_EQ(ReadAll(rootB.filePath(QStringLiteral("readme.txt"))), "b text of B\n");
+        EXPECT_FALSE(docA->IsModified());
+        EXPECT_TRUE(boxes.isEmpty()) << Boxes();
+        Trigger(CommandId::CloseAll);
+        docker->Disconnect();
+        ASSERT_TRUE(UiWait::Until([this] { return !docker->HasSession(); }));
+    }
+}
+
+TEST_F(RemoteEditing, ARemoteFileReopenedFromTheRecentFilesIsStillTheServersFile)
+{
+    QTemporaryDir root;
+    const QString serverFile = root.filePath(QStringLiteral("notes.txt"));
+    ASSERT_TRUE(WriteFile(serverFile, "first\n"));
+    const std::unique_ptr<ServerProcess> server = StartLocalServer(0, root.path());
+    ASSERT_GT(server->Port(), 0) << server->Error().toStdString();
+    const std::vector<FTPSiteInfo> profiles{LocalProfile(QStringLiteral("notes site"), 0, server->Port())};
+    const QString remoteName = QStringLiteral("/notes.txt on notes site (ftp://qdx@127.0.0.1:%1)").arg(server->Port());
+    Connect(profiles, 0);
+    QTreeWidgetItem* item = Item(docker->Root()->GetTreeItem(), QStringLiteral("notes.txt"));
+    ASSERT_NE(Open(item), nullptr) << Boxes();
+    Trigger(CommandId::Close);
+
+    // Reopened from the File menu while the site is connected: a save reaches the server.
+    Trigger(CommandRanges::RecentFiles.first);
+    CDocument* doc = frame->GetActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->Location().Describe(), remoteName);
+    Type(QStringLiteral("one "));
+    Save();
+    EXPECT_EQ(ReadAll(serverFile), Text()) << Boxes();
+    EXPECT_TRUE(Text().contains("one "));
+    EXPECT_FALSE(doc->IsModified());
+
+    // The close question names the server's file (Yes: saved there).
+    boxes.clear();
+    Type(QStringLiteral("two "));
+    const QByteArray closed = Text();
+    Trigger(CommandId::Close);
+    ASSERT_FALSE(boxes.isEmpty());
+    EXPECT_EQ(boxes[0], QStringLiteral("Save file \"%1\" ?").arg(remoteName));
+    EXPECT_EQ(ReadAll(serverFile), closed) << Boxes();
+
+    // Reopened while the site is not connected: the save says so and keeps the edit, here and there.
+    docker->Disconnect();
+    ASSERT_TRUE(UiWait::Until([this] { return !docker->HasSession(); }));
+    Trigger(CommandRanges::RecentFiles.first);
+    doc = frame->GetActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    const QString copy = doc->GetPathName();
+    Type(QStringLiteral("three "));
+    const QByteArray edited = Text();
+    boxes.clear();
+    Save();
+    EXPECT_TRUE(doc->IsModified());
+    ASSERT_EQ(boxes.size(), 1) << Boxes();
+    EXPECT_TRUE(boxes[0].startsWith(SaveFailureBox(QStringLiteral("/notes.txt"), QStringLiteral("its site is not connected")))) << Boxes();
+    EXPECT_EQ(ReadAll(copy), closed);
+    EXPECT_EQ(ReadAll(serverFile), closed);
+
+    // Opening it from the panel again asks before replacing the copy, and Enter keeps the edit.
+    Connect(profiles, 0);
+    pressEnter = true;
+    boxes.clear();
+    defaultButtons.clear();
+    docker->Tree().setCurrentItem(Item(docker->Root()->GetTreeItem(), QStringLiteral("notes.txt")));
+    UiWait::SendKey(&docker->Tree(), Qt::Key_Return);
+    ASSERT_EQ(boxes, QStringList{QStringLiteral("The file exists in local cache, do you want to overwrite it?")});
+    EXPECT_EQ(defaultButtons[0], static_cast<int>(Platform::IdNo));
+    EXPECT_EQ(Text(), edited);
+    // Connected again, the same document saves to the server.
+    Save();
+    EXPECT_EQ(ReadAll(serverFile), edited) << Boxes();
+    EXPECT_FALSE(doc->IsModified());
+}
+
+TEST_F(RemoteEditing, ASaveWaitingForItsUploadShowsItKeepsTheKeysTypedMeanwhileAndStops)
+{
+    const QByteArray old(192 * 1024, 'o');
+    // The upload runs to its end; or it waits behind a download and Stop is chosen.
+    const struct { const char* name; bool stop; } rows[] = {{"upload ends", false}, {"Stop while queued", true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir root;
+        const QString serverFile = root.filePath(QStringLiteral("slow.txt"));
+        ASSERT_TRUE(WriteFile(serverFile, old));
+        ASSERT_TRUE(WriteFile(root.filePath(QStringLiteral("other.txt")), QByteArray(320 * 1024, 'd')));
+        // 64 KiB a second: each transfer lasts a few seconds.
+        const std::unique_ptr<ServerProcess> server = StartLocalServer(0, root.path(), {"--throttle", "65536"});
+        ASSERT_GT(server->Port(), 0) << server->Error().toStdString();
+        Connect({LocalProfile(QStringLiteral("slow site"), 0, server->Port())}, 0);
+        CDocument* doc = Open(Item(docker->Root()->GetTreeItem(), QStringLiteral("slow.txt")));
+        ASSERT_NE(doc, nullptr) << Boxes();
+        Type(QStringLiteral("edit "));
+        boxes.clear();
+        if (row.stop) {
+            docker->Tree().setCurrentItem(Item(docker->Root()->GetTreeItem(), QStringLiteral("other.txt")));
+            UiWait::SendKey(&docker->Tree(), Qt::Key_Return);
+            ASSERT_TRUE(UiWait::Until([] { return m_pActiveTransTask.load() != nullptr; }));
+        }
+
+        // While the save waits its progress shows; keys go to the text as the user types them; Stop is clicked.
+        bool typed = false;
+        UiWait::When([] { return VisibleUploadWait() != nullptr; }, [&] {
+            CUploadWaitDialog* wait = VisibleUploadWait();
+            QTest::keyClicks(frame->GetActiveTextView(), QStringLiteral("typed "));
+            if (row.stop) {
+                EXPECT_FALSE(wait->Running());
+                QTest::mouseClick(wait->StopButton(), Qt::LeftButton);
+                EXPECT_TRUE(wait->Stopped());
+            }
+            typed = true;
+        });
+        Save();
+        ASSERT_TRUE(typed) << "the save ended before its progress showed: " << Boxes();
+        EXPECT_EQ(Text(), "edit typed " + old);
+        // The keys came after the text the save took: the document stays modified either way.
+        EXPECT_TRUE(doc->IsModified());
+        if (row.stop) {
+            EXPECT_EQ(ReadAll(serverFile), old);
+            ASSERT_EQ(boxes.size(), 1) << Boxes();
+            EXPECT_TRUE(boxes[0].contains(QStringLiteral("the upload was stopped"))) << Boxes();
+        } else {
+            EXPECT_EQ(ReadAll(serverFile), "edit " + old) << Boxes();
+            EXPECT_TRUE(boxes.isEmpty()) << Boxes();
+        }
+        doc->SetModified(false);
+        Trigger(CommandId::CloseAll);
+        docker->Disconnect();
+        ASSERT_TRUE(UiWait::Until([this] { return !docker->HasSession(); }));
+    }
+}
+
+// Last: the window it closes leaves the process-wide session token taken.
 TEST_F(RemoteEditing, ATransferCutOffByClosingTheWindowLeavesTheOldFile)
 {
     const QString root = serverDir.filePath(QStringLiteral("throttled"));
@@ -527,7 +755,7 @@ TEST_F(RemoteEditing, ATransferCutOffByClosingTheWindowLeavesTheOldFile)
     info.port = server.Port();
     info.user = QStringLiteral("qdx");
     Connect({info}, 0);
-    const QString cacheFolder = cache.filePath(QStringLiteral("qdx@127.0.0.1"));
+    const QString cacheFolder = cache.filePath(QStringLiteral("ftp-qdx@127.0.0.1:%1").arg(server.Port()));
     const QString cached = cacheFolder + QStringLiteral("/big.bin");
     ASSERT_TRUE(WriteFile(cached, "old content"));
 

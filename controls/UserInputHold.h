@@ -1,0 +1,30 @@
+// Holds the user's input away from the program's windows while the program waits for something that
+// must finish first (a save committed by an upload): clicks and closes are refused, and every key typed
+// is kept and handed, in order, to the widget it was typed into when the hold ends. Dialogs (a wait's
+// own, a question or password prompt) take their input as usual.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+class QEvent;
+
+class UserInputHold : public QObject {
+    Q_OBJECT
+public:
+    UserInputHold();
+    // The held keys go to their widgets, through any hold made before this one and still active.
+    ~UserInputHold() override;
+    UserInputHold(const UserInputHold&) = delete;
+    UserInputHold& operator=(const UserInputHold&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> m_keys;   // keys and typed text
+};
