@@ -210,7 +210,7 @@ protected:
         // The accepted host key goes to a known-hosts file of this test's own.
         if (qgetenv("HOME") != QFile::encodeName(serverDir.filePath(QStringLiteral("home"))))
             SetEnvironment("HOME", QFile::encodeName(serverDir.filePath(QStringLiteral("home"))));
-        SetHostKeyDecider([](const QString&, int, const QString&) { return true; });
+        SetHostKeyDecider([](const QString&, int, const QString&, const QString&) { return true; });
         return std::make_unique<ServerProcess>(Python(), QStringList{ScriptPath(QStringLiteral("sftp_server.py")), "--root", root, "--hostkey",
                                                                      serverDir.filePath(QStringLiteral("hostkey")), "--count",
                                                                      serverDir.filePath(name + QStringLiteral(".count"))} + more);
