@@ -5,6 +5,7 @@
 #include "core/encoding/CharsetTable.h"
 #include "core/document/DocumentObserver.h"
 #include "core/document/EditorEngine.h"
+#include "core/encoding/IconvDescriptor.h"
 #include "core/fileaccess/FileAccess.h"
 #include "core/services/IHexViewState.h"
 #include "core/services/IMainFrame.h"
@@ -36,7 +37,7 @@ CDocument::CDocument(int initialState, const QString& path, bool invisible) : m_
     } else if (!path.isEmpty()) {
         SetPathName(path);
     }
-    ApplyNewDocumentEncoding(true);
+    UseNewDocumentEncoding();
     m_state = initialState;
     SetModified(false);
 }
@@ -71,19 +72,19 @@ void CDocument::RemoveView(IDocumentWatcher* view)
     view->OnDocumentDetached(this);
 }
 
-void CDocument::ApplyNewDocumentEncoding(bool setFlags)
+void CDocument::UseNewDocumentEncoding()
 {
+    // Every Scintilla document holds UTF-8; a set other than UTF-8 and "ANSI" is converted to on saving.
     const CharsetTable& table = CharsetTable::Instance();
     const char* name = table.GetNameFromDisplayName(NewDocEncoding());
-    if (name == nullptr) {
-        m_encoding = QStringLiteral("ANSI");
-        return;
-    }
+    if (name == nullptr)
+        name = "UTF-8"; // holds every character that can be typed
     m_encoding = QString::fromLatin1(name);
-    if (setFlags && table.CodePageFromName(name) == 65001) {
-        m_converted = true;
-        m_hasBom = true;
-    }
+    const QByteArray bytes(name);
+    m_converted = !IsUtf8Charset(bytes);
+    // UTF-16 and UTF-32 files need their mark to be read back; UTF-8 goes without one.
+    m_hasBom = CharsetTable::IsUnicodeCharset(name) && !IsUtf8Charset(bytes);
+    m_bomLength = 0;
 }
 
 void CDocument::SetLexer(LexerInfo* lexer)
@@ -227,7 +228,11 @@ void CDocument::CreateEditorDocument()
     m_sciDoc = ScintillaDocumentRef::Create();
     // The engine shows the new document only while its code page is set.
     engine->SendToEngine(QsciScintillaBase::SCI_SETDOCPOINTER, 0, m_sciDoc.Get());
-    engine->SendToEngine(QsciScintillaBase::SCI_SETCODEPAGE, 0);
+    engine->SendToEngine(QsciScintillaBase::SCI_SETCODEPAGE, QsciScintillaBase::SC_CP_UTF8);
+    // Enter writes the line ends the status bar names.
+    if (m_eolMode == EolUnknown)
+        m_eolMode = NewDocLineFeed();
+    engine->SendToEngine(QsciScintillaBase::SCI_SETEOLMODE, static_cast<uintptr_t>(m_eolMode));
     engine->SendToEngine(QsciScintillaBase::SCI_SETDOCPOINTER, 0, 0);
 }
 
@@ -271,7 +276,7 @@ QString CDocument::GetDirectory() const
 void CDocument::ResetToUntitled()
 {
     m_eolMode = NewDocLineFeed();
-    ApplyNewDocumentEncoding(false);
+    UseNewDocumentEncoding();
     m_readOnly = false;
     m_state = DocUntitled;
     m_modified = false;
@@ -283,6 +288,8 @@ void CDocument::ResetToUntitled()
     UpdateFileTime();
     m_hexMode = false;
     ResetEditorDocument();
+    if (m_pTextView[0] != nullptr)
+        m_pTextView[0]->OnEolModeChanged(m_eolMode, false);
 }
 
 int64_t CDocument::GetFileSize() const

@@ -59,7 +59,7 @@ public:
     int Save(const QString& charset = QString(), bool tempCopy = false, const QString& extension = QString());
     void WriteBom(QIODevice& file, const QByteArray& target);
 
-    // An empty Scintilla document of its own, made by the editor engine.
+    // An empty UTF-8 Scintilla document of its own, made by the editor engine.
     void CreateEditorDocument();
     // Lets go of the text: the first text view shows a fresh empty document.
     void ResetEditorDocument();
@@ -74,6 +74,9 @@ public:
     QString GetBlockCommentOpen() const;
     QString GetBlockCommentClose() const;
     void ResetToUntitled();
+    // The character set of a document without a file: the new-document setting's, else UTF-8 without a
+    // byte-order mark. A UTF-16 or UTF-32 set writes its mark.
+    void UseNewDocumentEncoding();
     int64_t GetFileSize() const;
     QString GetFileTimeText(int kind) const;
     void SaveViewState();
@@ -136,7 +139,6 @@ public:
 private:
     // Loads in the character set, or the detected one while candidates are left (0: the named set only).
     bool LoadAs(const QByteArray& charset, int candidates, bool report);
-    void ApplyNewDocumentEncoding(bool setFlags);
     void Notify(DocumentChange change);
     // The new-document settings: line-ending mode and the display name of the character set.
     static int NewDocLineFeed();

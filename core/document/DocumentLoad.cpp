@@ -53,10 +53,10 @@ public:
         }
         m_mode = DetectEolMode(text, length);
     }
-    // The mode once the whole file was seen: a file without any line end takes the default, CRLF.
-    int Final(bool empty) const
+    // The mode once the whole text was seen: text without any line end takes the default, CRLF.
+    int Final() const
     {
-        if (m_mode != EolUnknown || empty)
+        if (m_mode != EolUnknown)
             return m_mode;
         return m_pendingCr ? EolCr : EolCrLf;
     }
@@ -217,7 +217,10 @@ bool CDocument::LoadAs(const QByteArray& charset, int candidates, bool report)
     engine->SendToEngine(Sci::SCI_SETUNDOCOLLECTION, 0);
     engine->SendToEngine(Sci::SCI_EMPTYUNDOBUFFER);
     m_converted = pipeline.Converts();
-    m_eolMode = eol.Final(empty);
+    // Empty text is written as a new document is: its line ends and, unless one was named, its character set.
+    m_eolMode = empty ? NewDocLineFeed() : eol.Final();
+    if (size == 0 && candidates == kDetectedCandidates)
+        UseNewDocumentEncoding();
     engine->SendToEngine(Sci::SCI_SETEOLMODE, static_cast<uintptr_t>(m_eolMode));
     engine->SendToEngine(Sci::SCI_SETDOCPOINTER, 0, 0);
     return true;

@@ -48,6 +48,7 @@ void CTextEditView::OnEolModeChanged(int mode, bool convert)
 void CTextEditView::OnTextReleased()
 {
     Calls().SetDocPointer(0);
+    Calls().SetCodePage(SC_CP_UTF8);
 }
 
 void CTextEditView::OnSaved()

@@ -240,6 +240,8 @@ int DocumentManager::OpenFile(const OpenFileRequest& request)
         doc->SetPathName(QStringLiteral("Untitled_%1").arg(m_untitledCounter++) +
                          (suffix.isEmpty() ? QString() : u'.' + suffix));
         doc->SetState(DocUntitled);
+        // A copy has no file of its own: it is written as a new document is.
+        doc->UseNewDocumentEncoding();
         doc->SetReadOnly(false);
         doc->SetModified(true);
     }

@@ -4,13 +4,16 @@
 #include "core/fileaccess/FileAccess.h"
 #include "core/services/NullServices.h"
 #include "core/services/ServiceScope.h"
+#include "core/settings/AppSettings.h"
 #include "core/textview/HiddenTextView.h"
 #include "core/textview/TextEditView.h"
 #include "tests/support/CharsetSample.h"
 #include "tests/support/TestSupport.h"
 #include "platform/FileNameBytes.h"
 
+#include <QApplication>
 #include <QBuffer>
+#include <QKeyEvent>
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
@@ -22,6 +25,7 @@
 #include <map>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <sys/fsuid.h>
 #include <sys/socket.h>
@@ -201,6 +205,50 @@ TEST_F(DocumentLoadSave, EveryCharsetBomAndLineEndingRoundTripsByteForByte)
     }
 }
 
+// A document without a file holds whatever is typed and writes the set the settings name, else UTF-8
+// without a mark, whatever the locale.
+TEST_F(DocumentLoadSave, ANewDocumentWritesTheChosenSetElseUtf8WithoutAMark)
+{
+    struct Case {
+        const char* setting;
+        bool cLocale;
+        const char* encoding;
+        QByteArray bytes;
+    };
+    const QString typed = QStringLiteral("caf\u00e9 \u20ac");
+    const QByteArray utf8 = typed.toUtf8();
+    const Case cases[] = {
+        {"", false, "UTF-8", utf8},
+        {"", true, "UTF-8", utf8},
+        {"no such set", false, "UTF-8", utf8},
+        {"UTF-8", false, "UTF-8", utf8},
+        {"UTF-16 Little Endian", false, "UTF-16LE", QByteArray("\xFF\xFE", 2) + Encoded(utf8.toStdString(), "UTF-16LE")},
+        {"Western European (WINDOWS-1252)", false, "WINDOWS-1252", "caf\xe9 \x80"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        std::optional<CLocale> locale;
+        if (c.cLocale)
+            locale.emplace();
+        AppSettings settings;
+        settings.newDoc.newDocEncoding = QString::fromLatin1(c.setting);
+        SettingsScope scope(settings);
+        Opened made(folder.filePath(QStringLiteral("new.txt")));
+        made.doc.SetState(DocUntitled);
+        made.doc.CreateEditorDocument();
+        made.view.AttachDocument(made.doc);
+        EXPECT_EQ(made.view.Calls().CodePage(), Sci::SC_CP_UTF8);
+        for (const QChar ch : typed) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(&made.view, &press);
+        }
+        EXPECT_EQ(made.Text(), utf8);
+        EXPECT_EQ(made.doc.GetEncoding(), QString::fromLatin1(c.encoding));
+        ASSERT_EQ(made.doc.Save(), 1);
+        EXPECT_EQ(TestSupport::ReadFile(made.doc.GetPathName()), c.bytes);
+    }
+}
+
 TEST_F(DocumentLoadSave, DetectionAndLineEndsOfTheFirstChunk)
 {
     struct Case {
@@ -213,7 +261,8 @@ TEST_F(DocumentLoadSave, DetectionAndLineEndsOfTheFirstChunk)
     const QByteArray asciiHead = QByteArray(600000, 'a') + "\r\nnaïve 漢字\r\n";
     const std::string japanese = "日本語のテキスト\nこんにちは world\n";
     const Case cases[] = {
-        {QByteArray(), "ANSI", EolUnknown, 0, QByteArray()},
+        // Empty: written as a new document is, in the new-document line ends (CRLF by default) and UTF-8.
+        {QByteArray(), "UTF-8", EolCrLf, 0, QByteArray()},
         {QByteArray("no line end"), "UTF-8", EolCrLf, 0, "no line end"},
         {QByteArray("\xEF\xBB\xBF" "a\nb\n"), "UTF-8", EolLf, 3, "a\nb\n"},
         {QByteArray("\xFF\xFE" "a\0\r\0\n\0", 8), "UTF-16LE", EolCrLf, 2, "a\r\n"},

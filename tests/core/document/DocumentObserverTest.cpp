@@ -136,6 +136,8 @@ TEST(DocumentObserver, TheFirstTextViewCarriesTheSharedDocumentsState)
     const std::vector<std::string> expected = {
         "first: lexer", "second: lexer", "first: read-only", "first: eol " + std::to_string(EolCr),
         "first: eol " + std::to_string(EolLf) + " converted", "first: caret 7", "first: text released",
+        // The fresh text takes the new-document line ends.
+        "first: eol " + std::to_string(EolCrLf),
     };
     EXPECT_EQ(log, expected);
 }

@@ -88,7 +88,8 @@ TEST(Document, UntitledIsNeverCheckedAndHasNoSize)
 TEST(Document, DefaultsNamesAndReset)
 {
     CDocument doc(DocSaved, QStringLiteral("/tmp/dir/name.tar.gz"), true);
-    EXPECT_EQ(doc.GetEncoding(), QStringLiteral("ANSI"));
+    EXPECT_EQ(doc.GetEncoding(), QStringLiteral("UTF-8"));
+    EXPECT_FALSE(doc.HasBom());
     EXPECT_EQ(doc.GetFileName(), QStringLiteral("name.tar.gz"));
     EXPECT_EQ(doc.GetFileExtension(), QStringLiteral(".gz"));
     EXPECT_EQ(doc.GetFileTitle(), QStringLiteral("name.tar"));
@@ -107,7 +108,7 @@ TEST(Document, DefaultsNamesAndReset)
     EXPECT_FALSE(doc.IsHexMode());
     EXPECT_EQ(doc.GetFoldLevel(), 0);
     EXPECT_EQ(doc.GetBookmarkCount(), 0);
-    EXPECT_EQ(doc.GetEncoding(), QStringLiteral("ANSI"));
+    EXPECT_EQ(doc.GetEncoding(), QStringLiteral("UTF-8"));
     EXPECT_EQ(doc.GetPathName(), QStringLiteral("/tmp/dir/name.tar.gz"));
 }
 

@@ -119,9 +119,10 @@ TEST_F(MacroScriptFrameTest, TemplatesOpenAsNewUntitledDocumentsWithTheMarkerSel
     EXPECT_TRUE(empty.actions().isEmpty());
 }
 
-// A template opens as a file does, only untitled: its language, character set and line ends are the
-// file's, also while the template itself is open, and the open template stays as it was.
-TEST_F(MacroScriptFrameTest, ATemplateTakesItsLanguageCharsetAndLineEndsFromItsFile)
+// A template opens as a file does, only untitled: its language and line ends are the file's, also while
+// the template itself is open, and the open template stays as it was. Having no file, it is written in
+// UTF-8 as a new document is.
+TEST_F(MacroScriptFrameTest, ATemplateTakesItsLanguageAndLineEndsFromItsFile)
 {
     const QString path = folder.FilePath(QStringLiteral("Templates/unit.cpp"));
     WriteFile(QStringLiteral("Templates/unit.cpp"), "// \xc3\xa9t\xc3\xa9\nint main()\n{\n    $0\n}\n");
@@ -141,7 +142,7 @@ TEST_F(MacroScriptFrameTest, ATemplateTakesItsLanguageCharsetAndLineEndsFromItsF
         ASSERT_NE(doc->CachedLexer(), nullptr);
         EXPECT_EQ(doc->CachedLexer()->name, QStringLiteral("CPP"));
         EXPECT_EQ(doc->GetEolMode(), open->GetEolMode());
-        EXPECT_EQ(doc->GetEncoding(), open->GetEncoding());
+        EXPECT_EQ(doc->GetEncoding(), QStringLiteral("UTF-8"));
         EXPECT_EQ(ActiveText(), QByteArray("// \xc3\xa9t\xc3\xa9\nint main()\n{\n    $0\n}\n"));
         EXPECT_EQ(frame->GetActiveTextView()->Calls().SelText(), QByteArray("$0"));
     }

@@ -14,6 +14,9 @@
 #include "editing/hex/HexEditView.h"
 #include "controls/filedialogs/FileDialog.h"
 #include "frame/MainFrame.h"
+#include "frame/commands/TemplateCommands.h"
+#include "frame/statusbar/MyStatusBar.h"
+#include "frame/statusbar/StatusTexts.h"
 #include "frame/tabs/TabGroupArea.h"
 #include "panels/CodeLibrary/CodeLibSearchText.h"
 #include "panels/CodeLibrary/SqliteSnippetStore.h"
@@ -22,6 +25,8 @@
 #include "tests/support/UiWait.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QDir>
@@ -378,6 +383,92 @@ TEST_F(DocumentRoad, NewFileAtAPathAndSavingAnUntitledOneThroughTheDialogs)
     EXPECT_EQ(untitled->GetPathName(), chosen);
     EXPECT_FALSE(untitled->IsUntitled());
     EXPECT_FALSE(untitled->IsModified());
+}
+
+// Types the text as key presses, as a user does (any character, unlike QTest's key clicks).
+void Type(QWidget& view, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(&view, &press);
+    }
+}
+
+// Every road to a document without a file gives one that holds whatever is typed, says it will write
+// UTF-8 and writes it so, without a mark.
+TEST_F(DocumentRoad, DocumentsWithoutAFileKeepEveryCharacterTypedAndSaveItAsUtf8)
+{
+    const QString typed = QStringLiteral("caf\u00e9 \u00fc \u20ac \u65e5\u672c");
+    const QByteArray typedUtf8 = typed.toUtf8();
+    const QString latin1Template = Write(QStringLiteral("letter.txt"), "Cher ami, \xe0 bient\xf4t !\n$0");
+    settings.templates = {TemplateItem{QStringLiteral("Letter"), latin1Template}};
+    const auto trigger = [this](int id) {
+        frame->UpdateCommandStates();
+        frame->GetCommandAction(id)->trigger();
+    };
+    const struct {
+        const char* label;
+        std::function<void()> make;
+        QByteArray before; // the text the road starts with, in UTF-8
+    } roads[] = {
+        {"File > New", [&] { trigger(CommandId::New); }, ""},
+        {"a script's New", [&] { frame->SendCommand(CommandId::New); }, ""},
+        {"a template in Latin-1",
+         [&] {
+             QMenu menu;
+             FillTemplateMenu(&menu, settings.templates, [this](int id) {
+                 NewFromTemplate(TemplateHost{&Docs(), [this] { return frame->GetActiveTextView(); }}, settings.templates, id);
+             });
+             menu.actions().at(0)->trigger();
+         },
+         "Cher ami, \xc3\xa0 bient\xc3\xb4t !\n"},
+        {"a file gone and reset to untitled",
+         [&] {
+             const QString path = Write(QStringLiteral("reset.txt"), "old");
+             CDocument* doc = Open(path);
+             ASSERT_NE(doc, nullptr);
+             QFile::remove(path);
+             doc->ResetToUntitled();
+         },
+         ""},
+    };
+    QString answer;
+    const CFileDialog::Runner previous =
+        CFileDialog::SetRunner([&answer](QFileDialog& dialog) { return AnswerFileDialog(dialog, answer); });
+    int saved = 0;
+    for (const auto& road : roads) {
+        road.make();
+        CDocument* doc = frame->GetActiveDocument();
+        CTextEditView* view = frame->GetActiveTextView();
+        ASSERT_NE(view, nullptr) << road.label;
+        Type(*view, typed);
+        frame->UpdateStatusBar();
+        EXPECT_EQ(frame->GetStatusBar()->PartText(StatusCharset), QStringLiteral("UTF-8")) << road.label;
+        EXPECT_EQ(view->Calls().EOLMode(), doc->GetEolMode()) << road.label;
+
+        answer = folder.FilePath(QStringLiteral("saved%1.txt").arg(saved++));
+        trigger(CommandId::SaveAs);
+        EXPECT_EQ(ReadFile(answer), road.before + typedUtf8) << road.label;
+        ASSERT_EQ(Docs().CloseDocument(doc), 1) << road.label;
+        CDocument* reopened = Open(answer);
+        ASSERT_NE(reopened, nullptr) << road.label;
+        EXPECT_EQ(QByteArray(Docs().TextViewOf(reopened)->Calls().CharacterPointer()), road.before + typedUtf8)
+            << road.label;
+        EXPECT_EQ(reopened->GetEncoding(), QStringLiteral("UTF-8")) << road.label;
+    }
+    CFileDialog::SetRunner(previous);
+
+    // A Latin-1 file keeps its bytes, edited or not, and says which set it is in.
+    const QByteArray latin1 = "Ch\xe8re Zo\xe9, \xe0 l'\xe9t\xe9 prochain. Gr\xfc\xdf" "e aus K\xf6ln.\n";
+    CDocument* file = Open(Write(QStringLiteral("latin1.txt"), latin1));
+    ASSERT_NE(file, nullptr);
+    frame->UpdateStatusBar();
+    EXPECT_EQ(frame->GetStatusBar()->PartText(StatusCharset), QStringLiteral("Western European (WINDOWS-1252)"));
+    CTextEditView* view = Docs().TextViewOf(file);
+    view->Calls().DocumentEnd();
+    Type(*view, QStringLiteral("\u00e9"));
+    EXPECT_EQ(Docs().SaveDocument(file), 1);
+    EXPECT_EQ(ReadFile(file->GetPathName()), latin1 + "\xe9");
 }
 
 TEST_F(DocumentRoad, CloseAllWithCancelOnTheSecondKeepsItAndStillAsksAboutTheThird)
