@@ -108,6 +108,36 @@ bool HasC1Controls(const QByteArray& charset, const char* bytes, std::size_t siz
     return false;
 }
 
+// The bytes read in the set, as UTF-8; empty when they are no text of it (a cut character at the end waits).
+QByteArray ReadAs(const QByteArray& charset, const char* bytes, std::size_t size)
+{
+    TextDecoder decoder(charset, kFitOutputSize);
+    QByteArray text;
+    const bool read = decoder.IsOpen() && decoder.Feed(bytes, size, [&text](const char* utf8, std::size_t length) {
+        text.append(utf8, static_cast<qsizetype>(length));
+        return true;
+    });
+    return read ? text : QByteArray();
+}
+
+// The row of the table that reads the bytes as the detected set does (the set itself when it is a row,
+// WINDOWS-1252 for ISO-8859-1 text); empty when no row reads them alike.
+QByteArray RowReadingAlike(const QByteArray& detected, const char* bytes, std::size_t size)
+{
+    const CharsetTable& charsets = CharsetTable::Instance();
+    if (charsets.IndexFromName(detected.constData()) >= 0)
+        return detected;
+    const QByteArray text = ReadAs(detected, bytes, size);
+    if (text.isEmpty())
+        return QByteArray();
+    for (unsigned row = 1; row < charsets.GetRowCount(); ++row) {
+        const QByteArray name(charsets.GetName(row));
+        if (ReadAs(name, bytes, size) == text)
+            return name;
+    }
+    return QByteArray();
+}
+
 } // namespace
 
 bool CharsetFitsBytes(const QByteArray& charset, const char* bytes, std::size_t size)
@@ -175,9 +205,13 @@ QByteArray DetectCharset(const char* bytes, std::size_t size)
         return answer;
     if (CharsetFitsBytes(QByteArrayLiteral("UTF-8"), bytes, size))
         return QByteArrayLiteral("UTF-8");
-    if (!answer.isEmpty() && CharsetFitsBytes(answer, bytes, size) && !HasC1Controls(answer, bytes, size))
-        return answer;
-    // The detector could not decide, or the bytes contradict it: the single-byte sets compete.
+    // The answer counts as the row that reads the bytes alike: the character sets offered are the table's.
+    if (!answer.isEmpty() && CharsetFitsBytes(answer, bytes, size) && !HasC1Controls(answer, bytes, size)) {
+        if (const QByteArray row = RowReadingAlike(answer, bytes, size); !row.isEmpty())
+            return row;
+    }
+    // The detector could not decide, the bytes contradict it or no row reads them alike: the single-byte
+    // sets compete.
     const CharsetTable& charsets = CharsetTable::Instance();
     QByteArray best;
     long long bestScore = 0;

@@ -5,8 +5,9 @@
 #include <QByteArray>
 #include <cstddef>
 
-// A converter name whose conversion takes the bytes without an error (a character cut by the end
-// of the bytes aside), or "" when nothing fits: the bytes then load as they are.
+// A converter name of a row of the character-set table whose conversion takes the bytes without an
+// error (a character cut by the end of the bytes aside), or "" when nothing fits: the bytes then load
+// as they are.
 QByteArray DetectCharset(const char* bytes, std::size_t size);
 
 // True when the bytes convert in the character set without an error; a character cut by the end of

@@ -1,5 +1,6 @@
 // Choosing a file's character set: mark-less Unicode forms, answers the bytes contradict, single-byte sets.
 #include "core/encoding/CharsetDetection.h"
+#include "core/encoding/CharsetTable.h"
 
 #include "tests/support/CharsetSample.h"
 
@@ -77,6 +78,53 @@ TEST(CharsetDetection, AnswerAlwaysTakesTheBytes)
         const QByteArray name = DetectCharset(bytes.data(), bytes.size());
         EXPECT_TRUE(name.isEmpty() || CharsetFitsBytes(name, bytes.data(), bytes.size()))
             << testing::PrintToString(bytes) << " -> " << name.toStdString();
+    }
+}
+
+TEST(CharsetDetection, EveryAnswerIsARowOfTheTable)
+{
+    // Text of sets the detector names; where a row reads the bytes alike it is that row, else whichever
+    // row takes them (or none: the bytes load as they are).
+    struct Case {
+        const char* label;
+        std::string bytes;
+        const char* row; // null: any row
+    };
+    const std::string french = "Le cœur déçu mais l'âme plutôt naïve, Louÿs rêva de crapaüter en canoë au delà des "
+                               "îles, près du mälström où brûlent les novæ. Où êtes-vous, garçon ?\n";
+    const std::string german = "Falsches Üben von Xylophonmusik quält jeden größeren Zwerg. Schöne Grüße aus Köln!\n";
+    const Case cases[] = {
+        {"ISO-8859-1, French", InCharset("Ça déçoit : où êtes-vous ? Là-bas, près de l'église.\n", "ISO-8859-1"),
+         "WINDOWS-1252"},
+        {"ISO-8859-1, German", InCharset(german, "ISO-8859-1"), "WINDOWS-1252"},
+        {"WINDOWS-1252 with its own punctuation", InCharset("“" + german + "” — 5 €\n", "WINDOWS-1252"), "WINDOWS-1252"},
+        {"ISO-8859-15", InCharset(french, "ISO-8859-15"), nullptr},
+        {"ISO-8859-2, Polish", InCharset("Zażółć gęślą jaźń. Pchnąć w tę łódź jeża lub ośm skrzyń fig.\n", "ISO-8859-2"),
+         nullptr},
+        {"WINDOWS-1250, Czech", InCharset("Příliš žluťoučký kůň úpěl ďábelské ódy.\n", "WINDOWS-1250"), nullptr},
+        {"EUC-JP", InCharset(kDetectJapanese + "日本語の文章です。これはテストです。\n", "EUC-JP"), nullptr},
+        {"EUC-CN", InCharset("中华人民共和国是一个国家。我们在学习中文。\n", "GB2312"), "GB18030"},
+        {"BIG5", InCharset("中華民國是一個國家。我們在學習中文。\n", "BIG5"), "BIG5"},
+        {"EUC-KR", InCharset("대한민국은 아름다운 나라입니다. 한국어를 공부합니다.\n", "EUC-KR"), "EUC-KR"},
+        {"SHIFT_JIS", InCharset(kDetectJapanese + "日本語の文章です。これはテストです。\n", "SHIFT_JIS"), "SHIFT_JIS"},
+        {"ISO-8859-7, Greek", InCharset("Ξεσκεπάζω την ψυχοφθόρα βδελυγμία. Γειά σου κόσμε.\n", "ISO-8859-7"),
+         nullptr},
+        {"ISO-8859-8, Hebrew", InCharset("דג סקרן שט בים מאוכזב ולפתע מצא חברה.\n", "ISO-8859-8"), nullptr},
+        {"ISO-8859-9, Turkish", InCharset("Pijamalı hasta yağız şoföre çabucak güvendi.\n", "ISO-8859-9"), nullptr},
+        {"TIS-620, Thai", InCharset("เป็นมนุษย์สุดประเสริฐเลิศคุณค่า\n", "TIS-620"), nullptr},
+    };
+    const CharsetTable& table = CharsetTable::Instance();
+    for (const Case& c : cases) {
+        const std::string name = DetectedName(c.bytes);
+        if (c.row != nullptr) {
+            EXPECT_EQ(name, c.row) << c.label;
+        }
+        if (name.empty())
+            continue;
+        const int row = table.IndexFromName(name.c_str());
+        ASSERT_GE(row, 0) << c.label << ": " << name;
+        EXPECT_FALSE(table.GetDisplayName(static_cast<unsigned>(row)).isEmpty()) << c.label;
+        EXPECT_TRUE(CharsetFitsBytes(QByteArray::fromStdString(name), c.bytes.data(), c.bytes.size())) << c.label;
     }
 }
 
