@@ -3,11 +3,43 @@
 
 #include "core/ids/CommandIds.h"
 #include "core/util/Log.h"
+#include "core/xml/XmlText.h"
 
 #include <tinyxml.h>
 
 #include <algorithm>
 #include <set>
+
+namespace {
+
+// A step's parameters are bytes. Those the file cannot hold as text (bytes that are not UTF-8, characters
+// XML forbids) are written beside the text in hex as well, and reading takes the hex.
+struct ByteParam {
+    const char* hexAttribute;
+    std::string MacroStep::*member;
+};
+constexpr ByteParam kByteParams[] = {{"wparamBytes", &MacroStep::wParam}, {"lparamBytes", &MacroStep::lParam}};
+
+void ReadStep(const TiXmlElement* element, MacroStep& step)
+{
+    Xml::ReadFields(element, MacroStepFields(step));
+    for (const ByteParam& param : kByteParams) {
+        if (const char* hex = element->Attribute(param.hexAttribute))
+            step.*param.member = QByteArray::fromHex(hex).toStdString();
+    }
+}
+
+void WriteStep(TiXmlElement* element, MacroStep& step)
+{
+    Xml::WriteFields(element, MacroStepFields(step));
+    for (const ByteParam& param : kByteParams) {
+        const std::string& bytes = step.*param.member;
+        if (!Xml::KeepsBytes(bytes))
+            Xml::SetAttributeBytes(element, param.hexAttribute, QByteArray::fromStdString(bytes).toHex().toStdString());
+    }
+}
+
+} // namespace
 
 std::vector<Xml::Field> MacroFields(MacroInfo& macro)
 {
@@ -24,7 +56,12 @@ void MacroInfo::ReadXml(const TiXmlElement* macro)
     if (!macro)
         return;
     Xml::ReadFields(macro, MacroFields(*this));
-    Xml::ReadList(macro, "Step", steps, MacroStepFields);
+    steps.clear();
+    Xml::ForEachChild(macro, "Step", [this](const TiXmlElement* element) {
+        MacroStep step;
+        ReadStep(element, step);
+        steps.push_back(std::move(step));
+    });
 }
 
 void MacroInfo::WriteXml(TiXmlElement* macro) const
@@ -33,7 +70,9 @@ void MacroInfo::WriteXml(TiXmlElement* macro) const
         return;
     MacroInfo copy = *this; // the tables bind writable members
     Xml::WriteFields(macro, MacroFields(copy));
-    Xml::WriteList(macro, "Step", copy.steps, MacroStepFields);
+    Xml::RemoveChildren(macro, "Step");
+    for (MacroStep& step : copy.steps)
+        WriteStep(Xml::AppendChild(macro, "Step"), step);
 }
 
 int MacroInfo::GetCommandId(const std::vector<MacroInfo>& saved)

@@ -39,5 +39,6 @@ struct MacroInfo {
 
 // A "Macro" element's own attributes: "id" and "name".
 std::vector<Xml::Field> MacroFields(MacroInfo& macro);
-// A "Step" element's attributes: "message" and the parameters' bytes "wparam" and "lparam".
+// A "Step" element's attributes: "message" and the parameters' bytes "wparam" and "lparam" (with
+// "wparamBytes" and "lparamBytes" in hex beside bytes the file cannot hold as text).
 std::vector<Xml::Field> MacroStepFields(MacroStep& step);

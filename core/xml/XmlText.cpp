@@ -175,6 +175,21 @@ std::string EscapeValue(std::string_view utf8)
     return out;
 }
 
+bool KeepsBytes(std::string_view bytes)
+{
+    constexpr std::string_view kReplacementBytes = "\xEF\xBF\xBD";
+    size_t pos = 0;
+    while (pos < bytes.size()) {
+        const size_t start = pos;
+        const char32_t cp = NextCodePoint(bytes, pos);
+        if (cp == kReplacement && bytes.substr(start, pos - start) != kReplacementBytes)
+            return false;
+        if ((cp >= 0xD800 && cp <= 0xDFFF) || !IsXmlCharacter(cp))
+            return false;
+    }
+    return true;
+}
+
 std::string EscapeNonAscii(std::string_view utf8)
 {
     std::string out;

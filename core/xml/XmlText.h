@@ -22,6 +22,10 @@ QString FromUtf8(std::string_view bytes);
 // carriage return, lone surrogates, U+FFFE and U+FFFF) is left out, so the file always parses.
 std::string EscapeValue(std::string_view utf8);
 
+// True when the bytes come back unchanged from a value written with EscapeValue: UTF-8 without
+// surrogates, of characters XML allows.
+bool KeepsBytes(std::string_view bytes);
+
 // Only the non-ASCII part of the escaping, for comments and other raw markup; forbidden characters left out.
 std::string EscapeNonAscii(std::string_view utf8);
 

@@ -55,6 +55,52 @@ TEST(MacroStorage, SavedMacrosRoundTripWithOrWithoutAMacrosElement)
     }
 }
 
+TEST(MacroStorage, StepBytesComeBackUnchanged)
+{
+    const struct {
+        const char* label;
+        std::string bytes;
+        const char* written; // how the file shows the text; null where it is kept in hex beside it
+    } cases[] = {
+        {"UTF-8", "caf\xc3\xa9 \xe2\x82\xac \xe6\x97\xa5\xf0\x9f\x98\x80", "caf&#x00E9; &#x20AC; &#x65E5;&#x1F600;"},
+        {"markup and white space", "<a href=\"x\">&amp;</a>\t\r\n  two", "&lt;a href=&quot;x&quot;&gt;&amp;amp;&lt;/a&gt;&#x0009;&#x000D;&#x000A;  two"},
+        {"a replacement character typed", "\xef\xbf\xbd", "&#xFFFD;"},
+        {"Latin-1", "caf\xe9", nullptr},
+        {"a cut UTF-8 character", "\xe6\x97", nullptr},
+        {"control characters", "a\x01\x1b[0m", nullptr},
+        {"a surrogate in three bytes", "\xed\xa0\xbd", nullptr},
+    };
+    TempAppFolder folder;
+    for (const auto& c : cases) {
+        ASSERT_TRUE(TestSupport::WriteFile(ConfigPath(), "<Configurations><ConfMain/><Macros/></Configurations>"));
+        MacroStep typed;
+        typed.message = 2170;
+        typed.lParam = c.bytes;
+        MacroStep searched;
+        searched.message = 2367;
+        searched.wParam = "4";
+        searched.lParam = c.bytes;
+        {
+            AppSettings settings;
+            ASSERT_TRUE(settings.LoadConfig());
+            settings.savedMacros = {Macro(QStringLiteral("m"), 50321, {typed, searched})};
+            ASSERT_TRUE(settings.SaveConfig());
+        }
+        const QByteArray file = TestSupport::ReadFile(ConfigPath());
+        if (c.written != nullptr) {
+            EXPECT_TRUE(file.contains(QByteArray("lparam=\"") + c.written + '"')) << c.label << "\n" << file.constData();
+            EXPECT_FALSE(file.contains("Bytes=")) << c.label;
+        }
+        AppSettings reread;
+        ASSERT_TRUE(reread.LoadConfig());
+        ASSERT_EQ(reread.savedMacros.size(), 1u) << c.label;
+        ASSERT_EQ(reread.savedMacros[0].steps.size(), 2u) << c.label;
+        EXPECT_EQ(reread.savedMacros[0].steps[0].lParam, c.bytes) << c.label;
+        EXPECT_EQ(reread.savedMacros[0].steps[1].wParam, "4") << c.label;
+        EXPECT_EQ(reread.savedMacros[0].steps[1].lParam, c.bytes) << c.label;
+    }
+}
+
 TEST(MacroStorage, StoredIdsOutsideTheRangeOrRepeatedAreGivenUp)
 {
     TempAppFolder folder;
