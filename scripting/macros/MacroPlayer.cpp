@@ -6,6 +6,7 @@
 #include "core/textview/TextEditView.h"
 #include "core/util/AppGlobals.h"
 #include "core/util/Log.h"
+#include "scripting/macros/MacroParamRanges.h"
 #include "scripting/macros/MacroSteps.h"
 #include "scripting/macros/SciMessageTables.h"
 
@@ -121,6 +122,49 @@ sptr_t Decode(int kind, const std::string& text)
     return kind == ParamValue ? ReadDecimal(text) : 0;
 }
 
+// A key may be bound only to a message without parameters that a step could send itself.
+bool IsKeyCommand(sptr_t message)
+{
+    if (message <= 0 || message >= kFirstCommandMessage)
+        return false;
+    const int number = static_cast<int>(message);
+    return SciParamKindTable().contains(number) && SciMessageKinds(number) == SciParamKinds(ParamNone, ParamNone)
+        && !RefusedMessages().contains(number);
+}
+
+// Why a parameter is refused: a value outside its range in the view; null when it is within.
+const char* OutOfRange(ParamRange range, sptr_t value, const ViewExtent& extent)
+{
+    if (range == ParamRange::KeyCommand)
+        return IsKeyCommand(value) ? nullptr : "a key bound to a message a step may not send";
+    const std::optional<Bounds> bounds = RangeBounds(range, extent);
+    return bounds && !bounds->Contain(value) ? "a number outside its range" : nullptr;
+}
+
+// Refuses numbers outside their ranges, so that no stored step makes Scintilla allocate, loop or assert
+// without end; true when the step may be sent.
+bool ParamsInRange(const MacroStep& step, const SciParamKinds& kinds, sptr_t w, sptr_t l, const ScintillaCalls& calls)
+{
+    if (kinds.first != ParamValue && kinds.second != ParamValue)
+        return true;
+    const MessageParamRanges* ranges = FindParamRanges(step.message);
+    const char* reason = ranges == nullptr ? "a number without a known range" : nullptr;
+    if (ranges != nullptr) {
+        ViewExtent extent;
+        extent.length = calls.Length();
+        extent.lines = calls.LineCount();
+        extent.selections = calls.Selections();
+        extent.margins = calls.Call(Sci::SCI_GETMARGINS);
+        reason = OutOfRange(ranges->wParam, w, extent);
+        if (reason == nullptr)
+            reason = OutOfRange(ranges->lParam, l, extent);
+    }
+    if (reason != nullptr)
+        LogW(2, "Macro step %d refused: %s (wParam %lld, lParam %lld)", step.message, reason,
+             static_cast<long long>(w), static_cast<long long>(l));
+    return reason == nullptr;
+}
+
 sptr_t SendStep(CTextEditView& view, const MacroStep& step, const SciParamKinds& kinds)
 {
     const ScintillaCalls calls = view.Calls();
@@ -129,6 +173,8 @@ sptr_t SendStep(CTextEditView& view, const MacroStep& step, const SciParamKinds&
     sptr_t l = Decode(kinds.second, step.lParam);
     if (PositionMessages().contains(step.message))
         BoundPositions(step.message, calls.Length(), w, l);
+    if (!ParamsInRange(step, kinds, w, l, calls))
+        return 0;
     if (kinds.first == ParamString)
         w = reinterpret_cast<sptr_t>(step.wParam.c_str());
     if (kinds.second != ParamString)
@@ -210,5 +256,7 @@ void Run(const MacroInfo& macro)
 }
 
 bool IsRunning() { return g_running; }
+
+bool IsRefusedMessage(int message) { return RefusedMessages().contains(message); }
 
 } // namespace Macros

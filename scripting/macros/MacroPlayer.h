@@ -10,7 +10,8 @@ namespace Macros {
 // window's command carried in wParam. Messages that would hand Scintilla a document pointer, load code,
 // read past a text or write past a buffer are refused with a log line; a text length is cut to the
 // text and a negative one refused (-1 where it means the whole text); positions are bounded by the
-// document; a string result gets a buffer of the length Scintilla reports plus one.
+// document; every other number outside its range (MacroParamRanges) refuses the step; a string result
+// gets a buffer of the length Scintilla reports plus one.
 sptr_t PlayStep(const MacroStep& step);
 
 // Plays the steps present at the start, in order, as one undo action on the active text view; nothing
@@ -18,5 +19,7 @@ sptr_t PlayStep(const MacroStep& step);
 void Run(const MacroInfo& macro);
 // Whether a run is in progress.
 bool IsRunning();
+// Whether a stored step of the message is never sent (documents, loaders, images, raw style data).
+bool IsRefusedMessage(int message);
 
 } // namespace Macros

@@ -2,6 +2,7 @@
 #include "core/services/NullServices.h"
 #include "core/services/ServiceScope.h"
 #include "scripting/macros/DebugReplay.h"
+#include "scripting/macros/MacroParamRanges.h"
 #include "scripting/macros/MacroPlayer.h"
 #include "scripting/macros/MacroRecorder.h"
 #include "scripting/macros/MacroSteps.h"
@@ -184,6 +185,90 @@ TEST_F(MacroPlayback, HostileStepsNeitherCorruptMemoryNorTheDocument)
         EXPECT_EQ(Text(), c.text) << c.label;
         EXPECT_EQ(view.Calls().CurrentPos(), c.caret) << c.label;
     }
+}
+
+TEST_F(MacroPlayback, StoredNumbersOutsideTheirRangesAreRefusedAndThoseInsidePlay)
+{
+    const std::string huge = "2000000000";
+    const struct {
+        const char* label;
+        MacroStep step;
+    } refused[] = {
+        {"style beyond the last", Step(Sci::SCI_STYLESETFORE, huge, "255")},
+        {"style of a style query", Step(Sci::SCI_STYLEGETSIZE, huge)},
+        {"font size", Step(Sci::SCI_STYLESETSIZE, "32", huge)},
+        {"indentation", Step(Sci::SCI_SETLINEINDENTATION, "0", huge)},
+        {"indentation of a line past the end", Step(Sci::SCI_SETLINEINDENTATION, huge, "4")},
+        {"state of a line past the end", Step(Sci::SCI_SETLINESTATE, huge, "1")},
+        {"margin text of a line past the end", Step(Sci::SCI_MARGINSETTEXT, huge, "x")},
+        {"annotation of a negative line", Step(Sci::SCI_ANNOTATIONSETTEXT, "-1", "x")},
+        {"marker on a line past the end", Step(Sci::SCI_MARKERADD, huge, "1")},
+        {"marker number", Step(Sci::SCI_MARKERDEFINE, huge, "0")},
+        {"indicator number", Step(Sci::SCI_INDICSETSTYLE, "-1", "1")},
+        {"current indicator", Step(Sci::SCI_SETINDICATORCURRENT, huge)},
+        {"indicator filled past the end", Step(Sci::SCI_INDICATORFILLRANGE, "0", huge)},
+        {"margin the view lacks", Step(Sci::SCI_SETMARGINWIDTHN, "99", "16")},
+        {"margin width", Step(Sci::SCI_SETMARGINWIDTHN, "0", huge)},
+        {"selection the view lacks", Step(Sci::SCI_SETSELECTIONNCARET, "5", "1")},
+        {"selection past the end", Step(Sci::SCI_SETSELECTION, huge, "0")},
+        {"tab width", Step(Sci::SCI_SETTABWIDTH, huge)},
+        {"position cache", Step(Sci::SCI_SETPOSITIONCACHE, huge)},
+        {"zoom", Step(Sci::SCI_SETZOOM, huge)},
+        {"columns scrolled", Step(Sci::SCI_LINESCROLL, huge, "0")},
+        {"line ends", Step(Sci::SCI_SETEOLMODE, "7")},
+        {"current line into no buffer", Step(Sci::SCI_GETCURLINE, "0")},
+        {"current line into a negative buffer", Step(Sci::SCI_GETCURLINE, "-1")},
+        {"relative position", Step(Sci::SCI_POSITIONRELATIVE, "0", huge)},
+        {"key bound to a new document", Step(Sci::SCI_ASSIGNCMDKEY, "65", std::to_string(Sci::SCI_CREATEDOCUMENT))},
+        {"key bound to a message with parameters", Step(Sci::SCI_ASSIGNCMDKEY, "65", std::to_string(Sci::SCI_GOTOPOS))},
+    };
+    const int tabWidth = view.Calls().TabWidth();
+    for (const auto& c : refused) {
+        SetText("hello world");
+        MacroInfo macro;
+        macro.AddStep(c.step);
+        macro.AddStep(Step(Sci::SCI_REPLACESEL, "", "!"));
+        Macros::Run(macro);
+        EXPECT_EQ(Text(), QByteArray("!hello world")) << c.label;
+        EXPECT_EQ(view.Calls().TabWidth(), tabWidth) << c.label;
+        EXPECT_EQ(view.Calls().Call(Sci::SCI_GETLINEINDENTATION, 0), 0) << c.label;
+    }
+
+    const struct {
+        const char* label;
+        MacroStep step;
+        QByteArray text;
+    } played[] = {
+        {"indentation", Step(Sci::SCI_SETLINEINDENTATION, "0", "4"), "    hello world"},
+        {"style colour, then typing", Step(Sci::SCI_STYLESETFORE, "255", "255"), "!hello world"},
+        {"current line into a buffer of one", Step(Sci::SCI_GETCURLINE, "1"), "!hello world"},
+        {"key bound to select all", Step(Sci::SCI_ASSIGNCMDKEY, "65", std::to_string(Sci::SCI_SELECTALL)), "!hello world"},
+    };
+    for (const auto& c : played) {
+        SetText("hello world");
+        MacroInfo macro;
+        macro.AddStep(c.step);
+        if (c.step.message != Sci::SCI_SETLINEINDENTATION)
+            macro.AddStep(Step(Sci::SCI_REPLACESEL, "", "!"));
+        Macros::Run(macro);
+        EXPECT_EQ(Text(), c.text) << c.label;
+    }
+}
+
+TEST(MacroParamRanges, EveryNumberAStepMaySendHasARange)
+{
+    BuildSciMessageTables();
+    for (const auto& [message, kinds] : SciParamKindTable()) {
+        const bool numbers = kinds.first == ParamValue || kinds.second == ParamValue;
+        if (!numbers || message >= 4000 || Macros::IsRefusedMessage(message))
+            continue;
+        const Macros::MessageParamRanges* ranges = Macros::FindParamRanges(message);
+        ASSERT_NE(ranges, nullptr) << message;
+        EXPECT_EQ(kinds.first == ParamValue, ranges->wParam != Macros::ParamRange::None) << message;
+        EXPECT_EQ(kinds.second == ParamValue, ranges->lParam != Macros::ParamRange::None) << message;
+    }
+    for (const Macros::MessageParamRanges& row : Macros::AllParamRanges())
+        EXPECT_TRUE(SciParamKindTable().contains(row.message)) << row.message;
 }
 
 TEST_F(MacroPlayback, CommandStepsReachTheMainWindowAndAMacroCannotPlayItself)
