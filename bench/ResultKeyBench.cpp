@@ -3,6 +3,7 @@
 // result lines, each beside the same step with the panel empty.
 #include "bench/BenchSupport.h"
 
+#include "app/ProgramExtensions.h"
 #include "core/ids/CommandIds.h"
 #include "core/ids/NotificationCodes.h"
 #include "core/ids/PanelIds.h"
@@ -85,6 +86,8 @@ Window& MainWindow()
         static AppSettings settings;
         settings.showLocator = true;
         Settings.Install(&settings);
+        // The panels and the locator strip, as the program has them.
+        static const ProgramExtensions extensions;
         made.frame = new CMainFrame;
         static const ServiceScope<IMainFrame> scope(*made.frame);
         made.frame->SetRegistryPath(Bench::ScratchFolder() + "/registry.ini");
