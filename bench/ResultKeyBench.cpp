@@ -94,6 +94,7 @@ Window& MainWindow()
         made.frame->SetNewUntitledAtStart(false);
         made.frame->OnInitialUpdate();
         made.frame->resize(1200, 900);
+        made.frame->show();
         Platform::SetMessageBoxAnswerer([](const Platform::MessageBoxRequest&) { return static_cast<int>(Platform::IdOk); });
         made.path = CodeFile("active.cpp", kDocumentLines);
         if (!made.frame->OpenFile(made.path, CmdLinePos()))
@@ -164,6 +165,10 @@ void BM_Key(benchmark::State& state, bool files, bool typed)
     window.frame->OpenFile(window.path, CmdLinePos());
     ListResults(window, files ? FolderResults(window) : std::vector<FileMatches>{});
     CTextEditView* view = window.frame->GetActiveTextView();
+    if (view == nullptr) {
+        state.SkipWithError("no active text view");
+        return;
+    }
     window.stripPaints = 0;
     bool forth = true;
     for (auto _ : state) {
