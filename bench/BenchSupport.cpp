@@ -1,6 +1,8 @@
 // Shared pieces of the benchmark programs: the application object, generated files and peak memory.
 #include "bench/BenchSupport.h"
 
+#include "core/settings/AppSettings.h"
+#include "core/util/AppGlobals.h"
 #include "core/util/BackgroundWork.h"
 
 #include "core/encoding/TextEncoder.h"
@@ -12,6 +14,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <clocale>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -119,6 +122,16 @@ std::size_t PeakMemory()
 std::size_t CurrentMemory()
 {
     return StatusValue("VmRSS");
+}
+
+void UseShippedLanguages(AppSettings& settings)
+{
+    AppFolder = ScratchFolder();
+    for (const char* folder : {"/Lexers", "/CallTips", "/AutoCompletions", "/Clips"})
+        std::filesystem::copy((QCoreApplication::applicationDirPath() + "/.." + folder).toStdString(),
+                              (AppFolder + folder).toStdString(),
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
+    settings.LoadLexers();
 }
 
 void NewEmptyDocument(QsciScintillaBase& view)

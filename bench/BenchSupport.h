@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <cstddef>
 
+class AppSettings;
 class QsciScintillaBase;
 
 namespace Bench {
@@ -39,6 +40,10 @@ private:
     QTimer m_tick;
     qint64 m_longestMs = 0;
 };
+
+// The scratch folder becomes the program folder, with the shipped languages, call tips, completion lists
+// and clips, loaded into the settings: a source file opens with its language as in the program.
+void UseShippedLanguages(AppSettings& settings);
 
 // A bare Scintilla view with a fresh empty document in UTF-8.
 void NewEmptyDocument(QsciScintillaBase& view);

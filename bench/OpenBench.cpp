@@ -23,14 +23,8 @@ constexpr std::size_t kFileSize = 100'000'000;
 CMainFrame& Frame()
 {
     static CMainFrame* frame = [] {
-        AppFolder = Bench::ScratchFolder();
-        // The shipped languages with their call tips, completion lists and clips, so a C source opens with its
-        // language as in the program.
-        for (const char* folder : {"/Lexers", "/CallTips", "/AutoCompletions", "/Clips"})
-            std::filesystem::copy((QCoreApplication::applicationDirPath() + "/.." + folder).toStdString(),
-                                  (AppFolder + folder).toStdString(), std::filesystem::copy_options::recursive);
         static AppSettings settings;
-        settings.LoadLexers();
+        Bench::UseShippedLanguages(settings);
         // The file is text: the 50 MiB default would send it to the hex view.
         settings.hexFileSize = 200;
         Settings.Install(&settings);

@@ -4,6 +4,7 @@
 #include "bench/BenchSupport.h"
 
 #include "app/ProgramExtensions.h"
+#include "core/document/Document.h"
 #include "core/ids/CommandIds.h"
 #include "core/ids/NotificationCodes.h"
 #include "core/ids/PanelIds.h"
@@ -82,9 +83,11 @@ Window& MainWindow()
 {
     static Window window = [] {
         Window made;
-        AppFolder = Bench::ScratchFolder();
         static AppSettings settings;
+        Bench::UseShippedLanguages(settings);
         settings.showLocator = true;
+        // The files are text: the 50 MiB default would send them to the hex view.
+        settings.hexFileSize = 200;
         Settings.Install(&settings);
         // The panels and the locator strip, as the program has them.
         static const ProgramExtensions extensions;
@@ -166,7 +169,8 @@ void BM_Key(benchmark::State& state, bool files, bool typed)
     ListResults(window, files ? FolderResults(window) : std::vector<FileMatches>{});
     CTextEditView* view = window.frame->GetActiveTextView();
     if (view == nullptr) {
-        state.SkipWithError("no active text view");
+        const CDocument* doc = window.frame->GetActiveDocument();
+        state.SkipWithError(doc == nullptr ? "no active document" : doc->IsHexMode() ? "the document is in the hex view" : "no active text view");
         return;
     }
     window.stripPaints = 0;
