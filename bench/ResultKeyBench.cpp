@@ -174,6 +174,9 @@ void BM_Key(benchmark::State& state, bool files, bool typed)
         return;
     }
     window.stripPaints = 0;
+    const sptr_t caret = view->Calls().CurrentPos();
+    const sptr_t length = view->Calls().Length();
+    bool moved = false;
     bool forth = true;
     for (auto _ : state) {
         if (typed)
@@ -181,8 +184,11 @@ void BM_Key(benchmark::State& state, bool files, bool typed)
         else
             SendKey(view, forth ? Qt::Key_Down : Qt::Key_Up);
         RunUntilIdle();
+        moved = moved || view->Calls().CurrentPos() != caret || view->Calls().Length() != length;
         forth = !forth;
     }
+    if (!moved)
+        state.SkipWithError("the keys changed neither the caret nor the text");
     state.counters["strip_paints_per_key"] = double(window.stripPaints) / double(state.iterations());
 }
 
@@ -235,12 +241,14 @@ void BM_ReplaceAll(benchmark::State& state, bool results)
 {
     Window& window = MainWindow();
     static const QString small = CodeFile("small.cpp", kReplaceFileLines);
-    window.frame->OpenFile(small, CmdLinePos());
     // One long document's List All, as in a log: its lines under one header.
     std::vector<FileMatches> files;
     if (results)
         files.push_back(Matches(QStringLiteral("/var/log/big.log"), kReplaceResultLines, 1));
     ListResults(window, files);
+    // The user goes back to the file: the panel showed the results and took the focus.
+    window.frame->OpenFile(small, CmdLinePos());
+    RunUntilIdle();
     CTextReplaceDlg* page = ReplacePage(*window.frame);
     const auto setCombo = [page](int id, const char* text) {
         qobject_cast<QComboBox*>(page->GetDlgItem(id))->setEditText(QString::fromLatin1(text));
