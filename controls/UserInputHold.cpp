@@ -2,23 +2,16 @@
 #include "controls/UserInputHold.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QEvent>
 #include <QWidget>
 
-namespace {
-
-// Input for a dialog passes: the dialogs open during a wait are the ones that take part in it.
-bool GoesToADialog(const QObject* watched)
-{
-    const auto* widget = qobject_cast<const QWidget*>(watched);
-    return widget && qobject_cast<const QDialog*>(widget->window()) != nullptr;
-}
-
-} // namespace
+#include <algorithm>
 
 UserInputHold::UserInputHold()
 {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible())
+            m_heldWindows.emplace_back(window);
     qApp->installEventFilter(this);
 }
 
@@ -30,10 +23,21 @@ UserInputHold::~UserInputHold()
             QCoreApplication::sendEvent(target, key.get());
 }
 
-bool UserInputHold::eventFilter(QObject* watched, QEvent* event)
+// Input passes to the windows that take part in the wait: those opened since it began.
+bool UserInputHold::IsHeld(const QObject* watched) const
 {
     // Only widgets: a window's input reaches its widgets as events of their own.
-    if (!watched->isWidgetType() || GoesToADialog(watched))
+    const auto* widget = qobject_cast<const QWidget*>(watched);
+    if (widget == nullptr)
+        return false;
+    const QWidget* window = widget->window();
+    return std::any_of(m_heldWindows.begin(), m_heldWindows.end(),
+                       [window](const QPointer<QWidget>& held) { return held == window; });
+}
+
+bool UserInputHold::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!IsHeld(watched))
         return false;
     switch (event->type()) {
     case QEvent::ShortcutOverride:

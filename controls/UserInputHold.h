@@ -1,7 +1,8 @@
 // Holds the user's input away from the program's windows while the program waits for something that
 // must finish first (a save committed by an upload): clicks and closes are refused, and every key typed
-// is kept and handed, in order, to the widget it was typed into when the hold ends. Dialogs (a wait's
-// own, a question or password prompt) take their input as usual.
+// is kept and handed, in order, to the widget it was typed into when the hold ends. Windows opened during
+// the hold (a wait's own dialog, a question or password prompt) take their input as usual; windows already
+// shown when it began, the main window and any floating page of it, are held alike.
 #pragma once
 
 #include <QObject>
@@ -12,6 +13,7 @@
 #include <vector>
 
 class QEvent;
+class QWidget;
 
 class UserInputHold : public QObject {
     Q_OBJECT
@@ -26,5 +28,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool IsHeld(const QObject* watched) const;
+
+    std::vector<QPointer<QWidget>> m_heldWindows;   // the windows shown when the hold began
     std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> m_keys;   // keys and typed text
 };

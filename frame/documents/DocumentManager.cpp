@@ -475,6 +475,8 @@ int DocumentManager::SaveDocumentAs(CDocument* doc)
                     qUtf16Printable(path));
         return 0;
     }
+    // Saved as its own name, a remote document is committed by its upload: input is held as for Save.
+    const UserInputHold hold;
     const QString previousPath = doc->GetPathName();
     const int previousState = doc->GetState();
     doc->SetPathName(path);

@@ -685,8 +685,10 @@ TEST_F(RemoteEditing, ARemoteFileReopenedFromTheRecentFilesIsStillTheServersFile
 TEST_F(RemoteEditing, ASaveWaitingForItsUploadShowsItKeepsTheKeysTypedMeanwhileAndStops)
 {
     const QByteArray old(192 * 1024, 'o');
-    // The upload runs to its end; or it waits behind a download and Stop is chosen.
-    const struct { const char* name; bool stop; } rows[] = {{"upload ends", false}, {"Stop while queued", true}};
+    // The upload runs to its end (after Save, or Save As under its own name); or it waits behind a download
+    // and Stop is chosen.
+    const struct { const char* name; bool stop; bool saveAs; } rows[] = {
+        {"upload ends", false, false}, {"Save As its own name", false, true}, {"Stop while queued", true, false}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         QTemporaryDir root;
@@ -719,7 +721,13 @@ TEST_F(RemoteEditing, ASaveWaitingForItsUploadShowsItKeepsTheKeysTypedMeanwhileA
             }
             typed = true;
         });
-        Save();
+        if (row.saveAs) {
+            frame->Documents().SetSavePathChooser([](CDocument& saved, QString&) { return saved.GetPathName(); });
+            Trigger(CommandId::SaveAs);
+            frame->Documents().SetSavePathChooser(nullptr);
+        } else {
+            Save();
+        }
         ASSERT_TRUE(typed) << "the save ended before its progress showed: " << Boxes();
         EXPECT_EQ(Text(), "edit typed " + old);
         // The keys came after the text the save took: the document stays modified either way.
