@@ -37,6 +37,13 @@ QString CFTPClient::OperationFailure() const
     return m_operationFailure;
 }
 
+void CFTPClient::BeginTask()
+{
+    ClearAborted();
+    std::lock_guard<std::mutex> lock(m_failureLock);
+    m_operationFailure.clear();
+}
+
 int CFTPClient::FailOperation(const QString& reason)
 {
     if (!reason.isEmpty())

@@ -51,6 +51,8 @@ public:
     // From any thread: the running listing or transfer stops at its next step and fails.
     void Abort() { aborted.store(true); }
     void ClearAborted() { aborted.store(false); }
+    // A task starts on this client: not aborted, and no earlier task's failure kept.
+    void BeginTask();
     bool IsAborted() const { return aborted.load(); }
     const std::shared_ptr<FtpSite>& Profile() const { return profile; }
     // Why the last Connect failed, in words for the user; empty after a successful one.

@@ -137,7 +137,7 @@ void CFtpTaskThread::RunDirectoryOperation()
 {
     Acquire(m_state->dirOperationSemaphore);
     if (!IsCancelled() && m_client) {
-        m_client->ClearAborted();
+        m_client->BeginTask();
         if (m_kind == Kind::Disconnect) {
             m_result.store(Operate());
             m_state->getDirDoneEvent.Set();
@@ -146,6 +146,7 @@ void CFtpTaskThread::RunDirectoryOperation()
             if (m_kind == Kind::Rename)
                 LogW(0, "RenameThread done");
         }
+        KeepFailure();
     }
     m_state->PostCompleted(shared_from_this());
     m_state->dirOperationSemaphore.release();
@@ -157,7 +158,7 @@ void CFtpTaskThread::RunTransfer()
     m_progress.started.store(true);
     m_pActiveTransTask.store(&m_progress);
     if (!IsCancelled() && m_client) {
-        m_client->ClearAborted();
+        m_client->BeginTask();
         m_state->PostBusy(true, AbortTransferCommand);
         if (EnsureConnected() == 0) {
             m_client->SetTransferType(1);
@@ -165,11 +166,21 @@ void CFtpTaskThread::RunTransfer()
             if (m_result.load() == 0)
                 m_progress.SetComplete();
         }
+        KeepFailure();
         m_state->PostBusy(false, AbortTransferCommand);
     }
     m_pActiveTransTask.store(nullptr);
     m_state->PostCompleted(shared_from_this());
     m_state->transferSemaphore.release();
+}
+
+void CFtpTaskThread::KeepFailure()
+{
+    if (m_result.load() != -1)
+        return;
+    m_failure = m_client->OperationFailure().trimmed();
+    if (m_failure.isEmpty())
+        m_failure = m_client->ConnectFailure();
 }
 
 void CFtpTaskThread::RunConnect()

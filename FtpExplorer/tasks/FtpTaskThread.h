@@ -29,6 +29,9 @@ public:
     CFTPClient* Client() const { return m_client.get(); }
     // -1 until the operation ran, then its result (a listing: the number of nodes).
     int Result() const { return m_result.load(); }
+    // Why a listing, transfer or file operation failed, as its client said when the task ended: the
+    // operation's own reason, else the failed reconnection's. Read once the task has completed.
+    const QString& Failure() const { return m_failure; }
     // A finished listing's nodes, handed over once (only after the completion).
     FileObjectList TakeListing() { return std::move(m_listing); }
     const QString& RemotePath() const { return m_remotePath; }
@@ -68,6 +71,7 @@ private:
     void RunTransfer();
     void RunConnect();
     void RunKeepAlive();
+    void KeepFailure();
     int Operate();
     // Waits for the semaphore in slices, so shut-down's cancel also ends a wait; false when cancelled.
     template <class Semaphore>
@@ -77,6 +81,7 @@ private:
     std::shared_ptr<FtpState> m_state;
     std::shared_ptr<CFTPClient> m_client;
     std::atomic<int> m_result{-1};
+    QString m_failure;
     std::atomic<bool> m_cancel{false};
     QString m_remotePath;
     QString m_localPath;

@@ -65,22 +65,12 @@ bool WasStopped(const CFtpTaskThread& task)
     return task.IsCancelled() || (task.Client() && task.Client()->IsAborted());
 }
 
-// Why a task's operation failed, as its client kept it: the operation's own reason, else the failed
-// reconnection's.
-QString FailureReason(const CFtpTaskThread& task)
-{
-    const QString operation = task.Client() ? task.Client()->OperationFailure().trimmed() : QString();
-    if (!operation.isEmpty())
-        return operation;
-    return task.Client() ? task.Client()->ConnectFailure() : QString();
-}
-
 // The box of a failed operation: the text with the path for its "%ls", then why (the reason itself is
 // logged by the client).
 void ShowFailure(const CFtpTaskThread& task, const char* text, const QString& argument)
 {
     const QString what = QString::fromUtf8(text).replace(QStringLiteral("%ls"), argument);
-    const QString why = FailureReason(task);
+    const QString why = task.Failure();
     ShowMessageText(MessageError, why.isEmpty() ? what : what + QStringLiteral("\n\n") + why);
 }
 
@@ -107,7 +97,7 @@ QString UploadFailure(const CFtpTaskThread& task, bool stoppedByUser = false)
         return QStringLiteral("the upload was stopped");
     if (WasStopped(task))
         return QStringLiteral("the upload was stopped (the session was disconnected)");
-    const QString why = FailureReason(task);
+    const QString why = task.Failure();
     if (!why.isEmpty())
         return QStringLiteral("the upload failed: %1").arg(why);
     return QStringLiteral("the server did not take the file (the connection was lost, or it refused the write)");

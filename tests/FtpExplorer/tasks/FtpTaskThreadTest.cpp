@@ -25,6 +25,7 @@ public:
     bool alive = true;
     int connectResult = 0;
     int uploadResult = 0;
+    QString uploadFailure;
     int inside = 0;
     int maxInside = 0;
     std::map<std::string, int> calls;
@@ -64,6 +65,8 @@ public:
     {
         ++calls["Connect"];
         connected = connectResult == 0;
+        if (connectResult != 0)
+            FailConnect(QStringLiteral("Connection refused."));
         return connectResult;
     }
     int Disconnect() override
@@ -80,6 +83,8 @@ public:
     {
         ReportTransferTotal(100);
         ReportTransferDone(100);
+        if (!uploadFailure.isEmpty())
+            FailOperation(uploadFailure);
         return Op("Upload", uploadResult);
     }
     int DownloadFile(const QString&, const QString&) override
@@ -211,6 +216,25 @@ TEST(FtpTaskThread, FailedReconnectSkipsTheListing)
     EXPECT_EQ(rig.client->Calls("List"), 0);
     EXPECT_EQ(rig.client->Calls("Connect"), 1);
     EXPECT_TRUE(task->TakeListing().empty());
+}
+
+TEST(FtpTaskThread, AFailureIsToldByItsOwnTaskNotByAnEarlierOne)
+{
+    Rig rig;
+    rig.client->uploadResult = -1;
+    rig.client->uploadFailure = QStringLiteral("550 Permission denied.");
+    auto refused = rig.Start(Kind::Upload);
+    ASSERT_TRUE(rig.WaitCompleted(1));
+    EXPECT_EQ(refused->Failure(), QStringLiteral("550 Permission denied."));
+    // Then the connection is lost and cannot be made again: that is the next task's reason.
+    rig.client->alive = false;
+    rig.client->connectResult = -1;
+    for (Kind kind : {Kind::Upload, Kind::GetDir}) {
+        auto unreached = rig.Start(kind);
+        ASSERT_TRUE(rig.WaitCompleted(rig.completed.size() + 1));
+        EXPECT_EQ(unreached->Result(), -1);
+        EXPECT_EQ(unreached->Failure(), QStringLiteral("Connection refused."));
+    }
 }
 
 TEST(FtpTaskThread, StatesOfOneLockNameWaitForEachOthersTransfers)
