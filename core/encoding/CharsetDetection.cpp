@@ -120,6 +120,21 @@ QByteArray ReadAs(const QByteArray& charset, const char* bytes, std::size_t size
     return read ? text : QByteArray();
 }
 
+// True when the set reads the bytes as that text; it stops at the first character that differs.
+bool ReadsAs(const QByteArray& charset, const char* bytes, std::size_t size, const QByteArray& text)
+{
+    TextDecoder decoder(charset, kFitOutputSize);
+    qsizetype offset = 0;
+    const bool alike = decoder.IsOpen() && decoder.Feed(bytes, size, [&](const char* utf8, std::size_t length) {
+        const auto chunk = static_cast<qsizetype>(length);
+        if (offset + chunk > text.size() || QByteArrayView(text).sliced(offset, chunk) != QByteArrayView(utf8, chunk))
+            return false;
+        offset += chunk;
+        return true;
+    });
+    return alike && offset == text.size();
+}
+
 // The row of the table that reads the bytes as the detected set does (the set itself when it is a row,
 // WINDOWS-1252 for ISO-8859-1 text); empty when no row reads them alike.
 QByteArray RowReadingAlike(const QByteArray& detected, const char* bytes, std::size_t size)
@@ -132,7 +147,7 @@ QByteArray RowReadingAlike(const QByteArray& detected, const char* bytes, std::s
         return QByteArray();
     for (unsigned row = 1; row < charsets.GetRowCount(); ++row) {
         const QByteArray name(charsets.GetName(row));
-        if (ReadAs(name, bytes, size) == text)
+        if (ReadsAs(name, bytes, size, text))
             return name;
     }
     return QByteArray();
