@@ -9,6 +9,7 @@
 #include "core/settings/CurrentSettings.h"
 #include "core/util/Log.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QTemporaryDir>
@@ -138,6 +139,9 @@ std::optional<DocumentLocation> RemoteFileAccess::RemoteFileOf(const QString& lo
                 return DocumentLocation::Remote(key, *remote);
     }
     // A copy of a site not connected now still belongs to it: its saves wait for its session.
+    const QString cacheRoot = QDir::cleanPath(Settings->ftp.CacheDirectory());
+    if (!PathIsInside(cacheRoot, QDir::cleanPath(QFileInfo(localPath).absoluteFilePath())))
+        return std::nullopt;
     for (const FTPSiteInfo& profile : Settings->ftp.profiles) {
         FtpSite site(profile);
         site.UpdateCachePath(Settings->ftp.CacheDirectory());
