@@ -55,11 +55,10 @@ const std::set<int>& StringResultMessages()
 }
 
 // Messages whose wParam is the length of the lParam text to read.
-const std::set<int>& TextLengthMessages()
+bool IsTextLengthMessage(int message)
 {
-    static const std::set<int> lengths = {Sci::SCI_ADDTEXT, Sci::SCI_APPENDTEXT, Sci::SCI_REPLACETARGET,
-                                          Sci::SCI_REPLACETARGETRE, Sci::SCI_SEARCHINTARGET, Sci::SCI_COPYTEXT};
-    return lengths;
+    const MessageParamRanges* ranges = FindParamRanges(message);
+    return ranges != nullptr && ranges->wParam == ParamRange::TextLength;
 }
 
 // Of those, the ones that take -1 for "up to the terminating NUL".
@@ -191,7 +190,7 @@ sptr_t SendStep(CTextEditView& view, const MacroStep& step, const SciParamKinds&
         std::string buffer(static_cast<std::size_t>(needed) + 1, '\0');
         return calls.Call(message, static_cast<uptr_t>(w), reinterpret_cast<sptr_t>(buffer.data()));
     }
-    if (TextLengthMessages().contains(step.message)) {
+    if (IsTextLengthMessage(step.message)) {
         const auto size = static_cast<sptr_t>(step.lParam.size());
         if (w < 0 && !(w == -1 && TakesWholeTextLength(step.message))) {
             LogW(2, "Macro step %d refused: a text length of %lld", step.message, static_cast<long long>(w));
