@@ -24,6 +24,13 @@ public:
     // A task that has not started its operation skips it; a running one stops only through its client.
     void Cancel() { m_cancel.store(true); }
     bool IsCancelled() const { return m_cancel.load(); }
+    // A cancel the user chose (a save's Stop), which the task's report names as such.
+    void StopByUser()
+    {
+        m_stoppedByUser.store(true);
+        Cancel();
+    }
+    bool StoppedByUser() const { return m_stoppedByUser.load(); }
 
     Kind GetKind() const { return m_kind; }
     CFTPClient* Client() const { return m_client.get(); }
@@ -83,6 +90,7 @@ private:
     std::atomic<int> m_result{-1};
     QString m_failure;
     std::atomic<bool> m_cancel{false};
+    std::atomic<bool> m_stoppedByUser{false};
     QString m_remotePath;
     QString m_localPath;
     QString m_newPath;

@@ -14,7 +14,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -142,7 +141,6 @@ private:
     QString m_currentDir;
     QString m_registeredSite;   // the key the session's file access is registered under
     bool m_disconnectPending = false;
-    std::set<const CFtpTaskThread*> m_stoppedSaves;   // uploads of saves whose Stop was chosen
     // A profile chosen while the old session was still ending.
     std::optional<FTPSiteInfo> m_nextProfile;
     // Listings being sorted, by folder path: a newer one or the session's end cancels them.

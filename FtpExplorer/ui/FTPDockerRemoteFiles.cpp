@@ -25,7 +25,6 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QMenu>
-#include <QScopeGuard>
 #include <QStyle>
 
 #include <map>
@@ -91,9 +90,9 @@ bool ReportFailedTransfer(const CFtpTaskThread& task, const char* abortText, con
 }
 
 // Why an upload left the server's file as it was, in words for the user.
-QString UploadFailure(const CFtpTaskThread& task, bool stoppedByUser = false)
+QString UploadFailure(const CFtpTaskThread& task)
 {
-    if (stoppedByUser)
+    if (task.StoppedByUser())
         return QStringLiteral("the upload was stopped");
     if (WasStopped(task))
         return QStringLiteral("the upload was stopped (the session was disconnected)");
@@ -206,7 +205,6 @@ bool CFTPDocker::UploadSavedCopy(const QString& localPath, const QString& remote
     task = StartUpload(localPath, remotePath, flags);
     CUploadWaitDialog progress(DocumentLocation::Remote(SiteKey(), remotePath).Describe(), task, MainWindowHandle);
     connect(&progress, &CUploadWaitDialog::StopChosen, &wait, [&] {
-        m_stoppedSaves.insert(task.get());
         // A stopped upload still waiting for its turn will be skipped: the save need not wait for that.
         if (!progress.Running())
             wait.quit();
@@ -215,7 +213,7 @@ bool CFTPDocker::UploadSavedCopy(const QString& localPath, const QString& remote
         wait.exec();
     if (ended && task->Result() != -1)
         return true;
-    reason = progress.Stopped() ? QStringLiteral("the upload was stopped") : UploadFailure(*task);
+    reason = UploadFailure(*task);
     return false;
 }
 
@@ -364,14 +362,12 @@ void CFTPDocker::OnDownloadFinished(CFtpTaskThread& task)
 
 void CFTPDocker::OnUploadFinished(CFtpTaskThread& task)
 {
-    // Forgotten on every road out: the address may be a later task's.
-    const auto forget = qScopeGuard([this, &task] { m_stoppedSaves.erase(&task); });
     const TransferFlags& flags = static_cast<CUploadThread&>(task).Flags();
     const QString& path = task.RemotePath();
     if (ReportFailedTransfer(task, "[FTP] Abort to upload file: %ls!", "Failed to upload file: %ls!", task.LocalPath(),
                              !flags.reportedBySave)) {
         if (flags.savedCopy)
-            TellNotUploaded(path, flags.reportedBySave ? UploadFailure(task, m_stoppedSaves.count(&task) != 0)
+            TellNotUploaded(path, flags.reportedBySave ? UploadFailure(task)
                                                        : QStringLiteral("the upload failed"));
         return;
     }

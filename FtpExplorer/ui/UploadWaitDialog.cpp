@@ -59,7 +59,7 @@ void CUploadWaitDialog::Stop()
         return;
     m_stopped = true;
     m_stop->setEnabled(false);
-    m_upload->Cancel();
+    m_upload->StopByUser();
     emit StopChosen();
     Update();
 }
