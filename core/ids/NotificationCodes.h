@@ -5,7 +5,7 @@ enum NotificationCode : int {
     NotifyFileOpened = 50001,            // to 1, 3, 14
     NotifyDocumentSaved = 50002,         // to 4 (first word the document), then 3
     NotifyDocumentClosed = 50003,        // to 1, 3, 14
-    NotifyRefresh = 50004,               // the file list reacts; nothing sends it
+    NotifyRefresh = 50004,               // to 1, after Save As has renamed a document
     NotifyActiveDocumentChanged = 50005, // to 1, 3, 14
     NotifyBookmarksChanged = 50006,      // to 13; from an edit, the document and its LineShift*
     NotifyForgetBookmarks = 50007,       // to 13; first word the document

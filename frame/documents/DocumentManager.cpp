@@ -497,6 +497,8 @@ int DocumentManager::SaveDocumentAs(CDocument* doc)
     m_keptMissing.erase(doc);
     doc->SetLexer(doc->GetLexer(true));
     m_host.UpdatePageTitle(*doc);
+    // The File List names the document by its file too.
+    NotifyPanels(NotifyRefresh, doc);
     m_recentFiles.AddToTop(path);
     return result;
 }

@@ -301,7 +301,8 @@ TEST_F(DocumentRoad, SavingDecidesByStateAndNeverLosesWork)
     EXPECT_TRUE(ReadFile(chosenPath).startsWith("\xFF\xFE"));
     EXPECT_EQ(untitled->GetPathName(), chosenPath);
     EXPECT_FALSE(untitled->IsModified());
-    EXPECT_EQ(spy.Count(PanelFtpExplorer, NotifyDocumentSaved), 0);   // Save As tells no panel
+    EXPECT_EQ(spy.Count(PanelFtpExplorer, NotifyDocumentSaved), 0);   // Save As uploads nothing
+    EXPECT_EQ(spy.Count(PanelFileList, NotifyRefresh), 1);   // the File List shows the new name
     Docs().TextViewOf(untitled)->SetText(QStringLiteral("wider"));
     untitled->SetModified(true);
     EXPECT_EQ(Docs().SaveDocument(untitled), 1);
