@@ -464,7 +464,12 @@ int FtpEngine::FinishData(SocketConnection& data, int transferResult, bool sent)
         SSL_SESSION_free(m_dataSession);
         m_dataSession = session;
     }
+    // A stop ends the wait for the final reply of a transfer that went through: the connection is then
+    // dropped, as after any missing reply, so no late reply is taken for the next command's.
+    if (transferResult == FtpOk)
+        m_control.SetAbortFlag(m_abort);
     const FtpReply reply = ReadReply();
+    m_control.SetAbortFlag(nullptr);
     if (transferResult != FtpOk)
         return transferResult;
     if (reply.code == 0)

@@ -89,6 +89,7 @@ int CSFTPClient::Connect()
 {
     Disconnect();
     ClearConnectFailure();
+    m_renamesAllowed.reset();
     const FTPSiteInfo& info = profile->Info();
     m_pSSHSession = ssh_new();
     if (!m_pSSHSession) {
@@ -550,6 +551,7 @@ bool CSFTPClient::ReplaceWith(const QByteArray& temporary, const QByteArray& tar
     }
     LogA(3, "[FTP] The server refused to rename %s over %s: it is written directly", temporary.constData(),
          target.constData());
+    m_renamesAllowed = false;
     if (!WriteRemoteFile(target, local)) {
         keepTemporary = !aborted.load();
         if (keepTemporary)
@@ -558,6 +560,19 @@ bool CSFTPClient::ReplaceWith(const QByteArray& temporary, const QByteArray& tar
     }
     sftp_unlink(m_pSFTPSession, temporary.constData());
     return true;
+}
+
+bool CSFTPClient::MayRename(const QByteArray& existing)
+{
+    if (!m_renamesAllowed) {
+        const QByteArray absent = UploadTemporaryPath(QString::fromUtf8(existing)).toUtf8();
+        // A server that may rename finds nothing to move; only a refusal of the right itself says no.
+        m_renamesAllowed = sftp_rename(m_pSFTPSession, absent.constData(), absent.constData()) == SSH_OK
+                           || sftp_get_error(m_pSFTPSession) != SSH_FX_PERMISSION_DENIED;
+        if (!*m_renamesAllowed)
+            LogA(3, "[FTP] The account may not rename: files are written in place for the rest of the session");
+    }
+    return *m_renamesAllowed;
 }
 
 int CSFTPClient::UploadFile(const QString& localPath, const QString& remotePath)
@@ -579,15 +594,21 @@ int CSFTPClient::UploadFile(const QString& localPath, const QString& remotePath)
     const QByteArray& target = *resolved;
     if (target != remotePath.toUtf8())
         LogA(3, "[FTP] %s is a link: the upload goes to %s", remotePath.toUtf8().constData(), target.constData());
-    const QByteArray temporary = UploadTemporaryPath(QString::fromUtf8(target)).toUtf8();
     // The new file keeps the permission bits of the one it replaces, not the server's default for new
     // files; set-id bits do not carry over to new content, as a write drops them.
     std::optional<uint32_t> mode;
+    bool exists = false;
     if (sftp_attributes old = sftp_stat(m_pSFTPSession, target.constData())) {
+        exists = true;
         if (old->type == SSH_FILEXFER_TYPE_REGULAR && (old->flags & SSH_FILEXFER_ATTR_PERMISSIONS))
             mode = old->permissions & 0777;
         sftp_attributes_free(old);
     }
+    if (exists ? !MayRename(target) : m_renamesAllowed == false) {
+        // No temporary copy that could neither be renamed nor deleted: the file is written where it is.
+        return WriteRemoteFile(target, file) ? 0 : FailSftp();
+    }
+    const QByteArray temporary = UploadTemporaryPath(QString::fromUtf8(target)).toUtf8();
     const bool written = WriteRemoteFile(temporary, file);
     if (written && mode && sftp_chmod(m_pSFTPSession, temporary.constData(), *mode) != SSH_OK)
         LogA(3, "[FTP] The server did not set mode %o on %s [%s]", *mode, target.constData(), SftpError());

@@ -66,9 +66,14 @@ private:
     // moved aside first, else (no renames allowed) by writing the target again once the temporary copy
     // is known whole; keepTemporary is set when that copy must stay because the target's write failed.
     bool ReplaceWith(const QByteArray& temporary, const QByteArray& target, QFile& local, bool& keepTemporary);
+    // Whether the account may rename: asked once a session, by renaming a name that is not there beside
+    // the file, which moves nothing.
+    bool MayRename(const QByteArray& existing);
 
     // Why a login method failed, in words for the user; libssh's error text may be an earlier step's.
     QString m_authFailure;
+    // Learnt once a session: an account that may not rename has its files written in place.
+    std::optional<bool> m_renamesAllowed;
     ssh_session m_pSSHSession = nullptr;
     sftp_session m_pSFTPSession = nullptr;
 };

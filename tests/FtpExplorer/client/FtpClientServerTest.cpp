@@ -5,11 +5,14 @@
 #include "tests/FtpExplorer/servers/TestServers.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QMap>
 #include <QRegularExpression>
 #include <QThread>
 #include <QTemporaryDir>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace TestServers;
 
@@ -318,6 +321,46 @@ TEST(FtpClientServer, AFinalReplyIsAwaitedWhileDataMovesAndALateOneCostsOnlyItsT
             << qPrintable(client->OperationFailure());
         EXPECT_EQ(ReadAll(rig.Local(QStringLiteral("second.bin"))), AllByteValues());
         EXPECT_EQ(client->Rename(QStringLiteral("/data.bin"), QStringLiteral("/moved.bin")), 0);
+    }
+}
+
+TEST(FtpClientServer, AStopEndsTheWaitForAnUploadsFinalReply)
+{
+    // All bytes sent, the server holds its "226" far past the stop; the time-out is longer still.
+    for (const char* perm : {"elradfmwMT", "elrawMT"}) {
+        SCOPED_TRACE(perm);
+        FtpRig rig({"--fault", "delay-226", "--hold", "100", "--perm", perm});
+        REQUIRE_SERVER(rig);
+        rig.site->timeoutSeconds = 60;
+        auto client = rig.site->CreateClient();
+        ASSERT_EQ(client->Connect(), 0);
+        ASSERT_EQ(client->SetTransferType(1), 0);
+        ASSERT_TRUE(WriteFile(rig.Local(QStringLiteral("up.bin")), "saved text"));
+        QElapsedTimer clock;
+        clock.start();
+        std::atomic<qint64> stoppedAt{0};
+        std::thread stopper([&] {
+            for (const QDeadlineTimer deadline(30000); !deadline.hasExpired(); QThread::msleep(20)) {
+                if (rig.Commands().contains(QStringLiteral("DELAYED 226")))
+                    break;
+            }
+            stoppedAt = clock.elapsed();
+            client->Abort();
+        });
+        EXPECT_EQ(client->UploadFile(rig.Local(QStringLiteral("up.bin")), QStringLiteral("/data.bin")), -1);
+        const qint64 endedAt = clock.elapsed();
+        stopper.join();
+        EXPECT_LT(endedAt - stoppedAt.load(), 20000) << "the upload waited on after the stop";
+        ASSERT_TRUE(rig.Commands().contains(QStringLiteral("DELAYED 226")));
+        // The next task finds the connection dropped, reconnects, and its upload goes through.
+        client->ClearAborted();
+        EXPECT_EQ(client->CheckConnection(), -1);
+        client->Disconnect();
+        ASSERT_EQ(client->Connect(), 0);
+        ASSERT_EQ(client->SetTransferType(1), 0);
+        EXPECT_EQ(client->UploadFile(rig.Local(QStringLiteral("up.bin")), QStringLiteral("/data.bin")), 0)
+            << qPrintable(client->OperationFailure());
+        EXPECT_EQ(ReadAll(rig.root + QStringLiteral("/data.bin")), QByteArray("saved text"));
     }
 }
 

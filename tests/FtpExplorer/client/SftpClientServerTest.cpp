@@ -299,18 +299,27 @@ TEST(SftpClientServer, AbortedUploadLeavesTheServersFileWhole)
 
 TEST(SftpClientServer, AnAccountThatMayNotRenameStillSaves)
 {
-    SftpRig rig(QStringLiteral("password"), {"--no-rename"});
-    REQUIRE_SSH_SERVER(rig);
-    auto client = rig.Site()->CreateClient();
-    ASSERT_EQ(client->Connect(), 0);
-    ASSERT_TRUE(WriteFile(rig.Local(QStringLiteral("up.bin")), "saved text"));
-    for (const char* path : {"/data.bin", "/dir/new.bin"}) {
-        SCOPED_TRACE(path);
-        EXPECT_EQ(client->UploadFile(rig.Local(QStringLiteral("up.bin")), QString::fromLatin1(path)), 0);
-        EXPECT_EQ(ReadAll(rig.root + QString::fromLatin1(path)), QByteArray("saved text"));
+    // Once a rename is refused the files are written in place: each save sends the file once and
+    // leaves no temporary copy, even where nothing may be deleted.
+    for (const QStringList& rights : {QStringList{"--no-rename"}, QStringList{"--no-rename", "--no-delete"}}) {
+        SCOPED_TRACE(rights.join(u' ').toStdString());
+        QTemporaryDir logs;
+        const QString writes = logs.filePath(QStringLiteral("writes"));
+        SftpRig rig(QStringLiteral("password"), rights + QStringList{"--writes", writes});
+        REQUIRE_SSH_SERVER(rig);
+        auto client = rig.Site()->CreateClient();
+        ASSERT_EQ(client->Connect(), 0);
+        ASSERT_TRUE(WriteFile(rig.Local(QStringLiteral("up.bin")), "saved text"));
+        for (const char* path : {"/data.bin", "/dir/new.bin", "/data.bin"}) {
+            SCOPED_TRACE(path);
+            EXPECT_EQ(client->UploadFile(rig.Local(QStringLiteral("up.bin")), QString::fromLatin1(path)), 0)
+                << qPrintable(client->OperationFailure());
+            EXPECT_EQ(ReadAll(rig.root + QString::fromLatin1(path)), QByteArray("saved text"));
+        }
+        EXPECT_EQ(ReadAll(writes), QByteArray("/data.bin\n/dir/new.bin\n/data.bin\n"));
+        EXPECT_EQ(QDir(rig.root).entryList(QDir::Files | QDir::Hidden), (QStringList{"data.bin", "empty.txt"}));
+        EXPECT_EQ(QDir(rig.root + QStringLiteral("/dir")).entryList(QDir::Files | QDir::Hidden), QStringList{"new.bin"});
     }
-    EXPECT_EQ(QDir(rig.root).entryList(QDir::Files | QDir::Hidden), (QStringList{"data.bin", "empty.txt"}));
-    EXPECT_EQ(QDir(rig.root + QStringLiteral("/dir")).entryList(QDir::Files | QDir::Hidden), QStringList{"new.bin"});
 }
 
 TEST(SftpClientServer, AnUploadThroughALinkWritesItsTarget)

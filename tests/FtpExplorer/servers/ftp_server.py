@@ -19,11 +19,13 @@ p.add_argument('--cert')
 p.add_argument('--key')
 p.add_argument('--fault', action='append', default=[])
 p.add_argument('--throttle', type=int, default=0)
+p.add_argument('--hold', type=float, default=3)   # seconds the delay-226 fault holds the first 226 back
 p.add_argument('--pace', type=int, default=0)       # bytes a second an upload is read at, without pauses
 p.add_argument('--lifetime', type=int, default=120)
 p.add_argument('--perm', default='elradfmwMT')   # pyftpdlib's letters; without "f" no renames
 args = p.parse_args()
 faults = set(args.fault)
+held_226_seconds = args.hold
 
 threading.Timer(args.lifetime, lambda: os._exit(0)).start()
 log = open(args.log, 'a', buffering=1)
@@ -128,10 +130,10 @@ class Handler(base):
     def respond(self, resp, *args, **kwargs):
         if ('delay-226' in faults and resp.startswith('226') and not Handler.delayed
                 and getattr(self, 'last_command', '') in ('RETR', 'STOR')):
-            # Three seconds late, after the client's time-out.
+            # Late, after the client's time-out.
             Handler.delayed = True
             log.write('DELAYED 226\n')
-            self.ioloop.call_later(3, lambda: self.connected and base.respond(self, resp, *args, **kwargs))
+            self.ioloop.call_later(held_226_seconds, lambda: self.connected and base.respond(self, resp, *args, **kwargs))
             return
         base.respond(self, resp, *args, **kwargs)
 

@@ -24,6 +24,8 @@ p.add_argument('--count', required=True)
 p.add_argument('--passwords')                      # every password and answer received, one a line
 p.add_argument('--lifetime', type=int, default=120)
 p.add_argument('--no-rename', action='store_true')   # an account that may write but not rename
+p.add_argument('--no-delete', action='store_true')   # nor delete files
+p.add_argument('--writes')                           # every file opened for writing, one a line
 args = p.parse_args()
 methods = set(args.methods.split(','))
 threading.Timer(args.lifetime, lambda: os._exit(0)).start()
@@ -73,12 +75,27 @@ class Server(asyncssh.SSHServer):
         return list(responses) == ['123456', 'secret']
 
 
-class NoRenameServer(asyncssh.SFTPServer):
+class SFTPServer(asyncssh.SFTPServer):
+    def open(self, path, pflags, attrs):
+        if args.writes and pflags & asyncssh.FXF_WRITE:
+            with open(args.writes, 'a') as f:
+                f.write(path.decode() + '\n')
+        return super().open(path, pflags, attrs)
+
     def rename(self, oldpath, newpath):
-        raise asyncssh.SFTPPermissionDenied('Renames are not allowed')
+        if args.no_rename:
+            raise asyncssh.SFTPPermissionDenied('Renames are not allowed')
+        return super().rename(oldpath, newpath)
 
     def posix_rename(self, oldpath, newpath):
-        raise asyncssh.SFTPPermissionDenied('Renames are not allowed')
+        if args.no_rename:
+            raise asyncssh.SFTPPermissionDenied('Renames are not allowed')
+        return super().posix_rename(oldpath, newpath)
+
+    def remove(self, path):
+        if args.no_delete:
+            raise asyncssh.SFTPPermissionDenied('Deletes are not allowed')
+        return super().remove(path)
 
 
 async def main():
@@ -88,7 +105,7 @@ async def main():
     if args.authorized:
         options['authorized_client_keys'] = args.authorized
     server = await asyncssh.listen('127.0.0.1', 0, server_host_keys=[args.hostkey], server_factory=Server,
-                                   sftp_factory=lambda chan: (NoRenameServer if args.no_rename else asyncssh.SFTPServer)(chan, chroot=args.root.encode()), **options)
+                                   sftp_factory=lambda chan: SFTPServer(chan, chroot=args.root.encode()), **options)
     print(server.sockets[0].getsockname()[1], flush=True)
     await asyncio.Future()
 
