@@ -20,12 +20,14 @@ p.add_argument('--key')
 p.add_argument('--fault', action='append', default=[])
 p.add_argument('--throttle', type=int, default=0)
 p.add_argument('--hold', type=float, default=3)   # seconds the delay-226 fault holds the first 226 back
+p.add_argument('--held', default='RETR,STOR')     # of the first of these transfers
 p.add_argument('--pace', type=int, default=0)       # bytes a second an upload is read at, without pauses
 p.add_argument('--lifetime', type=int, default=120)
 p.add_argument('--perm', default='elradfmwMT')   # pyftpdlib's letters; without "f" no renames
 args = p.parse_args()
 faults = set(args.fault)
 held_226_seconds = args.hold
+held_226_of = args.held.split(',')
 
 threading.Timer(args.lifetime, lambda: os._exit(0)).start()
 log = open(args.log, 'a', buffering=1)
@@ -129,7 +131,7 @@ class Handler(base):
 
     def respond(self, resp, *args, **kwargs):
         if ('delay-226' in faults and resp.startswith('226') and not Handler.delayed
-                and getattr(self, 'last_command', '') in ('RETR', 'STOR')):
+                and getattr(self, 'last_command', '') in held_226_of):
             # Late, after the client's time-out.
             Handler.delayed = True
             log.write('DELAYED 226\n')

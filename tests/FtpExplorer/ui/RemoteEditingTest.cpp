@@ -25,6 +25,7 @@
 #include "tests/support/UiWait.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -685,37 +686,53 @@ TEST_F(RemoteEditing, ARemoteFileReopenedFromTheRecentFilesIsStillTheServersFile
 TEST_F(RemoteEditing, ASaveWaitingForItsUploadShowsItKeepsTheKeysTypedMeanwhileAndStops)
 {
     const QByteArray old(192 * 1024, 'o');
-    // The upload runs to its end (after Save, or Save As under its own name); or it waits behind a download
-    // and Stop is chosen.
-    const struct { const char* name; bool stop; bool saveAs; } rows[] = {
-        {"upload ends", false, false}, {"Save As its own name", false, true}, {"Stop while queued", true, false}};
+    // The upload runs to its end (after Save, or Save As under its own name); or it waits behind a download,
+    // or for the server's final reply once all its bytes are sent, and Stop is chosen.
+    enum Stop { None, WhileQueued, WhileTheReplyIsHeld };
+    const struct {
+        const char* name;
+        Stop stop;
+        bool saveAs;
+        QStringList server;
+    } rows[] = {
+        // 64 KiB a second: each transfer lasts a few seconds.
+        {"upload ends", None, false, {"--throttle", "65536"}},
+        {"Save As its own name", None, true, {"--throttle", "65536"}},
+        {"Stop while queued", WhileQueued, false, {"--throttle", "65536"}},
+        // The final reply of the first upload comes long after the time-out, which is longer than the test's bounds.
+        {"Stop while the final reply is held", WhileTheReplyIsHeld, false, {"--fault", "delay-226", "--held", "STOR", "--hold", "100"}},
+    };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         QTemporaryDir root;
         const QString serverFile = root.filePath(QStringLiteral("slow.txt"));
         ASSERT_TRUE(WriteFile(serverFile, old));
         ASSERT_TRUE(WriteFile(root.filePath(QStringLiteral("other.txt")), QByteArray(320 * 1024, 'd')));
-        // 64 KiB a second: each transfer lasts a few seconds.
-        const std::unique_ptr<ServerProcess> server = StartLocalServer(0, root.path(), {"--throttle", "65536"});
+        const std::unique_ptr<ServerProcess> server = StartLocalServer(0, root.path(), row.server);
         ASSERT_GT(server->Port(), 0) << server->Error().toStdString();
+        const QString serverLog = serverDir.filePath(QFileInfo(root.path()).fileName() + QStringLiteral(".log"));
+        settings.ftp.timeout = row.stop == WhileTheReplyIsHeld ? 60 : 5;
         Connect({LocalProfile(QStringLiteral("slow site"), 0, server->Port())}, 0);
         CDocument* doc = Open(Item(docker->Root()->GetTreeItem(), QStringLiteral("slow.txt")));
         ASSERT_NE(doc, nullptr) << Boxes();
         Type(QStringLiteral("edit "));
         boxes.clear();
-        if (row.stop) {
+        if (row.stop == WhileQueued) {
             docker->Tree().setCurrentItem(Item(docker->Root()->GetTreeItem(), QStringLiteral("other.txt")));
             UiWait::SendKey(&docker->Tree(), Qt::Key_Return);
             ASSERT_TRUE(UiWait::Until([] { return m_pActiveTransTask.load() != nullptr; }));
         }
 
         // While the save waits its progress shows; keys go to the text as the user types them; Stop is clicked.
+        const auto replyHeld = [&] { return ReadAll(serverLog).contains("DELAYED 226"); };
         bool typed = false;
-        UiWait::When([] { return VisibleUploadWait() != nullptr; }, [&] {
+        QElapsedTimer sinceStop;
+        UiWait::When([&] { return VisibleUploadWait() != nullptr && (row.stop != WhileTheReplyIsHeld || replyHeld()); }, [&] {
             CUploadWaitDialog* wait = VisibleUploadWait();
             QTest::keyClicks(frame->GetActiveTextView(), QStringLiteral("typed "));
-            if (row.stop) {
-                EXPECT_FALSE(wait->Running());
+            if (row.stop != None) {
+                EXPECT_EQ(wait->Running(), row.stop == WhileTheReplyIsHeld);
+                sinceStop.start();
                 QTest::mouseClick(wait->StopButton(), Qt::LeftButton);
                 EXPECT_TRUE(wait->Stopped());
             }
@@ -732,10 +749,17 @@ TEST_F(RemoteEditing, ASaveWaitingForItsUploadShowsItKeepsTheKeysTypedMeanwhileA
         EXPECT_EQ(Text(), "edit typed " + old);
         // The keys came after the text the save took: the document stays modified either way.
         EXPECT_TRUE(doc->IsModified());
-        if (row.stop) {
+        if (row.stop != None) {
+            EXPECT_LT(sinceStop.elapsed(), 30000) << "the save waited on after Stop";
             EXPECT_EQ(ReadAll(serverFile), old);
             ASSERT_EQ(boxes.size(), 1) << Boxes();
             EXPECT_TRUE(boxes[0].contains(QStringLiteral("the upload was stopped"))) << Boxes();
+            // The next save goes through.
+            boxes.clear();
+            Save();
+            EXPECT_TRUE(boxes.isEmpty()) << Boxes();
+            EXPECT_FALSE(doc->IsModified());
+            EXPECT_EQ(ReadAll(serverFile), "edit typed " + old);
         } else {
             EXPECT_EQ(ReadAll(serverFile), "edit " + old) << Boxes();
             EXPECT_TRUE(boxes.isEmpty()) << Boxes();
