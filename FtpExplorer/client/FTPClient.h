@@ -46,6 +46,9 @@ public:
     virtual void DrainPending() {}
     // 1: binary; the task threads set it before each transfer. Only FTP has transfer types.
     virtual int SetTransferType(int type) { return 0; }
+    // True once the session writes uploads straight into their targets (the account may not rename), so
+    // a failed or stopped upload may have left its target part-written.
+    virtual bool WritesInPlace() const { return false; }
 
     bool IsConnected() const { return connected.load(); }
     // From any thread: the running listing or transfer stops at its next step and fails.

@@ -57,7 +57,7 @@ public:
             return false;
         QString why;
         if (!m_uploader || !m_uploader(m_staged, m_remotePath, why)) {
-            reason = QStringLiteral("Failed to upload file: %1!\n%2\nThe file on the server is unchanged; the edits are still in the editor.")
+            reason = QStringLiteral("Failed to upload file: %1!\n%2; the edits are still in the editor.")
                          .arg(m_cachePath, why.isEmpty() ? QStringLiteral("the site is not connected") : why);
             return false;
         }

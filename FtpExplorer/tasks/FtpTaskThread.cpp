@@ -165,6 +165,7 @@ void CFtpTaskThread::RunTransfer()
             m_result.store(Operate());
             if (m_result.load() == 0)
                 m_progress.SetComplete();
+            m_wroteInPlace = m_kind == Kind::Upload && m_result.load() == -1 && m_client->WritesInPlace();
         }
         KeepFailure();
         m_state->PostBusy(false, AbortTransferCommand);

@@ -39,6 +39,8 @@ public:
     // Why a listing, transfer or file operation failed, as its client said when the task ended: the
     // operation's own reason, else the failed reconnection's. Read once the task has completed.
     const QString& Failure() const { return m_failure; }
+    // True when the failed task's client wrote straight into its target, which may be left part-written.
+    bool WroteInPlace() const { return m_wroteInPlace; }
     // A finished listing's nodes, handed over once (only after the completion).
     FileObjectList TakeListing() { return std::move(m_listing); }
     const QString& RemotePath() const { return m_remotePath; }
@@ -89,6 +91,7 @@ private:
     std::shared_ptr<CFTPClient> m_client;
     std::atomic<int> m_result{-1};
     QString m_failure;
+    bool m_wroteInPlace = false;
     std::atomic<bool> m_cancel{false};
     std::atomic<bool> m_stoppedByUser{false};
     QString m_remotePath;

@@ -89,17 +89,20 @@ bool ReportFailedTransfer(const CFtpTaskThread& task, const char* abortText, con
     return true;
 }
 
-// Why an upload left the server's file as it was, in words for the user.
+// Why an upload did not go through, in words for the user, and what became of the server's file.
 QString UploadFailure(const CFtpTaskThread& task)
 {
+    QString text;
     if (task.StoppedByUser())
-        return QStringLiteral("the upload was stopped");
-    if (WasStopped(task))
-        return QStringLiteral("the upload was stopped (the session was disconnected)");
-    const QString why = task.Failure();
-    if (!why.isEmpty())
-        return QStringLiteral("the upload failed: %1").arg(why);
-    return QStringLiteral("the server did not take the file (the connection was lost, or it refused the write)");
+        text = QStringLiteral("the upload was stopped");
+    else if (WasStopped(task))
+        text = QStringLiteral("the upload was stopped (the session was disconnected)");
+    else if (const QString why = task.Failure(); !why.isEmpty())
+        text = QStringLiteral("the upload failed: %1").arg(why);
+    else
+        text = QStringLiteral("the server did not take the file (the connection was lost, or it refused the write)");
+    return text + (task.WroteInPlace() ? QStringLiteral("; the file on the server was written in place (the account may not rename) and may be incomplete")
+                                       : QStringLiteral("; the file on the server is unchanged"));
 }
 
 } // namespace

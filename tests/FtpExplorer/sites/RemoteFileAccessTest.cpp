@@ -100,7 +100,7 @@ TEST(RemoteFileAccess, ASaveIsCommittedByItsUploadAndOnlyThenReplacesTheCopy)
         if (!c.committed) {
             EXPECT_TRUE(reason.startsWith(QStringLiteral("Failed to upload file: %1!").arg(rig.cached))) << qPrintable(reason);
             EXPECT_TRUE(reason.contains(rig.failure));
-            EXPECT_TRUE(reason.contains(QStringLiteral("The file on the server is unchanged")));
+            EXPECT_TRUE(reason.contains(QStringLiteral("the edits are still in the editor")));
         }
         write.reset();
         EXPECT_EQ(rig.CacheNames(), QStringList{QStringLiteral("a.txt")});

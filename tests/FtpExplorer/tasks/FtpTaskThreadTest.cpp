@@ -26,6 +26,7 @@ public:
     int connectResult = 0;
     int uploadResult = 0;
     QString uploadFailure;
+    bool inPlace = false;
     int inside = 0;
     int maxInside = 0;
     std::map<std::string, int> calls;
@@ -61,6 +62,7 @@ public:
     }
 
     int CheckConnection() override { return alive ? 0 : -1; }
+    bool WritesInPlace() const override { return inPlace; }
     int Connect() override
     {
         ++calls["Connect"];
@@ -218,14 +220,16 @@ TEST(FtpTaskThread, FailedReconnectSkipsTheListing)
     EXPECT_TRUE(task->TakeListing().empty());
 }
 
-TEST(FtpTaskThread, AFailureIsToldByItsOwnTaskNotByAnEarlierOne)
+TEST(FtpTaskThread, AFailureIsToldByItsOwnTaskWithWhatItMayHaveWritten)
 {
     Rig rig;
     rig.client->uploadResult = -1;
     rig.client->uploadFailure = QStringLiteral("550 Permission denied.");
+    rig.client->inPlace = true;
     auto refused = rig.Start(Kind::Upload);
     ASSERT_TRUE(rig.WaitCompleted(1));
     EXPECT_EQ(refused->Failure(), QStringLiteral("550 Permission denied."));
+    EXPECT_TRUE(refused->WroteInPlace());   // the target may be part-written
     // Then the connection is lost and cannot be made again: that is the next task's reason.
     rig.client->alive = false;
     rig.client->connectResult = -1;
@@ -234,6 +238,7 @@ TEST(FtpTaskThread, AFailureIsToldByItsOwnTaskNotByAnEarlierOne)
         ASSERT_TRUE(rig.WaitCompleted(rig.completed.size() + 1));
         EXPECT_EQ(unreached->Result(), -1);
         EXPECT_EQ(unreached->Failure(), QStringLiteral("Connection refused."));
+        EXPECT_FALSE(unreached->WroteInPlace());   // nothing was written
     }
 }
 
