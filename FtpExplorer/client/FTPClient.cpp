@@ -3,6 +3,7 @@
 
 #include "FtpExplorer/client/FtpPathUtils.h"
 #include "core/util/Log.h"
+#include "platform/FileNameBytes.h"
 
 #include <QRandomGenerator>
 #include <QSaveFile>
@@ -65,7 +66,7 @@ QString UploadTemporaryPath(const QString& remotePath)
 bool CFTPClient::OpenDownloadTarget(QSaveFile& file, const QString& localPath)
 {
     if (FtpCreateParentDirectory(localPath) != 0) {
-        FailOperation(QStringLiteral("Cannot make the folder of %1.").arg(localPath));
+        FailOperation(QStringLiteral("Cannot make the folder of %1.").arg(ShownFileName(localPath)));
         return false;
     }
     file.setDirectWriteFallback(false);
@@ -73,6 +74,6 @@ bool CFTPClient::OpenDownloadTarget(QSaveFile& file, const QString& localPath)
         return true;
     LogA(1, "[FTP] Failed to create local file: %s, error: %s", localPath.toUtf8().constData(),
          file.errorString().toUtf8().constData());
-    FailOperation(QStringLiteral("Cannot write %1: %2").arg(localPath, file.errorString()));
+    FailOperation(QStringLiteral("Cannot write %1: %2").arg(ShownFileName(localPath), file.errorString()));
     return false;
 }

@@ -6,6 +6,7 @@
 #include "FtpExplorer/client/TransferProgress.h"
 #include "FtpExplorer/sites/FtpSite.h"
 #include "core/util/Log.h"
+#include "platform/FileNameBytes.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -297,7 +298,7 @@ int CSFTPClient::AuthenticatePublicKey()
     const QString keyFile = profile->Info().keyFile;
     if (!QFileInfo(keyFile).isFile()) {
         LogW(1, "[FTP] Failed to load private key file: %ls", qUtf16Printable(keyFile));
-        m_authFailure = QStringLiteral("The private key file %1 does not exist.").arg(keyFile);
+        m_authFailure = QStringLiteral("The private key file %1 does not exist.").arg(ShownFileName(keyFile));
         return SSH_AUTH_ERROR;
     }
     const QByteArray path = QFile::encodeName(keyFile);
@@ -307,9 +308,9 @@ int CSFTPClient::AuthenticatePublicKey()
     if (ssh_pki_import_privkey_file(path.constData(), nullptr, &CSFTPClient::ProvidePassphrase, &request, &privateKey)
         != SSH_OK) {
         LogA(1, "[FTP] Failed to get private key from file: %s [%s]", path.constData(), SshError());
-        m_authFailure = !request.asked ? QStringLiteral("The private key %1 could not be read.").arg(keyFile)
-                        : request.given ? QStringLiteral("The private key %1 could not be read: wrong passphrase?").arg(keyFile)
-                                        : QStringLiteral("No passphrase was given for the private key %1.").arg(keyFile);
+        m_authFailure = !request.asked ? QStringLiteral("The private key %1 could not be read.").arg(ShownFileName(keyFile))
+                        : request.given ? QStringLiteral("The private key %1 could not be read: wrong passphrase?").arg(ShownFileName(keyFile))
+                                        : QStringLiteral("No passphrase was given for the private key %1.").arg(ShownFileName(keyFile));
         if (request.asked)
             profile->ForgetPassphrase();
         return SSH_AUTH_ERROR;

@@ -1,6 +1,8 @@
 // The private cache folder that remote files are downloaded into.
 #include "FtpExplorer/sites/CacheFolder.h"
 
+#include "platform/FileNameBytes.h"
+
 #include <QDir>
 #include <QFile>
 #include <cerrno>
@@ -12,29 +14,29 @@ bool PreparePrivateFolder(const QString& folder, QString& error)
 {
     const QString absolute = QDir::cleanPath(QDir(folder).absolutePath());
     if (!QDir().mkpath(absolute)) {
-        error = QStringLiteral("cannot create %1").arg(absolute);
+        error = QStringLiteral("cannot create %1").arg(ShownFileName(absolute));
         return false;
     }
     if (QDir(absolute).canonicalPath() != absolute) {
-        error = QStringLiteral("%1 is reached through a symbolic link").arg(absolute);
+        error = QStringLiteral("%1 is reached through a symbolic link").arg(ShownFileName(absolute));
         return false;
     }
     struct stat info {};
     const QByteArray path = QFile::encodeName(absolute);
     if (lstat(path.constData(), &info) != 0) {
-        error = QStringLiteral("cannot examine %1: %2").arg(absolute, QString::fromLocal8Bit(std::strerror(errno)));
+        error = QStringLiteral("cannot examine %1: %2").arg(ShownFileName(absolute), QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
     if (!S_ISDIR(info.st_mode)) {
-        error = QStringLiteral("%1 is not a folder").arg(absolute);
+        error = QStringLiteral("%1 is not a folder").arg(ShownFileName(absolute));
         return false;
     }
     if (info.st_uid != geteuid()) {
-        error = QStringLiteral("%1 belongs to another user").arg(absolute);
+        error = QStringLiteral("%1 belongs to another user").arg(ShownFileName(absolute));
         return false;
     }
     if ((info.st_mode & 077) != 0 && chmod(path.constData(), 0700) != 0) {
-        error = QStringLiteral("cannot make %1 private: %2").arg(absolute, QString::fromLocal8Bit(std::strerror(errno)));
+        error = QStringLiteral("cannot make %1 private: %2").arg(ShownFileName(absolute), QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
     return true;

@@ -8,6 +8,7 @@
 #include "core/settings/AppSettings.h"
 #include "core/settings/CurrentSettings.h"
 #include "core/util/Log.h"
+#include "platform/FileNameBytes.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -58,7 +59,7 @@ public:
         QString why;
         if (!m_uploader || !m_uploader(m_staged, m_remotePath, why)) {
             reason = QStringLiteral("Failed to upload file: %1!\n%2; the edits are still in the editor.")
-                         .arg(m_cachePath, why.isEmpty() ? QStringLiteral("the site is not connected") : why);
+                         .arg(ShownFileName(m_cachePath), why.isEmpty() ? QStringLiteral("the site is not connected") : why);
             return false;
         }
         // The server has the new content: the save is done even if the copy keeps its old one.
@@ -87,7 +88,7 @@ std::optional<QString> RemoteFileAccess::CachePath(const QString& path, QString&
 {
     std::optional<QString> local = m_site->RemoteToLocalPath(path);
     if (!local)
-        reason = QStringLiteral("%1 has no place in the site's cache folder").arg(path);
+        reason = QStringLiteral("%1 has no place in the site's cache folder").arg(ShownFileName(path));
     return local;
 }
 
@@ -110,7 +111,7 @@ std::unique_ptr<IAtomicWrite> RemoteFileAccess::OpenWrite(const QString& path, Q
     if (!local)
         return nullptr;
     if (FtpCreateParentDirectory(*local) != 0) {
-        reason = QStringLiteral("the folder of the cache copy %1 cannot be made").arg(*local);
+        reason = QStringLiteral("the folder of the cache copy %1 cannot be made").arg(ShownFileName(*local));
         return nullptr;
     }
     auto write = std::make_unique<UploadingWrite>(*local, path, m_uploader);

@@ -19,6 +19,7 @@
 #include "core/services/Services.h"
 #include "core/util/AppGlobals.h"
 #include "core/util/Log.h"
+#include "platform/FileNameBytes.h"
 #include "platform/MessageBox.h"
 
 #include <QCursor>
@@ -37,7 +38,7 @@ constexpr int kMessagePart = 0;
 // The status bar and the log both say why a saved document did not reach its server.
 void TellNotUploaded(const QString& remotePath, const QString& why)
 {
-    const QString text = QStringLiteral("%1 was not uploaded: %2").arg(remotePath, why);
+    const QString text = QStringLiteral("%1 was not uploaded: %2").arg(ShownFileName(remotePath), why);
     LogW(1, "[FTP] %ls", qUtf16Printable(text));
     Services::Frame().SetStatusText(kMessagePart, text);
 }
@@ -143,7 +144,7 @@ bool CFTPDocker::DownloadFile(const QString& remotePath, const QString& folder, 
     }
     const QFileInfo existing(target);
     if (existing.exists() && !existing.isFile()) {
-        ShowMessageText(MessageError, QStringLiteral("%1 exists and is not a file: it is not replaced.").arg(target));
+        ShowMessageText(MessageError, QStringLiteral("%1 exists and is not a file: it is not replaced.").arg(ShownFileName(target)));
         return false;
     }
     if (flags.openAsRemoteCopy && !MayOpenAsCopyOf(target, remotePath))
@@ -166,7 +167,7 @@ bool CFTPDocker::UploadFile(const QString& localPath, const QString& remotePath,
     // A pipe or a device would hold the transfer queue for as long as it gives bytes.
     const QFileInfo local(localPath);
     if (!local.isFile() || !local.isReadable()) {
-        ShowMessageText(MessageError, QStringLiteral("%1 is not a readable file.").arg(localPath));
+        ShowMessageText(MessageError, QStringLiteral("%1 is not a readable file.").arg(ShownFileName(localPath)));
         return false;
     }
     TransferFlags flags;
@@ -332,7 +333,7 @@ bool CFTPDocker::MayOpenAsCopyOf(const QString& localPath, const QString& remote
         return true;
     // Its text and its saves belong to the other file: it is never rebound.
     ShowMessageText(MessageError, QStringLiteral("%1 is open as the copy of %2.\nClose it before opening %3.")
-                                      .arg(localPath, open->Location().Describe(), wanted.Describe()));
+                                      .arg(ShownFileName(localPath), ShownFileName(open->Location().Describe()), ShownFileName(wanted.Describe())));
     return false;
 }
 
@@ -376,7 +377,7 @@ void CFTPDocker::OnUploadFinished(CFtpTaskThread& task)
     }
     LogW(3, "[FTP] Upload file \"%ls\" successfully!", qUtf16Printable(path));
     if (flags.savedCopy)
-        Services::Frame().SetStatusText(kMessagePart, QStringLiteral("Uploaded %1").arg(path));
+        Services::Frame().SetStatusText(kMessagePart, QStringLiteral("Uploaded %1").arg(ShownFileName(path)));
     if (flags.manual)
         RequestListing(FolderOf(path));
 }

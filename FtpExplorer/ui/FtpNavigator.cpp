@@ -4,6 +4,7 @@
 #include "FtpExplorer/model/FileObject.h"
 #include "FtpExplorer/ui/FTPTreeview.h"
 #include "core/util/Log.h"
+#include "platform/FileNameBytes.h"
 
 #include <QTreeWidgetItem>
 
@@ -117,7 +118,7 @@ void FtpNavigator::End(bool found)
     Cancel();
     if (!found) {
         LogW(1, "[FTP] Failed to open item:\n%ls", qUtf16Printable(path));
-        ShowMessage(1, "Failed to open item:\n%ls", qUtf16Printable(path));
+        ShowMessage(1, "Failed to open item:\n%ls", qUtf16Printable(ShownFileName(path)));
     }
     emit Finished(found);
 }

@@ -108,7 +108,7 @@ bool CDocument::LoadAs(const QByteArray& charset, int candidates, bool report)
         if (report)
             ShowMessage(MessageError,
                         "The file is too large to open as text (%lld MiB):\n%ls\nOpen it in hex mode instead.",
-                        qint64{size >> 20}, qUtf16Printable(path));
+                        qint64{size >> 20}, qUtf16Printable(ShownFileName(path)));
         return false;
     }
 

@@ -5,6 +5,7 @@
 #include "core/util/Log.h"
 #include "core/xml/XmlDocument.h"
 #include "core/xml/XmlHelpers.h"
+#include "platform/FileNameBytes.h"
 
 #include <QDir>
 
@@ -21,12 +22,12 @@ void CallTipDef::Load(const TiXmlElement* callTip)
     const QString path = QDir(AppFolder).filePath(QStringLiteral("CallTips/") + callTipFile);
     XmlDocument doc(path);
     if (!doc.Load()) {
-        ShowMessage(MessageError, "Failed to load call tip file: %ls", qUtf16Printable(path));
+        ShowMessage(MessageError, "Failed to load call tip file: %ls", qUtf16Printable(ShownFileName(path)));
         return;
     }
     const TiXmlElement* root = doc.Root("CallTips");
     if (!root) {
-        ShowMessage(MessageError, "Wrong format call tip file: %ls", qUtf16Printable(path));
+        ShowMessage(MessageError, "Wrong format call tip file: %ls", qUtf16Printable(ShownFileName(path)));
         return;
     }
     Xml::ForEachChild(root, "CallTip", [this](const TiXmlElement* element) {

@@ -5,6 +5,7 @@
 #include "core/util/Log.h"
 #include "core/xml/XmlDocument.h"
 #include "core/xml/XmlHelpers.h"
+#include "platform/FileNameBytes.h"
 
 #include <QDir>
 
@@ -36,12 +37,12 @@ void LoadLexerFieldAutoCompletion(FieldCompletion& completion, const TiXmlElemen
     const QString path = QDir(AppFolder).filePath(QStringLiteral("AutoCompletions/") + fileName);
     XmlDocument doc(path);
     if (!doc.Load()) {
-        ShowMessage(MessageError, "Failed to load auto-completion file: %ls", qUtf16Printable(path));
+        ShowMessage(MessageError, "Failed to load auto-completion file: %ls", qUtf16Printable(ShownFileName(path)));
         return;
     }
     const TiXmlElement* root = doc.Root("FieldAutoCompletions");
     if (!root) {
-        ShowMessage(MessageError, "Wrong format auto-completion file: %ls", qUtf16Printable(fileName));
+        ShowMessage(MessageError, "Wrong format auto-completion file: %ls", qUtf16Printable(ShownFileName(fileName)));
         return;
     }
     FieldCompletionContent content;

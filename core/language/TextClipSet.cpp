@@ -5,6 +5,7 @@
 #include "core/util/Log.h"
 #include "core/xml/XmlDocument.h"
 #include "core/xml/XmlHelpers.h"
+#include "platform/FileNameBytes.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,7 +22,7 @@ bool TextClipSet::TakeClipFileName(const TiXmlElement* textClip)
         return false;
     // A language file names a file of the "Clips" folder, never a path to elsewhere.
     if (!IsPlainClipFileName(clipFile)) {
-        ShowMessage(MessageError, "Invalid text clip file name: %ls", qUtf16Printable(clipFile));
+        ShowMessage(MessageError, "Invalid text clip file name: %ls", qUtf16Printable(ShownFileName(clipFile)));
         return false;
     }
     return true;
@@ -37,12 +38,12 @@ bool TextClipSet::IsPlainClipFileName(const QString& name)
 TiXmlElement* TextClipSet::LoadClipsRoot(XmlDocument& doc)
 {
     if (!doc.Load()) {
-        ShowMessage(MessageError, "Failed to load text clip file: %ls", qUtf16Printable(doc.Path()));
+        ShowMessage(MessageError, "Failed to load text clip file: %ls", qUtf16Printable(ShownFileName(doc.Path())));
         return nullptr;
     }
     TiXmlElement* root = doc.Root("Clips");
     if (!root)
-        ShowMessage(MessageError, "Wrong format text clip file: %ls", qUtf16Printable(doc.Path()));
+        ShowMessage(MessageError, "Wrong format text clip file: %ls", qUtf16Printable(ShownFileName(doc.Path())));
     return root;
 }
 
@@ -67,7 +68,7 @@ bool TextClipSet::MakeClipFile(const QString& name)
     QDir(AppFolder).mkpath(QStringLiteral("Clips"));
     if (doc.LoadFromBytes("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<Clips />\n") && doc.Save())
         return true;
-    ShowMessage(MessageError, "Failed to save text clip file: %ls\n%ls", qUtf16Printable(doc.Path()),
+    ShowMessage(MessageError, "Failed to save text clip file: %ls\n%ls", qUtf16Printable(ShownFileName(doc.Path())),
                 qUtf16Printable(doc.ErrorText()));
     return false;
 }
@@ -103,7 +104,7 @@ void TextClipSet::Save(const TiXmlElement* textClip)
         Xml::SetAttributeString(clip, "text", text);
     }
     if (!doc.Save())
-        ShowMessage(MessageError, "Failed to save text clip file: %ls\n%ls", qUtf16Printable(doc.Path()),
+        ShowMessage(MessageError, "Failed to save text clip file: %ls\n%ls", qUtf16Printable(ShownFileName(doc.Path())),
                     qUtf16Printable(doc.ErrorText()));
 }
 

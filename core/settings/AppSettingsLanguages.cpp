@@ -8,6 +8,7 @@
 #include "core/util/MessageBatch.h"
 #include "core/xml/XmlDocument.h"
 #include "core/xml/XmlHelpers.h"
+#include "platform/FileNameBytes.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,11 +20,11 @@ namespace {
 bool OpenLexerFile(XmlDocument& doc)
 {
     if (!QFileInfo::exists(doc.Path())) {
-        ShowMessage(MessageError, "Cannot locate lexer file: %ls", qUtf16Printable(doc.Path()));
+        ShowMessage(MessageError, "Cannot locate lexer file: %ls", qUtf16Printable(ShownFileName(doc.Path())));
         return false;
     }
     if (!doc.Load()) {
-        ShowMessage(MessageError, "Failed to load lexer file: %ls", qUtf16Printable(doc.Path()));
+        ShowMessage(MessageError, "Failed to load lexer file: %ls", qUtf16Printable(ShownFileName(doc.Path())));
         return false;
     }
     return true;
@@ -114,7 +115,7 @@ bool LocateTheme(const QString& path)
 {
     if (QFileInfo::exists(path))
         return true;
-    ShowMessage(MessageError, "Cannot locate theme file: %ls", qUtf16Printable(path));
+    ShowMessage(MessageError, "Cannot locate theme file: %ls", qUtf16Printable(ShownFileName(path)));
     return false;
 }
 
@@ -165,7 +166,7 @@ void AppSettings::SaveLexer(const QString& name)
         lexer.textClips.SaveForLanguage(root, QFileInfo(doc.Path()).fileName());
     }
     if (!doc.Save())
-        ShowMessage(MessageError, "Failed to save lexer file: %ls\n%ls", qUtf16Printable(doc.Path()),
+        ShowMessage(MessageError, "Failed to save lexer file: %ls\n%ls", qUtf16Printable(ShownFileName(doc.Path())),
                     qUtf16Printable(doc.ErrorText()));
 }
 
@@ -189,12 +190,12 @@ bool AppSettings::LoadTheme(const QString& name)
     if (!LocateTheme(doc.Path()))
         return false;
     if (!doc.Load()) {
-        ShowMessage(MessageError, "Failed to load theme file: %ls", qUtf16Printable(doc.Path()));
+        ShowMessage(MessageError, "Failed to load theme file: %ls", qUtf16Printable(ShownFileName(doc.Path())));
         return false;
     }
     const TiXmlElement* root = doc.Root("Lexers");
     if (!root) {
-        ShowMessage(MessageError, "Theme file corrupted: %ls", qUtf16Printable(doc.Path()));
+        ShowMessage(MessageError, "Theme file corrupted: %ls", qUtf16Printable(ShownFileName(doc.Path())));
         return false;
     }
     Xml::ForEachChild(root, "Lexer", [](const TiXmlElement* element) {
@@ -212,7 +213,7 @@ bool AppSettings::SaveTheme(const QString& name)
     if (!LocateTheme(doc.Path()))
         return false;
     if (!doc.Load()) {
-        ShowMessage(MessageError, "Failed to save theme file: %ls", qUtf16Printable(doc.Path()));
+        ShowMessage(MessageError, "Failed to save theme file: %ls", qUtf16Printable(ShownFileName(doc.Path())));
         return false;
     }
     if (TiXmlElement* root = doc.Root("Lexers")) {
@@ -221,7 +222,7 @@ bool AppSettings::SaveTheme(const QString& name)
             LexerMap[Xml::GetAttributeString(element, "name")].styles.WriteXml(element);
     }
     if (!doc.Save()) {
-        ShowMessage(MessageError, "Failed to save theme file: %ls", qUtf16Printable(doc.Path()));
+        ShowMessage(MessageError, "Failed to save theme file: %ls", qUtf16Printable(ShownFileName(doc.Path())));
         return false;
     }
     return true;
@@ -233,13 +234,13 @@ bool AppSettings::ImportTheme(const QString& path)
         return false;
     XmlDocument doc(path);
     if (!doc.Load()) {
-        ShowMessage(MessageError, "Failed to load theme file: %ls", qUtf16Printable(path));
+        ShowMessage(MessageError, "Failed to load theme file: %ls", qUtf16Printable(ShownFileName(path)));
         return false;
     }
     const TiXmlElement* root = doc.Root("NotepadPlus");
     const TiXmlElement* lexerStyles = root ? root->FirstChildElement("LexerStyles") : nullptr;
     if (!lexerStyles) {
-        ShowMessage(MessageError, "Theme file corrupted: %ls", qUtf16Printable(path));
+        ShowMessage(MessageError, "Theme file corrupted: %ls", qUtf16Printable(ShownFileName(path)));
         return false;
     }
     Xml::ForEachChild(lexerStyles, "LexerType", [](const TiXmlElement* element) {

@@ -20,6 +20,7 @@
 #include "core/textview/InvisibleTextView.h"
 #include "core/types/LineShift.h"
 #include "core/util/Log.h"
+#include "platform/FileNameBytes.h"
 #include "platform/IdleTimer.h"
 #include "core/util/StringHelpers.h"
 #include "core/settings/SettingsTextView.h"
@@ -396,7 +397,7 @@ std::vector<TextViewMenuItem> CTextEditView::BuildContextMenuItems() const
             if (doc == activeDoc)
                 continue;
             compare.subItems.push_back(
-                {id, QStringLiteral("%1. %2").arg(static_cast<int>(i) + 1).arg(MenuCaption(doc->GetFileName())), -1, {}});
+                {id, QStringLiteral("%1. %2").arg(static_cast<int>(i) + 1).arg(MenuCaption(ShownFileName(doc->GetFileName()))), -1, {}});
         }
         items.push_back(std::move(compare));
     }

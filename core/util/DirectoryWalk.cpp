@@ -38,7 +38,7 @@ int Walk(const QString& folder, const FileSpecMatcher& patterns, bool recursive,
             if (!recursive)
                 continue;
             if (control && control->status)
-                control->status(QStringLiteral("Reading directory:\n\"%1\"").arg((folder + name).left(259)));
+                control->status(QStringLiteral("Reading directory:\n\"%1\"").arg(ShownFileName(folder + name).left(259)));
             count += Walk(folder + name + u'/', patterns, recursive, includeHidden, paths, control);
             continue;
         }

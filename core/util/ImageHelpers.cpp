@@ -2,6 +2,7 @@
 #include "core/util/ImageHelpers.h"
 
 #include "core/util/Log.h"
+#include "platform/FileNameBytes.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -41,12 +42,12 @@ bool LoadImageFile(const QString& path, RgbaImage& image)
     const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     if (bytes.isEmpty()) {
         image = RgbaImage();
-        ShowMessage(MessageError, "Failed to load image file:\n %ls", qUtf16Printable(path));
+        ShowMessage(MessageError, "Failed to load image file:\n %ls", qUtf16Printable(ShownFileName(path)));
         return false;
     }
     unsigned error = 0;
     if (!Decode(bytes, image, error)) {
-        ShowMessage(MessageError, "Failed to decode image file:\n %ls", qUtf16Printable(path));
+        ShowMessage(MessageError, "Failed to decode image file:\n %ls", qUtf16Printable(ShownFileName(path)));
         LogW(3, "Failed to decode image file: %ls, Error code: %d", qUtf16Printable(path), static_cast<int>(error));
         return false;
     }

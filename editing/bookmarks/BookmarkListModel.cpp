@@ -4,6 +4,7 @@
 #include "core/document/Document.h"
 #include "core/textview/TextEditView.h"
 #include "core/types/LineShift.h"
+#include "platform/FileNameBytes.h"
 
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -126,7 +127,7 @@ QVariant BookmarkListModel::data(const QModelIndex& index, int role) const
         return {};
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
         switch (index.column()) {
-        case ColumnFile: return place.doc->GetFileName();
+        case ColumnFile: return ShownFileName(place.doc->GetFileName());
         case ColumnLine: return QString::number(place.line + 1);
         case ColumnText: return place.view->GetLineText(place.line).left(kMaxTextChars);
         default: return {};

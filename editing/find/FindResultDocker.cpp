@@ -17,11 +17,13 @@ CFindResultDockContainer::CFindResultDockContainer()
 }
 
 CFindResultDocker::CFindResultDocker(const QString& tabText, const QString& caption, int icon)
+    : m_caption(caption), m_emptyTabText(tabText), m_emptyCaption(caption)
 {
     m_container.SetTabText(tabText);
     m_container.SetDockCaption(caption);
     m_container.SetTabIcon(icon);
     GetView().SetSearches(&m_searches);
+    connect(&GetView(), &CFindResultView::Emptied, this, &CFindResultDocker::ShowNoResults);
     SetView(m_container);
     Create();
 }
@@ -152,12 +154,25 @@ void CFindResultDocker::End(int skipped)
         : QStringLiteral("Search Result: %1 matches in %2 files").arg(m_totalMatches).arg(m_filesWithMatches);
     if (skipped > 0)
         m_caption += QStringLiteral(" (%1 skipped: binary, too large or unreadable)").arg(skipped);
-    m_container.SetTabText(m_caption);
-    m_container.SetDockCaption(m_caption);
-    SetCaption(m_caption);
-    if (isFloating())
-        setWindowTitle(m_caption);
+    ShowCaption(m_caption, m_caption);
     view.RefreshIndicators();
     Services::LocatorBar().Repaint();
     Services::Frame().SendCommand(CommandId::ShowFindResult);
+}
+
+void CFindResultDocker::ShowNoResults()
+{
+    m_totalMatches = 0;
+    m_filesWithMatches = 0;
+    m_caption = m_emptyCaption;
+    ShowCaption(m_emptyTabText, m_emptyCaption);
+}
+
+void CFindResultDocker::ShowCaption(const QString& tabText, const QString& caption)
+{
+    m_container.SetTabText(tabText);
+    m_container.SetDockCaption(caption);
+    SetCaption(caption);
+    if (isFloating())
+        setWindowTitle(caption);
 }

@@ -54,6 +54,9 @@ private:
     void AddBatch(const FindResultBatch& batch, bool deferred);
     void WriteMatchedLines();
     void End(int skipped);
+    // The caption of a panel without results, as it first shows.
+    void ShowNoResults();
+    void ShowCaption(const QString& tabText, const QString& caption);
 
     CFindResultDockContainer m_container;
     std::vector<FindOptions> m_searches;
@@ -67,4 +70,6 @@ private:
     int m_filesWithMatches = 0;
     int m_maxWrittenLines = kMaxWrittenLines;
     QString m_caption;
+    const QString m_emptyTabText;
+    const QString m_emptyCaption;
 };

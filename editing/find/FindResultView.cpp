@@ -217,9 +217,11 @@ sptr_t CFindResultView::OnNotifyReflect(SCNotification& scn)
         return 0;
     switch (scn.nmhdr.code) {
     case SCN_MODIFIED_CODE:
-        // Clear All empties the view without a word to the panel.
-        if ((scn.modificationType & SC_MOD_DELETETEXT) != 0 && GetLength() == 0)
+        // Clear All empties the view through the text alone.
+        if ((scn.modificationType & SC_MOD_DELETETEXT) != 0 && GetLength() == 0) {
             ForgetFiles();
+            emit Emptied();
+        }
         return CSimpleEditView::OnNotifyReflect(scn);
     case SCN_MARGINCLICK_CODE:
         if (scn.margin == TextViewIds::MarginBookmark && scn.modifiers == 0)

@@ -61,6 +61,10 @@ public:
     // Folds or unfolds the file of a header line.
     void ToggleFold(sptr_t headerLine);
 
+signals:
+    // The text was emptied, by a new search or by Clear All.
+    void Emptied();
+
 private:
     static QByteArray HeaderText(const QString& path);
     // The header's markers, its "File:" and its path.

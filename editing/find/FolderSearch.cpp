@@ -150,7 +150,7 @@ int FolderSearch::Run()
         if (Cancelled())
             break;
         if (m_progress)
-            m_progress->SetStatusText(QStringLiteral("Searching file: \"%1\"").arg(path));
+            m_progress->SetStatusText(QStringLiteral("Searching file: \"%1\"").arg(ShownFileName(path)));
         QByteArray text;
         const bool open = m_openText && m_openText(path, text);
         const FileText read = open ? FileText::Text : ReadText(path, m_maxFileSize, text);

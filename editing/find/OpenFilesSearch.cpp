@@ -13,6 +13,7 @@
 #include "editing/find/FindResultBatch.h"
 #include "editing/find/FolderSearch.h"
 #include "editing/find/TextFinder.h"
+#include "platform/FileNameBytes.h"
 #include "platform/UiThread.h"
 
 
@@ -63,7 +64,7 @@ void OpenFilesSearch::Step(const QString& format, const Entry& entry, int index)
     if (!m_progress)
         return;
     if (!format.isEmpty())
-        m_progress->SetStatusText(format.arg(entry.path));
+        m_progress->SetStatusText(format.arg(ShownFileName(entry.path)));
     m_progress->SetPos(kTotalBar, index);
 }
 

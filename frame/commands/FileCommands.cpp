@@ -11,6 +11,7 @@
 #include "frame/documents/DocumentManager.h"
 #include "frame/navigation/HeaderSource.h"
 #include "frame/splitview/SplitView.h"
+#include "platform/FileNameBytes.h"
 #include "platform/MessageBox.h"
 #include "platform/ShowInFileManager.h"
 
@@ -35,10 +36,10 @@ QString FileSummaryText(const QString& path)
 {
     const QFileInfo info(path);
     if (!info.exists())
-        return QStringLiteral("%1\n\nThe file no longer exists.").arg(path);
+        return QStringLiteral("%1\n\nThe file no longer exists.").arg(ShownFileName(path));
     const QLocale locale;
     return QStringLiteral("%1\n\nType: %2\nSize: %3 bytes\nModified: %4\nCreated: %5\nOwner: %6\nPermissions: %7")
-        .arg(path, QMimeDatabase().mimeTypeForFile(info).comment(), locale.toString(info.size()),
+        .arg(ShownFileName(path), QMimeDatabase().mimeTypeForFile(info).comment(), locale.toString(info.size()),
              locale.toString(info.lastModified(), QLocale::LongFormat),
              info.birthTime().isValid() ? locale.toString(info.birthTime(), QLocale::LongFormat) : QStringLiteral("-"),
              info.owner(), PermissionText(info.permissions()));
@@ -75,7 +76,7 @@ void ReopenHexViewWritable(CDocument& doc)
     const quint64 cursor = hex->GetCursorPos();
     const quint64 top = hex->TopRow();
     if (!hex->OpenFile(doc.GetPathName(), false)) {
-        ShowMessageText(MessageError, doc.GetPathName() + QStringLiteral(": ") + hex->GetLastErrorText());
+        ShowMessageText(MessageError, ShownFileName(doc.GetPathName()) + QStringLiteral(": ") + hex->GetLastErrorText());
         hex->OpenFile(doc.GetPathName(), true);
         doc.SetReadOnly(true);
         return;
@@ -90,19 +91,19 @@ bool MakeDocumentWritable(CDocument& doc)
         const QString path = doc.GetPathName();
         QFile file(path);
         if (!file.exists()) {
-            ShowMessage(MessageError, "Cannot make \"%ls\" writable: the file does not exist.", qUtf16Printable(path));
+            ShowMessage(MessageError, "Cannot make \"%ls\" writable: the file does not exist.", qUtf16Printable(ShownFileName(path)));
             return false;
         }
         const QFileDevice::Permissions permissions = file.permissions();
         if (!permissions.testFlag(QFileDevice::WriteOwner)
             && !file.setPermissions(permissions | QFileDevice::WriteOwner)) {
-            ShowMessage(MessageError, "Cannot make \"%ls\" writable:\n%ls", qUtf16Printable(path),
+            ShowMessage(MessageError, "Cannot make \"%ls\" writable:\n%ls", qUtf16Printable(ShownFileName(path)),
                         qUtf16Printable(file.errorString()));
             return false;
         }
         // The folder, the file system or another owner can still refuse writes.
         if (!QFileInfo(path).isWritable()) {
-            ShowMessage(MessageError, "\"%ls\" is still not writable.", qUtf16Printable(path));
+            ShowMessage(MessageError, "\"%ls\" is still not writable.", qUtf16Printable(ShownFileName(path)));
             return false;
         }
     }
@@ -123,7 +124,7 @@ void RegisterFileCommands(CommandRouter& router, const CommandViews& views, Docu
         const QString folder = QFileInfo(doc->GetPathName()).absolutePath();
         ShowInFileManager(doc->GetPathName(), [folder](FileShownBy how) {
             if (how == FileShownBy::Nothing)
-                ShowMessage(MessageError, "Cannot open the folder \"%ls\".", qUtf16Printable(folder));
+                ShowMessage(MessageError, "Cannot open the folder \"%ls\".", qUtf16Printable(ShownFileName(folder)));
         });
         return 1;
     });

@@ -9,6 +9,7 @@
 #include "core/util/AppGlobals.h"
 #include "core/util/Log.h"
 #include "frame/commands/CommandRouter.h"
+#include "platform/FileNameBytes.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -55,7 +56,7 @@ void RegisterDocumentCommands(CommandRouter& router, const CommandViews& views)
         const DocumentCommands::HelpOpener& open = DocumentCommands::CurrentHelpOpener();
         if (QFileInfo(file).isFile() && open && open(file))
             return 1;
-        ShowMessage(MessageError, "Can't open the specified help file:\n%ls", qUtf16Printable(file));
+        ShowMessage(MessageError, "Can't open the specified help file:\n%ls", qUtf16Printable(ShownFileName(file)));
         return 1;
     });
     router.SetHandler(CommandId::SelectBraceBlock, [views](int) {

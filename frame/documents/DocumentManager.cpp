@@ -372,7 +372,7 @@ int DocumentManager::SaveDocument(CDocument* doc)
     if (doc->IsReadOnly()) {
         if (doc->IsModified())
             ShowMessage(MessageError, "\"%ls\" is read-only. Save it under another name with Save As.",
-                        qUtf16Printable(doc->GetPathName()));
+                        qUtf16Printable(ShownFileName(doc->GetPathName())));
         return 0;
     }
     if (!doc->IsModified() && !doc->IsUntitled())
@@ -472,7 +472,7 @@ int DocumentManager::SaveDocumentAs(CDocument* doc)
     if (other != nullptr && other != doc) {
         // Two documents of one file would overwrite each other's saves.
         ShowMessage(MessageError, "\"%ls\" is open in another tab. Close that tab first, or choose another name.",
-                    qUtf16Printable(path));
+                    qUtf16Printable(ShownFileName(path)));
         return 0;
     }
     // Saved as its own name, a remote document is committed by its upload: input is held as for Save.
@@ -554,7 +554,7 @@ int DocumentManager::CloseDocument(CDocument* doc)
         return 1;
     if (doc->IsModified() && !m_closing) {
         const int answer =
-            ShowMessage(MessageQuestion, "Save file \"%ls\" ?", qUtf16Printable(doc->Location().Describe()));
+            ShowMessage(MessageQuestion, "Save file \"%ls\" ?", qUtf16Printable(ShownFileName(doc->Location().Describe())));
         if (answer == Platform::IdCancel)
             return 0;
         if (answer == Platform::IdYes && SaveDocument(doc) == 0)
@@ -625,7 +625,7 @@ void DocumentManager::CheckFilesChangedOutside()
             ActivateDocument(doc);
             const int answer = ShowMessage(MessageQuestion,
                                            "The file \"%ls\" doesn't exist anymore.\nDo you want to keep the file opened?",
-                                           qUtf16Printable(doc->GetPathName()));
+                                           qUtf16Printable(ShownFileName(doc->GetPathName())));
             if (answer == Platform::IdNo) {
                 doc->SetModified(false);
                 CloseDocument(doc);
@@ -636,7 +636,7 @@ void DocumentManager::CheckFilesChangedOutside()
             m_keptMissing.erase(doc);
             const bool reload = Settings->autoReload
                 || ShowMessage(MessageQuestion, "The following file is modified from outside,do you want to reload it?\n%ls",
-                               qUtf16Printable(doc->GetPathName()))
+                               qUtf16Printable(ShownFileName(doc->GetPathName())))
                     == Platform::IdYes;
             if (!reload) {
                 doc->SetState(DocSaved);
@@ -666,7 +666,7 @@ void DocumentManager::CompareWithFile(int index)
         return;
     // An argument list: names with blanks, quotes or ";" arrive as they are.
     if (!StartDetachedProcess(tool, {active->GetPathName(), other->GetPathName()}))
-        ShowMessage(MessageError, "Cannot start the compare application:\n%ls", qUtf16Printable(tool));
+        ShowMessage(MessageError, "Cannot start the compare application:\n%ls", qUtf16Printable(ShownFileName(tool)));
 }
 
 void DocumentManager::UpdateActiveFileTags()

@@ -31,7 +31,7 @@ QString RefuseToOpen(const QString& path)
     if (path.isEmpty() || ::stat(native.constData(), &st) != 0) {
         const QString reason = path.isEmpty() ? QStringLiteral("No file name was given.")
                                               : QString::fromLocal8Bit(std::strerror(errno));
-        return QStringLiteral("Cannot open \"%1\":\n%2").arg(path, reason);
+        return QStringLiteral("Cannot open \"%1\":\n%2").arg(ShownFileName(path), reason);
     }
     const char* kind = nullptr;
     if (S_ISDIR(st.st_mode))
@@ -46,5 +46,5 @@ QString RefuseToOpen(const QString& path)
         kind = "a special file";
     if (kind == nullptr)
         return QString();
-    return QStringLiteral("Cannot open \"%1\":\nit is %2, not an ordinary file.").arg(path, QString::fromLatin1(kind));
+    return QStringLiteral("Cannot open \"%1\":\nit is %2, not an ordinary file.").arg(ShownFileName(path), QString::fromLatin1(kind));
 }

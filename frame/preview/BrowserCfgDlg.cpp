@@ -5,6 +5,7 @@
 #include "controls/MyEditCtrl.h"
 #include "core/settings/AppSettings.h"
 #include "core/util/Log.h"
+#include "platform/FileNameBytes.h"
 #include "platform/Win32xx/Resource.h"
 
 #include <QFileDialog>
@@ -171,7 +172,7 @@ void CBrowserCfgDlg::Browse()
     if (chosen.isEmpty())
         return;
     if (!QFileInfo(chosen).isExecutable()) {
-        ShowMessage(MessageError, "\"%ls\" is not a program.", qUtf16Printable(chosen));
+        ShowMessage(MessageError, "\"%ls\" is not a program.", qUtf16Printable(ShownFileName(chosen)));
         return;
     }
     Browsers()[static_cast<std::size_t>(index)].browserPath = chosen;

@@ -7,6 +7,7 @@
 #include "frame/commands/IFrameHost.h"
 #include "frame/preview/MyWebView.h"
 #include "frame/splitview/SplitView.h"
+#include "platform/FileNameBytes.h"
 
 #include <QDir>
 #include <QUrl>
@@ -103,7 +104,7 @@ bool PreviewInBrowser(CDocument& doc, const BrowserItem& browser)
     if (file.isEmpty())
         return false;
     if (!StartDetachedProcess(browser.browserPath, {QUrl::fromLocalFile(file).toString()})) {
-        ShowMessage(MessageError, "Failed to start the browser:\n%ls", qUtf16Printable(browser.browserPath));
+        ShowMessage(MessageError, "Failed to start the browser:\n%ls", qUtf16Printable(ShownFileName(browser.browserPath)));
         return false;
     }
     return true;

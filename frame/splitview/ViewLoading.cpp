@@ -9,6 +9,7 @@
 #include "core/services/Services.h"
 #include "core/util/Log.h"
 #include "frame/splitview/SplitView.h"
+#include "platform/FileNameBytes.h"
 #include "platform/MessageBox.h"
 
 bool LoadTextView(CDocument& doc, const QString& charset)
@@ -48,7 +49,7 @@ bool LoadHexView(CDocument& doc)
         opened = hex->OpenFile(doc.GetPathName(), true);
     if (!opened) {
         // The control's own text: its error codes are not those of the hex error box.
-        ShowMessageText(MessageError, doc.GetPathName() + QStringLiteral(": ") + hex->GetLastErrorText());
+        ShowMessageText(MessageError, ShownFileName(doc.GetPathName()) + QStringLiteral(": ") + hex->GetLastErrorText());
         if (!wasHex) {
             split->DestroyHexView();
             split->SetView(CSplitView::TextKind);

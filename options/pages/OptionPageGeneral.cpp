@@ -8,6 +8,7 @@
 #include "core/util/AppGlobals.h"
 #include "core/util/Log.h"
 #include "options/pages/PageInteraction.h"
+#include "platform/FileNameBytes.h"
 #include "platform/MessageBox.h"
 #include "platform/Win32xx/WndBase.h"
 
@@ -177,7 +178,7 @@ void COptionPageGeneral::CreateControls(QWidget* page)
         if (path.isEmpty())
             return;
         if (!QFileInfo(path).isExecutable()) {
-            ShowMessage(MessageError, "Not a program: %ls", qUtf16Printable(path));
+            ShowMessage(MessageError, "Not a program: %ls", qUtf16Printable(ShownFileName(path)));
             return;
         }
         m_diff->setText(path);

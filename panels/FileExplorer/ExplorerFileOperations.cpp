@@ -93,7 +93,7 @@ QString CopyRecursively(const QString& from, const QString& to)
     const QFileInfo source(from);
     if (source.isDir() && !source.isSymLink()) {
         if (!QDir().mkdir(to))
-            return QStringLiteral("Cannot create \"%1\".").arg(to);
+            return QStringLiteral("Cannot create \"%1\".").arg(ShownFileName(to));
         const QDir folder(from);
         const QStringList names =
             folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
@@ -106,10 +106,10 @@ QString CopyRecursively(const QString& from, const QString& to)
         return failures.join(u'\n');
     }
     if (source.isSymLink())
-        return QFile::link(source.symLinkTarget(), to) ? QString() : QStringLiteral("Cannot copy \"%1\".").arg(from);
+        return QFile::link(source.symLinkTarget(), to) ? QString() : QStringLiteral("Cannot copy \"%1\".").arg(ShownFileName(from));
     if (!source.isFile())
-        return QStringLiteral("\"%1\" is no regular file.").arg(from);  // never opens a FIFO or a device
-    return QFile::copy(from, to) ? QString() : QStringLiteral("Cannot copy \"%1\" to \"%2\".").arg(from, to);
+        return QStringLiteral("\"%1\" is no regular file.").arg(ShownFileName(from));  // never opens a FIFO or a device
+    return QFile::copy(from, to) ? QString() : QStringLiteral("Cannot copy \"%1\" to \"%2\".").arg(ShownFileName(from), ShownFileName(to));
 }
 
 } // namespace
@@ -120,7 +120,7 @@ QString CheckSingleComponent(const QString& name)
         return QStringLiteral("The name is empty.");
     if (name.contains(u'/') || name == QLatin1String(".") || name == QLatin1String("..")
         || name.contains(QChar(u'\0')))
-        return QStringLiteral("\"%1\" is no valid name: a name cannot contain \"/\" nor be \".\" or \"..\".").arg(name);
+        return QStringLiteral("\"%1\" is no valid name: a name cannot contain \"/\" nor be \".\" or \"..\".").arg(ShownFileName(name));
     return {};
 }
 
@@ -131,7 +131,7 @@ QString RenameEntry(const QString& path, const QString& newName)
     const QString target = EntryParent(path) + newName;
     const int error = RenameNoReplace(path, target);
     if (error == EEXIST || error == ENOTEMPTY)
-        return QStringLiteral("\"%1\" already exists.").arg(newName);
+        return QStringLiteral("\"%1\" already exists.").arg(ShownFileName(newName));
     return error == 0 ? QString() : OperationErrorText(error);
 }
 
@@ -158,9 +158,9 @@ QString CreateNewFolder(const QString& folder, const QString& name)
     if (::mkdir(FileNameToBytes(path).constData(), 0777) == 0)
         return {};
     if (errno == EEXIST)
-        return QStringLiteral("Folder \"%1\" has been existed, please change a folder name.").arg(name);
+        return QStringLiteral("Folder \"%1\" has been existed, please change a folder name.").arg(ShownFileName(name));
     if (errno == ENOENT)
-        return QStringLiteral("Wrong folder path: \"%1\".").arg(path);
+        return QStringLiteral("Wrong folder path: \"%1\".").arg(ShownFileName(path));
     return OperationErrorText(errno);
 }
 
@@ -170,8 +170,8 @@ QString MoveToTrash(const QString& path)
     while (trimmed.size() > 1 && trimmed.endsWith(u'/'))
         trimmed.chop(1);
     if (!EntryExists(trimmed))
-        return QStringLiteral("\"%1\" does not exist.").arg(trimmed);
-    const QString failed = QStringLiteral("Cannot move \"%1\" to the trash.").arg(trimmed);
+        return QStringLiteral("\"%1\" does not exist.").arg(ShownFileName(trimmed));
+    const QString failed = QStringLiteral("Cannot move \"%1\" to the trash.").arg(ShownFileName(trimmed));
     // Without a trash in the data home, Qt's trash would move the entry below the current folder and
     // call that a success.
     if (!MakeHomeTrash())
@@ -190,7 +190,7 @@ QString DeletePermanently(const QString& path)
 {
     const QFileInfo info(path);
     const bool removed = info.isDir() && !info.isSymLink() ? QDir(path).removeRecursively() : QFile::remove(path);
-    return removed ? QString() : QStringLiteral("Cannot delete \"%1\".").arg(path);
+    return removed ? QString() : QStringLiteral("Cannot delete \"%1\".").arg(ShownFileName(path));
 }
 
 void PutFilesOnClipboard(const QStringList& paths, bool cut)
@@ -244,7 +244,7 @@ QString PasteFiles(const ClipboardFiles& files, const QString& folder,
         if (QDir::cleanPath(source) == QDir::cleanPath(target))
             continue;
         if (QDir::cleanPath(target).startsWith(QDir::cleanPath(source) + u'/')) {
-            failures.append(QStringLiteral("Cannot put \"%1\" inside itself.").arg(source));
+            failures.append(QStringLiteral("Cannot put \"%1\" inside itself.").arg(ShownFileName(source)));
             continue;
         }
         if (EntryExists(target)) {
@@ -278,7 +278,7 @@ QString DescribeEntry(const QString& path)
 {
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
-        return QStringLiteral("\"%1\" does not exist.").arg(path);
+        return QStringLiteral("\"%1\" does not exist.").arg(ShownFileName(path));
     const QLocale locale;
     const QString type = info.isDir() ? QStringLiteral("Folder")
                                       : QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension).name();

@@ -7,6 +7,7 @@
 #include "panels/FileExplorer/FileExplorerDialog.h"
 #include "panels/FileExplorer/FolderTreeMerge.h"
 #include "panels/FileExplorer/ShellContextMenu.h"
+#include "platform/FileNameBytes.h"
 #include "platform/MessageBox.h"
 
 #include <QContextMenuEvent>
@@ -290,7 +291,7 @@ int CFileExplorerTreeView::SelectPath(const QString& path)
 {
     QString target = path.endsWith(u'/') ? path : path.left(path.lastIndexOf(u'/') + 1);
     if (!target.startsWith(u'/') || !QFileInfo(target).isDir()) {
-        Platform::ShowMessageBox({this, QStringLiteral("Can't open the specified folder:\n%1").arg(path),
+        Platform::ShowMessageBox({this, QStringLiteral("Can't open the specified folder:\n%1").arg(ShownFileName(path)),
                                   QStringLiteral("Quilldex"), Platform::MessageButtons::Ok,
                                   Platform::MessageIcon::Warning});
         return 0;

@@ -154,7 +154,7 @@ std::vector<MountRoot> ListMountRoots(const QString& mountTable)
                 continue;
             const QString slashed = WithSlash(path);
             if (std::none_of(roots.begin(), roots.end(), [&](const MountRoot& root) { return root.path == slashed; }))
-                roots.push_back({QStringLiteral("%1 [%2]").arg(path.section(u'/', -1), path), slashed});
+                roots.push_back({QStringLiteral("%1 [%2]").arg(ShownFileName(path.section(u'/', -1)), ShownFileName(path)), slashed});
         }
     }
     const QString home = QDir::homePath();

@@ -15,6 +15,7 @@
 #include "panels/FileExplorer/ExplorerFileListView.h"
 #include "panels/FileExplorer/ExplorerFileOperations.h"
 #include "panels/FileExplorer/FileExplorerDialog.h"
+#include "platform/FileNameBytes.h"
 #include "platform/MessageBox.h"
 
 namespace {
@@ -222,7 +223,7 @@ void CShellContextMenu::DeleteToTrash()
 {
     if (m_paths.isEmpty())
         return;
-    const QString what = m_paths.size() == 1 ? QStringLiteral("\"%1\"").arg(m_paths.first())
+    const QString what = m_paths.size() == 1 ? QStringLiteral("\"%1\"").arg(ShownFileName(m_paths.first()))
                                              : QStringLiteral("these %1 items").arg(m_paths.size());
     if (AskYesNo(QStringLiteral("Move %1 to the trash?").arg(what), QStringLiteral("Delete")) != Platform::IdYes)
         return;
@@ -245,7 +246,7 @@ void CShellContextMenu::Paste()
     if (files.paths.isEmpty())
         return;
     const QString failed = PasteFiles(files, FirstFolder(), [](const QString& target) {
-        return AskYesNo(QStringLiteral("\"%1\" already exists.\nDo you want to replace it?").arg(target),
+        return AskYesNo(QStringLiteral("\"%1\" already exists.\nDo you want to replace it?").arg(ShownFileName(target)),
                         QStringLiteral("Paste"))
             == Platform::IdYes;
     });

@@ -2,6 +2,7 @@
 #include "panels/Process/ProcessRunner.h"
 
 #include "core/util/Log.h"
+#include "platform/FileNameBytes.h"
 #include "platform/ProcessStarter.h"
 
 #include <QFileInfo>
@@ -39,8 +40,10 @@ void StopGroup(QProcess& process)
 QString CProcessRunner::DisplayCommand(const QString& program, const QStringList& arguments)
 {
     QStringList words;
-    for (const QString& word : QStringList(program) + arguments)
+    for (const QString& argument : QStringList(program) + arguments) {
+        const QString word = ShownFileName(argument);
         words << (word.contains(u' ') || word.isEmpty() ? u'"' + word + u'"' : word);
+    }
     return words.join(u' ');
 }
 

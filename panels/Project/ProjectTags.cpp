@@ -11,6 +11,7 @@
 #include "core/services/Services.h"
 #include "core/util/Log.h"
 #include "panels/Tags/TagsManager.h"
+#include "platform/FileNameBytes.h"
 #include "platform/MessageBox.h"
 
 #include <QDir>
@@ -127,7 +128,7 @@ bool MayWriteProjectTags(const QString& tagsPath)
 {
     const QFileInfo info(tagsPath);
     if (info.isSymLink()) {
-        ShowMessage(MessageError, "The tags file is a symbolic link; it is not written:\n%ls", qUtf16Printable(tagsPath));
+        ShowMessage(MessageError, "The tags file is a symbolic link; it is not written:\n%ls", qUtf16Printable(ShownFileName(tagsPath)));
         return false;
     }
     if (!info.exists())
@@ -137,7 +138,7 @@ bool MayWriteProjectTags(const QString& tagsPath)
     if (info.isFile() && file.open(QIODevice::ReadOnly) && file.read(marker.size()) == marker)
         return true;
     return ShowMessage(MessageQuestion, "The folder holds a tags file that Quilldex did not write:\n%ls\n\nReplace it?",
-                       qUtf16Printable(tagsPath)) == Platform::IdYes;
+                       qUtf16Printable(ShownFileName(tagsPath))) == Platform::IdYes;
 }
 
 void GenerateTags(const ProjectRef& project, bool askToLoad, bool reload, QWidget* owner)

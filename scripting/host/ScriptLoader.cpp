@@ -2,6 +2,7 @@
 #include "scripting/host/ScriptLoader.h"
 
 #include "core/util/Log.h"
+#include "platform/FileNameBytes.h"
 #include "scripting/host/ScriptHost.h"
 
 #include <QFile>
@@ -15,7 +16,7 @@ int RunScripts(ScriptHost& host, const QStringList& paths)
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
             LogW(1, "Failed to load script file %ls: %ls", qUtf16Printable(path), qUtf16Printable(file.errorString()));
-            ShowMessageText(MessageError, QStringLiteral("Failed to load script file:\n%1!").arg(path));
+            ShowMessageText(MessageError, QStringLiteral("Failed to load script file:\n%1!").arg(ShownFileName(path)));
             continue;
         }
         const QString text = QString::fromUtf8(file.readAll());

@@ -1,9 +1,15 @@
 // File names that mislead (a right-to-left override, control characters) or are not UTF-8: every place
-// that shows one shows it the same visible way, and the recent files and the file history give the
-// same bytes back after a restart.
+// that shows one (tabs, title, File List, Bookmark List, message boxes) shows it the same visible way,
+// and the recent files and the file history give the same bytes back after a restart.
 #include "core/document/Document.h"
 #include "core/ids/CommandIds.h"
 #include "core/ids/NotificationCodes.h"
+#include "core/ids/PanelIds.h"
+#include "core/services/ServiceScope.h"
+#include "editing/bookmarks/BookmarkListDocker.h"
+#include "editing/bookmarks/BookmarkListModel.h"
+#include "frame/documents/DocumentManager.h"
+#include "frame/panels/PanelManager.h"
 #include "frame/tabs/FileTab.h"
 #include "frame/tabs/FileTabbedMDI.h"
 #include "frame/tabs/TabGroupArea.h"
@@ -48,6 +54,8 @@ TEST_F(HostileFileNames, ShowTheSameVisibleWayAndComeBackFromTheRecentFiles)
             ::unlink(path.constData());
     });
     std::set<QString> paths;
+    std::set<QString> bookmarked;
+    auto asFrame = std::make_unique<ServiceScope<IMainFrame>>(*frame);
     for (const Case& c : cases) {
         const QByteArray bytes = QFile::encodeName(folder.Path()) + '/' + c.name;
         const int fd = ::open(bytes.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
@@ -71,7 +79,44 @@ TEST_F(HostileFileNames, ShowTheSameVisibleWayAndComeBackFromTheRecentFiles)
         const QModelIndex row = list.Model().index(list.Model().RowOf(doc), 0);
         const auto* delegate = static_cast<QStyledItemDelegate*>(list.List().itemDelegate());
         EXPECT_EQ(delegate->displayText(row.data(Qt::DisplayRole), QLocale()), c.shown);
+
+        // File > Close on an edited document (cancelled), and the question when the file changed on disk.
+        const QString shownPath = folder.Path() + u'/' + c.shown;
+        doc->SetModified(true);
+        {
+            TestSupport::MessageCapture boxes(Platform::IdCancel);
+            Trigger(CommandId::Close);
+            EXPECT_EQ(boxes.Texts(), QStringList(QStringLiteral("Save file \"%1\" ?").arg(shownPath)));
+        }
+        ASSERT_EQ(frame->GetActiveDocument(), doc);
+        doc->SetModified(false);
+        const int appended = ::open(bytes.constData(), O_WRONLY | O_APPEND);
+        ASSERT_GE(appended, 0);
+        ASSERT_EQ(::write(appended, "more\n", 5), 5);
+        ::close(appended);
+        {
+            TestSupport::MessageCapture boxes(Platform::IdNo);
+            frame->Documents().CheckFilesChangedOutside();
+            EXPECT_EQ(boxes.Texts(),
+                      QStringList(QStringLiteral("The following file is modified from outside,do you want to reload it?\n") + shownPath));
+        }
+
+        // A text document (".exe" opens in hex mode) gets a bookmark.
+        if (!doc->IsHexMode()) {
+            Trigger(CommandId::ToggleBookmark);
+            bookmarked.insert(c.shown);
+        }
     }
+    Trigger(CommandId::ShowBookmarkList);
+    auto* bookmarks = dynamic_cast<CBookmarkListDocker*>(frame->Panels().GetDockerByID(PanelBookmarkList));
+    ASSERT_NE(bookmarks, nullptr);
+    const BookmarkListModel& marked = bookmarks->Model();
+    std::set<QString> bookmarkFiles;
+    for (int row = 0; row < marked.rowCount(); ++row)
+        bookmarkFiles.insert(marked.data(marked.index(row, BookmarkListModel::ColumnFile)).toString());
+    EXPECT_EQ(bookmarkFiles.size(), 3U);
+    EXPECT_EQ(bookmarkFiles, bookmarked);
+    asFrame.reset();
 
     // Closing records each file in the history (config.xml) and keeps the recent files (the registry).
     TestSupport::MessageCapture answers;

@@ -1,6 +1,6 @@
 // The locator strip on a main window beside the Find Result panel: the active document's matches after
 // Find in Folder, a refresh that costs the same however many files the panel lists, and a blank strip
-// beside a hex document.
+// beside a hex document. The panel's Clear All leaves the caption of a panel without results.
 #include "core/document/Document.h"
 #include "core/ids/CommandIds.h"
 #include "core/ids/PanelIds.h"
@@ -19,6 +19,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QMenu>
 
 #include <algorithm>
 #include <map>
@@ -151,6 +153,29 @@ TEST_F(LocatorResults, FolderSearchMarksTheActiveDocumentAtACostApartFromTheFile
         EXPECT_TRUE(UiWait::Until([&] { return LaneColour(2, needles[1]) == kMatch; }));
     }
     EXPECT_EQ(messagesPerRefresh[2000], messagesPerRefresh[1]);
+
+    // Clear All from the panel's popup: the caption no longer counts what was cleared.
+    ASSERT_TRUE(Results()->GetCaption().startsWith(QStringLiteral("Search Result: "))) << Results()->GetCaption().toStdString();
+    CTextEditView& resultView = Results()->GetView();
+    // The press that opens the popup gives the view the keyboard, which makes it the commands' target.
+    QFocusEvent focus(QEvent::FocusIn, Qt::MouseFocusReason);
+    QApplication::sendEvent(&resultView, &focus);
+    bool chosen = false;
+    UiWait::OnPopup([&chosen](QMenu* menu) {
+        for (QAction* action : menu->actions()) {
+            if (action->data().toInt() == OutputClearAll && action->isEnabled()) {
+                menu->setActiveAction(action);
+                chosen = true;
+            }
+        }
+        UiWait::SendKey(menu, Qt::Key_Return);
+    });
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), resultView.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(resultView.viewport(), &click);
+    ASSERT_TRUE(chosen);
+    EXPECT_TRUE(UiWait::Until([&] { return resultView.GetLength() == 0; }));
+    EXPECT_EQ(Results()->GetCaption(), QStringLiteral("Find Result"));
+    EXPECT_EQ(Results()->Caption(), QStringLiteral("Find Result"));
 }
 
 // Without an active text view the strip shows what a strip without a view shows: no marks at all.
