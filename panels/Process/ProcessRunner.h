@@ -51,6 +51,7 @@ public:
     Result Run(const QString& program, const QStringList& arguments, const QString& workingFolder,
                const std::function<bool()>& isCancelled);
 
-    // The command as shown to the user: program and arguments, each quoted when it holds a blank.
+    // The command as shown to the user: program and arguments, each shown as its name reads and quoted
+    // when it holds a blank.
     static QString DisplayCommand(const QString& program, const QStringList& arguments);
 };
