@@ -166,6 +166,7 @@ void CFindResultDocker::ShowNoResults()
     m_filesWithMatches = 0;
     m_caption = m_emptyCaption;
     ShowCaption(m_emptyTabText, m_emptyCaption);
+    Services::LocatorBar().Repaint();
 }
 
 void CFindResultDocker::ShowCaption(const QString& tabText, const QString& caption)

@@ -71,7 +71,7 @@ QTreeWidgetItem* CFileExplorerTreeView::InsertFolderItem(QTreeWidgetItem* parent
 {
     auto* item = new QTreeWidgetItem;
     item->setText(0, text);
-    item->setToolTip(0, path);
+    item->setToolTip(0, ShownFileName(path));
     item->setData(0, PathRole, path);
     item->setData(0, KindRole, kind);
     item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);

@@ -1,6 +1,6 @@
 // The locator strip on a main window beside the Find Result panel: the active document's matches after
 // Find in Folder, a refresh that costs the same however many files the panel lists, and a blank strip
-// beside a hex document. The panel's Clear All leaves the caption of a panel without results.
+// beside a hex document. The panel's Clear All leaves the caption and strip of a panel without results.
 #include "core/document/Document.h"
 #include "core/ids/CommandIds.h"
 #include "core/ids/PanelIds.h"
@@ -154,7 +154,8 @@ TEST_F(LocatorResults, FolderSearchMarksTheActiveDocumentAtACostApartFromTheFile
     }
     EXPECT_EQ(messagesPerRefresh[2000], messagesPerRefresh[1]);
 
-    // Clear All from the panel's popup: the caption no longer counts what was cleared.
+    // Clear All from the panel's popup: neither the caption nor the strip shows what was cleared.
+    ASSERT_TRUE(UiWait::Until([&] { return LaneColour(2, needles[1]) == kMatch; }));
     ASSERT_TRUE(Results()->GetCaption().startsWith(QStringLiteral("Search Result: "))) << Results()->GetCaption().toStdString();
     CTextEditView& resultView = Results()->GetView();
     // The press that opens the popup gives the view the keyboard, which makes it the commands' target.
@@ -176,6 +177,7 @@ TEST_F(LocatorResults, FolderSearchMarksTheActiveDocumentAtACostApartFromTheFile
     EXPECT_TRUE(UiWait::Until([&] { return resultView.GetLength() == 0; }));
     EXPECT_EQ(Results()->GetCaption(), QStringLiteral("Find Result"));
     EXPECT_EQ(Results()->Caption(), QStringLiteral("Find Result"));
+    EXPECT_TRUE(UiWait::Until([&] { return LaneColour(2, needles[1]) != kMatch; }));
 }
 
 // Without an active text view the strip shows what a strip without a view shows: no marks at all.
