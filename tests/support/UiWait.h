@@ -4,8 +4,10 @@
 #include "platform/Win32xx/ModalWait.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QThread>
 #include <QTimer>
 #include <functional>
 
@@ -15,6 +17,17 @@ namespace UiWait {
 inline bool Until(const std::function<bool()>& condition, int timeoutMs = 20000)
 {
     return Win32xx::WaitInEventLoop(condition, timeoutMs);
+}
+
+// Checks the condition every few milliseconds on the calling thread, with no event loop (a worker thread,
+// or a condition on a file or another process); false when the generous bound ran out.
+inline bool PollUntil(const std::function<bool()>& condition, int timeoutMs = 30000)
+{
+    for (const QDeadlineTimer deadline(timeoutMs); !condition(); QThread::msleep(20)) {
+        if (deadline.hasExpired())
+            return false;
+    }
+    return true;
 }
 
 // Delivers what is due already (posted events, timers whose time has come) some rounds over without

@@ -3,12 +3,11 @@
 #include "FtpExplorer/client/TransferProgress.h"
 #include "FtpExplorer/sites/FtpSite.h"
 #include "tests/FtpExplorer/servers/TestServers.h"
+#include "tests/support/UiWait.h"
 
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QMap>
 #include <QRegularExpression>
-#include <QThread>
 #include <QTemporaryDir>
 #include <atomic>
 #include <gtest/gtest.h>
@@ -209,8 +208,10 @@ TEST(FtpClientServer, ServerFaults)
         checking->Disconnect();
         // The server counts the lines it made until each client hung up (the old bound was 10,000).
         QStringList counts;
-        for (const QDeadlineTimer deadline(30000); counts.size() < 2 && !deadline.hasExpired(); QThread::msleep(20))
+        UiWait::PollUntil([&] {
             counts = rig.Commands().filter(QStringLiteral("LONG LINES "));
+            return counts.size() >= 2;
+        });
         ASSERT_EQ(counts.size(), 2);
         EXPECT_LT(counts.last().section(u' ', 2).toInt(), 1000) << counts.join(u',').toStdString();
     }
@@ -340,10 +341,7 @@ TEST(FtpClientServer, AStopEndsTheWaitForAnUploadsFinalReply)
         clock.start();
         std::atomic<qint64> stoppedAt{0};
         std::thread stopper([&] {
-            for (const QDeadlineTimer deadline(30000); !deadline.hasExpired(); QThread::msleep(20)) {
-                if (rig.Commands().contains(QStringLiteral("DELAYED 226")))
-                    break;
-            }
+            UiWait::PollUntil([&] { return rig.Commands().contains(QStringLiteral("DELAYED 226")); });
             stoppedAt = clock.elapsed();
             client->Abort();
         });

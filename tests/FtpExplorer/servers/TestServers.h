@@ -6,9 +6,9 @@
 #include "FtpExplorer/client/TransferProgress.h"
 #include "core/util/AppGlobals.h"
 #include "core/util/Log.h"
+#include "tests/support/UiWait.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -16,7 +16,6 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QUuid>
 #include <pwd.h>
 #include <signal.h>
@@ -207,15 +206,14 @@ inline int FreePort()
 // generous bound ran out first.
 inline bool WaitForListener(const QProcess& process, int port)
 {
-    const QDeadlineTimer deadline(60000);
-    while (process.state() == QProcess::Running && !deadline.hasExpired()) {
+    bool listening = false;
+    UiWait::PollUntil([&] {
         QTcpSocket probe;
         probe.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port));
-        if (probe.waitForConnected(1000))
-            return true;
-        QThread::msleep(20);
-    }
-    return false;
+        listening = probe.waitForConnected(1000);
+        return listening || process.state() != QProcess::Running;
+    }, 60000);
+    return listening;
 }
 
 // The local user that vsftpd and sshd log in, and its password. Runs side by side on one machine share

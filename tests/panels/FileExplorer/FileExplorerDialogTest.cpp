@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFont>
 #include <QStyledItemDelegate>
@@ -172,14 +173,19 @@ TEST_F(ExplorerDialogTest, KeysTypedInQuickSuccessionMakeOnePrefix)
         const char* selected;
     };
     const int interval = QApplication::keyboardInputInterval();
+    QElapsedTimer sinceLastKey;
+    sinceLastKey.start();
     for (const Case& c : {Case{"heapq", "heapq.py"}, Case{"difflib", "difflib.py"}, Case{"qu", "queue.py"}}) {
-        QApplication::setKeyboardInputInterval(interval);
-        QTest::qWait(interval + 50);  // a pause starts a new prefix
+        // A pause longer than the interval starts a new prefix: with an interval of 1 ms, that pause is over
+        // once 2 ms have passed since the last key.
+        QApplication::setKeyboardInputInterval(1);
+        ASSERT_TRUE(UiWait::Until([&] { return sinceLastKey.elapsed() > 1; }));
         const QString typed = QString::fromLatin1(c.typed);
         QTest::keyClicks(&List(), typed.left(1));
         // The rest of the word comes within the interval however long a busy machine takes over each key.
         QApplication::setKeyboardInputInterval(3'600'000);
         QTest::keyClicks(&List(), typed.mid(1));
+        sinceLastKey.start();
         EXPECT_EQ(List().Model().GetItemFileName(List().GetSelectionMark()), QString::fromLatin1(c.selected)) << c.typed;
     }
     QApplication::setKeyboardInputInterval(interval);
