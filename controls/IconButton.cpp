@@ -2,6 +2,7 @@
 #include "controls/IconButton.h"
 
 #include "platform/Win32xx/Resource.h"
+#include "platform/Win32xx/WndBase.h"
 
 #include <QPainter>
 
@@ -10,6 +11,15 @@ constexpr int kIconSize = 16;
 } // namespace
 
 CIconButton::CIconButton(QWidget* parent) : CArrowButton(Down, parent) {}
+
+CIconButton* CIconButton::Create(QWidget* parent, int id, const QString& text, int iconId)
+{
+    auto* button = new CIconButton(parent);
+    button->setText(text);
+    button->SetIcon(iconId);
+    Win32xx::SetDlgCtrlID(button, id);
+    return button;
+}
 
 void CIconButton::SetIcon(int iconId)
 {

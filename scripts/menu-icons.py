@@ -39,6 +39,26 @@ def file_page():
     return t.page(x=2, y=1, w=12, h=14) + t.lines(4, 6, 7, 4)
 
 
+def checkbox(x, y, checked):
+    tick = (f'<path d="M{x+1.5} {y+3} L{x+3} {y+4.5} L{x+5.5} {y+1.5}" fill="none" stroke="{t.GREEN}" '
+            f'stroke-width="1.4"/>') if checked else ""
+    return f'<rect x="{x+.5}" y="{y+.5}" width="6" height="6" fill="{t.PAPER}" stroke="{t.EDGE}"/>' + tick
+
+
+def checkboxes(checked):
+    return "".join(checkbox(x, y, checked) for x, y in ((0, 1), (8, 1), (0, 9), (8, 9)))
+
+
+def keyboard():
+    keys = "".join(f'<rect x="{2 + 3 * i}" y="6" width="2" height="2" fill="{t.GREY}"/>' for i in range(4))
+    return (f'<rect x=".5" y="3.5" width="15" height="10" rx="1" fill="{t.PAPER}" stroke="{t.EDGE}"/>' + keys
+            + f'<rect x="4" y="10" width="8" height="1.5" fill="{t.GREY}"/>')
+
+
+def file_summary():
+    return file_page() + t.circle(t.BLUE, 11.5, 11.5, 3.5) + t.text("\u03a3", 11.5, 14, 6, t.PAPER)
+
+
 ICONS = {
     101: ("attributes", file_page() + t.circle(t.BLUE, 11.5, 11.5, 3.5) + t.text("i", 11.5, 14, 6, t.PAPER)),
     106: ("terminal", BODIES["ShowOutput"]),
@@ -56,10 +76,30 @@ ICONS = {
     162: ("properties", file_page() + f'<g transform="translate(6.5 6.5) scale(.6)">{t.gear()}</g>'),
     166: ("renametag", tag() + pencil()),
     170: ("findinfolder", BODIES["FindInFolder"]),
+    130: ("findresult", BODIES["ShowFindResult"]),
+    167: ("replace", BODIES["Replace"]),
+    169: ("find", BODIES["Find"]),
+    186: ("charset", BODIES["ChangeCharset"]),
+    272: ("removebutton", t.arrow("left", 8, 8, t.RED, 5)),
+    273: ("addbutton", t.arrow("right", 8, 8, t.GREEN, 5)),
+    275: ("defaultkey", keyboard() + t.arrow("down", 8, 4, t.GREEN, 3.5)),
+    276: ("resetall", BODIES["Reload"]),
+    277: ("separator", f'<rect x="7" y="1" width="2" height="14" fill="{t.DGREY}"/>'),
+    279: ("savenone", t.disk() + t.cross(11, 11, 3)),
+    280: ("selectall", checkboxes(True)),
+    281: ("selectnone", checkboxes(False)),
+    282: ("options", BODIES["Options"]),
+    284: ("runmacro", BODIES["MacroPlayback"]),
+    285: ("managemacros", BODIES["MacroManage"]),
+    287: ("hexreplace", BODIES["Replace"]),
+    288: ("hexfind", BODIES["Find"]),
+    294: ("saveconfirm", BODIES["SaveAll"]),
     286: ("managefavorites", star(5.5, 5.5, 5) + t.lines(8, 9, 7, 3, 2, t.DGREY) + t.lines(1, 13, 6, 1, 2, t.DGREY)),
     296: ("clipeditor", BODIES["ShowTextClip"] + pencil(0, 1)),
     297: ("insertfield", f'<rect x=".5" y="3.5" width="15" height="9" rx="1" fill="#fff8c4" stroke="{t.DYELLOW}"/>'
                         + t.text("$0", 8, 11, 7.5, t.PURPLE)),
+    1448: ("clearall", file_page() + t.cross(11, 11, 3)),
+    1449: ("filesummary", file_summary()),
     298: ("insertselection", f'<rect x=".5" y="3.5" width="15" height="9" rx="1" fill="#cfe3ff" stroke="{t.DBLUE}"/>'
                             + t.text("SEL", 8, 10.8, 6, t.DBLUE)),
 }

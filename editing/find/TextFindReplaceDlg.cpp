@@ -114,11 +114,7 @@ bool CTextFindReplaceDlg::IsChecked(int id) const
 
 void CTextFindReplaceDlg::AddButton(QVBoxLayout& column, int id, const QString& text, int icon)
 {
-    auto* button = new CIconButton(this);
-    button->setText(text);
-    button->SetIcon(icon);
-    Win32xx::SetDlgCtrlID(button, id);
-    column.addWidget(button);
+    column.addWidget(CIconButton::Create(this, id, text, icon));
 }
 
 CMyComboBox* CTextFindReplaceDlg::AddComboRow(QGridLayout& grid, int& row, const QString& label, int comboId, int mode,

@@ -43,11 +43,7 @@ CHexFindReplaceDlg::CHexFindReplaceDlg(int resourceId, bool replacePage, ActiveH
 
 void CHexFindReplaceDlg::AddButton(QVBoxLayout& column, int id, const QString& text, int icon)
 {
-    auto* button = new CIconButton(this);
-    button->setText(text);
-    button->SetIcon(icon);
-    Win32xx::SetDlgCtrlID(button, id);
-    column.addWidget(button);
+    column.addWidget(CIconButton::Create(this, id, text, icon));
 }
 
 bool CHexFindReplaceDlg::IsChecked(int id) const

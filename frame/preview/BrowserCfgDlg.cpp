@@ -37,10 +37,7 @@ CBrowserCfgDlg::ProgramChooser& Chooser()
 
 CIconButton* AddIconButton(QWidget* parent, QLayout* layout, int id, const char* text, int icon)
 {
-    auto* button = new CIconButton(parent);
-    button->setText(QString::fromLatin1(text));
-    button->SetIcon(icon);
-    Win32xx::SetDlgCtrlID(button, id);
+    auto* button = CIconButton::Create(parent, id, QString::fromLatin1(text), icon);
     layout->addWidget(button);
     return button;
 }

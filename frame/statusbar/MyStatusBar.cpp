@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QProgressBar>
+#include <QStyle>
 
 namespace {
 
@@ -12,8 +13,15 @@ namespace {
 // (a bar of 1000 pixels less the 980 of the others).
 constexpr int kMinMessageWidth = 20;
 
-// The parts that give up room for part 0, in order, and how narrow each may get.
-constexpr std::pair<int, int> kShrinkable[] = {{StatusCharset, 150}, {StatusPosition, 300}, {StatusFileType, 120}};
+// The parts whose texts leave room free, in the order they give it to part 0.
+constexpr int kRoomGivers[] = {StatusFileType, StatusPosition, StatusCharset, StatusLineEnding};
+
+// Then the parts that give up room for part 0 though their texts lose their ends, in order, and how
+// narrow each may get. The caret place keeps line, column and offset; the character set its name.
+constexpr std::pair<int, int> kShrinkable[] = {{StatusPosition, 250}, {StatusCharset, 150}, {StatusFileType, 120}};
+
+// A long caret place: the position part's text is never measured at a key.
+const char* const kLongPosition = "Ln: 99999    Col: 9999    Pos: 9999999    Selected: 9999 Lines";
 
 } // namespace
 
@@ -44,27 +52,33 @@ CMyStatusBar::CMyStatusBar(QWidget* parent) : QStatusBar(parent), m_progress(new
     ApplyPartWidths();
 }
 
-std::array<int, StatusPartCount> CMyStatusBar::PartWidthsFor(int clientWidth)
+std::array<int, StatusPartCount> CMyStatusBar::PartWidthsFor(int clientWidth, const PartNeeds& needs)
 {
     std::array<int, StatusPartCount> widths = kPartWidths;
     int others = 0;
     for (int part = 1; part < StatusPartCount; ++part)
         others += widths[static_cast<std::size_t>(part)];
     int missing = kReadableMessageWidth - (clientWidth - others);
-    for (const auto& [part, narrowest] : kShrinkable) {
+    const auto giveDownTo = [&](int part, int narrowest) {
         int& width = widths[static_cast<std::size_t>(part)];
-        const int give = std::clamp(missing, 0, width - narrowest);
+        const int give = std::clamp(missing, 0, std::max(width - narrowest, 0));
         width -= give;
         others -= give;
         missing -= give;
-    }
+    };
+    for (const int part : kRoomGivers)
+        giveDownTo(part, needs[static_cast<std::size_t>(part)]);
+    for (const auto& [part, narrowest] : kShrinkable)
+        giveDownTo(part, narrowest);
     widths[StatusMessage] = std::max(clientWidth - others, kMinMessageWidth);
     return widths;
 }
 
 void CMyStatusBar::ApplyPartWidths()
 {
-    const std::array<int, StatusPartCount> widths = PartWidthsFor(contentsRect().width());
+    // The bar's own spacing between its parts is not the parts' room.
+    const int spacing = (StatusPartCount - 1) * style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing);
+    const std::array<int, StatusPartCount> widths = PartWidthsFor(contentsRect().width() - std::max(spacing, 0), m_needs);
     for (int part = 1; part < StatusPartCount; ++part) {
         QLabel* label = m_parts[static_cast<std::size_t>(part)];
         const int width = widths[static_cast<std::size_t>(part)];
@@ -108,9 +122,25 @@ bool CMyStatusBar::SetLabelText(int part, const QString& text)
     if (label->text() == shown)
         return false;
     label->setText(shown);
-    if (part != StatusMessage)
+    if (part != StatusMessage) {
+        const int need = TextNeed(part, shown);
+        if (need != m_needs[static_cast<std::size_t>(part)]) {
+            m_needs[static_cast<std::size_t>(part)] = need;
+            ApplyPartWidths();
+        }
         AlignToFit(label);
+    }
     return true;
+}
+
+int CMyStatusBar::TextNeed(int part, const QString& text) const
+{
+    if (text.isEmpty())
+        return 0;
+    const QLabel* label = m_parts[static_cast<std::size_t>(part)];
+    const QString measured = part == StatusPosition ? QString::fromLatin1(kLongPosition) : text;
+    // The text, the label's frame and margins, and a little air on each side.
+    return label->fontMetrics().horizontalAdvance(measured) + 2 * (label->frameWidth() + label->margin()) + 8;
 }
 
 void CMyStatusBar::AlignToFit(QLabel* label)

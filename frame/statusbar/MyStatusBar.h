@@ -21,15 +21,19 @@ public:
     static constexpr std::array<int, StatusPartCount> kPartWidths = {0, 200, 400, 80, 250, 50};
     static constexpr int kMaxPartText = 259;
 
-    // Part 0 keeps at least this much, for menu help and messages, as long as the other parts can give it.
-    static constexpr int kReadableMessageWidth = 250;
+    // Part 0 keeps at least this much, for menu help and messages ("Operation finished, Elapsed 217
+    // milliseconds!"), as long as the other parts can give it.
+    static constexpr int kReadableMessageWidth = 300;
+
+    // What each part's text needs to show whole, in pixels; 0 for an empty part.
+    using PartNeeds = std::array<int, StatusPartCount>;
 
     explicit CMyStatusBar(QWidget* parent = nullptr);
 
     // The six widths for a bar's client width: parts 1 to 5 at their own widths when that leaves part 0
-    // readable, else the character-set, position and file-type parts give up room down to what their
-    // usual texts need; part 0 gets the rest, at least 20.
-    static std::array<int, StatusPartCount> PartWidthsFor(int clientWidth);
+    // readable; else first the room their texts leave free, then the position, character-set and
+    // file-type parts give up room down to what their usual texts need; part 0 gets the rest, at least 20.
+    static std::array<int, StatusPartCount> PartWidthsFor(int clientWidth, const PartNeeds& needs);
 
     // False when the part already shows that text (nothing is redrawn).
     bool SetPartText(int part, const QString& text);
@@ -63,7 +67,12 @@ private:
     // A part's text is centred while it fits, else it starts at the left edge, so that its start stays readable.
     static void AlignToFit(QLabel* label);
 
+    // What the part's text needs; the position part is measured on a long caret place, so that a key
+    // never lays the bar out again.
+    int TextNeed(int part, const QString& text) const;
+
     std::array<QLabel*, StatusPartCount> m_parts{};
+    PartNeeds m_needs{};
     // Part 0's message while menu help covers it.
     std::optional<QString> m_coveredMessage;
     QProgressBar* m_progress;

@@ -171,7 +171,7 @@ void CFileTab::DrawTabText(int index, QPainter& painter)
     painter.save();
     painter.setPen(TabTextColour(GetTabDocument(index), index == GetCurSel()));
     painter.setFont(GetTabBar()->font());
-    const QString text = painter.fontMetrics().elidedText(GetTabText(index), Qt::ElideRight, r.width());
+    const QString text = painter.fontMetrics().elidedText(GetTabText(index), Qt::ElideMiddle, r.width());
     painter.drawText(r, Qt::TextSingleLine | Qt::AlignVCenter | (closeBox ? Qt::AlignLeft : Qt::AlignHCenter), text);
     painter.restore();
 }

@@ -1,6 +1,7 @@
 // The External Tools page.
 #include "options/pages/OptionPageExtTool.h"
 
+#include "controls/IconButton.h"
 #include "core/ids/OptionsPageIds.h"
 #include "core/settings/AppSettings.h"
 #include "core/settings/SettingsChanged.h"
@@ -55,10 +56,13 @@ void COptionPageExtTool::CreateControls(QWidget* page)
         Win32xx::SetDlgCtrlID(b, id);
         return b;
     };
-    auto* add = button(tools, kAddId, "Add");
-    auto* remove = button(tools, kDeleteId, "Delete");
-    m_up = button(tools, kUpId, "Up");
-    m_down = button(tools, kDownId, "Down");
+    const auto iconButton = [tools](int id, const char* text, int icon) -> QPushButton* {
+        return CIconButton::Create(tools, id, QString::fromLatin1(text), icon);
+    };
+    auto* add = iconButton(kAddId, "Add", ButtonIcon::kAdd);
+    auto* remove = iconButton(kDeleteId, "Delete", ButtonIcon::kDelete);
+    m_up = iconButton(kUpId, "Up", ButtonIcon::kUp);
+    m_down = iconButton(kDownId, "Down", ButtonIcon::kDown);
     for (QPushButton* b : {add, remove, m_up, m_down})
         buttons->addWidget(b);
     buttons->addStretch(1);

@@ -2,6 +2,7 @@
 #include "options/pages/OptionPageFtpProfile.h"
 
 #include "FtpExplorer/sites/SitePasswords.h"
+#include "controls/IconButton.h"
 #include "core/ids/MessageKinds.h"
 #include "core/ids/OptionsPageIds.h"
 #include "core/settings/AppSettings.h"
@@ -105,8 +106,8 @@ void COptionPageFtpProfile::CreateControls(QWidget* page)
     m_tree->setRootIsDecorated(false);
     left->addWidget(m_tree, 1);
     auto* siteButtons = new QHBoxLayout;
-    auto* newSite = button(page, kNewId, "New");
-    m_delete = button(page, kDeleteId, "Delete");
+    auto* newSite = CIconButton::Create(page, kNewId, QStringLiteral("New"), ButtonIcon::kAdd);
+    m_delete = CIconButton::Create(page, kDeleteId, QStringLiteral("Delete"), ButtonIcon::kDelete);
     siteButtons->addWidget(newSite);
     siteButtons->addWidget(m_delete);
     left->addLayout(siteButtons);

@@ -1,6 +1,7 @@
 // The Keyboard page.
 #include "options/pages/OptionPageKeyboard.h"
 
+#include "controls/IconButton.h"
 #include "core/ids/CommandIds.h"
 #include "core/ids/CommandTable.h"
 #include "core/ids/MessageKinds.h"
@@ -99,11 +100,10 @@ void COptionPageKeyboard::CreateControls(QWidget* page)
     m_hotKey = new CMyHotKey(page);
     Win32xx::SetDlgCtrlID(m_hotKey, kHotKeyId);
     keyRow->addWidget(m_hotKey, 1);
-    const std::pair<int, const char*> buttons[] = {
-        {kAssignId, "Assign"}, {kRemoveId, "Remove"}, {kDefaultId, "Default"}, {kResetAllId, "Reset All"}};
-    for (const auto& [id, text] : buttons) {
-        auto* button = new QPushButton(QString::fromLatin1(text), page);
-        Win32xx::SetDlgCtrlID(button, id);
+    const IconButtonRow buttons[] = {
+        {kAssignId, "Assign", ButtonIcon::kAdd}, {kRemoveId, "Remove", ButtonIcon::kDelete}, {kDefaultId, "Default", 275}, {kResetAllId, "Reset All", 276}};
+    for (const auto& [id, text, icon] : buttons) {
+        auto* button = CIconButton::Create(page, id, QString::fromLatin1(text), icon);
         keyRow->addWidget(button);
         QObject::connect(button, &QPushButton::clicked, page, [this, id = id] {
             switch (id) {

@@ -1,6 +1,7 @@
 // The Templates page.
 #include "options/pages/OptionPageTemplate.h"
 
+#include "controls/IconButton.h"
 #include "core/ids/OptionsPageIds.h"
 #include "core/services/IMainFrame.h"
 #include "core/services/Services.h"
@@ -31,16 +32,15 @@ void COptionPageTemplate::CreateControls(QWidget* page)
     Win32xx::SetDlgCtrlID(m_list, kListId);
     row->addWidget(m_list, 1);
     auto* buttons = new QVBoxLayout;
-    const auto button = [&](int id, const char* text) {
-        auto* b = new QPushButton(QString::fromLatin1(text), group);
-        Win32xx::SetDlgCtrlID(b, id);
+    const auto button = [&](int id, const char* text, int icon) {
+        auto* b = CIconButton::Create(group, id, QString::fromLatin1(text), icon);
         buttons->addWidget(b);
         return b;
     };
-    QObject::connect(button(kAddId, "Add"), &QPushButton::clicked, page, [this] { Add(); });
-    QObject::connect(button(kRemoveId, "Remove"), &QPushButton::clicked, page, [this] { Remove(); });
-    m_up = button(kUpId, "Up");
-    m_down = button(kDownId, "Down");
+    QObject::connect(button(kAddId, "Add", ButtonIcon::kAdd), &QPushButton::clicked, page, [this] { Add(); });
+    QObject::connect(button(kRemoveId, "Remove", ButtonIcon::kDelete), &QPushButton::clicked, page, [this] { Remove(); });
+    m_up = button(kUpId, "Up", ButtonIcon::kUp);
+    m_down = button(kDownId, "Down", ButtonIcon::kDown);
     QObject::connect(m_up, &QPushButton::clicked, page, [this] { Move(-1); });
     QObject::connect(m_down, &QPushButton::clicked, page, [this] { Move(1); });
     buttons->addStretch(1);

@@ -1,6 +1,7 @@
 // The Toolbar page.
 #include "options/pages/OptionPageToolbar.h"
 
+#include "controls/IconButton.h"
 #include "core/ids/CommandTable.h"
 #include "core/ids/OptionsPageIds.h"
 #include "core/services/IMainFrame.h"
@@ -53,12 +54,12 @@ void COptionPageToolbar::CreateControls(QWidget* page)
     layout->addWidget(m_available, 1, 0);
     layout->addWidget(m_current, 1, 2);
     auto* buttons = new QVBoxLayout;
-    const std::pair<int, const char*> rows[] = {{kAddId, "Add"}, {kRemoveId, "Remove"}, {kUpId, "Up"},
-                                                {kDownId, "Down"}, {kSeparatorId, "Separator"}, {kResetId, "Reset"}};
+    const IconButtonRow rows[] = {{kAddId, "Add", 273},       {kRemoveId, "Remove", 272},
+                                  {kUpId, "Up", ButtonIcon::kUp},         {kDownId, "Down", ButtonIcon::kDown},
+                                  {kSeparatorId, "Separator", 277}, {kResetId, "Reset", 276}};
     buttons->addStretch(1);
-    for (const auto& [id, text] : rows) {
-        auto* button = new QPushButton(QString::fromLatin1(text), page);
-        Win32xx::SetDlgCtrlID(button, id);
+    for (const auto& [id, text, icon] : rows) {
+        auto* button = CIconButton::Create(page, id, QString::fromLatin1(text), icon);
         buttons->addWidget(button);
         QObject::connect(button, &QPushButton::clicked, page, [this, id = id] {
             MarkChanged();

@@ -4,8 +4,14 @@
 #include "core/ids/CommandIds.h"
 #include "core/services/IMainFrame.h"
 #include "core/services/Services.h"
+#include "platform/Win32xx/Resource.h"
 
 #include <QMenu>
+
+namespace {
+constexpr int kSelectAllIcon = 280;
+constexpr int kClearAllIcon = 1448;
+} // namespace
 
 CCodeCommentsView::CCodeCommentsView(QWidget* parent) : CSimpleEditView(parent) {}
 
@@ -36,11 +42,15 @@ void CCodeCommentsView::ShowContextMenu(const QPoint& globalPos)
 {
     QMenu menu(this);
     const bool selected = Calls().SelectionStart() != Calls().SelectionEnd();
-    // Each item with its command's own picture from the main window.
-    const auto add = [&menu](const char* text, int id) {
+    // Each item with its command's own picture from the main window; a command that has none there
+    // shows the pad's own picture of it.
+    const auto add = [&menu](const char* text, int id, int ownIcon = -1) {
         QAction* action = menu.addAction(QString::fromLatin1(text));
-        if (const QAction* command = Services::Frame().GetCommandAction(id))
+        const QAction* command = Services::Frame().GetCommandAction(id);
+        if (command != nullptr && !command->icon().isNull())
             action->setIcon(command->icon());
+        else if (ownIcon >= 0)
+            action->setIcon(Win32xx::LoadIconResource(ownIcon));
         return action;
     };
     using namespace CommandId;
@@ -48,8 +58,8 @@ void CCodeCommentsView::ShowContextMenu(const QPoint& globalPos)
     QAction* cut = add("Cut", Cut);
     QAction* paste = add("Paste", Paste);
     menu.addSeparator();
-    QAction* selectAll = add("Select All", SelectAll);
-    QAction* clearAll = add("Clear All", OutputClearAll);
+    QAction* selectAll = add("Select All", SelectAll, kSelectAllIcon);
+    QAction* clearAll = add("Clear All", OutputClearAll, kClearAllIcon);
     copy->setEnabled(selected);
     cut->setEnabled(selected);
     QAction* chosen = menu.exec(globalPos);

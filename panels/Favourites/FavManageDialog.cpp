@@ -2,6 +2,7 @@
 #include "panels/Favourites/FavManageDialog.h"
 
 #include "controls/EventFilter.h"
+#include "controls/IconButton.h"
 #include "platform/Win32xx/Resource.h"
 #include "platform/Win32xx/WndBase.h"
 
@@ -114,8 +115,7 @@ void CFavManageDialog::CreateControls()
     Win32xx::SetDlgCtrlID(m_list, kListId);
     layout->addWidget(m_list, 1);
     auto* buttons = new QHBoxLayout;
-    m_delete = new QPushButton(QStringLiteral("Delete"), this);
-    Win32xx::SetDlgCtrlID(m_delete, kDeleteId);
+    m_delete = CIconButton::Create(this, kDeleteId, QStringLiteral("Delete"), ButtonIcon::kCancel);
     buttons->addWidget(m_delete);
     buttons->addStretch(1);
     layout->addLayout(buttons);

@@ -8,6 +8,7 @@
 #include "core/services/IMainFrame.h"
 #include "core/services/Services.h"
 #include "panels/FileList/FileListModel.h"
+#include "platform/Win32xx/Resource.h"
 #include "platform/Win32xx/WndBase.h"
 
 #include <QAction>
@@ -16,6 +17,8 @@
 #include <QVBoxLayout>
 
 namespace {
+
+constexpr int kFileSummaryIcon = 1449;
 
 // The panel's document commands; 0 is a separator. Each acts on the active document like the menu command.
 constexpr int kFileListButtons[] = {CommandId::Close, CommandId::Save, 0, CommandId::OpenContainingFolder, CommandId::SaveAs,
@@ -143,8 +146,10 @@ void CFileListDockContainer::SetupToolBar()
         QAction* action = bar.AddButton(id);
         if (id == 0 || action == nullptr)
             continue;
-        // The main window's own picture of the command, where it has one.
-        if (const QAction* command = Services::Frame().GetCommandAction(id))
+        // The main window's own picture of the command; File Summary has one of the panel's.
+        if (id == CommandId::FileSummary)
+            action->setIcon(Win32xx::LoadIconResource(kFileSummaryIcon));
+        else if (const QAction* command = Services::Frame().GetCommandAction(id))
             action->setIcon(command->icon());
         action->setText(QString::fromLatin1(ButtonText(id)));
         action->setToolTip(action->text());

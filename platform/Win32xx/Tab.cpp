@@ -6,6 +6,8 @@
 #include <QTabBar>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 // The strip's own drawing takes "&" for a mnemonic: a tab shows its text as written.
@@ -30,6 +32,18 @@ protected:
             QTabBar::paintEvent(event);
     }
 
+    // A crowded strip shortens its tabs only down to this many characters of each text (elided in the
+    // middle, so that names alike keep their different ends); beyond that it scrolls.
+    QSize minimumTabSizeHint(int index) const override
+    {
+        constexpr int kKeptCharacters = 16;
+        const QSize full = tabSizeHint(index);
+        const QString text = tabText(index);
+        const int room = fontMetrics().horizontalAdvance(text.left(kKeptCharacters) + QChar(0x2026));
+        const int shortened = full.width() - fontMetrics().horizontalAdvance(text) + room;
+        return {std::min(full.width(), shortened), full.height()};
+    }
+
 private:
     CTab* m_owner;
 };
@@ -46,7 +60,7 @@ CTab::CTab(QWidget* parent) : QWidget(parent), m_bar(new TabStrip(this))
     m_bar->setDrawBase(false);
     m_bar->setExpanding(false);
     m_bar->setUsesScrollButtons(true);
-    m_bar->setElideMode(Qt::ElideRight);
+    m_bar->setElideMode(Qt::ElideMiddle);
     m_bar->installEventFilter(this);
     connect(m_bar, &QTabBar::currentChanged, this, &CTab::OnCurrentChanged);
 }

@@ -1,5 +1,6 @@
 // The saved-macro manager.
 #include "scripting/macros/MacroManageDlg.h"
+#include "controls/IconButton.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -39,10 +40,8 @@ void CMacroManageDlg::CreateControls()
     layout->addWidget(line);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* remove = new QPushButton(QStringLiteral("Delete"), this);
-    Win32xx::SetDlgCtrlID(remove, kDeleteId);
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    Win32xx::SetDlgCtrlID(ok, kOkId);
+    auto* remove = CIconButton::Create(this, kDeleteId, QStringLiteral("Delete"), ButtonIcon::kCancel);
+    auto* ok = CIconButton::Create(this, kOkId, QStringLiteral("OK"), ButtonIcon::kOk);
     ok->setDefault(true);
     buttons->addWidget(remove);
     buttons->addWidget(ok);

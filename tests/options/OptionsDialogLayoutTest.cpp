@@ -2,6 +2,7 @@
 // numbers whole.
 #include "options/OptionParentDlg.h"
 
+#include "controls/IconButton.h"
 #include "core/services/Registries.h"
 #include "core/settings/AppSettings.h"
 #include "options/pages/lexer/OptionPageLexerOptions.h"
@@ -11,6 +12,8 @@
 #include <QComboBox>
 #include <QTabWidget>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -44,6 +47,32 @@ TEST(OptionsDialogLayout, VisitingEveryPageKeepsTheSizeAndTheNumberListsShowThei
         ASSERT_TRUE(combo->isVisible()) << id;
         EXPECT_GE(combo->width(), combo->sizeHint().width()) << page << " " << id;
         EXPECT_EQ(dialog.size(), opened) << page;
+    }
+    dialog.DispatchCommand(Win32xx::IDCANCEL);
+}
+
+// The pages' list-editing buttons show their pictures beside their texts.
+TEST(OptionsDialogLayout, ListButtonsShowTheirPictures)
+{
+    TestSupport::MessageCapture capture;
+    AppSettings settings;
+    SettingsScope scope(settings);
+    COptionParentDlg dialog(1);
+    dialog.Create();
+    const std::pair<int, std::vector<int>> pages[] = {
+        {6, {1305, 1395, 1396, 1397}},             // Templates
+        {9, {1043, 1059, 1063, 1062}},             // Keyboard
+        {10, {1271, 1272, 1274, 1276, 1303, 1280}}, // Toolbar
+        {11, {1047, 1048, 1052, 1049}},            // External Tools
+        {12, {1056, 1057}},                        // FTP Profiles
+    };
+    for (const auto& [page, ids] : pages) {
+        ASSERT_TRUE(dialog.ShowPageByNumber(page));
+        for (int id : ids) {
+            const auto* button = qobject_cast<CIconButton*>(Win32xx::FindDlgItem(dialog.CurrentPageWidget(), id));
+            ASSERT_NE(button, nullptr) << page << " " << id;
+            EXPECT_TRUE(button->HasIcon()) << page << " " << id;
+        }
     }
     dialog.DispatchCommand(Win32xx::IDCANCEL);
 }

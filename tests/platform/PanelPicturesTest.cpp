@@ -38,9 +38,10 @@ TEST(PanelPictures, StripsHaveOneDrawnPicturePerButton)
 TEST(PanelPictures, TabAndMenuIconsAreDrawnAtEverySize)
 {
     // Tabs and panel menus; the clip editor's and the code library's items; the explorer's and the favourites'
-    // popup items.
+    // popup items; dialog banners and buttons; the Comments pad's and the File List's own pictures.
     for (int id : {109, 126, 129, 139, 144, 165, 176, 293, 317, 318, 319, 101, 115, 116, 117, 152, 158, 166, 296, 297,
-                   298, 106, 112, 114, 122, 156, 157, 160, 162, 170, 286}) {
+                   298, 106, 112, 114, 122, 156, 157, 160, 162, 170, 286, 130, 167, 169, 186, 272, 273, 275, 276, 277,
+                   279, 280, 281, 282, 284, 285, 287, 288, 294, 1448, 1449}) {
         const QIcon icon = Win32xx::LoadIconResource(id);
         ASSERT_FALSE(icon.isNull()) << id;
         for (int size : {16, 32})

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -155,15 +156,43 @@ TEST(StatusTexts, TitleShowsTheActivePath)
 TEST(MyStatusBar, NarrowBarsKeepTheMessagePartReadable)
 {
     using Widths = std::array<int, StatusPartCount>;
-    const std::pair<int, Widths> cases[] = {
-        {1600, {620, 200, 400, 80, 250, 50}},
-        {1230, {250, 200, 400, 80, 250, 50}},
-        {1000, {250, 170, 300, 80, 150, 50}},  // the default window
-        {900, {200, 120, 300, 80, 150, 50}},
-        {600, {20, 120, 300, 80, 150, 50}},
+    // A C++ file: "C++", a long caret place, "UNIX (LF)", "Western European (WINDOWS-1252)", "INS".
+    const CMyStatusBar::PartNeeds cpp = {0, 60, 380, 70, 240, 40};
+    const CMyStatusBar::PartNeeds none{};
+    const std::tuple<int, CMyStatusBar::PartNeeds, Widths> cases[] = {
+        {1600, cpp, {620, 200, 400, 80, 250, 50}},
+        {1280, cpp, {300, 200, 400, 80, 250, 50}},
+        // The default window: the free room first, then the caret place's end; the character set stays whole.
+        {1000, cpp, {300, 60, 280, 70, 240, 50}},
+        {900, cpp, {300, 60, 250, 70, 170, 50}},
+        {600, cpp, {20, 60, 250, 70, 150, 50}},
+        // Without a document the empty parts give their room.
+        {1000, none, {300, 0, 320, 80, 250, 50}},
     };
-    for (const auto& [clientWidth, widths] : cases)
-        EXPECT_EQ(CMyStatusBar::PartWidthsFor(clientWidth), widths) << clientWidth;
+    for (const auto& [clientWidth, needs, widths] : cases)
+        EXPECT_EQ(CMyStatusBar::PartWidthsFor(clientWidth, needs), widths) << clientWidth;
+}
+
+// In the default window a document's character set and a finished operation's message show whole.
+TEST(MyStatusBar, TheDefaultWindowShowsTheCharsetAndAMessageWhole)
+{
+    CMyStatusBar bar;
+    bar.resize(1000, 24);
+    bar.show();
+    const QString message = QStringLiteral("Operation finished, Elapsed 217 milliseconds!");
+    const QString charset = QStringLiteral("Western European (WINDOWS-1252)");
+    bar.SetPartText(StatusMessage, message);
+    bar.SetPartText(StatusFileType, QStringLiteral("C++"));
+    bar.SetPartText(StatusPosition, QStringLiteral("Ln: 1541    Col: 12    Pos: 40233    Selected: 0 Lines"));
+    bar.SetPartText(StatusLineEnding, QStringLiteral("UNIX (LF)"));
+    bar.SetPartText(StatusCharset, charset);
+    bar.SetPartText(StatusOvertype, QStringLiteral("INS"));
+    QApplication::processEvents();
+    for (const auto& [part, text] : {std::pair{StatusMessage, message}, std::pair{StatusCharset, charset}}) {
+        const auto* label = bar.findChild<QLabel*>(QStringLiteral("statusPart%1").arg(part));
+        ASSERT_NE(label, nullptr);
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(text), label->contentsRect().width()) << text.toStdString();
+    }
 }
 
 // A text wider than its part starts at the part's left edge, where a centred one would lose its first letters.
@@ -172,10 +201,15 @@ TEST(MyStatusBar, ATextWiderThanItsPartKeepsItsStart)
     CMyStatusBar bar;
     bar.resize(1000, 24);
     bar.show();
+    // A document's other parts, which leave the caret place less than its full width in the default window.
+    bar.SetPartText(StatusFileType, QStringLiteral("C++"));
+    bar.SetPartText(StatusLineEnding, QStringLiteral("UNIX (LF)"));
+    bar.SetPartText(StatusCharset, QStringLiteral("Western European (WINDOWS-1252)"));
+    bar.SetPartText(StatusPosition, QStringLiteral("Ln: 1    Col: 1    Pos: 0"));
     auto* label = bar.findChild<QLabel*>(QStringLiteral("statusPart%1").arg(StatusPosition));
     ASSERT_NE(label, nullptr);
-    // Wider than the part in the default window (300 pixels), narrower than its full 400.
-    const QString position = QStringLiteral("Ln: 303    Col: 401    Pos: 10837    Selected: 0 Lines");
+    // Wider than the part in the default window, narrower than its full 400.
+    const QString position = QStringLiteral("Ln: 30303    Col: 4011    Pos: 1083777    Selected: 0 Lines");
     const int width = label->fontMetrics().horizontalAdvance(position);
     ASSERT_GT(width, bar.PartWidth(StatusPosition));
     ASSERT_LT(width, CMyStatusBar::kPartWidths[StatusPosition] - 10);
@@ -195,7 +229,9 @@ TEST(MyStatusBar, ATextWiderThanItsPartKeepsItsStart)
     for (const Step& step : steps) {
         bar.resize(step.barWidth, 24);
         bar.SetPartText(StatusPosition, step.text);
-        EXPECT_EQ(label->alignment(), step.horizontal | Qt::AlignVCenter) << step.barWidth << " " << step.text.toStdString();
+        EXPECT_EQ(label->alignment(), step.horizontal | Qt::AlignVCenter)
+            << step.barWidth << " " << step.text.toStdString() << " in " << bar.PartWidth(StatusPosition) << " needs "
+            << label->fontMetrics().horizontalAdvance(step.text);
     }
 }
 
