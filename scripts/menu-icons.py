@@ -105,6 +105,12 @@ ICONS = {
 }
 
 
+# Pictures drawn by hand in resources/menus/: listed in the resource file, never written here.
+DRAWN_BY_HAND = {
+    260: "favoritefile",
+}
+
+
 def svg(body, width=16, height=16):
     return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" viewBox="0 0 {width} {height}">\n'
             f'{body}\n</svg>\n')
@@ -117,6 +123,8 @@ def main():
     for number, (name, body) in sorted(ICONS.items()):
         with open(os.path.join(folder, name + ".svg"), "w", encoding="utf-8") as f:
             f.write(svg(body))
+    names = {number: name for number, (name, _) in ICONS.items()} | DRAWN_BY_HAND
+    for number, name in sorted(names.items()):
         entries.append(f'    <file alias="icon/{number}.svg">menus/{name}.svg</file>')
     # The text clip list's row picture (bitmap 1476: 16 x 15, one image).
     with open(os.path.join(folder, "cliplist.svg"), "w", encoding="utf-8") as f:
