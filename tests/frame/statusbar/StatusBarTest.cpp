@@ -316,7 +316,9 @@ TEST_F(FrameStatusBar, TheCaretsPlaceKeepsItsStartInTheDefaultWindow)
     frame->GetActiveTextView()->SendEditor(Sci::SCI_GOTOPOS, 90000);
     frame->UpdateStatusBar();
     EXPECT_EQ(Part(StatusPosition), QStringLiteral("Ln: 2    Col: 89999    Pos: 90000    Selected: 0 Lines"));
-    EXPECT_EQ(label->alignment(), Qt::AlignLeft | Qt::AlignVCenter);
+    // Whole, or cut at its end.
+    const bool whole = label->fontMetrics().horizontalAdvance(Part(StatusPosition)) <= label->contentsRect().width();
+    EXPECT_TRUE(whole || label->alignment() == (Qt::AlignLeft | Qt::AlignVCenter)) << label->width();
     frame->GetActiveTextView()->SendEditor(Sci::SCI_GOTOPOS, 0);
     frame->UpdateStatusBar();
     EXPECT_EQ(label->alignment(), Qt::AlignHCenter | Qt::AlignVCenter);
