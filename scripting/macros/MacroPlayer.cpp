@@ -38,8 +38,23 @@ const std::set<int>& RefusedMessages()
         Sci::SCI_CREATEDOCUMENT, Sci::SCI_CREATELOADER, Sci::SCI_ALLOCATE, kSetLengthForEncode,
         Sci::SCI_MARKERDEFINEPIXMAP, Sci::SCI_REGISTERIMAGE, Sci::SCI_MARKERDEFINERGBAIMAGE,
         Sci::SCI_REGISTERRGBAIMAGE, Sci::SCI_MARGINSETSTYLES, Sci::SCI_ANNOTATIONSETSTYLES, Sci::SCI_SETSTYLINGEX,
+        // A run is one undo action: a step that opens, closes or drops undo groups would leave Scintilla's
+        // count of them wrong (it asserts when the run closes its own).
+        Sci::SCI_BEGINUNDOACTION, Sci::SCI_ENDUNDOACTION, Sci::SCI_SETUNDOCOLLECTION,
     };
     return refused;
+}
+
+// Messages that would change what the document says it is (its code page, its character set, its line
+// ends, whether it may be edited, whether it is saved) or cut the program off from its changes: the
+// document keeps those.
+const std::set<int>& DocumentPromiseMessages()
+{
+    static const std::set<int> promises = {
+        Sci::SCI_SETCODEPAGE, Sci::SCI_STYLESETCHARACTERSET, Sci::SCI_SETEOLMODE, Sci::SCI_SETREADONLY,
+        Sci::SCI_SETMODEVENTMASK, Sci::SCI_SETSAVEPOINT,
+    };
+    return promises;
 }
 
 // Messages that write a string into lParam; with lParam 0 they report the length they need.
@@ -78,6 +93,14 @@ const std::set<int>& PositionMessages()
     return positions;
 }
 
+// Messages that read or pick in the completion list: Scintilla hands them to a list that exists only
+// while one is shown.
+bool NeedsCompletionList(int message)
+{
+    return message == Sci::SCI_AUTOCCOMPLETE || message == Sci::SCI_AUTOCSELECT || message == Sci::SCI_AUTOCGETCURRENT
+        || message == Sci::SCI_AUTOCGETCURRENTTEXT;
+}
+
 const char* RefusalReason(int message)
 {
     if (message == 0)
@@ -86,6 +109,8 @@ const char* RefusalReason(int message)
         return "not a message a macro may send";
     if (RefusedMessages().contains(message))
         return "refused for stored steps";
+    if (DocumentPromiseMessages().contains(message))
+        return "it would change what the document says it is";
     return nullptr;
 }
 
@@ -136,8 +161,7 @@ const char* OutOfRange(ParamRange range, sptr_t value, const ViewExtent& extent)
 {
     if (range == ParamRange::KeyCommand)
         return IsKeyCommand(value) ? nullptr : "a key bound to a message a step may not send";
-    const std::optional<Bounds> bounds = RangeBounds(range, extent);
-    return bounds && !bounds->Contain(value) ? "a number outside its range" : nullptr;
+    return RangeAllows(range, value, extent) ? nullptr : "a number outside its range";
 }
 
 // Refuses numbers outside their ranges, so that no stored step makes Scintilla allocate, loop or assert
@@ -167,6 +191,10 @@ bool ParamsInRange(const MacroStep& step, const SciParamKinds& kinds, sptr_t w, 
 sptr_t SendStep(CTextEditView& view, const MacroStep& step, const SciParamKinds& kinds)
 {
     const ScintillaCalls calls = view.Calls();
+    if (NeedsCompletionList(step.message) && calls.Call(Sci::SCI_AUTOCACTIVE) == 0) {
+        LogW(2, "Macro step %d refused: no completion list is shown", step.message);
+        return 0;
+    }
     const auto message = static_cast<unsigned>(step.message);
     sptr_t w = Decode(kinds.first, step.wParam);
     sptr_t l = Decode(kinds.second, step.lParam);
@@ -256,6 +284,9 @@ void Run(const MacroInfo& macro)
 
 bool IsRunning() { return g_running; }
 
-bool IsRefusedMessage(int message) { return RefusedMessages().contains(message); }
+bool IsRefusedMessage(int message)
+{
+    return RefusedMessages().contains(message) || DocumentPromiseMessages().contains(message);
+}
 
 } // namespace Macros

@@ -209,6 +209,18 @@ TEST_F(MacroPlayback, StoredNumbersOutsideTheirRangesAreRefusedAndThoseInsidePla
         {"indicator filled past the end", Step(Sci::SCI_INDICATORFILLRANGE, "0", huge)},
         {"margin the view lacks", Step(Sci::SCI_SETMARGINWIDTHN, "99", "16")},
         {"margin width", Step(Sci::SCI_SETMARGINWIDTHN, "0", huge)},
+        {"margin wider than a screen", Step(Sci::SCI_SETMARGINWIDTHN, "0", "1048576")},
+        {"line spacing taller than a screen", Step(Sci::SCI_SETEXTRAASCENT, "1048576")},
+        {"font taller than a screen", Step(Sci::SCI_STYLESETSIZE, "32", "1000")},
+        {"end at the last line: neither yes nor no", Step(Sci::SCI_SETENDATLASTLINE, "2")},
+        {"sticky caret: no such mode", Step(Sci::SCI_SETCARETSTICKY, "3")},
+        {"scroll width of nothing", Step(Sci::SCI_SETSCROLLWIDTH, "0")},
+        {"marker shape between the shapes and the characters", Step(Sci::SCI_MARKERDEFINE, "1", "500")},
+        {"search flag that is none", Step(Sci::SCI_SETSEARCHFLAGS, "1")},
+        {"cursor that is none", Step(Sci::SCI_SETCURSOR, "3")},
+        {"completion pick without a list", Step(Sci::SCI_AUTOCCOMPLETE)},
+        {"undo collection", Step(Sci::SCI_SETUNDOCOLLECTION, "0")},
+        {"undo group closed", Step(Sci::SCI_ENDUNDOACTION)},
         {"selection the view lacks", Step(Sci::SCI_SETSELECTIONNCARET, "5", "1")},
         {"selection past the end", Step(Sci::SCI_SETSELECTION, huge, "0")},
         {"tab width", Step(Sci::SCI_SETTABWIDTH, huge)},
@@ -243,6 +255,8 @@ TEST_F(MacroPlayback, StoredNumbersOutsideTheirRangesAreRefusedAndThoseInsidePla
         {"style colour, then typing", Step(Sci::SCI_STYLESETFORE, "255", "255"), "!hello world"},
         {"current line into a buffer of one", Step(Sci::SCI_GETCURLINE, "1"), "!hello world"},
         {"key bound to select all", Step(Sci::SCI_ASSIGNCMDKEY, "65", std::to_string(Sci::SCI_SELECTALL)), "!hello world"},
+        {"marker shape of a character", Step(Sci::SCI_MARKERDEFINE, "1", "10065"), "!hello world"},
+        {"margin as wide as a screen allows", Step(Sci::SCI_SETMARGINWIDTHN, "0", "256"), "!hello world"},
     };
     for (const auto& c : played) {
         SetText("hello world");
@@ -269,6 +283,111 @@ TEST(MacroParamRanges, EveryNumberAStepMaySendHasARange)
     }
     for (const Macros::MessageParamRanges& row : Macros::AllParamRanges())
         EXPECT_TRUE(SciParamKindTable().contains(row.message)) << row.message;
+}
+
+// A view of its own for each message of the sweep below, so that what one message leaves behind (a zoom,
+// a wrap, a margin) does not hide what the next one does.
+struct SweepView {
+    SweepView()
+    {
+        view.Create();
+        view.resize(600, 400);
+        view.SetDocument(&doc);
+        doc.SetTextView(0, &view);
+        view.Calls().SetText("hello world\nsecond line\n");
+        view.Calls().EmptyUndoBuffer();
+    }
+    CDocument doc{DocSaved, QString(), true};
+    CTextEditView view;
+};
+
+// Why the view no longer holds what the document promises or no longer shows where the user types;
+// empty when it still does.
+std::string Damage(CTextEditView& view, int charset)
+{
+    const ScintillaCalls calls = view.Calls();
+    if (calls.CodePage() != Sci::SC_CP_UTF8)
+        return "code page " + std::to_string(calls.CodePage());
+    if (calls.Call(Sci::SCI_STYLEGETCHARACTERSET, Sci::STYLE_DEFAULT) != charset)
+        return "character set changed";
+    if (calls.ReadOnly())
+        return "read-only";
+    if (!QByteArray(calls.CharacterPointer()).contains("\xc3\xa9\xe2\x82\xac"))
+        return "typed text lost or damaged";
+    const sptr_t caret = calls.CurrentPos();
+    const int x = calls.PointXFromPosition(caret);
+    const int y = calls.PointYFromPosition(caret);
+    const QSize area = view.viewport()->size();
+    if (x < 0 || x >= area.width() || y < 0 || y >= area.height())
+        return "caret out of view at " + std::to_string(x) + "," + std::to_string(y);
+    const sptr_t height = calls.Call(Sci::SCI_TEXTHEIGHT, static_cast<uptr_t>(calls.LineFromPosition(caret)));
+    if (height <= 0 || height > area.height())
+        return "line height " + std::to_string(height);
+    return {};
+}
+
+TEST_F(MacroPlayback, HostileNumbersInEveryMessageLeaveTheDocumentUtf8AndDrawn)
+{
+    const std::string hostile[] = {"-1", "2", "3", "2147483647"};
+    for (const auto& [message, kinds] : SciParamKindTable()) {
+        if (message >= 4000)
+            continue;
+        SweepView sweep;
+        frame.view = &sweep.view;
+        const int charset = static_cast<int>(sweep.view.Calls().Call(Sci::SCI_STYLEGETCHARACTERSET, Sci::STYLE_DEFAULT));
+        for (const std::string& value : hostile) {
+            const std::string safe = kinds.second == ParamString ? "x" : "0";
+            for (const auto& [w, l] : {std::pair(value, value), std::pair(value, safe), std::pair(std::string("0"), value)}) {
+                MacroInfo macro;
+                macro.AddStep(Step(message, w, l));
+                Macros::Run(macro);
+                Type(sweep.view, QStringLiteral("\u00e9\u20ac"));
+                const std::string damage = Damage(sweep.view, charset);
+                ASSERT_TRUE(damage.empty()) << "message " << message << " (" << w << ", " << l << "): " << damage;
+            }
+        }
+        // Painting runs what the steps changed in the view's looks.
+        EXPECT_FALSE(sweep.view.grab().isNull()) << message;
+        frame.view = &view;
+    }
+}
+
+TEST_F(MacroPlayback, StepsThatWouldChangeWhatTheDocumentSaysItIsAreRefused)
+{
+    const struct {
+        const char* label;
+        MacroStep step;
+    } cases[] = {
+        {"code page 0", Step(Sci::SCI_SETCODEPAGE, "0")},
+        {"code page 1252", Step(Sci::SCI_SETCODEPAGE, "1252")},
+        {"character set", Step(Sci::SCI_STYLESETCHARACTERSET, "32", "128")},
+        {"line ends", Step(Sci::SCI_SETEOLMODE, "0")},
+        {"read-only", Step(Sci::SCI_SETREADONLY, "1")},
+        {"no change notices", Step(Sci::SCI_SETMODEVENTMASK, "0")},
+    };
+    const int eolMode = view.Calls().EOLMode();
+    const QByteArray lineEnd = eolMode == Sci::SC_EOL_CRLF ? "\r\n" : eolMode == Sci::SC_EOL_CR ? "\r" : "\n";
+    const sptr_t charset = view.Calls().Call(Sci::SCI_STYLEGETCHARACTERSET, Sci::STYLE_DEFAULT);
+    const sptr_t mask = view.Calls().Call(Sci::SCI_GETMODEVENTMASK);
+    for (const auto& c : cases) {
+        SetText("");
+        MacroInfo macro;
+        macro.AddStep(c.step);
+        macro.AddStep(Step(Sci::SCI_NEWLINE));
+        Macros::Run(macro);
+        Type(view, QStringLiteral("\u00e9\u20ac"));
+        EXPECT_EQ(Text(), lineEnd + "\xc3\xa9\xe2\x82\xac") << c.label;
+        EXPECT_EQ(view.Calls().CodePage(), Sci::SC_CP_UTF8) << c.label;
+        EXPECT_EQ(view.Calls().Call(Sci::SCI_STYLEGETCHARACTERSET, Sci::STYLE_DEFAULT), charset) << c.label;
+        EXPECT_EQ(view.Calls().Call(Sci::SCI_GETMODEVENTMASK), mask) << c.label;
+    }
+    // The debug replay plays its lines through the same door.
+    TestSupport::TempAppFolder folder;
+    ASSERT_TRUE(TestSupport::WriteFile(folder.FilePath(QStringLiteral("debug.txt")), "SCI_SETCODEPAGE,0\nSCI_REPLACESEL,0,\xc3\xa9\n"));
+    SetText("");
+    RunDebugScript();
+    EXPECT_EQ(view.Calls().CodePage(), Sci::SC_CP_UTF8);
+    EXPECT_EQ(Text(), QByteArray("\xc3\xa9"));
 }
 
 TEST_F(MacroPlayback, CommandStepsReachTheMainWindowAndAMacroCannotPlayItself)
