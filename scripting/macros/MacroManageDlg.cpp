@@ -9,6 +9,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <functional>
+
 namespace {
 
 constexpr int kManageBannerIcon = 285;
@@ -31,7 +34,8 @@ void CMacroManageDlg::CreateControls()
     m_list->header()->setStretchLastSection(false);
     m_list->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_list->setColumnWidth(0, 300);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Several rows may be selected and deleted at once; Ctrl with the arrows moves the focus frame alone.
+    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     layout->addWidget(m_list);
     auto* line = new QFrame(this);
@@ -47,7 +51,7 @@ void CMacroManageDlg::CreateControls()
     buttons->addWidget(ok);
     layout->addLayout(buttons);
     setMinimumSize(456, 320);
-    connect(remove, &QPushButton::clicked, this, [this] { DeleteCurrent(); });
+    connect(remove, &QPushButton::clicked, this, [this] { DeleteSelected(); });
     connect(ok, &QPushButton::clicked, this, [this] { EndDialog(Win32xx::IDOK); });
     // A renamed row renames its macro.
     connect(m_list, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) {
@@ -75,11 +79,22 @@ bool CMacroManageDlg::OnInitDialog()
     return CBannerDialog::OnInitDialog();
 }
 
-void CMacroManageDlg::DeleteCurrent()
+void CMacroManageDlg::DeleteSelected()
 {
-    const int row = m_list->indexOfTopLevelItem(m_list->currentItem());
-    if (row < 0 || static_cast<std::size_t>(row) >= m_macros.size())
+    std::vector<int> rows;
+    for (QTreeWidgetItem* item : m_list->selectedItems())
+        rows.push_back(m_list->indexOfTopLevelItem(item));
+    std::erase_if(rows, [this](int row) { return row < 0 || static_cast<std::size_t>(row) >= m_macros.size(); });
+    if (rows.empty())
         return;
-    delete m_list->takeTopLevelItem(row);
-    m_macros.erase(m_macros.begin() + row);
+    // From the last up, so that the rows still to go keep their places.
+    std::sort(rows.begin(), rows.end(), std::greater<>());
+    for (const int row : rows) {
+        delete m_list->takeTopLevelItem(row);
+        m_macros.erase(m_macros.begin() + row);
+    }
+    // The row that moved into the first deleted place is selected, so that Delete goes on from there.
+    const int next = std::min(rows.back(), m_list->topLevelItemCount() - 1);
+    if (next >= 0)
+        m_list->setCurrentItem(m_list->topLevelItem(next));
 }

@@ -25,8 +25,8 @@ public:
     bool OnInitDialog() override;
     // Enter does not close the dialog; only the OK button hands the list back.
     void OnOK() override {}
-    // Deletes the current row's macro.
-    void DeleteCurrent();
+    // Deletes the macros of the selected rows (not of the row the keyboard's focus frame has moved to).
+    void DeleteSelected();
 
 protected:
     void CreateControls() override;

@@ -7,6 +7,7 @@
 
 #include <QCollator>
 #include <QElapsedTimer>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLineEdit>
@@ -19,6 +20,8 @@
 namespace {
 
 constexpr int kRunBannerIcon = 284;
+// How many characters of a name the closed list shows.
+constexpr int kShownNameLength = 32;
 const QString kRecordedEntry = QStringLiteral("Current recorded macro");
 // How long the runs of one slice keep the window from repainting and from seeing Cancel.
 constexpr qint64 kSliceMs = 50;
@@ -63,6 +66,10 @@ void CMacroRunDlg::CreateControls()
     auto* form = new QFormLayout;
     m_combo = new QComboBox(this);
     Win32xx::SetDlgCtrlID(m_combo, kComboId);
+    // A long name is elided (whole in its tool tip) rather than widening the dialog past the screen.
+    m_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_combo->setMinimumContentsLength(kShownNameLength);
+    m_combo->view()->setTextElideMode(Qt::ElideMiddle);
     m_count = new QLineEdit(this);
     Win32xx::SetDlgCtrlID(m_count, kCountId);
     m_count->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), m_count));
@@ -88,6 +95,8 @@ bool CMacroRunDlg::OnInitDialog()
     std::stable_sort(names.begin(), names.end(),
                      [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
     m_combo->addItems(names);
+    for (int i = 0; i < m_combo->count(); ++i)
+        m_combo->setItemData(i, names[i], Qt::ToolTipRole);
     m_combo->setCurrentIndex(names.isEmpty() ? -1 : 0);
     m_banner.SetIcon(kRunBannerIcon, CTamSideBannerWnd::IconBefore | CTamSideBannerWnd::IconCenter, true);
     m_banner.SetTitle(QStringLiteral("Run Macro"));

@@ -8,6 +8,8 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScreen>
+#include <QTest>
 #include <QThread>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -56,6 +58,24 @@ TEST(MacroDialogs, RunListsTheMacrosInOrderAndRunsTheChosenOneTheGivenTimes)
     }
 }
 
+TEST(MacroDialogs, RunFitsTheScreenWithAVeryLongNameAndStillRunsIt)
+{
+    const QString longName = QStringLiteral("m").repeated(300);
+    const MacroInfo recorded;
+    const std::vector<MacroInfo> saved = {Named(longName, 2)};
+    std::vector<std::size_t> runs;
+    CMacroRunDlg dialog(recorded, saved, [&runs](const MacroInfo& m) { runs.push_back(m.steps.size()); });
+    dialog.Create();
+    dialog.show();
+    const int screenWidth = dialog.screen()->availableGeometry().width();
+    EXPECT_LE(dialog.sizeHint().width(), screenWidth);
+    EXPECT_LE(dialog.width(), screenWidth);
+    EXPECT_EQ(dialog.GetCombo()->itemData(0, Qt::ToolTipRole).toString(), longName);
+    dialog.GetCountEdit()->setText(QStringLiteral("1"));
+    dialog.OnOK();
+    EXPECT_EQ(runs, std::vector<std::size_t>{2});
+}
+
 TEST(MacroDialogs, LongPlaybackShowsTheProgressDialogAndStopsOnCancel)
 {
     const MacroInfo recorded = Named(QString(), 1);
@@ -91,13 +111,55 @@ TEST(MacroDialogs, ManageHandsBackRenamesAndDeletionsOnlyOnOk)
     ASSERT_EQ(list->topLevelItemCount(), 3);
     list->topLevelItem(1)->setText(0, QStringLiteral("renamed"));
     list->setCurrentItem(list->topLevelItem(0));
-    dialog.DeleteCurrent();
+    dialog.DeleteSelected();
     dialog.OnOK();  // Enter alone keeps the dialog open
     EXPECT_TRUE(dialog.IsWindow());
     ASSERT_EQ(dialog.Macros().size(), 2u);
     EXPECT_EQ(dialog.Macros()[0].name, QStringLiteral("renamed"));
     EXPECT_EQ(dialog.Macros()[0].steps.size(), 2u);
     EXPECT_EQ(dialog.Macros()[1].name, QStringLiteral("three"));
+}
+
+TEST(MacroDialogs, DeleteRemovesTheSelectedRowWhereverTheKeyboardMovedTheFocus)
+{
+    const std::vector<MacroInfo> saved = {Named(QStringLiteral("one"), 1), Named(QStringLiteral("two"), 2),
+                                          Named(QStringLiteral("three"), 3)};
+    CMacroManageDlg dialog(saved);
+    dialog.Create();
+    QTreeWidget* list = dialog.GetList();
+    list->setCurrentItem(list->topLevelItem(0));
+    // Ctrl+Down moves the focus frame to "two" and leaves "one" selected.
+    QTest::keyClick(list, Qt::Key_Down, Qt::ControlModifier);
+    ASSERT_EQ(list->currentItem(), list->topLevelItem(1));
+    ASSERT_TRUE(list->topLevelItem(0)->isSelected());
+    auto* remove = qobject_cast<QAbstractButton*>(dialog.GetDlgItem(CMacroManageDlg::kDeleteId));
+    remove->click();
+    ASSERT_EQ(dialog.Macros().size(), 2u);
+    EXPECT_EQ(dialog.Macros()[0].name, QStringLiteral("two"));
+    // The row that took its place is selected: Delete goes on from there; without a selection it does nothing.
+    remove->click();
+    ASSERT_EQ(dialog.Macros().size(), 1u);
+    EXPECT_EQ(dialog.Macros()[0].name, QStringLiteral("three"));
+    list->clearSelection();
+    remove->click();
+    EXPECT_EQ(dialog.Macros().size(), 1u);
+}
+
+TEST(MacroDialogs, DeleteRemovesEverySelectedRow)
+{
+    const std::vector<MacroInfo> saved = {Named(QStringLiteral("one"), 1), Named(QStringLiteral("two"), 2),
+                                          Named(QStringLiteral("three"), 3), Named(QStringLiteral("four"), 4)};
+    CMacroManageDlg dialog(saved);
+    dialog.Create();
+    QTreeWidget* list = dialog.GetList();
+    list->topLevelItem(0)->setSelected(true);
+    list->topLevelItem(2)->setSelected(true);
+    dialog.DeleteSelected();
+    ASSERT_EQ(dialog.Macros().size(), 2u);
+    EXPECT_EQ(dialog.Macros()[0].name, QStringLiteral("two"));
+    EXPECT_EQ(dialog.Macros()[1].name, QStringLiteral("four"));
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->topLevelItem(1)->text(0), QStringLiteral("four"));
 }
 
 } // namespace
