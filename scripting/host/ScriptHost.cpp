@@ -13,9 +13,18 @@ namespace {
 // The description of a long error is shown alone, as the position line would not fit.
 constexpr qsizetype kMaxDescriptionWithPosition = 990;
 
-} // namespace
-
-namespace {
+// The line the error arose on: its own, else that of the innermost frame of its stack ("name@file:line");
+// 0 when neither tells (a script stopped by its time bound may carry no position).
+int ErrorLine(const QJSValue& error)
+{
+    const int line = error.property(QStringLiteral("lineNumber")).toInt();
+    if (line > 0)
+        return line;
+    const QString innermost = error.property(QStringLiteral("stack")).toString().section(u'\n', 0, 0);
+    bool number = false;
+    const int stackLine = innermost.section(u':', -1).toInt(&number);
+    return number && stackLine > 0 ? stackLine : 0;
+}
 
 ScriptHost* g_instance = nullptr;
 
@@ -99,17 +108,19 @@ void ScriptHost::ReportError(const QJSValue& error, const QString& source)
                                       : error.property(QStringLiteral("message")).toString();
     if (description.isEmpty())
         description = error.toString();
-    const int line = error.property(QStringLiteral("lineNumber")).toInt();
+    const int line = ErrorLine(error);
     const QJSValue fileName = error.property(QStringLiteral("fileName"));
     QString file = fileName.isString() ? fileName.toString() : QString();
     if (file.startsWith(QStringLiteral("file:")))
         file = QUrl(file).toLocalFile();
     if (file.isEmpty())
         file = source;
-    LogW(1, "Script error in %ls, line %d: %ls", qUtf16Printable(file), line, qUtf16Printable(description));
-    const QString text = description.size() <= kMaxDescriptionWithPosition
-                             ? QStringLiteral("%1\nfile: %2\nline: %3").arg(description, file).arg(line)
-                             : description.left(kMaxShownText);
+    // Where the line is not known, the box names the file alone.
+    const QString position = line > 0 ? QStringLiteral("file: %1\nline: %2").arg(file).arg(line) : QStringLiteral("file: %1").arg(file);
+    const QString where = line > 0 ? QStringLiteral("%1, line %2").arg(file).arg(line) : file;
+    LogW(1, "Script error in %ls: %ls", qUtf16Printable(where), qUtf16Printable(description));
+    const QString text = description.size() <= kMaxDescriptionWithPosition ? description + u'\n' + position
+                                                                           : description.left(kMaxShownText);
     ShowMessageText(MessageError, text);
 }
 

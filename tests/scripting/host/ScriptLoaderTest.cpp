@@ -81,7 +81,11 @@ TEST_F(ScriptLoaderTest, AnEndlessScriptIsStoppedAndTheNextOneRuns)
     EXPECT_EQ(ScriptLoader::LoadScripts(host, folder.path()), 1);
     EXPECT_EQ(Log(), QStringList{QStringLiteral("b")});
     ASSERT_FALSE(messages.Texts().isEmpty());
-    EXPECT_TRUE(messages.Texts().at(0).contains(QStringLiteral("stopped"))) << messages.Texts().at(0).toStdString();
+    const QString box = messages.Texts().at(0);
+    EXPECT_TRUE(box.contains(QStringLiteral("stopped"))) << box.toStdString();
+    // The line where it was stopped, or no line at all: never a line 0.
+    EXPECT_FALSE(box.contains(QStringLiteral("line: 0"))) << box.toStdString();
+    EXPECT_TRUE(box.contains(QStringLiteral("a.js"))) << box.toStdString();
 }
 
 TEST_F(ScriptLoaderTest, NothingRunsFromAMissingOrOpenFolder)
