@@ -24,6 +24,15 @@ MacroInfo Named(const QString& name, int steps)
     return macro;
 }
 
+// Saved macros with these names, the first of one step, the next of two, and so on.
+std::vector<MacroInfo> Saved(const QStringList& names)
+{
+    std::vector<MacroInfo> macros;
+    for (const QString& name : names)
+        macros.push_back(Named(name, static_cast<int>(macros.size()) + 1));
+    return macros;
+}
+
 TEST(MacroDialogs, RunListsTheMacrosInOrderAndRunsTheChosenOneTheGivenTimes)
 {
     const MacroInfo recorded = Named(QString(), 1);
@@ -102,9 +111,7 @@ TEST(MacroDialogs, LongPlaybackShowsTheProgressDialogAndStopsOnCancel)
 
 TEST(MacroDialogs, ManageHandsBackRenamesAndDeletionsOnlyOnOk)
 {
-    const std::vector<MacroInfo> saved = {Named(QStringLiteral("one"), 1), Named(QStringLiteral("two"), 2),
-                                          Named(QStringLiteral("three"), 3)};
-    CMacroManageDlg dialog(saved);
+    CMacroManageDlg dialog(Saved({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")}));
     dialog.Create();
     QTreeWidget* list = dialog.GetList();
     EXPECT_EQ(list->headerItem()->text(0), QStringLiteral("Macro"));
@@ -122,9 +129,7 @@ TEST(MacroDialogs, ManageHandsBackRenamesAndDeletionsOnlyOnOk)
 
 TEST(MacroDialogs, DeleteRemovesTheSelectedRowWhereverTheKeyboardMovedTheFocus)
 {
-    const std::vector<MacroInfo> saved = {Named(QStringLiteral("one"), 1), Named(QStringLiteral("two"), 2),
-                                          Named(QStringLiteral("three"), 3)};
-    CMacroManageDlg dialog(saved);
+    CMacroManageDlg dialog(Saved({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")}));
     dialog.Create();
     QTreeWidget* list = dialog.GetList();
     list->setCurrentItem(list->topLevelItem(0));
@@ -147,9 +152,8 @@ TEST(MacroDialogs, DeleteRemovesTheSelectedRowWhereverTheKeyboardMovedTheFocus)
 
 TEST(MacroDialogs, DeleteRemovesEverySelectedRow)
 {
-    const std::vector<MacroInfo> saved = {Named(QStringLiteral("one"), 1), Named(QStringLiteral("two"), 2),
-                                          Named(QStringLiteral("three"), 3), Named(QStringLiteral("four"), 4)};
-    CMacroManageDlg dialog(saved);
+    CMacroManageDlg dialog(
+        Saved({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three"), QStringLiteral("four")}));
     dialog.Create();
     QTreeWidget* list = dialog.GetList();
     list->topLevelItem(0)->setSelected(true);
