@@ -21,12 +21,13 @@ constexpr sptr_t kMaxIndicator = 35;
 constexpr sptr_t kLastIndicatorStyle = 21;
 constexpr sptr_t kLastMarginType = 6;
 constexpr sptr_t kMaxColumns = 10000;
-// Wider than this, a margin or a tab leaves no room for the text on a screen.
+// Wider than this, the margins together or a tab leave no room for the text in a small window.
+constexpr sptr_t kMaxMarginsWidth = 384;
 constexpr sptr_t kMaxScreenPixels = 256;
 constexpr sptr_t kMaxContentPixels = 1048576;
 constexpr sptr_t kMaxThickness = 20;
-// More than this above and below each line, and a window shows no line whole.
-constexpr sptr_t kMaxLineSpacing = 64;
+// More than this above and below each line, or beside the text, and a small window shows little text.
+constexpr sptr_t kMaxSpacing = 64;
 constexpr sptr_t kMaxFontPoints = 200;
 constexpr sptr_t kMaxCount = 65536;
 constexpr sptr_t kForever = 10000000;
@@ -127,8 +128,8 @@ constexpr MessageParamRanges kRanges[] = {
     {2146, R::Zoom, R::None}, // SETPRINTMAGNIFICATION
     {2148, R::UpToFive, R::None}, // SETPRINTCOLOURMODE
     {2153, R::Line, R::None}, // GETLINE
-    {2155, R::None, R::ScreenPixels}, // SETMARGINLEFT
-    {2157, R::None, R::ScreenPixels}, // SETMARGINRIGHT
+    {2155, R::None, R::Spacing}, // SETMARGINLEFT
+    {2157, R::None, R::Spacing}, // SETMARGINRIGHT
     {2160, R::PositionOrNone, R::PositionOrNone}, // SETSEL
     {2163, R::Flag, R::None}, // HIDESELECTION
     {2164, R::None, R::Position}, // POINTXFROMPOSITION
@@ -176,7 +177,7 @@ constexpr MessageParamRanges kRanges[] = {
     {2239, R::Line, R::FoldLevelOrNone}, // EXPANDCHILDREN
     {2240, R::Margin, R::MarginType}, // SETMARGINTYPEN
     {2241, R::Margin, R::None}, // GETMARGINTYPEN
-    {2242, R::Margin, R::ScreenPixels}, // SETMARGINWIDTHN
+    {2242, R::Margin, R::MarginWidth}, // SETMARGINWIDTHN
     {2243, R::Margin, R::None}, // GETMARGINWIDTHN
     {2244, R::Margin, R::Free}, // SETMARGINMASKN
     {2245, R::Margin, R::None}, // GETMARGINMASKN
@@ -281,8 +282,8 @@ constexpr MessageParamRanges kRanges[] = {
     {2516, R::Flag, R::None}, // SETSCROLLWIDTHTRACKING
     {2523, R::Indicator, R::Alpha}, // INDICSETALPHA
     {2524, R::Indicator, R::None}, // INDICGETALPHA
-    {2525, R::LineSpacing, R::None}, // SETEXTRAASCENT
-    {2527, R::LineSpacing, R::None}, // SETEXTRADESCENT
+    {2525, R::Spacing, R::None}, // SETEXTRAASCENT
+    {2527, R::Spacing, R::None}, // SETEXTRADESCENT
     {2529, R::Marker, R::None}, // MARKERSYMBOLDEFINED
     {2530, R::Line, R::None}, // MARGINSETTEXT
     {2531, R::Line, R::None}, // MARGINGETTEXT
@@ -403,11 +404,12 @@ std::optional<Bounds> RangeBounds(ParamRange range, const ViewExtent& view)
     case R::Selection: return Bounds{0, view.selections - 1};
     case R::Columns: return Bounds{0, kMaxColumns};
     case R::SignedColumns: return Bounds{-kMaxColumns, kMaxColumns};
+    case R::MarginWidth: return Bounds{0, std::max<sptr_t>(0, kMaxMarginsWidth - view.otherMarginsWidth)};
     case R::ScreenPixels: return Bounds{0, kMaxScreenPixels};
     case R::ContentPixels: return Bounds{0, kMaxContentPixels};
     case R::ScrollWidth: return Bounds{1, kMaxContentPixels};
     case R::Thickness: return Bounds{0, kMaxThickness};
-    case R::LineSpacing: return Bounds{0, kMaxLineSpacing};
+    case R::Spacing: return Bounds{0, kMaxSpacing};
     case R::Count: return Bounds{0, kMaxCount};
     case R::FontSize: return Bounds{1, kMaxFontPoints};
     case R::FractionalFontSize: return Bounds{1, kMaxFontPoints * 100};

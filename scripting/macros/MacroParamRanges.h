@@ -29,11 +29,12 @@ enum class ParamRange : unsigned char {
     Selection,          // a selection the view has
     Columns,            // indentation, tab and edge widths, virtual space: 0 to 10000
     SignedColumns,      // a count of columns either way
-    ScreenPixels,       // a width drawn on the screen (margins, call-tip tabs, images): 0 to 256
+    MarginWidth,        // a margin's width: what the other margins leave of 384 pixels
+    ScreenPixels,       // a width drawn on the screen (call-tip tabs, images): 0 to 256
     ContentPixels,      // a width of the text's own extent (scroll width, offset, wrap width): 0 to 1048576
     ScrollWidth,        // the width the horizontal scroll bar spans: 1 to 1048576
     Thickness,          // the caret's width, a white-space dot: 0 to 20
-    LineSpacing,        // extra space above or below each line: 0 to 64
+    Spacing,            // extra space above or below each line, blank space beside the text: 0 to 64
     Count,              // list rows, cache entries, style counts, slops: 0 to 65536
     FontSize,           // 1 to 200 points
     FractionalFontSize, // hundredths of a point, 1 to 20000
@@ -88,6 +89,7 @@ struct ViewExtent {
     sptr_t lines = 1;
     sptr_t selections = 1;
     sptr_t margins = 0;
+    sptr_t otherMarginsWidth = 0;  // the widths of the margins other than the one a step names
 };
 
 // Whether the value lies in the range in that view; true for None, Free, KeyCommand and the ranges the

@@ -178,6 +178,10 @@ bool ParamsInRange(const MacroStep& step, const SciParamKinds& kinds, sptr_t w, 
         extent.lines = calls.LineCount();
         extent.selections = calls.Selections();
         extent.margins = calls.Call(Sci::SCI_GETMARGINS);
+        for (sptr_t margin = 0; margin < extent.margins; ++margin) {
+            if (margin != w)
+                extent.otherMarginsWidth += calls.Call(Sci::SCI_GETMARGINWIDTHN, static_cast<uptr_t>(margin));
+        }
         reason = OutOfRange(ranges->wParam, w, extent);
         if (reason == nullptr)
             reason = OutOfRange(ranges->lParam, l, extent);

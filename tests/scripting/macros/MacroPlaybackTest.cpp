@@ -210,6 +210,7 @@ TEST_F(MacroPlayback, StoredNumbersOutsideTheirRangesAreRefusedAndThoseInsidePla
         {"margin the view lacks", Step(Sci::SCI_SETMARGINWIDTHN, "99", "16")},
         {"margin width", Step(Sci::SCI_SETMARGINWIDTHN, "0", huge)},
         {"margin wider than a screen", Step(Sci::SCI_SETMARGINWIDTHN, "0", "1048576")},
+        {"blank space beside the text", Step(Sci::SCI_SETMARGINLEFT, "0", "1000")},
         {"line spacing taller than a screen", Step(Sci::SCI_SETEXTRAASCENT, "1048576")},
         {"font taller than a screen", Step(Sci::SCI_STYLESETSIZE, "32", "1000")},
         {"end at the last line: neither yes nor no", Step(Sci::SCI_SETENDATLASTLINE, "2")},
@@ -256,7 +257,7 @@ TEST_F(MacroPlayback, StoredNumbersOutsideTheirRangesAreRefusedAndThoseInsidePla
         {"current line into a buffer of one", Step(Sci::SCI_GETCURLINE, "1"), "!hello world"},
         {"key bound to select all", Step(Sci::SCI_ASSIGNCMDKEY, "65", std::to_string(Sci::SCI_SELECTALL)), "!hello world"},
         {"marker shape of a character", Step(Sci::SCI_MARKERDEFINE, "1", "10065"), "!hello world"},
-        {"margin as wide as a screen allows", Step(Sci::SCI_SETMARGINWIDTHN, "0", "256"), "!hello world"},
+        {"a margin of 256 pixels", Step(Sci::SCI_SETMARGINWIDTHN, "0", "256"), "!hello world"},
     };
     for (const auto& c : played) {
         SetText("hello world");
@@ -267,6 +268,22 @@ TEST_F(MacroPlayback, StoredNumbersOutsideTheirRangesAreRefusedAndThoseInsidePla
         Macros::Run(macro);
         EXPECT_EQ(Text(), c.text) << c.label;
     }
+}
+
+TEST_F(MacroPlayback, MarginsTogetherStayNarrowerThanASmallWindow)
+{
+    const ScintillaCalls calls = view.Calls();
+    const sptr_t margins = calls.Call(Sci::SCI_GETMARGINS);
+    ASSERT_GE(margins, 2);
+    for (sptr_t margin = 0; margin < margins; ++margin)
+        calls.Call(Sci::SCI_SETMARGINWIDTHN, static_cast<uptr_t>(margin), 0);
+    MacroInfo macro;
+    macro.AddStep(Step(Sci::SCI_SETMARGINWIDTHN, "0", "300"));
+    macro.AddStep(Step(Sci::SCI_SETMARGINWIDTHN, "1", "85"));  // 385 together: refused
+    macro.AddStep(Step(Sci::SCI_SETMARGINWIDTHN, "0", "384"));  // its own width is not counted twice
+    Macros::Run(macro);
+    EXPECT_EQ(calls.Call(Sci::SCI_GETMARGINWIDTHN, 0), 384);
+    EXPECT_EQ(calls.Call(Sci::SCI_GETMARGINWIDTHN, 1), 0);
 }
 
 TEST(MacroParamRanges, EveryNumberAStepMaySendHasARange)
