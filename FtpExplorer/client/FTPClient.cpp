@@ -2,11 +2,13 @@
 #include "FtpExplorer/client/FTPClient.h"
 
 #include "FtpExplorer/client/FtpPathUtils.h"
+#include "FtpExplorer/sites/FtpSite.h"
 #include "core/util/Log.h"
 #include "platform/FileNameBytes.h"
 
 #include <QRandomGenerator>
 #include <QSaveFile>
+#include <map>
 
 CFTPClient::CFTPClient(std::shared_ptr<FtpSite> site) : profile(std::move(site)) {}
 
@@ -52,6 +54,38 @@ int CFTPClient::FailOperation(const QString& reason)
     std::lock_guard<std::mutex> lock(m_failureLock);
     m_operationFailure = reason;
     return -1;
+}
+
+namespace {
+
+std::mutex leftoversLock;
+// By account: the sessions of every profile that reaches the same server account share them.
+std::map<QString, QList<QByteArray>>& Leftovers()
+{
+    static std::map<QString, QList<QByteArray>> leftovers;
+    return leftovers;
+}
+
+} // namespace
+
+void CFTPClient::RememberLeftover(const QByteArray& remotePath)
+{
+    LogA(3, "[FTP] %s is deleted at the next connection", remotePath.constData());
+    std::lock_guard<std::mutex> lock(leftoversLock);
+    QList<QByteArray>& paths = Leftovers()[profile->Info().Account()];
+    if (!paths.contains(remotePath))
+        paths.append(remotePath);
+}
+
+QList<QByteArray> CFTPClient::TakeLeftovers()
+{
+    std::lock_guard<std::mutex> lock(leftoversLock);
+    const auto it = Leftovers().find(profile->Info().Account());
+    if (it == Leftovers().end())
+        return {};
+    QList<QByteArray> paths = std::move(it->second);
+    Leftovers().erase(it);
+    return paths;
 }
 
 QString UploadTemporaryPath(const QString& remotePath)

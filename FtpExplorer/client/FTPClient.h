@@ -3,6 +3,8 @@
 
 #include "FtpExplorer/model/FileObject.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <atomic>
 #include <memory>
@@ -73,6 +75,12 @@ protected:
     // Opens the temporary file of a download, creating its folder first; false (with the reason kept)
     // when it cannot.
     bool OpenDownloadTarget(QSaveFile& file, const QString& localPath);
+    // A temporary upload copy left on the server because the connection was gone before it could be
+    // deleted (a stopped or timed-out upload): the next connection to the same account deletes it,
+    // in this session or a later one of this run.
+    void RememberLeftover(const QByteArray& remotePath);
+    // The account's leftovers, handed over once: the caller deletes them or remembers them again.
+    QList<QByteArray> TakeLeftovers();
 
     int codePage = 65001;
     std::atomic<bool> connected{false};

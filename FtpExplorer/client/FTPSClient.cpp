@@ -121,7 +121,16 @@ int CFTPSClient::Connect()
         return FailConnect(ConnectFailureText(rc));
     }
     connected.store(true);
+    for (const QByteArray& leftover : TakeLeftovers())
+        DeleteTemporary(leftover);
     return 0;
+}
+
+void CFTPSClient::DeleteTemporary(const QByteArray& temporary)
+{
+    // Refused (it was never made, or is gone) is an answer; no answer leaves it to the next connection.
+    if (!m_engine.IsConnected() || (m_engine.Delete(temporary) != FtpOk && !m_engine.IsConnected()))
+        RememberLeftover(temporary);
 }
 
 QString CFTPSClient::ConnectFailureText(int engineError) const
@@ -313,8 +322,8 @@ int CFTPSClient::UploadFile(const QString& localPath, const QString& remotePath)
         LogA(1, "[FTP] Failed to upload %s: %s", remotePath.toUtf8().constData(),
              m_engine.LastErrorText().toUtf8().constData());
         const QString why = m_engine.LastErrorText();
-        if (m_engine.IsConnected() && !keepTemporary)
-            (void)m_engine.Delete(temporary);
+        if (!keepTemporary)
+            DeleteTemporary(temporary);
         return FailOperation(why);
     }
     return 0;

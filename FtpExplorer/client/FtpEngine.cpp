@@ -20,6 +20,8 @@ constexpr qsizetype MaxLineLength = 64 * 1024;
 constexpr qsizetype MaxQuitReplyBytes = 4096;
 constexpr size_t FtpDataBlockSize = 64 * 1024;
 constexpr int QuitTimeoutMs = 2000;
+// How long the server's answer to a transfer cut by a stop is waited for.
+constexpr int StoppedReplyTimeoutMs = 1000;
 
 bool IsPositive(int code)
 {
@@ -459,16 +461,28 @@ int FtpEngine::FinishData(SocketConnection& data, int transferResult, bool sent)
                              : Fail(FtpDataConnectionFailed, QStringLiteral("the server took no data for %1 s")
                                                                  .arg(m_ioTimeoutMs / 1000.0));
     }
-    data.Close(std::min(m_ioTimeoutMs, QuitTimeoutMs));
-    if (SSL_SESSION* session = data.TakeClosedSession()) {
-        SSL_SESSION_free(m_dataSession);
-        m_dataSession = session;
+    // A stop cuts the data connection: the server would otherwise go on reading what is already
+    // queued (at its own pace, up to the time-out) before it answers. It answers the cut at once, and
+    // is given a short time for it.
+    const bool stopped = m_abort && m_abort->load();
+    if (stopped && transferResult != FtpOk) {
+        data.Reset();
+    } else {
+        data.Close(std::min(m_ioTimeoutMs, QuitTimeoutMs));
+        if (SSL_SESSION* session = data.TakeClosedSession()) {
+            SSL_SESSION_free(m_dataSession);
+            m_dataSession = session;
+        }
     }
     // A stop ends the wait for the final reply of a transfer that went through: the connection is then
     // dropped, as after any missing reply, so no late reply is taken for the next command's.
     if (transferResult == FtpOk)
         m_control.SetAbortFlag(m_abort);
+    const int ioTimeoutMs = m_ioTimeoutMs;
+    if (stopped)
+        m_ioTimeoutMs = std::min(ioTimeoutMs, StoppedReplyTimeoutMs);
     const FtpReply reply = ReadReply();
+    m_ioTimeoutMs = ioTimeoutMs;
     m_control.SetAbortFlag(nullptr);
     if (transferResult != FtpOk)
         return transferResult;

@@ -302,6 +302,23 @@ void SocketConnection::Close(int timeoutMs)
     }
 }
 
+void SocketConnection::Reset()
+{
+    if (m_fd >= 0) {
+        const linger hard{1, 0};
+        (void)setsockopt(m_fd, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+    }
+    if (m_ssl) {
+        (void)TakeOpenSslErrors();
+        SSL_free(m_ssl);
+        m_ssl = nullptr;
+    }
+    if (m_fd >= 0) {
+        close(m_fd);
+        m_fd = -1;
+    }
+}
+
 bool SocketConnection::PeerAddress(sockaddr_storage& address, socklen_t& length) const
 {
     length = sizeof address;

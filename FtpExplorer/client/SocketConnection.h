@@ -51,6 +51,9 @@ public:
     bool WaitUntilTaken(int idleTimeoutMs);
     // Ends TLS (bounded by the time-out), shuts down both directions and closes.
     void Close(int timeoutMs);
+    // Drops the connection at once: what is still queued is thrown away and the peer is reset, so it
+    // stops reading at once rather than when it has taken every byte sent.
+    void Reset();
 
     bool PeerAddress(sockaddr_storage& address, socklen_t& length) const;
     bool LocalAddress(sockaddr_storage& address, socklen_t& length) const;

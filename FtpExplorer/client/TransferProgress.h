@@ -9,6 +9,8 @@ struct TransferProgress {
     std::atomic<int> percent{0};          // 0 to 100
     // The transfer has held the transfer slot: it waits no more, also while its result is being shown.
     std::atomic<bool> started{false};
+    // The transfer is over: its row tells how it ended while its result is being shown.
+    std::atomic<bool> ended{false};
 
     // Bytes done against the total, at most 99: the bytes handed over are not yet the server's reply.
     // Stays 0 while the total is unknown.
