@@ -532,7 +532,7 @@ CSplitView* CMainFrame::SplitViewOf(CDocument& doc)
 
 void CMainFrame::AddPage(CDocument& doc)
 {
-    m_tabGroups->AddDocument(&doc, SplitViewOf(doc), ShownFileName(doc.GetFileName()));
+    m_tabGroups->AddDocument(&doc, SplitViewOf(doc), doc.ShownTabName());
     UpdateLocatorBar();
 }
 
@@ -578,6 +578,11 @@ bool CMainFrame::IsSnippetDocument(const CDocument* doc)
 int CMainFrame::CloseAllDocuments()
 {
     return m_docs->CloseAllDocuments();
+}
+
+void CMainFrame::ShowReplacedFile(CDocument* doc)
+{
+    m_docs->ShowReplacedFile(doc);
 }
 
 int CMainFrame::NewFile()

@@ -51,6 +51,7 @@ public:
     // Opens the file (or activates its tab) and moves the caret to the 1-based position when a line
     // is given. False when it cannot be read; the load has told the user.
     bool OpenFile(const QString& path, const CmdLinePos& pos) override;
+    void ShowReplacedFile(CDocument* doc) override;
     // A new untitled document "Untitled_<n>.txt"; returns 1.
     int NewFile();
     // Opening, saving, reloading and closing.

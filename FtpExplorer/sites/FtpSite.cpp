@@ -30,8 +30,8 @@ std::optional<QString> AskSecret(const QString& caption, const QString& label, b
 
 std::optional<QString> AskPassword(const FTPSiteInfo& site)
 {
-    return AskSecret(QStringLiteral("Password Required"),
-                     QStringLiteral("Please input your password") + QStringLiteral("\n") + site.user + u'@' + site.host);
+    // Two sites of one account are told apart by their labels, and by their ports and protocols.
+    return AskSecret(QStringLiteral("Password Required"), QStringLiteral("Please input your password\n") + FtpSite::KeyOf(site));
 }
 
 std::optional<QString> AskPassphrase(const FTPSiteInfo& site)

@@ -171,6 +171,9 @@ void CFtpTaskThread::RunTransfer()
         m_state->PostBusy(false, AbortTransferCommand);
     }
     m_pActiveTransTask.store(nullptr);
+    // The row says how the transfer ended before its result (an error box, say) is shown.
+    m_progress.ended.store(true);
+    m_state->PostTaskListChanged();
     m_state->PostCompleted(shared_from_this());
     m_state->transferSemaphore.release();
 }

@@ -51,10 +51,10 @@ QString FolderOf(const QString& remotePath)
 }
 
 // The open document whose file is the local path, or null.
-const CDocument* OpenDocumentAt(const QString& localPath)
+CDocument* OpenDocumentAt(const QString& localPath)
 {
     const QString absolute = QFileInfo(localPath).absoluteFilePath();
-    for (const CDocument* doc : CurrentDocuments())
+    for (CDocument* doc : CurrentDocuments())
         if (!doc->IsUntitled() && QFileInfo(doc->GetPathName()).absoluteFilePath() == absolute)
             return doc;
     return nullptr;
@@ -98,8 +98,12 @@ QString UploadFailure(const CFtpTaskThread& task)
         text = QStringLiteral("the upload was stopped");
     else if (WasStopped(task))
         text = QStringLiteral("the upload was stopped (the session was disconnected)");
-    else if (const QString why = task.Failure(); !why.isEmpty())
+    else if (QString why = task.Failure(); !why.isEmpty()) {
+        // The reason is one clause of the sentence: its own full stop goes.
+        while (why.endsWith(u'.'))
+            why.chop(1);
         text = QStringLiteral("the upload failed: %1").arg(why);
+    }
     else
         text = QStringLiteral("the server did not take the file (the connection was lost, or it refused the write)");
     return text + (task.WroteInPlace() ? QStringLiteral("; the file on the server was written in place (the account may not rename) and may be incomplete")
@@ -342,12 +346,16 @@ void CFTPDocker::OpenDownloaded(const QString& localPath, const QString& remoteP
     // A document opened meanwhile as the copy of another site's file keeps its site.
     if (!remotePath.isEmpty() && !MayOpenAsCopyOf(localPath, remotePath))
         return;
+    // A document open at the path still shows the text of the file the download replaced.
+    CDocument* shown = OpenDocumentAt(localPath);
     if (!Services::Frame().OpenFile(localPath, CmdLinePos()))
         return;
     CDocument* doc = Services::Frame().GetActiveDocument();
     if (!doc || QFileInfo(doc->GetPathName()).absoluteFilePath() != QFileInfo(localPath).absoluteFilePath())
         return;
     doc->SetLocation(remotePath.isEmpty() ? DocumentLocation::Local(localPath) : DocumentLocation::Remote(SiteKey(), remotePath));
+    if (doc == shown)
+        Services::Frame().ShowReplacedFile(doc);
 }
 
 void CFTPDocker::OnDownloadFinished(CFtpTaskThread& task)

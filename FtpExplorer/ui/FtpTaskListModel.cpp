@@ -1,6 +1,7 @@
 // The FTP Task List's rows and cells.
 #include "FtpExplorer/ui/FtpTaskListModel.h"
 
+#include "FtpExplorer/client/FTPClient.h"
 #include "FtpExplorer/tasks/FtpState.h"
 #include "FtpExplorer/tasks/FtpTaskThread.h"
 
@@ -64,8 +65,14 @@ QString FtpTaskListModel::CellText(const CFtpTaskThread& task, int column) const
     case ColumnRemote:
         return task.RemotePath();
     case ColumnStatus:
-        // The task that holds the transfer slot runs, whatever its row; one that has run stays so until its
-        // row goes, after its result was shown.
+        // An ended transfer says how while its result is shown, until its row goes.
+        if (task.Progress().ended.load()) {
+            if (task.Result() != -1)
+                return QStringLiteral("Completed");
+            const bool stopped = task.IsCancelled() || (task.Client() != nullptr && task.Client()->IsAborted());
+            return stopped ? QStringLiteral("Stopped") : QStringLiteral("Failed");
+        }
+        // The task that holds the transfer slot runs, whatever its row.
         return &task.Progress() == m_pActiveTransTask.load() || task.Progress().started.load()
                    ? QStringLiteral("In Progress")
                    : QStringLiteral("Waiting");

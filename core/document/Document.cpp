@@ -11,6 +11,7 @@
 #include "core/services/IMainFrame.h"
 #include "core/services/Services.h"
 #include "core/language/LexerMap.h"
+#include "platform/FileNameBytes.h"
 
 #include <Qsci/qsciscintillabase.h>
 #include <QDateTime>
@@ -139,21 +140,37 @@ void CDocument::SetModified(bool modified)
 void CDocument::UpdateFileTime()
 {
     FileStatus status;
-    if (!m_path.isEmpty() && ReadStatus(Location(), status) && status.exists) {
-        m_lastWriteNs = status.modifiedNs;
-        m_lastSize = status.size;
-        m_lastFileId = status.fileId;
-    } else {
-        m_lastWriteNs = 0;
-        m_lastSize = -1;
-        m_lastFileId = 0;
-    }
+    // A file that cannot be examined now (its site is not connected) keeps the status of the copy the
+    // text was read from: connecting again is no change of the file.
+    if (!m_path.isEmpty() && !ReadStatus(Location(), status))
+        return;
+    if (status.exists)
+        RecordFileStatus(status);
+    else
+        ForgetFileStatus();
+}
+
+void CDocument::RecordFileStatus(const FileStatus& status)
+{
+    m_lastWriteNs = status.modifiedNs;
+    m_lastSize = status.size;
+    m_lastFileId = status.fileId;
+}
+
+void CDocument::ForgetFileStatus()
+{
+    m_lastWriteNs = 0;
+    m_lastSize = -1;
+    m_lastFileId = 0;
 }
 
 void CDocument::SetPathName(const QString& path)
 {
     if (path.isNull())
         return;
+    // Another file: the status of the one before says nothing of it.
+    if (path != m_path)
+        ForgetFileStatus();
     m_path = path;
     UpdateFileTime();
     Notify(DocumentChange::Renamed);
@@ -169,6 +186,9 @@ DocumentLocation CDocument::Location() const
 
 void CDocument::SetLocation(const DocumentLocation& location)
 {
+    // The same file: what was recorded of it stays (only a read records a newer status).
+    if (location == Location())
+        return;
     if (location.IsLocal()) {
         m_remote.reset();
         m_remoteCopyPath.clear();
@@ -177,6 +197,18 @@ void CDocument::SetLocation(const DocumentLocation& location)
         m_remoteCopyPath = m_path;
     }
     UpdateFileTime();
+}
+
+QString CDocument::ShownLocation() const
+{
+    return ShownFileName(Location().Describe());
+}
+
+QString CDocument::ShownTabName() const
+{
+    const DocumentLocation location = Location();
+    const QString name = ShownFileName(GetFileName());
+    return location.IsLocal() ? name : QStringLiteral("%1 (%2)").arg(name, ShownFileName(location.SiteLabel()));
 }
 
 int CDocument::CheckFileOnDisk()

@@ -16,6 +16,7 @@ class IDocumentObserver;
 class IDocumentWatcher;
 enum class DocumentChange;
 class QIODevice;
+struct FileStatus;
 class LexerInfo;
 
 enum DocumentState { DocSaved = 1, DocUntitled = 2, DocMissing = 4, DocChanged = 8 };
@@ -42,6 +43,7 @@ public:
     QString GetEncoding() const { return m_encoding; }
     void SetModified(bool modified);
     bool IsModified() const { return m_modified; }
+    // Records the file's present status as the one the text was read from or written to.
     void UpdateFileTime();
     void SetPathName(const QString& path);
     int CheckFileOnDisk();
@@ -106,6 +108,12 @@ public:
     // A remote location makes the document, at its present path, the local copy of that file: it lives
     // there while it keeps this path. A local location makes it a plain local file again.
     void SetLocation(const DocumentLocation& location);
+    // What the user reads for the document's file (window title, questions, tips): its path, or for a
+    // site's copy the file on its site; as ShownFileName shows names.
+    QString ShownLocation() const;
+    // The tab's name: the file name, and for a site's copy the site's label, so that two sites' files of
+    // one name are told apart.
+    QString ShownTabName() const;
 
     // Where the first text view stood when the document was last hidden or closed.
     const ViewState& GetViewState() const { return m_viewState; }
@@ -140,6 +148,10 @@ private:
     // Loads in the character set, or the detected one while candidates are left (0: the named set only).
     bool LoadAs(const QByteArray& charset, int candidates, bool report);
     void Notify(DocumentChange change);
+    // The status of the file the text was read from or written to, for the outside-change check.
+    void RecordFileStatus(const FileStatus& status);
+    // No file status is known: the next check that can examine the file sees it as changed.
+    void ForgetFileStatus();
     // The new-document settings: line-ending mode and the display name of the character set.
     static int NewDocLineFeed();
     static QString NewDocEncoding();

@@ -91,12 +91,15 @@ bool CDocument::LoadAs(const QByteArray& charset, int candidates, bool report)
         return false;
     const DocumentLocation location = Location();
     const QString& path = location.path;
+    // Examined before it is read: a file replaced meanwhile shows as changed afterwards, never the reverse.
+    FileStatus readFrom;
+    const bool examined = FileAccessFor(location).Stat(path, readFrom) && readFrom.exists;
     QString reason;
     const std::unique_ptr<QIODevice> file = FileAccessFor(location).OpenRead(path, reason);
     if (file == nullptr) {
         LogW(2, "Cannot open %ls: %ls", qUtf16Printable(path), qUtf16Printable(reason));
         if (report) {
-            ShowMessage(MessageError, "Failed to open the specified file:\n%ls\n%ls", qUtf16Printable(ShownFileName(path)),
+            ShowMessage(MessageError, "Failed to open the specified file:\n%ls\n%ls", qUtf16Printable(ShownFileName(location.Describe())),
                         qUtf16Printable(reason));
             return false;
         }
@@ -223,6 +226,8 @@ bool CDocument::LoadAs(const QByteArray& charset, int candidates, bool report)
         UseNewDocumentEncoding();
     engine->SendToEngine(Sci::SCI_SETEOLMODE, static_cast<uintptr_t>(m_eolMode));
     engine->SendToEngine(Sci::SCI_SETDOCPOINTER, 0, 0);
+    if (examined)
+        RecordFileStatus(readFrom);
     return true;
 }
 

@@ -68,6 +68,8 @@ int CDocument::Save(const QString& charset, bool tempCopy, const QString& extens
     std::unique_ptr<IAtomicWrite> save;
     const DocumentLocation location = Location();
     QString path = location.path;
+    // A site's file is named with its site: two sites may hold files of the same path.
+    QString shownPath = location.Describe();
     if (toCopy) {
         const QString folder = PrivateCopyFolder();
         copy = std::make_unique<QTemporaryFile>(folder + QStringLiteral("/XXXXXX.") + extension);
@@ -77,6 +79,7 @@ int CDocument::Save(const QString& charset, bool tempCopy, const QString& extens
             return 0;
         }
         path = copy->fileName();
+        shownPath = path;
         // Each preview makes a fresh copy; the one before it is no longer shown.
         if (m_ownsTempCopy)
             QFile::remove(m_tempPath);
@@ -86,7 +89,7 @@ int CDocument::Save(const QString& charset, bool tempCopy, const QString& extens
         QString reason;
         save = FileAccessFor(location).OpenWrite(path, reason);
         if (save == nullptr) {
-            ShowWriteError(path, reason);
+            ShowWriteError(shownPath, reason);
             return 0;
         }
     }
@@ -162,7 +165,7 @@ int CDocument::Save(const QString& charset, bool tempCopy, const QString& extens
         }
     }
     if (!ok) {
-        ShowWriteError(path, failure);
+        ShowWriteError(shownPath, failure);
         return 0;
     }
 

@@ -12,5 +12,11 @@ struct DocumentLocation {
     bool IsLocal() const { return site.isEmpty(); }
     // What the user reads: the local path, or the path on its site.
     QString Describe() const { return IsLocal() ? path : QStringLiteral("%1 on %2").arg(path, site); }
+    // The label the user gave the site (its key without the account); empty for a local file.
+    QString SiteLabel() const
+    {
+        const qsizetype account = site.lastIndexOf(QStringLiteral(" ("));
+        return account < 0 ? site : site.left(account);
+    }
     bool operator==(const DocumentLocation&) const = default;
 };

@@ -2,6 +2,7 @@
 #include "core/fileaccess/FileAccess.h"
 
 #include "core/fileaccess/LocalFileAccess.h"
+#include "platform/FileNameBytes.h"
 
 #include <QIODevice>
 
@@ -72,6 +73,12 @@ void SetRemoteCopyLocator(RemoteCopyLocator locator)
 std::optional<DocumentLocation> RemoteFileOfCopy(const QString& localPath)
 {
     return CopyLocator() ? CopyLocator()(localPath) : std::nullopt;
+}
+
+QString ShownFileOrRemoteFile(const QString& localPath)
+{
+    const std::optional<DocumentLocation> remote = RemoteFileOfCopy(localPath);
+    return ShownFileName(remote ? remote->Describe() : localPath);
 }
 
 IFileAccess& FileAccessFor(const DocumentLocation& location)

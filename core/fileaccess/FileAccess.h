@@ -19,6 +19,9 @@ void SetRemoteAccessProvider(RemoteAccessProvider provider);
 using RemoteCopyLocator = std::function<std::optional<DocumentLocation>(const QString& localPath)>;
 void SetRemoteCopyLocator(RemoteCopyLocator locator);
 std::optional<DocumentLocation> RemoteFileOfCopy(const QString& localPath);
+// What the user reads for a local file (a recent file, say): the remote file it is the copy of, on its
+// site, or its own path; both as ShownFileName shows names.
+QString ShownFileOrRemoteFile(const QString& localPath);
 
 // Serves every location through the given access for the lifetime of the scope.
 class FileAccessScope {

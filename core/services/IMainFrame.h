@@ -62,6 +62,9 @@ public:
     virtual bool ActivateDocument(CDocument* doc) = 0;
     // Whether the document is the code library's snippet document.
     virtual bool IsSnippetDocument(const CDocument* doc) = 0;
+    // The document's file was replaced at the user's request (downloaded again over its copy): the
+    // document shows the new text. With unsaved edits the user is asked first, and may keep them.
+    virtual void ShowReplacedFile(CDocument* doc) = 0;
 
     // Status bar.
     virtual void SetStatusText(int part, const QString& text) = 0;

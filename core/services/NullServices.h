@@ -35,6 +35,7 @@ public:
     void ActivateTabGroupOf(CDocument*) override {}
     bool ActivateDocument(CDocument*) override { return false; }
     bool IsSnippetDocument(const CDocument*) override { return false; }
+    void ShowReplacedFile(CDocument*) override {}
     void SetStatusText(int, const QString&) override {}
     bool IsThemed() override { return false; }
     RebarTheme GetRebarTheme() override { return RebarTheme(); }

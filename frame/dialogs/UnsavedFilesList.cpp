@@ -42,7 +42,7 @@ void CUnsavedFilesList::FillModifiedDocuments(const std::vector<CDocument*>& doc
         if (doc == nullptr || !doc->IsModified())
             continue;
         const int row = AddRow(ShownFileName(doc->GetFileName()));
-        SetItemText(row, 1, ShownFileName(doc->Location().Describe()));
+        SetItemText(row, 1, doc->ShownLocation());
         // Rows are matched by their document, not by the path text: two untitled documents share a path.
         topLevelItem(row)->setData(0, kDocumentRole, QVariant::fromValue(static_cast<void*>(doc)));
         SetCheck(row, true);

@@ -441,8 +441,7 @@ int DocumentManager::SaveHexDocument(CDocument* doc)
     if (saved || readFailed)
         return HexFileWritten(*doc, *view, saved);
     // The server's file and the copy are as they were; the document stays modified.
-    ShowMessage(MessageError, "Cannot write file:\n%ls\n%ls", qUtf16Printable(ShownFileName(location.path)),
-                qUtf16Printable(reason));
+    ShowMessage(MessageError, "Cannot write file:\n%ls\n%ls", qUtf16Printable(doc->ShownLocation()), qUtf16Printable(reason));
     return 0;
 }
 
@@ -525,8 +524,10 @@ int DocumentManager::ReloadDocument(CDocument* doc, const QString& charset)
 {
     if (doc == nullptr || doc->IsUntitled())
         return 0;
+    // Enter keeps the edits: Yes throws them away with no undo.
     if (doc->IsModified()
-        && ShowMessage(MessageQuestion, "Do you want to reload the file and discard the changes?") != Platform::IdYes)
+        && ShowMessageText(MessageQuestion, QStringLiteral("Do you want to reload the file and discard the changes?"),
+                           Platform::IdNo) != Platform::IdYes)
         return 0;
     if (doc->IsHexMode()) {
         CHexEditView* view = HexViewOf(doc);
@@ -544,6 +545,20 @@ int DocumentManager::ReloadDocument(CDocument* doc, const QString& charset)
     return 1;
 }
 
+int DocumentManager::ShowReplacedFile(CDocument* doc)
+{
+    if (!IsOpen(doc) || doc->IsUntitled())
+        return 0;
+    ActivateDocument(doc);
+    if (ReloadDocument(doc) == 1)
+        return 1;
+    // The user kept the edits (or the new file did not load): the change was answered already.
+    doc->CheckFileOnDisk();
+    if (doc->GetState() == DocChanged)
+        doc->SetState(DocSaved);
+    return 0;
+}
+
 int DocumentManager::CloseDocument(CDocument* doc)
 {
     if (m_documents.empty())
@@ -554,7 +569,7 @@ int DocumentManager::CloseDocument(CDocument* doc)
         return 1;
     if (doc->IsModified() && !m_closing) {
         const int answer =
-            ShowMessage(MessageQuestion, "Save file \"%ls\" ?", qUtf16Printable(ShownFileName(doc->Location().Describe())));
+            ShowMessage(MessageQuestion, "Save file \"%ls\" ?", qUtf16Printable(doc->ShownLocation()));
         if (answer == Platform::IdCancel)
             return 0;
         if (answer == Platform::IdYes && SaveDocument(doc) == 0)
@@ -634,9 +649,12 @@ void DocumentManager::CheckFilesChangedOutside()
             }
         } else if (doc->GetState() == DocChanged) {
             m_keptMissing.erase(doc);
+            // With unsaved edits Enter keeps them; the reload would ask again before dropping them.
             const bool reload = Settings->autoReload
-                || ShowMessage(MessageQuestion, "The following file is modified from outside,do you want to reload it?\n%ls",
-                               qUtf16Printable(ShownFileName(doc->GetPathName())))
+                || ShowMessageText(MessageQuestion,
+                                   QStringLiteral("The following file is modified from outside,do you want to reload it?\n")
+                                       + doc->ShownLocation(),
+                                   doc->IsModified() ? Platform::IdNo : 0)
                     == Platform::IdYes;
             if (!reload) {
                 doc->SetState(DocSaved);

@@ -80,6 +80,9 @@ public:
 
     // Reloading and closing.
     int ReloadDocument(CDocument* doc, const QString& charset = QString());
+    // Reloads a document whose file the user had replaced (asking first when it holds unsaved edits);
+    // edits kept, the new file counts as seen, so no outside-change question follows. 1 when reloaded.
+    int ShowReplacedFile(CDocument* doc);
     // 1 closed (or nothing to close), 0 cancelled or not saved.
     int CloseDocument(CDocument* doc);
     int CloseAllDocuments();

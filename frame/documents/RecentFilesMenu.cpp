@@ -4,7 +4,7 @@
 #include "core/ids/CommandIds.h"
 #include "core/util/StringHelpers.h"
 #include "frame/commands/CommandActions.h"
-#include "platform/FileNameBytes.h"
+#include "core/fileaccess/FileAccess.h"
 
 #include <QAction>
 #include <QMenu>
@@ -39,7 +39,7 @@ void UpdateRecentFilesMenu(CommandActions& actions, const QStringList& paths)
         }
         previous = action;
         if (index < paths.size()) {
-            action->setText(QStringLiteral("&%1 %2").arg(index + 1).arg(MenuCaption(ShownFileName(paths[index]))));
+            action->setText(QStringLiteral("&%1 %2").arg(index + 1).arg(MenuCaption(ShownFileOrRemoteFile(paths[index]))));
             action->setVisible(true);
             action->setEnabled(true);
         } else {

@@ -6,7 +6,6 @@
 #include "core/encoding/LineEnding.h"
 #include "core/language/LexerInfo.h"
 #include "core/textview/TextEditView.h"
-#include "platform/FileNameBytes.h"
 
 #include <Qsci/qsciscintillabase.h>
 
@@ -88,7 +87,7 @@ QString FrameTitle(const CDocument* activeDocument)
 {
     if (activeDocument == nullptr)
         return QStringLiteral("Quilldex");
-    return ShownFileName(activeDocument->GetPathName()).left(kTitlePathLength) + QStringLiteral(" - Quilldex");
+    return activeDocument->ShownLocation().left(kTitlePathLength) + QStringLiteral(" - Quilldex");
 }
 
 StatusSnapshot TakeStatusSnapshot(CDocument* doc, CTextEditView* view, bool previewShown)

@@ -12,7 +12,6 @@
 #include "frame/statusbar/StatusTexts.h"
 #include "frame/tabs/FileTabbedMDI.h"
 #include "frame/tabs/TabGroupArea.h"
-#include "platform/FileNameBytes.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -329,7 +328,7 @@ bool CFileTab::eventFilter(QObject* watched, QEvent* event)
         const CDocument* doc = GetTabDocument(HitTest(clientPoint(help->pos())));
         if (doc == nullptr)
             return true;
-        const QString path = ShownFileName(doc->GetPathName());
+        const QString path = doc->ShownLocation();
         Services::Frame().SetStatusText(StatusMessage, path);
         if (SettingOn(&AppSettings::showTabTooltip))
             QToolTip::showText(help->globalPos(), path, bar);

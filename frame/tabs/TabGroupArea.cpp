@@ -138,7 +138,7 @@ int TabGroupArea::MoveToOtherTabGroup(bool vertical)
     if (doc != nullptr) {
         CFileTabbedMDI* to = from == m_main ? m_second : m_main;
         auto* page = qobject_cast<CSplitView*>(from->GetTab()->DetachTabPage(from->GetTab()->FindDocumentTab(doc)));
-        to->AddMDIChild(page, ShownFileName(doc->GetFileName()));
+        to->AddMDIChild(page, doc->ShownTabName());
         page->setFocus();
     }
     MergeTabGroups();
@@ -204,7 +204,7 @@ void TabGroupArea::UpdateTabTitle(CDocument* doc)
         return;
     // The preview's page title takes the file name's place while the preview shows.
     const QString title = PreviewTitle(doc);
-    group->GetTab()->SetTabText(group->GetTab()->FindDocumentTab(doc), ShownFileName(title.isEmpty() ? doc->GetFileName() : title));
+    group->GetTab()->SetTabText(group->GetTab()->FindDocumentTab(doc), title.isEmpty() ? doc->ShownTabName() : ShownFileName(title));
     group->GetTab()->RefreshTabLook();
 }
 

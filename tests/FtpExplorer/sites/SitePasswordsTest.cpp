@@ -6,9 +6,12 @@
 #include "tests/FtpExplorer/servers/TestServers.h"
 #include "tests/support/UiWait.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QInputDialog>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUuid>
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -254,4 +257,42 @@ TEST(SitePasswords, AskedOncePerConnectionWithoutASavedPassword)
     site->ResetSessionPassword();
     EXPECT_EQ(site->GetPassword(), QString());
     FtpSite::SetPasswordPrompt(nullptr);
+}
+
+// The password dialog the user sees names the site: two sites of one account on one host read apart.
+TEST(SitePasswords, ThePasswordDialogNamesTheSiteItIsFor)
+{
+    FTPSiteInfo first(QStringLiteral("web"));
+    first.host = QStringLiteral("127.0.0.1");
+    first.user = QStringLiteral("kit");
+    first.port = 2121;
+    FTPSiteInfo second = first;
+    second.label = QStringLiteral("backup");
+    second.port = 2222;
+    second.protocol = 3;
+    const struct {
+        FTPSiteInfo site;
+        QString text;
+    } rows[] = {
+        {first, QStringLiteral("Please input your password\nweb (ftp://kit@127.0.0.1:2121)")},
+        {second, QStringLiteral("Please input your password\nbackup (sftp://kit@127.0.0.1:2222)")},
+    };
+    for (const auto& row : rows) {
+        QString shown;
+        // The real dialog: read, then cancelled.
+        QTimer::singleShot(0, [&shown] {
+            UiWait::Until([&shown] {
+                for (QWidget* widget : QApplication::topLevelWidgets())
+                    if (auto* dialog = qobject_cast<QInputDialog*>(widget); dialog && dialog->isVisible()) {
+                        shown = dialog->labelText();
+                        dialog->reject();
+                        return true;
+                    }
+                return false;
+            });
+        });
+        auto site = std::make_shared<FtpSite>(row.site);
+        EXPECT_EQ(site->GetPassword(), QString());
+        EXPECT_EQ(shown, row.text);
+    }
 }

@@ -92,6 +92,23 @@ TEST(FtpTaskList, OneRowPerTransferInTheStatesOrderAndTheRunningOneInProgressWha
     EXPECT_EQ(model.index(0, FtpTaskListModel::ColumnStatus).data().toString(), "Waiting");
 }
 
+TEST(FtpTaskList, AnEndedTransferSaysHowItEndedWhileItsResultIsShown)
+{
+    TestState owner;
+    const std::shared_ptr<FtpState>& state = owner.state;
+    auto failed = CFtpTaskThread::Create(Kind::Download, state, nullptr, "/pub/a", "/cache/a");
+    auto stopped = CFtpTaskThread::Create(Kind::Upload, state, nullptr, "/pub/b", "/cache/b");
+    stopped->StopByUser();
+    FtpTaskListModel model(state);
+    for (const auto& task : {failed, stopped}) {
+        auto& progress = const_cast<TransferProgress&>(task->Progress());
+        progress.started.store(true);
+        progress.ended.store(true);
+    }
+    EXPECT_EQ(model.index(0, FtpTaskListModel::ColumnStatus).data().toString(), "Failed");
+    EXPECT_EQ(model.index(1, FtpTaskListModel::ColumnStatus).data().toString(), "Stopped");
+}
+
 TEST(FtpTaskList, NoTransferMeansNoRowAndAGoneTaskShowsNothing)
 {
     TestState owner;

@@ -8,6 +8,8 @@
 #include "FtpExplorer/ui/FTPDocker.h"
 #include "FtpExplorer/ui/FtpSession.h"
 #include "FtpExplorer/ui/FTPTreeview.h"
+#include "FtpExplorer/ui/FtpTaskListDocker.h"
+#include "FtpExplorer/ui/FtpTaskListModel.h"
 #include "FtpExplorer/ui/UploadWaitDialog.h"
 #include "core/document/Document.h"
 #include "core/ids/CommandIds.h"
@@ -15,7 +17,13 @@
 #include "core/services/ServiceScope.h"
 #include "core/textview/TextEditView.h"
 #include "editing/hex/HexEditView.h"
+#include "core/util/StringHelpers.h"
 #include "frame/documents/DocumentManager.h"
+#include "frame/documents/RecentFileList.h"
+#include "frame/documents/RecentFilesMenu.h"
+#include "frame/tabs/FileTab.h"
+#include "frame/tabs/FileTabbedMDI.h"
+#include "frame/tabs/TabGroupArea.h"
 #include "frame/panels/PanelManager.h"
 #include "frame/splitview/SplitView.h"
 #include "frame/statusbar/MyStatusBar.h"
@@ -186,10 +194,10 @@ protected:
         CTextEditView* view = frame->GetActiveTextView();
         return view->GetTextRangeA(0, view->GetLength());
     }
-    // The box of a save that did not reach the server (its path, then why).
-    static QString SaveFailureBox(const QString& remotePath, const QString& why)
+    // The box of a save that did not reach the server: the file on its site, then why.
+    static QString SaveFailureBox(const CDocument* doc, const QString& why)
     {
-        return QStringLiteral("Cannot write file:\n%1\n%2").arg(remotePath, why);
+        return QStringLiteral("Cannot write file:\n%1\n%2").arg(doc->ShownLocation(), why);
     }
     QString Status() const { return frame->GetStatusBar()->PartText(0); }
     std::string Boxes() const { return boxes.join(QStringLiteral(" | ")).toStdString(); }
@@ -224,6 +232,15 @@ protected:
         profile.user = QStringLiteral("qdx");
         profile.protocol = protocol;
         return profile;
+    }
+    // Ends a round of a table: the edits dropped, every document closed, the session over.
+    void EndRound()
+    {
+        for (CDocument* doc : frame->Documents().Documents())
+            doc->SetModified(false);
+        Trigger(CommandId::CloseAll);
+        docker->Disconnect();
+        ASSERT_TRUE(UiWait::Until([this] { return !docker->HasSession(); }));
     }
     void Reconnect(const std::vector<FTPSiteInfo>& profiles, int index)
     {
@@ -298,7 +315,7 @@ TEST_F(RemoteEditing, ASavedRemoteFileIsUploadedToItsServerFileWithNoTemporaryLe
     ASSERT_TRUE(hex->SetData(0, "hex"));
     Save();
     ASSERT_EQ(boxes.size(), 1) << Boxes();
-    EXPECT_TRUE(boxes[0].startsWith(SaveFailureBox(home + QStringLiteral("/docs/notes.txt"), QStringLiteral("its site is not connected"))))
+    EXPECT_TRUE(boxes[0].startsWith(SaveFailureBox(doc, QStringLiteral("its site is not connected"))))
         << Boxes();
     EXPECT_TRUE(doc->IsModified());
     EXPECT_TRUE(hex->GetModifiedStatus());
@@ -346,7 +363,7 @@ TEST_F(RemoteEditing, AServerStoppedDuringTheUploadKeepsItsOldFileAndTheEditsSta
     EXPECT_EQ(ReadAll(doc->GetPathName()), old);
     EXPECT_EQ(Text(), "edit " + old);
     ASSERT_EQ(boxes.size(), 1) << Boxes();
-    EXPECT_TRUE(boxes[0].startsWith(SaveFailureBox(home + QStringLiteral("/big.txt"),
+    EXPECT_TRUE(boxes[0].startsWith(SaveFailureBox(doc,
                                                    QStringLiteral("Failed to upload file: %1!\n").arg(doc->GetPathName()))))
         << Boxes();
     EXPECT_TRUE(Status().contains(QStringLiteral("not uploaded"))) << Status().toStdString();
@@ -378,7 +395,7 @@ TEST_F(RemoteEditing, AnUploadTheServerRefusesKeepsTheDocumentModifiedAndSaysWhy
     EXPECT_EQ(ServerNames(docsFolder), QStringList{QStringLiteral("locked.txt")});
     ASSERT_EQ(boxes.size(), 1) << Boxes();
     // The box names the file, the copy and the server's own refusal.
-    EXPECT_TRUE(boxes[0].startsWith(SaveFailureBox(serverFile, QStringLiteral("Failed to upload file: %1!\nthe upload failed: ")
+    EXPECT_TRUE(boxes[0].startsWith(SaveFailureBox(doc, QStringLiteral("Failed to upload file: %1!\nthe upload failed: ")
                                                                    .arg(doc->GetPathName()))))
         << Boxes();
     EXPECT_TRUE(boxes[0].contains(QStringLiteral("553"))) << Boxes();
@@ -426,7 +443,7 @@ TEST_F(RemoteEditing, AReloadReadsThroughTheDocumentsLocation)
     ASSERT_EQ(boxes.size(), 2) << Boxes();
     EXPECT_EQ(boxes[0], QStringLiteral("Do you want to reload the file and discard the changes?"));
     EXPECT_TRUE(boxes[1].startsWith(QStringLiteral("Failed to open the specified file:\n%1\nits site is not connected")
-                                        .arg(home + QStringLiteral("/notes.txt"))))
+                                        .arg(doc->ShownLocation())))
         << Boxes();
 }
 
@@ -455,7 +472,7 @@ TEST_F(RemoteEditing, ACopyFromAnotherProfileIsNotUploadedToTheConnectedOne)
     EXPECT_EQ(ReadAll(doc->GetPathName()), "server text\n");
     EXPECT_EQ(Text(), "local server text\n");
     ASSERT_EQ(boxes.size(), 1) << Boxes();
-    EXPECT_TRUE(boxes[0].startsWith(SaveFailureBox(home + QStringLiteral("/same.txt"), QStringLiteral("its site is not connected"))))
+    EXPECT_TRUE(boxes[0].startsWith(SaveFailureBox(doc, QStringLiteral("its site is not connected"))))
         << Boxes();
     EXPECT_TRUE(FtpSessionState()->Tasks().empty());
     EXPECT_EQ(ReadAll(home + QStringLiteral("/same.txt")), "server text\n");
@@ -663,7 +680,7 @@ TEST_F(RemoteEditing, ARemoteFileReopenedFromTheRecentFilesIsStillTheServersFile
     Save();
     EXPECT_TRUE(doc->IsModified());
     ASSERT_EQ(boxes.size(), 1) << Boxes();
-    EXPECT_TRUE(boxes[0].startsWith(SaveFailureBox(QStringLiteral("/notes.txt"), QStringLiteral("its site is not connected")))) << Boxes();
+    EXPECT_TRUE(boxes[0].startsWith(SaveFailureBox(doc, QStringLiteral("its site is not connected")))) << Boxes();
     EXPECT_EQ(ReadAll(copy), closed);
     EXPECT_EQ(ReadAll(serverFile), closed);
 
@@ -764,11 +781,265 @@ TEST_F(RemoteEditing, ASaveWaitingForItsUploadShowsItKeepsTheKeysTypedMeanwhileA
             EXPECT_EQ(ReadAll(serverFile), "edit " + old) << Boxes();
             EXPECT_TRUE(boxes.isEmpty()) << Boxes();
         }
-        doc->SetModified(false);
-        Trigger(CommandId::CloseAll);
-        docker->Disconnect();
-        ASSERT_TRUE(UiWait::Until([this] { return !docker->HasSession(); }));
+        EndRound();
     }
+}
+
+TEST_F(RemoteEditing, ACopyOpenedWhileItsSiteIsNotConnectedKeepsItsEditsWhenTheSiteConnects)
+{
+    QTemporaryDir root;
+    const QString serverFile = root.filePath(QStringLiteral("notes.txt"));
+    ASSERT_TRUE(WriteFile(serverFile, "first\n"));
+    const std::unique_ptr<ServerProcess> server = StartLocalServer(0, root.path());
+    ASSERT_GT(server->Port(), 0) << server->Error().toStdString();
+    const std::vector<FTPSiteInfo> profiles{LocalProfile(QStringLiteral("notes site"), 0, server->Port())};
+    Connect(profiles, 0);
+    ASSERT_NE(Open(Item(docker->Root()->GetTreeItem(), QStringLiteral("notes.txt"))), nullptr) << Boxes();
+    Trigger(CommandId::Close);
+    docker->Disconnect();
+    ASSERT_TRUE(UiWait::Until([this] { return !docker->HasSession(); }));
+
+    // Reopened from the recent files while the site is not connected, and edited.
+    Trigger(CommandRanges::RecentFiles.first);
+    CDocument* doc = frame->GetActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    Type(QStringLiteral("kept "));
+    frame->Documents().CheckFilesChangedOutside();
+
+    // Connecting changes nothing of the file: no question, whatever Enter would answer, and the edits stay.
+    pressEnter = true;
+    boxes.clear();
+    Connect(profiles, 0);
+    frame->Documents().CheckFilesChangedOutside();
+    EXPECT_TRUE(boxes.isEmpty()) << Boxes();
+    EXPECT_EQ(Text(), "kept first\n");
+    EXPECT_TRUE(doc->IsModified());
+    Save();
+    EXPECT_EQ(ReadAll(serverFile), "kept first\n") << Boxes();
+
+    // A real change of the copy is still seen; with unsaved edits Enter keeps them.
+    Type(QStringLiteral("again "));
+    ASSERT_TRUE(WriteFile(doc->GetPathName(), "changed copy\n"));
+    frame->Documents().CheckFilesChangedOutside();
+    ASSERT_FALSE(boxes.isEmpty()) << Boxes();
+    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("The following file is modified from outside"))) << Boxes();
+    EXPECT_TRUE(boxes[0].endsWith(doc->ShownLocation())) << Boxes();
+    for (const int button : defaultButtons)
+        EXPECT_EQ(button, static_cast<int>(Platform::IdNo)) << Boxes();
+    EXPECT_EQ(Text(), "kept again first\n");
+}
+
+TEST_F(RemoteEditing, AFileDownloadedAgainOverAnOpenDocumentShowsTheNewTextOrAsksFirst)
+{
+    const QString reloadQuestion = QStringLiteral("Do you want to reload the file and discard the changes?");
+    const struct {
+        const char* name;
+        bool edited;
+        int answer;   // to the reload question; 0: Enter
+        QByteArray shown;
+        QStringList questions;   // after the one that replaces the cached copy
+    } rows[] = {
+        {"no edits: the new text, no question", false, 0, "second\n", {}},
+        {"edits, Enter: they stay", true, 0, "mine first\n", {reloadQuestion}},
+        {"edits, Yes: the new text", true, Platform::IdYes, "second\n", {reloadQuestion}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir root;
+        const QString serverFile = root.filePath(QStringLiteral("readme.txt"));
+        ASSERT_TRUE(WriteFile(serverFile, "first\n"));
+        const std::unique_ptr<ServerProcess> server = StartLocalServer(0, root.path());
+        ASSERT_GT(server->Port(), 0) << server->Error().toStdString();
+        Connect({LocalProfile(QStringLiteral("readme site"), 0, server->Port())}, 0);
+        QTreeWidgetItem* item = Item(docker->Root()->GetTreeItem(), QStringLiteral("readme.txt"));
+        CDocument* doc = Open(item);
+        ASSERT_NE(doc, nullptr) << Boxes();
+        if (row.edited)
+            Type(QStringLiteral("mine "));
+
+        // The server's file changes; the user opens it again and lets the download replace the copy.
+        ASSERT_TRUE(WriteFile(serverFile, "second\n"));
+        boxes.clear();
+        defaultButtons.clear();
+        const Platform::MessageBoxAnswerer fixture = Platform::SetMessageBoxAnswerer(
+            [&](const Platform::MessageBoxRequest& request) {
+                boxes << request.text;
+                defaultButtons.push_back(request.defaultButton);
+                if (request.text.startsWith(QStringLiteral("The file exists in local cache")))
+                    return static_cast<int>(Platform::IdYes);
+                return row.answer != 0 ? row.answer : request.defaultButton;
+            });
+        docker->Tree().setCurrentItem(item);
+        UiWait::SendKey(&docker->Tree(), Qt::Key_Return);
+        ASSERT_TRUE(UiWait::Until([&] { return ReadAll(doc->GetPathName()) == "second\n"; })) << Boxes();
+        ASSERT_TRUE(UiWait::Until([&] { return Text() == row.shown && boxes.size() == row.questions.size() + 1; }))
+            << Text().toStdString() << " | " << Boxes();
+        // No outside-change question follows: the change was answered.
+        frame->Documents().CheckFilesChangedOutside();
+        Platform::SetMessageBoxAnswerer(fixture);
+        EXPECT_EQ(boxes.mid(1), row.questions) << Boxes();
+        if (row.edited) {
+            EXPECT_EQ(defaultButtons.at(1), static_cast<int>(Platform::IdNo));
+        }
+        EXPECT_EQ(frame->GetActiveDocument(), doc);
+        EXPECT_EQ(doc->IsModified(), row.shown != "second\n");
+        // The next save writes what the editor shows, nothing older.
+        boxes.clear();
+        Save();
+        EXPECT_EQ(ReadAll(serverFile), row.edited ? row.shown : QByteArray("second\n")) << Boxes();
+        EndRound();
+    }
+}
+
+TEST_F(RemoteEditing, TwoSitesOfOneAccountAreToldApartWhereverTheirFilesAreNamed)
+{
+    QTemporaryDir rootA, rootB;
+    ASSERT_TRUE(WriteFile(rootA.filePath(QStringLiteral("readme.txt")), "text of A\n"));
+    ASSERT_TRUE(WriteFile(rootB.filePath(QStringLiteral("readme.txt")), "text of B\n"));
+    const std::unique_ptr<ServerProcess> serverA = StartLocalServer(0, rootA.path());
+    const std::unique_ptr<ServerProcess> serverB = StartLocalServer(0, rootB.path());
+    ASSERT_GT(serverA->Port(), 0) << serverA->Error().toStdString();
+    ASSERT_GT(serverB->Port(), 0) << serverB->Error().toStdString();
+    const std::vector<FTPSiteInfo> profiles{LocalProfile(QStringLiteral("site A"), 0, serverA->Port()),
+                                            LocalProfile(QStringLiteral("site B"), 0, serverB->Port())};
+    const QString nameA = QStringLiteral("/readme.txt on site A (ftp://qdx@127.0.0.1:%1)").arg(serverA->Port());
+    const QString nameB = QStringLiteral("/readme.txt on site B (ftp://qdx@127.0.0.1:%1)").arg(serverB->Port());
+    Connect(profiles, 0);
+    CDocument* docA = Open(Item(docker->Root()->GetTreeItem(), QStringLiteral("readme.txt")));
+    ASSERT_NE(docA, nullptr) << Boxes();
+    Reconnect(profiles, 1);
+    Open(Item(docker->Root()->GetTreeItem(), QStringLiteral("readme.txt")));
+    ASSERT_TRUE(UiWait::Until([&] { return frame->GetActiveDocument() != docA; })) << Boxes();
+    CDocument* docB = frame->GetActiveDocument();
+    ASSERT_NE(docB, nullptr) << Boxes();
+
+    // The window title and the tab name the site's file, never the cache copy.
+    const auto tabText = [this](CDocument* doc) {
+        CFileTab* tab = frame->TabGroups().MainGroup()->GetTab();
+        return tab->GetTabText(tab->FindDocumentTab(doc));
+    };
+    EXPECT_EQ(frame->windowTitle(), nameB + QStringLiteral(" - Quilldex"));
+    frame->Documents().ActivateDocument(docA);
+    EXPECT_EQ(frame->windowTitle(), nameA + QStringLiteral(" - Quilldex"));
+    EXPECT_EQ(tabText(docA), QStringLiteral("readme.txt (site A)"));
+    EXPECT_EQ(tabText(docB), QStringLiteral("readme.txt (site B)"));
+
+    // So do the recent files, once closed.
+    Trigger(CommandId::CloseAll);
+    UpdateRecentFilesMenu(frame->Actions(), frame->Documents().RecentFiles().Paths());
+    QStringList entries;
+    for (const int id : {CommandRanges::RecentFiles.first, CommandRanges::RecentFiles.first + 1})
+        entries << frame->GetCommandAction(id)->text().mid(3);
+    const qsizetype indexOfB = entries.indexOf(MenuCaption(nameB));
+    EXPECT_TRUE(entries.contains(MenuCaption(nameA))) << entries.join(" | ").toStdString();
+    ASSERT_GE(indexOfB, 0) << entries.join(" | ").toStdString();
+
+    // A save of B's file while A is connected names B's file in its box.
+    Reconnect(profiles, 0);
+    Trigger(CommandRanges::RecentFiles.first + static_cast<int>(indexOfB));
+    CDocument* doc = frame->GetActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    Type(QStringLiteral("b "));
+    boxes.clear();
+    Save();
+    ASSERT_EQ(boxes.size(), 1) << Boxes();
+    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Cannot write file:\n%1\nits site is not connected").arg(nameB))) << Boxes();
+    EXPECT_EQ(ReadAll(rootB.filePath(QStringLiteral("readme.txt"))), "text of B\n");
+    EXPECT_EQ(ReadAll(rootA.filePath(QStringLiteral("readme.txt"))), "text of A\n");
+}
+
+TEST_F(RemoteEditing, AStoppedOrTimedOutUploadEndsSoonAndItsTemporaryCopyGoes)
+{
+    const QByteArray old("old\n");
+    const struct {
+        const char* name;
+        QStringList server;
+        bool stop;
+        int timeout;
+        QString why;
+    } rows[] = {
+        // The server reads slowly: what is sent waits in the connection, long after Stop.
+        {"stopped, the server answers late", {"--pace", "8192"}, true, 60, QStringLiteral("the upload was stopped")},
+        {"stopped, the server answers at once", {"--throttle", "16384"}, true, 60, QStringLiteral("the upload was stopped")},
+        // The final reply comes long after the time-out: the connection is given up.
+        {"the final reply is late", {"--fault", "delay-226", "--held", "STOR", "--hold", "30"}, false, 2,
+         QStringLiteral("the server did not answer within 2 s; the file on the server is unchanged")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir root;
+        const QString serverFile = root.filePath(QStringLiteral("slow.txt"));
+        ASSERT_TRUE(WriteFile(serverFile, old));
+        ASSERT_TRUE(WriteFile(root.filePath(QStringLiteral("other.txt")), "other\n"));
+        const std::unique_ptr<ServerProcess> server = StartLocalServer(0, root.path(), row.server);
+        ASSERT_GT(server->Port(), 0) << server->Error().toStdString();
+        settings.ftp.timeout = row.timeout;
+        Connect({LocalProfile(QStringLiteral("slow site"), 0, server->Port())}, 0);
+        CDocument* doc = Open(Item(docker->Root()->GetTreeItem(), QStringLiteral("slow.txt")));
+        ASSERT_NE(doc, nullptr) << Boxes();
+        // Enough new content for the upload to last while the server reads it slowly.
+        frame->GetActiveTextView()->InsertText(0, QString(512 * 1024, u'n'));
+        boxes.clear();
+        const auto temporaries = [&] {
+            return ServerNames(root.path()).filter(QStringLiteral(".part"));
+        };
+
+        // Stop is clicked once the server has some of the new content.
+        QElapsedTimer sinceStop;
+        bool stopped = false;
+        if (row.stop)
+            UiWait::When([&] { return VisibleUploadWait() != nullptr && !temporaries().isEmpty()
+                                      && QFileInfo(root.filePath(temporaries().first())).size() > 0; },
+                         [&] {
+                             sinceStop.start();
+                             QTest::mouseClick(VisibleUploadWait()->StopButton(), Qt::LeftButton);
+                             stopped = true;
+                         });
+        Save();
+        EXPECT_EQ(stopped, row.stop) << Boxes();
+        if (row.stop) {
+            EXPECT_LT(sinceStop.elapsed(), 15000) << "the save waited for the server to read what was sent";
+        }
+        EXPECT_TRUE(doc->IsModified());
+        EXPECT_EQ(ReadAll(serverFile), old);
+        ASSERT_EQ(boxes.size(), 1) << Boxes();
+        EXPECT_TRUE(boxes[0].contains(row.why)) << Boxes();
+        EXPECT_FALSE(boxes[0].contains(QStringLiteral(".;"))) << Boxes();
+
+        // The session's next connection (a download here) deletes what the upload left on the server.
+        ASSERT_NE(Open(Item(docker->Root()->GetTreeItem(), QStringLiteral("other.txt"))), nullptr) << Boxes();
+        EXPECT_TRUE(UiWait::Until([&] { return temporaries().isEmpty(); })) << ServerNames(root.path()).join(' ').toStdString();
+        EndRound();
+    }
+}
+
+TEST_F(RemoteEditing, AFailedTransfersRowSaysItFailedWhileItsBoxIsOpen)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(WriteFile(root.filePath(QStringLiteral("gone.txt")), "soon gone\n"));
+    const std::unique_ptr<ServerProcess> server = StartLocalServer(0, root.path());
+    ASSERT_GT(server->Port(), 0) << server->Error().toStdString();
+    Connect({LocalProfile(QStringLiteral("gone site"), 0, server->Port())}, 0);
+    QTreeWidgetItem* item = Item(docker->Root()->GetTreeItem(), QStringLiteral("gone.txt"));
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(QFile::remove(root.filePath(QStringLiteral("gone.txt"))));
+
+    // What the FTP Task List shows for the download while its error box waits for the user.
+    QStringList shownWithBox;
+    const Platform::MessageBoxAnswerer fixture = Platform::SetMessageBoxAnswerer([&](const Platform::MessageBoxRequest& request) {
+        boxes << request.text;
+        auto* list = qobject_cast<CFTPTaskListDocker*>(frame->Panels().GetDockerByID(PanelFtpTaskList));
+        for (int row = 0; list && row < list->Model().rowCount(); ++row)
+            shownWithBox << list->Model().index(row, FtpTaskListModel::ColumnStatus).data().toString();
+        return static_cast<int>(Platform::IdOk);
+    });
+    docker->Tree().setCurrentItem(item);
+    UiWait::SendKey(&docker->Tree(), Qt::Key_Return);
+    EXPECT_TRUE(UiWait::Until([&] { return !boxes.isEmpty(); }));
+    Platform::SetMessageBoxAnswerer(fixture);
+    ASSERT_EQ(boxes.size(), 1) << Boxes();
+    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("[FTP] Failed to download file: /gone.txt!"))) << Boxes();
+    EXPECT_EQ(shownWithBox, QStringList{QStringLiteral("Failed")});
 }
 
 // Last: the window it closes leaves the process-wide session token taken.

@@ -65,6 +65,28 @@ TEST(Document, CheckFileOnDiskSequence)
     EXPECT_EQ(doc.CheckFileOnDisk(), 0);
 }
 
+// A file that cannot be examined for a while (its site not connected) keeps the status the text was read
+// with: examined again unchanged, it is no change; another file named is known by nothing yet.
+TEST(Document, AFileThatCannotBeExaminedKeepsTheStatusItWasReadWith)
+{
+    FakeDisk disk;
+    CDocument doc(DocSaved, QStringLiteral("/cache/site/notes.txt"), true);
+    disk.examinable = false;
+    doc.UpdateFileTime();
+    EXPECT_EQ(doc.LastWriteTime(), 1000);
+    EXPECT_EQ(doc.CheckFileOnDisk(), 0);
+    disk.examinable = true;
+    EXPECT_EQ(doc.CheckFileOnDisk(), 0);
+    EXPECT_EQ(doc.GetState(), DocSaved);
+
+    disk.examinable = false;
+    doc.SetPathName(QStringLiteral("/cache/site/other.txt"));
+    EXPECT_EQ(doc.LastWriteTime(), 0);
+    disk.examinable = true;
+    EXPECT_EQ(doc.CheckFileOnDisk(), 1);
+    EXPECT_EQ(doc.GetState(), DocChanged);
+}
+
 TEST(Document, UntitledIsNeverCheckedAndHasNoSize)
 {
     TestSupport::TempAppFolder folder;
