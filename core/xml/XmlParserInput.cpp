@@ -2,7 +2,9 @@
 #include "core/xml/XmlParserInput.h"
 
 #include <algorithm>
-#include <string_view>
+#include <string>
+#include <tinyxml.h>
+#include <vector>
 
 namespace Xml {
 
@@ -28,17 +30,10 @@ QByteArray NormaliseLineEnds(const QByteArray& bytes)
     return out;
 }
 
-// How many bytes the parser takes as one character, by the first of them.
+// How many bytes the parser takes as one character, by the first of them: its own table.
 int ParserCharacterLength(char first)
 {
-    const auto lead = static_cast<unsigned char>(first);
-    if (lead >= 0xC2 && lead <= 0xDF)
-        return 2;
-    if (lead >= 0xE0 && lead <= 0xEF)
-        return 3;
-    if (lead >= 0xF0 && lead <= 0xF4)
-        return 4;
-    return 1;
+    return TiXmlBase::utf8ByteTable[static_cast<unsigned char>(first)];
 }
 
 bool IsContinuation(char c)
@@ -46,265 +41,182 @@ bool IsContinuation(char c)
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
-// The parser's blanks: the C locale's spaces (bytes from 128 up are none).
-bool IsBlank(char c)
+// The parser's own tests of its text: blanks, names, letters and fixed strings.
+class ParserPieces : public TiXmlBase {
+public:
+    using TiXmlBase::IsAlpha;
+    using TiXmlBase::ReadName;
+    using TiXmlBase::SkipWhiteSpace;
+    using TiXmlBase::StringEqual;
+};
+
+constexpr TiXmlEncoding kEncoding = TIXML_ENCODING_UTF8;
+
+const char* SkipBlanks(const char* p)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    return ParserPieces::SkipWhiteSpace(p, kEncoding);
 }
 
-bool IsAsciiLetter(char c)
+bool StartsWith(const char* p, const char* prefix, bool ignoreCase = false)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    return ParserPieces::StringEqual(p, prefix, ignoreCase, kEncoding);
 }
 
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-bool IsHexDigit(char c)
-{
-    return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-// The parser takes every byte from 127 up for a letter in UTF-8 text.
-bool IsNameStart(char c)
-{
-    return static_cast<unsigned char>(c) > 127 || IsAsciiLetter(c) || c == '_';
-}
-
-bool IsNameCharacter(char c)
-{
-    return IsNameStart(c) || IsDigit(c) || c == '-' || c == '.' || c == ':';
-}
-
-bool StartsWith(const char* at, const char* prefix, bool ignoreCase = false)
-{
-    for (; *prefix != '\0'; ++at, ++prefix) {
-        const char c = ignoreCase && *at >= 'A' && *at <= 'Z' ? static_cast<char>(*at - 'A' + 'a') : *at;
-        if (c != *prefix)
-            return false;
-    }
-    return true;
-}
-
-// One pass over the text as the parser's recursive descent takes it, keeping only the level of elements.
-// Each step returns false where the parser stops with an error or the text ends.
+// The parser's descent over a text with its recursion replaced by a stack of the open elements' end tags.
+// The document's nodes, an element's start tag, its content and its end tag are taken in the parser's order
+// and told apart by its own tests; attributes, text, comments, CDATA, declarations and unknown nodes are
+// read by its own node readers. So the level reached is the level the parser would reach, whatever bytes
+// the text holds. A null position is where the parser stops with an error.
 class NestingScan {
 public:
-    NestingScan(const QByteArray& text, int stopAbove)
-        : m_at(text.constData()), m_end(text.constData() + text.size()), m_stopAbove(stopAbove)
-    {
-    }
+    explicit NestingScan(int stopAbove) : m_stopAbove(stopAbove) {}
 
-    int Run()
+    int Run(const char* text)
     {
-        for (;;) {
-            SkipBlanks();
-            if (*m_at == '\0')
+        if (*text == '\0')
+            return 0;
+        const char* p = SkipBlanks(text);
+        while (p != nullptr && *p != '\0') {
+            TiXmlNode* node = NodeAt(p);
+            if (node == nullptr)
                 break;
-            if (*m_at != '<') {
-                // Outside the elements the parser stops at text; inside, text runs to the next "<".
-                if (m_open == 0 || !SkipText('<'))
-                    break;
-                continue;
-            }
-            if (StartsWith(m_at, "</")) {
-                // Inside an element an end tag closes it (a wrong name stops the parser); outside every
-                // element the parser takes it for an unknown node.
-                if (!SkipPast(">"))
-                    break;
-                m_open = std::max(0, m_open - 1);
-                continue;
-            }
-            if (!ReadNode() || m_deepest > m_stopAbove)
-                break;
+            p = node == &m_element ? ReadElement(p) : node->Parse(p, nullptr, kEncoding);
+            p = SkipBlanks(p);
         }
         return m_deepest;
     }
 
 private:
-    bool ReadNode()
+    // The reader of the node that starts at p, chosen as the parser chooses the kind of node it makes; null
+    // where no node starts. An element's reader stands for the element, which ReadElement reads.
+    TiXmlNode* NodeAt(const char* p)
     {
-        if (StartsWith(m_at, "<?xml", true))
-            return ReadDeclaration();
-        if (StartsWith(m_at, "<!--")) {
-            m_at += 4;
-            return SkipPast("-->");
+        p = SkipBlanks(p);
+        if (p == nullptr || *p != '<')
+            return nullptr;
+        if (StartsWith(p, "<?xml", true))
+            return &m_declaration;
+        if (StartsWith(p, "<!--"))
+            return &m_comment;
+        if (StartsWith(p, "<![CDATA[")) {
+            m_text.SetCDATA(true);
+            return &m_text;
         }
-        if (StartsWith(m_at, "<![CDATA[")) {
-            m_at += 9;
-            return SkipPast("]]>");
-        }
-        if (IsNameStart(m_at[1]))
-            return ReadElement();
-        ++m_at;
-        return SkipPast(">");
+        if (!StartsWith(p, "<!") && (ParserPieces::IsAlpha(static_cast<unsigned char>(p[1]), kEncoding) || p[1] == '_'))
+            return &m_element;
+        return &m_unknown;
     }
 
-    bool ReadElement()
+    // An element and everything inside it; where the parser would recurse into a child, the child's end
+    // tag is pushed instead.
+    const char* ReadElement(const char* p)
     {
-        m_deepest = std::max(m_deepest, m_open + 1);
-        ++m_at;
-        SkipBlanks();
-        if (!ReadName())
-            return false;
+        std::vector<std::string> endTags;
         for (;;) {
-            SkipBlanks();
-            if (*m_at == '\0')
-                return false;
-            if (*m_at == '/') {
-                ++m_at;
-                if (*m_at != '>')
-                    return false;
-                ++m_at;
-                return true;
+            m_deepest = std::max(m_deepest, static_cast<int>(endTags.size()) + 1);
+            if (m_deepest > m_stopAbove)
+                return nullptr;
+            std::string endTag;
+            bool hasContent = false;
+            p = ReadStartTag(p, endTag, hasContent);
+            if (p == nullptr)
+                return nullptr;
+            if (hasContent)
+                endTags.push_back(std::move(endTag));
+            for (;;) {
+                if (endTags.empty())
+                    return p;
+                bool childStarts = false;
+                p = ReadContent(p, childStarts);
+                if (p == nullptr)
+                    return nullptr;
+                if (childStarts)
+                    break;
+                p = ReadEndTag(p, endTags.back());
+                if (p == nullptr)
+                    return nullptr;
+                endTags.pop_back();
             }
-            if (*m_at == '>') {
-                ++m_at;
-                ++m_open;
-                return true;
-            }
-            if (!ReadAttribute())
-                return false;
         }
     }
 
-    // The parser reads only these three attributes of a declaration as attributes, quotes and all; it
-    // steps over anything else up to a blank or the end of the declaration.
-    bool ReadDeclaration()
+    // From the "<" to past the ">" or "/>" that ends the start tag; hasContent tells which.
+    const char* ReadStartTag(const char* p, std::string& endTag, bool& hasContent)
     {
-        m_at += 5;
-        while (*m_at != '\0') {
-            if (*m_at == '>') {
-                ++m_at;
-                return true;
+        p = SkipBlanks(p);
+        if (p == nullptr || *p != '<')
+            return nullptr;
+        std::string name;
+        p = ParserPieces::ReadName(SkipBlanks(p + 1), &name, kEncoding);
+        if (p == nullptr || *p == '\0')
+            return nullptr;
+        endTag = "</" + name;
+        m_attributeNames.clear();
+        for (;;) {
+            p = SkipBlanks(p);
+            if (p == nullptr || *p == '\0')
+                return nullptr;
+            if (*p == '/')
+                return p[1] == '>' ? p + 2 : nullptr;
+            if (*p == '>') {
+                hasContent = true;
+                return p + 1;
             }
-            SkipBlanks();
-            if (StartsWith(m_at, "version", true) || StartsWith(m_at, "encoding", true)
-                || StartsWith(m_at, "standalone", true)) {
-                if (!ReadAttribute())
-                    return false;
+            p = m_attribute.Parse(p, nullptr, kEncoding);
+            if (p == nullptr || *p == '\0')
+                return nullptr;
+            // A second attribute of the same name stops the parser.
+            const std::string& attributeName = m_attribute.NameTStr();
+            if (std::find(m_attributeNames.begin(), m_attributeNames.end(), attributeName) != m_attributeNames.end())
+                return nullptr;
+            m_attributeNames.push_back(attributeName);
+        }
+    }
+
+    // The content of the open element up to its end tag's "</" or up to a child element's "<"
+    // (childStarts).
+    const char* ReadContent(const char* p, bool& childStarts)
+    {
+        const char* withBlanks = p;
+        p = SkipBlanks(p);
+        while (p != nullptr && *p != '\0') {
+            if (*p != '<') {
+                m_text.SetCDATA(false);
+                p = m_text.Parse(TiXmlBase::IsWhiteSpaceCondensed() ? p : withBlanks, nullptr, kEncoding);
+            } else if (StartsWith(p, "</")) {
+                return p;
             } else {
-                while (*m_at != '\0' && *m_at != '>' && !IsBlank(*m_at))
-                    ++m_at;
+                TiXmlNode* node = NodeAt(p);
+                if (node == &m_element) {
+                    childStarts = true;
+                    return p;
+                }
+                p = node->Parse(p, nullptr, kEncoding);
             }
+            withBlanks = p;
+            p = SkipBlanks(p);
         }
-        return false;
+        return nullptr;  // the text ended inside the element
     }
 
-    bool ReadAttribute()
+    // "</", the open element's name, blanks and ">"; anything else stops the parser.
+    static const char* ReadEndTag(const char* p, const std::string& endTag)
     {
-        SkipBlanks();
-        if (!ReadName())
-            return false;
-        SkipBlanks();
-        if (*m_at != '=')
-            return false;
-        ++m_at;
-        SkipBlanks();
-        if (*m_at == '\'' || *m_at == '"') {
-            const char quote = *m_at++;
-            if (!SkipText(quote))
-                return false;
-            ++m_at;
-            return *m_at != '\0';
-        }
-        for (; *m_at != '\0' && !IsBlank(*m_at) && *m_at != '/' && *m_at != '>'; ++m_at) {
-            if (*m_at == '\'' || *m_at == '"')
-                return false;
-        }
-        return *m_at != '\0';
+        if (!StartsWith(p, endTag.c_str()))
+            return nullptr;
+        p = SkipBlanks(p + endTag.size());
+        return p != nullptr && *p == '>' ? p + 1 : nullptr;
     }
 
-    bool ReadName()
-    {
-        if (!IsNameStart(*m_at))
-            return false;
-        while (IsNameCharacter(*m_at))
-            ++m_at;
-        return true;
-    }
-
-    // Text up to the end character, one character at a time as the parser takes them; true at the end
-    // character.
-    bool SkipText(char end)
-    {
-        while (*m_at != '\0' && *m_at != end) {
-            if (!StepCharacter())
-                return false;
-        }
-        return *m_at != '\0';
-    }
-
-    bool StepCharacter()
-    {
-        const int length = ParserCharacterLength(*m_at);
-        if (length > 1) {
-            m_at += length;  // ParserInput made sure the continuation bytes are there
-            return true;
-        }
-        if (m_at[0] == '&' && m_at[1] == '#' && m_at[2] != '\0')
-            return SkipNumericReference();
-        ++m_at;
-        return true;
-    }
-
-    // The parser looks for the reference's ";" first and then checks its digits backwards, as far as the
-    // last "x" (or "#") before it: whatever stands between the "&#x" and that "x" is taken unseen.
-    bool SkipNumericReference()
-    {
-        const bool hex = m_at[2] == 'x';
-        if (hex && m_at[3] == '\0')
-            return false;
-        const char* semicolon = Find(m_at + (hex ? 3 : 2), ";");
-        if (semicolon == m_end)
-            return false;
-        for (const char* digit = semicolon - 1; *digit != (hex ? 'x' : '#'); --digit) {
-            if (!(hex ? IsHexDigit(*digit) : IsDigit(*digit)))
-                return false;
-        }
-        m_at = semicolon + 1;
-        return true;
-    }
-
-    // Blanks, and the byte-order marks and non-characters the parser skips with them.
-    void SkipBlanks()
-    {
-        for (;;) {
-            if (StartsWith(m_at, "\xEF\xBB\xBF") || StartsWith(m_at, "\xEF\xBF\xBE") || StartsWith(m_at, "\xEF\xBF\xBF"))
-                m_at += 3;
-            else if (IsBlank(*m_at))
-                ++m_at;
-            else
-                return;
-        }
-    }
-
-    bool SkipPast(std::string_view end)
-    {
-        const char* found = Find(m_at, end);
-        if (found == m_end) {
-            m_at = m_end;
-            return false;
-        }
-        m_at = found + end.size();
-        return true;
-    }
-
-    // Where what first stands from `from` on; the end of the text when nowhere.
-    const char* Find(const char* from, std::string_view what) const
-    {
-        const std::string_view rest(from, static_cast<std::size_t>(m_end - from));
-        const std::size_t at = rest.find(what);
-        return at == std::string_view::npos ? m_end : from + at;
-    }
-
-    const char* m_at;
-    const char* const m_end;
     const int m_stopAbove;
-    int m_open = 0;
     int m_deepest = 0;
+    TiXmlElement m_element{""};
+    TiXmlAttribute m_attribute;
+    TiXmlText m_text{""};
+    TiXmlComment m_comment;
+    TiXmlDeclaration m_declaration;
+    TiXmlUnknown m_unknown;
+    std::vector<std::string> m_attributeNames;
 };
 
 } // namespace
@@ -338,7 +250,7 @@ QByteArray ParserInput(const QByteArray& bytes)
 
 int ParserNestingDepth(const QByteArray& text, int stopAbove)
 {
-    return NestingScan(text, stopAbove).Run();
+    return NestingScan(stopAbove).Run(text.constData());
 }
 
 } // namespace Xml

@@ -13,9 +13,10 @@ namespace Xml {
 QByteArray ParserInput(const QByteArray& bytes);
 
 // The deepest level of elements (the root is level 1) that the parser reaches in a text made by
-// ParserInput, read the way the parser reads it: end tags before the root, in a declaration's values,
-// in a character reference or in a comment count for nothing. Where the parser would stop with an error,
-// the count stops too; it also stops once it passes stopAbove.
+// ParserInput. The text is read by the parser's own readers of names, blanks, attributes, text, comments
+// and the other nodes, with only its recursion replaced by a stack, so every byte counts as it does for the
+// parser. Where the parser would stop with an error, the count stops too; it also stops once it passes
+// stopAbove.
 int ParserNestingDepth(const QByteArray& text, int stopAbove);
 
 } // namespace Xml

@@ -25,21 +25,27 @@ int ElementDepth(const TiXmlNode& top)
     return deepest;
 }
 
-// Random texts of pieces that end, hide or open elements: the count is never below the depth the parser
-// really builds (its tree keeps what it read up to an error).
-TEST(XmlParserInput, NestingCountIsNeverBelowWhatTheParserBuilds)
+// Random texts of pieces that end, hide or open elements, and of single bytes of every value: the count is
+// the depth the parser really builds (its tree keeps what it read up to an error), never below it.
+TEST(XmlParserInput, NestingCountIsWhatTheParserBuilds)
 {
-    const std::vector<QByteArray> pieces = {
+    std::vector<QByteArray> pieces = {
         "<a>", "<a>", "<a>", "</a>", "</a>", "</b>", "</x>", "<b x='1'>", "<a/>", "<?xml version=\"", "<?XML ",
         "\"?>", "?>", "encoding='", "<!--", "<!-->", "-->", "<![CDATA[", "]]>", "<!DOCTYPE ", "<!", ">", "<",
         "&#x", "&#", "&amp;", ";", "x", "#", "41", "\xF0", "\xE2\x82", "\xC2", "\xC0", "\xF5", "\xEF\xBB\xBF",
         "\xEF\xBF\xBE", "'", "\"", " ", "\t", "=", "/", "t", "\r\n", QByteArray(1, '\0'), "<a b=", "<_",
+        "<a\x7F>", "</a\x7F>", "<\x7F>", "</\x7F>", "<a b\x7F='1'>", "<a x='1' x='2'>", "</a >",
     };
+    for (int byte = 0; byte < 256; ++byte) {
+        pieces.push_back(QByteArray(1, static_cast<char>(byte)));
+        pieces.push_back("<" + QByteArray(1, static_cast<char>(byte)));
+        pieces.push_back("</" + QByteArray(1, static_cast<char>(byte)));
+    }
     std::mt19937 random(60);
     std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
     std::uniform_int_distribution<int> length(1, 30);
     XmlDocument keepsBlanks{QString{}};  // sets the parser's white-space mode as every load does
-    for (int round = 0; round < 20000; ++round) {
+    for (int round = 0; round < 40000; ++round) {
         QByteArray bytes;
         for (int n = length(random); n > 0; --n)
             bytes += pieces[pick(random)];
@@ -47,7 +53,7 @@ TEST(XmlParserInput, NestingCountIsNeverBelowWhatTheParserBuilds)
         TiXmlDocument parsed;
         parsed.SetTabSize(0);
         parsed.Parse(text.constData(), nullptr, TIXML_ENCODING_UTF8);
-        ASSERT_GE(Xml::ParserNestingDepth(text, 1000), ElementDepth(parsed))
+        ASSERT_EQ(Xml::ParserNestingDepth(text, 1000), ElementDepth(parsed))
             << "text: " << text.toPercentEncoding().toStdString();
     }
 }
@@ -95,6 +101,10 @@ TEST(XmlParserInput, CraftedTextsAreRefusedOrReadFlat)
         {"end tags inside a hexadecimal reference", QByteArray("<a>&#x</a>x41;").repeated(kTimes), true},
         {"end tags inside a decimal reference", QByteArray("<a>&#</a>#65;").repeated(kTimes), true},
         {"plain nesting", QByteArray("<a>").repeated(kTimes), true},
+        {"nesting inside an element named with byte 7F",
+         "<a\x7F>" + QByteArray("<a>").repeated(kTimes) + QByteArray("</a>").repeated(kTimes) + "</a\x7F>", true},
+        {"elements named byte 7F", QByteArray("<\x7F>").repeated(kTimes), true},
+        {"an attribute named with byte 7F", QByteArray("<a b\x7F='1'>").repeated(kTimes), true},
         {"a lead byte before each end tag", QByteArray("<a>\xF0</a>").repeated(kTimes), false},
         {"a lead byte before each closing quote", QByteArray("<a b=\"\xF0\"></a>\">").repeated(kTimes), false},
     };
