@@ -46,6 +46,8 @@ public:
     bool replaceTabBySpaces = false;
     bool registerExtensions = false;
     int tabSize = 4;
+    // Tabs wider than this many characters are no tabs a view can show; a file's wider tab reads as the default.
+    static constexpr int LargestTabSize = 256;
     CallTipDef callTips;
     TextClipSet textClips;
     FieldCompletion fieldCompletion;

@@ -1,10 +1,64 @@
 // Reading, writing and importing the style lists of colour themes.
 #include "core/language/StyleList.h"
 
+#include "core/types/ScintillaLimits.h"
 #include "core/util/Log.h"
 #include "core/xml/XmlHelpers.h"
 
+#include <algorithm>
+#include <optional>
 #include <tinyxml.h>
+#include <vector>
+
+namespace {
+
+struct IdRange {
+    int first;
+    int last;
+};
+
+// The ids a list's users take. The text view's own list numbers Scintilla styles below 200, indicators
+// from 200, markers from 300 and its other colours from 400; the instant highlights are indicators and the
+// line markers markers; every other list numbers Scintilla styles (a language's) or, for the hex view,
+// colours it looks up by number.
+std::vector<IdRange> UsableIds(const QString& listName)
+{
+    if (listName == u"TextEditor")
+        return {{0, 199}, {200, 200 + ScintillaLimits::LastIndicator}, {300, 300 + ScintillaLimits::LastMarker}, {400, 499}};
+    if (listName == u"InstantHighlight")
+        return {{200, 200 + ScintillaLimits::LastIndicator}};
+    if (listName == u"LineMarker")
+        return {{300, 300 + ScintillaLimits::LastMarker}};
+    return {{0, ScintillaLimits::LastStyle}};
+}
+
+// The "id" as a whole decimal number that fits an int; missing or empty it reads 0, as every number of
+// the file does.
+std::optional<int> StyleIdOf(const TiXmlElement* element)
+{
+    const QString text = Xml::GetAttributeString(element, "id").trimmed();
+    if (text.isEmpty())
+        return 0;
+    bool isNumber = false;
+    const int id = text.toInt(&isNumber, 10);
+    return isNumber ? std::optional<int>(id) : std::nullopt;
+}
+
+// A size beyond what any screen shows, or an alpha beyond "no alpha", reads as the largest that is taken.
+void BoundSizeAndAlpha(ItemStyle& style, const QString& listName, const QString& fileName)
+{
+    const int size = std::min(style.fontSize, LargestFontSize);
+    const int alpha = std::clamp(style.alpha, 0, ScintillaLimits::NoAlpha);
+    if (size == style.fontSize && alpha == style.alpha)
+        return;
+    LogW(1, "%ls: the style \"%ls\" of %ls has the font size %d and the alpha %d; read as %d and %d.",
+         qUtf16Printable(fileName), qUtf16Printable(style.name), qUtf16Printable(listName), style.fontSize, style.alpha,
+         size, alpha);
+    style.fontSize = size;
+    style.alpha = alpha;
+}
+
+} // namespace
 
 bool IsColorSet(int color)
 {
@@ -55,7 +109,7 @@ bool CStyleList::ReadStyle(const TiXmlElement* element, ItemStyle& style)
     style.name = Xml::GetAttributeString(element, "name");
     if (style.name.isEmpty())
         return false;
-    style.id = Xml::GetAttributeInt(element, "id");
+    style.id = StyleIdOf(element).value_or(-1);
     const TiXmlElement* color = element->FirstChildElement("Color");
     if (!color)
         return true;
@@ -75,14 +129,31 @@ bool CStyleList::ReadStyle(const TiXmlElement* element, ItemStyle& style)
     return true;
 }
 
-void CStyleList::ReadXml(const TiXmlElement* lexer)
+bool CStyleList::TakesId(const TiXmlElement* element, const ItemStyle& style, const QString& fileName) const
+{
+    const std::optional<int> id = StyleIdOf(element);
+    if (id) {
+        for (const IdRange& range : UsableIds(m_name)) {
+            if (*id >= range.first && *id <= range.last)
+                return true;
+        }
+    }
+    LogW(1, "%ls: the style \"%ls\" of %ls has the id \"%ls\", which that list does not take; the style is skipped.",
+         qUtf16Printable(fileName), qUtf16Printable(style.name), qUtf16Printable(m_name),
+         qUtf16Printable(Xml::GetAttributeString(element, "id")));
+    return false;
+}
+
+void CStyleList::ReadXml(const TiXmlElement* lexer, const QString& fileName)
 {
     m_name = Xml::GetAttributeString(lexer, "name");
     m_vecItemStyles.clear();
-    Xml::ForEachChild(lexer, "Style", [this](const TiXmlElement* element) {
+    Xml::ForEachChild(lexer, "Style", [this, &fileName](const TiXmlElement* element) {
         ItemStyle style;
-        if (ReadStyle(element, style))
-            m_vecItemStyles.push_back(style);
+        if (!ReadStyle(element, style) || !TakesId(element, style, fileName))
+            return;
+        BoundSizeAndAlpha(style, m_name, fileName);
+        m_vecItemStyles.push_back(style);
     });
 }
 
@@ -118,7 +189,8 @@ void CStyleList::WriteXml(TiXmlElement* lexer) const
          element = element->NextSiblingElement("Style")) {
         if (Xml::GetAttributeString(element, "name").isEmpty())
             continue;
-        if (const ItemStyle* style = FindById(Xml::GetAttributeInt(element, "id")))
+        const std::optional<int> id = StyleIdOf(element);
+        if (const ItemStyle* style = id ? FindById(*id) : nullptr)
             WriteStyle(*style, element);
     }
 }
@@ -129,7 +201,7 @@ void CStyleList::ImportWordsStyle(const TiXmlElement* wordsStyle)
     if (!style)
         return;
     style->fontName = Xml::GetAttributeString(wordsStyle, "fontName");
-    style->fontSize = Xml::GetAttributeInt(wordsStyle, "fontSize");
+    style->fontSize = std::min(Xml::GetAttributeInt(wordsStyle, "fontSize"), LargestFontSize);
     style->fontStyle = Xml::GetAttributeInt(wordsStyle, "fontStyle");
     const QString fg = Xml::GetAttributeString(wordsStyle, "fgColor");
     if (!fg.isEmpty())

@@ -28,6 +28,9 @@ public:
 // The value the style pages write to reset a colour: kept in the file, shown as "not set".
 constexpr int UnsetColor = 0x7FFFFFFF;
 
+// The largest font size in points a style keeps; a file's larger size reads as this one.
+constexpr int LargestFontSize = 400;
+
 bool IsColorSet(int color);
 // "RRGGBB" hexadecimal as in the theme files, to the in-memory order; anything above 0x7FFFFFFF gives 0x7FFFFFFF.
 int ParseThemeColor(const QString& text);
@@ -36,8 +39,10 @@ QString FormatThemeColor(int color);
 
 class CStyleList {
 public:
-    // A theme's "Lexer" element: the name, then every named "Style" child in order.
-    void ReadXml(const TiXmlElement* lexer);
+    // A theme's "Lexer" element: the name, then every named "Style" child in order. A style whose id is
+    // no number that the list's users take is skipped, a font size or alpha out of range is bounded; both
+    // are logged with fileName.
+    void ReadXml(const TiXmlElement* lexer, const QString& fileName = QString());
     // Writes each style into the "Style" child that carries its id; styles without one are not saved.
     void WriteXml(TiXmlElement* lexer) const;
     // A foreign theme's "LexerType" element: fonts and colours of the styles it numbers.
@@ -65,6 +70,7 @@ public:
 
 private:
     static bool ReadStyle(const TiXmlElement* element, ItemStyle& style);
+    bool TakesId(const TiXmlElement* element, const ItemStyle& style, const QString& fileName) const;
     static void WriteStyle(const ItemStyle& style, TiXmlElement* element);
     void ImportWordsStyle(const TiXmlElement* wordsStyle);
 

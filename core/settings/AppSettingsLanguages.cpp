@@ -56,7 +56,8 @@ void ReadOptions(const TiXmlElement* options, LexerInfo& lexer)
         return;
     ReadEntries(options->FirstChildElement("Comments"), CommentEntries(lexer), {});
     ReadEntries(BlockAfterSingleLine(options), BlockCommentEntries(lexer), {});
-    ReadEntries(options, LexerOptionEntries(lexer), {});
+    LexerInfo defaults;
+    ReadEntries(options, LexerOptionEntries(lexer), LexerOptionEntries(defaults));
 }
 
 // The file each language was read from: "Batch.old.xml" holds the language "Batch" and is saved back there.
@@ -126,7 +127,7 @@ std::vector<SettingsEntry> LexerOptionEntries(LexerInfo& lexer)
     return {{"Extention", {"value", &lexer.extensions}},
             {"HelpFile", {"value", &lexer.helpFile}},
             {"Misc", {"registExt", &lexer.registerExtensions}},
-            {"Misc", {"tabSize", &lexer.tabSize}},
+            {"Misc", {"tabSize", &lexer.tabSize}, IntRange{1, LexerInfo::LargestTabSize}},
             {"Misc", {"replaceTabBySpaces", &lexer.replaceTabBySpaces}},
             {"Misc", {"enableSmartIndent", &lexer.enableSmartIndent}},
             {"Misc", {"showLastFoldLine", &lexer.showLastFoldLine}}};
@@ -198,9 +199,9 @@ bool AppSettings::LoadTheme(const QString& name)
         ShowMessage(MessageError, "Theme file corrupted: %ls", qUtf16Printable(ShownFileName(doc.Path())));
         return false;
     }
-    Xml::ForEachChild(root, "Lexer", [](const TiXmlElement* element) {
+    Xml::ForEachChild(root, "Lexer", [&doc](const TiXmlElement* element) {
         CStyleList styles;
-        styles.ReadXml(element);
+        styles.ReadXml(element, doc.Path());
         LexerMap[styles.GetName()].styles = styles;
     });
     return true;

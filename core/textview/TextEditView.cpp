@@ -2,6 +2,7 @@
 #include "core/textview/TextEditView.h"
 
 #include "core/util/AppGlobals.h"
+#include "core/language/StyleList.h"
 #include "core/services/IContextButton.h"
 #include "core/services/IMainFrame.h"
 #include "core/services/Services.h"
@@ -278,7 +279,8 @@ void CTextEditView::SetCaretLine(bool shown, int colour)
     const ScintillaCalls calls = Calls();
     calls.SetCaretLineVisible(shown);
     if (shown) {
-        calls.SetCaretLineBack(colour);
+        if (IsColorSet(colour))
+            calls.SetCaretLineBack(colour);
         calls.SetCaretLineVisibleAlways(ViewSettings().alwaysHilightCurLine);
     }
 }
@@ -313,6 +315,9 @@ void CTextEditView::DefineMarker(int marker, int symbol, int fore, int back)
 {
     const ScintillaCalls calls = Calls();
     calls.MarkerDefine(marker, symbol);
-    calls.MarkerSetFore(marker, fore);
-    calls.MarkerSetBack(marker, back);
+    // A theme's colour that is not set keeps the marker's own.
+    if (IsColorSet(fore))
+        calls.MarkerSetFore(marker, fore);
+    if (IsColorSet(back))
+        calls.MarkerSetBack(marker, back);
 }

@@ -116,6 +116,8 @@ public:
     void ApplyStyle(const ItemStyle& style);
     void ApplyTheme();
     void ApplyIndicatorStyle(const ItemStyle& style);
+    // The "TextEditor" items from 400 up: call tips, selection, caret, edge, fold margin and bookmarks.
+    void ApplyEditorColours(const ItemStyle& item);
     void ApplyLineMarkerStyles();
     void ApplyFoldMarkerStyle(int fore, int back);
     void ApplyLanguage(LexerInfo* lexer);

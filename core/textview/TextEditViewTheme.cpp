@@ -5,6 +5,7 @@
 #include "core/language/LexerMap.h"
 #include "core/settings/SettingsTextView.h"
 #include "core/language/StyleList.h"
+#include "core/types/ScintillaLimits.h"
 
 #include <algorithm>
 
@@ -123,9 +124,33 @@ constexpr int kMatchingTagItem = 209;
 constexpr int kMatchingTagAlpha = 80;
 constexpr int kHypertextLexer = 4;
 
-bool InColourRange(int colour)
+static_assert(ScintillaLimits::LastStyle == QsciScintillaBase::STYLE_MAX
+              && ScintillaLimits::LastIndicator == QsciScintillaBase::INDIC_MAX
+              && ScintillaLimits::OpaqueAlpha == QsciScintillaBase::SC_ALPHA_OPAQUE
+              && ScintillaLimits::NoAlpha == QsciScintillaBase::SC_ALPHA_NOALPHA);
+
+bool IsStyleNumber(int id)
 {
-    return colour >= 0 && colour <= 0xFFFFFF;
+    return id >= 0 && id <= ScintillaLimits::LastStyle;
+}
+
+// Theme items number indicators from 200 and markers from 300.
+bool IsIndicatorItem(int id)
+{
+    return id >= 200 && id <= 200 + ScintillaLimits::LastIndicator;
+}
+
+bool IsMarkerItem(int id)
+{
+    return id >= 300 && id <= 300 + ScintillaLimits::LastMarker;
+}
+
+// Each colour of a theme item reaches Scintilla only when it is set: "not set" keeps what the view has.
+template <typename Setter>
+void ApplyIfSet(int colour, Setter&& set)
+{
+    if (IsColorSet(colour))
+        set(colour);
 }
 
 const CStyleList* ThemeList(const char* name)
@@ -147,11 +172,13 @@ void CTextEditView::ApplyStyle(const ItemStyle& style)
 {
     const ScintillaCalls calls = Calls();
     const int id = style.id;
-    if (InColourRange(style.background)) {
+    if (!IsStyleNumber(id))
+        return;
+    if (IsColorSet(style.background)) {
         calls.StyleSetBack(id, style.background);
         calls.StyleSetEOLFilled(id, style.fillEol);
     }
-    if (InColourRange(style.foreground))
+    if (IsColorSet(style.foreground))
         calls.StyleSetFore(id, style.foreground);
     if (!style.fontName.isEmpty() && style.fontName != QLatin1String("Default")) {
         const QByteArray font = style.fontName.toUtf8();
@@ -163,14 +190,17 @@ void CTextEditView::ApplyStyle(const ItemStyle& style)
         calls.StyleSetUnderline(id, (style.fontStyle & 4) != 0);
     }
     if (style.fontSize > 0)
-        calls.StyleSetSize(id, style.fontSize);
+        calls.StyleSetSize(id, std::min(style.fontSize, LargestFontSize));
 }
 
 void CTextEditView::ApplyIndicatorStyle(const ItemStyle& style)
 {
+    if (!IsIndicatorItem(style.id))
+        return;
     const int indicator = style.id - 200;
-    Calls().IndicSetFore(indicator, style.background);
-    Calls().IndicSetAlpha(indicator, style.id == kMatchingTagItem ? kMatchingTagAlpha : style.alpha);
+    ApplyIfSet(style.background, [&](int colour) { Calls().IndicSetFore(indicator, colour); });
+    const int alpha = style.id == kMatchingTagItem ? kMatchingTagAlpha : style.alpha;
+    Calls().IndicSetAlpha(indicator, std::clamp(alpha, 0, ScintillaLimits::OpaqueAlpha));
 }
 
 void CTextEditView::ApplyTheme()
@@ -186,36 +216,13 @@ void CTextEditView::ApplyTheme()
             } else if (id < 300) {
                 ApplyIndicatorStyle(item);
             } else if (id < 400) {
-                calls.MarkerSetBack(id - 300, item.background);
-                calls.MarkerSetAlpha(id - 300, item.alpha);
+                if (!IsMarkerItem(id))
+                    continue;
+                const int marker = id - 300;
+                ApplyIfSet(item.background, [&](int colour) { calls.MarkerSetBack(marker, colour); });
+                calls.MarkerSetAlpha(marker, std::clamp(item.alpha, 0, ScintillaLimits::NoAlpha));
             } else {
-                switch (id) {
-                case 421:
-                    calls.CallTipSetBack(item.background);
-                    calls.CallTipSetFore(item.foreground);
-                    break;
-                case 422: calls.CallTipSetForeHlt(item.foreground); break;
-                case 424:
-                    for (int marker = static_cast<int>(SC_MARKNUM_FOLDEREND); marker <= static_cast<int>(SC_MARKNUM_FOLDEROPEN); ++marker)
-                        calls.MarkerSetBackSelected(marker, item.background);
-                    break;
-                case 425:
-                    DefineMarker(TextViewIds::MarkerBookmark, SC_MARK_BOOKMARK, item.foreground, item.background);
-                    break;
-                case 426:
-                    calls.SetSelBack(true, item.background);
-                    calls.SetSelFore(tv.useCustSelBgColor, item.foreground);
-                    break;
-                case 427: SetCaretLine(tv.hilightCurLine, item.background); break;
-                case 428: calls.SetCaretFore(item.background); break;
-                case 429: calls.SetEdgeColour(item.background); break;
-                case 430:
-                    calls.SetFoldMarginColour(true, item.background);
-                    calls.SetFoldMarginHiColour(true, item.foreground);
-                    break;
-                case 431: ApplyFoldMarkerStyle(item.foreground, item.background); break;
-                default: break;
-                }
+                ApplyEditorColours(item);
             }
         }
     }
@@ -232,16 +239,51 @@ void CTextEditView::ApplyTheme()
     }
 }
 
+void CTextEditView::ApplyEditorColours(const ItemStyle& item)
+{
+    const ScintillaCalls calls = Calls();
+    const TextViewSettings& tv = ViewSettings();
+    const int fore = item.foreground;
+    const int back = item.background;
+    switch (item.id) {
+    case 421:
+        ApplyIfSet(back, [&](int colour) { calls.CallTipSetBack(colour); });
+        ApplyIfSet(fore, [&](int colour) { calls.CallTipSetFore(colour); });
+        break;
+    case 422: ApplyIfSet(fore, [&](int colour) { calls.CallTipSetForeHlt(colour); }); break;
+    case 424:
+        ApplyIfSet(back, [&](int colour) {
+            for (int marker = static_cast<int>(SC_MARKNUM_FOLDEREND); marker <= static_cast<int>(SC_MARKNUM_FOLDEROPEN); ++marker)
+                calls.MarkerSetBackSelected(marker, colour);
+        });
+        break;
+    case 425: DefineMarker(TextViewIds::MarkerBookmark, SC_MARK_BOOKMARK, fore, back); break;
+    case 426:
+        ApplyIfSet(back, [&](int colour) { calls.SetSelBack(true, colour); });
+        ApplyIfSet(fore, [&](int colour) { calls.SetSelFore(tv.useCustSelBgColor, colour); });
+        break;
+    case 427: SetCaretLine(tv.hilightCurLine, back); break;
+    case 428: ApplyIfSet(back, [&](int colour) { calls.SetCaretFore(colour); }); break;
+    case 429: ApplyIfSet(back, [&](int colour) { calls.SetEdgeColour(colour); }); break;
+    case 430:
+        ApplyIfSet(back, [&](int colour) { calls.SetFoldMarginColour(true, colour); });
+        ApplyIfSet(fore, [&](int colour) { calls.SetFoldMarginHiColour(true, colour); });
+        break;
+    case 431: ApplyFoldMarkerStyle(fore, back); break;
+    default: break;
+    }
+}
+
 void CTextEditView::ApplyLineMarkerStyles()
 {
     const CStyleList* list = ThemeList("LineMarker");
     if (list == nullptr)
         return;
     for (const ItemStyle& item : *list) {
-        const int marker = item.id - 300;
-        if (marker < 0 || marker > 31)
+        if (!IsMarkerItem(item.id))
             continue;
-        Calls().MarkerSetAlpha(marker, item.alpha);
+        const int marker = item.id - 300;
+        Calls().MarkerSetAlpha(marker, std::clamp(item.alpha, 0, ScintillaLimits::NoAlpha));
         DefineMarker(marker, SC_MARK_BACKGROUND, item.foreground, item.background);
     }
 }
@@ -301,6 +343,6 @@ void CTextEditView::ApplyTabSettings(LexerInfo* lexer)
 {
     if (lexer == nullptr)
         return;
-    Calls().SetTabWidth(lexer->tabSize);
+    Calls().SetTabWidth(std::clamp(lexer->tabSize, 1, LexerInfo::LargestTabSize));
     Calls().SetUseTabs(!lexer->replaceTabBySpaces);
 }

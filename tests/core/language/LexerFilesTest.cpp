@@ -79,6 +79,19 @@ TEST(LexerFiles, LanguageWithoutOptionsGetsDefaults)
     EXPECT_TRUE(plain.commentBlockStart.isEmpty());
 }
 
+// A tab no view can show (none, negative, wider than any line) reads as the default width.
+TEST(LexerFiles, TabSizesOutsideWhatAViewShowsReadAsTheDefault)
+{
+    struct Case { const char* tabSize; int read; };
+    const Case cases[] = {{"0", 4}, {"-1", 4}, {"2147483648", 4}, {"100000", 4}, {"1", 1}, {"256", 256}, {"257", 4}};
+    for (const Case& c : cases) {
+        LanguageFolder folder;
+        folder.Write("Lexers/C.xml", LexerFile(QByteArray("    <Options><Misc tabSize=\"") + c.tabSize + "\" /></Options>\n"));
+        folder.settings.LoadLexer("C");
+        EXPECT_EQ(LexerMap["C"].tabSize, c.read) << c.tabSize;
+    }
+}
+
 TEST(LexerFiles, FileNamesUpToTheFirstDotNameTheLanguage)
 {
     LanguageFolder folder;
@@ -164,7 +177,7 @@ TEST(LexerFiles, SaveWritesOnlyExistingEditableElements)
     EXPECT_EQ(reread.lexerId, 3);
     EXPECT_EQ(reread.commentLine, "#");
     EXPECT_EQ(reread.extensions, "c;h;inc");
-    EXPECT_EQ(reread.tabSize, -1);
+    EXPECT_EQ(reread.tabSize, 4);   // 4294967295 is no tab a view can show: read as the default
     EXPECT_TRUE(reread.enableSmartIndent);
     EXPECT_EQ(reread.GetKeywords(0), "int long");
     EXPECT_EQ(reread.GetKeywords(8), "last");

@@ -1,6 +1,8 @@
 // Colour themes: colour parsing, load and save round trip, failures and import of the foreign format.
 #include "core/language/LexerMap.h"
 #include "core/language/StyleList.h"
+#include "core/types/ScintillaLimits.h"
+#include "core/util/Log.h"
 #include "tests/support/LexerTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -206,6 +208,70 @@ TEST(Theme, BadThemeFilesAreReportedAndChangeNothing)
     EXPECT_FALSE(folder.settings.SaveTheme("Absent"));
     EXPECT_EQ(messages.Texts(), QStringList({"Failed to save theme file: " + folder.Path() + "/Themes/Broken.xml",
                                              "Cannot locate theme file: " + folder.Path() + "/Themes/Absent.xml"}));
+}
+
+// A style whose id no user of its list takes (Scintilla's styles 0 to 255 for a language; styles,
+// indicators, markers and the editor's colours for "TextEditor"; indicators for "InstantHighlight"; markers
+// for "LineMarker") is skipped and logged with the file; the rows around it load, and so does the theme.
+TEST(Theme, StylesWithIdsTheirListCannotTakeAreSkippedAndLogged)
+{
+    struct Case { const char* list; const char* id; bool taken; };
+    const Case cases[] = {
+        {"C", "-1", false},          {"C", "256", false},       {"C", "2147483648", false},
+        {"C", "abc", false},         {"C", "12abc", false},     {"C", "-2147483649", false},
+        {"C", "255", true},          {"C", " 7 ", true},        {"TextEditor", "199", true},
+        {"TextEditor", "235", true}, {"TextEditor", "236", false}, {"TextEditor", "331", true},
+        {"TextEditor", "332", false}, {"TextEditor", "431", true}, {"TextEditor", "500", false},
+        {"InstantHighlight", "32", false}, {"InstantHighlight", "210", true}, {"LineMarker", "299", false},
+        {"LineMarker", "331", true},
+    };
+    for (const Case& c : cases) {
+        LanguageFolder folder;
+        // Rows around it that every list takes: markers for the line markers, else indicator-sized numbers.
+        const bool markers = QByteArray(c.list) == "LineMarker";
+        const QByteArray before = markers ? "300" : "210";
+        const QByteArray after = markers ? "301" : "211";
+        const QString path = folder.Write(
+            "Themes/Odd.xml", QByteArray("<Lexers>\n    <Lexer name=\"") + c.list + "\">\n"
+                                  "        <Style name=\"Before\" id=\"" + before + "\"><Color fg=\"000000FF\" /></Style>\n"
+                                  "        <Style name=\"Odd\" id=\"" + c.id + "\"><Color fg=\"00FF0000\" /></Style>\n"
+                                  "        <Style name=\"After\" id=\"" + after + "\"><Color fg=\"0000FF00\" /></Style>\n"
+                                  "    </Lexer>\n</Lexers>\n");
+        QStringList logged;
+        SetLogLineSink([&logged](int, const QString& line) { logged << line; });
+        MessageCapture messages;
+        const bool loaded = folder.settings.LoadTheme("Odd");
+        SetLogLineSink(nullptr);
+        ASSERT_TRUE(loaded) << c.list << " " << c.id;
+        EXPECT_TRUE(messages.Texts().isEmpty());
+        CStyleList& styles = LexerMap[c.list].styles;
+        EXPECT_EQ(styles.FindByName("Odd") != nullptr, c.taken) << c.list << " " << c.id;
+        EXPECT_EQ(logged.filter(path).size(), c.taken ? 0 : 1) << c.list << " " << c.id << logged.join('\n').toStdString();
+        EXPECT_EQ(styles.Count(), c.taken ? 3 : 2) << c.list << " " << c.id;
+    }
+}
+
+// Sizes beyond any screen and alphas beyond "no alpha" are read as the largest that is taken, and logged.
+TEST(Theme, FontSizesAndAlphasAreBounded)
+{
+    LanguageFolder folder;
+    const QString path = folder.Write("Themes/Odd.xml", R"(<Lexers><Lexer name="C">
+        <Style name="Huge" id="1"><Color alpha="-5" /><Font name="Mono" size="2147483647" style="0" /></Style>
+        <Style name="Plain" id="2"><Color alpha="256" /><Font name="Mono" size="12" style="0" /></Style>
+        <Style name="Bright" id="3"><Color alpha="100000" /></Style>
+    </Lexer></Lexers>)");
+    QStringList logged;
+    SetLogLineSink([&logged](int, const QString& line) { logged << line; });
+    ASSERT_TRUE(folder.settings.LoadTheme("Odd"));
+    SetLogLineSink(nullptr);
+    const CStyleList& c = LexerMap["C"].styles;
+    ASSERT_EQ(c.Count(), 3);
+    EXPECT_EQ(c.ItemAt(0).fontSize, LargestFontSize);
+    EXPECT_EQ(c.ItemAt(0).alpha, 0);
+    EXPECT_EQ(c.ItemAt(1).fontSize, 12);
+    EXPECT_EQ(c.ItemAt(1).alpha, ScintillaLimits::NoAlpha);
+    EXPECT_EQ(c.ItemAt(2).alpha, ScintillaLimits::NoAlpha);
+    EXPECT_EQ(logged.filter(path).size(), 2) << logged.join('\n').toStdString();
 }
 
 TEST(Theme, ImportTakesFontsAndColorsOfKnownLanguagesOnly)

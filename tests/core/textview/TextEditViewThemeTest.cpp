@@ -3,9 +3,14 @@
 #include "core/document/Document.h"
 #include "core/language/LexerMap.h"
 #include "core/language/StyleList.h"
+#include "core/types/ScintillaLimits.h"
 #include "core/textview/TextEditView.h"
 
+#include "core/util/Log.h"
+#include "tests/support/TestSupport.h"
+
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -133,6 +138,87 @@ TEST_F(ThemedView, DocumentFindsItsLanguageByName)
     phpDoc.GetLexer();
     EXPECT_EQ(phpDoc.GetLineComment(), QStringLiteral("//"));
     EXPECT_EQ(phpDoc.GetBlockCommentOpen(), QStringLiteral("/*"));
+}
+
+// The shipped Default theme with the default style's id 32 changed, in every list, to a number Scintilla
+// has no style for: the start's reads go on, the rows are skipped and logged with the file, and a view
+// still takes the language and the theme.
+TEST(ThemeNumbers, AThemeWithStyleIdsOutsideScintillaStillStyles)
+{
+    for (const char* id : {"-1", "256", "2147483648", "x32"}) {
+        TestSupport::TempAppFolder folder;
+        const QString data = QStringLiteral(QUILLDEX_SOURCE_DIR "/data/");
+        for (const char* file : {"Lexers/C.xml", "Clips/C.xml", "CallTips/C.xml", "AutoCompletions/C.xml"})
+            ASSERT_TRUE(TestSupport::WriteFile(folder.FilePath(file), TestSupport::ReadFile(data + file)));
+        const QString theme = folder.FilePath("Themes/Default.xml");
+        ASSERT_TRUE(TestSupport::WriteFile(
+            theme, TestSupport::ReadFile(data + "Themes/Default.xml").replace(" id=\"32\"", QByteArray(" id=\"") + id + "\"")));
+        LexerMap.clear();
+        QStringList logged;
+        SetLogLineSink([&logged](int, const QString& line) { logged << line; });
+        TestSupport::MessageCapture messages;
+        AppSettings settings;
+        const SettingsScope installed(settings);
+        settings.LoadLexers();
+        settings.SetTheme(QStringLiteral("Default"));
+        SetLogLineSink(nullptr);
+        EXPECT_TRUE(messages.Texts().isEmpty()) << id;
+        EXPECT_FALSE(logged.filter(theme).isEmpty()) << id;
+        LexerInfo* c = FindLexer(QStringLiteral("C"));
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->styles.FindById(32), nullptr) << id;
+        EXPECT_EQ(FindLexer(QStringLiteral("TextEditor"))->styles.FindById(32), nullptr) << id;
+
+        CDocument doc{DocSaved, QString(), true};
+        CTextEditView view;
+        view.Create();
+        view.SetDocument(&doc);
+        doc.SetTextView(0, &view);
+        view.ApplyLanguage(c);
+        const ItemStyle* keyword = c->styles.FindById(5);
+        ASSERT_NE(keyword, nullptr);
+        EXPECT_EQ(view.SendEditor(Sci::SCI_STYLEGETFORE, 5), keyword->foreground) << id;
+        doc.SetTextView(0, nullptr);
+        LexerMap.clear();
+    }
+}
+
+// Styles that reach a view by any road (a list the style pages edited, a script) with numbers Scintilla
+// has no place for leave the view as it was.
+TEST(ThemeNumbers, StylesOutsideScintillaLeaveTheViewAsItWas)
+{
+    CTextEditView view;
+    view.Create();
+    const sptr_t fore = view.SendEditor(Sci::SCI_STYLEGETFORE, 0);
+    const sptr_t indicator = view.SendEditor(Sci::SCI_INDICGETFORE, 0);
+    for (int id : {-1, 256, 236, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}) {
+        ItemStyle style;
+        style.id = id;
+        style.foreground = 0x123456;
+        style.background = 0x654321;
+        style.fontSize = std::numeric_limits<int>::max();
+        style.alpha = -7;
+        view.ApplyStyle(style);
+        view.ApplyIndicatorStyle(style);
+        view.ApplyEditorColours(style);
+    }
+    EXPECT_EQ(view.SendEditor(Sci::SCI_STYLEGETFORE, 0), fore);
+    EXPECT_EQ(view.SendEditor(Sci::SCI_INDICGETFORE, 0), indicator);
+
+    ItemStyle huge;
+    huge.id = 7;
+    huge.fontSize = std::numeric_limits<int>::max();
+    huge.background = UnsetColor;
+    view.ApplyStyle(huge);
+    EXPECT_EQ(view.SendEditor(Sci::SCI_STYLEGETSIZE, 7), LargestFontSize);
+    huge.id = 209;
+    huge.alpha = 100000;
+    view.ApplyIndicatorStyle(huge);
+    EXPECT_EQ(view.SendEditor(Sci::SCI_INDICGETALPHA, 9), 80);   // the matched tag's own alpha
+    huge.id = 210;
+    view.ApplyIndicatorStyle(huge);
+    EXPECT_EQ(view.SendEditor(Sci::SCI_INDICGETALPHA, 10), ScintillaLimits::OpaqueAlpha);
+    EXPECT_NE(view.SendEditor(Sci::SCI_INDICGETFORE, 10), UnsetColor & 0xFFFFFF);
 }
 
 } // namespace
