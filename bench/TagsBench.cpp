@@ -1,6 +1,7 @@
 // Tags: indexing a generated tree through the runner and reader against ctags alone; the Function List's tag
 // work on a 20 MB file against ctags alone, its panel filling 100,000 entries against a fill in one go, and its
-// caret following; Search Everything over 500,000 tags.
+// caret following; Search Everything over 500,000 tags; a project's tags in memory and the completion, call
+// tips and Go to Definition over them, against every tag held whole as the program held them before.
 #include "core/document/Document.h"
 #include "core/language/LexerInfo.h"
 #include "core/services/NullServices.h"
@@ -10,6 +11,7 @@
 #include "panels/Tags/TagKinds.h"
 #include "panels/SearchEverything/SearchEverythingRows.h"
 #include "panels/Tags/TagsManager.h"
+#include "panels/Tags/TagsReader.h"
 
 #include "bench/BenchSupport.h"
 
@@ -24,8 +26,11 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
+#include <set>
 
 namespace {
 
@@ -88,7 +93,7 @@ void Index_runner(benchmark::State& state)
         manager.tagsFilePath = Folder().filePath(QStringLiteral("tree.tags"));
         manager.extraOptions = {QStringLiteral("-R")};
         const std::optional<TagSnapshot> snapshot = manager.RunAndReadTags();
-        state.counters["tags"] = snapshot ? static_cast<double>(snapshot->tags.size()) : 0.0;
+        state.counters["tags"] = snapshot ? static_cast<double>(snapshot->index->Size()) : 0.0;
     }
 }
 
@@ -108,8 +113,9 @@ void FunctionList_tags(benchmark::State& state)
         manager.tagsFilePath = Folder().filePath(QStringLiteral("big.tags"));
         manager.RunCtags();
         const TagSnapshot snapshot = manager.ReadTags();
-        const std::vector<std::size_t> sorted = SortTagsByLine(snapshot.tags, snapshot.details, QString());
-        benchmark::DoNotOptimize(GroupByScope(sorted, snapshot.details));
+        const std::vector<TagInfo>& details = snapshot.index->HeldDetails();
+        const std::vector<std::size_t> sorted = SortTagsByLine(*snapshot.index, details, QString());
+        benchmark::DoNotOptimize(GroupByScope(sorted, details));
         state.counters["tags"] = static_cast<double>(sorted.size());
     }
 }
@@ -189,7 +195,9 @@ void FunctionList_oneGoFill(benchmark::State& state)
     manager.tagsFilePath = Folder().filePath(QStringLiteral("big-one-go.tags"));
     manager.RunCtags();
     const TagSnapshot snapshot = manager.ReadTags();
-    const std::vector<ScopeGroup> groups = GroupByScope(SortTagsByLine(snapshot.tags, snapshot.details, QString()), snapshot.details);
+    const TagIndex& tags = *snapshot.index;
+    const std::vector<TagInfo>& details = tags.HeldDetails();
+    const std::vector<ScopeGroup> groups = GroupByScope(SortTagsByLine(tags, details, QString()), details);
     QTreeWidget tree;
     tree.setHeaderHidden(true);
     tree.setUniformRowHeights(true);
@@ -206,10 +214,10 @@ void FunctionList_oneGoFill(benchmark::State& state)
             QList<QTreeWidgetItem*> children;
             children.reserve(static_cast<qsizetype>(group.tags.size()));
             for (std::size_t index : group.tags) {
-                auto* item = new QTreeWidgetItem({QString::fromUtf8(snapshot.tags[index].name)});
+                auto* item = new QTreeWidgetItem({QString::fromUtf8(tags.Name(index))});
                 item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<qulonglong>(index)));
-                item->setIcon(0, TagKindIcon(TagKindImage(snapshot.details[index].kind)));
-                item->setToolTip(0, snapshot.details[index].lineText);
+                item->setIcon(0, TagKindIcon(TagKindImage(details[index].kind)));
+                item->setToolTip(0, details[index].lineText);
                 children << item;
             }
             node->addChildren(children);
@@ -279,8 +287,218 @@ void SearchEverything_keystroke(benchmark::State& state)
     state.counters["rows_last"] = static_cast<double>(rows);
 }
 
+// A project's tags file shaped like one of a system header tree (/usr/include gives 592,675 tags in 102 MB, 172
+// bytes a line): 300,000 entries of prototypes, macros, members with their struct, typedefs with their typeref,
+// in 3,000 header files; or the tags file QUILLDEX_BENCH_TAGS names.
+QString ProjectTagsFile()
+{
+    static const QString path = [] {
+        if (const QString given = qEnvironmentVariable("QUILLDEX_BENCH_TAGS"); !given.isEmpty())
+            return given;
+        const QString file = Folder().filePath(QStringLiteral("project.tags"));
+        QFile out(file);
+        out.open(QIODevice::WriteOnly);
+        out.write(kProjectTagsMarker);
+        const char* const stems[] = {"__pthread_", "get", "set", "str", "mem", "__x86_", "sigaction_", "inet_", "_IO_", "htab_"};
+        const char* const kinds[] = {"prototype", "macro", "member", "typedef", "struct", "function", "variable", "enumerator"};
+        QByteArray line;
+        for (int n = 0; n < 300000; ++n) {
+            const QByteArray name = stems[n % 10] + QByteArray::number(n / 10 % 7919) + (n % 3 == 0 ? "_r" : "");
+            const char* kind = kinds[n % 8];
+            line = name + "	/usr/include/x86_64-linux-gnu/bits/types/header_" + QByteArray::number(n % 3000) + ".h	/^extern int " +
+                   name + " (int __fd, const struct sockaddr *__restrict __addr, socklen_t __len) __THROW;$/;\"\t" + kind +
+                   "\tline:" + QByteArray::number(n % 2000 + 1);
+            if (n % 8 == 2)
+                line += "\tstruct:record_" + QByteArray::number(n % 500);
+            if (n % 8 == 3)
+                line += "\ttyperef:struct:__anon" + QByteArray::number(n);
+            out.write(line + '\n');
+        }
+        return file;
+    }();
+    return path;
+}
+
+// The bytes the program's heap holds (mallinfo2 counts the main arena, where the benchmark allocates).
+std::size_t HeapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// The tags as the program held them before the index: a name and offset per tag, every tag's details, the
+// completion words and a copy of each tag for the typing aids, as its load made them.
+struct WholeTags {
+    std::vector<std::pair<QByteArray, qint64>> tags;
+    std::vector<TagInfo> details;
+    std::map<QByteArray, QByteArray> typeRefs;
+    std::shared_ptr<TagEntryList> typingAids; // the words and tags the completion and the call tips read
+
+    explicit WholeTags(const QString& tagsFile)
+    {
+        QHash<QByteArray, QString> files;
+        std::vector<QString> words;
+        std::vector<TagEntry> entries;
+        TagsReader::ForEach(tagsFile, [&](const TagsEntry& entry, qint64 offset) {
+            for (const auto& [key, value] : entry.fields)
+                if (key == "typeref")
+                    typeRefs[value] = entry.name;
+            tags.emplace_back(entry.name, offset);
+            QString& file = files[entry.file];
+            if (file.isNull())
+                file = QFile::decodeName(entry.file);
+            details.push_back(MakeTagInfo(entry, offset, file));
+            words.push_back(QString::fromUtf8(entry.name) + u'?' +
+                            QString::number(entry.kind.isEmpty() ? kFileScopeImage : TagKindImage(entry.kind)));
+            return true;
+        });
+        std::sort(words.begin(), words.end());
+        words.erase(std::unique(words.begin(), words.end()), words.end());
+        entries.reserve(tags.size());
+        for (std::size_t i = 0; i < tags.size(); ++i)
+            entries.push_back({QString::fromUtf8(tags[i].first), details[i].file, QString::fromUtf8(details[i].kind),
+                               details[i].lineText, details[i].line});
+        typingAids = std::make_shared<TagEntryList>(std::move(entries), std::set<QString>(words.begin(), words.end()));
+    }
+};
+
+// What a project's tags hold once loaded, beside the tags file's size; the time is the load's.
+void ProjectTags_load(benchmark::State& state, bool whole)
+{
+    const QString path = ProjectTagsFile();
+    double tags = 0;
+    double held = 0;
+    for (auto _ : state) {
+        const std::size_t before = HeapInUse();
+        if (whole) {
+            const WholeTags loaded(path);
+            held = static_cast<double>(HeapInUse() - before);
+            tags = static_cast<double>(loaded.tags.size());
+        } else {
+            CTagsManager manager(false);
+            manager.tagsFilePath = path;
+            manager.Apply(manager.ReadTags());
+            held = static_cast<double>(HeapInUse() - before);
+            tags = static_cast<double>(manager.Tags().Size());
+            CurrentTags::Instance().Set(CurrentTags::ProjectTags, {});
+        }
+    }
+    const double fileBytes = static_cast<double>(QFileInfo(path).size());
+    state.counters["tags"] = tags;
+    state.counters["file_bytes_per_tag"] = fileBytes / tags;
+    state.counters["bytes_per_tag"] = held / tags;
+    state.counters["held_to_file"] = held / fileBytes;
+}
+
+// The project's tags loaded once for the queries: the index and the whole tags.
+struct LoadedProjectTags {
+    CTagsManager manager{false};
+    std::unique_ptr<WholeTags> whole;
+
+    LoadedProjectTags()
+    {
+        manager.tagsFilePath = ProjectTagsFile();
+        manager.Apply(manager.ReadTags());
+        whole = std::make_unique<WholeTags>(manager.tagsFilePath);
+    }
+};
+
+LoadedProjectTags& ProjectTags()
+{
+    static LoadedProjectTags tags;
+    return tags;
+}
+
+// The completion list for each typed prefix, as typing a word asks for it: the index's words against the whole
+// word list, by prefix with case (the default) or by the quick-search filter.
+void ProjectTags_complete(benchmark::State& state, bool whole, bool fuzzy)
+{
+    const LoadedProjectTags& loaded = ProjectTags();
+    const TagLookup& tags = whole ? static_cast<const TagLookup&>(*loaded.whole->typingAids) : loaded.manager.Tags();
+    const QStringList typed = {"s", "st", "str", "str12", "__", "__x86_", "get7", "inet_3_r", "zz"};
+    const CompletionMatch match{false, fuzzy};
+    qsizetype items = 0;
+    for (auto _ : state) {
+        items = 0;
+        for (const QString& text : typed) {
+            CompletionCandidates list;
+            tags.AddCompletions(list, text, match);
+            items += list.Items().size();
+        }
+    }
+    state.counters["items"] = static_cast<double>(items);
+    state.counters["ms_per_char"] = benchmark::Counter(static_cast<double>(typed.size()) / 1000.0,
+                                                       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// The names looked up: 200 spread over the file.
+std::vector<QByteArray> LookedUpNames()
+{
+    const TagIndex& tags = ProjectTags().manager.Tags();
+    std::vector<QByteArray> names;
+    for (std::size_t i = 0; i < tags.Size(); i += tags.Size() / 200 + 1)
+        names.push_back(tags.Name(i).toByteArray());
+    return names;
+}
+
+// Go to Definition's lookup: every tag of the name with its details (file, line, line text).
+void ProjectTags_goToDefinition(benchmark::State& state, bool whole)
+{
+    const LoadedProjectTags& loaded = ProjectTags();
+    const std::vector<QByteArray> names = LookedUpNames();
+    std::size_t found = 0;
+    for (auto _ : state) {
+        found = 0;
+        for (const QByteArray& name : names) {
+            std::vector<TagInfo> matches;
+            if (whole) {
+                for (std::size_t i = 0; i < loaded.whole->tags.size(); ++i)
+                    if (loaded.whole->tags[i].first == name)
+                        matches.push_back(loaded.whole->details[i]);
+            } else {
+                for (const std::uint32_t tag : loaded.manager.Tags().TagsNamed(name))
+                    if (TagInfo info; loaded.manager.Tags().Details(tag, info))
+                        matches.push_back(std::move(info));
+            }
+            found += matches.size();
+        }
+    }
+    state.counters["found"] = static_cast<double>(found);
+    state.counters["ms_per_lookup"] = benchmark::Counter(static_cast<double>(names.size()) / 1000.0,
+                                                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// A call tip's lookup: the first ten tags of the name with their kinds and line texts.
+void ProjectTags_callTip(benchmark::State& state, bool whole)
+{
+    const LoadedProjectTags& loaded = ProjectTags();
+    const TagLookup& tags = whole ? static_cast<const TagLookup&>(*loaded.whole->typingAids) : loaded.manager.Tags();
+    std::vector<QString> names;
+    for (const QByteArray& name : LookedUpNames())
+        names.push_back(QString::fromUtf8(name));
+    std::size_t found = 0;
+    for (auto _ : state) {
+        found = 0;
+        for (const QString& name : names)
+            found += tags.Named(name, 10).size();
+    }
+    state.counters["found"] = static_cast<double>(found);
+    state.counters["ms_per_lookup"] = benchmark::Counter(static_cast<double>(names.size()) / 1000.0,
+                                                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 } // namespace
 
+BENCHMARK_CAPTURE(ProjectTags_load, index, false)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(ProjectTags_load, baseline, true)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(ProjectTags_complete, index, false, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ProjectTags_complete, baseline, true, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ProjectTags_complete, index_fuzzy, false, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ProjectTags_complete, baseline_fuzzy, true, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ProjectTags_goToDefinition, index, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ProjectTags_goToDefinition, baseline, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ProjectTags_callTip, index, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ProjectTags_callTip, baseline, true)->Unit(benchmark::kMillisecond);
 BENCHMARK(Index_runner)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Index_baseline)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(FunctionList_tags)->Unit(benchmark::kMillisecond)->Iterations(3);

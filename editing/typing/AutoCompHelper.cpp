@@ -165,7 +165,7 @@ CompletionCandidates CAutoCompHelper::BuildCandidates(int source, const QString&
     LexerInfo* lexer = Lexer();
     if (source == SourceTags) {
         for (const CurrentTags::Source tags : {CurrentTags::ProjectTags, CurrentTags::DocumentTags})
-            AddMatching(list, *CurrentTags::Instance().Words(tags), typed, match, false);
+            CurrentTags::Instance().Tags(tags)->AddCompletions(list, typed, match);
         if (lexer == nullptr)
             return list;
         for (const QString& keywords : lexer->keywords)

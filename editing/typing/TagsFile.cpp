@@ -83,13 +83,34 @@ std::vector<TagEntry> Read(const QString& tagsPath)
 
 } // namespace TagsFile
 
+TagEntryList::TagEntryList(std::vector<TagEntry> tags, std::set<QString> words)
+    : m_tags(std::move(tags)), m_words(std::move(words))
+{
+}
+
+void TagEntryList::AddCompletions(CompletionCandidates& list, const QString& typed, CompletionMatch match) const
+{
+    for (const QString& word : m_words)
+        if (CompletesTypedWord(word, typed, match))
+            list.Add(word);
+}
+
+std::vector<TagEntry> TagEntryList::Named(const QString& name, std::size_t limit) const
+{
+    std::vector<TagEntry> named;
+    for (const TagEntry& tag : m_tags) {
+        if (named.size() == limit)
+            break;
+        if (tag.name == name)
+            named.push_back(tag);
+    }
+    return named;
+}
+
 struct CurrentTags::State {
-    struct Slot {
-        std::shared_ptr<const std::vector<TagEntry>> tags = std::make_shared<std::vector<TagEntry>>();
-        std::shared_ptr<const std::set<QString>> words = std::make_shared<std::set<QString>>();
-    };
     mutable std::mutex mutex;
-    Slot bySource[2];
+    std::shared_ptr<const TagLookup> bySource[2] = {std::make_shared<TagEntryList>(std::vector<TagEntry>(), std::set<QString>()),
+                                                   std::make_shared<TagEntryList>(std::vector<TagEntry>(), std::set<QString>())};
     bool projectLoaded = false;
 };
 
@@ -111,23 +132,21 @@ void CurrentTags::Set(Source source, std::vector<TagEntry> tags)
 
 void CurrentTags::Set(Source source, std::vector<TagEntry> tags, std::set<QString> words)
 {
-    auto sharedTags = std::make_shared<const std::vector<TagEntry>>(std::move(tags));
-    auto sharedWords = std::make_shared<const std::set<QString>>(std::move(words));
-    const std::lock_guard lock(m_state->mutex);
-    m_state->bySource[source].tags = std::move(sharedTags);
-    m_state->bySource[source].words = std::move(sharedWords);
+    SetLookup(source, std::make_shared<const TagEntryList>(std::move(tags), std::move(words)));
 }
 
-std::shared_ptr<const std::vector<TagEntry>> CurrentTags::Tags(Source source) const
+void CurrentTags::SetLookup(Source source, std::shared_ptr<const TagLookup> tags)
 {
+    if (!tags)
+        tags = std::make_shared<const TagEntryList>(std::vector<TagEntry>(), std::set<QString>());
     const std::lock_guard lock(m_state->mutex);
-    return m_state->bySource[source].tags;
+    m_state->bySource[source] = std::move(tags);
 }
 
-std::shared_ptr<const std::set<QString>> CurrentTags::Words(Source source) const
+std::shared_ptr<const TagLookup> CurrentTags::Tags(Source source) const
 {
     const std::lock_guard lock(m_state->mutex);
-    return m_state->bySource[source].words;
+    return m_state->bySource[source];
 }
 
 void CurrentTags::SetProjectLoaded(bool loaded)

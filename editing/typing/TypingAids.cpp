@@ -17,7 +17,7 @@
 namespace {
 
 constexpr int kMaxCallTipWord = 259;
-constexpr int kMaxCallTipTags = 10;
+constexpr std::size_t kMaxCallTipTags = 10;
 constexpr int kMaxScopeWord = 15;
 constexpr int kMaxSavedSelection = 1023;
 constexpr int kMaxClipShortcut = 259;
@@ -128,14 +128,9 @@ void CTypingAids::ShowCallTip(CTextEditView* view, sptr_t position, bool fromDwe
     if (word.isEmpty())
         return;
     QString tip;
-    int used = 0;
     // The project's tags while one is loaded, else the active document's (loaded when it became active).
     const CurrentTags& current = CurrentTags::Instance();
-    for (const TagEntry& tag : *current.Tags(current.CallTipSource())) {
-        if (tag.name != word)
-            continue;
-        if (++used > kMaxCallTipTags)
-            break;
+    for (const TagEntry& tag : current.Tags(current.CallTipSource())->Named(word, kMaxCallTipTags)) {
         if (tag.kind == QLatin1String("function")) {
             QString line = tag.lineText;
             TrimLeadingBlanks(line);

@@ -165,7 +165,7 @@ bool CFunctionListDlg::ParseFileTag()
         // A document without a file has no tags; none of another file's are shown for it.
         manager.Clear();
     }
-    m_tags = manager.SharedTagList();
+    m_tags = manager.SharedTags();
     m_details = manager.SharedDetails();
     m_sorted = SortTagsByLine(*m_tags, *m_details, m_filterText);
     BuildTagTree();
@@ -189,10 +189,10 @@ void CFunctionListDlg::BuildTagTree()
     if (!m_tags)
         return;
     // Each shown tag's place in line order, where its item goes once the fill has made it.
-    std::vector<std::size_t> placeOfTag(m_tags->size());
+    std::vector<std::size_t> placeOfTag(m_tags->Size());
     m_sortedLines.reserve(m_sorted.size());
     for (std::size_t i = 0; i < m_sorted.size(); ++i) {
-        m_sortedLines.push_back((*m_details)[m_sorted[i]].line);
+        m_sortedLines.push_back(m_tags->Line(m_sorted[i]));
         placeOfTag[m_sorted[i]] = i;
     }
     m_fill->Start(

@@ -71,7 +71,7 @@ private:
     unsigned m_request = 0;
     QString m_filterText;
     // Tag mode: the snapshot shown, the tags passing the filter in line order, their lines and items.
-    std::shared_ptr<const std::vector<TagRef>> m_tags;
+    std::shared_ptr<const TagIndex> m_tags;
     std::shared_ptr<const std::vector<TagInfo>> m_details;
     std::vector<std::size_t> m_sorted;
     std::vector<int> m_sortedLines;

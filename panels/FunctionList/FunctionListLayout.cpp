@@ -31,15 +31,13 @@ std::vector<OutlineEntry> SelectOutlineHeaders(const std::vector<int>& foldLevel
     return entries;
 }
 
-std::vector<std::size_t> SortTagsByLine(const std::vector<TagRef>& tags, const std::vector<TagInfo>& details,
-                                        const QString& filter)
+std::vector<std::size_t> SortTagsByLine(const TagIndex& tags, const std::vector<TagInfo>& details, const QString& filter)
 {
     std::vector<std::size_t> sorted;
-    for (std::size_t i = 0; i < tags.size() && i < details.size(); ++i)
-        if (MatchFilter(QString::fromUtf8(tags[i].name), filter))
+    for (std::size_t i = 0; i < tags.Size() && i < details.size(); ++i)
+        if (filter.isEmpty() || MatchFilter(QString::fromUtf8(tags.Name(i)), filter))
             sorted.push_back(i);
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [&details](std::size_t a, std::size_t b) { return details[a].line < details[b].line; });
+    std::stable_sort(sorted.begin(), sorted.end(), [&tags](std::size_t a, std::size_t b) { return tags.Line(a) < tags.Line(b); });
     return sorted;
 }
 

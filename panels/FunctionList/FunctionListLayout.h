@@ -26,8 +26,8 @@ struct ScopeGroup {
 };
 
 // The indexes of the tags whose names pass the filter, in line order (tags on one line keep the file's order).
-std::vector<std::size_t> SortTagsByLine(const std::vector<TagRef>& tags, const std::vector<TagInfo>& details,
-                                        const QString& filter);
+// Tags without details held (past the end of details) are left out.
+std::vector<std::size_t> SortTagsByLine(const TagIndex& tags, const std::vector<TagInfo>& details, const QString& filter);
 // The sorted tags grouped by scope; groups in the order of each scope's first tag. A scope of an anonymous
 // type shows the typedef name that refers to it.
 std::vector<ScopeGroup> GroupByScope(const std::vector<std::size_t>& sorted, const std::vector<TagInfo>& details);

@@ -13,7 +13,7 @@ CTagTreeFill::CTagTreeFill(QTreeWidget& tree) : QObject(&tree), m_tree(tree)
     connect(&m_timer, &QTimer::timeout, this, &CTagTreeFill::AddSlice);
 }
 
-void CTagTreeFill::Start(std::vector<ScopeGroup> groups, std::shared_ptr<const std::vector<TagRef>> tags,
+void CTagTreeFill::Start(std::vector<ScopeGroup> groups, std::shared_ptr<const TagIndex> tags,
                          std::shared_ptr<const std::vector<TagInfo>> details, bool expanded,
                          std::function<void(std::size_t tag, QTreeWidgetItem* item)> made, std::function<void()> done)
 {
@@ -43,7 +43,7 @@ void CTagTreeFill::Stop()
 QTreeWidgetItem* CTagTreeFill::NewTagItem(std::size_t index) const
 {
     const TagInfo& info = (*m_details)[index];
-    auto* item = new QTreeWidgetItem({QString::fromUtf8((*m_tags)[index].name)});
+    auto* item = new QTreeWidgetItem({QString::fromUtf8(m_tags->Name(index))});
     item->setData(0, RoleIndex, QVariant::fromValue(static_cast<qulonglong>(index)));
     item->setData(0, RoleKind, KindTag);
     item->setIcon(0, TagKindIcon(TagKindImage(info.kind)));

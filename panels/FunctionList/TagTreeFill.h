@@ -31,7 +31,7 @@ public:
     // Appends the groups' nodes and tags to the tree, which the caller has emptied: the first slice at once,
     // the rest from the event loop. Each scope node is expanded or collapsed as `expanded` says. `made` gets
     // each tag's index and its item; `done` runs once everything is in, never for a fill that was stopped.
-    void Start(std::vector<ScopeGroup> groups, std::shared_ptr<const std::vector<TagRef>> tags,
+    void Start(std::vector<ScopeGroup> groups, std::shared_ptr<const TagIndex> tags,
                std::shared_ptr<const std::vector<TagInfo>> details, bool expanded,
                std::function<void(std::size_t tag, QTreeWidgetItem* item)> made, std::function<void()> done);
     // Drops what is left to add; the items added so far stay.
@@ -47,7 +47,7 @@ private:
     QTreeWidget& m_tree;
     QTimer m_timer;
     std::vector<ScopeGroup> m_groups;
-    std::shared_ptr<const std::vector<TagRef>> m_tags;
+    std::shared_ptr<const TagIndex> m_tags;
     std::shared_ptr<const std::vector<TagInfo>> m_details;
     bool m_expanded = true;
     std::function<void(std::size_t, QTreeWidgetItem*)> m_made;

@@ -68,22 +68,21 @@ QVariant ProjectTagsModel::data(const QModelIndex& index, int role) const
         return {};
     const std::size_t tag = m_visible[static_cast<std::size_t>(index.row())];
     if (role == Qt::DisplayRole)
-        return QString::fromUtf8((*m_tags)[tag].name);
+        return QString::fromUtf8(m_tags->Name(tag));
     if (role == Qt::ToolTipRole)
-        return (*m_details)[tag].file + u':' + QString::number((*m_details)[tag].line);
+        return m_tags->File(tag) + u':' + QString::number(m_tags->Line(tag));
     if (role == Qt::DecorationRole)
-        return TagKindIcon(TagKindImage((*m_details)[tag].kind));
+        return TagKindIcon(m_tags->KindImage(tag));
     return {};
 }
 
 void ProjectTagsModel::SetFilter(const QString& filter)
 {
     beginResetModel();
-    m_tags = ProjectTagsManager().SharedTagList();
-    m_details = ProjectTagsManager().SharedDetails();
+    m_tags = ProjectTagsManager().SharedTags();
     m_visible.clear();
-    for (std::size_t i = 0; i < m_tags->size(); ++i)
-        if (filter.isEmpty() || MatchFilter(QString::fromUtf8((*m_tags)[i].name), filter))
+    for (std::size_t i = 0; i < m_tags->Size(); ++i)
+        if (filter.isEmpty() || MatchFilter(QString::fromUtf8(m_tags->Name(i)), filter))
             m_visible.push_back(i);
     endResetModel();
 }
@@ -92,7 +91,12 @@ bool ProjectTagsModel::TagAt(int row, TagInfo& info) const
 {
     if (row < 0 || row >= rowCount())
         return false;
-    info = (*m_details)[m_visible[static_cast<std::size_t>(row)]];
+    // What the index holds: the tags file is not read for a jump.
+    const std::size_t tag = m_visible[static_cast<std::size_t>(row)];
+    info = TagInfo();
+    info.file = m_tags->File(tag);
+    info.line = m_tags->Line(tag);
+    info.offset = m_tags->Offset(tag);
     return true;
 }
 

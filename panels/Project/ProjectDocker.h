@@ -28,12 +28,11 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     // Keeps the tags whose names hold the filter's letters in order.
     void SetFilter(const QString& filter);
-    // The details of a row's tag; false for a row out of range.
+    // The file, line and offset of a row's tag; false for a row out of range.
     bool TagAt(int row, TagInfo& info) const;
 
 private:
-    std::shared_ptr<const std::vector<TagRef>> m_tags;
-    std::shared_ptr<const std::vector<TagInfo>> m_details;
+    std::shared_ptr<const TagIndex> m_tags;
     std::vector<std::size_t> m_visible;
 };
 

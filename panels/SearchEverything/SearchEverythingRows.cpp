@@ -2,7 +2,6 @@
 #include "panels/SearchEverything/SearchEverythingRows.h"
 
 #include "core/util/FilterMatch.h"
-#include "panels/Tags/TagKinds.h"
 
 #include <algorithm>
 
@@ -10,7 +9,7 @@
 namespace {
 
 // MatchFilter on UTF-8 bytes for an ASCII filter, so that a tag name is not decoded unless it may match.
-bool MatchesBytes(const QByteArray& name, const QByteArray& filter)
+bool MatchesBytes(QByteArrayView name, const QByteArray& filter)
 {
     qsizetype at = 0;
     for (char wanted : filter) {
@@ -98,24 +97,21 @@ std::vector<SearchRow> SearchRowCollector::Collect(const QString& text, const Se
     m_tagMatches.resize(sources.tagManagers.size());
     for (std::size_t m = 0; m < sources.tagManagers.size(); ++m) {
         TagMatches& kept = m_tagMatches[m];
-        const auto tags = sources.tagManagers[m]->SharedTagList();
-        const auto details = sources.tagManagers[m]->SharedDetails();
-        if (!extends || kept.tags != tags || kept.details != details) {
+        const std::shared_ptr<const TagIndex> tags = sources.tagManagers[m]->SharedTags();
+        if (!extends || kept.tags != tags) {
             kept.tags = tags;
-            kept.details = details;
-            kept.matches.resize(std::min(tags->size(), details->size()));
+            kept.matches.resize(tags->Size());
             for (std::size_t i = 0; i < kept.matches.size(); ++i)
                 kept.matches[i] = static_cast<std::uint32_t>(i);
         }
         std::erase_if(kept.matches, [&](std::uint32_t i) {
-            const QByteArray& name = (*tags)[i].name;
+            const QByteArrayView name = tags->Name(i);
             return ascii ? !MatchesBytes(name, bytes) : !MatchFilter(QString::fromUtf8(name), text);
         });
         for (std::size_t n = 0, shown = roomFor(kept.matches.size()); n < shown; ++n) {
             const std::uint32_t i = kept.matches[n];
-            const TagInfo& info = (*details)[i];
-            rows.push_back({QString::fromUtf8((*tags)[i].name), info.file + u':' + QString::number(info.line),
-                            SearchRow::KindSymbol, 1, info.line, TagKindImage(info.kind)});
+            rows.push_back({QString::fromUtf8(tags->Name(i)), tags->File(i) + u':' + QString::number(tags->Line(i)),
+                            SearchRow::KindSymbol, 1, tags->Line(i), tags->KindImage(i)});
         }
     }
     endGroup(1);

@@ -56,8 +56,7 @@ public:
 
 private:
     struct TagMatches {
-        std::shared_ptr<const std::vector<TagRef>> tags;
-        std::shared_ptr<const std::vector<TagInfo>> details;
+        std::shared_ptr<const TagIndex> tags;
         std::vector<std::uint32_t> matches;
     };
     QString m_text;

@@ -44,26 +44,14 @@ QString FindCtags()
     return path;
 }
 
-TagEntry ToEntry(const TagRef& tag, const TagInfo& info)
-{
-    TagEntry entry;
-    entry.name = QString::fromUtf8(tag.name);
-    entry.file = info.file;
-    entry.kind = QString::fromUtf8(info.kind);
-    entry.lineText = info.lineText;
-    entry.line = info.line;
-    return entry;
-}
-
 // A snapshot made from the entries of a tags file in file order, as they are read.
 class SnapshotBuilder {
 public:
     // A source read from a copy of a document's text: its tags name the document's file.
-    SnapshotBuilder(std::function<void(const QString&)> status, const QString& copyPath, const QString& shownPath)
-        : m_status(std::move(status))
+    SnapshotBuilder(std::function<void(const QString&)> status, const QString& copyPath, const QString& shownPath,
+                    bool keepDetails)
+        : m_status(std::move(status)), m_index(ShownFiles(copyPath, shownPath), keepDetails)
     {
-        if (!shownPath.isEmpty())
-            m_files[QFile::encodeName(QFileInfo(copyPath).absoluteFilePath())] = shownPath;
     }
 
     void Add(const TagsEntry& entry, qint64 offset)
@@ -73,62 +61,40 @@ public:
         ++m_count;
         for (const auto& [key, value] : entry.fields)
             if (key == "typeref")
-                m_snapshot.typeRefs[value] = entry.name;
-        m_snapshot.tags.push_back(TagRef{entry.name, offset});
-        // Tags of one file share its name, decoded once.
-        QString& file = m_files[entry.file];
-        if (file.isNull())
-            file = QFile::decodeName(entry.file);
-        m_snapshot.details.push_back(MakeTagInfo(entry, offset, file));
-        m_snapshot.words.push_back(QString::fromUtf8(entry.name) + u'?' +
-                                   QString::number(entry.kind.isEmpty() ? kFileScopeImage : TagKindImage(entry.kind)));
+                m_typeRefs[value] = entry.name;
+        m_index.Add(entry, offset);
     }
 
-    TagSnapshot Finish(bool opened)
+    // The tags added, whose details are read back from the tags file of that identity.
+    TagSnapshot Finish(bool opened, TagsFileIdentity source)
     {
-        // Sorted once at the end: cheaper than keeping a set sorted while it grows.
-        std::vector<QString>& words = m_snapshot.words;
-        std::sort(words.begin(), words.end());
-        words.erase(std::unique(words.begin(), words.end()), words.end());
-        m_snapshot.opened = opened;
-        return std::move(m_snapshot);
+        TagSnapshot snapshot;
+        snapshot.index = m_index.Finish(std::move(source));
+        snapshot.typeRefs = std::move(m_typeRefs);
+        snapshot.opened = opened;
+        return snapshot;
     }
 
 private:
+    static QHash<QByteArray, QString> ShownFiles(const QString& copyPath, const QString& shownPath)
+    {
+        QHash<QByteArray, QString> shown;
+        if (!shownPath.isEmpty())
+            shown.insert(QFile::encodeName(QFileInfo(copyPath).absoluteFilePath()), shownPath);
+        return shown;
+    }
+
     std::function<void(const QString&)> m_status;
-    TagSnapshot m_snapshot;
-    QHash<QByteArray, QString> m_files;
+    TagIndex::Builder m_index;
+    std::map<QByteArray, QByteArray> m_typeRefs;
     int m_count = 0;
 };
 
 } // namespace
 
-TagInfo MakeTagInfo(const TagsEntry& entry, qint64 offset)
-{
-    return MakeTagInfo(entry, offset, QFile::decodeName(entry.file));
-}
-
-TagInfo MakeTagInfo(const TagsEntry& entry, qint64 offset, const QString& file)
-{
-    TagInfo info;
-    info.offset = offset;
-    info.file = file;
-    info.line = entry.line;
-    info.kind = entry.kind;
-    info.scope = "File Scope";
-    for (const auto& [key, value] : entry.fields) {
-        if (key != "class" && key != "struct" && key != "enum")
-            continue;
-        info.scope = value.contains("__anon") ? key + ':' + value : value;
-        info.scopeKind = key;
-    }
-    info.lineText = QString::fromUtf8(TagsReader::PatternText(entry.pattern));
-    return info;
-}
-
 CTagsManager::CTagsManager(bool documentTags)
-    : ctagsPath(FindCtags()), isDocumentTags(documentTags),
-      m_tags(std::make_shared<std::vector<TagRef>>()), m_details(std::make_shared<std::vector<TagInfo>>())
+    : ctagsPath(FindCtags()), isDocumentTags(documentTags), keepDetails(documentTags),
+      m_index(std::make_shared<TagIndex>())
 {
 }
 
@@ -219,7 +185,9 @@ QByteArray CTagsManager::OutputHeader() const
 TagSnapshot CTagsManager::ReadTags(const std::function<bool()>& isCancelled,
                                    const std::function<void(const QString&)>& status) const
 {
-    SnapshotBuilder builder(status, sourcePath, shownPath);
+    SnapshotBuilder builder(status, sourcePath, shownPath, keepDetails);
+    // Taken before the read: a file written again meanwhile differs from it, and its details are not read.
+    TagsFileIdentity source = TagsFileIdentity::Of(tagsFilePath);
     const bool opened = TagsReader::ForEach(tagsFilePath, [&](const TagsEntry& entry, qint64 offset) {
         if (isCancelled && isCancelled())
             return false;
@@ -228,13 +196,13 @@ TagSnapshot CTagsManager::ReadTags(const std::function<bool()>& isCancelled,
     });
     if (!opened)
         LogW(0, "Cannot open tag file %ls", qUtf16Printable(tagsFilePath));
-    return builder.Finish(opened);
+    return builder.Finish(opened, std::move(source));
 }
 
 std::optional<TagSnapshot> CTagsManager::RunAndReadTags(const std::function<bool()>& isCancelled) const
 {
     // The entries are read from ctags's output while it runs, at the offsets they get in the tags file.
-    SnapshotBuilder builder(nullptr, sourcePath, shownPath);
+    SnapshotBuilder builder(nullptr, sourcePath, shownPath, keepDetails);
     TagsEntry entry;
     TagsReader::LineSplitter lines(
         [&](const QByteArray& line, qint64 offset) {
@@ -246,22 +214,17 @@ std::optional<TagSnapshot> CTagsManager::RunAndReadTags(const std::function<bool
     if (!RunCtags(isCancelled, [&lines](const QByteArray& bytes) { lines.Feed(bytes); }))
         return std::nullopt;
     lines.Finish();
-    return builder.Finish(true);
+    // The file is complete once ctags has ended: what it is now is what the offsets point into.
+    return builder.Finish(true, TagsFileIdentity::Of(tagsFilePath));
 }
 
 void CTagsManager::Apply(TagSnapshot snapshot)
 {
     TypeRefMap() = std::move(snapshot.typeRefs);
-    m_tags = std::make_shared<const std::vector<TagRef>>(std::move(snapshot.tags));
-    m_details = std::make_shared<const std::vector<TagInfo>>(std::move(snapshot.details));
+    m_index = std::move(snapshot.index);
     m_loadedFile = tagsFilePath;
-    std::vector<TagEntry> entries;
-    entries.reserve(m_tags->size());
-    for (std::size_t i = 0; i < m_tags->size(); ++i)
-        entries.push_back(ToEntry((*m_tags)[i], (*m_details)[i]));
     // The words of this load only: no name of a file shown earlier, or of a project closed since, stays.
-    CurrentTags::Instance().Set(isDocumentTags ? CurrentTags::DocumentTags : CurrentTags::ProjectTags,
-                                std::move(entries), std::set<QString>(snapshot.words.begin(), snapshot.words.end()));
+    CurrentTags::Instance().SetLookup(isDocumentTags ? CurrentTags::DocumentTags : CurrentTags::ProjectTags, m_index);
 }
 
 void CTagsManager::LoadTags()
@@ -325,24 +288,15 @@ void CTagsManager::Clear()
     Apply(std::move(none));
 }
 
-bool CTagsManager::GetTagInfo(std::size_t index, TagInfo& info) const
+std::shared_ptr<const std::vector<TagInfo>> CTagsManager::SharedDetails() const
 {
-    if (index >= m_details->size())
-        return false;
-    info = (*m_details)[index];
-    return true;
+    // Shares the index's ownership: the list lives as long as whoever holds it.
+    return std::shared_ptr<const std::vector<TagInfo>>(m_index, &m_index->HeldDetails());
 }
 
-bool CTagsManager::GetTagInfo(const TagRef& tag, TagInfo& info) const
+bool CTagsManager::GetTagInfo(std::size_t index, TagInfo& info) const
 {
-    info.offset = tag.offset;
-    TagsEntry entry;
-    if (!TagsReader::ReadAt(m_loadedFile.isEmpty() ? tagsFilePath : m_loadedFile, tag.offset, entry)) {
-        LogW(0, "Cannot open tag file %ls", qUtf16Printable(tagsFilePath));
-        return false;
-    }
-    info = MakeTagInfo(entry, tag.offset);
-    return true;
+    return m_index->Details(index, info);
 }
 
 void CTagsManager::GoToDefinition(const QString& word)
@@ -351,11 +305,10 @@ void CTagsManager::GoToDefinition(const QString& word)
     CTextEditView* view = frame.GetActiveTextView();
     if (view == nullptr)
         return;
-    const QByteArray name = word.toUtf8();
     std::vector<TagInfo> matches;
-    for (std::size_t i = 0; i < m_tags->size(); ++i)
-        if ((*m_tags)[i].name == name)
-            matches.push_back((*m_details)[i]);
+    for (const std::uint32_t tag : m_index->TagsNamed(word.toUtf8()))
+        if (TagInfo info; m_index->Details(tag, info))
+            matches.push_back(std::move(info));
     if (matches.empty())
         return;
     std::size_t taken = 0;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/util/BackgroundWork.h"
+#include "panels/Tags/TagIndex.h"
 #include "panels/Process/ProcessRunner.h"
 
 #include <QByteArray>
@@ -19,29 +20,10 @@
 // The first line of every project tags file the program writes; a tags file without it is someone else's.
 constexpr char kProjectTagsMarker[] = "!_QUILLDEX_PROJECT_TAGS\t1\t//\n";
 
-// One entry of a tag list: the name and where its line starts in the tags file.
-struct TagRef {
-    QByteArray name;
-    qint64 offset = 0;
-};
-
-// The details of one tag, read back from the tags file.
-struct TagInfo {
-    QString file;
-    QString lineText;
-    QByteArray kind;
-    QByteArray scope;      // the enclosing class, struct or enum, or "File Scope"
-    QByteArray scopeKind;  // "class", "struct", "enum", or empty for file scope
-    int line = 0;          // 1-based; 0 when the entry carries none
-    qint64 offset = 0;
-};
-
 // What one load produces, built off the UI thread and swapped in on it whole.
 struct TagSnapshot {
-    std::vector<TagRef> tags;
-    std::vector<TagInfo> details;              // parallel to tags when the manager keeps details
+    std::shared_ptr<const TagIndex> index = std::make_shared<TagIndex>();
     std::map<QByteArray, QByteArray> typeRefs; // "struct:__anon..." -> the typedef name
-    std::vector<QString> words;                // "name?image", sorted, each once: the completion words
     bool opened = false;                       // the tags file could be read
 };
 
@@ -55,8 +37,9 @@ public:
     QString tagsFilePath;   // where ctags's output goes and is read back from
     QStringList extraOptions; // arguments placed just before the source; empty for one file
     bool isDocumentTags;
-    // Keep every tag's details in memory (the Function List reads them all at every rebuild).
-    bool keepDetails = false;
+    // Keep every tag's details in memory (the Function List reads them all at every rebuild); else they are
+    // read back from the tags file when asked. The document's manager keeps them: one file's tags are few.
+    bool keepDetails;
 
     // The ctags options file the program offers for editing ("bin/ctags.ini" in the program folder).
     static QString OptionsFilePath();
@@ -93,11 +76,12 @@ public:
     // No tags (a document without a file): supersedes a request still going and applies an empty list.
     void Clear();
 
-    const std::vector<TagRef>& TagList() const { return *m_tags; }
-    std::shared_ptr<const std::vector<TagRef>> SharedTagList() const { return m_tags; }
-    std::shared_ptr<const std::vector<TagInfo>> SharedDetails() const { return m_details; }
-    // The details of the tag at an index of TagList (or of any TagRef read from this manager's file).
-    bool GetTagInfo(const TagRef& tag, TagInfo& info) const;
+    // The tags of the last load; the shared index stays valid while a later load replaces it.
+    const TagIndex& Tags() const { return *m_index; }
+    std::shared_ptr<const TagIndex> SharedTags() const { return m_index; }
+    // The details held for every tag of the last load (the document's manager), else an empty list.
+    std::shared_ptr<const std::vector<TagInfo>> SharedDetails() const;
+    // The details of the tag at an index of Tags(); false when they cannot be read back.
     bool GetTagInfo(std::size_t index, TagInfo& info) const;
 
     // The tags named exactly the word; one opens at its line, several are offered in a menu at the caret.
@@ -107,8 +91,7 @@ public:
     QString LoadedTagsFile() const { return m_loadedFile; }
 
 private:
-    std::shared_ptr<const std::vector<TagRef>> m_tags;
-    std::shared_ptr<const std::vector<TagInfo>> m_details;
+    std::shared_ptr<const TagIndex> m_index;
     // Stops the request still going and returns the token of a new one.
     CancelToken Supersede();
     // RunCtags, each piece of ctags's output also given to the callback as it comes.
@@ -120,12 +103,6 @@ private:
     QString m_loadedFile;
     CancelToken m_request;
 };
-
-// The details of a parsed entry as the Function List and the menus show them.
-struct TagsEntry;
-TagInfo MakeTagInfo(const TagsEntry& entry, qint64 offset);
-// The same with the entry's file name already decoded.
-TagInfo MakeTagInfo(const TagsEntry& entry, qint64 offset, const QString& file);
 
 // The two managers of the run: the active document's and the loaded project's.
 CTagsManager& DocumentTagsManager();

@@ -33,10 +33,7 @@ protected:
     }
     static bool DocumentTagsHold(const char* name)
     {
-        for (const TagEntry& tag : *CurrentTags::Instance().Tags(CurrentTags::DocumentTags))
-            if (tag.name == QLatin1String(name))
-                return true;
-        return false;
+        return !CurrentTags::Instance().Tags(CurrentTags::DocumentTags)->Named(QLatin1String(name), 1).empty();
     }
     // A file opened as the user opens one, with the tags that its activation has ctags make for it.
     CTextEditView* OpenTagged(const char* name, const QByteArray& text)

@@ -684,12 +684,12 @@ TEST(ActiveFileTags, RunsCtagsWithoutOptionFilesInTheBackground)
     CTagsManager& tags = DocumentTagsManager();
     tags.sourcePath = source;
     tags.tagsFilePath = QDir(CTagsManager::PrivateTagsFolder()).filePath(QStringLiteral("background-tags"));
-    const auto before = tags.SharedTagList();
+    const auto before = tags.SharedTags();
     tags.RunInBackground();
     // The call returned at once; the list is swapped in on the UI thread when the run has ended.
-    ASSERT_TRUE(UiWait::Until([&tags, &before] { return tags.SharedTagList() != before; }));
-    ASSERT_EQ(tags.TagList().size(), 1U);
-    EXPECT_EQ(tags.TagList().front().name, QByteArray("answer"));
+    ASSERT_TRUE(UiWait::Until([&tags, &before] { return tags.SharedTags() != before; }));
+    ASSERT_EQ(tags.Tags().Size(), 1U);
+    EXPECT_EQ(tags.Tags().Name(0), QByteArrayView("answer"));
 }
 
 } // namespace

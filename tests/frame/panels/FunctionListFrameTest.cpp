@@ -74,8 +74,9 @@ protected:
     QStringList ManagerTags() const
     {
         QStringList names;
-        for (const TagRef& tag : DocumentTagsManager().TagList())
-            names << QString::fromUtf8(tag.name);
+        const TagIndex& tags = DocumentTagsManager().Tags();
+        for (std::size_t i = 0; i < tags.Size(); ++i)
+            names << QString::fromUtf8(tags.Name(i));
         return names;
     }
     CDocument* Open(const char* name, const QByteArray& text)
@@ -112,7 +113,7 @@ TEST_F(FunctionListFrame, ATabSwitchDuringASlowRunEndsWithTheActiveDocumentsTags
     EXPECT_EQ(frame->GetActiveDocument(), small);
     EXPECT_EQ(Listed(), QStringList{"small_fn"});
     EXPECT_EQ(ManagerTags(), QStringList{"small_fn"});
-    EXPECT_EQ(CurrentTags::Instance().Tags(CurrentTags::DocumentTags)->size(), 1U);
+    EXPECT_EQ(CurrentTags::Instance().Tags(CurrentTags::DocumentTags)->Size(), 1U);
 }
 
 TEST_F(FunctionListFrame, ATabSwitchDuringAFillLeavesOnlyTheNewDocumentsEntries)
@@ -146,7 +147,7 @@ TEST_F(FunctionListFrame, AnUntitledDocumentShowsNoOtherFilesTags)
     container->GetToolBar().GetAction(CommandId::FunctionParse)->trigger();
     EXPECT_TRUE(Listed().isEmpty()) << Listed().join(u' ').toStdString();
     EXPECT_TRUE(ManagerTags().isEmpty());
-    EXPECT_TRUE(CurrentTags::Instance().Tags(CurrentTags::DocumentTags)->empty());
+    EXPECT_EQ(CurrentTags::Instance().Tags(CurrentTags::DocumentTags)->Size(), 0U);
 }
 
 TEST_F(FunctionListFrame, ARightClickOnAnEntryGoesToIt)

@@ -131,7 +131,7 @@ TEST(ProjectPanel, LoadsTagsAndFilesThroughALinkLoopAndACancelledLoadKeepsThem)
     CProjectDockContainer& panel = docker.Container();
     panel.LoadProject(project);
     EXPECT_EQ(CurrentProject(), project);
-    EXPECT_EQ(ProjectTagsManager().TagList().size(), 3U);
+    EXPECT_EQ(ProjectTagsManager().Tags().Size(), 3U);
     EXPECT_EQ(ProjectFileList()->size(), 3); // the two sources and the tags file; the loop is not followed
     // The explorer shows the project folder as its only root and lists it with the project's filter.
     CFileExplorerTreeView& tree = panel.Explorer().Tree();
@@ -169,7 +169,7 @@ TEST(ProjectPanel, LoadsTagsAndFilesThroughALinkLoopAndACancelledLoadKeepsThem)
     UiWait::When([] { return CProgressDlg::GetCurrent() != nullptr; }, [] { CProgressDlg::GetCurrent()->OnCancel(); });
     panel.LoadProject(std::make_shared<const ProjectInfo>(second));
     EXPECT_EQ(CurrentProject(), project);
-    EXPECT_EQ(ProjectTagsManager().TagList().size(), 3U);
+    EXPECT_EQ(ProjectTagsManager().Tags().Size(), 3U);
     EXPECT_EQ(ProjectFileList()->size(), 3);
     SetCurrentProject(nullptr);
 }
@@ -267,7 +267,7 @@ TEST(ProjectPanel, TagRunPostsTheLoadAndThePanelLoadsTheProjectOnce)
     CProjectDocker docker;
     docker.OnPanelNotify(frame.posted[0]);
     EXPECT_EQ(CurrentProject(), project);
-    EXPECT_EQ(ProjectTagsManager().TagList().size(), 1U);
+    EXPECT_EQ(ProjectTagsManager().Tags().Size(), 1U);
     EXPECT_EQ(TakePostedProject(frame.posted[0].second), nullptr);
     EXPECT_EQ(TakePostedProject(frame.posted[1].second), project);
     SetCurrentProject(nullptr);

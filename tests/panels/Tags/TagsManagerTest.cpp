@@ -2,6 +2,9 @@
 // completion words, and the arguments that keep option files of the source tree out.
 #include "panels/Tags/TagsManager.h"
 
+#include "core/services/NullServices.h"
+#include "core/services/ServiceScope.h"
+#include "core/textview/TextEditView.h"
 #include "editing/typing/TagsFile.h"
 #include "tests/support/TestSupport.h"
 
@@ -13,6 +16,14 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// Every completion word a source offers, in the order offered.
+QStringList AllWords(const TagLookup& tags)
+{
+    CompletionCandidates list;
+    tags.AddCompletions(list, QString(), CompletionMatch{});
+    return list.Items();
+}
 
 TEST(TagsManager, ArgumentsNeverReadForeignOptionsAndKeepEveryPathOneArgument)
 {
@@ -77,13 +88,19 @@ TEST(TagsManager, RealCtagsGivesKindsScopesLinesAndWords)
         manager.sourcePath = source;
         manager.tagsFilePath = QDir(CTagsManager::PrivateTagsFolder()).filePath(QStringLiteral("test-tags"));
         ASSERT_TRUE(manager.RunCtags());
+        // A project's manager keeps no details: it reads them back from the tags file at the tags' offsets.
+        CTagsManager fromFile(true);
+        fromFile.keepDetails = false;
+        fromFile.tagsFilePath = manager.tagsFilePath;
+        fromFile.LoadTags();
         manager.LoadTags();
+        ASSERT_EQ(fromFile.Tags().Size(), manager.Tags().Size());
         for (const Expected& e : expected) {
             bool found = false;
-            for (std::size_t i = 0; i < manager.TagList().size(); ++i) {
+            for (std::size_t i = 0; i < manager.Tags().Size(); ++i) {
                 TagInfo info;
                 ASSERT_TRUE(manager.GetTagInfo(i, info));
-                if (manager.TagList()[i].name != e.name || info.line != e.line)
+                if (manager.Tags().Name(i) != e.name || info.line != e.line)
                     continue;
                 found = true;
                 EXPECT_EQ(info.kind, QByteArray(e.kind)) << e.name;
@@ -91,22 +108,24 @@ TEST(TagsManager, RealCtagsGivesKindsScopesLinesAndWords)
                 EXPECT_EQ(scope, QByteArray(e.scope)) << e.name;
                 EXPECT_EQ(info.scopeKind, QByteArray(e.scopeKind)) << e.name;
                 EXPECT_EQ(info.file, source);
-                // The details read back from the file at the remembered offset are the same.
+                EXPECT_EQ(manager.Tags().Line(i), e.line);
+                EXPECT_EQ(manager.Tags().File(i), source);
                 TagInfo reread;
-                ASSERT_TRUE(manager.GetTagInfo(manager.TagList()[i], reread));
-                EXPECT_EQ(reread.line, info.line);
-                EXPECT_EQ(reread.lineText, info.lineText);
+                ASSERT_TRUE(fromFile.GetTagInfo(i, reread));
+                EXPECT_EQ(fromFile.Tags().Name(i), e.name);
+                EXPECT_EQ(std::tie(reread.file, reread.line, reread.lineText, reread.kind, reread.scope, reread.scopeKind),
+                          std::tie(info.file, info.line, info.lineText, info.kind, info.scope, info.scopeKind));
             }
             EXPECT_TRUE(found) << e.name;
         }
         // Nothing ctags says on its standard error becomes a tag.
-        for (const TagRef& tag : manager.TagList())
-            EXPECT_FALSE(tag.name.contains("ctags")) << tag.name.constData();
+        for (std::size_t i = 0; i < manager.Tags().Size(); ++i)
+            EXPECT_FALSE(manager.Tags().Name(i).contains("ctags")) << manager.Tags().Name(i).toByteArray().constData();
     }
     // Each load's words replace the last's.
-    const auto words = CurrentTags::Instance().Words(CurrentTags::DocumentTags);
-    EXPECT_EQ(words->count(QStringLiteral("K?0")), 1U);
-    EXPECT_EQ(words->count(QStringLiteral("main?5")), 0U);
+    const QStringList words = AllWords(*CurrentTags::Instance().Tags(CurrentTags::DocumentTags));
+    EXPECT_EQ(words.count(QStringLiteral("K?0")), 1);
+    EXPECT_EQ(words.count(QStringLiteral("main?5")), 0);
 }
 
 // The snapshot read from ctags's output while it runs equals the one read from the file afterwards, offsets
@@ -129,14 +148,27 @@ TEST(TagsManager, TagsReadWhileCtagsRunsEqualThoseReadFromItsFile)
         const std::optional<TagSnapshot> streamed = manager.RunAndReadTags();
         ASSERT_TRUE(streamed.has_value());
         const TagSnapshot read = manager.ReadTags();
-        ASSERT_GT(read.tags.size(), 9000U);
-        ASSERT_EQ(streamed->tags.size(), read.tags.size());
-        for (std::size_t i = 0; i < read.tags.size(); ++i) {
-            ASSERT_EQ(streamed->tags[i].name, read.tags[i].name) << i;
-            ASSERT_EQ(streamed->tags[i].offset, read.tags[i].offset) << i;
-            ASSERT_EQ(streamed->details[i].lineText, read.details[i].lineText) << i;
+        const TagIndex& fromRun = *streamed->index;
+        const TagIndex& fromFile = *read.index;
+        ASSERT_GT(fromFile.Size(), 9000U);
+        ASSERT_EQ(fromRun.Size(), fromFile.Size());
+        // Both point into the same file, as it is now.
+        EXPECT_EQ(fromRun.Source(), fromFile.Source());
+        for (std::size_t i = 0; i < fromFile.Size(); ++i) {
+            ASSERT_EQ(fromRun.Name(i), fromFile.Name(i)) << i;
+            ASSERT_EQ(fromRun.Offset(i), fromFile.Offset(i)) << i;
+            ASSERT_EQ(std::make_pair(fromRun.File(i), fromRun.Line(i)), std::make_pair(fromFile.File(i), fromFile.Line(i))) << i;
+            ASSERT_EQ(fromRun.KindImage(i), fromFile.KindImage(i)) << i;
+            TagInfo ran;
+            TagInfo readBack;
+            if (documentTags || i % 97 == 0) {
+                ASSERT_TRUE(fromRun.Details(i, ran)) << i;
+                ASSERT_TRUE(fromFile.Details(i, readBack)) << i;
+                ASSERT_EQ(ran.lineText, readBack.lineText) << i;
+            }
         }
-        EXPECT_EQ(streamed->words, read.words);
+        EXPECT_EQ(fromRun.HeldDetails().size(), documentTags ? fromRun.Size() : 0U);
+        EXPECT_EQ(AllWords(fromRun), AllWords(fromFile));
         EXPECT_EQ(streamed->typeRefs, read.typeRefs);
     }
 
@@ -192,8 +224,42 @@ TEST(TagsManager, WordsOfEntriesWithoutKindUseTheFileScopeImageAndUnknownKindsTh
     manager.tagsFilePath = dir.filePath(QStringLiteral("tags"));
     TestSupport::WriteFile(manager.tagsFilePath, "plain\ta.c\t3\nlbl\ta.c\t/^lbl:$/;\"\tlabel\tline:4\n");
     manager.LoadTags();
-    EXPECT_EQ(*CurrentTags::Instance().Words(CurrentTags::ProjectTags),
-              (std::set<QString>{QStringLiteral("lbl?0"), QStringLiteral("plain?24")}));
+    EXPECT_EQ(AllWords(*CurrentTags::Instance().Tags(CurrentTags::ProjectTags)),
+              (QStringList{QStringLiteral("lbl?0"), QStringLiteral("plain?24")}));
+    CurrentTags::Instance().Set(CurrentTags::ProjectTags, {});
+}
+
+// Go to Definition reads the one tag of the name back from the project's tags file and opens its file at its
+// line; from a tags file written again since the load it opens nothing rather than another tag's place.
+TEST(TagsManager, GoToDefinitionOpensTheTagsPlaceAndNothingOfATagsFileWrittenAgain)
+{
+    class OpenRecorder : public NullMainFrame {
+    public:
+        CTextEditView view;
+        std::vector<std::pair<QString, int>> opened;
+        CTextEditView* GetActiveTextView() override { return &view; }
+        bool OpenFile(const QString& path, const CmdLinePos& pos) override
+        {
+            opened.emplace_back(path, pos.line);
+            return true;
+        }
+    } frame;
+    ServiceScope<IMainFrame> scope{frame};
+    QTemporaryDir dir;
+    CTagsManager manager(false);
+    manager.tagsFilePath = dir.filePath(QStringLiteral("tags"));
+    const QByteArray tags = QByteArray(kProjectTagsMarker) + "Area	/p/shapes.c	/^int Area(int w)$/;\"\tfunction\tline:7\n"
+                                                             "Area2	/p/more.c	/^int Area2()$/;\"\tfunction\tline:3\n";
+    TestSupport::WriteFile(manager.tagsFilePath, tags);
+    manager.LoadTags();
+    manager.GoToDefinition(QStringLiteral("Area"));
+    manager.GoToDefinition(QStringLiteral("Are"));
+    EXPECT_EQ(frame.opened, (std::vector<std::pair<QString, int>>{{"/p/shapes.c", 7}}));
+    QByteArray rewritten = tags;
+    rewritten.replace("Area\t", "Zone\t");
+    TestSupport::WriteFile(manager.tagsFilePath, rewritten);
+    manager.GoToDefinition(QStringLiteral("Area"));
+    EXPECT_EQ(frame.opened.size(), 1U);
     CurrentTags::Instance().Set(CurrentTags::ProjectTags, {});
 }
 
