@@ -418,17 +418,19 @@ void ProjectTags_complete(benchmark::State& state, bool whole, bool fuzzy)
     const QStringList typed = {"s", "st", "str", "str12", "__", "__x86_", "get7", "inet_3_r", "zz"};
     const CompletionMatch match{false, fuzzy};
     qsizetype items = 0;
+    double totalMs = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         items = 0;
         for (const QString& text : typed) {
             CompletionCandidates list;
             tags.AddCompletions(list, text, match);
             items += list.Items().size();
         }
+        totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
     state.counters["items"] = static_cast<double>(items);
-    state.counters["ms_per_char"] = benchmark::Counter(static_cast<double>(typed.size()) / 1000.0,
-                                                       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ms_per_char"] = totalMs / (static_cast<double>(state.iterations()) * static_cast<double>(typed.size()));
 }
 
 // The names looked up: 200 spread over the file.
@@ -447,7 +449,9 @@ void ProjectTags_goToDefinition(benchmark::State& state, bool whole)
     const LoadedProjectTags& loaded = ProjectTags();
     const std::vector<QByteArray> names = LookedUpNames();
     std::size_t found = 0;
+    double totalMs = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         found = 0;
         for (const QByteArray& name : names) {
             std::vector<TagInfo> matches;
@@ -462,10 +466,10 @@ void ProjectTags_goToDefinition(benchmark::State& state, bool whole)
             }
             found += matches.size();
         }
+        totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
     state.counters["found"] = static_cast<double>(found);
-    state.counters["ms_per_lookup"] = benchmark::Counter(static_cast<double>(names.size()) / 1000.0,
-                                                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ms_per_lookup"] = totalMs / (static_cast<double>(state.iterations()) * static_cast<double>(names.size()));
 }
 
 // A call tip's lookup: the first ten tags of the name with their kinds and line texts.
@@ -477,14 +481,16 @@ void ProjectTags_callTip(benchmark::State& state, bool whole)
     for (const QByteArray& name : LookedUpNames())
         names.push_back(QString::fromUtf8(name));
     std::size_t found = 0;
+    double totalMs = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         found = 0;
         for (const QString& name : names)
             found += tags.Named(name, 10).size();
+        totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
     state.counters["found"] = static_cast<double>(found);
-    state.counters["ms_per_lookup"] = benchmark::Counter(static_cast<double>(names.size()) / 1000.0,
-                                                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ms_per_lookup"] = totalMs / (static_cast<double>(state.iterations()) * static_cast<double>(names.size()));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -57,16 +58,29 @@ bool CompletesTyped(QByteArrayView name, const QString& typed, const QByteArray&
 // The text "name?image" of a completion word, compared and tested without making it.
 class TagIndex::Word {
 public:
-    Word(QByteArrayView name, int image) : m_name(name), m_image(image)
+    // Made for every word a scan or a sort looks at: no allocation.
+    Word(QByteArrayView name, std::uint8_t image) : m_name(name)
     {
-        const QByteArray digits = QByteArray::number(image);
-        m_digitCount = static_cast<int>(digits.size());
-        std::memcpy(m_digits, digits.constData(), static_cast<std::size_t>(digits.size()));
+        char reversed[3];
+        int count = 0;
+        do {
+            reversed[count++] = static_cast<char>('0' + image % 10);
+            image = static_cast<std::uint8_t>(image / 10);
+        } while (image != 0);
+        for (int i = 0; i < count; ++i)
+            m_digits[i] = reversed[count - 1 - i];
+        m_digitCount = count;
     }
 
     QByteArrayView Name() const { return m_name; }
-    int Image() const { return m_image; }
-    QString Text() const { return QString::fromUtf8(m_name) + u'?' + QString::number(m_image); }
+    QString Text() const
+    {
+        QString text = QString::fromUtf8(m_name);
+        text.reserve(text.size() + 1 + m_digitCount);
+        text += u'?';
+        text += QLatin1String(m_digits, m_digitCount);
+        return text;
+    }
 
     // Negative, 0 or positive as this word's text sorts before, with or after the other's.
     int Compare(const Word& other) const
@@ -113,8 +127,7 @@ private:
     }
 
     QByteArrayView m_name;
-    int m_image;
-    char m_digits[12] = {};
+    char m_digits[3] = {};
     int m_digitCount = 0;
 };
 
@@ -219,7 +232,7 @@ QByteArrayView TagIndex::Name(std::size_t tag) const
 TagIndex::Word TagIndex::WordOf(std::uint32_t tag) const
 {
     const Tag& entry = m_tags[tag];
-    return Word(Name(tag), entry.hasKind ? entry.image : kFileScopeImage);
+    return Word(Name(tag), entry.hasKind ? entry.image : static_cast<std::uint8_t>(kFileScopeImage));
 }
 
 std::span<const std::uint32_t> TagIndex::WordsStartingWith(QByteArrayView prefix) const
@@ -268,12 +281,12 @@ void TagIndex::AddCompletions(CompletionCandidates& list, const QString& typed, 
     // Matched by prefix with case the words sit together; else every word is tried.
     const std::span<const std::uint32_t> words =
         !match.fuzzy && !match.ignoreCase ? WordsStartingWith(typedBytes) : std::span<const std::uint32_t>(m_byWord);
-    const std::uint32_t* previous = nullptr;
-    for (const std::uint32_t& tag : words) {
+    std::optional<Word> previous;
+    for (const std::uint32_t tag : words) {
         const Word word = WordOf(tag);
         // Tags of one name and kind image give one word, and they sit together.
-        const bool repeated = previous != nullptr && WordOf(*previous).Compare(word) == 0;
-        previous = &tag;
+        const bool repeated = previous && previous->Compare(word) == 0;
+        previous = word;
         if (!repeated && CompletesTyped(word.Name(), typed, typedBytes, asciiTyped, match))
             list.Add(word.Text());
     }

@@ -222,7 +222,6 @@ void CTagsManager::Apply(TagSnapshot snapshot)
 {
     TypeRefMap() = std::move(snapshot.typeRefs);
     m_index = std::move(snapshot.index);
-    m_loadedFile = tagsFilePath;
     // The words of this load only: no name of a file shown earlier, or of a project closed since, stays.
     CurrentTags::Instance().SetLookup(isDocumentTags ? CurrentTags::DocumentTags : CurrentTags::ProjectTags, m_index);
 }

@@ -14,7 +14,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <vector>
 
 // The first line of every project tags file the program writes; a tags file without it is someone else's.
@@ -87,9 +86,6 @@ public:
     // The tags named exactly the word; one opens at its line, several are offered in a menu at the caret.
     void GoToDefinition(const QString& word);
 
-    // The tags file for the details; kept with the list so that a later run elsewhere does not confuse them.
-    QString LoadedTagsFile() const { return m_loadedFile; }
-
 private:
     std::shared_ptr<const TagIndex> m_index;
     // Stops the request still going and returns the token of a new one.
@@ -100,7 +96,6 @@ private:
     // What the tags file holds before ctags's output: the project marker for a project's tags.
     QByteArray OutputHeader() const;
 
-    QString m_loadedFile;
     CancelToken m_request;
 };
 
