@@ -304,6 +304,10 @@ void CTagsManager::GoToDefinition(const QString& word)
     CTextEditView* view = frame.GetActiveTextView();
     if (view == nullptr)
         return;
+    // A project's tags file written again since the load (ctags run outside) is read again first: the
+    // offsets held point into the old one.
+    if (!isDocumentTags && m_index->Source().path == tagsFilePath && TagsFileIdentity::Of(tagsFilePath) != m_index->Source())
+        LoadTags();
     std::vector<TagInfo> matches;
     for (const std::uint32_t tag : m_index->TagsNamed(word.toUtf8()))
         if (TagInfo info; m_index->Details(tag, info))

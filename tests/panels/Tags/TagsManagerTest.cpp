@@ -230,8 +230,8 @@ TEST(TagsManager, WordsOfEntriesWithoutKindUseTheFileScopeImageAndUnknownKindsTh
 }
 
 // Go to Definition reads the one tag of the name back from the project's tags file and opens its file at its
-// line; from a tags file written again since the load it opens nothing rather than another tag's place.
-TEST(TagsManager, GoToDefinitionOpensTheTagsPlaceAndNothingOfATagsFileWrittenAgain)
+// line; a tags file written again since the load is read again, never taken for the old one.
+TEST(TagsManager, GoToDefinitionOpensTheTagsPlaceAndReadsATagsFileWrittenAgainAnew)
 {
     class OpenRecorder : public NullMainFrame {
     public:
@@ -255,11 +255,14 @@ TEST(TagsManager, GoToDefinitionOpensTheTagsPlaceAndNothingOfATagsFileWrittenAga
     manager.GoToDefinition(QStringLiteral("Area"));
     manager.GoToDefinition(QStringLiteral("Are"));
     EXPECT_EQ(frame.opened, (std::vector<std::pair<QString, int>>{{"/p/shapes.c", 7}}));
+    // The same size, the names swapped: the offsets held would read the other tag.
     QByteArray rewritten = tags;
-    rewritten.replace("Area\t", "Zone\t");
+    rewritten.replace("Area\t", "Zon1\t").replace("Area2\t", "Area\t").replace("Zon1\t", "Area2\t");
+    ASSERT_EQ(rewritten.size(), tags.size());
     TestSupport::WriteFile(manager.tagsFilePath, rewritten);
     manager.GoToDefinition(QStringLiteral("Area"));
-    EXPECT_EQ(frame.opened.size(), 1U);
+    EXPECT_EQ(frame.opened.back(), std::make_pair(QStringLiteral("/p/more.c"), 3));
+    EXPECT_EQ(manager.Tags().Source(), TagsFileIdentity::Of(manager.tagsFilePath));
     CurrentTags::Instance().Set(CurrentTags::ProjectTags, {});
 }
 
