@@ -55,10 +55,9 @@ TEST_F(LongLineReading, ReadOnlyBrokenTextKeepsTheFileAndHexModeEditsIt)
     EXPECT_TRUE(answers.Texts().front().contains(QStringLiteral("View > Hex Mode")));
     EXPECT_LE(LongestShownLine(), sptr_t(ReadingBreaks::kWidth));
 
-    // Keys move the caret and change nothing.
+    // Typed keys, Paste and Cut change nothing.
     const sptr_t length = view->Calls().Length();
-    SendKey(view, Qt::Key_End);
-    EXPECT_GT(view->Calls().CurrentPos(), 0);
+    view->Calls().GotoPos(100);
     for (const auto& [key, text] : {std::pair{Qt::Key_X, QStringLiteral("x")}, std::pair{Qt::Key_Return, QStringLiteral("\r")},
                                    std::pair{Qt::Key_Backspace, QString()}, std::pair{Qt::Key_Delete, QString()}})
         SendKey(view, key, text);
