@@ -5,6 +5,7 @@
 #include "core/encoding/CharsetTable.h"
 #include "core/document/DocumentObserver.h"
 #include "core/document/EditorEngine.h"
+#include "core/document/ReadingBreaks.h"
 #include "core/encoding/IconvDescriptor.h"
 #include "core/fileaccess/FileAccess.h"
 #include "core/services/IHexViewState.h"
@@ -101,7 +102,7 @@ void CDocument::SetReadOnly(bool readOnly)
 {
     m_readOnly = readOnly;
     if (m_pTextView[0] != nullptr)
-        m_pTextView[0]->OnReadOnlyChanged(readOnly);
+        m_pTextView[0]->OnReadOnlyChanged(IsTextReadOnly());
     Notify(DocumentChange::ReadOnly);
 }
 
@@ -258,6 +259,7 @@ void CDocument::CreateEditorDocument()
     if (engine == nullptr)
         return;
     m_sciDoc = ScintillaDocumentRef::Create();
+    m_readingBreaks.reset();
     // The engine shows the new document only while its code page is set.
     engine->SendToEngine(QsciScintillaBase::SCI_SETDOCPOINTER, 0, m_sciDoc.Get());
     engine->SendToEngine(QsciScintillaBase::SCI_SETCODEPAGE, QsciScintillaBase::SC_CP_UTF8);
@@ -273,6 +275,12 @@ void CDocument::ResetEditorDocument()
     if (m_pTextView[0] != nullptr)
         m_pTextView[0]->OnTextReleased();
     m_sciDoc.Reset();
+    m_readingBreaks.reset();
+}
+
+bool CDocument::IsBrokenForReading() const
+{
+    return !m_hexMode && m_readingBreaks != nullptr;
 }
 
 intptr_t CDocument::GetTextLength() const

@@ -9,11 +9,14 @@
 #include <QString>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class IDocumentObserver;
 class IDocumentWatcher;
+class IEditorEngine;
+class ReadingBreaks;
 enum class DocumentChange;
 class QIODevice;
 struct FileStatus;
@@ -37,6 +40,11 @@ public:
     bool IsUntitled() const { return m_state == DocUntitled; }
     void SetReadOnly(bool readOnly);
     bool IsReadOnly() const { return m_readOnly; }
+    // Whether the text shown holds line feeds added for reading (ReadingBreaks.h): then it cannot be
+    // edited whatever the file allows, and every save takes them out again. The hex view shows the file.
+    bool IsBrokenForReading() const;
+    // Whether the text views may change the text: not for a read-only file, nor for a text broken for reading.
+    bool IsTextReadOnly() const { return m_readOnly || IsBrokenForReading(); }
     void SetEolMode(int mode);
     int GetEolMode() const { return m_eolMode; }
     void SetEncoding(const QString& name);
@@ -147,6 +155,8 @@ public:
 private:
     // Loads in the character set, or the detected one while candidates are left (0: the named set only).
     bool LoadAs(const QByteArray& charset, int candidates, bool report);
+    // Replaces the loaded text by one with its long lines broken for reading, when there is memory for it.
+    void BreakForReading(IEditorEngine& engine);
     void Notify(DocumentChange change);
     // The status of the file the text was read from or written to, for the outside-change check.
     void RecordFileStatus(const FileStatus& status);
@@ -157,6 +167,7 @@ private:
     static QString NewDocEncoding();
 
     ScintillaDocumentRef m_sciDoc;
+    std::unique_ptr<ReadingBreaks> m_readingBreaks;   // added to m_sciDoc's text for reading; null: none
     ViewState m_viewState;
     int m_splitType = 0;
     int m_foldLevel = 0;

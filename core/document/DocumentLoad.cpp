@@ -9,6 +9,7 @@
 #include "core/services/Services.h"
 #include "core/encoding/LineEnding.h"
 #include "core/util/Log.h"
+#include "core/document/ReadingBreaks.h"
 #include "core/document/ScintillaLoader.h"
 #include "core/encoding/TextDecoder.h"
 #include "platform/FileNameBytes.h"
@@ -166,10 +167,12 @@ bool CDocument::LoadAs(const QByteArray& charset, int candidates, bool report)
     }
 
     EolDetector eol;
+    LongestLine longest;
     bool outOfMemory = false;
     bool empty = true;
     const auto append = [&](const char* text, std::size_t length) {
         eol.Scan(text, length);
+        longest.Scan(text, length);
         empty = empty && length == 0;
         if (loader->AddData(text, length))
             return true;
@@ -214,6 +217,11 @@ bool CDocument::LoadAs(const QByteArray& charset, int candidates, bool report)
     }
 
     m_sciDoc = ScintillaDocumentRef::Adopt(reinterpret_cast<intptr_t>(loader->ConvertToDocument()));
+    loader.reset();
+    m_readingBreaks.reset();
+    // Only a document that is shown gets its long lines broken: nothing lays out the lines of the others.
+    if (!IsInvisible() && longest.Longest() > ReadingBreaks::kLongLine)
+        BreakForReading(*engine);
     // The engine shows the new document only while its settings are made; a view attaches it later.
     engine->SendToEngine(Sci::SCI_SETDOCPOINTER, 0, m_sciDoc.Get());
     engine->SendToEngine(Sci::SCI_SETCODEPAGE, Sci::SC_CP_UTF8);
@@ -225,10 +233,42 @@ bool CDocument::LoadAs(const QByteArray& charset, int candidates, bool report)
     if (size == 0 && candidates == kDetectedCandidates)
         UseNewDocumentEncoding();
     engine->SendToEngine(Sci::SCI_SETEOLMODE, static_cast<uintptr_t>(m_eolMode));
+    // Scintilla keeps a document's read-only state with the document: every view of it is read-only.
+    engine->SendToEngine(Sci::SCI_SETREADONLY, static_cast<uintptr_t>(m_readingBreaks != nullptr));
     engine->SendToEngine(Sci::SCI_SETDOCPOINTER, 0, 0);
     if (examined)
         RecordFileStatus(readFrom);
+    if (m_readingBreaks != nullptr && report)
+        ShowMessage(MessageInformation,
+                    "%ls has a line of more than %lld bytes, too long for the text view to show or edit "
+                    "at the pace of typing.\n\nIts long lines are shown broken into pieces of at most %lld bytes and "
+                    "the document is read-only: the file stays exactly as it is, and Save As writes it unchanged.\n\n"
+                    "To edit it, switch to View > Hex Mode, which edits the file's bytes in place.",
+                    qUtf16Printable(ShownFileName(path)), static_cast<long long>(ReadingBreaks::kLongLine),
+                    static_cast<long long>(ReadingBreaks::kWidth));
     return true;
+}
+
+void CDocument::BreakForReading(IEditorEngine& engine)
+{
+    engine.SendToEngine(Sci::SCI_SETDOCPOINTER, 0, m_sciDoc.Get());
+    const auto length = static_cast<std::size_t>(engine.SendToEngine(Sci::SCI_GETLENGTH));
+    const char* text = reinterpret_cast<const char*>(engine.SendToEngine(Sci::SCI_GETCHARACTERPOINTER));
+    ScintillaLoader loader(reinterpret_cast<void*>(
+        engine.SendToEngine(Sci::SCI_CREATELOADER, length + length / (ReadingBreaks::kWidth / 2) + 1)));
+    ReadingBreaks breaks;
+    if (loader.IsValid())
+        breaks = ReadingBreaks::Break(text, length, [&loader](const char* piece, std::size_t size) {
+            return loader.AddData(piece, size);
+        });
+    engine.SendToEngine(Sci::SCI_SETDOCPOINTER, 0, 0);
+    if (breaks.IsEmpty()) {
+        // Without the memory for a second copy the text stays as it is, long lines and all.
+        LogW(1, "No memory to break the long lines of %ls for reading", qUtf16Printable(m_path));
+        return;
+    }
+    m_sciDoc = ScintillaDocumentRef::Adopt(reinterpret_cast<intptr_t>(loader.ConvertToDocument()));
+    m_readingBreaks = std::make_unique<ReadingBreaks>(std::move(breaks));
 }
 
 bool CDocument::LoadWithFallbacks(const QString& charset)

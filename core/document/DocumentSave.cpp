@@ -3,6 +3,7 @@
 
 #include "core/encoding/CharsetTable.h"
 #include "core/document/DocumentObserver.h"
+#include "core/document/ReadingBreaks.h"
 #include "core/fileaccess/FileAccess.h"
 #include "core/encoding/IconvDescriptor.h"
 #include "core/util/Log.h"
@@ -58,6 +59,20 @@ int CDocument::Save(const QString& charset, bool tempCopy, const QString& extens
     IDocumentObserver* view = GetTextView(0);
     if (view == nullptr)
         return 0;
+    // The added line feeds are known by their places: a text changed past the view's read-only state (a
+    // macro can lift it) may have moved them, and then they cannot be told from the text's own.
+    const auto charAt = [view](intptr_t at) {
+        const QByteArray byte = view->GetTextRangeA(at, at + 1);
+        return byte.isEmpty() ? '\0' : byte.front();
+    };
+    const ReadingBreaks* breaks = IsBrokenForReading() ? m_readingBreaks.get() : nullptr;
+    if (breaks != nullptr && !breaks->StillIn(view->GetLength(), charAt)) {
+        ShowMessage(MessageError,
+                    "The long lines of %ls were broken for reading and the text has been changed since, so it "
+                    "cannot be saved without changing the file.\nThe file was not written.",
+                    qUtf16Printable(ShownFileName(m_path)));
+        return 0;
+    }
     const bool toCopy = tempCopy && !extension.isEmpty();
     const QByteArray target = (charset.isEmpty() ? GetEncoding() : charset).toUtf8();
     // The text converts when its character set is not the view's UTF-8, unless it was never converted.
@@ -118,7 +133,9 @@ int CDocument::Save(const QString& charset, bool tempCopy, const QString& extens
     const intptr_t length = view->GetLength();
     bool ok = copy == nullptr || copy->error() == QFileDevice::NoError;
     for (intptr_t start = 0; ok && start < length; start += kSaveRange) {
-        const QByteArray range = view->GetTextRangeA(start, std::min(length, start + kSaveRange));
+        QByteArray range = view->GetTextRangeA(start, std::min(length, start + kSaveRange));
+        if (breaks != nullptr)
+            range = breaks->Strip(start, range);
         ok = pipeline.Feed(range.constData(), static_cast<std::size_t>(range.size()), write);
     }
     ok = ok && pipeline.Finish(write);
@@ -130,7 +147,7 @@ int CDocument::Save(const QString& charset, bool tempCopy, const QString& extens
             QFile::remove(path);
         }
         save.reset(); // an uncommitted write leaves the file as it was
-        const intptr_t at = pipeline.ErrorOffset();
+        const intptr_t at = breaks != nullptr ? breaks->BrokenPosition(pipeline.ErrorOffset()) : pipeline.ErrorOffset();
         const intptr_t line = view->LineFromPosition(at);
         const QByteArray tail = view->GetTextRangeA(at, std::min(length, at + 4));
         const int charLength = std::max(1, Utf8CharLength(tail.constData(), static_cast<std::size_t>(tail.size())));

@@ -23,7 +23,7 @@ void CTextEditView::ShareDocument(CDocument& doc, int splitIndex)
     Calls().SetDocPointer(doc.EditorDocument());
     if (LexerInfo* lexer = doc.CachedLexer())
         OnLexerChanged(lexer);
-    OnReadOnlyChanged(doc.IsReadOnly());
+    OnReadOnlyChanged(doc.IsTextReadOnly());
     UpdateLineNumberWidth();
 }
 

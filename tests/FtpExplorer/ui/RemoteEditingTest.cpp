@@ -724,7 +724,7 @@ TEST_F(RemoteEditing, ASaveWaitingForItsUploadShowsItKeepsTheKeysTypedMeanwhileA
         QTemporaryDir root;
         const QString serverFile = root.filePath(QStringLiteral("slow.txt"));
         ASSERT_TRUE(WriteFile(serverFile, old));
-        ASSERT_TRUE(WriteFile(root.filePath(QStringLiteral("other.txt")), QByteArray(320 * 1024, 'd')));
+        ASSERT_TRUE(WriteFile(root.filePath(QStringLiteral("other.txt")), QByteArray(1023, 'd').append('\n').repeated(320)));
         const std::unique_ptr<ServerProcess> server = StartLocalServer(0, root.path(), row.server);
         ASSERT_GT(server->Port(), 0) << server->Error().toStdString();
         const QString serverLog = serverDir.filePath(QFileInfo(root.path()).fileName() + QStringLiteral(".log"));

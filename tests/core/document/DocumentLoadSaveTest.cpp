@@ -1,6 +1,7 @@
 // Loading and saving documents: byte-exact round trips, refused bytes, failed and atomic writes.
 #include "core/encoding/CharsetTable.h"
 #include "core/document/Document.h"
+#include "core/document/ReadingBreaks.h"
 #include "core/fileaccess/FileAccess.h"
 #include "core/services/NullServices.h"
 #include "core/services/ServiceScope.h"
@@ -45,7 +46,7 @@ QByteArray Encoded(const std::string& utf8, const char* charset)
 
 // A document loaded from a file and shown in a view of its own, as the frame would show it.
 struct Opened {
-    explicit Opened(const QString& path) : doc(DocSaved, path, true)
+    explicit Opened(const QString& path, bool invisible = true) : doc(DocSaved, path, invisible)
     {
         if (HiddenTextView == nullptr)
             CreateHiddenTextView();
@@ -407,7 +408,7 @@ TEST_F(DocumentLoadSave, DetectedCharsetThatLaterBytesContradictGivesWay)
 
 TEST_F(DocumentLoadSave, LargeVisibleDocumentShowsLoadProgress)
 {
-    const QString path = Write(QByteArray(11 * 1024 * 1024, 'x'));
+    const QString path = Write(QByteArray(1023, 'x').append('\n').repeated(11 * 1024));
     struct RecordingProgress : NullLoadProgress {
         std::vector<std::string> calls;
         void Show(int maximum) override { calls.push_back("show " + std::to_string(maximum)); }
@@ -425,6 +426,57 @@ TEST_F(DocumentLoadSave, LargeVisibleDocumentShowsLoadProgress)
     ASSERT_EQ(calls.size(), 23u); // shown, a step for each of the 21 chunks after the first, hidden
     EXPECT_EQ(calls.front(), "show 22");
     EXPECT_EQ(calls.back(), "hide");
+}
+
+// A line far longer than a view can lay out at the pace of typing: a shown document holds it broken for
+// reading and read-only, says so naming the file, and every save writes the file's bytes as they were.
+TEST_F(DocumentLoadSave, ALongLineIsBrokenForReadingAndSavedByteForByte)
+{
+    std::string longLine;
+    while (longLine.size() <= ReadingBreaks::kLongLine)
+        longLine += "var s=\"Grüße 漢字 😀\";f(a,b);abcdefghijabcdefghijabcdefghijabcdefghij";
+    struct Case {
+        const char* charset;
+        bool bom;
+        const char* ending;
+    };
+    const Case cases[] = {{"UTF-8", false, "\n"}, {"UTF-8", true, "\r\n"}, {"UTF-16LE", true, "\r\n"}, {"GB18030", false, "\r"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.charset) + (c.bom ? " BOM" : ""));
+        const std::string text = std::string("head") + c.ending + longLine + c.ending + longLine + c.ending + "tail";
+        const QByteArray bytes = (c.bom ? CharsetTable::BomBytes(c.charset) : QByteArray()) + Encoded(text, c.charset);
+        const QString path = Write(bytes, QStringLiteral("minified.js"));
+        TestSupport::MessageCapture answers;
+        Opened opened(path, false);
+        ASSERT_TRUE(opened.Load(QString::fromLatin1(c.charset)));
+        EXPECT_TRUE(opened.doc.IsBrokenForReading());
+        EXPECT_TRUE(opened.view.Calls().ReadOnly());
+        ASSERT_EQ(answers.Texts().size(), 1);
+        EXPECT_TRUE(answers.Texts().front().contains(path)) << qPrintable(answers.Texts().front());
+        EXPECT_TRUE(answers.Texts().front().contains(QStringLiteral("Hex Mode")));
+        for (sptr_t line = 0; line < opened.view.GetLineCount(); ++line)
+            ASSERT_LE(opened.view.Calls().LineEndPosition(line) - opened.view.PositionFromLine(line),
+                      sptr_t(ReadingBreaks::kWidth)) << "line " << line;
+        EXPECT_EQ(opened.doc.Save(), 1);
+        EXPECT_EQ(TestSupport::ReadFile(path), bytes);
+        const QString copy = folder.filePath(QStringLiteral("copy.js"));
+        opened.doc.SetPathName(copy);
+        EXPECT_EQ(opened.doc.Save(), 1);
+        EXPECT_EQ(TestSupport::ReadFile(copy), bytes);
+        EXPECT_TRUE(opened.doc.IsBrokenForReading());
+
+        // Text changed past the read-only state may have moved the added line feeds: not written.
+        opened.view.Calls().SetReadOnly(false);
+        opened.view.InsertText(0, QStringLiteral("typed"));
+        EXPECT_EQ(opened.doc.Save(), 0);
+        EXPECT_EQ(TestSupport::ReadFile(copy), bytes);
+        EXPECT_TRUE(answers.Texts().back().contains(QStringLiteral("was not written")));
+    }
+    // Nothing lays out the lines of a document that is never shown: it keeps them whole.
+    Opened hidden(Write(QByteArray::fromStdString(longLine)));
+    ASSERT_TRUE(hidden.Load(QStringLiteral("UTF-8")));
+    EXPECT_FALSE(hidden.doc.IsBrokenForReading());
+    EXPECT_EQ(hidden.Text().toStdString(), longLine);
 }
 
 TEST_F(DocumentLoadSave, CharacterCutByTheFirstChunkEnd)
