@@ -262,11 +262,13 @@ public:
     int StyleAt(sptr_t pos) const { return static_cast<int>(Call(Sci::SCI_GETSTYLEAT, W(pos))); }
     sptr_t EndStyled() const { return Call(Sci::SCI_GETENDSTYLED); }
     void Colourise(sptr_t start, sptr_t end) const { Call(Sci::SCI_COLOURISE, W(start), end); }
-    // Styles what the lexer has not styled yet before the end (text typed since the last paint).
+    // Styles what the lexer has not styled yet before the end (text typed since the last paint). From the
+    // start of the line where styling stopped, as Scintilla itself does: a lexer started in the middle of a
+    // token reads "//" typed one character at a time as two operators.
     void EnsureStyledTo(sptr_t end) const
     {
         if (const sptr_t styled = EndStyled(); styled < end)
-            Colourise(styled, end);
+            Colourise(Call(Sci::SCI_POSITIONFROMLINE, W(Call(Sci::SCI_LINEFROMPOSITION, W(styled)))), end);
     }
     int FoldLevel(sptr_t line) const { return static_cast<int>(Call(Sci::SCI_GETFOLDLEVEL, W(line))); }
     sptr_t FoldParent(sptr_t line) const { return Call(Sci::SCI_GETFOLDPARENT, W(line)); }
@@ -461,6 +463,8 @@ public:
     }
     void AutoCCancel() const { Call(Sci::SCI_AUTOCCANCEL); }
     QByteArray AutoCCurrentText() const { return StringResult(Sci::SCI_AUTOCGETCURRENTTEXT, 0); }
+    // The index of the item the list shows highlighted; -1 when it highlights none.
+    sptr_t AutoCCurrent() const { return Call(Sci::SCI_AUTOCGETCURRENT); }
     void AutoCSetSeparator(int separatorCharacter) const { Call(Sci::SCI_AUTOCSETSEPARATOR, W(separatorCharacter)); }
     void AutoCSetTypeSeparator(int separatorCharacter) const
     {

@@ -424,6 +424,9 @@ void CTextEditView::focusInEvent(QFocusEvent* event)
 void CTextEditView::focusOutEvent(QFocusEvent* event)
 {
     Services::Frame().SetCommandTargetView(nullptr);
+    // The keys went elsewhere (a dialog, a panel): a list left open would take the item of an Enter typed
+    // after the user came back to other text. The list's own window never takes the focus.
+    Calls().AutoCCancel();
     QsciScintillaBase::focusOutEvent(event);
 }
 

@@ -32,6 +32,9 @@ constexpr int kMaxTypedChars = 15;
 constexpr int kMaxDocumentWordChars = 259;
 constexpr int kMaxTagChars = 1024;
 constexpr int kSclexD = 79;
+// A string that runs to the line's end without its closing quote.
+constexpr int kSceCStringEol = 12;
+constexpr int kSceDStringEol = 11;
 
 bool InList(int value, std::initializer_list<int> list)
 {
@@ -62,26 +65,50 @@ int CAutoCompHelper::CharAt(sptr_t position)
     return static_cast<int>(static_cast<unsigned char>(m_view->Calls().CharacterAt(position)));
 }
 
-bool CAutoCompHelper::IsCommentOrPreprocessor(sptr_t position)
+CAutoCompHelper::StyleClass CAutoCompHelper::ClassOf(sptr_t position)
 {
     const sptr_t lexer = m_view->Calls().Lexer();
     const int style = m_view->Calls().StyleAt(position);
-    if (lexer == Sci::SCLEX_CPP)
-        return InList(style, {1, 2, 3, 15, 17, 18, 9});
-    if (lexer == kSclexD)
-        return InList(style, {1, 2, 3, 15, 16, 17});
-    return false;
+    if (lexer == Sci::SCLEX_CPP) {
+        if (InList(style, {1, 2, 3, 15, 17, 18}))
+            return StyleClass::Comment;
+        if (style == 9)
+            return StyleClass::Preprocessor;
+        if (InList(style, {6, 7}))
+            return StyleClass::String;
+        if (style == kSceCStringEol)
+            return StyleClass::OpenString;
+    } else if (lexer == kSclexD) {
+        if (InList(style, {1, 2, 3, 15, 16, 17}))
+            return StyleClass::Comment;
+        if (InList(style, {10, 12}))
+            return StyleClass::String;
+        if (style == kSceDStringEol)
+            return StyleClass::OpenString;
+    }
+    return StyleClass::Code;
+}
+
+bool CAutoCompHelper::IsCommentOrPreprocessor(sptr_t position)
+{
+    const StyleClass found = ClassOf(position);
+    return found == StyleClass::Comment || found == StyleClass::Preprocessor;
 }
 
 bool CAutoCompHelper::IsString(sptr_t position)
 {
-    const sptr_t lexer = m_view->Calls().Lexer();
-    const int style = m_view->Calls().StyleAt(position);
-    if (lexer == Sci::SCLEX_CPP)
-        return InList(style, {6, 7});
-    if (lexer == kSclexD)
-        return InList(style, {10, 12});
-    return false;
+    return ClassOf(position) == StyleClass::String;
+}
+
+bool CAutoCompHelper::InCommentOrStringBeforeCaret()
+{
+    const sptr_t caret = m_view->GetCaret();
+    if (caret == 0)
+        return false;
+    // The character just typed may not be styled yet.
+    m_view->Calls().EnsureStyledTo(caret);
+    const StyleClass found = ClassOf(caret - 1);
+    return found == StyleClass::Comment || found == StyleClass::String || found == StyleClass::OpenString;
 }
 
 void CAutoCompHelper::TypeLineEnd()

@@ -32,6 +32,9 @@ public:
     bool WrapSelection(int ch);
     void AutoCloseTag();
 
+    // Whether the character before the caret lies in a comment or a string, where typing opens no list.
+    bool InCommentOrStringBeforeCaret();
+
     // Items for the typed word from the source, in the order they are offered.
     CompletionCandidates BuildCandidates(int source, const QString& typed);
 
@@ -41,7 +44,9 @@ public:
     QString m_savedSelection;
 
 private:
-    // The style class of the caret's position for the view's lexer.
+    // What the view's lexer styled the position as: the brace aid's rules, known for the C and D lexers.
+    enum class StyleClass { Code, Comment, Preprocessor, String, OpenString };
+    StyleClass ClassOf(sptr_t position);
     bool IsCommentOrPreprocessor(sptr_t position);
     bool IsString(sptr_t position);
     int CharAt(sptr_t position);

@@ -90,7 +90,9 @@ sptr_t CTypingAids::OnCharAdded(CTextEditView* view, int ch)
         }
         return 1;
     }
-    if (lexer != nullptr) {
+    // A word typed in a comment or a string is prose: no list opens by itself there.
+    const bool prose = aids.autoComp.InCommentOrStringBeforeCaret();
+    if (lexer != nullptr && !prose) {
         const auto separator = lexer->fieldCompletion.separators.find(typed);
         if (separator != lexer->fieldCompletion.separators.end()) {
             lexer->fieldCompletion.currentFile = separator->second;
@@ -113,7 +115,7 @@ sptr_t CTypingAids::OnCharAdded(CTextEditView* view, int ch)
         if (view->Calls().AutoCActive())
             return 1;
     }
-    if (settings.tagTrigByChar && !tagsTried)
+    if (settings.tagTrigByChar && !tagsTried && !prose)
         aids.autoComp.ShowList(CAutoCompHelper::SourceTags);
     if (settings.autoCompHtmlTag && ch == '>')
         aids.autoComp.AutoCloseTag();
@@ -168,14 +170,20 @@ void CTypingAids::ShowCallTip(CTextEditView* view, sptr_t position, bool fromDwe
 bool CTypingAids::OnKeyDown(CTextEditView* view, QKeyEvent* event)
 {
     CAutoCompHelper& helper = m_aids.For(view).autoComp;
+    const int key = event->key();
+    // Enter and Tab take only the item the list shows highlighted; with none, the list closes and the key
+    // does what it does without a list (a line end, a tab).
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab) && view->Calls().AutoCActive() &&
+        view->Calls().AutoCCurrent() < 0)
+        view->Calls().AutoCCancel();
     const bool listShown = view->Calls().AutoCActive();
-    if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::NoModifier && view->m_snippetMode && !listShown) {
+    if (key == Qt::Key_Tab && event->modifiers() == Qt::NoModifier && view->m_snippetMode && !listShown) {
         const sptr_t from = std::max(view->GetCaret() + 1, view->m_snippetStart);
         if (SelectFirst(view, QStringLiteral("\\$\\d"), true, from, view->m_snippetEnd))
             return true;
         view->m_snippetMode = false;
     }
-    if (event->key() == Qt::Key_Backspace) {
+    if (key == Qt::Key_Backspace) {
         if (helper.m_pairInserted)
             view->GotoPos(view->GetCaret() + 1);
         if (!listShown)
@@ -197,7 +205,7 @@ void CTypingAids::OnBackspace(CTextEditView* view)
     sptr_t end = 0;
     view->GetWordRange(CTextEditView::s_completionPosition, start, end);
     const sptr_t caret = view->GetCaret();
-    if (start < end && caret > start && caret <= end)
+    if (start < end && caret > start && caret <= end && !Helper(view).InCommentOrStringBeforeCaret())
         Helper(view).ShowList(CAutoCompHelper::s_lastSource);
 }
 

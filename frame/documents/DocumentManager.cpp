@@ -377,6 +377,7 @@ int DocumentManager::SaveDocument(CDocument* doc)
     }
     if (!doc->IsModified() && !doc->IsUntitled())
         return 0;
+    CSplitView::CloseCompletionLists(doc);
     // A save may wait (a remote document's is committed by its upload): the windows take no clicks
     // meanwhile, and the keys typed reach the text after it has been marked saved, so they count as changes.
     const UserInputHold hold;

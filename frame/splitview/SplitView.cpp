@@ -93,6 +93,15 @@ CSplitView* CSplitView::Of(const CDocument* doc, int index)
     return nullptr;
 }
 
+void CSplitView::CloseCompletionLists(const CDocument* doc)
+{
+    for (const int index : {0, 1}) {
+        const CSplitView* split = Of(doc, index);
+        if (CTextEditView* view = split != nullptr ? split->GetTextView() : nullptr)
+            view->Calls().AutoCCancel();
+    }
+}
+
 void CSplitView::OnDocumentDetached(CDocument* doc)
 {
     if (m_doc == doc)

@@ -56,6 +56,9 @@ public:
     QSplitter* GetSplitter() const { return m_splitter; }
     // Splits the document's text view below (1) or at the right (2), or removes its split (0).
     static void SplitDocument(CDocument& doc, int kind);
+    // Closes a completion list open in either half of the document's text: a command, a save or a dialog
+    // ends the typing that opened it, and a later Enter must not take an item left behind.
+    static void CloseCompletionLists(const CDocument* doc);
 
     void OnDocumentAttached(CDocument* doc) override { m_doc = doc; }
     void OnDocumentDetached(CDocument* doc) override;

@@ -1,6 +1,7 @@
 // Typing in a C++ document of a main window with the program's editing tools: the closing brace and the call
 // tips on text the window has styled, the keys that type nothing, and the completion lists as shipped.
 #include "core/document/Document.h"
+#include "core/encoding/LineEnding.h"
 #include "core/ids/CommandIds.h"
 #include "core/textview/TextEditView.h"
 #include "editing/typing/TagsFile.h"
@@ -8,9 +9,13 @@
 #include "tests/app/EditingFrameTest.h"
 #include "tests/support/UiWait.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -180,6 +185,103 @@ TEST_F(TypingAidsFrame, CompletionOffersTheActiveFilesTagsAndItsWordsAsShipped)
         EXPECT_EQ(ShownItems(view), k.offered) << k.typed;
         view->Calls().AutoCCancel();
     }
+}
+
+// Tags of a large project whose names begin as the user's words do; the list shows from one letter and
+// ignores case, as shipped.
+class CompletionOnStyledText : public TypingAidsFrame {
+protected:
+    void SetUp() override
+    {
+        TypingAidsFrame::SetUp();
+        std::vector<TagEntry> tags;
+        for (const char* name : {"NotEmptyError", "setup", "shape"})
+            tags.push_back(TagEntry{QString::fromLatin1(name), QStringLiteral("/p/lib.py"), QStringLiteral("class"),
+                                    QString(), 1});
+        CurrentTags::Instance().Set(CurrentTags::ProjectTags, tags);
+    }
+    void TearDown() override
+    {
+        CurrentTags::Instance().Set(CurrentTags::ProjectTags, {});
+        TypingAidsFrame::TearDown();
+    }
+    CTextEditView* OpenStyled(const char* name)
+    {
+        if (HasFatalFailure())
+            return nullptr;
+        CTextEditView* view = OpenEmptyFile(QString::fromLatin1(name));
+        if (view == nullptr)
+            return nullptr;
+        frame->GetActiveDocument()->SetEolMode(EolLf);
+        SetStyledText(view, "");
+        return view;
+    }
+};
+
+TEST_F(CompletionOnStyledText, EnterTakesOnlyAHighlightedItemAndCommentsAndStringsOpenNoList)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowWithLanguage(QStringLiteral("CPP")));
+    CTextEditView* view = OpenStyled("note.cpp");
+    ASSERT_NE(view, nullptr);
+    struct Case {
+        const char* name;
+        bool fuzzy;
+        const char* typed;  // then Enter
+        bool listShown;     // before the Enter
+        const char* after;
+    };
+    const Case cases[] = {
+        {"a highlighted item in code", false, "x = sh", true, "x = shape"},
+        {"a line comment", false, "// unsaved note", false, "// unsaved note\n"},
+        {"a block comment", false, "/* unsaved sh", false, "/* unsaved sh\n"},
+        {"a string", false, "s = \"sh", false, "s = \"sh\n\""},
+        // "stp" is in "setup" in turn, but no item begins with it: the list highlights none.
+        {"no highlighted item", true, "x = stp", true, "x = stp\n"},
+    };
+    for (const Case& c : cases) {
+        settings.fuzzyMatch = c.fuzzy;
+        SetStyledText(view, "");
+        QTest::keyClicks(view, QString::fromLatin1(c.typed));
+        EXPECT_EQ(view->Calls().AutoCActive(), c.listShown) << c.name;
+        QTest::keyClick(view, Qt::Key_Return);
+        EXPECT_EQ(view->GetText().toStdString(), c.after) << c.name;
+        EXPECT_FALSE(view->Calls().AutoCActive()) << c.name;
+    }
+}
+
+TEST_F(CompletionOnStyledText, ASaveOrADialogClosesTheList)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowWithLanguage(QStringLiteral("CPP")));
+    CTextEditView* view = OpenStyled("save.cpp");
+    ASSERT_NE(view, nullptr);
+    QTest::keyClicks(view, QStringLiteral("x = sh"));
+    ASSERT_TRUE(view->Calls().AutoCActive());
+    Trigger(CommandId::Save);
+    EXPECT_FALSE(view->Calls().AutoCActive());
+    QFile saved(frame->GetActiveDocument()->GetPathName());
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), "x = sh");
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_EQ(view->GetText(), QStringLiteral("x = sh\n"));
+
+    // Any dialog over the window.
+    QTest::keyClicks(view, QStringLiteral("sh"));
+    ASSERT_TRUE(view->Calls().AutoCActive());
+    ASSERT_TRUE(UiWait::Until([view] { return QApplication::focusWidget() == view; }));
+    QDialog dialog(frame.get());
+    bool listShownBehind = true;
+    QTimer::singleShot(0, &dialog, [&] {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        listShownBehind = !UiWait::Until([view] { return !view->Calls().AutoCActive(); });
+        dialog.reject();
+    });
+    dialog.exec();
+    EXPECT_FALSE(listShownBehind);
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_EQ(view->GetText(), QStringLiteral("x = sh\nsh\n"));
 }
 
 } // namespace
