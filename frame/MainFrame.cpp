@@ -610,6 +610,7 @@ void CMainFrame::OnDocumentActivated()
     ++m_activations;
     UpdateTitle();
     UpdateCommandStates();
+    ShowActiveDocumentStatus();
     // A hex document or a preview has no text view to repaint the strip.
     Services::LocatorBar().Repaint();
     m_panels->NotifyPanels(NotifyActiveDocumentChanged, 0, 0);
@@ -619,6 +620,7 @@ void CMainFrame::OnDocumentActivated()
 int CMainFrame::OnCommand(unsigned commandWord)
 {
     const unsigned long long activations = m_activations;
+    CSplitView::CloseCompletionLists(GetActiveDocument());
     const int result = m_router.Route(commandWord);
     // A command that changed the active document (New, Close, a file opened) leaves the keys with its
     // view, not with the tab strip or the menu that ran it.
@@ -725,6 +727,16 @@ void CMainFrame::UpdateStatusBar()
 {
     CDocument* doc = GetActiveDocument();
     m_statusBar->ApplyTexts(ComputeStatusTexts(TakeStatusSnapshot(doc, GetActiveTextView(), ShownPreview(doc) != nullptr)));
+}
+
+void CMainFrame::ShowActiveDocumentStatus()
+{
+    CDocument* doc = GetActiveDocument();
+    const CSplitView* split = doc != nullptr && doc->IsHexMode() ? CSplitView::Of(doc, 0) : nullptr;
+    if (CHexEditView* hex = split != nullptr ? split->FindHexView() : nullptr)
+        hex->ShowStatus();
+    else
+        UpdateStatusBar();
 }
 
 void CMainFrame::OnHexStatusPartClick(CHexEditView& hex, int part)

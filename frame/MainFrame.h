@@ -65,6 +65,7 @@ public:
     TabGroupArea& TabGroups() { return *m_tabGroups; }
     // The document's tab shows its file name (after Save As) and its state.
     void UpdateTabTitle(CDocument* doc) override;
+    void FocusActiveView() override;
     NavigationHistory& History() { return m_history; }
     CTextEditView* GetCommandTargetView() override;
 
@@ -86,6 +87,8 @@ public:
 
     // The idle pass.
     void UpdateStatusBar();
+    // The active document's own status parts at once, the hex view's for a document in hex mode.
+    void ShowActiveDocumentStatus();
     void UpdateTitle();
     // A click on a status-bar part: go to line, line endings, character set, overtype.
     void OnStatusPartClick(int part);
@@ -145,8 +148,6 @@ private:
     void OnClose();
     int CloseAllDocuments();
     void OnDocumentActivated();
-    // The keys go to the active document's view.
-    void FocusActiveView();
     std::unique_ptr<QSettings> OpenRegistry() const;
     void LoadRegistrySettings();
     void SaveRegistrySettings();

@@ -102,6 +102,15 @@ void CHexEditView::ShowInsertMode()
     SetHexStatusText(5, GetInsertMode() ? QStringLiteral("INS") : QStringLiteral("OVR"));
 }
 
+void CHexEditView::ShowStatus()
+{
+    // The value part may show another document's byte at the same offset, or that document's line ends.
+    LastShownOffset = -1;
+    SetHexStatusText(1, QStringLiteral("Hex Mode"));
+    UpdateStatus(Notification());
+    ShowInsertMode();
+}
+
 void CHexEditView::ApplySettings()
 {
     const LexerInfo* hex = FindLexer(QStringLiteral("HexEditor"));

@@ -21,6 +21,9 @@ public:
     // Writes into status-bar parts 0 to 5; nothing while a hex replace runs.
     static void SetHexStatusText(int part, const QString& text);
     void ShowInsertMode();
+    // Every part the hex view owns (1 to 5), as the view stands: when its document becomes active, the
+    // parts of the document shown before must not stay.
+    void ShowStatus();
     void UpdateStatus(const Platform::HexNotification& state);
     // Answers the search progress: true (go on) when no progress dialog shows it.
     bool OnSearchProgress(quint64 offset);

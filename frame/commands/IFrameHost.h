@@ -29,4 +29,6 @@ public:
     virtual bool OpenFile(const QString& path, const CmdLinePos& pos) = 0;
     // The document's tab shows its file name and its state.
     virtual void UpdateTabTitle(CDocument* doc) = 0;
+    // The keys go to the active document's view.
+    virtual void FocusActiveView() = 0;
 };

@@ -126,10 +126,12 @@ int FindNextCommand(IFrameHost& frame, bool backward)
 {
     if (frame.GetActiveDocument() == nullptr || frame.GetActiveTextView() == nullptr)
         return 1;
-    if (GlobalFindOptions.findText.isEmpty())
+    if (GlobalFindOptions.findText.isEmpty()) {
         ShowFloating(frame.FloatingFindPages().find, frame);
-    else
-        Floating(frame.FloatingFindPages().find, frame).OnFindNext(backward, true);
+        return 1;
+    }
+    Floating(frame.FloatingFindPages().find, frame).OnFindNext(backward, true);
+    frame.FocusActiveView();
     return 1;
 }
 
@@ -151,6 +153,7 @@ int FindWordAtCursor(IFrameHost& frame, bool backward)
     view->GotoPos(backward ? view->Calls().WordStartPosition(caret, true) : view->Calls().WordEndPosition(caret, true));
     CTextFinder finder(&options, view);
     finder.FindNext(true, false);
+    frame.FocusActiveView();
     return 1;
 }
 
@@ -170,6 +173,8 @@ int SearchAllInFile(IFrameHost& frame)
     page.SetOperation(CTextFindReplaceDlg::OpListAll);
     page.RunWithProgress();
     GlobalFindOptions = saved;
+    // The progress dialog and the results panel leave the keys with no widget.
+    frame.FocusActiveView();
     return 1;
 }
 
@@ -190,6 +195,7 @@ int SearchWordInFolder(IFrameHost& frame, const QString& folder, const QString* 
     page.hide();
     page.StartSearch();
     GlobalFindOptions = saved;
+    frame.FocusActiveView();
     return 1;
 }
 

@@ -21,10 +21,13 @@
 #include "frame/preview/MyWebView.h"
 #include "frame/splitview/SplitView.h"
 #include "frame/toolbars/MainToolBars.h"
+#include "panels/Project/ProjectTags.h"
 #include "tests/frame/EmptyFrameTest.h"
+#include "tests/support/UiWait.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QTest>
 
 namespace {
 
@@ -243,6 +246,41 @@ TEST_F(FindCommands, FindOnAShownPreviewOpensThePagesFindBar)
     Trigger(Find);
     EXPECT_TRUE(findEdit->isVisible());
     EXPECT_EQ(ShownFindPage<CTextFindDlg>(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The commands that search without a page to type into: typed keys go on to the text afterwards.
+TEST_F(FindCommands, AfterEachSearchCommandTheKeysGoToTheText)
+{
+    frame->show();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    auto project = std::make_shared<ProjectInfo>();
+    project->path = folder.FilePath(QString());
+    SetCurrentProject(project);
+    GlobalFindOptions.findText = "beta";
+    GlobalFindOptions.wholeWord = false;
+    const int commands[] = {FindNext, FindPrevious, FindNextWordOnCursor, FindPreviousWordOnCursor,
+                            SearchAllInCurrentFile, SearchAllInCurrentFolder, SearchAllInCurrentProject};
+    for (const int command : commands) {
+        SCOPED_TRACE(command);
+        view->setFocus();
+        ASSERT_TRUE(UiWait::Until([this] { return QApplication::focusWidget() == view; }));
+        view->SetSel(7, 7);
+        Trigger(command);
+        EXPECT_TRUE(UiWait::Until([this] {
+            return QApplication::activeWindow() == frame.get() && QApplication::focusWidget() == view;
+        }));
+        const QString before = view->GetText();
+        QWidget* keys = QApplication::focusWidget();
+        QTest::keyClick(keys != nullptr ? keys : frame.get(), Qt::Key_Z);
+        EXPECT_TRUE(view->GetText() != before && view->GetText().contains(u'z'));
+        view->SendEditor(QsciScintillaBase::SCI_UNDO);
+    }
+    SetCurrentProject(nullptr);
 }
 
 } // namespace

@@ -355,6 +355,31 @@ TEST_F(FrameStatusBar, HexClicksFlipTheOffsetFormatAndInsertMode)
     EXPECT_TRUE(doc->IsHexMode());
 }
 
+// Activating a document shows its own parts at once, a hex document's as its hex view gives them.
+TEST_F(FrameStatusBar, AnActivatedDocumentShowsItsOwnPartsAtOnce)
+{
+    ServiceScope<IMainFrame> asFrame(*frame);  // the hex view writes its parts through the service
+    settings.textView.hexSatusInforamtion = true;
+    CDocument* text = Open(QStringLiteral("unit.cpp"), "int x;\nint y;\n", OpenAsText);
+    ASSERT_NE(text, nullptr);
+    const QString textPosition = Part(StatusPosition);
+    EXPECT_TRUE(textPosition.startsWith(QStringLiteral("Ln: 1"))) << textPosition.toStdString();
+    CDocument* hex = Open(QStringLiteral("data.bin"), QByteArray("\x01\x02\x03", 3), OpenAsHex);
+    ASSERT_NE(hex, nullptr);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(Part(StatusFileType), QStringLiteral("Hex Mode"));
+        EXPECT_EQ(Part(StatusPosition), QStringLiteral("Cursor: 0x00000000"));
+        EXPECT_EQ(Part(StatusLineEnding), QStringLiteral("Value: 0x01"));
+        EXPECT_EQ(Part(StatusCharset), QStringLiteral("File Size: 3 bytes"));
+        EXPECT_FALSE(Part(StatusOvertype).isEmpty());
+        frame->ActivateDocument(text);
+        EXPECT_EQ(Part(StatusPosition), textPosition);
+        EXPECT_FALSE(Part(StatusLineEnding).startsWith(QStringLiteral("Value")));
+        frame->ActivateDocument(hex);
+    }
+}
+
 TEST_F(FrameStatusBar, HoveredMenuItemsAndButtonsShowTheirHelpInPartZero)
 {
     const QString normal = Part(StatusMessage);
