@@ -201,6 +201,8 @@ public:
     // AddMarker on each of the lines, in order; the watchers of marker changes hear of them once, at the end,
     // and bookmarks go to the bookmark table at once: the caller tells the bookmark list.
     void AddMarkers(const std::vector<sptr_t>& lines, int marker);
+    // Tells the bookmark list that the document's bookmarks changed, after AddMarkers or bookmarks put back.
+    void AnnounceBookmarks();
     void DeleteMarker(sptr_t line, int marker, bool all);
     void DeleteAllMarkers(int marker);
     void ToggleMarker(sptr_t line, int marker);

@@ -88,6 +88,12 @@ void CTextEditView::AddMarkers(const std::vector<sptr_t>& lines, int marker)
                           static_cast<int>(first), 0, 0, 0, 0);
 }
 
+void CTextEditView::AnnounceBookmarks()
+{
+    if (GetDocument() != nullptr)
+        NotifyBookmarks(GetDocument(), NotifyBookmarksChanged);
+}
+
 void CTextEditView::DeleteMarker(sptr_t line, int marker, bool all)
 {
     while (HasMarker(line, marker)) {

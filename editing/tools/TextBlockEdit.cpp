@@ -41,9 +41,11 @@ std::vector<LineMarks> TakeMarkers(CTextEditView& view, sptr_t first, sptr_t las
     return marks;
 }
 
+// Puts the markers back on their new lines; bookmarks as one batch that the bookmark list hears of once.
 void PutMarkers(CTextEditView& view, const std::vector<LineMarks>& marks, const Block& block,
                 const std::vector<long long>& newLineOf)
 {
+    std::vector<sptr_t> bookmarked;
     for (const LineMarks& mark : marks) {
         sptr_t line = mark.line;
         if (!newLineOf.empty()) {
@@ -55,8 +57,12 @@ void PutMarkers(CTextEditView& view, const std::vector<LineMarks>& marks, const 
         if ((mark.mask & ~kBookmarkBit) != 0)
             view.Calls().MarkerAddSet(line, mark.mask & ~kBookmarkBit);
         if ((mark.mask & kBookmarkBit) != 0)
-            view.AddMarker(line, TextViewIds::MarkerBookmark);
+            bookmarked.push_back(line);
     }
+    if (bookmarked.empty())
+        return;
+    view.AddMarkers(bookmarked, TextViewIds::MarkerBookmark);
+    view.AnnounceBookmarks();
 }
 
 // A large span goes in pieces of about this size, each ending after a line feed.

@@ -13,17 +13,20 @@
 #include "frame/find/FindPages.h"
 #include "frame/MainFrame.h"
 #include "frame/panels/PanelManager.h"
+#include "core/language/LexerMap.h"
 #include "platform/MessageBox.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -193,6 +196,82 @@ TEST_F(BookmarkListFrame, ADoubleClickedRowActivatesItsDocumentAtTheLine)
     List()->GoToRow(0);
     EXPECT_EQ(frame->GetActiveDocument(), marked);
     EXPECT_EQ(frame->GetActiveTextView()->GetCurrentLine(), 2);
+}
+
+// The Format commands that rewrite lines take their bookmarks off and put them back on the lines' new places:
+// the list then shows the document's bookmarks, none dropped.
+class BookmarkedRewrites : public BookmarkListFrame {
+protected:
+    static std::vector<int> DocumentBookmarkLines(CTextEditView& view)
+    {
+        std::vector<int> lines;
+        const sptr_t mask = sptr_t{1} << TextViewIds::MarkerBookmark;
+        for (sptr_t line = view.Calls().MarkerNext(0, mask); line >= 0; line = view.Calls().MarkerNext(line + 1, mask))
+            lines.push_back(static_cast<int>(line) + 1);
+        return lines;
+    }
+    std::vector<int> ListLines()
+    {
+        std::vector<int> lines;
+        CBookmarkListDocker* list = List();
+        if (list == nullptr)
+            return lines;
+        const BookmarkListModel& model = list->Model();
+        for (int row = 0; row < model.rowCount(); ++row)
+            lines.push_back(model.data(model.index(row, BookmarkListModel::ColumnLine)).toInt());
+        // By line: the list keeps the order in which the bookmarks were made.
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    }
+};
+
+TEST_F(BookmarkedRewrites, TheListShowsTheDocumentsBookmarksAfterEachRewrite)
+{
+    // A C++ document: its comment markers come from the shipped language.
+    for (const char* kind : {"Lexers", "Clips", "CallTips", "AutoCompletions"}) {
+        const QString file = QString::fromLatin1(kind) + QStringLiteral("/CPP.xml");
+        QDir().mkpath(folder.FilePath(QString::fromLatin1(kind)));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QUILLDEX_SOURCE_DIR "/data/") + file, folder.FilePath(file)));
+    }
+    settings.LoadLexer(QStringLiteral("CPP"));
+    frame->NewFile();
+    frame->GetActiveDocument()->SetLexer(FindLexer(QStringLiteral("CPP")));
+    CTextEditView* view = frame->GetActiveTextView();
+    ASSERT_NE(view, nullptr);
+    struct Case {
+        const char* name;
+        int command;
+        const char* text;
+        std::vector<int> bookmarked;  // 1-based lines, before
+        std::vector<int> after;       // the document's bookmarks afterwards
+    };
+    const Case cases[] = {
+        {"Toggle Block Comment", CommandId::ToggleBlockComment, "int a;\nint b;\nint c;\n", {2}, {2}},
+        {"Toggle Block Comment back", CommandId::ToggleBlockComment, "//int a;\n//int b;\nint c;\n", {1, 3}, {1, 3}},
+        {"Stream Comment", CommandId::StreamComment, "int a;\nint b;\n", {1, 2}, {1, 2}},
+        {"Trim Trailing Spaces", CommandId::TrimTrailingSpaces, "a  \nb \nc\n", {1, 2}, {1, 2}},
+        {"Convert Tabs to Spaces", CommandId::ConvertTabsToSpaces, "\ta\n\tb\n", {2}, {2}},
+        {"Delete First Word", CommandId::DeleteFirstWord, "x a\ny b\nz c\n", {1, 3}, {1, 3}},
+        {"Delete Blank Lines", CommandId::DeleteAllBlankLines, "a\n\nb\n\nc\n", {3, 5}, {2, 3}},
+    };
+    Run(ShowBookmarkList);
+    ASSERT_NE(List(), nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Run(ClearAllBookmarks);
+        view->SetText(QString::fromLatin1(c.text));
+        for (const int line : c.bookmarked) {
+            view->GotoPos(view->PositionFromLine(line - 1));
+            Run(ToggleBookmark);
+        }
+        ASSERT_EQ(ListLines(), c.bookmarked);
+        view->SetSel(0, view->GetLength());
+        Run(c.command);
+        EXPECT_NE(view->GetText(), QString::fromLatin1(c.text));
+        EXPECT_EQ(DocumentBookmarkLines(*view), c.after);
+        EXPECT_EQ(ListLines(), c.after);
+        EXPECT_EQ(frame->GetActiveDocument()->GetBookmarkCount(), static_cast<int>(c.after.size()));
+    }
 }
 
 } // namespace
