@@ -13,6 +13,7 @@
 #include "core/services/IMainFrame.h"
 #include "core/services/IChangeBar.h"
 #include "core/services/ISnippetStore.h"
+#include "core/services/ILocatorBar.h"
 #include "core/services/Services.h"
 #include "core/settings/AppSettings.h"
 #include "core/textview/TextEditView.h"
@@ -152,6 +153,8 @@ bool DocumentManager::LoadTextView(CDocument& doc, const QString& charset)
     if (!doc.LoadWithFallbacks(charset))
         return false;
     ShowText(doc);
+    // A reload brings new text with no caret move: the locator strip must not keep the old marks.
+    Services::LocatorBar().Repaint();
     if (doc.IsHexMode())
         m_host.SplitViewOf(doc)->DestroyHexView();
     doc.SetHexMode(false);
