@@ -87,6 +87,7 @@ void CDocument::UseNewDocumentEncoding()
     // UTF-16 and UTF-32 files need their mark to be read back; UTF-8 goes without one.
     m_hasBom = CharsetTable::IsUnicodeCharset(name) && !IsUtf8Charset(bytes);
     m_bomLength = 0;
+    m_charsetGuessed = false;
 }
 
 void CDocument::SetLexer(LexerInfo* lexer)
@@ -130,6 +131,7 @@ void CDocument::SetEolMode(int mode)
 void CDocument::SetEncoding(const QString& name)
 {
     m_encoding = name.isEmpty() ? QStringLiteral("ANSI") : name;
+    m_charsetGuessed = false;
 }
 
 void CDocument::SetModified(bool modified)

@@ -47,8 +47,11 @@ public:
     bool IsTextReadOnly() const { return m_readOnly || IsBrokenForReading(); }
     void SetEolMode(int mode);
     int GetEolMode() const { return m_eolMode; }
+    // A set named here counts as chosen: only a load that detects the set makes it a guess.
     void SetEncoding(const QString& name);
     QString GetEncoding() const { return m_encoding; }
+    // True when the text was read in a detected set other than UTF-8: the reading may be wrong.
+    bool IsCharsetGuessed() const { return m_charsetGuessed; }
     void SetModified(bool modified);
     bool IsModified() const { return m_modified; }
     // Records the file's present status as the one the text was read from or written to.
@@ -162,6 +165,8 @@ private:
     void RecordFileStatus(const FileStatus& status);
     // No file status is known: the next check that can examine the file sees it as changed.
     void ForgetFileStatus();
+    // The question a save asks when the character set cannot hold what the line holds.
+    QString Utf8InsteadQuestion(intptr_t line, const QString& what) const;
     // The new-document settings: line-ending mode and the display name of the character set.
     static int NewDocLineFeed();
     static QString NewDocEncoding();
@@ -195,6 +200,7 @@ private:
     bool m_modified = false;
     int m_eolMode = EolCrLf;
     bool m_charsetFailed = false;   // the last load failed on bytes its character set does not hold
+    bool m_charsetGuessed = false;  // the text was converted from a detected set
     QString m_encoding = QStringLiteral("ANSI");
     int m_state = DocSaved;
 };

@@ -228,6 +228,7 @@ bool CDocument::LoadAs(const QByteArray& charset, int candidates, bool report)
     engine->SendToEngine(Sci::SCI_SETUNDOCOLLECTION, 0);
     engine->SendToEngine(Sci::SCI_EMPTYUNDOBUFFER);
     m_converted = pipeline.Converts();
+    m_charsetGuessed = m_converted && candidates > 0;
     // Empty text is written as a new document is: its line ends and, unless one was named, its character set.
     m_eolMode = empty ? NewDocLineFeed() : eol.Final();
     if (size == 0 && candidates == kDetectedCandidates)

@@ -36,6 +36,14 @@ QString PrivateCopyFolder()
     return folder;
 }
 
+// The name the character-set lists show for the set.
+QString DisplayNameOf(const QString& charset)
+{
+    const CharsetTable& table = CharsetTable::Instance();
+    const int row = table.IndexFromName(charset.toLatin1().constData());
+    return row < 0 ? charset : table.GetDisplayName(static_cast<unsigned>(row));
+}
+
 void ShowWriteError(const QString& path, const QString& reason)
 {
     ShowMessage(MessageError, "Cannot write file:\n%ls\n%ls", qUtf16Printable(ShownFileName(path)), qUtf16Printable(reason));
@@ -52,6 +60,20 @@ void CDocument::WriteBom(QIODevice& file, const QByteArray& target)
         return;
     file.write(bom);
     m_bomLength = static_cast<int>(bom.size());
+}
+
+QString CDocument::Utf8InsteadQuestion(intptr_t line, const QString& what) const
+{
+    // UTF-8 takes the text as the view shows it: a character the guessed set misread is written as misread.
+    const QString guess = m_charsetGuessed
+        ? QStringLiteral("The file was read as %1, a guessed character set: characters the guess misread are "
+                         "written as misread, and the file changes where they stand.\n")
+              .arg(DisplayNameOf(m_encoding))
+        : QString();
+    return QStringLiteral("Line %1 holds %2.\nThe file was not written.\n\nSaving it as UTF-8 writes the whole text as "
+                          "it is shown.\n%3\nSave it as UTF-8 instead?")
+        .arg(line)
+        .arg(what, guess);
 }
 
 int CDocument::Save(const QString& charset, bool tempCopy, const QString& extension)
@@ -157,11 +179,7 @@ int CDocument::Save(const QString& charset, bool tempCopy, const QString& extens
                   .arg(QString::fromUtf8(tail.left(charLength)).toUcs4().value(0), 4, 16, QLatin1Char('0'))
                   .arg(QString::fromUtf8(target))
             : QStringLiteral("bytes that are not valid text (0x%1)").arg(QString::fromLatin1(tail.left(1).toHex()));
-        const QString question =
-            QStringLiteral("Line %1 holds %2.\nThe file was not written.\n\nSave it as UTF-8 instead?")
-                .arg(line + 1)
-                .arg(what);
-        if (ShowMessageText(MessageQuestion, question) != Platform::IdYes)
+        if (ShowMessageText(MessageQuestion, Utf8InsteadQuestion(line + 1, what), Platform::IdNo) != Platform::IdYes)
             return 0;
         SetEncoding(QStringLiteral("UTF-8"));
         m_converted = false;

@@ -16,6 +16,7 @@
 namespace {
 
 constexpr std::size_t kFitOutputSize = 65536;
+constexpr char kWesternCharset[] = "WINDOWS-1252";
 
 QByteArray DetectorAnswer(const char* bytes, std::size_t size)
 {
@@ -153,6 +154,53 @@ QByteArray RowReadingAlike(const QByteArray& detected, const char* bytes, std::s
     return QByteArray();
 }
 
+// How the bytes read as UTF-8: characters of more than one byte, how many of them are Latin letters and
+// signs (U+00A0 to U+024F), and the stray bytes that belong to no character.
+struct Utf8Reading {
+    std::size_t characters = 0;
+    std::size_t latin = 0;
+    std::size_t strays = 0;
+};
+
+Utf8Reading ReadAsUtf8(const char* bytes, std::size_t size)
+{
+    Utf8Reading reading;
+    std::size_t i = 0;
+    while (i < size) {
+        i += AsciiRunLength(bytes + i, size - i);
+        if (i == size)
+            break;
+        const int length = Utf8CharLength(bytes + i, size - i);
+        if (length == 0) {
+            if (IsCutUtf8Char(bytes + i, size - i))
+                break; // the end of the bytes, not of the file
+            ++reading.strays;
+            ++i;
+            continue;
+        }
+        const char32_t c = Utf8CodePoint(bytes + i, length);
+        ++reading.characters;
+        if (c >= 0xA0 && c <= 0x24F)
+            ++reading.latin;
+        i += static_cast<std::size_t>(length);
+    }
+    return reading;
+}
+
+// True for UTF-8 text with stray bytes in it: most of its characters are whole, or its few whole ones are
+// all Latin. Text in a single-byte set of another script forms UTF-8 characters only by chance: few next
+// to its many stray bytes, and seldom Latin ones (about one short sample in a few hundred of Cyrillic
+// text in KOI8-U, ISO-8859-5, IBM855 or WINDOWS-1251, none of Greek or Hebrew text).
+bool IsUtf8WithStrayBytes(const char* bytes, std::size_t size)
+{
+    const Utf8Reading reading = ReadAsUtf8(bytes, size);
+    if (reading.strays == 0 || reading.characters == 0)
+        return false;
+    const bool mostlyWhole = reading.characters >= 4 * reading.strays;
+    const bool onlyLatin = reading.latin == reading.characters && reading.characters * 16 >= reading.strays;
+    return mostlyWhole || onlyLatin;
+}
+
 } // namespace
 
 bool CharsetFitsBytes(const QByteArray& charset, const char* bytes, std::size_t size)
@@ -220,6 +268,10 @@ QByteArray DetectCharset(const char* bytes, std::size_t size)
         return answer;
     if (CharsetFitsBytes(QByteArrayLiteral("UTF-8"), bytes, size))
         return QByteArrayLiteral("UTF-8");
+    // UTF-8 with a few stray bytes misleads the detector and every script's score: it reads in the Western
+    // set, which takes every byte and writes each one back as it was.
+    if (IsUtf8WithStrayBytes(bytes, size) && CharsetFitsBytes(kWesternCharset, bytes, size))
+        return QByteArray(kWesternCharset);
     // The answer counts as the row that reads the bytes alike: the character sets offered are the table's.
     if (!answer.isEmpty() && CharsetFitsBytes(answer, bytes, size) && !HasC1Controls(answer, bytes, size)) {
         if (const QByteArray row = RowReadingAlike(answer, bytes, size); !row.isEmpty())

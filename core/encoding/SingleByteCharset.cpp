@@ -71,5 +71,21 @@ bool SingleByteCharset::Build(const QByteArray& charset)
             || m_encode[static_cast<std::size_t>(value)] != value)
             m_asciiCompatible = false;
     }
+    if (m_asciiCompatible)
+        TakeUnassignedControlBytes();
     return true;
+}
+
+void SingleByteCharset::TakeUnassignedControlBytes()
+{
+    for (int value = 0x80; value < 0xA0; ++value) {
+        const auto codePoint = static_cast<std::size_t>(value);
+        if (m_decode[value].length != 0 || m_encode[codePoint] >= 0)
+            continue;
+        Utf8Char& entry = m_decode[value];
+        entry.bytes[0] = static_cast<char>(0xC2);
+        entry.bytes[1] = static_cast<char>(value);
+        entry.length = 2;
+        m_encode[codePoint] = static_cast<std::int16_t>(value);
+    }
 }

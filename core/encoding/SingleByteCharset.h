@@ -17,7 +17,8 @@ public:
     };
 
     // Only bytes whose character converts back to the same byte are characters here, so a conversion
-    // through these tables always returns the original bytes.
+    // through these tables always returns the original bytes. Unassigned bytes from 0x80 to 0x9F of a set
+    // that keeps ASCII are its control characters of the same number.
     const Utf8Char& Decode(unsigned char byte) const { return m_decode[byte]; }
     // The byte of a Basic Multilingual Plane code point; -1 when the set lacks the character.
     int Encode(char32_t codePoint) const
@@ -30,6 +31,10 @@ public:
 private:
     SingleByteCharset() = default;
     bool Build(const QByteArray& charset);
+    // A byte from 0x80 to 0x9F that the set leaves unassigned (five in WINDOWS-1252) reads as the control
+    // character of the same number, as Windows and web browsers read it, and is written back as that byte:
+    // every byte of such a file survives a load and a save.
+    void TakeUnassignedControlBytes();
 
     Utf8Char m_decode[256] = {};
     std::vector<std::int16_t> m_encode;

@@ -33,7 +33,9 @@ MessageCapture::MessageCapture(int answer) : m_answer(answer)
     m_previous = Platform::SetMessageBoxAnswerer([this](const Platform::MessageBoxRequest& request) {
         QMutexLocker lock(&captureMutex);
         m_messages.push_back(request);
-        return m_answer != 0 ? m_answer : FirstButton(request.buttons);
+        if (m_answer == kDefaultButton && request.defaultButton != 0)
+            return request.defaultButton;
+        return m_answer > 0 ? m_answer : FirstButton(request.buttons);
     });
 }
 

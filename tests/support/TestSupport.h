@@ -13,6 +13,9 @@ namespace TestSupport {
 // Answers every message box while alive, recording it; the answer defaults to the first button.
 class MessageCapture {
 public:
+    // The answer that presses each box's default button, as Enter does.
+    static constexpr int kDefaultButton = -1;
+
     explicit MessageCapture(int answer = 0);
     ~MessageCapture();
     MessageCapture(const MessageCapture&) = delete;

@@ -493,18 +493,18 @@ TEST_F(DocumentLoadSave, CharacterCutByTheFirstChunkEnd)
 
 TEST_F(DocumentLoadSave, InvalidBytesFailTheLoadAndTheFallbackKeepsThem)
 {
-    const QByteArray bytes("caf\xE9 \x81 end\r\n");
+    const QByteArray bytes("caf\xE9 \xAA end\r\n"); // 0xAA is no character of WINDOWS-1253
     const QString path = Write(bytes);
     {
         TestSupport::MessageCapture capture;
         Opened opened(path);
-        EXPECT_FALSE(opened.Load(QStringLiteral("WINDOWS-1252")));
+        EXPECT_FALSE(opened.Load(QStringLiteral("WINDOWS-1253")));
         ASSERT_EQ(capture.Texts().size(), 1);
-        EXPECT_TRUE(capture.Texts()[0].startsWith("Failed to open the file with character set: WINDOWS-1252!"));
+        EXPECT_TRUE(capture.Texts()[0].startsWith("Failed to open the file with character set: WINDOWS-1253!"));
     }
     TestSupport::MessageCapture capture;
     Opened opened(path);
-    ASSERT_TRUE(opened.doc.LoadWithFallbacks(QStringLiteral("WINDOWS-1252")));
+    ASSERT_TRUE(opened.doc.LoadWithFallbacks(QStringLiteral("WINDOWS-1253")));
     opened.view.AttachDocument(opened.doc);
     ASSERT_EQ(opened.doc.Save(), 1);
     EXPECT_EQ(TestSupport::ReadFile(path), bytes);
@@ -533,6 +533,55 @@ TEST_F(DocumentLoadSave, TextTheCharsetCannotHoldIsNeverWrittenUnasked)
             EXPECT_EQ(opened.doc.GetEncoding(), QStringLiteral("UTF-8"));
             EXPECT_FALSE(opened.doc.IsModified());
         }
+    }
+}
+
+// A text read in a guessed set is never converted unasked: a character the set lacks asks whether to write the
+// whole text, as shown, in UTF-8, and Enter keeps the file as it was.
+TEST_F(DocumentLoadSave, SavingAGuessedSetWithItsDefaultAnswersKeepsTheFileBytes)
+{
+    struct Case {
+        const char* label;
+        QByteArray bytes;
+        const char* detected;
+        const char* typed;
+        QByteArray saved; // the file after the save, every question answered by its default
+    };
+    const QByteArray mixed("Hello w\xC3\xB6rld in UTF-8 with \xC3\xBC and \xC3\x9F, then a stray \xE9 byte here.\n"
+                           "more text \xC3\xB6\n");
+    QByteArray broken;
+    for (int i = 0; i < 500; ++i)
+        broken += "ok line \xC3\xA9 then bad \xFF\xFE \xC3( \xED\xA0\x80 \xF4\x90\x80\x80 end\n";
+    const QByteArray cyrillic = Encoded("Съешь же ещё этих мягких французских булок.\n", "ISO-8859-5");
+    const Case cases[] = {
+        {"UTF-8 with a stray byte, a Western letter typed", mixed, "WINDOWS-1252", "\u00f6", mixed + "\xF6"},
+        {"UTF-8 with broken sequences, a Western letter typed", broken, "WINDOWS-1252", "\u00f6", broken + "\xF6"},
+        {"UTF-8 with a stray byte, a letter Western lacks typed", mixed, "WINDOWS-1252", "\u0416", mixed},
+        {"Cyrillic text, a sign the set lacks typed", cyrillic, "ISO-8859-5", "\u20ac", cyrillic},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString path = Write(c.bytes);
+        Opened opened(path);
+        ASSERT_TRUE(opened.Load(QString()));
+        ASSERT_EQ(opened.doc.GetEncoding(), QString::fromLatin1(c.detected));
+        EXPECT_TRUE(opened.doc.IsCharsetGuessed());
+        const QByteArray typed(c.typed);
+        opened.view.SendEditor(Sci::SCI_APPENDTEXT, static_cast<uintptr_t>(typed.size()), typed.constData());
+        opened.doc.SetModified(true);
+        TestSupport::MessageCapture capture(TestSupport::MessageCapture::kDefaultButton);
+        const bool asks = c.saved == c.bytes;
+        EXPECT_EQ(opened.doc.Save(), asks ? 0 : 1);
+        EXPECT_EQ(TestSupport::ReadFile(path), c.saved);
+        EXPECT_EQ(opened.doc.IsModified(), asks);
+        ASSERT_EQ(capture.Messages().size(), asks ? 1U : 0U);
+        if (!asks)
+            continue;
+        const Platform::MessageBoxRequest& question = capture.Messages()[0];
+        EXPECT_EQ(question.defaultButton, Platform::IdNo);
+        EXPECT_TRUE(question.text.contains("writes the whole text as it is shown")) << question.text.toStdString();
+        EXPECT_TRUE(question.text.contains("a guessed character set")) << question.text.toStdString();
+        EXPECT_TRUE(question.text.endsWith("Save it as UTF-8 instead?"));
     }
 }
 

@@ -20,6 +20,17 @@ const std::string kDetectCjk = "一丁七 上下 中文 儀 😀 一\n第一行 
 const std::string kDetectCjkOnly = "一二三上下中文儀漢字";
 const std::string kDetectJapanese = "日本語のテキスト\nこんにちは world\n";
 const std::string kDetectRussian = "Съешь же ещё этих мягких французских булок, да выпей чаю.\n";
+const std::string kUtf8OneStrayByte =
+    "Hello w\xC3\xB6rld in UTF-8 with \xC3\xBC and \xC3\x9F, then a stray \xE9 byte here.\nmore text \xC3\xB6\n";
+const std::string kUtf8BrokenSequences = "ok line \xC3\xA9 then bad \xFF\xFE \xC3( \xED\xA0\x80 \xF4\x90\x80\x80 end\n";
+
+std::string Repeated(const std::string& text, int times)
+{
+    std::string all;
+    for (int i = 0; i < times; ++i)
+        all += text;
+    return all;
+}
 
 TEST(CharsetDetection, RecognisesTheTextOfEachSet)
 {
@@ -58,6 +69,12 @@ TEST(CharsetDetection, RecognisesTheTextOfEachSet)
         {"ASCII with terminal colours", "\x1B[31mred\x1B[0m\n", "UTF-8"},
         {"600 KB of ASCII then a line end", std::string(600000, 'a') + "\n", "UTF-8"},
         {"empty", std::string(), ""},
+        // UTF-8 with stray bytes reads in the Western set, which writes every byte back as it was.
+        {"UTF-8 with one stray byte", kUtf8OneStrayByte, "WINDOWS-1252"},
+        {"UTF-8 lines with stray, surrogate and out-of-range bytes", Repeated(kUtf8BrokenSequences, 500),
+         "WINDOWS-1252"},
+        {"one such line", kUtf8BrokenSequences, "WINDOWS-1252"},
+        {"Cyrillic UTF-8 with a stray byte", kDetectRussian + "\xE9 " + kDetectRussian, "WINDOWS-1252"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DetectedName(c.bytes), c.expected) << c.label;
@@ -145,7 +162,8 @@ TEST(CharsetDetection, BytesFitACharsetUpToACutCharacter)
         {"SHIFT_JIS", "\x82\xA0\xFF", false},
         {"UTF-16LE", std::string("a\0b", 3), true},
         {"UTF-16LE", std::string("\x00\xDC", 2), false}, // a lone low surrogate
-        {"WINDOWS-1252", "caf\xE9 \x81", false},          // 0x81 is no character of the set
+        {"WINDOWS-1252", "caf\xE9 \x81", true},           // 0x81 is unassigned: its control character
+        {"WINDOWS-1253", "\xCE\xB1 \xAA", false},         // 0xAA is no character of the set
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CharsetFitsBytes(c.charset, c.bytes.data(), c.bytes.size()), c.fits)

@@ -120,7 +120,7 @@ TEST(TextDecoder, RefusesBytesThatWouldNotComeBack)
         qint64 errorOffset;
     };
     const Case cases[] = {
-        {"WINDOWS-1252", "ab\x81" "c", 2},                 // a byte the set does not define
+        {"WINDOWS-1253", "ab\xAA" "c", 2},                 // a byte the set does not define
         {"ISO-8859-7", "x\xAE", 1},
         {"SHIFT_JIS", "ab\x82", 2},                        // the file ends inside a character
         {"GB18030", std::string("a\xFF" "b"), 1},
