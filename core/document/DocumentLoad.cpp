@@ -54,12 +54,13 @@ public:
         }
         m_mode = DetectEolMode(text, length);
     }
-    // The mode once the whole text was seen: text without any line end takes the default, CRLF.
-    int Final() const
+    // The mode once the whole text was seen: text without any line end has none of its own and takes the
+    // given one.
+    int Final(int noLineEnd) const
     {
         if (m_mode != EolUnknown)
             return m_mode;
-        return m_pendingCr ? EolCr : EolCrLf;
+        return m_pendingCr ? EolCr : noLineEnd;
     }
 
 private:
@@ -169,11 +170,9 @@ bool CDocument::LoadAs(const QByteArray& charset, int candidates, bool report)
     EolDetector eol;
     LongestLine longest;
     bool outOfMemory = false;
-    bool empty = true;
     const auto append = [&](const char* text, std::size_t length) {
         eol.Scan(text, length);
         longest.Scan(text, length);
-        empty = empty && length == 0;
         if (loader->AddData(text, length))
             return true;
         outOfMemory = true;
@@ -229,8 +228,9 @@ bool CDocument::LoadAs(const QByteArray& charset, int candidates, bool report)
     engine->SendToEngine(Sci::SCI_EMPTYUNDOBUFFER);
     m_converted = pipeline.Converts();
     m_charsetGuessed = m_converted && candidates > 0;
-    // Empty text is written as a new document is: its line ends and, unless one was named, its character set.
-    m_eolMode = empty ? NewDocLineFeed() : eol.Final();
+    // Text without a line end, empty text too, is written as a new document is: its line ends and, when the
+    // file is empty and no set was named, its character set.
+    m_eolMode = eol.Final(NewDocLineFeed());
     if (size == 0 && candidates == kDetectedCandidates)
         UseNewDocumentEncoding();
     engine->SendToEngine(Sci::SCI_SETEOLMODE, static_cast<uintptr_t>(m_eolMode));

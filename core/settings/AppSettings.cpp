@@ -34,6 +34,14 @@ void AppSettings::SetLastFolder(const QString& path)
         lastFolder = path;
 }
 
+void NewDocSettings::DropFormerDefaultLineEnd()
+{
+    if (newDocLineFeedChosen || newDocLineFeed != 0)
+        return;
+    newDocLineFeed = NewDocSettings().newDocLineFeed;
+    LogA(2, "New documents take LF line ends: the stored CRLF was the former default, not a choice.");
+}
+
 std::vector<SettingsEntry> AppSettings::ConfMainFields()
 {
     TextViewSettings& tv = textView;
@@ -48,6 +56,7 @@ std::vector<SettingsEntry> AppSettings::ConfMainFields()
         {"Edit", {"hexModeForLarge", &hexModeForLarge}},
         {"Edit", {"noSynHilightForLarge", &noSynHilightForLarge}},
         {"Edit", {"newDocLineFeed", &newDoc.newDocLineFeed}, IntRange{0, 2}},
+        {"Edit", {"newDocLineFeedChosen", &newDoc.newDocLineFeedChosen}},
         {.element = "Edit", .field = {"hexFileSize", &hexFileSize}, .typed = IntRange{1, 1048576}},
         {.element = "Edit", .field = {"synHilightMaxLine", &synHilightMaxLine},
          .typed = IntRange{0, std::numeric_limits<int>::max()}},
@@ -141,6 +150,7 @@ void AppSettings::ReadConfMain(const TiXmlElement* root)
         return;
     }
     ReadEntries(confMain, ConfMainFields(), AppSettings().ConfMainFields());
+    newDoc.DropFormerDefaultLineEnd();
     if (const TiXmlElement* toolbar = confMain->FirstChildElement("Toolbar"))
         toolbarText = Xml::GetTextString(toolbar);
     if (const TiXmlElement* keyboard = confMain->FirstChildElement("Keyboard"))

@@ -43,6 +43,12 @@ struct TextViewSettings {
 };
 
 struct NewDocSettings {
-    int newDocLineFeed = 0;     // 0 CRLF, 1 CR, 2 LF
+    int newDocLineFeed = 2;     // 0 CRLF, 1 CR, 2 LF: this system's line end unless the user chose another
+    // True once the user picked the line end in the options. A CRLF stored without it is the default of
+    // the earlier versions, which shipped CRLF, and reads as LF.
+    bool newDocLineFeedChosen = false;
     QString newDocEncoding;     // a character-set name; empty for none
+
+    // Reads a stored CRLF that nobody chose as this system's default.
+    void DropFormerDefaultLineEnd();
 };

@@ -110,8 +110,10 @@ void COptionPageTextEdit::Apply()
     Settings->synHilightMaxLine = static_cast<int>(m_maxLines->text().toUInt());
     Settings->textView.wordChars = m_wordChars->text();
     // Without a selection the stored line ending stays: -1 is no mode.
-    if (m_lineEnding->currentIndex() >= 0)
+    if (m_lineEnding->currentIndex() >= 0 && m_lineEnding->currentIndex() != Settings->newDoc.newDocLineFeed) {
         Settings->newDoc.newDocLineFeed = m_lineEnding->currentIndex();
+        Settings->newDoc.newDocLineFeedChosen = true;
+    }
     // A stored encoding the list lacks stays as it is.
     if (m_encoding->currentIndex() >= 0)
         Settings->newDoc.newDocEncoding = m_encoding->currentText();

@@ -262,9 +262,10 @@ TEST_F(DocumentLoadSave, DetectionAndLineEndsOfTheFirstChunk)
     const QByteArray asciiHead = QByteArray(600000, 'a') + "\r\nnaïve 漢字\r\n";
     const std::string japanese = "日本語のテキスト\nこんにちは world\n";
     const Case cases[] = {
-        // Empty: written as a new document is, in the new-document line ends (CRLF by default) and UTF-8.
-        {QByteArray(), "UTF-8", EolCrLf, 0, QByteArray()},
-        {QByteArray("no line end"), "UTF-8", EolCrLf, 0, "no line end"},
+        // Empty: written as a new document is, in the new-document line ends (LF by default) and UTF-8; text
+        // without a line end takes the new-document line ends too.
+        {QByteArray(), "UTF-8", EolLf, 0, QByteArray()},
+        {QByteArray("no line end"), "UTF-8", EolLf, 0, "no line end"},
         {QByteArray("\xEF\xBB\xBF" "a\nb\n"), "UTF-8", EolLf, 3, "a\nb\n"},
         {QByteArray("\xFF\xFE" "a\0\r\0\n\0", 8), "UTF-16LE", EolCrLf, 2, "a\r\n"},
         // An ASCII first chunk with UTF-8 after it: every byte arrives.
@@ -301,7 +302,7 @@ TEST_F(DocumentLoadSave, LineEndModeComesFromTheFirstLineEndWhereverItIs)
         {"CRLF cut by the first read", chunk + "\r\nb\n", EolCrLf},
         {"CR as the first read's last byte", chunk + "\rb\n", EolCr},
         {"CR as the file's last byte", chunk + "\r", EolCr},
-        {"no line end at all", head, EolCrLf},
+        {"no line end at all: the new-document line ends", head, EolLf},
     };
     for (const Case& c : cases) {
         const QString path = Write(c.bytes);

@@ -136,8 +136,8 @@ TEST(DocumentObserver, TheFirstTextViewCarriesTheSharedDocumentsState)
     const std::vector<std::string> expected = {
         "first: lexer", "second: lexer", "first: read-only", "first: eol " + std::to_string(EolCr),
         "first: eol " + std::to_string(EolLf) + " converted", "first: caret 7", "first: text released",
-        // The fresh text takes the new-document line ends.
-        "first: eol " + std::to_string(EolCrLf),
+        // The fresh text takes the new-document line ends, LF by default.
+        "first: eol " + std::to_string(EolLf),
     };
     EXPECT_EQ(log, expected);
 }

@@ -122,6 +122,31 @@ TEST_F(SettingsConfig, MissingSectionKeepsDefaultsButMissingAttributeReadsEmpty)
     }
 }
 
+// New documents take LF here. Earlier versions shipped CRLF, so a stored CRLF that the options page did not
+// mark as chosen is that old default; a choice, and every other line end, stays through saves and restarts.
+TEST_F(SettingsConfig, NewDocumentLineEndIsLfUnlessTheUserChoseAnother)
+{
+    struct Case { const char* edit; int lineEnd; };
+    const Case cases[] = {
+        {"<Edit newDocLineFeed=\"0\" />", 2},
+        {"<Edit />", 2},
+        {"<Edit newDocLineFeed=\"0\" newDocLineFeedChosen=\"Y\" />", 0},
+        {"<Edit newDocLineFeed=\"1\" />", 1},
+        {"<Edit newDocLineFeed=\"2\" newDocLineFeedChosen=\"N\" />", 2},
+    };
+    for (const Case& c : cases) {
+        TempAppFolder folder;
+        ASSERT_TRUE(WriteFile(ConfigPath(), Config(QByteArray("<ConfMain>") + c.edit + "</ConfMain>")));
+        for (int start = 0; start < 2; ++start) {
+            AppSettings settings;
+            ASSERT_TRUE(settings.LoadConfig()) << c.edit;
+            EXPECT_EQ(settings.newDoc.newDocLineFeed, c.lineEnd) << c.edit << " start " << start;
+            ASSERT_TRUE(settings.SaveConfig());
+        }
+    }
+    EXPECT_EQ(AppSettings().newDoc.newDocLineFeed, 2);
+}
+
 TEST_F(SettingsConfig, WithoutConfMainOtherSectionsAreReadAndConfMainIsNotWritten)
 {
     TempAppFolder folder;

@@ -35,6 +35,7 @@
 #include <QMimeData>
 #include <QUrl>
 #include <deque>
+#include <map>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -470,6 +471,80 @@ TEST_F(DocumentRoad, DocumentsWithoutAFileKeepEveryCharacterTypedAndSaveItAsUtf8
     Type(*view, QStringLiteral("\u00e9"));
     EXPECT_EQ(Docs().SaveDocument(file), 1);
     EXPECT_EQ(ReadFile(file->GetPathName()), latin1 + "\xe9");
+}
+
+// Every road that makes or empties a document writes this system's line end, LF, unless the user chose
+// another; a file with line ends of its own keeps them. The status bar names what a save writes.
+TEST_F(DocumentRoad, EveryRoadToANewOrEmptiedDocumentWritesTheNewDocumentLineEnds)
+{
+    settings.templates = {TemplateItem{QStringLiteral("Empty"), Write(QStringLiteral("empty.tpl"), "")}};
+    const auto trigger = [this](int id) {
+        frame->UpdateCommandStates();
+        frame->GetCommandAction(id)->trigger();
+    };
+    const struct {
+        const char* label;
+        std::function<void()> make;
+        int chosen; // the stored new-document line end
+        QByteArray before;
+        QByteArray eol;
+    } roads[] = {
+        {"File > New", [&] { trigger(CommandId::New); }, EolLf, "", "\n"},
+        {"an empty file", [&] { Open(Write(QStringLiteral("empty.sh"), "")); }, EolLf, "", "\n"},
+        {"a file without a line end", [&] { Open(Write(QStringLiteral("shebang.sh"), "#!/bin/sh")); }, EolLf,
+         "#!/bin/sh", "\n"},
+        {"an empty template",
+         [&] {
+             QMenu menu;
+             FillTemplateMenu(&menu, settings.templates, [this](int id) {
+                 NewFromTemplate(TemplateHost{&Docs(), [this] { return frame->GetActiveTextView(); }}, settings.templates, id);
+             });
+             menu.actions().at(0)->trigger();
+         },
+         EolLf, "", "\n"},
+        {"a file emptied outside and reloaded",
+         [&] {
+             const QString path = Write(QStringLiteral("emptied.txt"), "old\r\n");
+             Open(path);
+             WriteFile(path, "");
+             trigger(CommandId::Reload);
+         },
+         EolLf, "", "\n"},
+        {"a file with line ends of its own", [&] { Open(Write(QStringLiteral("dos.txt"), "old\r\n")); }, EolLf,
+         "old\r\n", "\r\n"},
+        {"File > New with CRLF chosen", [&] { trigger(CommandId::New); }, EolCrLf, "", "\r\n"},
+        {"an empty file with CR chosen", [&] { Open(Write(QStringLiteral("empty.mac"), "")); }, EolCr, "", "\r"},
+    };
+    QString answer;
+    const CFileDialog::Runner previous =
+        CFileDialog::SetRunner([&answer](QFileDialog& dialog) { return AnswerFileDialog(dialog, answer); });
+    int saved = 0;
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.label);
+        settings.newDoc.newDocLineFeed = road.chosen;
+        road.make();
+        CDocument* doc = frame->GetActiveDocument();
+        CTextEditView* view = frame->GetActiveTextView();
+        ASSERT_NE(view, nullptr);
+        view->Calls().DocumentEnd();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(view, &enter);
+        Type(*view, QStringLiteral("12"));
+        frame->UpdateStatusBar();
+        const std::map<QByteArray, QString> named = {
+            {"\n", QStringLiteral("UNIX (LF)")}, {"\r", QStringLiteral("MAC (CR)")}, {"\r\n", QStringLiteral("WIN (CRLF)")}};
+        EXPECT_EQ(frame->GetStatusBar()->PartText(StatusLineEnding), named.at(road.eol));
+        if (doc->IsUntitled()) {
+            answer = folder.FilePath(QStringLiteral("saved%1.txt").arg(saved++));
+            trigger(CommandId::SaveAs);
+        } else {
+            answer = doc->GetPathName();
+            trigger(CommandId::Save);
+        }
+        EXPECT_EQ(ReadFile(answer), road.before + road.eol + "12");
+        EXPECT_EQ(Docs().CloseDocument(doc), 1);
+    }
+    CFileDialog::SetRunner(previous);
 }
 
 TEST_F(DocumentRoad, CloseAllWithCancelOnTheSecondKeepsItAndStillAsksAboutTheThird)

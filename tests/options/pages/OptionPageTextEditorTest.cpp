@@ -39,12 +39,14 @@ QByteArray Theme(const char* lineNumberFg, const char* edgeBg)
 
 TEST(OptionPageTextEdit, OkStoresTheNewDocumentDefaults)
 {
-    struct Case { int storedEol; const char* storedEnc; int pickEol; const char* pickEnc; int eol; const char* enc; };
+    struct Case { int storedEol; const char* storedEnc; int pickEol; const char* pickEnc; int eol; const char* enc; bool chosen; };
     const Case cases[] = {
-        {0, "", -1, nullptr, 0, ""},            // the empty default opens unselected and stays empty
-        {0, "", 2, "UTF-8", 2, "UTF-8"},
-        {5, "utf-16 big endian", -1, nullptr, 5, "UTF-16 Big Endian"},  // found ignoring case; a bad line ending kept
-        {1, "windows-1252", -1, nullptr, 1, "windows-1252"},
+        {0, "", -1, nullptr, 0, "", false},            // the empty default opens unselected and stays empty
+        {0, "", 2, "UTF-8", 2, "UTF-8", true},
+        {5, "utf-16 big endian", -1, nullptr, 5, "UTF-16 Big Endian", false},  // found ignoring case; a bad line ending kept
+        {1, "windows-1252", -1, nullptr, 1, "windows-1252", false},
+        {2, "", 0, nullptr, 0, "", true},               // CRLF picked: a choice that the next start keeps
+        {2, "", 2, nullptr, 2, "", false},              // the line end shown is no choice
     };
     for (const Case& c : cases) {
         AppSettings settings;
@@ -62,6 +64,7 @@ TEST(OptionPageTextEdit, OkStoresTheNewDocumentDefaults)
         page.Apply();
         EXPECT_EQ(settings.newDoc.newDocLineFeed, c.eol) << c.storedEnc;
         EXPECT_EQ(settings.newDoc.newDocEncoding, QString::fromLatin1(c.enc));
+        EXPECT_EQ(settings.newDoc.newDocLineFeedChosen, c.chosen) << c.storedEol << " -> " << c.pickEol;
     }
 }
 
