@@ -107,6 +107,20 @@ protected:
         return path;
     }
     DocumentManager& Docs() { return frame->Documents(); }
+    void Trigger(int id)
+    {
+        frame->UpdateCommandStates();
+        frame->GetCommandAction(id)->trigger();
+    }
+    // Picks the first template of the New button's menu.
+    void NewFromFirstTemplate()
+    {
+        QMenu menu;
+        FillTemplateMenu(&menu, settings.templates, [this](int id) {
+            NewFromTemplate(TemplateHost{&Docs(), [this] { return frame->GetActiveTextView(); }}, settings.templates, id);
+        });
+        menu.actions().at(0)->trigger();
+    }
     int TabCount() { return frame->TabGroups().TabCount(); }
     CDocument* Open(const QString& path, int mode = OpenDecide)
     {
@@ -404,25 +418,15 @@ TEST_F(DocumentRoad, DocumentsWithoutAFileKeepEveryCharacterTypedAndSaveItAsUtf8
     const QByteArray typedUtf8 = typed.toUtf8();
     const QString latin1Template = Write(QStringLiteral("letter.txt"), "Cher ami, \xe0 bient\xf4t !\n$0");
     settings.templates = {TemplateItem{QStringLiteral("Letter"), latin1Template}};
-    const auto trigger = [this](int id) {
-        frame->UpdateCommandStates();
-        frame->GetCommandAction(id)->trigger();
-    };
     const struct {
         const char* label;
         std::function<void()> make;
         QByteArray before; // the text the road starts with, in UTF-8
     } roads[] = {
-        {"File > New", [&] { trigger(CommandId::New); }, ""},
+        {"File > New", [&] { Trigger(CommandId::New); }, ""},
         {"a script's New", [&] { frame->SendCommand(CommandId::New); }, ""},
         {"a template in Latin-1",
-         [&] {
-             QMenu menu;
-             FillTemplateMenu(&menu, settings.templates, [this](int id) {
-                 NewFromTemplate(TemplateHost{&Docs(), [this] { return frame->GetActiveTextView(); }}, settings.templates, id);
-             });
-             menu.actions().at(0)->trigger();
-         },
+         [&] { NewFromFirstTemplate(); },
          "Cher ami, \xc3\xa0 bient\xc3\xb4t !\n"},
         {"a file gone and reset to untitled",
          [&] {
@@ -449,7 +453,7 @@ TEST_F(DocumentRoad, DocumentsWithoutAFileKeepEveryCharacterTypedAndSaveItAsUtf8
         EXPECT_EQ(view->Calls().EOLMode(), doc->GetEolMode()) << road.label;
 
         answer = folder.FilePath(QStringLiteral("saved%1.txt").arg(saved++));
-        trigger(CommandId::SaveAs);
+        Trigger(CommandId::SaveAs);
         EXPECT_EQ(ReadFile(answer), road.before + typedUtf8) << road.label;
         ASSERT_EQ(Docs().CloseDocument(doc), 1) << road.label;
         CDocument* reopened = Open(answer);
@@ -478,10 +482,6 @@ TEST_F(DocumentRoad, DocumentsWithoutAFileKeepEveryCharacterTypedAndSaveItAsUtf8
 TEST_F(DocumentRoad, EveryRoadToANewOrEmptiedDocumentWritesTheNewDocumentLineEnds)
 {
     settings.templates = {TemplateItem{QStringLiteral("Empty"), Write(QStringLiteral("empty.tpl"), "")}};
-    const auto trigger = [this](int id) {
-        frame->UpdateCommandStates();
-        frame->GetCommandAction(id)->trigger();
-    };
     const struct {
         const char* label;
         std::function<void()> make;
@@ -489,31 +489,26 @@ TEST_F(DocumentRoad, EveryRoadToANewOrEmptiedDocumentWritesTheNewDocumentLineEnd
         QByteArray before;
         QByteArray eol;
     } roads[] = {
-        {"File > New", [&] { trigger(CommandId::New); }, EolLf, "", "\n"},
-        {"an empty file", [&] { Open(Write(QStringLiteral("empty.sh"), "")); }, EolLf, "", "\n"},
-        {"a file without a line end", [&] { Open(Write(QStringLiteral("shebang.sh"), "#!/bin/sh")); }, EolLf,
+        {"File > New", [&] { Trigger(CommandId::New); }, EolLf, "", "\n"},
+        {"an empty file", [&] { Open(Write(QStringLiteral("empty.txt"), "")); }, EolLf, "", "\n"},
+        {"a file without a line end", [&] { Open(Write(QStringLiteral("shebang.txt"), "#!/bin/sh")); }, EolLf,
          "#!/bin/sh", "\n"},
         {"an empty template",
-         [&] {
-             QMenu menu;
-             FillTemplateMenu(&menu, settings.templates, [this](int id) {
-                 NewFromTemplate(TemplateHost{&Docs(), [this] { return frame->GetActiveTextView(); }}, settings.templates, id);
-             });
-             menu.actions().at(0)->trigger();
-         },
+         [&] { NewFromFirstTemplate(); },
          EolLf, "", "\n"},
         {"a file emptied outside and reloaded",
          [&] {
              const QString path = Write(QStringLiteral("emptied.txt"), "old\r\n");
              Open(path);
-             WriteFile(path, "");
-             trigger(CommandId::Reload);
+             Touch(path, "");
+             const ScriptedAnswers reload({Platform::IdYes});
+             Docs().CheckFilesChangedOutside();
          },
          EolLf, "", "\n"},
         {"a file with line ends of its own", [&] { Open(Write(QStringLiteral("dos.txt"), "old\r\n")); }, EolLf,
          "old\r\n", "\r\n"},
-        {"File > New with CRLF chosen", [&] { trigger(CommandId::New); }, EolCrLf, "", "\r\n"},
-        {"an empty file with CR chosen", [&] { Open(Write(QStringLiteral("empty.mac"), "")); }, EolCr, "", "\r"},
+        {"File > New with CRLF chosen", [&] { Trigger(CommandId::New); }, EolCrLf, "", "\r\n"},
+        {"an empty file with CR chosen", [&] { Open(Write(QStringLiteral("empty-cr.txt"), "")); }, EolCr, "", "\r"},
     };
     QString answer;
     const CFileDialog::Runner previous =
@@ -536,10 +531,10 @@ TEST_F(DocumentRoad, EveryRoadToANewOrEmptiedDocumentWritesTheNewDocumentLineEnd
         EXPECT_EQ(frame->GetStatusBar()->PartText(StatusLineEnding), named.at(road.eol));
         if (doc->IsUntitled()) {
             answer = folder.FilePath(QStringLiteral("saved%1.txt").arg(saved++));
-            trigger(CommandId::SaveAs);
+            Trigger(CommandId::SaveAs);
         } else {
             answer = doc->GetPathName();
-            trigger(CommandId::Save);
+            Trigger(CommandId::Save);
         }
         EXPECT_EQ(ReadFile(answer), road.before + road.eol + "12");
         EXPECT_EQ(Docs().CloseDocument(doc), 1);
