@@ -2,8 +2,7 @@
 #include "platform/AtomicFile.h"
 
 #include "platform/FileNameBytes.h"
-
-#include <QRandomGenerator>
+#include "platform/SaveTemporary.h"
 
 #include <cerrno>
 #include <climits>
@@ -60,31 +59,18 @@ bool AtomicFile::Open(QString& reason)
         reason = QStringLiteral("The file name is not valid.");
         return false;
     }
-    if (QFile::encodeName(m_path) != m_target)
-        return OpenByteName(reason);
-    m_saveFile = std::make_unique<QSaveFile>(m_path);
-    if (m_saveFile->open(QIODevice::WriteOnly))
-        return true;
-    reason = m_saveFile->errorString();
-    m_saveFile.reset();
-    return false;
-}
-
-bool AtomicFile::OpenByteName(QString& reason)
-{
     struct stat info {};
     char resolved[PATH_MAX];
     if (::lstat(m_target.constData(), &info) == 0 && S_ISLNK(info.st_mode)
         && ::realpath(m_target.constData(), resolved) != nullptr)
         m_target = QByteArray(resolved);
     const bool existed = ::stat(m_target.constData(), &info) == 0;
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        m_temp = m_target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-        fd = ::open(m_temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            break;
+    if (existed && S_ISDIR(info.st_mode)) {
+        reason = ErrnoText(EISDIR);
+        return false;
     }
+    RemoveStaleSaveTemporaries(m_target);
+    const int fd = CreateSaveTemporary(m_target, m_temp);
     if (fd < 0) {
         reason = ErrnoText(errno);
         m_temp.clear();
@@ -92,10 +78,10 @@ bool AtomicFile::OpenByteName(QString& reason)
     }
     if (existed)
         (void)::fchmod(fd, info.st_mode & 07777);
-    if (!m_byteFile.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-        reason = m_byteFile.errorString();
-        ::close(fd);
+    if (!m_file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        reason = m_file.errorString();
         ::unlink(m_temp.constData());
+        ::close(fd);
         m_temp.clear();
         return false;
     }
@@ -104,58 +90,33 @@ bool AtomicFile::OpenByteName(QString& reason)
 
 QFileDevice& AtomicFile::Device()
 {
-    if (m_saveFile)
-        return *m_saveFile;
-    return m_byteFile;
+    return m_file;
 }
 
 bool AtomicFile::SetPermissions(QFileDevice::Permissions permissions)
 {
-    if (m_saveFile)
-        return m_saveFile->setPermissions(permissions);
-    return m_byteFile.isOpen() && ::fchmod(m_byteFile.handle(), ModeOf(permissions)) == 0;
+    return m_file.isOpen() && ::fchmod(m_file.handle(), ModeOf(permissions)) == 0;
 }
 
 bool AtomicFile::Commit(QString& reason)
 {
-    if (m_done) {
-        reason = QStringLiteral("The file is not open for writing.");
-        return false;
-    }
-    if (!m_saveFile)
-        return CommitByteName(reason);
-    errno = 0;
-    if (!m_saveFile->flush()) {
-        reason = LastFailureOf(*m_saveFile);
-        Cancel();
-        return false;
-    }
-    errno = 0;
-    const bool committed = m_saveFile->commit();
-    if (!committed)
-        reason = LastFailureOf(*m_saveFile);
-    m_done = true;
-    return committed;
-}
-
-bool AtomicFile::CommitByteName(QString& reason)
-{
-    if (m_temp.isEmpty()) {
+    if (m_done || m_temp.isEmpty()) {
         reason = QStringLiteral("The file is not open for writing.");
         return false;
     }
     errno = 0;
-    if (!m_byteFile.flush() || ::fsync(m_byteFile.handle()) != 0) {
-        reason = LastFailureOf(m_byteFile);
+    if (!m_file.flush() || ::fsync(m_file.handle()) != 0) {
+        reason = LastFailureOf(m_file);
         Cancel();
         return false;
     }
-    m_byteFile.close();
+    // Renamed while still open and locked: until then no other save takes the temporary for a stale one.
     if (::rename(m_temp.constData(), m_target.constData()) != 0) {
         reason = ErrnoText(errno);
         Cancel();
         return false;
     }
+    m_file.close();
     m_done = true;
     return true;
 }
@@ -165,14 +126,10 @@ void AtomicFile::Cancel()
     if (m_done)
         return;
     m_done = true;
-    if (m_saveFile) {
-        m_saveFile->cancelWriting();
-        return;
-    }
     if (m_temp.isEmpty())
         return;
-    m_byteFile.close();
     ::unlink(m_temp.constData());
+    m_file.close();
 }
 
 } // namespace Platform

@@ -3,10 +3,7 @@
 
 #include <QByteArray>
 #include <QFile>
-#include <QSaveFile>
 #include <QString>
-
-#include <memory>
 
 namespace Platform {
 
@@ -14,9 +11,10 @@ namespace Platform {
 // else the device's.
 QString LastFailureOf(const QFileDevice& device);
 
-// Dropped or cancelled before a successful commit, it leaves the old file as it was and no temporary file.
-// A link keeps being a link: its target gets the new content. Names whose bytes are not UTF-8 (see
-// FileNameBytes) are written in place like any other.
+// Dropped or cancelled before a successful commit, it leaves the old file as it was and no temporary file;
+// the temporary of a save that was killed is removed by the next save of the same file. A link keeps being
+// a link: its target gets the new content. Names whose bytes are not UTF-8 (see FileNameBytes) are written
+// in place like any other. The new file takes the old one's permissions.
 class AtomicFile {
 public:
     explicit AtomicFile(const QString& path);
@@ -36,15 +34,10 @@ public:
     void Cancel();
 
 private:
-    // QSaveFile for names Qt can spell; the same steps by hand for byte names.
-    bool OpenByteName(QString& reason);
-    bool CommitByteName(QString& reason);
-
     QString m_path;
-    std::unique_ptr<QSaveFile> m_saveFile;
-    QByteArray m_target;
-    QByteArray m_temp;
-    QFile m_byteFile;
+    QByteArray m_target;    // the file's bytes; a link's target
+    QByteArray m_temp;      // the temporary beside it (see SaveTemporary)
+    QFile m_file;
     bool m_done = false;
 };
 

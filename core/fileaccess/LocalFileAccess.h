@@ -7,7 +7,7 @@ class LocalFileAccess : public IFileAccess {
 public:
     bool Stat(const QString& path, FileStatus& status) override;
     std::unique_ptr<QIODevice> OpenRead(const QString& path, QString& reason) override;
-    // Through QSaveFile; a name Qt's own encoder would change is written by hand, the same way.
+    // Through the platform's atomic file, whatever bytes the name holds.
     std::unique_ptr<IAtomicWrite> OpenWrite(const QString& path, QString& reason) override;
     bool List(const QString& folder, QStringList& names, QString& reason) override;
     bool Rename(const QString& from, const QString& to, QString& reason) override;

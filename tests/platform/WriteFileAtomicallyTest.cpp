@@ -2,6 +2,7 @@
 #include "platform/WriteFileAtomically.h"
 
 #include "platform/FileNameBytes.h"
+#include "platform/SaveTemporary.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,12 @@ struct FileSizeLimit {
     rlimit previous{};
     void (*previousHandler)(int) = nullptr;
 };
+
+bool TestFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write("user's\n") == 7;
+}
 
 TEST(WriteFileAtomically, FailedWritesLeaveTheOldFile)
 {
@@ -127,6 +134,37 @@ TEST(WriteFileAtomically, ANameThatIsNotUtf8IsReplacedInPlaceTheSameWay)
     ASSERT_EQ(::stat(native.constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     ::unlink(native.constData());  // a name QTemporaryDir cannot remove
+}
+
+// A save killed before its rename leaves its temporary; the next save of that file removes it, and keeps a
+// temporary that a live save still holds and every file named otherwise.
+TEST(WriteFileAtomically, TheNextSaveRemovesTheTemporaryOfAKilledSave)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("big.txt"));
+    const QByteArray target = QFile::encodeName(file);
+    ASSERT_TRUE(Platform::WriteFileAtomically(file, QByteArray("old\n")).Ok());
+    QByteArray killed;
+    const int killedFd = Platform::CreateSaveTemporary(target, killed);
+    ASSERT_GE(killedFd, 0);
+    ASSERT_EQ(::write(killedFd, "half", 4), 4);
+    ::close(killedFd); // what the system does when the process dies: the lock is gone, the file stays
+    QByteArray live;
+    const int liveFd = Platform::CreateSaveTemporary(target, live);
+    ASSERT_GE(liveFd, 0);
+    const QStringList others = {QStringLiteral("big.txt.quilldex-save-notes"), QStringLiteral("big.txt.bak"),
+                                QStringLiteral("other.txt.quilldex-save-abcd1234"), QStringLiteral("big.txt.SXoRSB")};
+    for (const QString& name : others)
+        ASSERT_TRUE(TestFile(dir.filePath(name)));
+    EXPECT_TRUE(QFileInfo::exists(QFile::decodeName(killed)));
+
+    ASSERT_TRUE(Platform::WriteFileAtomically(file, QByteArray("new\n")).Ok());
+    EXPECT_EQ(ReadAll(file), QByteArray("new\n"));
+    EXPECT_FALSE(QFileInfo::exists(QFile::decodeName(killed)));
+    EXPECT_TRUE(QFileInfo::exists(QFile::decodeName(live)));
+    for (const QString& name : others)
+        EXPECT_TRUE(QFileInfo::exists(dir.filePath(name))) << name.toStdString();
+    ::close(liveFd);
 }
 
 } // namespace
