@@ -82,6 +82,7 @@
 #include "platform/Win32xx/WndBase.h"
 #include "platform/Window.h"
 
+#include <QLockFile>
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
@@ -462,7 +463,15 @@ void CMainFrame::SaveRegistrySettings()
 {
     const std::unique_ptr<QSettings> registry = OpenRegistry();
     registry->setValue(kGeometryKey, saveGeometry());
-    registry->setValue(kRecentFilesKey, StoredFileNames(m_docs->RecentFiles().Paths()));
+    {
+        // Another instance may have stored its recent files since this one read them: the list keeps both.
+        QLockFile merging(registry->fileName() + QStringLiteral(".recent-files.lock"));
+        merging.tryLock(5000);
+        registry->sync();
+        m_docs->RecentFiles().MergeStored(FileNamesFromStored(registry->value(kRecentFilesKey).toStringList()));
+        registry->setValue(kRecentFilesKey, StoredFileNames(m_docs->RecentFiles().Paths()));
+        registry->sync();
+    }
     QStringList groups;
     for (const std::vector<int>& group : m_panels->PanelGroups()) {
         QStringList ids;

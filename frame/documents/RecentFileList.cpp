@@ -9,6 +9,8 @@ void RecentFileList::AddToTop(const QString& path)
     m_paths.prepend(path);
     while (m_paths.size() > kMaxEntries)
         m_paths.removeLast();
+    if (!m_opened.contains(path))
+        m_opened.append(path);
 }
 
 void RecentFileList::Remove(const QString& path)
@@ -21,4 +23,24 @@ void RecentFileList::SetPaths(const QStringList& paths)
     m_paths.clear();
     for (auto it = paths.crbegin(); it != paths.crend(); ++it)
         AddToTop(*it);
+    m_read = m_paths;
+    m_opened.clear();
+}
+
+void RecentFileList::MergeStored(const QStringList& stored)
+{
+    QStringList merged;
+    for (const QString& path : m_paths) {
+        if (m_opened.contains(path))
+            merged.append(path);
+    }
+    for (const QString& path : stored) {
+        if (!m_read.contains(path) && !m_paths.contains(path))
+            merged.append(path);
+    }
+    for (const QString& path : m_paths) {
+        if (!m_opened.contains(path) && stored.contains(path))
+            merged.append(path);
+    }
+    SetPaths(merged);
 }

@@ -16,7 +16,13 @@ public:
     const QStringList& Paths() const { return m_paths; }
     // Replaces the list (read back from the registry); empty and repeated entries are dropped.
     void SetPaths(const QStringList& paths);
+    // Takes in what the registry holds now, which another instance may have written since this list was
+    // read: first the paths opened here, then those the other added, then the older ones that neither
+    // removed. The result is what is stored next, and the list from now on.
+    void MergeStored(const QStringList& stored);
 
 private:
     QStringList m_paths;
+    QStringList m_read;      // the list as read or last stored
+    QStringList m_opened;    // paths put on top since then
 };

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -150,6 +151,40 @@ TEST(RecentFileList, NewestFirstEachPathOnceAtMostFifteen)
     EXPECT_EQ(recent.Path(15), QString());
     recent.SetPaths({QStringLiteral("/x"), QString(), QStringLiteral("/y"), QStringLiteral("/x")});
     EXPECT_EQ(recent.Paths(), QStringList({QStringLiteral("/x"), QStringLiteral("/y")}));
+}
+
+// Two instances that read the same list and exit one after the other: the second keeps what the first
+// stored, its own opened files on top, and drops only what one of them removed.
+TEST(RecentFileList, StoringKeepsWhatAnotherInstanceStoredMeanwhile)
+{
+    struct Case {
+        const char* label;
+        std::function<void(RecentFileList&)> here;
+        QStringList stored; // what the other instance left in the registry
+        QStringList kept;
+    };
+    const QStringList read = {"/a", "/b", "/c"};
+    const Case cases[] = {
+        {"both opened a file", [](RecentFileList& r) { r.AddToTop("/mine"); }, {"/theirs", "/a", "/b", "/c"},
+         {"/mine", "/theirs", "/a", "/b", "/c"}},
+        {"an old file opened again here", [](RecentFileList& r) { r.AddToTop("/c"); }, {"/theirs", "/a", "/b", "/c"},
+         {"/c", "/theirs", "/a", "/b"}},
+        {"removed here", [](RecentFileList& r) { r.Remove("/b"); }, {"/theirs", "/a", "/b", "/c"},
+         {"/theirs", "/a", "/c"}},
+        {"emptied by the other", [](RecentFileList& r) { r.AddToTop("/mine"); }, {}, {"/mine"}},
+        {"emptied here", [](RecentFileList& r) { r.Clear(); }, {"/theirs", "/a", "/b", "/c"}, {"/theirs"}},
+        {"nothing stored meanwhile", [](RecentFileList&) {}, read, read},
+    };
+    for (const Case& c : cases) {
+        RecentFileList recent;
+        recent.SetPaths(read);
+        c.here(recent);
+        recent.MergeStored(c.stored);
+        EXPECT_EQ(recent.Paths(), c.kept) << c.label;
+        // Stored once, the next store starts from the merged list.
+        recent.MergeStored(recent.Paths());
+        EXPECT_EQ(recent.Paths(), c.kept) << c.label;
+    }
 }
 
 } // namespace
