@@ -6,8 +6,14 @@
 
 #include <QWheelEvent>
 
+#include <algorithm>
+
 CFileExplorerFilterCombo::CFileExplorerFilterCombo(QWidget* parent) : CMyThemeComboBox(parent)
 {
+    // As wide as the panel makes it: a language of many patterns would otherwise set the panel's least
+    // width, and the explorer's panes would be pushed out of view. The open list shows the whole texts.
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(kShortestShownLength);
     connect(this, &QComboBox::activated, this, &CFileExplorerFilterCombo::FilterChosen);
 }
 

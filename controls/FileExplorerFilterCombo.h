@@ -6,6 +6,9 @@
 class CFileExplorerFilterCombo : public CMyThemeComboBox {
     Q_OBJECT
 public:
+    // The characters the closed combo has room for at least.
+    static constexpr int kShortestShownLength = 8;
+
     explicit CFileExplorerFilterCombo(QWidget* parent = nullptr);
 
     // Appends a text not yet listed at the top of the history; selects the listed item in any case.

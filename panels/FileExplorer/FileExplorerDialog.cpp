@@ -56,6 +56,10 @@ CFileExplorerDialog::CFileExplorerDialog(ExplorerLayout& layout, ExplorerHost ho
     m_splitter->addWidget(m_tree);
     m_splitter->addWidget(m_listPane);
     m_splitter->setChildrenCollapsible(false);
+    // The panes' least size is the drag bar's bound, whatever their contents ask for: the splitter never
+    // gives a pane more than the panel has, so neither is pushed out of view.
+    m_tree->setMinimumSize(kMinPane, kMinPane);
+    m_listPane->setMinimumSize(kMinPane, kMinPane);
     m_splitter->setOpaqueResize(false);  // a rubber-band line while dragging
     m_splitter->setHandleWidth(3);
     // A resize goes to the list: the tree keeps the split size.

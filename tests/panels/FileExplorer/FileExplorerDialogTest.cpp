@@ -8,6 +8,7 @@
 #include "core/settings/AppSettings.h"
 #include "core/shell/ShellIconCache.h"
 #include "core/settings/SettingsExplorer.h"
+#include "core/language/LexerMap.h"
 #include "panels/FileExplorer/ExplorerFileListModel.h"
 #include "panels/FileExplorer/ExplorerFileListView.h"
 #include "panels/FileExplorer/FileExplorerDocker.h"
@@ -27,6 +28,7 @@
 #include <QTreeWidgetItemIterator>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -394,6 +396,74 @@ TEST(ExplorerSplitSize, ShownSizesStayInsideThePanelAndOnlyADragStoresOne)
 } // namespace
 
 namespace {
+
+// A real panel docked beside a document, with a language whose filter text is far wider than the panel: the
+// tree shows at the stored size in both layouts, a drag of the bar stores where it was left, and a layout
+// switch or a new panel (as after a restart) shows that size again, the list beside it in view.
+TEST(ExplorerDocker, TheTreeKeepsTheStoredSizeThroughADragALayoutSwitchAndARestart)
+{
+    const struct RestoredLexers {
+        LexerInfoMap shipped = LexerMap;
+        ~RestoredLexers() { LexerMap = shipped; }
+    } restored;
+    LexerInfo& wide = LexerMap[QStringLiteral("wide")];
+    wide.description = QStringLiteral("A language of many extensions");
+    for (int index = 0; index < 40; ++index)
+        wide.extensions += QStringLiteral("ext%1;").arg(index);
+    QMainWindow main;
+    main.setCentralWidget(new QLabel(QStringLiteral("document")));
+    main.resize(900, 600);
+    main.show();
+    ExplorerLayout layout;
+    layout.isLeftRight = true;
+    layout.splitSize = 140;
+    const auto treeExtent = [&layout](const CFileExplorerDialog& dialog) {
+        const QSize size = dialog.Tree().size();
+        return layout.isLeftRight ? size.width() : size.height();
+    };
+    const auto listInView = [](const CFileExplorerDialog& dialog) {
+        const QWidget* pane = dialog.Splitter().widget(1);
+        return pane->geometry().right() < dialog.Splitter().width() + 1 && pane->width() > 60;
+    };
+    {
+        CFileExplorerDocker docker(layout, {});
+        docker.DockIn(&main, Qt::LeftDockWidgetArea, 320);
+        CFileExplorerDialog& dialog = docker.Dialog();
+        ASSERT_TRUE(UiWait::Until([&] { return dialog.isVisible() && treeExtent(dialog) == 140; }))
+            << treeExtent(dialog);
+        EXPECT_TRUE(listInView(dialog));
+
+        // A drag of the bar by 30 pixels, with the mouse as the user does it.
+        QSplitterHandle* handle = dialog.Splitter().handle(1);
+        const QPoint grip = handle->rect().center();
+        QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, grip);
+        QMouseEvent move(QEvent::MouseMove, QPointF(grip + QPoint(30, 0)), handle->mapToGlobal(QPointF(grip + QPoint(30, 0))),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(handle, &move);
+        QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, grip + QPoint(30, 0));
+        // Where the bar was left, within the pixel the handle's grip takes.
+        ASSERT_TRUE(UiWait::Until([&] { return std::abs(layout.splitSize - 170) <= 1; })) << layout.splitSize;
+        const int dragged = layout.splitSize;
+        EXPECT_EQ(treeExtent(dialog), dragged);
+        EXPECT_TRUE(listInView(dialog));
+
+        // Stacked and back: the same size each time.
+        for (const bool leftRight : {false, true}) {
+            dialog.OnCommand(CommandId::ExplorerPanelLayout);
+            ASSERT_EQ(layout.isLeftRight, leftRight);
+            EXPECT_TRUE(UiWait::Until([&] { return treeExtent(dialog) == dragged; })) << leftRight << " " << treeExtent(dialog);
+            EXPECT_TRUE(listInView(dialog)) << leftRight;
+        }
+        EXPECT_EQ(layout.splitSize, dragged);
+    }
+    // Started again from the stored layout.
+    const int stored = layout.splitSize;
+    CFileExplorerDocker docker(layout, {});
+    docker.DockIn(&main, Qt::LeftDockWidgetArea, 320);
+    EXPECT_TRUE(UiWait::Until([&] { return docker.Dialog().isVisible() && treeExtent(docker.Dialog()) == stored; }))
+        << treeExtent(docker.Dialog());
+    EXPECT_TRUE(listInView(docker.Dialog()));
+}
 
 TEST(ExplorerDocker, TheLayoutButtonMovesTheFilterAndStaysPressedAlsoAsATabOfAnotherPanel)
 {
