@@ -21,6 +21,11 @@ void CFileExplorerFilterCombo::OnAttach()
 {
     QStringList names;
     GetLexerDisplayNames(names);
+    // Each filter goes on top of the list: the languages are added from Z to A to read from A to Z, below
+    // "All Files", with the patterns typed later on top of them.
+    std::sort(names.begin(), names.end(), [](const QString& left, const QString& right) {
+        return QString::compare(left, right, Qt::CaseInsensitive) > 0;
+    });
     for (const QString& name : names)
         AddFilter(name);
     AddFilter(QStringLiteral("All Files (*.*)"));

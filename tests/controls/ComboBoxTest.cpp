@@ -4,6 +4,7 @@
 #include "controls/FileExplorerFilterCombo.h"
 #include "controls/MyComboBox.h"
 #include "controls/MyThemeComboBox.h"
+#include "core/language/LexerMap.h"
 #include "core/services/ServiceScope.h"
 #include "tests/support/ThemedFrame.h"
 #include "tests/support/UiWait.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QWheelEvent>
+#include <tuple>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -156,8 +158,22 @@ TEST(FolderCombo, CompletesFoldersOnlyAndKeepsNoHistory)
 
 TEST(FilterCombo, EndsWithAllFilesSelectedAndReselectsAListedFilter)
 {
+    // The languages read from A to Z below "All Files", whatever the order of their names.
+    const LexerInfoMap shipped = LexerMap;
+    LexerMap.clear();
+    for (const auto& [name, description, extension] : {std::tuple{"cpp", "C++", "cpp"}, std::tuple{"bash", "Shell", "sh"},
+                                                       std::tuple{"zed", "awk", "awk"}, std::tuple{"text", "Text", "txt"}}) {
+        LexerInfo& lexer = LexerMap[QString::fromLatin1(name)];
+        lexer.description = QString::fromLatin1(description);
+        lexer.extensions = QString::fromLatin1(extension);
+    }
     CFileExplorerFilterCombo combo;
     combo.Create();
+    LexerMap = shipped;
+    QStringList items;
+    for (int index = 0; index < combo.count(); ++index)
+        items.append(combo.itemText(index));
+    EXPECT_EQ(items, QStringList({"All Files (*.*)", "awk (*.awk)", "C++ (*.cpp)", "Shell (*.sh)", "Text (*.txt)"}));
     EXPECT_EQ(combo.currentText(), "All Files (*.*)");
     EXPECT_EQ(combo.GetFilters().last(), "All Files (*.*)");
     combo.AddFilter("Notes (*.note)");
