@@ -4,6 +4,7 @@
 #include "controls/MyEditCtrl.h"
 #include "core/language/LexerMap.h"
 
+#include <QLineEdit>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -41,6 +42,9 @@ void CFileExplorerFilterCombo::AddFilter(const QString& text)
     // The control's own exact search ignores case.
     const int found = findText(text, Qt::MatchFixedString);
     setCurrentIndex(found);
+    // A text wider than the field shows its start, where the language's name is.
+    if (lineEdit() != nullptr)
+        lineEdit()->setCursorPosition(0);
 }
 
 bool CFileExplorerFilterCombo::GetSelectedFilter(QString& filter) const
