@@ -1,14 +1,14 @@
-// Detached programs through QProcess.
+// Detached programs, started with the names' own bytes.
 #include "platform/ProcessStarter.h"
 
-#include <QProcess>
+#include "platform/ExecCommand.h"
 
 namespace {
 
 ProcessStarter& CurrentStarter()
 {
     static ProcessStarter starter = [](const QString& program, const QStringList& arguments, const QString& workingFolder) {
-        return QProcess::startDetached(program, arguments, workingFolder);
+        return StartDetachedWithNameBytes(program, arguments, workingFolder);
     };
     return starter;
 }

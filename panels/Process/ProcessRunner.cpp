@@ -2,6 +2,7 @@
 #include "panels/Process/ProcessRunner.h"
 
 #include "core/util/Log.h"
+#include "platform/ExecCommand.h"
 #include "platform/FileNameBytes.h"
 #include "platform/ProcessStarter.h"
 
@@ -93,6 +94,7 @@ CProcessRunner::Result CProcessRunner::Run(const QString& program, const QString
         }
     }
 
+    StartWithNameBytes(process);
     process.start();
     if (!process.waitForStarted(-1)) {
         if (out)

@@ -10,10 +10,13 @@
 #include "panels/FunctionList/FunctionListDocker.h"
 #include "panels/Tags/TagKinds.h"
 #include "panels/FunctionList/FunctionListLayout.h"
+#include "platform/FileNameBytes.h"
+#include "platform/WriteFileAtomically.h"
 
 #include "tests/support/TestSupport.h"
 #include "tests/support/UiWait.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -137,6 +140,25 @@ TEST(FunctionList, ShowsScopesFiltersGoesToLineOneAndFollowsTheCaret)
     view.Calls().GotoPos(view.PositionFromLine(2) + 5);
     list.FollowCaret();
     EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("min"));
+}
+
+// ctags is handed the file's own name: one that is not UTF-8 gets its tags, saved or with edits not saved yet.
+TEST(FunctionList, ListsTheTagsOfAFileWhoseNameIsNotUtf8)
+{
+    QTemporaryDir dir;
+    const QString path = FileNameFromBytes(QFile::encodeName(dir.path()) + "/bad\xFF\xFE.c");
+    const QByteArray text = "int bad_func(void) { return 0; }\n";
+    for (const bool modified : {false, true}) {
+        ActiveCFile active(path, text);
+        ASSERT_TRUE(Platform::WriteFileAtomically(path, text).Ok());
+        active.doc.SetModified(modified);
+        ServiceScope<IMainFrame> scope{active.frame};
+        CFunctionListDlg list;
+        list.Refresh();
+        QTreeWidget* tree = list.Tree();
+        ASSERT_EQ(tree->topLevelItemCount(), 1) << (modified ? "modified" : "saved");
+        EXPECT_EQ(Texts(tree->topLevelItem(0)), QStringList{"bad_func"}) << (modified ? "modified" : "saved");
+    }
 }
 
 // A long list fills in slices from the event loop: it ends complete and in line order, scope by scope, and a

@@ -1,13 +1,17 @@
 // The process runner against real child processes: split UTF-8, hostile arguments, a cancelled child.
 #include "panels/Process/ProcessRunner.h"
 
+#include "platform/FileNameBytes.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/UiWait.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -54,6 +58,29 @@ TEST(ProcessRunner, ArgumentsReachTheProgramWholeAndNoShellReadsThem)
     runner.Run(QStringLiteral("/bin/sh"), QStringList{"-c", "printf '%s\\n' \"$@\"", "sh"} + words, dir.path());
     EXPECT_EQ(QString::fromUtf8(ReadFile(runner.outputFile)), words.join(u'\n') + u'\n');
     EXPECT_FALSE(QFile::exists(marker));
+}
+
+// Names that are not UTF-8 reach the program as their own bytes, in its arguments and as its working folder,
+// whether the run is waited for or detached.
+TEST(ProcessRunner, NamesThatAreNotUtf8ReachTheProgramAsTheirOwnBytes)
+{
+    QTemporaryDir dir;
+    const QByteArray folderBytes = QFile::encodeName(dir.path()) + "/dir\xFF";
+    ASSERT_EQ(::mkdir(folderBytes.constData(), 0700), 0);
+    const QString folder = FileNameFromBytes(folderBytes);
+    const QString name = FileNameFromBytes("bad\xFF\xFE.c");
+    CProcessRunner runner;
+    runner.echoOutput = false;
+    runner.outputFile = dir.filePath(QStringLiteral("out"));
+    const CProcessRunner::Result result =
+        runner.Run(QStringLiteral("/bin/sh"), {"-c", "printf '%s' \"$1\"; : > \"$1\"", "sh", name}, folder);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(ReadFile(runner.outputFile), QByteArray("bad\xFF\xFE.c"));
+    EXPECT_EQ(::access((folderBytes + "/bad\xFF\xFE.c").constData(), F_OK), 0);
+
+    CProcessRunner detached(false);
+    EXPECT_TRUE(detached.Run(QStringLiteral("/bin/sh"), {"-c", "mv \"$1\" \"$2\"", "sh", name, name + u'2'}, folder).started);
+    EXPECT_TRUE(UiWait::Until([&] { return ::access((folderBytes + "/bad\xFF\xFE.c2").constData(), F_OK) == 0; }));
 }
 
 TEST(ProcessRunner, ACancelledTokenStopsAProgramThatNeverEndsAndKeepsItsOutput)
