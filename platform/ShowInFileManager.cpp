@@ -1,12 +1,12 @@
 // The FileManager1 call with the file's address, and the folder opener behind it.
 #include "platform/ShowInFileManager.h"
 
+#include "platform/FileUrl.h"
 #include "platform/ProcessStarter.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QFileInfo>
-#include <QUrl>
 
 namespace {
 
@@ -18,7 +18,7 @@ constexpr int kCallTimeoutMs = 10000;
 FileShownBy OpenFolder(const QString& path)
 {
     const QString folder = QFileInfo(path).absolutePath();
-    return StartDetachedProcess(QStringLiteral("xdg-open"), {QUrl::fromLocalFile(folder).toString()})
+    return StartDetachedProcess(QStringLiteral("xdg-open"), {QString::fromLatin1(LocalFileUrl(folder))})
                ? FileShownBy::FolderOpener
                : FileShownBy::Nothing;
 }
@@ -37,7 +37,7 @@ void ShowInFileManager(const QString& path, std::function<void(FileShownBy)> don
     }
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kService, QStringLiteral("ShowItems"));
     // The address carries the name as it is: no quoting, no shell.
-    call << QStringList{QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString()} << QString();
+    call << QStringList{QString::fromLatin1(LocalFileUrl(QFileInfo(path).absoluteFilePath()))} << QString();
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, kCallTimeoutMs));
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [path, report](QDBusPendingCallWatcher* w) {
         const bool shown = !w->isError();

@@ -8,6 +8,7 @@
 #include "frame/preview/MyWebView.h"
 #include "frame/splitview/SplitView.h"
 #include "platform/FileNameBytes.h"
+#include "platform/FileUrl.h"
 
 #include <QDir>
 #include <QUrl>
@@ -103,7 +104,7 @@ bool PreviewInBrowser(CDocument& doc, const BrowserItem& browser)
     const QString file = PreviewFile(doc);
     if (file.isEmpty())
         return false;
-    if (!StartDetachedProcess(browser.browserPath, {QUrl::fromLocalFile(file).toString()})) {
+    if (!StartDetachedProcess(browser.browserPath, {QString::fromLatin1(LocalFileUrl(file))})) {
         ShowMessage(MessageError, "Failed to start the browser:\n%ls", qUtf16Printable(ShownFileName(browser.browserPath)));
         return false;
     }
