@@ -599,6 +599,11 @@ int CMainFrame::NewFile()
     return m_docs->NewFile();
 }
 
+void CMainFrame::FollowMovedFile(const QString& from, const QString& to)
+{
+    m_docs->FollowMovedFile(from, to);
+}
+
 bool CMainFrame::OpenFile(const QString& path, const CmdLinePos& pos)
 {
     CDocument* doc = m_docs->OpenAt(path, pos);

@@ -113,6 +113,7 @@ public:
     QWidget* Window() override { return this; }
     void ActivateTabGroupOf(CDocument* doc) override;
     bool IsSnippetDocument(const CDocument* doc) override;
+    void FollowMovedFile(const QString& from, const QString& to) override;
     void SetStatusText(int part, const QString& text) override;
     bool IsThemed() override;
     RebarTheme GetRebarTheme() override;

@@ -65,6 +65,9 @@ public:
     // The document's file was replaced at the user's request (downloaded again over its copy): the
     // document shows the new text. With unsaved edits the user is asked first, and may keep them.
     virtual void ShowReplacedFile(CDocument* doc) = 0;
+    // The program itself has renamed or moved a file or folder: the documents open from it, or from below
+    // the folder, follow to the new name as after Save As, their edits kept and nothing asked.
+    virtual void FollowMovedFile(const QString& from, const QString& to) = 0;
 
     // Status bar.
     virtual void SetStatusText(int part, const QString& text) = 0;

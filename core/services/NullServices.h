@@ -36,6 +36,7 @@ public:
     bool ActivateDocument(CDocument*) override { return false; }
     bool IsSnippetDocument(const CDocument*) override { return false; }
     void ShowReplacedFile(CDocument*) override {}
+    void FollowMovedFile(const QString&, const QString&) override {}
     void SetStatusText(int, const QString&) override {}
     bool IsThemed() override { return false; }
     RebarTheme GetRebarTheme() override { return RebarTheme(); }

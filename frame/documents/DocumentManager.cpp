@@ -506,6 +506,28 @@ int DocumentManager::SaveDocumentAs(CDocument* doc)
     return result;
 }
 
+void DocumentManager::FollowMovedFile(const QString& from, const QString& to)
+{
+    const QString movedKey = DocumentKeyPath(from);
+    const QString target = QDir::cleanPath(to);
+    for (CDocument* doc : Documents()) {
+        const QString path = doc->GetPathName();
+        if (doc == m_snippetDoc || !doc->Location().IsLocal() || !QFileInfo(path).isAbsolute())
+            continue;
+        const QString key = DocumentKeyPath(path);
+        if (key != movedKey && !key.startsWith(movedKey + u'/'))
+            continue;
+        const QString newPath = target + key.mid(movedKey.size());
+        doc->SetPathName(newPath);
+        m_keptMissing.erase(doc);
+        doc->SetLexer(doc->GetLexer(true));
+        m_host.UpdatePageTitle(*doc);
+        NotifyPanels(NotifyRefresh, doc);
+        m_recentFiles.Remove(path);
+        m_recentFiles.AddToTop(newPath);
+    }
+}
+
 bool DocumentManager::SaveAllDocuments(const std::vector<CDocument*>* list)
 {
     const std::vector<CDocument*> docs = list != nullptr ? *list : Documents();

@@ -71,6 +71,9 @@ public:
     int SaveDocument(CDocument* doc);
     // The save dialog; 0 when cancelled or not written.
     int SaveDocumentAs(CDocument* doc);
+    // A file or folder the program renamed or moved: the documents open from it, or from below the folder,
+    // take the new name as after Save As (tab, title, File List, recent files), modified or not.
+    void FollowMovedFile(const QString& from, const QString& to);
     int SaveTextDocument(CDocument* doc, const QString& charset);
     // 1 only when the hex view wrote the file; a failure keeps the document modified and says why.
     int SaveHexDocument(CDocument* doc);

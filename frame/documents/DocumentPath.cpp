@@ -14,14 +14,21 @@ QString DocumentKeyPath(const QString& path)
 {
     if (path.isEmpty())
         return path;
-    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    // The name's own bytes: Qt's encoder would lose those that are not UTF-8.
-    char* canonical = ::realpath(FileNameToBytes(absolute).constData(), nullptr);
-    if (canonical == nullptr)
-        return absolute;
-    const QString key = FileNameFromBytes(QByteArray(canonical));
-    std::free(canonical);
-    return key;
+    QString existing = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QString missing;
+    for (;;) {
+        // The name's own bytes: Qt's encoder would lose those that are not UTF-8.
+        if (char* canonical = ::realpath(FileNameToBytes(existing).constData(), nullptr)) {
+            const QString key = FileNameFromBytes(QByteArray(canonical));
+            std::free(canonical);
+            return key + missing;
+        }
+        const qsizetype slash = existing.lastIndexOf(u'/');
+        if (slash <= 0)
+            return existing + missing;
+        missing.prepend(existing.mid(slash));
+        existing.truncate(slash);
+    }
 }
 
 QString RefuseToOpen(const QString& path)

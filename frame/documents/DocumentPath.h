@@ -3,8 +3,9 @@
 
 #include <QString>
 
-// The canonical path (symlinks, "..", "." and "//" resolved) of an existing file; the cleaned absolute
-// path of a missing one. Case is kept: "A.txt" and "a.txt" are different files.
+// The canonical path (symlinks, "..", "." and "//" resolved) of an existing file; of a missing one, its
+// nearest existing folder's canonical path and the rest as written, so a file just moved away still
+// matches the name it was opened under. Case is kept: "A.txt" and "a.txt" are different files.
 QString DocumentKeyPath(const QString& path);
 
 // Empty when the path names a regular file (or a link to one) that the loader may read; otherwise the

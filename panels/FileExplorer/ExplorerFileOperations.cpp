@@ -1,9 +1,11 @@
 // Rename, new file and folder, trash, clipboard, paste, properties and the terminal for the explorer.
 #include "panels/FileExplorer/ExplorerFileOperations.h"
 
+#include "core/services/Services.h"
 #include "core/settings/AppSettings.h"
 #include "core/util/FilePermissionText.h"
 #include "platform/FileNameBytes.h"
+#include "platform/FileUrl.h"
 #include "platform/ProcessStarter.h"
 
 #include <QApplication>
@@ -17,8 +19,8 @@
 #include <QMimeData>
 #include <QMimeDatabase>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
-#include <QUrl>
 
 #include <cerrno>
 #include <cstdio>
@@ -30,6 +32,7 @@
 namespace {
 
 const QString kGnomeCopiedFiles = QStringLiteral("x-special/gnome-copied-files");
+const QString kUriList = QStringLiteral("text/uri-list");
 
 QString OperationErrorText(int error)
 {
@@ -114,6 +117,25 @@ QString CopyRecursively(const QString& from, const QString& to)
 
 } // namespace
 
+QString FreeCopyName(const QString& folder, const QString& name)
+{
+    // The extension stays at the end; a name that starts with its only dot (".profile") has none.
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const qsizetype stemEnd = dot > 0 ? dot : name.size();
+    QString stem = name.left(stemEnd);
+    const QString extension = name.mid(stemEnd);
+    // A copy of a copy counts on from its original's name.
+    static const QRegularExpression copyMark(QStringLiteral(" \\(copy(?: \\d+)?\\)$"));
+    stem.remove(copyMark);
+    const QDir target(folder);
+    for (int number = 1;; ++number) {
+        const QString mark = number == 1 ? QStringLiteral(" (copy)") : QStringLiteral(" (copy %1)").arg(number);
+        const QString candidate = stem + mark + extension;
+        if (!EntryExists(target.filePath(candidate)))
+            return candidate;
+    }
+}
+
 QString CheckSingleComponent(const QString& name)
 {
     if (name.isEmpty())
@@ -132,7 +154,10 @@ QString RenameEntry(const QString& path, const QString& newName)
     const int error = RenameNoReplace(path, target);
     if (error == EEXIST || error == ENOTEMPTY)
         return QStringLiteral("\"%1\" already exists.").arg(ShownFileName(newName));
-    return error == 0 ? QString() : OperationErrorText(error);
+    if (error != 0)
+        return OperationErrorText(error);
+    Services::Frame().FollowMovedFile(path, target);
+    return {};
 }
 
 QString CreateNewFile(const QString& folder, const QString& name, QString* created)
@@ -195,18 +220,19 @@ QString DeletePermanently(const QString& path)
 
 void PutFilesOnClipboard(const QStringList& paths, bool cut)
 {
-    QList<QUrl> urls;
+    // Addresses of the names' own bytes, so a name that is not UTF-8 reaches the other side unchanged.
+    QByteArray uriList;
     QByteArray gnome = cut ? "cut" : "copy";
     for (const QString& path : paths) {
         QString trimmed = path;
         while (trimmed.size() > 1 && trimmed.endsWith(u'/'))
             trimmed.chop(1);
-        const QUrl url = QUrl::fromLocalFile(trimmed);
-        urls.append(url);
-        gnome += '\n' + url.toEncoded();
+        const QByteArray url = LocalFileUrl(trimmed);
+        uriList += url + "\r\n";
+        gnome += '\n' + url;
     }
     auto* data = new QMimeData;
-    data->setUrls(urls);
+    data->setData(kUriList, uriList);
     data->setData(kGnomeCopiedFiles, gnome);
     QApplication::clipboard()->setMimeData(data);
 }
@@ -217,20 +243,18 @@ ClipboardFiles ReadClipboardFiles()
     const QMimeData* data = QApplication::clipboard()->mimeData();
     if (data == nullptr)
         return files;
-    QList<QUrl> urls;
+    QList<QByteArray> addresses;
     if (data->hasFormat(kGnomeCopiedFiles)) {
-        const QList<QByteArray> lines = data->data(kGnomeCopiedFiles).split('\n');
-        files.cut = !lines.isEmpty() && lines.first().trimmed() == "cut";
-        for (qsizetype index = 1; index < lines.size(); ++index) {
-            if (!lines[index].trimmed().isEmpty())
-                urls.append(QUrl::fromEncoded(lines[index].trimmed()));
-        }
+        addresses = data->data(kGnomeCopiedFiles).split('\n');
+        files.cut = !addresses.isEmpty() && addresses.first().trimmed() == "cut";
+        if (!addresses.isEmpty())
+            addresses.removeFirst();
     } else {
-        urls = data->urls();
+        addresses = data->data(kUriList).split('\n');
     }
-    for (const QUrl& url : urls) {
-        if (url.isLocalFile())
-            files.paths.append(url.toLocalFile());
+    for (const QByteArray& address : addresses) {
+        if (const QString path = LocalFileOfUrl(address); !path.isEmpty())
+            files.paths.append(path);
     }
     return files;
 }
@@ -240,9 +264,13 @@ QString PasteFiles(const ClipboardFiles& files, const QString& folder,
 {
     QStringList failures;
     for (const QString& source : files.paths) {
-        const QString target = QDir(folder).filePath(EntryName(source));
-        if (QDir::cleanPath(source) == QDir::cleanPath(target))
-            continue;
+        QString target = QDir(folder).filePath(EntryName(source));
+        if (QDir::cleanPath(source) == QDir::cleanPath(target)) {
+            // Moved onto itself, nothing changes; copied into its own folder, it gets a name of its own.
+            if (files.cut)
+                continue;
+            target = QDir(folder).filePath(FreeCopyName(folder, EntryName(source)));
+        }
         if (QDir::cleanPath(target).startsWith(QDir::cleanPath(source) + u'/')) {
             failures.append(QStringLiteral("Cannot put \"%1\" inside itself.").arg(ShownFileName(source)));
             continue;
@@ -265,6 +293,8 @@ QString PasteFiles(const ClipboardFiles& files, const QString& folder,
             } else if (error != 0) {
                 failed = OperationErrorText(error);
             }
+            if (failed.isEmpty())
+                Services::Frame().FollowMovedFile(source, target);
         } else {
             failed = CopyRecursively(source, target);
         }

@@ -8,7 +8,7 @@
 
 // A new name must be one path component: not empty, no "/", not "." or "..".
 QString CheckSingleComponent(const QString& name);
-// Renames within the entry's folder; refuses an existing target.
+// Renames within the entry's folder; refuses an existing target. The documents open from the entry follow it.
 QString RenameEntry(const QString& path, const QString& newName);
 // Creates an empty file, or leaves an existing one as it is; its path in *created.
 QString CreateNewFile(const QString& folder, const QString& name, QString* created = nullptr);
@@ -26,7 +26,10 @@ struct ClipboardFiles {
     bool cut = false;
 };
 ClipboardFiles ReadClipboardFiles();
-// Copies (recursively) or moves the files into the folder. An existing name is replaced only when the
+// The name a copy of the entry gets in the folder: "main (copy).c", else the first free "main (copy N).c".
+QString FreeCopyName(const QString& folder, const QString& name);
+// Copies (recursively) or moves the files into the folder (the documents open from a moved one follow it); a file copied into its own folder is copied
+// under a free copy name, one moved there stays as it is. An existing name is replaced only when the
 // confirmation agrees (the old entry goes to the trash); otherwise that file is skipped. The reasons of
 // failures, one per line.
 QString PasteFiles(const ClipboardFiles& files, const QString& folder,

@@ -3,7 +3,9 @@
 #include "core/settings/AppSettings.h"
 #include "panels/FileExplorer/ExplorerFileOperations.h"
 #include "panels/FileExplorer/ShellContextMenu.h"
+#include "platform/FileNameBytes.h"
 #include "platform/ProcessStarter.h"
+#include "platform/WriteFileAtomically.h"
 
 #include "tests/support/TestSupport.h"
 
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -154,6 +157,56 @@ TEST_F(FileOperationsTest, CopyAndCutPasteThroughTheClipboardAskBeforeReplacing)
     EXPECT_EQ(TestSupport::ReadFile(File("data/Trash/files/b.txt")), "old");  // the replaced one
     // A folder into itself is refused.
     EXPECT_FALSE(PasteFiles({{File("folder")}, false}, File("folder/inner"), {}).isEmpty());
+}
+
+TEST_F(FileOperationsTest, ACopyPastedIntoItsOwnFolderGetsAFreeNameAndACutStaysAsItIs)
+{
+    ASSERT_TRUE(TestSupport::WriteFile(File("main.c"), "int main;"));
+    ASSERT_TRUE(TestSupport::WriteFile(File(".profile"), "p"));
+    struct Case {
+        const char* source;
+        bool cut;
+        const char* created;  // the new entry of the folder, "" for none
+    };
+    const Case cases[] = {
+        {"main.c", false, "main (copy).c"},       {"main.c", false, "main (copy 2).c"},
+        {"main (copy).c", false, "main (copy 3).c"}, {".profile", false, ".profile (copy)"},
+        {"folder", false, "folder (copy)"},       {"main.c", true, ""},
+        {"folder", true, ""},
+    };
+    const QDir folder(m_dir.path());
+    const auto entries = [&folder] {
+        return folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    for (const Case& c : cases) {
+        const QStringList before = entries();
+        const QString failed = PasteFiles({{File(c.source)}, c.cut}, m_dir.path(), [](const QString& target) {
+            ADD_FAILURE() << "asked to replace " << target.toStdString();
+            return false;
+        });
+        EXPECT_TRUE(failed.isEmpty()) << c.source << ": " << failed.toStdString();
+        QStringList added = entries();
+        for (const QString& name : before)
+            added.removeOne(name);
+        EXPECT_EQ(added, *c.created != '\0' ? QStringList{QString::fromLatin1(c.created)} : QStringList())
+            << c.source << (c.cut ? " cut" : " copied");
+        EXPECT_TRUE(QFileInfo::exists(File(c.source))) << c.source;
+    }
+    EXPECT_EQ(TestSupport::ReadFile(File("main (copy 2).c")), "int main;");
+    EXPECT_TRUE(QFileInfo(File("folder (copy)/inner")).isDir());
+}
+
+TEST_F(FileOperationsTest, ANameThatIsNotUtf8CrossesTheClipboardAsItsOwnBytes)
+{
+    const QByteArray folder = QFile::encodeName(m_dir.path());
+    const QString name = FileNameFromBytes(folder + "/bad\xFF\xFE.c");
+    ASSERT_TRUE(Platform::WriteFileAtomically(name, QByteArray("x")).Ok());
+    PutFilesOnClipboard({name}, true);
+    EXPECT_TRUE(QApplication::clipboard()->mimeData()->data("text/uri-list").contains("/bad%FF%FE.c"));
+    const ClipboardFiles files = ReadClipboardFiles();
+    ASSERT_EQ(files.paths, QStringList{name});
+    EXPECT_TRUE(PasteFiles(files, File("folder"), {}).isEmpty());
+    EXPECT_EQ(::access((folder + "/folder/bad\xFF\xFE.c").constData(), F_OK), 0);
 }
 
 TEST_F(FileOperationsTest, TerminalComesFromTheSettingThenTheEnvironmentAndStartsWithoutAShell)
