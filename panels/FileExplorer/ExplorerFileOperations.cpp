@@ -3,6 +3,7 @@
 
 #include "core/services/Services.h"
 #include "core/settings/AppSettings.h"
+#include "core/util/FolderEntries.h"
 #include "core/util/FilePermissionText.h"
 #include "platform/FileNameBytes.h"
 #include "platform/FileUrl.h"
@@ -91,28 +92,77 @@ bool MakeHomeTrash()
     return true;
 }
 
+// A regular file's bytes into a new file with its permissions; false when either side fails, and then no
+// partial copy is left.
+bool CopyFileBytes(const QByteArray& source, const QByteArray& target, mode_t mode)
+{
+    const int in = ::open(source.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (in < 0)
+        return false;
+    const int out = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode & 07777);
+    bool ok = out >= 0;
+    std::vector<char> buffer(64 * 1024);
+    while (ok) {
+        const ssize_t got = ::read(in, buffer.data(), buffer.size());
+        if (got == 0)
+            break;
+        if (got < 0) {
+            ok = errno == EINTR;
+            continue;
+        }
+        for (ssize_t written = 0; ok && written < got;) {
+            const ssize_t put = ::write(out, buffer.data() + written, static_cast<std::size_t>(got - written));
+            if (put > 0)
+                written += put;
+            else if (errno != EINTR)
+                ok = false;
+        }
+    }
+    ::close(in);
+    if (out >= 0 && ::close(out) != 0)
+        ok = false;
+    if (!ok && out >= 0)
+        ::unlink(target.constData());
+    return ok;
+}
+
+// Through the names' own bytes, so names that are not UTF-8 are copied too.
 QString CopyRecursively(const QString& from, const QString& to)
 {
-    const QFileInfo source(from);
-    if (source.isDir() && !source.isSymLink()) {
-        if (!QDir().mkdir(to))
+    const QByteArray source = FileNameToBytes(from);
+    const QByteArray target = FileNameToBytes(to);
+    const QString notCopied = QStringLiteral("Cannot copy \"%1\".").arg(ShownFileName(from));
+    struct stat info {};
+    if (::lstat(source.constData(), &info) != 0)
+        return notCopied;
+    if (S_ISDIR(info.st_mode)) {
+        std::vector<RawFolderEntry> entries;
+        if (!ReadFolderEntries(source, entries))
+            return notCopied;
+        if (::mkdir(target.constData(), 0777) != 0)
             return QStringLiteral("Cannot create \"%1\".").arg(ShownFileName(to));
-        const QDir folder(from);
-        const QStringList names =
-            folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         // An entry that cannot be copied (a FIFO, an unreadable file) does not stop the others.
         QStringList failures;
-        for (const QString& name : names) {
+        for (const RawFolderEntry& entry : entries) {
+            const QString name = FileNameFromBytes(entry.name);
             if (QString failed = CopyRecursively(from + u'/' + name, to + u'/' + name); !failed.isEmpty())
                 failures.append(failed);
         }
         return failures.join(u'\n');
     }
-    if (source.isSymLink())
-        return QFile::link(source.symLinkTarget(), to) ? QString() : QStringLiteral("Cannot copy \"%1\".").arg(ShownFileName(from));
-    if (!source.isFile())
+    if (S_ISLNK(info.st_mode)) {
+        std::vector<char> link(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 4096) + 1);
+        const ssize_t length = ::readlink(source.constData(), link.data(), link.size());
+        if (length < 0 || static_cast<std::size_t>(length) >= link.size())
+            return notCopied;
+        link[static_cast<std::size_t>(length)] = '\0';
+        return ::symlink(link.data(), target.constData()) == 0 ? QString() : notCopied;
+    }
+    if (!S_ISREG(info.st_mode))
         return QStringLiteral("\"%1\" is no regular file.").arg(ShownFileName(from));  // never opens a FIFO or a device
-    return QFile::copy(from, to) ? QString() : QStringLiteral("Cannot copy \"%1\" to \"%2\".").arg(ShownFileName(from), ShownFileName(to));
+    return CopyFileBytes(source, target, info.st_mode)
+        ? QString()
+        : QStringLiteral("Cannot copy \"%1\" to \"%2\".").arg(ShownFileName(from), ShownFileName(to));
 }
 
 } // namespace

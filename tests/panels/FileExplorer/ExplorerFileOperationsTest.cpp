@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -196,7 +197,7 @@ TEST_F(FileOperationsTest, ACopyPastedIntoItsOwnFolderGetsAFreeNameAndACutStaysA
     EXPECT_TRUE(QFileInfo(File("folder (copy)/inner")).isDir());
 }
 
-TEST_F(FileOperationsTest, ANameThatIsNotUtf8CrossesTheClipboardAsItsOwnBytes)
+TEST_F(FileOperationsTest, ANameThatIsNotUtf8IsCutCopiedAndPastedAsItsOwnBytes)
 {
     const QByteArray folder = QFile::encodeName(m_dir.path());
     const QString name = FileNameFromBytes(folder + "/bad\xFF\xFE.c");
@@ -207,6 +208,15 @@ TEST_F(FileOperationsTest, ANameThatIsNotUtf8CrossesTheClipboardAsItsOwnBytes)
     ASSERT_EQ(files.paths, QStringList{name});
     EXPECT_TRUE(PasteFiles(files, File("folder"), {}).isEmpty());
     EXPECT_EQ(::access((folder + "/folder/bad\xFF\xFE.c").constData(), F_OK), 0);
+    // Copied into its own folder, then the folder copied beside itself: the bytes stay in the new names.
+    const QString moved = FileNameFromBytes(folder + "/folder/bad\xFF\xFE.c");
+    EXPECT_TRUE(PasteFiles({{moved}, false}, File("folder"), {}).isEmpty());
+    QFile copy;
+    ASSERT_TRUE(copy.open(::open((folder + "/folder/bad\xFF\xFE (copy).c").constData(), O_RDONLY | O_CLOEXEC), QIODevice::ReadOnly,
+                          QFileDevice::AutoCloseHandle));
+    EXPECT_EQ(copy.readAll(), "x");
+    EXPECT_TRUE(PasteFiles({{File("folder")}, false}, m_dir.path(), {}).isEmpty());
+    EXPECT_EQ(::access((folder + "/folder (copy)/bad\xFF\xFE (copy).c").constData(), R_OK), 0);
 }
 
 TEST_F(FileOperationsTest, TerminalComesFromTheSettingThenTheEnvironmentAndStartsWithoutAShell)
