@@ -1,6 +1,7 @@
 // Rename, new file and folder, trash, clipboard, paste, properties and the terminal for the explorer.
 #include "panels/FileExplorer/ExplorerFileOperations.h"
 
+#include "core/services/IMainFrame.h"
 #include "core/services/Services.h"
 #include "core/settings/AppSettings.h"
 #include "core/util/FolderEntries.h"
