@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 #include <utility>
 
@@ -89,6 +90,20 @@ CAutoCompHelper::StyleClass CAutoCompHelper::ClassOf(sptr_t position)
     return StyleClass::Code;
 }
 
+CAutoCompHelper::StyleClass CAutoCompHelper::ClassByStyleName(sptr_t position)
+{
+    const LexerInfo* lexer = Lexer();
+    const ItemStyle* item = lexer != nullptr ? lexer->styles.FindById(m_view->Calls().StyleAt(position)) : nullptr;
+    if (item == nullptr)
+        return StyleClass::Code;
+    const auto named = [item](const char* word) { return item->name.contains(QLatin1String(word), Qt::CaseInsensitive); };
+    if (named("Comment"))
+        return StyleClass::Comment;
+    if (named("String") || named("Character") || named("Here Document"))
+        return StyleClass::String;
+    return StyleClass::Code;
+}
+
 bool CAutoCompHelper::IsCommentOrPreprocessor(sptr_t position)
 {
     const StyleClass found = ClassOf(position);
@@ -105,9 +120,25 @@ bool CAutoCompHelper::InCommentOrStringBeforeCaret()
     const sptr_t caret = m_view->GetCaret();
     if (caret == 0)
         return false;
-    // The character just typed may not be styled yet.
-    m_view->Calls().EnsureStyledTo(caret);
-    const StyleClass found = ClassOf(caret - 1);
+    // The text typed since the last paint is not styled yet. Styling it here would repaint the whole view at
+    // every key (Scintilla redraws after it), so while that text holds only word characters and blanks on
+    // the line of the styled text before it, it takes that text's style; anything else is styled first.
+    const sptr_t styled = m_view->Calls().EndStyled();
+    sptr_t probe = caret - 1;
+    if (styled < caret) {
+        const auto plain = [](int c) { return c == ' ' || c == '\t' || c == '_' || c >= 0x80 || std::isalnum(c) != 0; };
+        bool continues = styled > 0 && CharAt(styled - 1) != '\n' && CharAt(styled - 1) != '\r';
+        for (sptr_t p = styled; continues && p < caret; ++p)
+            continues = plain(CharAt(p));
+        if (continues)
+            probe = styled - 1;
+        else
+            m_view->Calls().EnsureStyledTo(caret);
+    }
+    StyleClass found = ClassOf(probe);
+    const sptr_t lexer = m_view->Calls().Lexer();
+    if (found == StyleClass::Code && lexer != Sci::SCLEX_CPP && lexer != kSclexD)
+        found = ClassByStyleName(probe);
     return found == StyleClass::Comment || found == StyleClass::String || found == StyleClass::OpenString;
 }
 

@@ -47,6 +47,8 @@ private:
     // What the view's lexer styled the position as: the brace aid's rules, known for the C and D lexers.
     enum class StyleClass { Code, Comment, Preprocessor, String, OpenString };
     StyleClass ClassOf(sptr_t position);
+    // For languages without rules of their own: a style the language's theme names a comment or a string.
+    StyleClass ClassByStyleName(sptr_t position);
     bool IsCommentOrPreprocessor(sptr_t position);
     bool IsString(sptr_t position);
     int CharAt(sptr_t position);

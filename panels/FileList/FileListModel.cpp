@@ -21,11 +21,14 @@ void FileListModel::Refresh(const std::vector<CDocument*>& documents)
     m_entries.clear();
     for (CDocument* doc : documents) {
         const QString text = doc->IsUntitled() ? doc->GetFileName() : doc->GetPathName();
-        if (m_filter.isEmpty() || ListedFileName(text).contains(m_filter, Qt::CaseInsensitive))
-            m_entries.push_back({doc, text});
+        // Two sites' files of one name are told apart by their sites.
+        const bool remote = !doc->IsUntitled() && !doc->Location().IsLocal();
+        Entry entry{doc, text, remote ? doc->ShownTabName() : ListedFileName(text), remote ? doc->ShownLocation() : text};
+        if (m_filter.isEmpty() || entry.shown.contains(m_filter, Qt::CaseInsensitive))
+            m_entries.push_back(std::move(entry));
     }
     std::stable_sort(m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) {
-        return ListedFileName(a.text).compare(ListedFileName(b.text), Qt::CaseInsensitive) < 0;
+        return a.shown.compare(b.shown, Qt::CaseInsensitive) < 0;
     });
     endResetModel();
 }
@@ -42,9 +45,9 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const
     const Entry& entry = m_entries[static_cast<std::size_t>(index.row())];
     switch (role) {
     case Qt::DisplayRole:
-        return ListedFileName(entry.text);
+        return entry.shown;
     case Qt::ToolTipRole:
-        return entry.text;
+        return entry.tip;
     case Qt::DecorationRole: {
         // By the name's extension only: no disk access while painting.
         FileIconItem item(entry.text, FileIconItem::File, false);

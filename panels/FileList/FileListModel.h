@@ -14,6 +14,8 @@ public:
     struct Entry {
         CDocument* doc;
         QString text;  // the full path, or an untitled document's name
+        QString shown; // the row's text: the file name, with its site for a remote file
+        QString tip;   // the full path, or the remote file and its site
     };
 
     using QAbstractListModel::QAbstractListModel;

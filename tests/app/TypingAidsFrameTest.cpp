@@ -249,6 +249,38 @@ TEST_F(CompletionOnStyledText, EnterTakesOnlyAHighlightedItemAndCommentsAndStrin
     }
 }
 
+// Languages without rules of their own: the theme's names of their styles tell comments and strings.
+TEST_F(CompletionOnStyledText, CommentsAndStringsOfOtherLanguagesOpenNoList)
+{
+    struct Case {
+        const char* language;
+        const char* file;
+        const char* typed; // then Enter
+        bool listShown;    // before the Enter
+        const char* after;
+    };
+    const Case cases[] = {
+        {"Python", "note.py", "# unsaved note", false, "# unsaved note\n"},
+        {"Python", "note.py", "x = sh", true, "x = shape"},
+        {"Bash", "build.sh", "#!/bin/sh", false, "#!/bin/sh\n"},
+    };
+    ASSERT_NO_FATAL_FAILURE(ShowWithLanguage(QStringLiteral("Python")));
+    ASSERT_NO_FATAL_FAILURE(InstallLanguage(QStringLiteral("Bash")));
+    QDir().mkpath(folder.FilePath(QStringLiteral("Themes")));
+    ASSERT_TRUE(QFile::copy(TestSupport::FixturePath(QStringLiteral("../../data/Themes/Default.xml")),
+                            folder.FilePath(QStringLiteral("Themes/Default.xml"))));
+    ASSERT_TRUE(settings.LoadTheme(QStringLiteral("Default")));
+    for (const Case& c : cases) {
+        CTextEditView* view = OpenStyled(c.file);
+        ASSERT_NE(view, nullptr) << c.file;
+        SetStyledText(view, "");
+        QTest::keyClicks(view, QString::fromLatin1(c.typed));
+        EXPECT_EQ(view->Calls().AutoCActive(), c.listShown) << c.language << ": " << c.typed;
+        QTest::keyClick(view, Qt::Key_Return);
+        EXPECT_EQ(view->GetText().toStdString(), c.after) << c.language << ": " << c.typed;
+    }
+}
+
 TEST_F(CompletionOnStyledText, ASaveOrADialogClosesTheList)
 {
     ASSERT_NO_FATAL_FAILURE(ShowWithLanguage(QStringLiteral("CPP")));

@@ -18,6 +18,7 @@
 #include "core/textview/TextEditView.h"
 #include "editing/hex/HexEditView.h"
 #include "core/util/StringHelpers.h"
+#include "panels/FileList/FileListModel.h"
 #include "frame/documents/DocumentManager.h"
 #include "frame/documents/RecentFileList.h"
 #include "frame/documents/RecentFilesMenu.h"
@@ -702,7 +703,8 @@ TEST_F(RemoteEditing, ARemoteFileReopenedFromTheRecentFilesIsStillTheServersFile
 
 TEST_F(RemoteEditing, ASaveWaitingForItsUploadShowsItKeepsTheKeysTypedMeanwhileAndStops)
 {
-    const QByteArray old(192 * 1024, 'o');
+    // 192 KiB in lines: a single line that long would open read-only, broken for reading.
+    const QByteArray old = QByteArray(1023, 'o').append('\n').repeated(192);
     // The upload runs to its end (after Save, or Save As under its own name); or it waits behind a download,
     // or for the server's final reply once all its bytes are sent, and Stop is chosen.
     enum Stop { None, WhileQueued, WhileTheReplyIsHeld };
@@ -923,6 +925,13 @@ TEST_F(RemoteEditing, TwoSitesOfOneAccountAreToldApartWhereverTheirFilesAreNamed
     EXPECT_EQ(frame->windowTitle(), nameA + QStringLiteral(" - Quilldex"));
     EXPECT_EQ(tabText(docA), QStringLiteral("readme.txt (site A)"));
     EXPECT_EQ(tabText(docB), QStringLiteral("readme.txt (site B)"));
+    // The File List's rows too.
+    FileListModel rows;
+    rows.Refresh({docB, docA});
+    ASSERT_EQ(rows.rowCount(), 2);
+    EXPECT_EQ(rows.data(rows.index(0), Qt::DisplayRole).toString(), QStringLiteral("readme.txt (site A)"));
+    EXPECT_EQ(rows.data(rows.index(1), Qt::DisplayRole).toString(), QStringLiteral("readme.txt (site B)"));
+    EXPECT_EQ(rows.data(rows.index(1), Qt::ToolTipRole).toString(), nameB);
 
     // So do the recent files, once closed.
     Trigger(CommandId::CloseAll);
