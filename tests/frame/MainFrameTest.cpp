@@ -122,20 +122,21 @@ TEST_F(Frame, StatusPartClicksActAtOnce)
     frame->OnStatusPartClick(2);
     EXPECT_EQ(goToLine, 1);
 
+    // A new document has the new-document line ends, LF as shipped; the menu offers the other two.
     QStringList offered;
-    bool crlfChecked = false;
+    bool lfChecked = false;
     UiWait::OnPopup([&](QMenu* menu) {
         for (QAction* action : menu->actions())
             offered << action->text();
-        crlfChecked = menu->actions().at(0)->isChecked();
-        menu->setActiveAction(menu->actions().at(1));
+        lfChecked = menu->actions().at(1)->isChecked();
+        menu->setActiveAction(menu->actions().at(0));
         UiWait::SendKey(menu, Qt::Key_Return);
     });
     frame->OnStatusPartClick(3);
     EXPECT_EQ(offered, QStringList({"WIN(CRLF)", "UNIX(LF)", "MAC(CR)"}));
-    EXPECT_TRUE(crlfChecked);
-    EXPECT_EQ(frame->GetActiveDocument()->GetEolMode(), EolLf);
-    EXPECT_EQ(bar->PartText(3), QStringLiteral("UNIX (LF)"));
+    EXPECT_TRUE(lfChecked);
+    EXPECT_EQ(frame->GetActiveDocument()->GetEolMode(), EolCrLf);
+    EXPECT_EQ(bar->PartText(3), QStringLiteral("WIN (CRLF)"));
 }
 
 TEST_F(Frame, RightClickInATextViewShowsItsMenuAndRunsTheChoice)
