@@ -1,6 +1,8 @@
 // The parameter ranges of the messages a stored macro may send, and their bounds in a view.
 #include "scripting/macros/MacroParamRanges.h"
 
+#include "core/types/ScintillaLimits.h"
+
 #include <algorithm>
 #include <limits>
 #include <optional>
@@ -11,13 +13,13 @@ namespace {
 
 using R = ParamRange;
 
-constexpr sptr_t kMaxStyle = 255;
+constexpr sptr_t kMaxStyle = ScintillaLimits::LastStyle;
 constexpr sptr_t kMaxStyleOffset = 1024;
-constexpr sptr_t kMaxMarker = 31;
+constexpr sptr_t kMaxMarker = ScintillaLimits::LastMarker;
 constexpr sptr_t kLastMarkerShape = 31;
 constexpr sptr_t kMarkerCharacter = 10000;
 constexpr sptr_t kLastCodePoint = 0x10FFFF;
-constexpr sptr_t kMaxIndicator = 35;
+constexpr sptr_t kMaxIndicator = ScintillaLimits::LastIndicator;
 constexpr sptr_t kLastIndicatorStyle = 21;
 constexpr sptr_t kLastMarginType = 6;
 constexpr sptr_t kMaxColumns = 10000;
