@@ -123,7 +123,15 @@ bool CAutoCompHelper::InCommentOrStringBeforeCaret()
     // The text typed since the last paint is not styled yet. Styling it here would repaint the whole view at
     // every key (Scintilla redraws after it), so while that text holds only word characters and blanks on
     // the line of the styled text before it, it takes that text's style; anything else is styled first.
+    const sptr_t lexer = m_view->Calls().Lexer();
+    if (lexer == Sci::SCLEX_CONTAINER || lexer == Sci::SCLEX_NULL)
+        return false;
     const sptr_t styled = m_view->Calls().EndStyled();
+    // Far behind the caret (a large file the lexer does not style as the view goes): nothing is known
+    // cheaply, and styling that much at a key would stall it.
+    constexpr sptr_t kLongestUnstyledRun = 4096;
+    if (caret - styled > kLongestUnstyledRun)
+        return false;
     sptr_t probe = caret - 1;
     if (styled < caret) {
         const auto plain = [](int c) { return c == ' ' || c == '\t' || c == '_' || c >= 0x80 || std::isalnum(c) != 0; };
@@ -136,7 +144,6 @@ bool CAutoCompHelper::InCommentOrStringBeforeCaret()
             m_view->Calls().EnsureStyledTo(caret);
     }
     StyleClass found = ClassOf(probe);
-    const sptr_t lexer = m_view->Calls().Lexer();
     if (found == StyleClass::Code && lexer != Sci::SCLEX_CPP && lexer != kSclexD)
         found = ClassByStyleName(probe);
     return found == StyleClass::Comment || found == StyleClass::String || found == StyleClass::OpenString;
