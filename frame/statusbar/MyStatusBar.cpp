@@ -138,9 +138,16 @@ int CMyStatusBar::TextNeed(int part, const QString& text) const
     if (text.isEmpty())
         return 0;
     const QLabel* label = m_parts[static_cast<std::size_t>(part)];
-    const QString measured = part == StatusPosition ? QString::fromLatin1(kLongPosition) : text;
     // The text, the label's frame and margins, and a little air on each side.
-    return label->fontMetrics().horizontalAdvance(measured) + 2 * (label->frameWidth() + label->margin()) + 8;
+    const auto need = [label](const QString& measured) {
+        return label->fontMetrics().horizontalAdvance(measured) + 2 * (label->frameWidth() + label->margin()) + 8;
+    };
+    if (part != StatusPosition)
+        return need(text);
+    // The caret place changes at every key: its long sample is measured once.
+    if (m_positionNeed == 0)
+        m_positionNeed = need(QString::fromLatin1(kLongPosition));
+    return m_positionNeed;
 }
 
 void CMyStatusBar::AlignToFit(QLabel* label)

@@ -73,6 +73,7 @@ private:
 
     std::array<QLabel*, StatusPartCount> m_parts{};
     PartNeeds m_needs{};
+    mutable int m_positionNeed = 0;
     // Part 0's message while menu help covers it.
     std::optional<QString> m_coveredMessage;
     QProgressBar* m_progress;
