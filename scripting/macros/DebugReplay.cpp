@@ -21,6 +21,7 @@ constexpr qsizetype kMaxLineLength = 255;
 MacroInfo ParseDebugScript(const QByteArray& bytes)
 {
     MacroInfo macro;
+    macro.name = QStringLiteral("debug.txt");
     QList<QByteArray> lines = bytes.split('\n');
     // A final line break ends the last line rather than starting an empty one.
     if (!lines.isEmpty() && lines.last().isEmpty())
@@ -53,5 +54,5 @@ void RunDebugScript()
     }
     const MacroInfo macro = Macros::ParseDebugScript(file.readAll());
     file.close();
-    Macros::Run(macro);
+    Macros::Run(macro, Macros::StepOrigin::DebugReplay);
 }

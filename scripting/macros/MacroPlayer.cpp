@@ -1,4 +1,5 @@
-// Macro playback: steps decoded by their kinds and sent through the view's typed layer.
+// Macro playback: steps decoded by their kinds, checked against what their origin may send and sent
+// through the view's typed layer.
 #include "scripting/macros/MacroPlayer.h"
 
 #include "core/services/IMainFrame.h"
@@ -13,7 +14,7 @@
 #include <QPointer>
 
 #include <algorithm>
-#include <set>
+#include <string>
 
 namespace Macros {
 
@@ -22,123 +23,68 @@ namespace {
 using Sci = QsciScintillaBase;
 
 constexpr int kFirstCommandMessage = 4000;
-constexpr int kTargetAsUtf8 = 2447;
-constexpr int kSetLengthForEncode = 2448;
-constexpr int kEncodedFromUtf8 = 2449;
 // The longest string result a step may ask for.
 constexpr sptr_t kMaxStringResult = sptr_t{1} << 30;
 
 bool g_running = false;
 
-// Messages a stored step never sends: they create or hand over documents and loaders, load a library,
-// or read image and style data of a length the step cannot vouch for.
-const std::set<int>& RefusedMessages()
-{
-    static const std::set<int> refused = {
-        Sci::SCI_CREATEDOCUMENT, Sci::SCI_CREATELOADER, Sci::SCI_ALLOCATE, kSetLengthForEncode,
-        Sci::SCI_MARKERDEFINEPIXMAP, Sci::SCI_REGISTERIMAGE, Sci::SCI_MARKERDEFINERGBAIMAGE,
-        Sci::SCI_REGISTERRGBAIMAGE, Sci::SCI_MARGINSETSTYLES, Sci::SCI_ANNOTATIONSETSTYLES, Sci::SCI_SETSTYLINGEX,
-        // A run is one undo action: a step that opens, closes or drops undo groups would leave Scintilla's
-        // count of them wrong (it asserts when the run closes its own).
-        Sci::SCI_BEGINUNDOACTION, Sci::SCI_ENDUNDOACTION, Sci::SCI_SETUNDOCOLLECTION,
-    };
-    return refused;
-}
+// A step on its way: its message, its decoded numbers, and why it is refused once it is.
+struct Play {
+    int message = 0;
+    sptr_t w = 0;
+    sptr_t l = 0;
+    std::string refusal;
 
-// Messages that would change what the document says it is (its code page, its character set, its line
-// ends, whether it may be edited, whether it is saved) or cut the program off from its changes: the
-// document keeps those.
-const std::set<int>& DocumentPromiseMessages()
-{
-    static const std::set<int> promises = {
-        Sci::SCI_SETCODEPAGE, Sci::SCI_STYLESETCHARACTERSET, Sci::SCI_SETEOLMODE, Sci::SCI_SETREADONLY,
-        Sci::SCI_SETMODEVENTMASK, Sci::SCI_SETSAVEPOINT,
-    };
-    return promises;
-}
+    bool Refuse(std::string reason)
+    {
+        refusal = std::move(reason);
+        return false;
+    }
+};
 
 // Messages that write a string into lParam; with lParam 0 they report the length they need.
-const std::set<int>& StringResultMessages()
+bool WritesStringResult(int message)
 {
-    static const std::set<int> results = {
-        Sci::SCI_GETCURLINE, Sci::SCI_GETLINE, Sci::SCI_GETTEXT, Sci::SCI_GETSELTEXT, Sci::SCI_STYLEGETFONT,
-        Sci::SCI_MARGINGETTEXT, Sci::SCI_MARGINGETSTYLES, Sci::SCI_ANNOTATIONGETTEXT, Sci::SCI_ANNOTATIONGETSTYLES,
-        Sci::SCI_GETTAG, kTargetAsUtf8, kEncodedFromUtf8, Sci::SCI_AUTOCGETCURRENTTEXT, Sci::SCI_GETWORDCHARS,
-        Sci::SCI_GETWHITESPACECHARS, Sci::SCI_GETPUNCTUATIONCHARS, Sci::SCI_GETREPRESENTATION,
-    };
-    return results;
+    return message == Sci::SCI_GETCURLINE || message == Sci::SCI_GETLINE || message == Sci::SCI_GETTEXT
+        || message == Sci::SCI_GETSELTEXT;
 }
 
 // Messages whose wParam is the length of the lParam text to read.
-bool IsTextLengthMessage(int message)
+bool TakesTextLength(int message)
 {
     const MessageParamRanges* ranges = FindParamRanges(message);
     return ranges != nullptr && ranges->wParam == ParamRange::TextLength;
 }
 
-// Of those, the ones that take -1 for "up to the terminating NUL".
-bool TakesWholeTextLength(int message)
+// Bounds the positions a step moves to or writes at by the document; -1 keeps its meaning where it has one.
+void BoundPlaces(Play& play, sptr_t length)
 {
-    return message == Sci::SCI_REPLACETARGET || message == Sci::SCI_REPLACETARGETRE;
-}
-
-// Messages whose wParam (and for the pairs, lParam) is a position in the document.
-const std::set<int>& PositionMessages()
-{
-    static const std::set<int> positions = {
-        Sci::SCI_GOTOPOS, Sci::SCI_SETCURRENTPOS, Sci::SCI_SETANCHOR, Sci::SCI_SETSELECTIONSTART,
-        Sci::SCI_SETSELECTIONEND, Sci::SCI_SETTARGETSTART, Sci::SCI_SETTARGETEND, Sci::SCI_SETEMPTYSELECTION,
-        Sci::SCI_INSERTTEXT, Sci::SCI_SETSEL, Sci::SCI_COPYRANGE, Sci::SCI_DELETERANGE, Sci::SCI_GETRANGEPOINTER,
+    const MessageParamRanges* ranges = FindParamRanges(play.message);
+    if (ranges == nullptr)
+        return;
+    const auto bound = [length](ParamRange range, sptr_t& value) {
+        if (range == ParamRange::PlaceOrNone)
+            value = std::clamp<sptr_t>(value, -1, length);
+        else if (range == ParamRange::Place)
+            value = std::clamp<sptr_t>(value, 0, length);
     };
-    return positions;
+    bound(ranges->wParam, play.w);
+    bound(ranges->lParam, play.l);
 }
 
-// Messages that read or pick in the completion list: Scintilla hands them to a list that exists only
-// while one is shown.
-bool NeedsCompletionList(int message)
+// Refuses numbers outside their ranges, so that no step makes Scintilla allocate, loop or assert.
+bool ParamsInRange(Play& play, const ScintillaCalls& calls)
 {
-    return message == Sci::SCI_AUTOCCOMPLETE || message == Sci::SCI_AUTOCSELECT || message == Sci::SCI_AUTOCGETCURRENT
-        || message == Sci::SCI_AUTOCGETCURRENTTEXT;
-}
-
-const char* RefusalReason(int message)
-{
-    if (message == 0)
-        return "no message";
-    if (!SciParamKindTable().contains(message))
-        return "not a message a macro may send";
-    if (RefusedMessages().contains(message))
-        return "refused for stored steps";
-    if (DocumentPromiseMessages().contains(message))
-        return "it would change what the document says it is";
-    return nullptr;
-}
-
-sptr_t Clamp(sptr_t value, sptr_t low, sptr_t high) { return std::clamp(value, low, high); }
-
-// Bounds the parameters of position messages by the document; -1 keeps its meaning where it has one.
-void BoundPositions(int message, sptr_t length, sptr_t& w, sptr_t& l)
-{
-    switch (message) {
-    case Sci::SCI_INSERTTEXT:
-    case Sci::SCI_SETSEL:
-        w = Clamp(w, -1, length);
-        if (message == Sci::SCI_SETSEL)
-            l = Clamp(l, -1, length);
-        break;
-    case Sci::SCI_COPYRANGE:
-        w = Clamp(w, 0, length);
-        l = Clamp(l, w, length);
-        break;
-    case Sci::SCI_DELETERANGE:
-    case Sci::SCI_GETRANGEPOINTER:
-        w = Clamp(w, 0, length);
-        l = Clamp(l, 0, length - w);
-        break;
-    default:
-        w = Clamp(w, 0, length);
-        break;
-    }
+    const MessageParamRanges* ranges = FindParamRanges(play.message);
+    if (ranges == nullptr)
+        return true;
+    ViewExtent extent;
+    extent.length = calls.Length();
+    extent.lines = calls.LineCount();
+    if (RangeAllows(ranges->wParam, play.w, extent) && RangeAllows(ranges->lParam, play.l, extent))
+        return true;
+    return play.Refuse("a number outside its range (wParam " + std::to_string(play.w) + ", lParam "
+                       + std::to_string(play.l) + ")");
 }
 
 sptr_t Decode(int kind, const std::string& text)
@@ -146,112 +92,65 @@ sptr_t Decode(int kind, const std::string& text)
     return kind == ParamValue ? ReadDecimal(text) : 0;
 }
 
-// A key may be bound only to a message without parameters that a step could send itself.
-bool IsKeyCommand(sptr_t message)
+// Sends the step to the view; false with the reason when it is refused.
+bool SendStep(CTextEditView& view, const MacroStep& step, StepOrigin origin, Play& play, sptr_t& result)
 {
-    if (message <= 0 || message >= kFirstCommandMessage)
-        return false;
-    const int number = static_cast<int>(message);
-    return SciParamKindTable().contains(number) && SciMessageKinds(number) == SciParamKinds(ParamNone, ParamNone)
-        && !RefusedMessages().contains(number);
-}
-
-// Why a parameter is refused: a value outside its range in the view; null when it is within.
-const char* OutOfRange(ParamRange range, sptr_t value, const ViewExtent& extent)
-{
-    if (range == ParamRange::KeyCommand)
-        return IsKeyCommand(value) ? nullptr : "a key bound to a message a step may not send";
-    return RangeAllows(range, value, extent) ? nullptr : "a number outside its range";
-}
-
-// Refuses numbers outside their ranges, so that no stored step makes Scintilla allocate, loop or assert
-// without end; true when the step may be sent.
-bool ParamsInRange(const MacroStep& step, const SciParamKinds& kinds, sptr_t w, sptr_t l, const ScintillaCalls& calls)
-{
-    if (kinds.first != ParamValue && kinds.second != ParamValue)
-        return true;
-    const MessageParamRanges* ranges = FindParamRanges(step.message);
-    const char* reason = ranges == nullptr ? "a number without a known range" : nullptr;
-    if (ranges != nullptr) {
-        ViewExtent extent;
-        extent.length = calls.Length();
-        extent.lines = calls.LineCount();
-        extent.selections = calls.Selections();
-        extent.margins = calls.Call(Sci::SCI_GETMARGINS);
-        for (sptr_t margin = 0; margin < extent.margins; ++margin) {
-            if (margin != w)
-                extent.otherMarginsWidth += calls.Call(Sci::SCI_GETMARGINWIDTHN, static_cast<uptr_t>(margin));
-        }
-        reason = OutOfRange(ranges->wParam, w, extent);
-        if (reason == nullptr)
-            reason = OutOfRange(ranges->lParam, l, extent);
-    }
-    if (reason != nullptr)
-        LogW(2, "Macro step %d refused: %s (wParam %lld, lParam %lld)", step.message, reason,
-             static_cast<long long>(w), static_cast<long long>(l));
-    return reason == nullptr;
-}
-
-sptr_t SendStep(CTextEditView& view, const MacroStep& step, const SciParamKinds& kinds)
-{
+    if (!MayPlay(step.message, origin))
+        return play.Refuse(origin == StepOrigin::DebugReplay
+                               ? "the replay sends only what a recording holds, caret and selection moves and reads"
+                               : "not a message a recording holds");
+    const SciParamKinds kinds = SciMessageKinds(step.message);
     const ScintillaCalls calls = view.Calls();
-    if (NeedsCompletionList(step.message) && calls.Call(Sci::SCI_AUTOCACTIVE) == 0) {
-        LogW(2, "Macro step %d refused: no completion list is shown", step.message);
-        return 0;
-    }
     const auto message = static_cast<unsigned>(step.message);
-    sptr_t w = Decode(kinds.first, step.wParam);
-    sptr_t l = Decode(kinds.second, step.lParam);
-    if (PositionMessages().contains(step.message))
-        BoundPositions(step.message, calls.Length(), w, l);
-    if (!ParamsInRange(step, kinds, w, l, calls))
-        return 0;
+    play.w = Decode(kinds.first, step.wParam);
+    play.l = Decode(kinds.second, step.lParam);
+    BoundPlaces(play, calls.Length());
+    if (!ParamsInRange(play, calls))
+        return false;
     if (kinds.first == ParamString)
-        w = reinterpret_cast<sptr_t>(step.wParam.c_str());
-    if (kinds.second != ParamString)
-        return calls.Call(message, static_cast<uptr_t>(w), l);
-    if (StringResultMessages().contains(step.message)) {
-        const sptr_t needed = calls.Call(message, static_cast<uptr_t>(w), 0);
-        if (needed < 0 || needed > kMaxStringResult) {
-            LogW(2, "Macro step %d refused: a result of %lld bytes", step.message, static_cast<long long>(needed));
-            return 0;
-        }
+        play.w = reinterpret_cast<sptr_t>(step.wParam.c_str());
+    if (kinds.second != ParamString) {
+        result = calls.Call(message, static_cast<uptr_t>(play.w), play.l);
+        return true;
+    }
+    if (WritesStringResult(step.message)) {
+        const sptr_t needed = calls.Call(message, static_cast<uptr_t>(play.w), 0);
+        if (needed < 0 || needed > kMaxStringResult)
+            return play.Refuse("a result of " + std::to_string(needed) + " bytes");
         // Where wParam is the buffer's length, Scintilla writes that many bytes whatever the text holds.
         if (step.message == Sci::SCI_GETTEXT || step.message == Sci::SCI_GETCURLINE)
-            w = std::clamp<sptr_t>(w, 0, needed);
+            play.w = std::clamp<sptr_t>(play.w, 0, needed);
         std::string buffer(static_cast<std::size_t>(needed) + 1, '\0');
-        return calls.Call(message, static_cast<uptr_t>(w), reinterpret_cast<sptr_t>(buffer.data()));
+        result = calls.Call(message, static_cast<uptr_t>(play.w), reinterpret_cast<sptr_t>(buffer.data()));
+        return true;
     }
-    if (IsTextLengthMessage(step.message)) {
-        const auto size = static_cast<sptr_t>(step.lParam.size());
-        if (w < 0 && !(w == -1 && TakesWholeTextLength(step.message))) {
-            LogW(2, "Macro step %d refused: a text length of %lld", step.message, static_cast<long long>(w));
-            return 0;
-        }
-        w = w < 0 ? size : std::min(w, size);
+    if (TakesTextLength(step.message)) {
+        if (play.w < 0)
+            return play.Refuse("a text length of " + std::to_string(play.w));
+        play.w = std::min(play.w, static_cast<sptr_t>(step.lParam.size()));
     }
-    // The characters already typed of the word being completed: no more than lie before the caret.
-    if (step.message == Sci::SCI_AUTOCSHOW)
-        w = Clamp(w, 0, calls.CurrentPos());
-    return calls.Call(message, static_cast<uptr_t>(w), reinterpret_cast<sptr_t>(step.lParam.c_str()));
+    result = calls.Call(message, static_cast<uptr_t>(play.w), reinterpret_cast<sptr_t>(step.lParam.c_str()));
+    return true;
 }
 
-} // namespace
-
-sptr_t PlayStep(const MacroStep& step)
+// Plays one step on the active text view; its result, 0 without a view or when refused.
+sptr_t PlayStep(const MacroInfo& macro, std::size_t index, StepOrigin origin)
 {
     CTextEditView* view = Services::Frame().GetActiveTextView();
     if (view == nullptr)
         return 0;
-    const SciParamKinds kinds = SciMessageKinds(step.message);
+    const MacroStep& step = macro.steps[index];
     sptr_t result = 0;
     if (step.message >= kFirstCommandMessage) {
+        const SciParamKinds kinds = SciMessageKinds(step.message);
         const int command = kinds.first == ParamValue ? ReadDecimal(step.wParam) : 0;
         Services::Frame().SendCommand(command & 0xFFFF);
-    } else if (const char* reason = RefusalReason(step.message)) {
-        LogW(2, "Macro step %d (%s) refused: %s", step.message, step.name.c_str(), reason);
     } else {
-        result = SendStep(*view, step, kinds);
+        Play play;
+        play.message = step.message;
+        if (!SendStep(*view, step, origin, play, result))
+            LogW(2, "The macro \"%ls\", step %zu (message %d%s%s): refused, %s", qUtf16Printable(macro.name), index + 1,
+                 step.message, step.name.empty() ? "" : " ", step.name.c_str(), play.refusal.c_str());
     }
     if (DebugMode) {
         LogA(0, "Cmd: %s, WParam = %s, Lparam = %s, Result = %lld", step.name.c_str(), step.wParam.c_str(),
@@ -261,7 +160,9 @@ sptr_t PlayStep(const MacroStep& step)
     return result;
 }
 
-void Run(const MacroInfo& macro)
+} // namespace
+
+void Run(const MacroInfo& macro, StepOrigin origin)
 {
     if (g_running) {
         LogW(2, "The macro \"%ls\" was not played: a macro is already playing", qUtf16Printable(macro.name));
@@ -271,7 +172,7 @@ void Run(const MacroInfo& macro)
     if (view == nullptr)
         return;
     // A copy: a view that records adds to the recorded macro while it plays.
-    const std::vector<MacroStep> steps = macro.steps;
+    const MacroInfo played = macro;
     struct RunningFlag {
         RunningFlag() { g_running = true; }
         ~RunningFlag() { g_running = false; }
@@ -279,18 +180,13 @@ void Run(const MacroInfo& macro)
         RunningFlag& operator=(const RunningFlag&) = delete;
     } running;
     view->Calls().BeginUndoAction();
-    for (const MacroStep& step : steps)
-        PlayStep(step);
+    for (std::size_t i = 0; i < played.steps.size(); ++i)
+        PlayStep(played, i, origin);
     // A step may have closed the document.
     if (view != nullptr)
         view->Calls().EndUndoAction();
 }
 
 bool IsRunning() { return g_running; }
-
-bool IsRefusedMessage(int message)
-{
-    return RefusedMessages().contains(message) || DocumentPromiseMessages().contains(message);
-}
 
 } // namespace Macros

@@ -1,21 +1,27 @@
 // Recording, step texts, playback as one undo action, the guards against hostile steps and the debug replay.
 #include "core/services/NullServices.h"
 #include "core/services/ServiceScope.h"
+#include "core/settings/AppSettings.h"
+#include "core/util/AppGlobals.h"
+#include "core/util/Log.h"
 #include "scripting/macros/DebugReplay.h"
 #include "scripting/macros/MacroParamRanges.h"
 #include "scripting/macros/MacroPlayer.h"
 #include "scripting/macros/MacroRecorder.h"
 #include "scripting/macros/MacroSteps.h"
+#include "scripting/macros/PlayableMessages.h"
 #include "scripting/macros/SciMessageTables.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/ViewOnDocument.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTest>
 
 #include <functional>
 #include <limits>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -165,7 +171,7 @@ TEST_F(MacroPlayback, HostileStepsNeitherCorruptMemoryNorTheDocument)
         {"added text longer than given", Step(Sci::SCI_ADDTEXT, "100000", "ab"), "abhello world", 2},
         {"caret past the end", Step(Sci::SCI_GOTOPOS, "999999"), "hello world", 11},
         {"caret before the start", Step(Sci::SCI_SETCURRENTPOS, "-50"), "hello world", 0},
-        {"deletion past the end", Step(Sci::SCI_DELETERANGE, "5", "99999"), "hello", 0},
+        {"deletion past the end", Step(Sci::SCI_DELETERANGE, "5", "99999"), "hello world", 0},
         {"copy past the end", Step(Sci::SCI_COPYRANGE, "-3", "99999"), "hello world", 0},
         {"insertion past the end", Step(Sci::SCI_INSERTTEXT, "500", "!"), "hello world!", 0},
         {"copied text of negative length", Step(Sci::SCI_COPYTEXT, "-1", "ab"), "hello world", 0},
@@ -187,64 +193,79 @@ TEST_F(MacroPlayback, HostileStepsNeitherCorruptMemoryNorTheDocument)
     }
 }
 
-TEST_F(MacroPlayback, StoredNumbersOutsideTheirRangesAreRefusedAndThoseInsidePlay)
+TEST_F(MacroPlayback, StoredStepsARecordingCannotHoldAreRefusedAndTheRestPlays)
 {
     const std::string huge = "2000000000";
     const struct {
         const char* label;
-        MacroStep step;
+        std::vector<MacroStep> steps;
     } refused[] = {
-        {"style beyond the last", Step(Sci::SCI_STYLESETFORE, huge, "255")},
-        {"style of a style query", Step(Sci::SCI_STYLEGETSIZE, huge)},
-        {"font size", Step(Sci::SCI_STYLESETSIZE, "32", huge)},
-        {"indentation", Step(Sci::SCI_SETLINEINDENTATION, "0", huge)},
-        {"indentation of a line past the end", Step(Sci::SCI_SETLINEINDENTATION, huge, "4")},
-        {"state of a line past the end", Step(Sci::SCI_SETLINESTATE, huge, "1")},
-        {"margin text of a line past the end", Step(Sci::SCI_MARGINSETTEXT, huge, "x")},
-        {"annotation of a negative line", Step(Sci::SCI_ANNOTATIONSETTEXT, "-1", "x")},
-        {"marker on a line past the end", Step(Sci::SCI_MARKERADD, huge, "1")},
-        {"marker number", Step(Sci::SCI_MARKERDEFINE, huge, "0")},
-        {"indicator number", Step(Sci::SCI_INDICSETSTYLE, "-1", "1")},
-        {"current indicator", Step(Sci::SCI_SETINDICATORCURRENT, huge)},
-        {"indicator filled past the end", Step(Sci::SCI_INDICATORFILLRANGE, "0", huge)},
-        {"margin the view lacks", Step(Sci::SCI_SETMARGINWIDTHN, "99", "16")},
-        {"margin width", Step(Sci::SCI_SETMARGINWIDTHN, "0", huge)},
-        {"margin wider than a screen", Step(Sci::SCI_SETMARGINWIDTHN, "0", "1048576")},
-        {"blank space beside the text", Step(Sci::SCI_SETMARGINLEFT, "0", "1000")},
-        {"line spacing taller than a screen", Step(Sci::SCI_SETEXTRAASCENT, "1048576")},
-        {"font taller than a screen", Step(Sci::SCI_STYLESETSIZE, "32", "1000")},
-        {"end at the last line: neither yes nor no", Step(Sci::SCI_SETENDATLASTLINE, "2")},
-        {"sticky caret: no such mode", Step(Sci::SCI_SETCARETSTICKY, "3")},
-        {"scroll width of nothing", Step(Sci::SCI_SETSCROLLWIDTH, "0")},
-        {"marker shape between the shapes and the characters", Step(Sci::SCI_MARKERDEFINE, "1", "500")},
-        {"search flag that is none", Step(Sci::SCI_SETSEARCHFLAGS, "1")},
-        {"cursor that is none", Step(Sci::SCI_SETCURSOR, "3")},
-        {"completion pick without a list", Step(Sci::SCI_AUTOCCOMPLETE)},
-        {"undo collection", Step(Sci::SCI_SETUNDOCOLLECTION, "0")},
-        {"undo group closed", Step(Sci::SCI_ENDUNDOACTION)},
-        {"selection the view lacks", Step(Sci::SCI_SETSELECTIONNCARET, "5", "1")},
-        {"selection past the end", Step(Sci::SCI_SETSELECTION, huge, "0")},
-        {"tab width", Step(Sci::SCI_SETTABWIDTH, huge)},
-        {"position cache", Step(Sci::SCI_SETPOSITIONCACHE, huge)},
-        {"zoom", Step(Sci::SCI_SETZOOM, huge)},
-        {"columns scrolled", Step(Sci::SCI_LINESCROLL, huge, "0")},
-        {"line ends", Step(Sci::SCI_SETEOLMODE, "7")},
-        {"current line into no buffer", Step(Sci::SCI_GETCURLINE, "0")},
-        {"current line into a negative buffer", Step(Sci::SCI_GETCURLINE, "-1")},
-        {"relative position", Step(Sci::SCI_POSITIONRELATIVE, "0", huge)},
-        {"key bound to a new document", Step(Sci::SCI_ASSIGNCMDKEY, "65", std::to_string(Sci::SCI_CREATEDOCUMENT))},
-        {"key bound to a message with parameters", Step(Sci::SCI_ASSIGNCMDKEY, "65", std::to_string(Sci::SCI_GOTOPOS))},
+        {"style beyond the last", {Step(Sci::SCI_STYLESETFORE, huge, "255")}},
+        {"style of a style query", {Step(Sci::SCI_STYLEGETSIZE, huge)}},
+        {"font size", {Step(Sci::SCI_STYLESETSIZE, "32", huge)}},
+        {"indentation", {Step(Sci::SCI_SETLINEINDENTATION, "0", "4")}},
+        {"indentation of a line past the end", {Step(Sci::SCI_SETLINEINDENTATION, huge, "4")}},
+        {"state of a line past the end", {Step(Sci::SCI_SETLINESTATE, huge, "1")}},
+        {"margin text of a line past the end", {Step(Sci::SCI_MARGINSETTEXT, huge, "x")}},
+        {"annotation of a negative line", {Step(Sci::SCI_ANNOTATIONSETTEXT, "-1", "x")}},
+        {"marker on a line past the end", {Step(Sci::SCI_MARKERADD, huge, "1")}},
+        {"marker number", {Step(Sci::SCI_MARKERDEFINE, huge, "0")}},
+        {"marker shape of a character", {Step(Sci::SCI_MARKERDEFINE, "1", "10065")}},
+        {"indicator number", {Step(Sci::SCI_INDICSETSTYLE, "-1", "1")}},
+        {"current indicator", {Step(Sci::SCI_SETINDICATORCURRENT, huge)}},
+        {"indicator filled past the end", {Step(Sci::SCI_INDICATORFILLRANGE, "0", huge)}},
+        {"margin the view lacks", {Step(Sci::SCI_SETMARGINWIDTHN, "99", "16")}},
+        {"margin width", {Step(Sci::SCI_SETMARGINWIDTHN, "0", "256")}},
+        {"blank space beside the text", {Step(Sci::SCI_SETMARGINLEFT, "0", "1000")}},
+        {"line spacing taller than a screen", {Step(Sci::SCI_SETEXTRAASCENT, "1048576")}},
+        {"end at the last line: neither yes nor no", {Step(Sci::SCI_SETENDATLASTLINE, "2")}},
+        {"sticky caret: no such mode", {Step(Sci::SCI_SETCARETSTICKY, "3")}},
+        {"scroll width of nothing", {Step(Sci::SCI_SETSCROLLWIDTH, "0")}},
+        {"search flags", {Step(Sci::SCI_SETSEARCHFLAGS, "1")}},
+        {"cursor that is none", {Step(Sci::SCI_SETCURSOR, "3")}},
+        {"completion pick without a list", {Step(Sci::SCI_AUTOCCOMPLETE)}},
+        {"undo collection", {Step(Sci::SCI_SETUNDOCOLLECTION, "0")}},
+        {"undo group closed", {Step(Sci::SCI_ENDUNDOACTION)}},
+        {"undo", {Step(Sci::SCI_UNDO)}},
+        {"selection the view lacks", {Step(Sci::SCI_SETSELECTIONNCARET, "5", "1")}},
+        {"selection past the end", {Step(Sci::SCI_SETSELECTION, huge, "0")}},
+        {"tab width", {Step(Sci::SCI_SETTABWIDTH, huge)}},
+        {"zoom", {Step(Sci::SCI_SETZOOM, huge)}},
+        {"columns scrolled", {Step(Sci::SCI_LINESCROLL, huge, "0")}},
+        {"current line into a buffer (the debug replay's read)", {Step(Sci::SCI_GETCURLINE, "1")}},
+        {"caret set (the debug replay's move)", {Step(Sci::SCI_SETCURRENTPOS, "3")}},
+        {"key bound to a new document", {Step(Sci::SCI_ASSIGNCMDKEY, "65", std::to_string(Sci::SCI_CREATEDOCUMENT))}},
+        {"key bound to select all", {Step(Sci::SCI_ASSIGNCMDKEY, "65", std::to_string(Sci::SCI_SELECTALL))}},
+        // Numbers each within a range of its own that abort Scintilla or lose edits together.
+        {"styling past the end", {Step(Sci::SCI_STARTSTYLING, "10"), Step(Sci::SCI_SETSTYLING, "3")}},
+        {"styling twice", {Step(Sci::SCI_SETSTYLING, "12"), Step(Sci::SCI_SETSTYLING, "12")}},
+        {"annotations, wrap and split",
+         {Step(Sci::SCI_ANNOTATIONSETVISIBLE, "2"), Step(Sci::SCI_SETWRAPMODE, "3"), Step(Sci::SCI_LINESSPLIT, "3")}},
+        {"undo history emptied", {Step(Sci::SCI_EMPTYUNDOBUFFER)}},
+        {"line ends converted to CR", {Step(Sci::SCI_CONVERTEOLS, "1")}},
+        {"Enter unbound", {Step(Sci::SCI_CLEARCMDKEY, "13")}},
+        {"text hidden", {Step(Sci::SCI_STYLESETVISIBLE, "0", "0")}},
     };
     const int tabWidth = view.Calls().TabWidth();
     for (const auto& c : refused) {
         SetText("hello world");
+        view.Calls().SetSavePoint();
+        Type(view, QStringLiteral("unsaved"));
         MacroInfo macro;
-        macro.AddStep(c.step);
+        macro.name = QStringLiteral("hostile");
+        macro.steps = c.steps;
         macro.AddStep(Step(Sci::SCI_REPLACESEL, "", "!"));
         Macros::Run(macro);
-        EXPECT_EQ(Text(), QByteArray("!hello world")) << c.label;
+        EXPECT_EQ(Text(), QByteArray("unsaved!hello world")) << c.label;
         EXPECT_EQ(view.Calls().TabWidth(), tabWidth) << c.label;
         EXPECT_EQ(view.Calls().Call(Sci::SCI_GETLINEINDENTATION, 0), 0) << c.label;
+        EXPECT_EQ(view.Calls().Call(Sci::SCI_STYLEGETVISIBLE, 0), 1) << c.label;
+        // The typed text still counts as unsaved once the macro is undone, and Enter still breaks the line.
+        view.Calls().Undo();
+        EXPECT_TRUE(view.Calls().Modify()) << c.label;
+        QTest::keyClick(&view, Qt::Key_Return);
+        EXPECT_EQ(Text(), QByteArray("unsaved\nhello world")) << c.label;
+        EXPECT_EQ(view.Calls().EOLMode(), Sci::SC_EOL_LF) << c.label;
     }
 
     const struct {
@@ -252,22 +273,45 @@ TEST_F(MacroPlayback, StoredNumbersOutsideTheirRangesAreRefusedAndThoseInsidePla
         MacroStep step;
         QByteArray text;
     } played[] = {
-        {"indentation", Step(Sci::SCI_SETLINEINDENTATION, "0", "4"), "    hello world"},
-        {"style colour, then typing", Step(Sci::SCI_STYLESETFORE, "255", "255"), "!hello world"},
-        {"current line into a buffer of one", Step(Sci::SCI_GETCURLINE, "1"), "!hello world"},
-        {"key bound to select all", Step(Sci::SCI_ASSIGNCMDKEY, "65", std::to_string(Sci::SCI_SELECTALL)), "!hello world"},
-        {"marker shape of a character", Step(Sci::SCI_MARKERDEFINE, "1", "10065"), "!hello world"},
-        {"a margin of 256 pixels", Step(Sci::SCI_SETMARGINWIDTHN, "0", "256"), "!hello world"},
+        {"a line past the last", Step(Sci::SCI_GOTOLINE, huge), "hello world\nsecond!"},
+        {"the caret past the end", Step(Sci::SCI_GOTOPOS, huge), "hello world\nsecond!"},
+        {"a search from the anchor", Step(Sci::SCI_SEARCHNEXT, std::to_string(Sci::SCFIND_MATCHCASE), "world"), "hello !\nsecond"},
+        {"lines selected", Step(Sci::SCI_SETSELECTIONMODE, "2"), "!\nsecond"},
+        {"text put in at the caret", Step(Sci::SCI_INSERTTEXT, "-1", "ab"), "!abhello world\nsecond"},
     };
     for (const auto& c : played) {
-        SetText("hello world");
+        SetText("hello world\nsecond");
         MacroInfo macro;
         macro.AddStep(c.step);
-        if (c.step.message != Sci::SCI_SETLINEINDENTATION)
-            macro.AddStep(Step(Sci::SCI_REPLACESEL, "", "!"));
+        macro.AddStep(Step(Sci::SCI_REPLACESEL, "", "!"));
         Macros::Run(macro);
         EXPECT_EQ(Text(), c.text) << c.label;
     }
+}
+
+TEST_F(MacroPlayback, ARefusedStepIsLoggedOnceWithTheMacroAndItsPlace)
+{
+    const bool debug = DebugMode;
+    DebugMode = true;
+    QStringList refusals;
+    SetLogLineSink([&refusals](int, const QString& line) {
+        if (line.contains(QStringLiteral("refused")))
+            refusals.append(line);
+    });
+    MacroInfo macro;
+    macro.name = QStringLiteral("caf\u00e9");
+    macro.AddStep(Step(Sci::SCI_REPLACESEL, "", "a"));
+    macro.AddStep(Step(Sci::SCI_CONVERTEOLS, "1"));
+    macro.AddStep(Step(Sci::SCI_ADDTEXT, "-1", "b"));
+    macro.AddStep(Step(Sci::SCI_REPLACESEL, "", "c"));
+    SetText("");
+    Macros::Run(macro);
+    SetLogLineSink(nullptr);
+    DebugMode = debug;
+    EXPECT_EQ(Text(), QByteArray("ac"));
+    ASSERT_EQ(refusals.size(), 2) << refusals.join(u'\n').toStdString();
+    EXPECT_TRUE(refusals[0].contains(QStringLiteral("\"caf\u00e9\", step 2 (message 2029)"))) << refusals[0].toStdString();
+    EXPECT_TRUE(refusals[1].contains(QStringLiteral("step 3 (message 2001)"))) << refusals[1].toStdString();
 }
 
 TEST_F(MacroPlayback, MarginsTogetherStayNarrowerThanASmallWindow)
@@ -279,44 +323,148 @@ TEST_F(MacroPlayback, MarginsTogetherStayNarrowerThanASmallWindow)
         calls.Call(Sci::SCI_SETMARGINWIDTHN, static_cast<uptr_t>(margin), 0);
     MacroInfo macro;
     macro.AddStep(Step(Sci::SCI_SETMARGINWIDTHN, "0", "300"));
-    macro.AddStep(Step(Sci::SCI_SETMARGINWIDTHN, "1", "85"));  // 385 together: refused
-    macro.AddStep(Step(Sci::SCI_SETMARGINWIDTHN, "0", "384"));  // its own width is not counted twice
-    Macros::Run(macro);
-    EXPECT_EQ(calls.Call(Sci::SCI_GETMARGINWIDTHN, 0), 384);
+    macro.AddStep(Step(Sci::SCI_SETMARGINWIDTHN, "1", "85"));
+    macro.AddStep(Step(Sci::SCI_SETMARGINLEFT, "0", "64"));
+    for (const Macros::StepOrigin origin : {Macros::StepOrigin::StoredMacro, Macros::StepOrigin::DebugReplay})
+        Macros::Run(macro, origin);
+    EXPECT_EQ(calls.Call(Sci::SCI_GETMARGINWIDTHN, 0), 0);
     EXPECT_EQ(calls.Call(Sci::SCI_GETMARGINWIDTHN, 1), 0);
 }
 
 TEST(MacroParamRanges, EveryNumberAStepMaySendHasARange)
 {
     BuildSciMessageTables();
-    for (const auto& [message, kinds] : SciParamKindTable()) {
-        const bool numbers = kinds.first == ParamValue || kinds.second == ParamValue;
-        if (!numbers || message >= 4000 || Macros::IsRefusedMessage(message))
-            continue;
+    std::vector<int> playable(Macros::RecordedMessages().begin(), Macros::RecordedMessages().end());
+    playable.insert(playable.end(), Macros::ReplayOnlyMessages().begin(), Macros::ReplayOnlyMessages().end());
+    for (const int message : playable) {
+        const SciParamKinds kinds = SciMessageKinds(message);
         const Macros::MessageParamRanges* ranges = Macros::FindParamRanges(message);
+        if (kinds.first != ParamValue && kinds.second != ParamValue) {
+            EXPECT_EQ(ranges, nullptr) << message;
+            continue;
+        }
         ASSERT_NE(ranges, nullptr) << message;
         EXPECT_EQ(kinds.first == ParamValue, ranges->wParam != Macros::ParamRange::None) << message;
         EXPECT_EQ(kinds.second == ParamValue, ranges->lParam != Macros::ParamRange::None) << message;
     }
     for (const Macros::MessageParamRanges& row : Macros::AllParamRanges())
-        EXPECT_TRUE(SciParamKindTable().contains(row.message)) << row.message;
+        EXPECT_NE(std::find(playable.begin(), playable.end(), row.message), playable.end()) << row.message;
 }
 
 // A view of its own for each message of the sweep below, so that what one message leaves behind (a zoom,
 // a wrap, a margin) does not hide what the next one does.
 struct SweepView {
-    SweepView()
+    explicit SweepView(const char* text = "hello world\nsecond line\n")
     {
         view.Create();
         view.resize(600, 400);
         view.SetDocument(&doc);
         doc.SetTextView(0, &view);
-        view.Calls().SetText("hello world\nsecond line\n");
+        view.Calls().SetText(text);
         view.Calls().EmptyUndoBuffer();
     }
     CDocument doc{DocSaved, QString(), true};
     CTextEditView view;
 };
+
+// A recording view: what Scintilla reports while it records lands in the recorder's macro.
+struct RecordingView : SweepView {
+    RecordingView() : SweepView("alpha beta\n\tgamma delta\n\nepsilon zeta eta\ntheta iota\n") { view.Calls().GotoPos(0); }
+    MacroRecorder recorder;
+    ServiceScope<IMacroRecorder> recorderScope{recorder};
+};
+
+TEST_F(MacroPlayback, EveryMessageScintillaRecordsIsOneAStoredMacroPlays)
+{
+    RecordingView recording;
+    recording.recorder.Start(&recording.view);
+    const ScintillaCalls calls = recording.view.Calls();
+    // Every message without parameters (each keyboard command among them), then typing. The completion
+    // list's own messages need a list shown; a document made is nobody's to release.
+    std::set<int> completionList;
+    for (const auto& [name, message] : SciMessageNameTable()) {
+        if (name.starts_with("SCI_AUTOC"))
+            completionList.insert(message);
+    }
+    for (const auto& [message, kinds] : SciParamKindTable()) {
+        if (message >= 4000 || kinds != SciParamKinds(ParamNone, ParamNone) || message == Sci::SCI_STOPRECORD
+            || message == Sci::SCI_CREATEDOCUMENT || completionList.contains(message))
+            continue;
+        calls.Call(static_cast<unsigned>(message));
+        calls.Call(Sci::SCI_STARTRECORD);
+    }
+    Type(recording.view, QStringLiteral("x\u00e9\t"));
+    QTest::keyClick(&recording.view, Qt::Key_Return);
+    recording.recorder.Stop();
+    std::set<int> reported;
+    for (const MacroStep& step : recording.recorder.Recorded().steps)
+        reported.insert(step.message);
+    ASSERT_TRUE(reported.contains(Sci::SCI_REPLACESEL));
+    ASSERT_TRUE(reported.contains(Sci::SCI_LINEDOWN));
+    for (const int message : reported)
+        EXPECT_TRUE(Macros::MayPlay(message, Macros::StepOrigin::StoredMacro)) << message;
+}
+
+// Parameters for a recorded message sent by hand: a small number, a short text.
+MacroStep SampleStep(int message)
+{
+    const SciParamKinds kinds = SciMessageKinds(message);
+    MacroStep step = Step(message);
+    if (message == Sci::SCI_SEARCHNEXT || message == Sci::SCI_SEARCHPREV)
+        return Step(message, "0", "ta");
+    if (message == Sci::SCI_SETSELECTIONMODE)
+        return Step(message, "0");
+    if (kinds.first == ParamValue)
+        step.wParam = kinds.second == ParamString ? "2" : "3";
+    if (kinds.second == ParamString)
+        step.lParam = "ok";
+    return step;
+}
+
+TEST_F(MacroPlayback, ARecordingOfEveryKeyCommandPlaysBackFromTheSettingsAfterARestart)
+{
+    TestSupport::TempAppFolder folder;
+    ASSERT_TRUE(TestSupport::WriteFile(folder.FilePath(QStringLiteral("config.xml")),
+                                       "<Configurations><ConfMain/><Macros/></Configurations>"));
+    QByteArray recordedText;
+    {
+        RecordingView recording;
+        recording.recorder.Start(&recording.view);
+        const ScintillaCalls calls = recording.view.Calls();
+        for (const int message : Macros::RecordedMessages()) {
+            const std::size_t before = recording.recorder.Recorded().steps.size();
+            const MacroStep sample = SampleStep(message);
+            const SciParamKinds kinds = SciMessageKinds(message);
+            const uptr_t w = kinds.first == ParamValue ? static_cast<uptr_t>(Macros::ReadDecimal(sample.wParam)) : 0;
+            calls.Call(static_cast<unsigned>(message), w, kinds.second == ParamString ? reinterpret_cast<sptr_t>(sample.lParam.c_str()) : 0);
+            // Scintilla reports Enter as the line end it types.
+            const int expected = message == Sci::SCI_NEWLINE ? Sci::SCI_REPLACESEL : message;
+            const std::vector<MacroStep>& steps = recording.recorder.Recorded().steps;
+            ASSERT_GT(steps.size(), before) << message << " is not reported while recording";
+            EXPECT_EQ(steps[before].message, expected) << message;
+            if (message == Sci::SCI_LINEDOWN)
+                Type(recording.view, QStringLiteral("typed \u20ac"));
+        }
+        recording.recorder.Stop();
+        recordedText = QByteArray(calls.CharacterPointer());
+        AppSettings settings;
+        ASSERT_TRUE(settings.LoadConfig());
+        MacroInfo saved = recording.recorder.Recorded();
+        saved.name = QStringLiteral("every key");
+        saved.commandId = 50350;
+        settings.savedMacros = {saved};
+        ASSERT_TRUE(settings.SaveConfig());
+    }
+    AppSettings restarted;
+    ASSERT_TRUE(restarted.LoadConfig());
+    ASSERT_EQ(restarted.savedMacros.size(), 1u);
+    RecordingView replay;
+    frame.view = &replay.view;
+    Macros::Run(restarted.savedMacros[0]);
+    EXPECT_EQ(QByteArray(replay.view.Calls().CharacterPointer()), recordedText);
+    EXPECT_TRUE(replay.view.Calls().Modify());
+    frame.view = &view;
+}
 
 // Why the view no longer holds what the document promises or no longer shows where the user types;
 // empty when it still does.
@@ -367,6 +515,37 @@ TEST_F(MacroPlayback, HostileNumbersInEveryMessageLeaveTheDocumentUtf8AndDrawn)
         EXPECT_FALSE(sweep.view.grab().isNull()) << message;
         frame.view = &view;
     }
+}
+
+TEST_F(MacroPlayback, HostileNumbersPlayedOneAfterAnotherLeaveOneViewModifiedLfAndDrawn)
+{
+    SweepView sweep;
+    frame.view = &sweep.view;
+    const ScintillaCalls calls = sweep.view.Calls();
+    calls.SetSavePoint();
+    Type(sweep.view, QStringLiteral("unsaved"));
+    const std::string hostile[] = {"-1", "2", "3", "2147483647"};
+    for (const Macros::StepOrigin origin : {Macros::StepOrigin::StoredMacro, Macros::StepOrigin::DebugReplay}) {
+        for (const std::string& value : hostile) {
+            for (const auto& [message, kinds] : SciParamKindTable()) {
+                if (message >= 4000)
+                    continue;
+                const std::string safe = kinds.second == ParamString ? "x" : "0";
+                MacroInfo macro;
+                for (const auto& [w, l] : {std::pair(value, value), std::pair(value, safe), std::pair(std::string("0"), value)})
+                    macro.AddStep(Step(message, w, l));
+                Macros::Run(macro, origin);
+                ASSERT_TRUE(calls.Modify()) << "message " << message << " with " << value;
+                ASSERT_EQ(calls.EOLMode(), Sci::SC_EOL_LF) << "message " << message << " with " << value;
+                ASSERT_FALSE(QByteArray(calls.CharacterPointer()).contains('\r')) << "message " << message << " with " << value;
+            }
+            EXPECT_FALSE(sweep.view.grab().isNull()) << value;
+        }
+    }
+    Type(sweep.view, QStringLiteral("\u00e9\u20ac"));
+    const std::string damage = Damage(sweep.view, static_cast<int>(calls.Call(Sci::SCI_STYLEGETCHARACTERSET, Sci::STYLE_DEFAULT)));
+    EXPECT_TRUE(damage.empty()) << damage;
+    frame.view = &view;
 }
 
 TEST_F(MacroPlayback, StepsThatWouldChangeWhatTheDocumentSaysItIsAreRefused)
@@ -466,6 +645,7 @@ TEST_F(MacroPlayback, DebugLinesBecomeStepsAndPlayAsOneUndo)
         {"SCI_SETSEL,,2\nSCI_REPLACESEL,0,X", "X"},
         {" SCI_DOCUMENTEND\nSCI_REPLACESEL,0,X", "Xab"},
         {"\nSCI_GOTOLINE,41\nSCI_REPLACESEL,0,X", "abX"},
+        {"SCI_CONVERTEOLS,1\nSCI_SETWRAPMODE,1\nSCI_GETCURLINE,5\nSCI_GETCHARAT,1\nSCI_SETCURRENTPOS,1\nSCI_REPLACESEL,0,X", "Xb"},
     };
     for (const auto& c : cases) {
         TestSupport::TempAppFolder folder;
