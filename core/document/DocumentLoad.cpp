@@ -3,6 +3,7 @@
 
 #include "core/encoding/CharsetDetection.h"
 #include "core/encoding/CharsetTable.h"
+#include "core/encoding/FileTextDecoding.h"
 #include "core/document/EditorEngine.h"
 #include "core/fileaccess/FileAccess.h"
 #include "core/services/ILoadProgress.h"
@@ -24,14 +25,11 @@ namespace {
 
 using Sci = QsciScintillaBase;
 
-constexpr qint64 kLoadChunk = 524288;
+constexpr qint64 kLoadChunk = kLoadChunkSize;
 constexpr qint64 kMaxExtraRoom = 1048576;
 constexpr qint64 kProgressThreshold = 10485760;
 // Scintilla's positions are 32-bit here: text mode stops well below that.
 constexpr qint64 kMaxTextSize = qint64(1) << 30;
-// A detected character set that later bytes contradict gives way to the guess for those bytes, then
-// to the bytes as they are.
-constexpr int kDetectedCandidates = 2;
 
 // Finds the line-ending mode in the first text that holds a line end, wherever it is in the file.
 class EolDetector {
@@ -198,9 +196,8 @@ bool CDocument::LoadAs(const QByteArray& charset, int candidates, bool report)
             if (candidates > 0) {
                 // A guess that later bytes contradict: the guess for those bytes, and at last the bytes as
                 // they are ("ANSI" never fails).
-                QByteArray next = DetectCharset(chunk.get(), static_cast<std::size_t>(std::max<qint64>(got, 0)));
-                if (candidates == 1 || next.isEmpty() || next == name)
-                    next = QByteArrayLiteral("ANSI");
+                const QByteArray next = CharsetAfterFailure(name, chunk.get(), static_cast<std::size_t>(std::max<qint64>(got, 0)),
+                                                            candidates == 1);
                 file->close();
                 loader.reset(); // its memory is needed for the next try
                 return LoadAs(next, candidates - 1, report);

@@ -201,6 +201,17 @@ bool IsUtf8WithStrayBytes(const char* bytes, std::size_t size)
     return mostlyWhole || onlyLatin;
 }
 
+// Bytes below 0x80 other than NUL and ESC.
+bool IsPlainAscii(const char* bytes, std::size_t size)
+{
+    for (std::size_t i = 0; i < size; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte >= 0x80 || byte == 0 || byte == 0x1B)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool CharsetFitsBytes(const QByteArray& charset, const char* bytes, std::size_t size)
@@ -256,6 +267,11 @@ long long SingleByteTextScore(const QByteArray& charset, const char* bytes, std:
 
 QByteArray DetectCharset(const char* bytes, std::size_t size)
 {
+    // ASCII without NUL or escape bytes is UTF-8 whatever the detector would say: its answer counts below
+    // only for a Unicode form, whose text of these characters holds NUL bytes, or for a set switched by
+    // escapes. Not asking it spares a scan of every such file.
+    if (size > 0 && IsPlainAscii(bytes, size))
+        return QByteArrayLiteral("UTF-8");
     const QByteArray answer = DetectorAnswer(bytes, size);
     if (size == 0)
         return answer;

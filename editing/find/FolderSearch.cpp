@@ -2,8 +2,7 @@
 #include "editing/find/FolderSearch.h"
 
 #include "controls/ProgressDlg.h"
-#include "core/encoding/CharsetDetection.h"
-#include "core/encoding/TextDecoder.h"
+#include "core/encoding/FileTextDecoding.h"
 #include "core/util/DirectoryWalk.h"
 #include "editing/find/ByteMatcher.h"
 #include "editing/find/FindResultBatch.h"
@@ -13,6 +12,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 
@@ -22,42 +22,8 @@
 
 namespace {
 
+// A NUL among the first characters of the text as it would load: not a text the editor shows.
 constexpr qsizetype kBinarySniffSize = 1024;
-
-bool StartsWith(const QByteArray& bytes, const char* mark, qsizetype size)
-{
-    return bytes.size() >= size && std::memcmp(bytes.constData(), mark, static_cast<std::size_t>(size)) == 0;
-}
-
-QByteArray FromUtf16(const QByteArray& bytes, bool bigEndian)
-{
-    QString text(bytes.size() / 2 - 1, Qt::Uninitialized);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const auto hi = static_cast<unsigned char>(bytes[2 + 2 * i + (bigEndian ? 0 : 1)]);
-        const auto lo = static_cast<unsigned char>(bytes[2 + 2 * i + (bigEndian ? 1 : 0)]);
-        text[i] = QChar(static_cast<char16_t>((hi << 8) | lo));
-    }
-    return text.toUtf8();
-}
-
-// Bytes in a detected character set, as UTF-8; the bytes as they are when they do not convert.
-QByteArray ToUtf8(const QByteArray& bytes)
-{
-    const QByteArray charset = DetectCharset(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    if (charset.isEmpty())
-        return bytes;
-    TextDecoder decoder(charset);
-    if (!decoder.IsOpen() || !decoder.Converts())
-        return bytes;
-    QByteArray text;
-    const auto sink = [&text](const char* utf8, std::size_t size) {
-        text.append(utf8, static_cast<qsizetype>(size));
-        return true;
-    };
-    if (!decoder.Feed(bytes.constData(), static_cast<std::size_t>(bytes.size()), sink) || !decoder.Finish(sink))
-        return bytes;
-    return text;
-}
 
 } // namespace
 
@@ -68,25 +34,34 @@ bool FolderSearch::Cancelled() const
     return (m_cancel != nullptr && m_cancel->load()) || (m_progress != nullptr && m_progress->IsCancelled());
 }
 
-FolderSearch::FileText FolderSearch::ReadText(const QString& path, qint64 maxSize, QByteArray& text)
+FolderSearch::FileText FolderSearch::ReadBytes(const QString& path, qint64 maxSize, QByteArray& bytes, QString* why)
 {
-    text.clear();
+    bytes.clear();
+    const auto unreadable = [why](QString reason) {
+        if (why != nullptr)
+            *why = std::move(reason);
+        return FileText::Unreadable;
+    };
     // Opened by the name's bytes, without blocking on a FIFO put in the file's place.
     const int fd = ::open(FileNameToBytes(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return FileText::Unreadable;
+        return unreadable(QString::fromLocal8Bit(std::strerror(errno)));
     QFile file;
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        return FileText::Unreadable;
+        return unreadable(QStringLiteral("not a regular file"));
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return unreadable(file.errorString());
     }
     const qint64 size = info.st_size;
     if (maxSize > 0 && size > maxSize)
         return FileText::TooLarge;
     // The size read first, not the limit: a read makes room for all it may read before it reads.
     const qint64 limit = maxSize > 0 ? maxSize + 1 : std::numeric_limits<qint64>::max();
-    QByteArray bytes = file.read(size + 1);
+    bytes = file.read(size + 1);
     // A file that grew since it was measured is read on, up to the limit.
     while (bytes.size() > size && bytes.size() < limit) {
         const QByteArray more = file.read(std::min<qint64>(qint64{1} << 20, limit - bytes.size()));
@@ -94,30 +69,35 @@ FolderSearch::FileText FolderSearch::ReadText(const QString& path, qint64 maxSiz
             break;
         bytes += more;
     }
+    if (file.error() != QFileDevice::NoError)
+        return unreadable(file.errorString());
     if (maxSize > 0 && bytes.size() > maxSize)
         return FileText::TooLarge;   // grew since it was measured
-    if (StartsWith(bytes, "\xEF\xBB\xBF", 3)) {
-        text = bytes.mid(3);
-        return FileText::Text;
-    }
-    if (StartsWith(bytes, "\xFF\xFE", 2) || StartsWith(bytes, "\xFE\xFF", 2)) {
-        text = FromUtf16(bytes, bytes[0] == '\xFE');
-        return FileText::Text;
-    }
-    if (std::memchr(bytes.constData(), 0, static_cast<std::size_t>(std::min(bytes.size(), kBinarySniffSize))) != nullptr) {
-        text = std::move(bytes);
-        return FileText::Binary;
-    }
-    text = QUtf8StringView(bytes).isValidUtf8() ? std::move(bytes) : ToUtf8(bytes);
     return FileText::Text;
 }
 
-void FolderSearch::Skip(QString path, FileText why)
+FolderSearch::FileText FolderSearch::ReadText(const QString& path, qint64 maxSize, QByteArray& text, QString* why)
+{
+    QByteArray bytes;
+    const FileText read = ReadBytes(path, maxSize, bytes, why);
+    text.clear();
+    if (read != FileText::Text)
+        return read;
+    // Read as opening the file reads it: its character set detected, a byte-order mark left out.
+    text = DecodeFileText(bytes).utf8;
+    if (std::memchr(text.constData(), 0, static_cast<std::size_t>(std::min(text.size(), kBinarySniffSize))) != nullptr)
+        return FileText::Binary;
+    return FileText::Text;
+}
+
+void FolderSearch::Skip(QString path, FileText why, const QString& detail)
 {
     ++m_filesSkipped;
-    const QString reason = why == FileText::Binary ? QStringLiteral("binary")
-        : why == FileText::TooLarge                ? QStringLiteral("too large")
-                                                   : QStringLiteral("unreadable");
+    QString reason = why == FileText::Binary ? QStringLiteral("binary")
+        : why == FileText::TooLarge          ? QStringLiteral("too large")
+                                             : QStringLiteral("unreadable");
+    if (!detail.isEmpty())
+        reason += QStringLiteral(": ") + detail;
     m_sink.AddSkipped({std::move(path), reason});
 }
 
@@ -144,7 +124,7 @@ int FolderSearch::Run()
         m_progress->SetTitle(QStringLiteral("Searching..."));
     }
     for (QString& path : notRegular)
-        Skip(std::move(path), FileText::Unreadable);
+        Skip(std::move(path), FileText::Unreadable, QStringLiteral("not a regular file"));
     int done = 0;
     for (const QString& path : paths) {
         if (Cancelled())
@@ -152,10 +132,11 @@ int FolderSearch::Run()
         if (m_progress)
             m_progress->SetStatusText(QStringLiteral("Searching file: \"%1\"").arg(ShownFileName(path)));
         QByteArray text;
+        QString why;
         const bool open = m_openText && m_openText(path, text);
-        const FileText read = open ? FileText::Text : ReadText(path, m_maxFileSize, text);
+        const FileText read = open ? FileText::Text : ReadText(path, m_maxFileSize, text, &why);
         if (read != FileText::Text) {
-            Skip(path, read);
+            Skip(path, read, why);
         } else {
             ++m_filesSearched;
             FileMatches file;

@@ -46,14 +46,17 @@ public:
     int FilesSkipped() const { return m_filesSkipped; }
     int TotalMatches() const { return m_totalMatches; }
 
-    // Reads a file as UTF-8 text: byte-order marks are honoured, text in another character set is
-    // converted; a NUL byte in the first KiB (without a UTF-16 mark) makes it binary, its bytes left as read.
-    static FileText ReadText(const QString& path, qint64 maxSize, QByteArray& text);
+    // Reads a file as UTF-8 text the way opening it reads it (its character set detected, a byte-order mark
+    // left out); a NUL among the first KiB of that text makes it binary. Why a file is unreadable goes to
+    // `why` when given.
+    static FileText ReadText(const QString& path, qint64 maxSize, QByteArray& text, QString* why = nullptr);
+    // Reads a file's bytes as they are (Text when they could be read).
+    static FileText ReadBytes(const QString& path, qint64 maxSize, QByteArray& bytes, QString* why = nullptr);
 
 private:
     bool Cancelled() const;
-    // Counts the file as left out and tells the sink why.
-    void Skip(QString path, FileText why);
+    // Counts the file as left out and tells the sink why, with the detail when there is one.
+    void Skip(QString path, FileText why, const QString& detail = QString());
 
     FindOptions m_options;
     FileResultSink& m_sink;

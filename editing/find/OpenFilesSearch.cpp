@@ -74,11 +74,8 @@ bool OpenFilesSearch::TextOf(const Entry& entry, QByteArray& text) const
         text = entry.text;
         return entry.view != nullptr;
     }
-    // A document in hex mode may show no text: its file is what is searched.
-    if (entry.path.isEmpty())
-        return false;
-    const FolderSearch::FileText read = FolderSearch::ReadText(entry.path, 0, text);
-    return read == FolderSearch::FileText::Text || read == FolderSearch::FileText::Binary;
+    // A document in hex mode may show no text: its file's bytes are what is searched.
+    return !entry.path.isEmpty() && FolderSearch::ReadBytes(entry.path, 0, text) == FolderSearch::FileText::Text;
 }
 
 int OpenFilesSearch::SearchTexts(const TextSearch& search)

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -203,10 +204,11 @@ TEST_F(FolderTree, PatternsSubFoldersAndHazards)
     EXPECT_EQ(search.Run(), getuid() == 0 ? 8 : 7);
     EXPECT_EQ(search.FilesWithMatches(), getuid() == 0 ? 7 : 6);
     // The binary and the large file; the FIFO and the dangling link cannot be read as files.
-    std::map<QString, QString> skipped{{"bin.dat", "binary"}, {"big.txt", "too large"}, {"sub/pipe.txt", "unreadable"},
-                                       {"dangling.txt", "unreadable"}};
+    std::map<QString, QString> skipped{{"bin.dat", "binary"}, {"big.txt", "too large"},
+                                       {"sub/pipe.txt", "unreadable: not a regular file"},
+                                       {"dangling.txt", "unreadable: not a regular file"}};
     if (getuid() != 0)
-        skipped.emplace("locked.txt", "unreadable");
+        skipped.emplace("locked.txt", "unreadable: Permission denied");
     EXPECT_EQ(search.FilesSkipped(), static_cast<int>(skipped.size()));
     std::map<QString, QString> reported;
     for (const auto& [path, reason] : sink.skipped)
@@ -219,6 +221,38 @@ TEST_F(FolderTree, PatternsSubFoldersAndHazards)
             EXPECT_EQ(file.lines[0].text, "café needle\n");
         }
     }
+}
+
+// The same text in the Unicode forms a document opens: each is found, its line read as UTF-8.
+TEST(FolderSearch, FilesAreReadInTheCharacterSetOpeningThemDetects)
+{
+    const QString text = QStringLiteral("first line\nthe needle \u00e9t\u00e9 \u20ac here\nlast line\n");
+    const auto encoded = [&text](QStringConverter::Encoding encoding, bool mark) {
+        QStringEncoder encoder(encoding, mark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+        return QByteArray(encoder.encode(text));
+    };
+    const std::pair<const char*, QByteArray> files[] = {
+        {"utf8.txt", encoded(QStringConverter::Utf8, true)},
+        {"utf16le.txt", encoded(QStringConverter::Utf16LE, true)},
+        {"utf32le.txt", encoded(QStringConverter::Utf32LE, true)},
+        {"utf32be.txt", encoded(QStringConverter::Utf32BE, true)},
+        {"utf16le-unmarked.txt", encoded(QStringConverter::Utf16LE, false)},
+    };
+    QTemporaryDir dir;
+    for (const auto& [name, bytes] : files)
+        ASSERT_TRUE(TestSupport::WriteFile(dir.filePath(QString::fromUtf8(name)), bytes));
+    FindOptions options = Options("needle \xc3\xa9t\xc3\xa9", true, true, false);
+    options.folder = dir.path();
+    RecordingSink sink;
+    FolderSearch search(options, sink);
+    EXPECT_EQ(search.Run(), 5);
+    EXPECT_TRUE(sink.skipped.empty());
+    std::map<QString, std::vector<int>> expected;
+    for (const auto& [name, bytes] : files)
+        expected[QString::fromUtf8(name)] = {2};
+    EXPECT_EQ(sink.Lines(dir.path()), expected);
+    for (const FileMatches& file : sink.files)
+        EXPECT_EQ(file.lines.at(0).text, "the needle \xc3\xa9t\xc3\xa9 \xe2\x82\xac here\n") << file.path.toStdString();
 }
 
 TEST(FolderSearch, LineEndsAndANameThatIsNotUtf8)
