@@ -285,6 +285,16 @@ bool CDocument::IsBrokenForReading() const
     return !m_hexMode && m_readingBreaks != nullptr;
 }
 
+QString CDocument::ReadOnlyNotice() const
+{
+    const QString name = IsUntitled() ? ShownTabName() : ShownLocation();
+    if (IsBrokenForReading())
+        return QStringLiteral("%1 is read-only: its long lines are shown broken for reading, so the text cannot be "
+                              "changed.\nView > Hex Mode edits the file's bytes.")
+            .arg(name);
+    return QStringLiteral("%1 is read-only: the text cannot be changed.").arg(name);
+}
+
 intptr_t CDocument::GetTextLength() const
 {
     return m_pTextView[0] != nullptr ? m_pTextView[0]->GetLength() : 0;

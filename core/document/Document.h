@@ -43,8 +43,13 @@ public:
     // Whether the text shown holds line feeds added for reading (ReadingBreaks.h): then it cannot be
     // edited whatever the file allows, and every save takes them out again. The hex view shows the file.
     bool IsBrokenForReading() const;
+    // Where the line feeds added for reading stand in the text shown; null when the text shows the file as
+    // it is. Whatever hands the text out maps it back through them (CTextEditView::FileTextRange).
+    const ReadingBreaks* ShownReadingBreaks() const { return IsBrokenForReading() ? m_readingBreaks.get() : nullptr; }
     // Whether the text views may change the text: not for a read-only file, nor for a text broken for reading.
     bool IsTextReadOnly() const { return m_readOnly || IsBrokenForReading(); }
+    // What a command that would change the text of a read-only document says instead, and why.
+    QString ReadOnlyNotice() const;
     void SetEolMode(int mode);
     int GetEolMode() const { return m_eolMode; }
     // A set named here counts as chosen: only a load that detects the set makes it a guess.

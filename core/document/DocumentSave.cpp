@@ -87,7 +87,7 @@ int CDocument::Save(const QString& charset, bool tempCopy, const QString& extens
         const QByteArray byte = view->GetTextRangeA(at, at + 1);
         return byte.isEmpty() ? '\0' : byte.front();
     };
-    const ReadingBreaks* breaks = IsBrokenForReading() ? m_readingBreaks.get() : nullptr;
+    const ReadingBreaks* breaks = ShownReadingBreaks();
     if (breaks != nullptr && !breaks->StillIn(view->GetLength(), charAt)) {
         ShowMessage(MessageError,
                     "The long lines of %ls were broken for reading and the text has been changed since, so it "

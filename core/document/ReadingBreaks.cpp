@@ -97,9 +97,9 @@ bool ReadingBreaks::StillIn(intptr_t length, const std::function<char(intptr_t)>
         && std::all_of(m_positions.begin(), m_positions.end(), [&charAt](intptr_t at) { return charAt(at) == '\n'; });
 }
 
-QByteArray ReadingBreaks::Strip(intptr_t start, const QByteArray& range) const
+QByteArray ReadingBreaks::Strip(intptr_t start, const QByteArray& range, int unit) const
 {
-    const intptr_t stop = start + range.size();
+    const intptr_t stop = start + range.size() / unit;
     auto it = std::lower_bound(m_positions.begin(), m_positions.end(), start);
     if (it == m_positions.end() || *it >= stop)
         return range;
@@ -107,10 +107,10 @@ QByteArray ReadingBreaks::Strip(intptr_t start, const QByteArray& range) const
     kept.reserve(range.size());
     intptr_t from = start;
     for (; it != m_positions.end() && *it < stop; ++it) {
-        kept.append(range.constData() + (from - start), *it - from);
+        kept.append(range.constData() + (from - start) * unit, (*it - from) * unit);
         from = *it + 1;
     }
-    kept.append(range.constData() + (from - start), stop - from);
+    kept.append(range.constData() + (from - start) * unit, (stop - from) * unit);
     return kept;
 }
 
@@ -127,6 +127,16 @@ intptr_t ReadingBreaks::BrokenPosition(intptr_t offset) const
             high = mid;
     }
     return offset + static_cast<intptr_t>(low);
+}
+
+intptr_t ReadingBreaks::AddedBefore(intptr_t position) const
+{
+    return std::lower_bound(m_positions.begin(), m_positions.end(), position) - m_positions.begin();
+}
+
+bool ReadingBreaks::IsAdded(intptr_t position) const
+{
+    return std::binary_search(m_positions.begin(), m_positions.end(), position);
 }
 
 void LongestLine::Scan(const char* text, std::size_t length)

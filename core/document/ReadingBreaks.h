@@ -30,10 +30,17 @@ public:
     // Whether a text still holds the added line feeds where they went: its length is the broken text's
     // and each of their places holds a line feed. An edit that moved them fails this.
     bool StillIn(intptr_t length, const std::function<char(intptr_t)>& charAt) const;
-    // The range of the broken text that begins at the position, without the line feeds added to it.
-    QByteArray Strip(intptr_t start, const QByteArray& range) const;
+    // The range of the broken text that begins at the position, without the line feeds added to it. A
+    // range of Scintilla's styled text holds `unit` (2) bytes for each position: a byte and its style.
+    QByteArray Strip(intptr_t start, const QByteArray& range, int unit = 1) const;
     // The position in the broken text of an offset in the text without the added line feeds.
     intptr_t BrokenPosition(intptr_t offset) const;
+    // How many added line feeds stand before a position of the broken text.
+    intptr_t AddedBefore(intptr_t position) const;
+    // The offset in the text without the added line feeds of a position in the broken text.
+    intptr_t FileOffset(intptr_t position) const { return position - AddedBefore(position); }
+    // Whether the line feed at a position of the broken text is an added one.
+    bool IsAdded(intptr_t position) const;
 
 private:
     std::vector<intptr_t> m_positions;   // of each added line feed in the broken text, ascending

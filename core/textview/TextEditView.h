@@ -160,6 +160,32 @@ public:
     void SetText(const QString& text);
     QString GetText();
 
+    // The file's own text and lines (TextEditViewFileText.cpp). A document broken for reading shows line
+    // feeds the file does not hold (ReadingBreaks.h); whatever hands the text out or names a line takes it
+    // from here, and gets the view's text where nothing was added.
+    QByteArray FileTextRange(sptr_t start, sptr_t end);
+    QByteArray FileText() { return FileTextRange(0, GetLength()); }
+    // The same range as Scintilla styled it, each byte followed by its style byte.
+    QByteArray FileStyledTextRange(sptr_t start, sptr_t end);
+    // The file's byte offset of a position of the view, and back.
+    sptr_t FileOffsetOf(sptr_t position);
+    sptr_t PositionOfFileOffset(sptr_t offset);
+    // Whether a match found in the view's text holds or stands on a line feed added for reading: the file
+    // has no such match.
+    bool MatchesAddedLineFeed(sptr_t start, sptr_t end);
+    // The line of the file, counted from 0, that a line of the view shows part of.
+    sptr_t FileLineOf(sptr_t viewLine);
+    // The column of a position in its line of the file: the pieces of the line before the position's
+    // view line count their bytes.
+    sptr_t FileColumnOf(sptr_t position);
+    // The position of a column of the file's line that starts on a line of the view: columns past the
+    // line's first piece count bytes.
+    sptr_t PositionOfFileColumn(sptr_t viewLine, sptr_t column);
+    // The first line of the view that shows a line of the file.
+    sptr_t ViewLineOfFileLine(sptr_t fileLine);
+    // The number of lines of the file.
+    sptr_t FileLineCount() { return FileLineOf(GetLineCount() - 1) + 1; }
+
     // Positions, words, lines and selection.
     void GetSelection(sptr_t& start, sptr_t& end);
     void SaveSelection();
@@ -268,6 +294,8 @@ public:
     bool m_snippetMode = false;
     sptr_t m_snippetStart = -1;
     sptr_t m_snippetEnd = -1;
+    bool m_typing = false;        // inside a key press or an input method's text
+    bool m_readOnlySaid = false;  // the read-only notice was shown in this turn of the event loop
     int m_callTipHighlightEnd = -1;
     QString m_callTipText;
     // Where the last completion list was closed or chosen (shared by every view).
@@ -291,6 +319,9 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // Copy, Cut, Copy Line and a drag hand out the file's own text.
+    QMimeData* toMimeData(const QByteArray& text, bool rectangular) const override;
+    QByteArray FileTextOfCopy(const QByteArray& text, bool rectangular);
 
     void OnMouseMove(Qt::KeyboardModifiers modifiers, const QPoint& point);
     void OnRButtonUp(Qt::KeyboardModifiers modifiers);
@@ -312,6 +343,8 @@ private:
     int ForEachMatch(const QString& text, const MarkOptions& options, sptr_t start, sptr_t end,
                      const std::function<sptr_t(sptr_t found, sptr_t matchEnd)>& onMatch);
     void ConnectNotifications();
+    // Says that the document is read-only when a key or a command tried to change its text.
+    void OnModifyAttemptReadOnly();
     void Dispatch(SCNotification& scn);
     // Highlight indicators (11 to 21) whose runs in the range have text that is no longer highlighted.
     bool IsStaleRun(int indicator, sptr_t start, sptr_t end);

@@ -31,6 +31,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 sptr_t CTextEditView::s_completionPosition = 0;
@@ -101,6 +102,7 @@ void CTextEditView::ConnectNotifications()
             n.margin = margin;
         });
     });
+    connect(this, &QsciScintillaBase::SCN_MODIFYATTEMPTRO, this, [this] { OnModifyAttemptReadOnly(); });
     connect(this, &QsciScintillaBase::SCN_PAINTED, this, [send] { send(SCN_PAINTED_CODE, [](SCNotification&) {}); });
     connect(this, &QsciScintillaBase::SCN_DWELLSTART, this, [send](int position, int x, int y) {
         send(SCN_DWELLSTART_CODE, [=](SCNotification& n) {
@@ -152,6 +154,21 @@ void CTextEditView::Dispatch(SCNotification& scn)
     m_modifications.BeforeNotification(scn);
     OnNotifyReflect(scn);
     m_modifications.AfterNotification(scn);
+}
+
+void CTextEditView::OnModifyAttemptReadOnly()
+{
+    CDocument* doc = GetDocument();
+    if (doc == nullptr || m_readOnlySaid)
+        return;
+    // A key typed says it in the status bar; a command says it once, however many changes it tried.
+    if (m_typing) {
+        Services::Frame().SetStatusText(0, doc->ReadOnlyNotice().section(u'\n', 0, 0));
+        return;
+    }
+    m_readOnlySaid = true;
+    QTimer::singleShot(0, this, [this] { m_readOnlySaid = false; });
+    ShowMessageText(MessageInformation, doc->ReadOnlyNotice());
 }
 
 sptr_t CTextEditView::OnNotifyReflect(SCNotification& scn)
@@ -448,6 +465,7 @@ void CTextEditView::keyPressEvent(QKeyEvent* event)
     }
     // Typing deep in a large document must not cost time in proportion to the caret's position.
     QuietModifications quiet(*this);
+    const QScopedValueRollback typing(m_typing, true);
     // An Alt chord that no shortcut took reaches Scintilla's key map only: its letter is never typed.
     // AltGr comes without the Alt modifier here, and Ctrl+Alt stands for it where a keyboard lacks one.
     const Qt::KeyboardModifiers modifiers = event->modifiers();
@@ -465,6 +483,7 @@ void CTextEditView::keyPressEvent(QKeyEvent* event)
 void CTextEditView::inputMethodEvent(QInputMethodEvent* event)
 {
     QuietModifications quiet(*this);
+    const QScopedValueRollback typing(m_typing, true);
     QsciScintillaBase::inputMethodEvent(event);
 }
 

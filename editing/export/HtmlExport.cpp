@@ -274,7 +274,7 @@ void CHtmlExport::PrepareStyledText(CTextEditView& view, std::intptr_t start, st
     m_text.tabWidth = view.Calls().TabWidth();
     m_text.codePage = view.Calls().CodePage();
     view.Calls().Colourise(start, end);
-    m_text.styled = view.Calls().StyledText({start, end});
+    m_text.styled = view.FileStyledTextRange(start, end);
 
     const auto fill = [&view, this](int style) {
         HtmlExportStyle& s = m_text.styles[static_cast<size_t>(style)];

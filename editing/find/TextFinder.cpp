@@ -83,21 +83,29 @@ CTextFinder::Match CTextFinder::FindTarget(const FindOptions& options, sptr_t fr
                                            RegexMatcher::Text& text, bool& own)
 {
     ApplySearchFlags(options);
-    Match match;
-    own = options.regex && m_view->RegexSearch(options.findText.toUtf8(), options.matchCase, from, to, found, text);
-    if (own && found.gaveUp) {
-        match.gaveUp = true;
-        ShowMessage(MessageError,
-                    "The regular expression needs too many steps on this text, so the search was stopped.\n"
-                    "Back-references are costly on long lines: try a simpler expression.");
-        return match;
+    const bool forward = from <= to;
+    for (;;) {
+        Match match;
+        own = options.regex && m_view->RegexSearch(options.findText.toUtf8(), options.matchCase, from, to, found, text);
+        if (own && found.gaveUp) {
+            match.gaveUp = true;
+            ShowMessage(MessageError,
+                        "The regular expression needs too many steps on this text, so the search was stopped.\n"
+                        "Back-references are costly on long lines: try a simpler expression.");
+            return match;
+        }
+        const sptr_t start = own ? found.start : m_view->SearchInTarget(options.findText, from, to);
+        if (start < 0)
+            return match;
+        match.start = start;
+        match.end = own ? found.end : m_view->Calls().TargetEnd();
+        // The line feeds added to a text broken for reading are not the file's: no match is made of them.
+        if (!m_view->MatchesAddedLineFeed(match.start, match.end))
+            return match;
+        from = forward ? match.start + 1 : std::min(from, match.end) - 1;
+        if (forward ? from > to : from < to)
+            return {};
     }
-    const sptr_t start = own ? found.start : m_view->SearchInTarget(options.findText, from, to);
-    if (start < 0)
-        return match;
-    match.start = start;
-    match.end = own ? found.end : m_view->Calls().TargetEnd();
-    return match;
 }
 
 CTextFinder::Match CTextFinder::SearchOnce(sptr_t from, sptr_t to)

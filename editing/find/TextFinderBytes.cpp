@@ -2,6 +2,7 @@
 // call on the UI thread.
 #include "editing/find/TextFinder.h"
 
+#include "core/document/Document.h"
 #include "core/search/FindOptions.h"
 #include "core/textview/TextEditView.h"
 #include "editing/find/DocumentScanner.h"
@@ -29,7 +30,9 @@ int CTextFinder::CountOrMarkInBytes(int operation, int marker, sptr_t start, spt
     const bool onUi = Platform::IsUiThread();
     DocumentBytes bytes = Platform::CallOnUi(m_liveView, [onUi](CTextEditView& view) {
         DocumentBytes read;
-        if (view.Calls().CodePage() != Sci::SC_CP_UTF8)
+        // A text broken for reading is searched match by match: its added line feeds make no match.
+        const CDocument* doc = view.GetDocument();
+        if (view.Calls().CodePage() != Sci::SC_CP_UTF8 || (doc != nullptr && doc->IsBrokenForReading()))
             return read;
         read.classes = DocumentScanner::ClassesFrom(view.Calls().WordChars(), view.Calls().WhitespaceChars());
         read.length = view.Calls().Length();

@@ -1,10 +1,13 @@
 // The Replace page.
 #include "editing/find/TextReplaceDlg.h"
 
+#include "core/document/Document.h"
+#include "core/ids/MessageKinds.h"
 #include "core/search/FindOptions.h"
 #include "core/services/IMainFrame.h"
 #include "core/services/Services.h"
 #include "core/textview/TextEditView.h"
+#include "core/util/Log.h"
 #include "editing/find/TextFinder.h"
 
 #include <QLineEdit>
@@ -41,7 +44,7 @@ void CTextReplaceDlg::ReplaceNext()
 {
     FindOptions& o = GlobalFindOptions;
     CTextEditView* view = Services::Frame().GetActiveTextView();
-    if (view == nullptr || view->Calls().ReadOnly())
+    if (view == nullptr || SaysReadOnly(view))
         return;
     ReadFindText();
     ReadReplaceText();
@@ -81,8 +84,20 @@ void CTextReplaceDlg::ReplaceNext()
     m_operation = OpReplace;
 }
 
+bool CTextReplaceDlg::SaysReadOnly(CTextEditView* view)
+{
+    CDocument* doc = view != nullptr ? view->GetDocument() : nullptr;
+    if (doc == nullptr || !view->Calls().ReadOnly())
+        return false;
+    ShowMessageText(MessageInformation, doc->ReadOnlyNotice() + QStringLiteral("\nNothing was replaced."));
+    return true;
+}
+
 void CTextReplaceDlg::ReplaceAll()
 {
+    // Open files are each replaced in unless read-only; the active document alone says why it cannot be.
+    if (GlobalFindOptions.scope != FindOptions::ScopeOpenFiles && SaysReadOnly(Services::Frame().GetActiveTextView()))
+        return;
     m_operation = OpReplaceAll;
     ReadFindText();
     ReadReplaceText();

@@ -21,4 +21,8 @@ public:
 protected:
     bool HasReplace() const override { return true; }
     void AddPageButtons(QVBoxLayout& column) override;
+
+private:
+    // Says so when the view's document is read-only.
+    static bool SaysReadOnly(CTextEditView* view);
 };

@@ -229,7 +229,15 @@ void RegisterEditCommands(CommandRouter& router, const CommandViews& views, std:
         return 1;
     }, true);
     r.Send(Copy, target, &ScintillaCalls::Copy, true);
-    r.Send(Cut, target, &ScintillaCalls::Cut, true);
+    // Scintilla's Cut tries nothing on a read-only text, so it would not say why nothing happened.
+    r.On(Cut, target, [](CTextEditView& view) {
+        CDocument* doc = view.GetDocument();
+        if (doc != nullptr && view.Calls().ReadOnly() && !view.Calls().SelectionEmpty())
+            ShowMessageText(MessageInformation, doc->ReadOnlyNotice());
+        else
+            view.Calls().Cut();
+        return 1;
+    }, true);
     r.On(Paste, target, EditCommands::PasteReindented, true);
     r.Send(SelectAll, target, &ScintillaCalls::SelectAll, true);
     r.On(OutputClearAll, target, [](CTextEditView& view) {

@@ -280,12 +280,13 @@ void DocumentManager::GoToPosition(CDocument& doc, const CmdLinePos& pos)
     CTextEditView* view = TextViewOf(&doc);
     if (pos.line == -1 || view == nullptr)
         return;
-    const sptr_t line = std::max(pos.line, 1) - 1;
+    // Lines and columns from outside (the command line, tags, search hits) are the file's.
+    const sptr_t line = view->ViewLineOfFileLine(std::max(pos.line, 1) - 1);
     view->ShowLineWithContext(line);
     if (pos.column == -1)
         view->Calls().GotoLine(line);
     else
-        view->GotoPos(view->Calls().FindColumn(line, std::max(pos.column, 1) - 1));
+        view->GotoPos(view->PositionOfFileColumn(line, std::max(pos.column, 1) - 1));
 }
 
 CDocument* DocumentManager::OpenAt(const QString& path, const CmdLinePos& pos)

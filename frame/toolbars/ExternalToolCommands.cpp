@@ -64,8 +64,8 @@ ToolContext ActiveToolContext(const CommandViews& views)
     context.path = doc->GetPathName();
     context.projectFolder = LoadedProject::Folder();
     context.word = view->GetWordAtCaret(kMaxWordLength);
-    context.column = view->GetCaretColumn();
-    context.line = view->GetCurrentLine();
+    context.column = view->FileColumnOf(view->GetCaret());
+    context.line = view->FileLineOf(view->GetCurrentLine());
     return context;
 }
 

@@ -47,11 +47,13 @@ int LineInEditor(CTextEditView& view, const TagInfo& tag)
         wanted.chop(1);
     if (wanted.isEmpty())
         return static_cast<int>(recorded + 1);
+    // The search runs over the view's lines; the line given back is the file's.
+    const sptr_t shown = view.ViewLineOfFileLine(recorded);
     const sptr_t count = view.GetLineCount();
-    for (sptr_t distance = 0; recorded - distance >= 0 || recorded + distance < count; ++distance) {
-        for (const sptr_t line : {recorded - distance, recorded + distance}) {
+    for (sptr_t distance = 0; shown - distance >= 0 || shown + distance < count; ++distance) {
+        for (const sptr_t line : {shown - distance, shown + distance}) {
             if (line >= 0 && line < count && view.GetLineA(line) == wanted)
-                return static_cast<int>(line + 1);
+                return static_cast<int>(view.FileLineOf(line) + 1);
         }
     }
     return static_cast<int>(recorded + 1);
@@ -153,7 +155,7 @@ bool CFunctionListDlg::ParseFileTag()
         if (doc->IsModified() && view != nullptr && !CTagsManager::PrivateTagsFolder().isEmpty() &&
             privateFolder.mkpath(QStringLiteral("text"))) {
             const QString copy = privateFolder.filePath(QStringLiteral("text/") + QFileInfo(doc->GetPathName()).fileName());
-            if (Platform::WriteFileAtomically(copy, view->GetText().toUtf8()).Ok()) {
+            if (Platform::WriteFileAtomically(copy, view->FileText()).Ok()) {
                 manager.sourcePath = copy;
                 manager.shownPath = doc->GetPathName();
             }
@@ -276,7 +278,9 @@ void CFunctionListDlg::FollowCaret()
     if (caret == m_lastCaretPos)
         return;
     m_lastCaretPos = caret;
-    const int line = static_cast<int>(view->LineFromPosition(caret)) + (outline ? 0 : 1);
+    // Tags name the file's lines; the outline, the view's.
+    const sptr_t viewLine = view->LineFromPosition(caret);
+    const int line = outline ? static_cast<int>(viewLine) : static_cast<int>(view->FileLineOf(viewLine)) + 1;
     const int found = FollowLine(lines, line);
     if (found < 0)
         return;

@@ -42,9 +42,21 @@ CTextEditView* EditViewObject::View()
     return m_view;
 }
 
+// Scripts count the file's UTF-16 units: the line feeds added to a text shown broken for reading are not
+// counted, and each is one unit.
+CTextEditView* EditViewObject::Writable()
+{
+    CTextEditView* view = View();
+    if (view == nullptr || !view->Calls().ReadOnly())
+        return view;
+    m_engine.throwError(QJSValue::TypeError, QStringLiteral("The document is read-only: its text cannot be changed"));
+    return nullptr;
+}
+
 int EditViewObject::BytePosToCharPos(CTextEditView& view, long long byte)
 {
-    const sptr_t units = view.Calls().CountCodeUnits(0, static_cast<sptr_t>(byte));
+    const auto position = static_cast<sptr_t>(byte);
+    const sptr_t units = view.Calls().CountCodeUnits(0, position) - (position - view.FileOffsetOf(position));
     return static_cast<int>(std::min<sptr_t>(units, std::numeric_limits<int>::max()));
 }
 
@@ -54,9 +66,17 @@ long long EditViewObject::CharPosToBytePos(CTextEditView& view, int units)
     if (units <= 0)
         return 0;
     const sptr_t length = calls.Length();
-    if (units >= calls.CountCodeUnits(0, length))
-        return length;
-    return calls.PositionRelativeCodeUnits(0, units);
+    // The added line feeds before the place, counted again until the place passes no more of them.
+    sptr_t added = 0;
+    for (;;) {
+        if (units + added >= calls.CountCodeUnits(0, length))
+            return length;
+        const sptr_t position = calls.PositionRelativeCodeUnits(0, units + added);
+        const sptr_t before = position - view.FileOffsetOf(position);
+        if (before == added)
+            return position;
+        added = before;
+    }
 }
 
 QString EditViewObject::lexer()
@@ -72,25 +92,28 @@ QString EditViewObject::text()
     CTextEditView* view = View();
     if (view == nullptr)
         return {};
-    const ScintillaCalls calls = view->Calls();
-    return QString::fromUtf8(calls.CharacterPointer(), static_cast<qsizetype>(calls.Length()));
+    return QString::fromUtf8(view->FileText());
 }
 
 void EditViewObject::setText(const QString& text)
 {
-    if (CTextEditView* view = View())
+    if (CTextEditView* view = Writable())
         view->Calls().SetText(text.toUtf8().constData());
 }
 
 QString EditViewObject::selection()
 {
     CTextEditView* view = View();
-    return view != nullptr ? QString::fromUtf8(view->Calls().SelText()) : QString();
+    if (view == nullptr)
+        return {};
+    if (view->Calls().Selections() != 1)
+        return QString::fromUtf8(view->Calls().SelText());
+    return QString::fromUtf8(view->FileTextRange(view->Calls().SelectionStart(), view->Calls().SelectionEnd()));
 }
 
 void EditViewObject::setSelection(const QString& text)
 {
-    if (CTextEditView* view = View())
+    if (CTextEditView* view = Writable())
         view->Calls().ReplaceSel(text.toUtf8().constData());
 }
 

@@ -34,6 +34,8 @@ public:
 private:
     // The attached view, or null after throwing the script error.
     CTextEditView* View();
+    // The attached view when its text may change, or null after throwing the script error.
+    CTextEditView* Writable();
     int BytePosToCharPos(CTextEditView& view, long long byte);
     long long CharPosToBytePos(CTextEditView& view, int units);
 

@@ -4,14 +4,25 @@
 #include "core/document/Document.h"
 #include "core/document/ReadingBreaks.h"
 #include "core/ids/CommandIds.h"
+#include "core/search/FindOptions.h"
+#include "editing/export/HtmlExport.h"
+#include "editing/find/TextReplaceDlg.h"
 #include "editing/hex/HexEditView.h"
 #include "frame/documents/DocumentManager.h"
 #include "frame/splitview/SplitView.h"
+#include "scripting/objectmodel/EditViewObject.h"
 #include "tests/frame/EmptyFrameTest.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QJSEngine>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -36,6 +47,22 @@ protected:
             longest = std::max(longest, view->LineEndPosition(line) - view->PositionFromLine(line));
         return longest;
     }
+    // A file of a short line, a line long enough to be broken for reading and a short line, opened.
+    CDocument* OpenLongLineFile(const QByteArray& ending, const QString& name = QStringLiteral("long.txt"))
+    {
+        QByteArray line;
+        while (line.size() <= qsizetype(ReadingBreaks::kLongLine))
+            line += "var s=\"Grüße 漢字\";function(abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz0123456789)";
+        fileText = "head" + ending + line + ending + "tail" + ending;
+        path = folder.FilePath(name);
+        if (!TestSupport::WriteFile(path, fileText) || !frame->OpenFile(path, CmdLinePos()))
+            return nullptr;
+        return frame->GetActiveDocument();
+    }
+    static QByteArray Clipboard() { return QGuiApplication::clipboard()->text().toUtf8(); }
+
+    QString path;
+    QByteArray fileText;
 };
 
 TEST_F(LongLineReading, ReadOnlyBrokenTextKeepsTheFileAndHexModeEditsIt)
@@ -93,6 +120,156 @@ TEST_F(LongLineReading, ReadOnlyBrokenTextKeepsTheFileAndHexModeEditsIt)
     EXPECT_TRUE(doc->IsBrokenForReading());
     EXPECT_TRUE(frame->GetActiveTextView()->Calls().ReadOnly());
     EXPECT_LE(LongestShownLine(), sptr_t(ReadingBreaks::kWidth));
+}
+
+TEST_F(LongLineReading, EveryRoadThatHandsTheTextOutGivesTheFilesOwnText)
+{
+    struct Road {
+        const char* name;
+        std::function<QByteArray(CTextEditView&)> text;
+    };
+    QJSEngine engine;
+    EditViewObject script(engine);
+    const Road roads[] = {
+        {"Copy", [this](CTextEditView&) { Trigger(SelectAll); Trigger(Copy); return Clipboard(); }},
+        {"Copy As HTML", [this](CTextEditView&) { Trigger(SelectAll); Trigger(CopyAsHtml); return Clipboard(); }},
+        {"Export", [this](CTextEditView& view) {
+             CHtmlExport exporter(frame.get());
+             exporter.PrepareStyledText(view, 0, -1);
+             QByteArray plain;
+             for (qsizetype i = 0; i < exporter.Styled().styled.size(); i += 2)
+                 plain += exporter.Styled().styled[i];
+             return plain;
+         }},
+        {"script text", [&script](CTextEditView& view) { script.Attach(&view); return script.text().toUtf8(); }},
+        {"script selection", [this, &script](CTextEditView& view) {
+             Trigger(SelectAll);
+             script.Attach(&view);
+             return script.selection().toUtf8();
+         }},
+    };
+    for (const QByteArray ending : {QByteArray("\n"), QByteArray("\r"), QByteArray("\r\n")}) {
+        TestSupport::MessageCapture answers;
+        CDocument* doc = OpenLongLineFile(ending);
+        ASSERT_NE(doc, nullptr);
+        ASSERT_TRUE(doc->IsBrokenForReading());
+        CTextEditView* view = frame->GetActiveTextView();
+        for (const Road& road : roads)
+            EXPECT_EQ(road.text(*view), fileText) << road.name << " " << ending.toHex().constData();
+        // Copy Line on a piece of the long line copies the file's whole line.
+        view->GotoPos(view->PositionFromLine(view->ViewLineOfFileLine(1) + 100) + 3);
+        Trigger(CopyLine);
+        EXPECT_EQ(Clipboard(), fileText.mid(4 + ending.size(), fileText.size() - 8 - 3 * ending.size() + ending.size()))
+            << ending.toHex().constData();
+        frame->CloseAllDocuments();
+    }
+}
+
+TEST_F(LongLineReading, ACopyPastedIntoANewFileSavesTheFilesBytes)
+{
+    TestSupport::MessageCapture answers;
+    ASSERT_NE(OpenLongLineFile("\n"), nullptr);
+    Trigger(SelectAll);
+    Trigger(Copy);
+    Trigger(New);
+    ASSERT_FALSE(frame->GetActiveDocument()->IsBrokenForReading());
+    Trigger(Paste);
+    const QString pasted = folder.FilePath(QStringLiteral("pasted.txt"));
+    frame->Documents().SetSavePathChooser([&pasted](CDocument&, QString&) { return pasted; });
+    Trigger(Save);
+    frame->Documents().SetSavePathChooser(nullptr);
+    EXPECT_EQ(TestSupport::ReadFile(pasted), fileText);
+}
+
+TEST_F(LongLineReading, LinesAndPlacesFromOutsideAreTheFiles)
+{
+    TestSupport::MessageCapture answers;
+    CDocument* doc = OpenLongLineFile("\r\n");
+    ASSERT_NE(doc, nullptr);
+    CTextEditView* view = frame->GetActiveTextView();
+    ASSERT_GT(view->GetLineCount(), 100);
+    EXPECT_EQ(view->FileLineCount(), 4);
+
+    // A line and a column, as the command line, tags and search hits give them.
+    ASSERT_TRUE(frame->OpenFile(path, CmdLinePos{3, -1}));
+    EXPECT_EQ(view->FileLineOf(view->GetCurrentLine()), 2);
+    EXPECT_EQ(view->GetLineText(view->GetCurrentLine()), QStringLiteral("tail"));
+    ASSERT_TRUE(frame->OpenFile(path, CmdLinePos{2, 5001}));
+    EXPECT_EQ(view->FileLineOf(view->GetCurrentLine()), 1);
+    EXPECT_EQ(view->FileOffsetOf(view->GetCaret()), 6 + 5000);
+    EXPECT_EQ(view->FileColumnOf(view->GetCaret()), 5000);
+
+    // Scripts count the file's characters.
+    QJSEngine engine;
+    EditViewObject script(engine);
+    script.Attach(view);
+    const QString text = QString::fromUtf8(fileText);
+    for (const int at : {0, 3000, int(text.size()) - 3}) {
+        script.setPos(at);
+        EXPECT_EQ(view->FileOffsetOf(view->GetCaret()), text.left(at).toUtf8().size()) << at;
+        EXPECT_EQ(script.pos(), at);
+    }
+}
+
+TEST_F(LongLineReading, CommandsThatWouldChangeTheTextSayItIsReadOnly)
+{
+    TestSupport::MessageCapture answers;
+    CDocument* doc = OpenLongLineFile("\n");
+    ASSERT_NE(doc, nullptr);
+    settings.dockFindReplaceDlg = false;
+    const auto replaceAll = [this] {
+        Trigger(Replace);
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* page = qobject_cast<CTextReplaceDlg*>(w); page != nullptr && page->isVisible()) {
+                qobject_cast<QComboBox*>(page->GetDlgItem(CTextFindReplaceDlg::IdFindCombo))->setEditText(QStringLiteral("var"));
+                qobject_cast<QAbstractButton*>(page->GetDlgItem(CTextReplaceDlg::IdReplaceAll))->click();
+                page->hide();
+            }
+        }
+    };
+    const std::pair<const char*, std::function<void()>> commands[] = {
+        {"Cut", [this] { Trigger(SelectAll); Trigger(Cut); }},
+        {"Paste", [this] { Trigger(Paste); }},
+        {"Duplicate Line", [this] { Trigger(DuplicateLine); }},
+        {"Replace All", replaceAll},
+    };
+    const sptr_t length = frame->GetActiveTextView()->GetLength();
+    QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
+    for (const auto& [name, run] : commands) {
+        const std::size_t before = answers.Texts().size();
+        run();
+        ASSERT_GT(answers.Texts().size(), before) << name;
+        EXPECT_TRUE(answers.Texts().back().contains(QStringLiteral("read-only"))) << name;
+        QCoreApplication::processEvents(); // the notice is said once per turn of the event loop
+    }
+    EXPECT_EQ(frame->GetActiveTextView()->GetLength(), length);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(TestSupport::ReadFile(path), fileText);
+}
+
+TEST_F(LongLineReading, AReloadThatBringsALongLineSaysWhyTheTextIsReadOnly)
+{
+    // Reload, and the reload that follows a change made outside.
+    const std::pair<const char*, std::function<void(CDocument&)>> reloads[] = {
+        {"Reload", [this](CDocument& doc) { frame->Documents().ReloadDocument(&doc, QString()); }},
+        {"changed outside", [this](CDocument&) {
+             settings.autoReload = true;
+             frame->Documents().CheckFilesChangedOutside();
+         }},
+    };
+    for (const auto& [name, reload] : reloads) {
+        TestSupport::MessageCapture answers;
+        const QString grows = folder.FilePath(QString::fromLatin1(name).remove(u' ') + QStringLiteral(".txt"));
+        ASSERT_TRUE(TestSupport::WriteFile(grows, "short\n"));
+        ASSERT_TRUE(frame->OpenFile(grows, CmdLinePos()));
+        CDocument* doc = frame->GetActiveDocument();
+        ASSERT_FALSE(doc->IsBrokenForReading());
+        ASSERT_TRUE(TestSupport::WriteFile(grows, QByteArray(qsizetype(ReadingBreaks::kLongLine) + 10, 'x')));
+        reload(*doc);
+        ASSERT_TRUE(doc->IsBrokenForReading()) << name;
+        ASSERT_FALSE(answers.Texts().isEmpty()) << name;
+        EXPECT_TRUE(answers.Texts().back().contains(QStringLiteral("View > Hex Mode"))) << name;
+    }
 }
 
 } // namespace
