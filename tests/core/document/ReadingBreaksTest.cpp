@@ -86,9 +86,27 @@ TEST(ReadingBreaks, PiecesFitTheWidthAndStripGivesBackEveryByte)
                 joined += broken.breaks.Strip(start, whole.mid(start, step)).toStdString();
             EXPECT_EQ(joined, c.text) << "ranges of " << step;
         }
-        for (std::size_t offset = 0; offset < c.text.size(); offset += 97)
-            EXPECT_EQ(broken.text[static_cast<std::size_t>(broken.breaks.BrokenPosition(static_cast<intptr_t>(offset)))],
-                      c.text[offset]);
+        for (std::size_t offset = 0; offset < c.text.size(); offset += 97) {
+            const intptr_t at = broken.breaks.BrokenPosition(static_cast<intptr_t>(offset));
+            EXPECT_EQ(broken.text[static_cast<std::size_t>(at)], c.text[offset]);
+            EXPECT_EQ(broken.breaks.FileOffset(at), static_cast<intptr_t>(offset));
+        }
+        // Styled text holds a style byte after each byte: the pair of each added line feed goes.
+        QByteArray styled;
+        for (const char byte : whole)
+            styled.append(byte).append('s');
+        const QByteArray stripped = broken.breaks.Strip(0, styled, 2);
+        std::string bytes;
+        for (qsizetype i = 0; i < stripped.size(); i += 2)
+            bytes += stripped[i];
+        EXPECT_EQ(bytes, c.text);
+        std::size_t added = 0;
+        for (std::size_t at = 0; at < broken.text.size(); ++at) {
+            const bool isAdded = broken.breaks.IsAdded(static_cast<intptr_t>(at));
+            EXPECT_TRUE(!isAdded || broken.text[at] == '\n');
+            added += isAdded ? 1 : 0;
+        }
+        EXPECT_EQ(added, broken.breaks.Count());
     }
 }
 

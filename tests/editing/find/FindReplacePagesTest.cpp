@@ -236,14 +236,17 @@ TEST_F(FindReplacePages, ReplaceSelectsFirstThenReplaces)
         EXPECT_EQ(frame.Text(0), p.text);
         EXPECT_EQ(frame.Selection(0), p.selection) << p.text;
     }
-    // A read-only document is left alone by Replace and Replace All.
+    // A read-only document is left alone by Replace and Replace All, which say why.
     doc.SetReadOnly(true);
     frame.View(0).SendEditor(Sci::SCI_SETREADONLY, 1);
     SetCombo(replace, CTextFindReplaceDlg::IdFindCombo, "bird");
+    TestSupport::MessageCapture answers;
     Button(replace, CTextReplaceDlg::IdReplace)->click();
     Button(replace, CTextReplaceDlg::IdReplaceAll)->click();
     EXPECT_EQ(frame.Text(0), "bird dog bird\n");
-    EXPECT_EQ(replace.ResultMessage(), "0 replaced!");
+    ASSERT_EQ(answers.Texts().size(), 2);
+    for (const QString& text : answers.Texts())
+        EXPECT_TRUE(text.contains(QStringLiteral("is read-only"))) << text.toStdString();
 }
 
 TEST_F(FindReplacePages, ReplaceAndFindNextInSelectionKeepTheSelectedRange)

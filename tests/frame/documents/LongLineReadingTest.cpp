@@ -6,17 +6,14 @@
 #include "core/ids/CommandIds.h"
 #include "core/search/FindOptions.h"
 #include "editing/export/HtmlExport.h"
-#include "editing/find/TextReplaceDlg.h"
 #include "editing/hex/HexEditView.h"
 #include "frame/documents/DocumentManager.h"
 #include "frame/splitview/SplitView.h"
 #include "scripting/objectmodel/EditViewObject.h"
 #include "tests/frame/EmptyFrameTest.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QJSEngine>
 #include <QKeyEvent>
@@ -54,14 +51,14 @@ protected:
         while (line.size() <= qsizetype(ReadingBreaks::kLongLine))
             line += "var s=\"Grüße 漢字\";function(abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz0123456789)";
         fileText = "head" + ending + line + ending + "tail" + ending;
-        path = folder.FilePath(name);
-        if (!TestSupport::WriteFile(path, fileText) || !frame->OpenFile(path, CmdLinePos()))
+        longPath = folder.FilePath(name);
+        if (!TestSupport::WriteFile(longPath, fileText) || !frame->OpenFile(longPath, CmdLinePos()))
             return nullptr;
         return frame->GetActiveDocument();
     }
     static QByteArray Clipboard() { return QGuiApplication::clipboard()->text().toUtf8(); }
 
-    QString path;
+    QString longPath;
     QByteArray fileText;
 };
 
@@ -148,9 +145,9 @@ TEST_F(LongLineReading, EveryRoadThatHandsTheTextOutGivesTheFilesOwnText)
              return script.selection().toUtf8();
          }},
     };
-    for (const QByteArray ending : {QByteArray("\n"), QByteArray("\r"), QByteArray("\r\n")}) {
+    for (const QByteArray& ending : {QByteArray("\n"), QByteArray("\r"), QByteArray("\r\n")}) {
         TestSupport::MessageCapture answers;
-        CDocument* doc = OpenLongLineFile(ending);
+        CDocument* doc = OpenLongLineFile(ending, QStringLiteral("long-%1.txt").arg(QString::fromLatin1(ending.toHex())));
         ASSERT_NE(doc, nullptr);
         ASSERT_TRUE(doc->IsBrokenForReading());
         CTextEditView* view = frame->GetActiveTextView();
@@ -161,7 +158,6 @@ TEST_F(LongLineReading, EveryRoadThatHandsTheTextOutGivesTheFilesOwnText)
         Trigger(CopyLine);
         EXPECT_EQ(Clipboard(), fileText.mid(4 + ending.size(), fileText.size() - 8 - 3 * ending.size() + ending.size()))
             << ending.toHex().constData();
-        frame->CloseAllDocuments();
     }
 }
 
@@ -191,10 +187,10 @@ TEST_F(LongLineReading, LinesAndPlacesFromOutsideAreTheFiles)
     EXPECT_EQ(view->FileLineCount(), 4);
 
     // A line and a column, as the command line, tags and search hits give them.
-    ASSERT_TRUE(frame->OpenFile(path, CmdLinePos{3, -1}));
+    ASSERT_TRUE(frame->OpenFile(longPath, CmdLinePos{3, -1}));
     EXPECT_EQ(view->FileLineOf(view->GetCurrentLine()), 2);
     EXPECT_EQ(view->GetLineText(view->GetCurrentLine()), QStringLiteral("tail"));
-    ASSERT_TRUE(frame->OpenFile(path, CmdLinePos{2, 5001}));
+    ASSERT_TRUE(frame->OpenFile(longPath, CmdLinePos{2, 5001}));
     EXPECT_EQ(view->FileLineOf(view->GetCurrentLine()), 1);
     EXPECT_EQ(view->FileOffsetOf(view->GetCaret()), 6 + 5000);
     EXPECT_EQ(view->FileColumnOf(view->GetCaret()), 5000);
@@ -216,27 +212,14 @@ TEST_F(LongLineReading, CommandsThatWouldChangeTheTextSayItIsReadOnly)
     TestSupport::MessageCapture answers;
     CDocument* doc = OpenLongLineFile("\n");
     ASSERT_NE(doc, nullptr);
-    settings.dockFindReplaceDlg = false;
-    const auto replaceAll = [this] {
-        Trigger(Replace);
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* page = qobject_cast<CTextReplaceDlg*>(w); page != nullptr && page->isVisible()) {
-                qobject_cast<QComboBox*>(page->GetDlgItem(CTextFindReplaceDlg::IdFindCombo))->setEditText(QStringLiteral("var"));
-                qobject_cast<QAbstractButton*>(page->GetDlgItem(CTextReplaceDlg::IdReplaceAll))->click();
-                page->hide();
-            }
-        }
-    };
     const std::pair<const char*, std::function<void()>> commands[] = {
         {"Cut", [this] { Trigger(SelectAll); Trigger(Cut); }},
-        {"Paste", [this] { Trigger(Paste); }},
+        {"Uppercase", [this] { Trigger(SelectAll); Trigger(Uppercase); }},
         {"Duplicate Line", [this] { Trigger(DuplicateLine); }},
-        {"Replace All", replaceAll},
     };
     const sptr_t length = frame->GetActiveTextView()->GetLength();
-    QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
     for (const auto& [name, run] : commands) {
-        const std::size_t before = answers.Texts().size();
+        const qsizetype before = answers.Texts().size();
         run();
         ASSERT_GT(answers.Texts().size(), before) << name;
         EXPECT_TRUE(answers.Texts().back().contains(QStringLiteral("read-only"))) << name;
@@ -244,7 +227,7 @@ TEST_F(LongLineReading, CommandsThatWouldChangeTheTextSayItIsReadOnly)
     }
     EXPECT_EQ(frame->GetActiveTextView()->GetLength(), length);
     EXPECT_FALSE(doc->IsModified());
-    EXPECT_EQ(TestSupport::ReadFile(path), fileText);
+    EXPECT_EQ(TestSupport::ReadFile(longPath), fileText);
 }
 
 TEST_F(LongLineReading, AReloadThatBringsALongLineSaysWhyTheTextIsReadOnly)
