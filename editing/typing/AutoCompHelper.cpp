@@ -42,6 +42,29 @@ bool InList(int value, std::initializer_list<int> list)
     return std::find(list.begin(), list.end(), value) != list.end();
 }
 
+// Whether a style of a language written mostly in prose is its running text, not code: Markdown's text
+// beside its code spans and blocks, TeX's text, HTML's and XML's text between tags, a message's text in
+// a translation file, Perl's and Ruby's documentation blocks.
+bool IsProseStyle(sptr_t lexer, int style)
+{
+    switch (lexer) {
+    case Sci::SCLEX_MARKDOWN:
+        return !InList(style, {19, 20, 21});
+    case Sci::SCLEX_TEX:
+        return InList(style, {0, 5});
+    case Sci::SCLEX_HTML:
+    case Sci::SCLEX_XML:
+        return style == 0;
+    case Sci::SCLEX_PO:
+        return InList(style, {3, 5, 7, 12, 13, 14});
+    case Sci::SCLEX_PERL:
+    case Sci::SCLEX_RUBY:
+        return style == 3;
+    default:
+        return false;
+    }
+}
+
 template <class Words>
 void AddMatching(CompletionCandidates& list, const Words& words, const QString& typed, CompletionMatch match,
                  bool everyWord)
@@ -115,17 +138,18 @@ bool CAutoCompHelper::IsString(sptr_t position)
     return ClassOf(position) == StyleClass::String;
 }
 
-bool CAutoCompHelper::InCommentOrStringBeforeCaret()
+bool CAutoCompHelper::InProseBeforeCaret()
 {
+    // A document without a language is text, not code.
+    const sptr_t lexer = m_view->Calls().Lexer();
+    if (Lexer() == nullptr || lexer == Sci::SCLEX_CONTAINER || lexer == Sci::SCLEX_NULL)
+        return true;
     const sptr_t caret = m_view->GetCaret();
     if (caret == 0)
         return false;
     // The text typed since the last paint is not styled yet. Styling it here would repaint the whole view at
     // every key (Scintilla redraws after it), so while that text holds only word characters and blanks on
     // the line of the styled text before it, it takes that text's style; anything else is styled first.
-    const sptr_t lexer = m_view->Calls().Lexer();
-    if (lexer == Sci::SCLEX_CONTAINER || lexer == Sci::SCLEX_NULL)
-        return false;
     const sptr_t styled = m_view->Calls().EndStyled();
     // Far behind the caret (a large file the lexer does not style as the view goes): nothing is known
     // cheaply, and styling that much at a key would stall it.
@@ -143,10 +167,24 @@ bool CAutoCompHelper::InCommentOrStringBeforeCaret()
         else
             m_view->Calls().EnsureStyledTo(caret);
     }
+    if (IsProseStyle(lexer, m_view->Calls().StyleAt(probe)))
+        return true;
     StyleClass found = ClassOf(probe);
     if (found == StyleClass::Code && lexer != Sci::SCLEX_CPP && lexer != kSclexD)
         found = ClassByStyleName(probe);
     return found == StyleClass::Comment || found == StyleClass::String || found == StyleClass::OpenString;
+}
+
+bool CAutoCompHelper::HighlightedItemIsWordAtCaret()
+{
+    if (!m_view->Calls().AutoCActive() || m_view->Calls().AutoCCurrent() < 0)
+        return false;
+    // The item replaces the whole word around the caret, so taking one equal to that word changes nothing.
+    const sptr_t caret = m_view->GetCaret();
+    const sptr_t start = m_view->Calls().WordStartPosition(caret, true);
+    const sptr_t end = m_view->Calls().WordEndPosition(caret, true);
+    const QString item = QString::fromUtf8(m_view->Calls().AutoCCurrentText());
+    return !item.isEmpty() && item == m_view->GetTextRange(start, end, kMaxDocumentWordChars);
 }
 
 void CAutoCompHelper::TypeLineEnd()

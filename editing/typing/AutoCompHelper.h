@@ -32,8 +32,11 @@ public:
     bool WrapSelection(int ch);
     void AutoCloseTag();
 
-    // Whether the character before the caret lies in a comment or a string, where typing opens no list.
-    bool InCommentOrStringBeforeCaret();
+    // Whether the character before the caret lies in prose, where typing opens no list: a document without
+    // a language, a comment, a string, or the running text of a language such as Markdown.
+    bool InProseBeforeCaret();
+    // Whether the list shows an item highlighted that equals the word around the caret.
+    bool HighlightedItemIsWordAtCaret();
 
     // Items for the typed word from the source, in the order they are offered.
     CompletionCandidates BuildCandidates(int source, const QString& typed);

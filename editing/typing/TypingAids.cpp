@@ -90,8 +90,8 @@ sptr_t CTypingAids::OnCharAdded(CTextEditView* view, int ch)
         }
         return 1;
     }
-    // A word typed in a comment or a string is prose: no list opens by itself there.
-    const bool prose = aids.autoComp.InCommentOrStringBeforeCaret();
+    // No list opens by itself on a word of prose.
+    const bool prose = aids.autoComp.InProseBeforeCaret();
     if (lexer != nullptr && !prose) {
         const auto separator = lexer->fieldCompletion.separators.find(typed);
         if (separator != lexer->fieldCompletion.separators.end()) {
@@ -172,9 +172,11 @@ bool CTypingAids::OnKeyDown(CTextEditView* view, QKeyEvent* event)
     CAutoCompHelper& helper = m_aids.For(view).autoComp;
     const int key = event->key();
     // Enter and Tab take only the item the list shows highlighted; with none, the list closes and the key
-    // does what it does without a list (a line end, a tab).
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab) && view->Calls().AutoCActive() &&
-        view->Calls().AutoCCurrent() < 0)
+    // does what it does without a list (a line end, a tab). Enter on an item equal to the word already typed
+    // would change nothing: it ends the line.
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if ((enter || key == Qt::Key_Tab) && view->Calls().AutoCActive() &&
+        (view->Calls().AutoCCurrent() < 0 || (enter && helper.HighlightedItemIsWordAtCaret())))
         view->Calls().AutoCCancel();
     const bool listShown = view->Calls().AutoCActive();
     if (key == Qt::Key_Tab && event->modifiers() == Qt::NoModifier && view->m_snippetMode && !listShown) {
@@ -205,7 +207,7 @@ void CTypingAids::OnBackspace(CTextEditView* view)
     sptr_t end = 0;
     view->GetWordRange(CTextEditView::s_completionPosition, start, end);
     const sptr_t caret = view->GetCaret();
-    if (start < end && caret > start && caret <= end && !Helper(view).InCommentOrStringBeforeCaret())
+    if (start < end && caret > start && caret <= end && !Helper(view).InProseBeforeCaret())
         Helper(view).ShowList(CAutoCompHelper::s_lastSource);
 }
 

@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <map>
+
 namespace {
 
 class TypingAidsFrame : public EditingFrameTest {
@@ -278,6 +280,69 @@ TEST_F(CompletionOnStyledText, CommentsAndStringsOfOtherLanguagesOpenNoList)
         EXPECT_EQ(view->Calls().AutoCActive(), c.listShown) << c.language << ": " << c.typed;
         QTest::keyClick(view, Qt::Key_Return);
         EXPECT_EQ(view->GetText().toStdString(), c.after) << c.language << ": " << c.typed;
+    }
+}
+
+// Prose opens no list by itself: a file without a language, and Markdown's text beside its code blocks. The
+// commands still open one there. Enter on an item equal to the typed word ends the line.
+TEST_F(CompletionOnStyledText, ProseOpensNoListAndEnterOnTheTypedWordEndsTheLine)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowWithLanguage(QStringLiteral("C")));
+    ASSERT_NO_FATAL_FAILURE(InstallLanguage(QStringLiteral("Markdown")));
+    std::vector<TagEntry> tags;
+    for (const char* name : {"Date", "USAGE", "docserver", "item", "shape"})
+        tags.push_back(TagEntry{QString::fromLatin1(name), QStringLiteral("/p/lib.c"), QStringLiteral("macro"),
+                                QString(), 1});
+    CurrentTags::Instance().Set(CurrentTags::ProjectTags, tags);
+    struct Case {
+        const char* file;
+        const char* before;
+        const char* typed;  // then Enter
+        bool listShown;     // before the Enter
+        const char* after;
+    };
+    const Case cases[] = {
+        {"notes.txt", "", "ask about the release date", false, "ask about the release date\n"},
+        {"notes.txt", "", "Call sh", false, "Call sh\n"},
+        {"README.md", "", "# Usage", false, "# Usage\n"},
+        {"README.md", "# Usage\n", "build the do", false, "# Usage\nbuild the do\n"},
+        {"README.md", "```\n", "x = sh", true, "```\nx = shape"},
+        {"README.md", "```\n", "x = item", true, "```\nx = item\n"},
+        {"main.c", "", "x = sh", true, "x = shape"},
+        {"main.c", "", "x = date", true, "x = Date"},
+        {"main.c", "", "result += item", true, "result += item\n"},
+    };
+    // Each file opened once, as the user keeps it open.
+    std::map<std::string, CDocument*> documents;
+    const auto open = [&](const char* file) {
+        CDocument*& doc = documents[file];
+        if (doc != nullptr)
+            return frame->ActivateDocument(doc) ? frame->GetActiveTextView() : nullptr;
+        CTextEditView* view = OpenStyled(file);
+        doc = frame->GetActiveDocument();
+        return view;
+    };
+    for (const Case& c : cases) {
+        CTextEditView* view = open(c.file);
+        ASSERT_NE(view, nullptr) << c.file;
+        SetStyledText(view, c.before);
+        QTest::keyClicks(view, QString::fromLatin1(c.typed));
+        EXPECT_EQ(view->Calls().AutoCActive(), c.listShown) << c.file << ": " << c.typed;
+        QTest::keyClick(view, Qt::Key_Return);
+        EXPECT_EQ(view->GetText().toStdString(), c.after) << c.file << ": " << c.typed;
+        EXPECT_FALSE(view->Calls().AutoCActive()) << c.file << ": " << c.typed;
+    }
+    for (const char* file : {"notes.txt", "README.md"}) {
+        for (const int command : {CommandId::TagCompletion, CommandId::WordCompletion}) {
+            CTextEditView* view = open(file);
+            ASSERT_NE(view, nullptr) << file;
+            SetStyledText(view, "a shape\n");
+            QTest::keyClicks(view, QStringLiteral("sh"));
+            ASSERT_FALSE(view->Calls().AutoCActive()) << file;
+            Trigger(command);
+            EXPECT_TRUE(view->Calls().AutoCActive()) << file << " " << command;
+            view->Calls().AutoCCancel();
+        }
     }
 }
 
