@@ -36,6 +36,9 @@ protected:
         view->GotoPos(view->GetLength());
         view->setFocus();
         view->viewport()->update();
+        // A document without a language has nothing to style.
+        if (view->GetDocument() != nullptr && view->GetDocument()->GetLexer() == nullptr)
+            return;
         EXPECT_TRUE(UiWait::Until([view] { return view->Calls().EndStyled() == view->GetLength(); }));
     }
     static bool DocumentTagsHold(const char* name)
