@@ -38,6 +38,7 @@
 #include "frame/commands/LineCommands.h"
 #include "frame/commands/ViewCommands.h"
 #include "frame/commands/KeyPreTranslator.h"
+#include "frame/commands/PanelEditKeys.h"
 #include "frame/commands/MacroCommands.h"
 #include "frame/commands/MainMenu.h"
 #include "frame/commands/TemplateCommands.h"
@@ -94,12 +95,15 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QSettings>
 #include <QStatusTipEvent>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace {
 
@@ -341,7 +345,18 @@ void CMainFrame::RegisterHandlers()
                                  CSplitView* split = doc != nullptr && doc->IsHexMode() ? CSplitView::Of(doc, 0) : nullptr;
                                  return split != nullptr ? split->FindHexView() : nullptr;
                              }};
-    RegisterEditCommands(m_router, views, [this] { return ShownPreview(GetActiveDocument()); });
+    const std::vector<int> focused =
+        RegisterEditCommands(m_router, views, [this] { return ShownPreview(GetActiveDocument()); });
+    new PanelEditKeys(this, [this, focused](const QKeyEvent& key) {
+        if (m_actions == nullptr)
+            return false;
+        const QKeySequence pressed(QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key())));
+        return std::any_of(focused.begin(), focused.end(), [this, &pressed](int id) {
+            const QAction* action = m_actions->Find(id);
+            const QKeySequence shortcut = action != nullptr ? action->shortcut() : QKeySequence();
+            return !shortcut.isEmpty() && shortcut == pressed;
+        });
+    });
     RegisterLineCommands(m_router, views);
     RegisterDocumentCommands(m_router, views);
     RegisterExternalToolCommands(m_router, views);
@@ -940,6 +955,14 @@ bool CMainFrame::event(QEvent* event)
         return true;
     }
     return QMainWindow::event(event);
+}
+
+QMenu* CMainFrame::createPopupMenu()
+{
+    UpdateCommandStates();
+    auto* menu = new QMenu(this);
+    m_actions->FillMenu(menu, PanelsAndBarsMenu());
+    return menu;
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

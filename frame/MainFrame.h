@@ -121,6 +121,8 @@ public:
     bool IsClosing() override { return m_closing; }
     bool IsBatch() override;
     void OpenUrl(const QUrl& url) override;
+    // A right click on a panel's caption, the dock area or a toolbar: the panels and bars.
+    QMenu* createPopupMenu() override;
 
 protected:
     bool event(QEvent* event) override;

@@ -41,10 +41,11 @@ public:
 
     // Fills the menu bar from the layout; items marked grayed start disabled.
     void BuildMenuBar(QMenuBar* bar, const std::vector<MenuNode>& layout);
+    // Adds the layout's items and submenus to the menu.
+    void FillMenu(QMenu* menu, const std::vector<MenuNode>& nodes);
     QList<QAction*> AllActions() const { return m_actions.values(); }
 
 private:
-    void FillMenu(QMenu* menu, const std::vector<MenuNode>& nodes);
 
     Trigger m_trigger;
     Routable m_routable;

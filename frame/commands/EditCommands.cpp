@@ -188,7 +188,18 @@ public:
             },
             hexFirst);
     }
-    ViewLookup Target() const { return m_views.commandTarget; }
+    // A command on the text view with the keyboard focus (the command target).
+    void OnFocused(int id, std::function<int(CTextEditView&)> handler, bool hexFirst = false)
+    {
+        On(id, m_views.commandTarget, std::move(handler), hexFirst);
+        m_focused.push_back(id);
+    }
+    void SendFocused(int id, ScintillaCalls::Command command, bool hexFirst = false)
+    {
+        Send(id, m_views.commandTarget, command, hexFirst);
+        m_focused.push_back(id);
+    }
+    const std::vector<int>& Focused() const { return m_focused; }
     ViewLookup Active() const { return m_views.activeText; }
     ViewLookup Primary() const
     {
@@ -199,6 +210,7 @@ private:
     CommandRouter& m_router;
     CommandViews m_views;
     std::function<CMyWebView*()> m_activePreview;
+    std::vector<int> m_focused;
 };
 
 void SelectCaretLine(CTextEditView& view)
@@ -210,27 +222,27 @@ void SelectCaretLine(CTextEditView& view)
 
 } // namespace
 
-void RegisterEditCommands(CommandRouter& router, const CommandViews& views, std::function<CMyWebView*()> activePreview)
+std::vector<int> RegisterEditCommands(CommandRouter& router, const CommandViews& views,
+                                      std::function<CMyWebView*()> activePreview)
 {
     EditRegistrar r(router, views, std::move(activePreview));
-    const ViewLookup target = r.Target();
     const ViewLookup active = r.Active();
     const ViewLookup primary = r.Primary();
 
-    r.On(Undo, target, [](CTextEditView& view) {
+    r.OnFocused(Undo, [](CTextEditView& view) {
         view.Calls().Undo();
         Services::ChangeBar().OnUndo(&view);
         view.RestoreSelection();
         return 1;
     }, true);
-    r.On(Redo, target, [](CTextEditView& view) {
+    r.OnFocused(Redo, [](CTextEditView& view) {
         view.Calls().Redo();
         Services::ChangeBar().OnRedo(&view);
         return 1;
     }, true);
-    r.Send(Copy, target, &ScintillaCalls::Copy, true);
+    r.SendFocused(Copy, &ScintillaCalls::Copy, true);
     // Scintilla's Cut tries nothing on a read-only text, so it would not say why nothing happened.
-    r.On(Cut, target, [](CTextEditView& view) {
+    r.OnFocused(Cut, [](CTextEditView& view) {
         CDocument* doc = view.GetDocument();
         if (doc != nullptr && view.Calls().ReadOnly() && !view.Calls().SelectionEmpty())
             ShowMessageText(MessageInformation, doc->ReadOnlyNotice());
@@ -238,9 +250,9 @@ void RegisterEditCommands(CommandRouter& router, const CommandViews& views, std:
             view.Calls().Cut();
         return 1;
     }, true);
-    r.On(Paste, target, EditCommands::PasteReindented, true);
-    r.Send(SelectAll, target, &ScintillaCalls::SelectAll, true);
-    r.On(OutputClearAll, target, [](CTextEditView& view) {
+    r.OnFocused(Paste, EditCommands::PasteReindented, true);
+    r.SendFocused(SelectAll, &ScintillaCalls::SelectAll, true);
+    r.OnFocused(OutputClearAll, [](CTextEditView& view) {
         const bool readOnly = view.Calls().ReadOnly();
         view.Calls().SetReadOnly(false);
         view.Calls().ClearAll();
@@ -250,15 +262,15 @@ void RegisterEditCommands(CommandRouter& router, const CommandViews& views, std:
 
     // Caret, selection and line commands act where the keyboard is, as the clipboard's do: End pressed in a
     // panel's text moves that caret, not the document's.
-    r.On(SelectWord, target, [](CTextEditView& view) {
+    r.OnFocused(SelectWord, [](CTextEditView& view) {
         view.SelectWordAtCaret();
         return 1;
     });
-    r.On(SelectLine, target, [](CTextEditView& view) {
+    r.OnFocused(SelectLine, [](CTextEditView& view) {
         SelectCaretLine(view);
         return 1;
     });
-    r.On(DeleteWord, target, [](CTextEditView& view) {
+    r.OnFocused(DeleteWord, [](CTextEditView& view) {
         if (view.SelectWordAtCaret())
             view.Calls().DeleteBack();
         return 1;
@@ -293,8 +305,8 @@ void RegisterEditCommands(CommandRouter& router, const CommandViews& views, std:
         {Lowercase, &ScintillaCalls::LowerCase},
     };
     for (const auto& [id, command] : kCommands)
-        r.Send(id, target, command);
-    r.On(JoinLines, target, [](CTextEditView& view) {
+        r.SendFocused(id, command);
+    r.OnFocused(JoinLines, [](CTextEditView& view) {
         view.Calls().TargetFromSelection();
         view.Calls().LinesJoin();
         return 1;
@@ -371,4 +383,5 @@ void RegisterEditCommands(CommandRouter& router, const CommandViews& views, std:
         }
         return 1;
     });
+    return r.Focused();
 }

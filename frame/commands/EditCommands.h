@@ -6,13 +6,16 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class CMyWebView;
 class CommandRouter;
 
 // With a preview lookup, the active document's shown HTML preview takes the clipboard and undo commands.
-void RegisterEditCommands(CommandRouter& router, const CommandViews& views,
-                          std::function<CMyWebView*()> activePreview = {});
+// Returns the commands that act on the text view with the keyboard focus (the clipboard, undo, caret and
+// selection commands).
+std::vector<int> RegisterEditCommands(CommandRouter& router, const CommandViews& views,
+                                      std::function<CMyWebView*()> activePreview = {});
 
 namespace EditCommands {
 // Pastes the clipboard and shifts the pasted lines so that the first keeps its line's indentation.

@@ -6,6 +6,7 @@
 #include "frame/panels/PanelTable.h"
 
 #include <functional>
+#include <iterator>
 
 namespace {
 
@@ -31,10 +32,16 @@ MenuNode Sub(const char* caption, std::vector<MenuNode> children)
     return MenuNode{0, caption, false, std::move(children)};
 }
 
+std::vector<MenuNode> Joined(std::vector<MenuNode> first, std::vector<MenuNode> second)
+{
+    first.insert(first.end(), std::make_move_iterator(second.begin()), std::make_move_iterator(second.end()));
+    return first;
+}
+
 // The registered panels' show commands: the default layout's groups in their tab order, then the
 // panels outside it in registration order, a separator between groups. The find results are opened
 // by New Find Result Window, which stands last.
-MenuNode PanelsSubMenu()
+std::vector<MenuNode> PanelItems()
 {
     std::vector<std::vector<int>> groups = DefaultPanelGroups();
     std::vector<int> unplaced;
@@ -55,7 +62,14 @@ MenuNode PanelsSubMenu()
             items.push_back(Sep());
     }
     items.push_back(Item(NewFindResultWindow));
-    return Sub("Panels", std::move(items));
+    return items;
+}
+
+// The toolbars and bars the window shows or hides.
+std::vector<MenuNode> BarItems()
+{
+    return {Item(ShowMainToolbar), Item(ShowHtmlToolbar), Item(ShowBrowserToolbar),
+            Item(ShowExternalToolbar), Item(ShowStatusBar), Item(ShowLocatorBar)};
 }
 
 std::vector<MenuNode> BuildMainMenu()
@@ -91,9 +105,7 @@ std::vector<MenuNode> BuildMainMenu()
                           Grayed(ReverseBookmark), Grayed(ClearAllBookmarks), Sep(), Grayed(CopyBookmarkedLines),
                           Grayed(CutBookmarkedLines), Grayed(DeleteBookmarkedLines)}),
         Sub("&View",
-            {Sub("Show", {Item(ShowMainToolbar), Item(ShowHtmlToolbar), Item(ShowBrowserToolbar),
-                          Item(ShowExternalToolbar), Item(ShowStatusBar), Item(ShowLocatorBar), Sep(),
-                          Item(CustomizeToolbar), Item(LockToolbar)}),
+            {Sub("Show", Joined(BarItems(), {Sep(), Item(CustomizeToolbar), Item(LockToolbar)})),
              Sep(), Item(ShowLineEndings), Item(ShowTabsAndSpaces), Item(ShowAllInvisibles), Item(ChangeCharset),
              Sep(), Item(LineWrap), Item(SpellCheck),
              Sub("Toggle Fold", {Item(ToggleCurrentFold), Sep(), Item(FoldNone), Item(FoldLevel1), Item(FoldLevel2),
@@ -113,7 +125,7 @@ std::vector<MenuNode> BuildMainMenu()
         Sub("&Window",
             {Item(PreviousWindow), Item(NextWindow), Sep(), Item(SplitHorizontally), Item(SplitVertically), Sep(),
              Item(MoveToVerticalTabGroup), Item(MoveToHorizontalTabGroup), Item(RotateTabGroup), Sep(),
-             PanelsSubMenu(),
+             Sub("Panels", PanelItems()),
              Item(ResetPanelLayout), Item(LockPanelLayout)}),
         Sub("&Help", {Item(HelpHome), Item(CheckForUpdates), Sep(), Item(About)}),
     };
@@ -124,6 +136,11 @@ std::vector<MenuNode> BuildMainMenu()
 std::vector<MenuNode> MainMenuLayout()
 {
     return BuildMainMenu();
+}
+
+std::vector<MenuNode> PanelsAndBarsMenu()
+{
+    return Joined(PanelItems(), Joined({Sep()}, BarItems()));
 }
 
 std::vector<int> MainMenuCommandIds()

@@ -16,5 +16,8 @@ struct MenuNode {
 
 // The menu bar's top-level submenus, in order; Window > Panels lists the registered panels.
 std::vector<MenuNode> MainMenuLayout();
+// The menu of the window's panels and bars (a right click on a panel's caption, the dock area or a toolbar):
+// Window > Panels' items, then the bars of View > Show.
+std::vector<MenuNode> PanelsAndBarsMenu();
 // The ids of every item of the main menu, in menu order.
 std::vector<int> MainMenuCommandIds();

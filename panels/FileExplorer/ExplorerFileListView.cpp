@@ -185,6 +185,18 @@ void CExplorerFileListView::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // The file-manager keys act on the selected files; Paste puts the files into the folder shown.
+    if (const int id = CShellContextMenu::KeyCommand(*event); id != 0 && !m_recursive && m_owner != nullptr) {
+        const QStringList paths =
+            id == CShellContextMenu::IdPaste ? QStringList{WithSlash(m_owner->GetCurrentFolder())} : SelectedPaths();
+        if (!paths.isEmpty() && !paths.first().isEmpty()) {
+            CShellContextMenu menu(m_owner);
+            menu.SetObjects(paths);
+            menu.Run(id);
+        }
+        event->accept();
+        return;
+    }
     CMyListView::keyPressEvent(event);
 }
 

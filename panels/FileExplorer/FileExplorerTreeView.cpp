@@ -386,6 +386,16 @@ void CFileExplorerTreeView::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // The file-manager keys act on the selected folder; Paste puts the files into it.
+    if (const int id = CShellContextMenu::KeyCommand(*event); id != 0 && m_owner != nullptr) {
+        if (const QString path = GetItemPath(currentItem()); !path.isEmpty()) {
+            CShellContextMenu menu(m_owner);
+            menu.SetObjects({path});
+            menu.Run(id);
+        }
+        event->accept();
+        return;
+    }
     CMyTreeView::keyPressEvent(event);
 }
 

@@ -18,6 +18,11 @@
 #include "platform/FileNameBytes.h"
 #include "platform/MessageBox.h"
 
+#include <QKeyEvent>
+#include <QKeySequence>
+
+#include <utility>
+
 namespace {
 
 CShellContextMenu::Prompt& CurrentPrompt()
@@ -84,6 +89,21 @@ std::vector<ContextMenuItem> CShellContextMenu::BuildItems(const QStringList& pa
     items.push_back({0, {}});
     items.push_back({IdProperties, QStringLiteral("Properties"), 162});
     return items;
+}
+
+int CShellContextMenu::KeyCommand(const QKeyEvent& key)
+{
+    static constexpr std::pair<QKeySequence::StandardKey, int> kKeys[] = {
+        {QKeySequence::Cut, IdCut},
+        {QKeySequence::Copy, IdCopy},
+        {QKeySequence::Paste, IdPaste},
+        {QKeySequence::Delete, IdDelete},
+    };
+    for (const auto& [standard, id] : kKeys) {
+        if (key.matches(standard))
+            return id;
+    }
+    return 0;
 }
 
 int CShellContextMenu::Show(const QPoint& screenPoint)

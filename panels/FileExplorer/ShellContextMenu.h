@@ -11,6 +11,7 @@
 #include <vector>
 
 class CFileExplorerDialog;
+class QKeyEvent;
 
 class CShellContextMenu {
 public:
@@ -43,6 +44,9 @@ public:
     int Show(const QPoint& screenPoint);
     // Runs one of the menu's commands on the targets.
     void Run(int id);
+
+    // The command of a file-manager key: Cut, Copy, Paste or Delete; 0 for any other key.
+    static int KeyCommand(const QKeyEvent& key);
 
     // The menu for these targets, in order (separators have id 0).
     static std::vector<ContextMenuItem> BuildItems(const QStringList& paths);

@@ -11,15 +11,27 @@
 #include "frame/toolbars/MainToolBars.h"
 #include "core/ids/PanelIds.h"
 #include "frame/panels/PanelManager.h"
+#include "frame/commands/PanelEditKeys.h"
+#include "panels/FileExplorer/ExplorerFileListModel.h"
+#include "panels/FileExplorer/ExplorerFileListView.h"
+#include "panels/FileExplorer/FileExplorerDialog.h"
+#include "panels/FileExplorer/FileExplorerTreeView.h"
+#include "panels/FileExplorer/FolderScan.h"
 #include "panels/FileList/FileListDocker.h"
 #include "panels/Output/OutputView.h"
 #include "tests/frame/EmptyFrameTest.h"
 #include "tests/support/UiWait.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
+
+#include <utility>
 
 namespace ActiveViewFocusTest {
 
@@ -163,6 +175,111 @@ TEST_F(ActiveViewFocus, HomeAndEndInAListMoveThroughTheList)
     QTest::keyClick(&list, Qt::Key_Home);
     EXPECT_EQ(list.currentIndex().row(), 0);
     EXPECT_EQ(document->Calls().CurrentPos(), 4);
+}
+
+// The keys of the commands that act where the keyboard is, pressed in any list, tree or field of a panel.
+constexpr std::pair<Qt::Key, Qt::KeyboardModifiers> kEditKeys[] = {
+    {Qt::Key_X, Qt::ControlModifier}, {Qt::Key_C, Qt::ControlModifier}, {Qt::Key_V, Qt::ControlModifier},
+    {Qt::Key_A, Qt::ControlModifier}, {Qt::Key_Z, Qt::ControlModifier}, {Qt::Key_Y, Qt::ControlModifier},
+    {Qt::Key_Delete, Qt::NoModifier},  {Qt::Key_L, Qt::ControlModifier}, {Qt::Key_Delete, Qt::ControlModifier},
+};
+
+TEST_F(ActiveViewFocus, EditKeysInAPanelLeaveTheDocumentAlone)
+{
+    ServiceScope<IMainFrame> asFrame(*frame);
+    TestSupport::MessageCapture boxes(Platform::IdNo);
+    CTextEditView* document = ShownWithDocuments(1, "some text\n", 0);
+    ASSERT_NE(document, nullptr);
+    QSet<QWidget*> tried;
+    for (int panel = kFirstPanelId; panel <= kLastPanelId; ++panel) {
+        if (!IsPanelId(panel))
+            continue;
+        frame->Panels().ShowPanel(panel);
+        for (QWidget* widget : frame->findChildren<QWidget*>()) {
+            const bool field = widget->inherits("QAbstractItemView") || widget->inherits("QLineEdit") ||
+                               widget->inherits("QComboBox") || widget->inherits("QAbstractSpinBox");
+            if (!field || tried.contains(widget) || !widget->isVisible() || !widget->isEnabled() ||
+                widget->focusPolicy() == Qt::NoFocus || !PanelEditKeys::IsPanelWidget(widget))
+                continue;
+            tried.insert(widget);
+            for (const auto& [key, modifiers] : kEditKeys) {
+                document->Calls().SelectAll();
+                QGuiApplication::clipboard()->setText(QStringLiteral("clip"));
+                if (!Focus(widget))
+                    break;
+                QTest::keyClick(widget, key, modifiers);
+                EXPECT_EQ(ActiveText(), "some text\n")
+                    << "panel " << panel << " " << widget->metaObject()->className() << " key " << key;
+                EXPECT_EQ(document->Calls().SelectionEnd(), document->Calls().Length())
+                    << "panel " << panel << " " << widget->metaObject()->className() << " key " << key;
+            }
+        }
+    }
+    EXPECT_GE(tried.size(), 8);
+    // The same command from the menu still acts on the document.
+    document->Calls().SelectAll();
+    Trigger(Cut);
+    EXPECT_EQ(ActiveText(), "");
+}
+
+// The File Explorer's list and tree take the file manager's keys for their files.
+TEST_F(ActiveViewFocus, FileKeysInTheExplorerActOnTheFiles)
+{
+    ServiceScope<IMainFrame> asFrame(*frame);
+    TestSupport::MessageCapture boxes(Platform::IdNo);
+    CTextEditView* document = ShownWithDocuments(1, "some text\n", 0);
+    ASSERT_NE(document, nullptr);
+    const QString files = WithSlash(folder.FilePath(QStringLiteral("files")));
+    ASSERT_TRUE(QDir().mkpath(files + QStringLiteral("sub")));
+    ASSERT_TRUE(TestSupport::WriteFile(files + QStringLiteral("a.txt"), "a"));
+    auto* explorer = ShownPanel<CFileExplorerDialog>(PanelFileExplorer);
+    ASSERT_NE(explorer, nullptr);
+    CFileExplorerTreeView& tree = explorer->Tree();
+    CExplorerFileListView& list = explorer->List();
+    const auto settled = [&] { return UiWait::Until([&] { return !tree.IsLoading() && !list.IsLoading(); }); };
+    // The file selected, again if a reading of the folder took the selection away.
+    const auto selectFile = [&](const QString& name) {
+        const QStringList wanted{files + name};
+        const bool selected = UiWait::Until([&] {
+            if (list.IsLoading())
+                return false;
+            if (list.SelectedPaths() != wanted)
+                list.setCurrentIndex(list.model()->index(list.Model().FindPrefix(name, 0), 0));
+            return list.SelectedPaths() == wanted;
+        });
+        return selected && Focus(&list);
+    };
+    ASSERT_EQ(tree.SelectPath(files), 1);
+    ASSERT_TRUE(settled());
+
+    document->Calls().SelectAll();
+    ASSERT_TRUE(selectFile(QStringLiteral("a.txt")));
+    QTest::keyClick(&list, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(&list, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(QFileInfo::exists(files + QStringLiteral("a (copy).txt")));
+
+    // The list shows the copy once it has read the folder again.
+    ASSERT_TRUE(UiWait::Until([&] {
+        return !tree.IsLoading() && !list.IsLoading() && list.Model().FindPrefix(QStringLiteral("a (copy)"), 0) >= 0;
+    }));
+    ASSERT_TRUE(selectFile(QStringLiteral("a.txt")));
+    QTest::keyClick(&list, Qt::Key_X, Qt::ControlModifier);
+    ASSERT_EQ(tree.SelectPath(files + QStringLiteral("sub/")), 1);
+    ASSERT_TRUE(settled());
+    ASSERT_TRUE(Focus(&tree));
+    QTest::keyClick(&tree, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(QFileInfo::exists(files + QStringLiteral("sub/a.txt")));
+    EXPECT_FALSE(QFileInfo::exists(files + QStringLiteral("a.txt")));
+
+    // Delete asks first; the answer No keeps the file.
+    ASSERT_EQ(tree.SelectPath(files), 1);
+    ASSERT_TRUE(settled());
+    ASSERT_TRUE(selectFile(QStringLiteral("a (copy).txt")));
+    QTest::keyClick(&list, Qt::Key_Delete);
+    ASSERT_EQ(boxes.Texts().size(), 1);
+    EXPECT_TRUE(boxes.Texts().front().contains(QStringLiteral("trash")));
+    EXPECT_TRUE(QFileInfo::exists(files + QStringLiteral("a (copy).txt")));
+    EXPECT_EQ(ActiveText(), "some text\n");
 }
 
 } // namespace ActiveViewFocusTest

@@ -1,0 +1,30 @@
+// The keys of the commands that act where the keyboard is (Cut, Copy, Paste, Select All, Undo, Redo, the
+// caret and line commands) stay with a panel that has the keyboard focus: its list, tree or field does what
+// it does with them (the File Explorer cuts, copies and pastes files, a field edits its text) or nothing. A
+// hidden document never gets them; the same commands chosen from a menu act as before.
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+class QKeyEvent;
+
+class PanelEditKeys : public QObject {
+public:
+    // Whether the key is the shortcut of such a command.
+    using KeyTest = std::function<bool(const QKeyEvent&)>;
+
+    // Watches the whole application; lives as long as the parent.
+    PanelEditKeys(QObject* parent, KeyTest isFocusedCommandKey);
+
+    // Whether the widget belongs to a panel and is not a text view (a panel's text view is itself a command
+    // target).
+    static bool IsPanelWidget(const QObject* widget);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    KeyTest m_isFocusedCommandKey;
+};
