@@ -179,12 +179,17 @@ bool CAutoCompHelper::HighlightedItemIsWordAtCaret()
 {
     if (!m_view->Calls().AutoCActive() || m_view->Calls().AutoCCurrent() < 0)
         return false;
-    // The item replaces the whole word around the caret, so taking one equal to that word changes nothing.
+    // The item replaces the whole word around the caret, so taking one equal to that word changes nothing,
+    // unless it names a text clip.
     const sptr_t caret = m_view->GetCaret();
     const sptr_t start = m_view->Calls().WordStartPosition(caret, true);
     const sptr_t end = m_view->Calls().WordEndPosition(caret, true);
     const QString item = QString::fromUtf8(m_view->Calls().AutoCCurrentText());
-    return !item.isEmpty() && item == m_view->GetTextRange(start, end, kMaxDocumentWordChars);
+    if (item.isEmpty() || item != m_view->GetTextRange(start, end, kMaxDocumentWordChars))
+        return false;
+    // An item that names a text clip puts in the clip.
+    const LexerInfo* lexer = Lexer();
+    return lexer == nullptr || lexer->textClips.GetClipText(item).isEmpty();
 }
 
 void CAutoCompHelper::TypeLineEnd()

@@ -35,7 +35,8 @@ public:
     // Whether the character before the caret lies in prose, where typing opens no list: a document without
     // a language, a comment, a string, or the running text of a language such as Markdown.
     bool InProseBeforeCaret();
-    // Whether the list shows an item highlighted that equals the word around the caret.
+    // Whether the list shows an item highlighted that equals the word around the caret and names no text
+    // clip: taking it would change nothing.
     bool HighlightedItemIsWordAtCaret();
 
     // Items for the typed word from the source, in the order they are offered.
