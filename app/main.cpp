@@ -3,6 +3,7 @@
 #include "core/settings/AppSettings.h"
 #include "core/encoding/CharsetTable.h"
 #include "app/MainApp.h"
+#include "platform/BrokenPipeSignal.h"
 #include "platform/FileNameBytes.h"
 #include "platform/FileSizeSignal.h"
 
@@ -13,6 +14,7 @@
 int main(int argc, char* argv[])
 {
     Platform::IgnoreFileSizeSignal();
+    Platform::IgnoreBrokenPipeSignal();
     // Qt takes its own options (such as "-style") out of the arguments; those after "--" are file names
     // that it must not see. Every argument keeps its bytes: a file name need not be UTF-8.
     std::vector<char*> qtArguments(argv, argv + argc);

@@ -1,6 +1,7 @@
 // Program starts with file names as bytes: the command is built before the fork and executed after it.
 #include "platform/ExecCommand.h"
 
+#include "platform/BrokenPipeSignal.h"
 #include "platform/FileNameBytes.h"
 
 #include <QProcess>
@@ -55,6 +56,7 @@ std::vector<char*> ExecCommand::PointersTo(std::vector<QByteArray>& strings)
 
 int ExecCommand::Exec() const noexcept
 {
+    Platform::RestoreDefaultWriteSignals();
     if (!m_workingFolder.isEmpty() && ::chdir(m_workingFolder.constData()) != 0)
         return errno;
     if (m_envp.empty())

@@ -20,7 +20,8 @@ public:
     ExecCommand(const ExecCommand&) = delete;
     ExecCommand& operator=(const ExecCommand&) = delete;
 
-    // In a forked child: enters the working folder and replaces the process with the program. Only
+    // In a forked child: gives back the default signal answers, enters the working folder and replaces
+    // the process with the program. Only
     // async-signal-safe calls; returns the errno of the step that failed.
     int Exec() const noexcept;
 

@@ -1,6 +1,7 @@
 // The program's own FTP engine on POSIX sockets with poll time-outs.
 #include "FtpExplorer/client/FtpEngine.h"
 
+#include <QElapsedTimer>
 #include <QIODevice>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -20,6 +21,10 @@ constexpr qsizetype MaxLineLength = 64 * 1024;
 constexpr qsizetype MaxQuitReplyBytes = 4096;
 constexpr size_t FtpDataBlockSize = 64 * 1024;
 constexpr int QuitTimeoutMs = 2000;
+// How often the wait for the server's active-mode data connection looks at the stop flag.
+constexpr int AcceptSliceMs = 200;
+// How long a command's reply is still awaited after a stop.
+constexpr int ControlStopGraceMs = 500;
 // How long the server's answer to a transfer cut by a stop is waited for.
 constexpr int StoppedReplyTimeoutMs = 1000;
 
@@ -294,9 +299,10 @@ int FtpEngine::FTPConnect(const QByteArray& host, int port, const QByteArray& us
     QString error;
     if (m_ftpsMode != Plain && !m_tls.Create(*m_hooks, error))
         return Fail(FtpTlsFailed, error);
-    // An abort cancels the connect and login; later the control connection finishes its replies.
+    // An abort cancels the connect and login at once; later a command whose reply does not come soon
+    // after a stop is given up (and the connection with it), while one the server answers finishes.
     m_control.SetAbortFlag(m_abort);
-    const auto endAbortable = qScopeGuard([this] { m_control.SetAbortFlag(nullptr); });
+    const auto endAbortable = qScopeGuard([this] { m_control.SetAbortFlag(m_abort, ControlStopGraceMs); });
     if (!m_control.ConnectTo(host, port, m_connectTimeoutMs, error))
         return Fail(FtpConnectFailed, error);
     int result = OnControlConnected(host);
@@ -350,8 +356,18 @@ int FtpEngine::AcceptActive(int listener, SocketConnection& data)
     sockaddr_storage control{};
     socklen_t controlLength = 0;
     m_control.PeerAddress(control, controlLength);
-    pollfd p{listener, POLLIN, 0};
-    const int ready = poll(&p, 1, m_connectTimeoutMs);
+    // In slices, so that a stop ends the wait too.
+    QElapsedTimer clock;
+    clock.start();
+    int ready = 0;
+    while (ready == 0 && clock.elapsed() < m_connectTimeoutMs && !(m_abort && m_abort->load())) {
+        pollfd p{listener, POLLIN, 0};
+        ready = poll(&p, 1, static_cast<int>(std::min<qint64>(AcceptSliceMs, m_connectTimeoutMs - clock.elapsed())));
+        if (ready < 0 && errno == EINTR)
+            ready = 0;
+    }
+    if (m_abort && m_abort->load())
+        return Fail(FtpAborted, QString());
     if (ready <= 0)
         return Fail(FtpDataConnectionFailed, QStringLiteral("the server did not open the data connection"));
     sockaddr_storage peer{};
@@ -481,9 +497,11 @@ int FtpEngine::FinishData(SocketConnection& data, int transferResult, bool sent)
     const int ioTimeoutMs = m_ioTimeoutMs;
     if (stopped)
         m_ioTimeoutMs = std::min(ioTimeoutMs, StoppedReplyTimeoutMs);
+    if (transferResult != FtpOk)
+        m_control.SetAbortFlag(nullptr);
     const FtpReply reply = ReadReply();
     m_ioTimeoutMs = ioTimeoutMs;
-    m_control.SetAbortFlag(nullptr);
+    m_control.SetAbortFlag(m_abort, ControlStopGraceMs);
     if (transferResult != FtpOk)
         return transferResult;
     if (reply.code == 0)

@@ -21,6 +21,7 @@
 #include <thread>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <libssh/libssh.h>
 #include <libssh/sftp.h>
 
@@ -78,12 +79,50 @@ const char* CSFTPClient::SftpError() const
 
 int CSFTPClient::FailSftp()
 {
+    if (ConnectionLost()) {
+        switch (m_watchdog.LastCut()) {
+        case SshCallWatchdog::Cut::TimedOut:
+            return FailOperation(QStringLiteral("The server did not answer for %1 s: the connection was closed.")
+                                     .arg(m_timeout.count() / 1000));
+        case SshCallWatchdog::Cut::Stopped: return FailOperation(QStringLiteral("Stopped: the connection was closed."));
+        case SshCallWatchdog::Cut::None: break;
+        }
+    }
+    if (aborted.load())
+        return FailOperation(QStringLiteral("Stopped."));
     return FailOperation(m_pSFTPSession ? QString::fromUtf8(SftpError()) : QStringLiteral("The session is not connected."));
+}
+
+SshCallWatchdog::Watch CSFTPClient::Watched()
+{
+    return SshCallWatchdog::Watch(m_watchdog, Socket(), m_timeout);
+}
+
+int CSFTPClient::Socket() const
+{
+    const socket_t fd = m_pSSHSession ? ssh_get_fd(m_pSSHSession) : SSH_INVALID_SOCKET;
+    return fd == SSH_INVALID_SOCKET ? -1 : static_cast<int>(fd);
+}
+
+bool CSFTPClient::ConnectionLost()
+{
+    if (m_watchdog.LastCut() == SshCallWatchdog::Cut::None && m_pSSHSession && ssh_is_connected(m_pSSHSession))
+        return false;
+    connected.store(false);
+    return true;
+}
+
+void CSFTPClient::DeleteTemporary(const QByteArray& temporary)
+{
+    // Refused (it was never made, or is gone) is an answer; no answer leaves it to the next connection.
+    const auto watch = Watched();
+    if (!m_pSFTPSession || (sftp_unlink(m_pSFTPSession, temporary.constData()) != SSH_OK && ConnectionLost()))
+        RememberLeftover(temporary);
 }
 
 int CSFTPClient::CheckConnection()
 {
-    return m_pSSHSession && ssh_is_connected(m_pSSHSession) ? 0 : -1;
+    return m_pSSHSession && ssh_is_connected(m_pSSHSession) && m_watchdog.LastCut() == SshCallWatchdog::Cut::None ? 0 : -1;
 }
 
 int CSFTPClient::Connect()
@@ -91,6 +130,7 @@ int CSFTPClient::Connect()
     Disconnect();
     ClearConnectFailure();
     m_renamesAllowed.reset();
+    m_watchdog.Forget();
     const FTPSiteInfo& info = profile->Info();
     m_pSSHSession = ssh_new();
     if (!m_pSSHSession) {
@@ -113,6 +153,7 @@ int CSFTPClient::Connect()
         return FailConnect(QString::fromUtf8(SshError()));
     }
     const long timeout = profile->timeoutSeconds > 0 ? profile->timeoutSeconds : 10;
+    m_timeout = std::chrono::seconds(timeout);
     ssh_options_set(m_pSSHSession, SSH_OPTIONS_TIMEOUT, &timeout);
     const int noConfig = 0;
     ssh_options_set(m_pSSHSession, SSH_OPTIONS_PROCESS_CONFIG, &noConfig);
@@ -142,17 +183,31 @@ int CSFTPClient::Connect()
     // No password leaves before the host key has passed.
     if (!VerifyHostKey() || Authenticate() != 0)
         return -1;
-    m_pSFTPSession = sftp_new(m_pSSHSession);
-    if (!m_pSFTPSession) {
-        LogA(1, "[FTP] Failed to create SFTP channel: [%s]", SshError());
-        return FailConnect(QString::fromUtf8(SshError()));
-    }
-    if (sftp_init(m_pSFTPSession) != SSH_OK) {
-        LogA(1, "[FTP] Failed to initialize SFTP channel: [%s]", SftpError());
-        return FailConnect(QString::fromUtf8(SftpError()));
+    {
+        const auto watch = Watched();
+        m_pSFTPSession = sftp_new(m_pSSHSession);
+        if (!m_pSFTPSession) {
+            LogA(1, "[FTP] Failed to create SFTP channel: [%s]", SshError());
+            return FailConnect(ConnectCallFailure());
+        }
+        if (sftp_init(m_pSFTPSession) != SSH_OK) {
+            LogA(1, "[FTP] Failed to initialize SFTP channel: [%s]", SftpError());
+            return FailConnect(ConnectCallFailure(QString::fromUtf8(SftpError())));
+        }
     }
     connected.store(true);
+    for (const QByteArray& leftover : TakeLeftovers())
+        DeleteTemporary(leftover);
     return 0;
+}
+
+QString CSFTPClient::ConnectCallFailure(const QString& detail) const
+{
+    if (aborted.load())
+        return QStringLiteral("The connection was cancelled.");
+    if (m_watchdog.LastCut() == SshCallWatchdog::Cut::TimedOut)
+        return QStringLiteral("The server did not answer for %1 s.").arg(m_timeout.count() / 1000);
+    return detail.isEmpty() ? QString::fromUtf8(SshError()) : detail;
 }
 
 int CSFTPClient::ConnectSession(long timeoutMs)
@@ -248,10 +303,10 @@ QString CSFTPClient::StoredFingerprint() const
 int CSFTPClient::Authenticate()
 {
     m_authFailure.clear();
-    int result = ssh_userauth_none(m_pSSHSession, nullptr);
+    int result = Watching([this] { return ssh_userauth_none(m_pSSHSession, nullptr); });
     if (result == SSH_AUTH_ERROR) {
         LogA(3, "[FTP] Failed to authenticate [%s]", SshError());
-        return FailConnect(QStringLiteral("The login failed: %1").arg(QString::fromUtf8(SshError())));
+        return FailConnect(ConnectCallFailure(QStringLiteral("The login failed: %1").arg(QString::fromUtf8(SshError()))));
     }
     if (result == SSH_AUTH_SUCCESS) {
         LogA(3, "[FTP] No Authentication needed");
@@ -261,7 +316,7 @@ int CSFTPClient::Authenticate()
     const unsigned methods = static_cast<unsigned>(listed);
     if (listed < 0) {
         LogA(1, "[FTP] Failed to get authentication methods from server [%s]", SshError());
-        return FailConnect(QStringLiteral("The login failed: %1").arg(QString::fromUtf8(SshError())));
+        return FailConnect(ConnectCallFailure(QStringLiteral("The login failed: %1").arg(QString::fromUtf8(SshError()))));
     }
     if (methods == 0) {
         LogA(1, "[FTP] Unknown authentication method [%s]", SshError());
@@ -280,8 +335,8 @@ int CSFTPClient::Authenticate()
         LogA(3, "[FTP] Authenticated successfully!");
         return 0;
     }
-    if (aborted.load())
-        return FailConnect(QStringLiteral("The connection was cancelled."));
+    if (aborted.load() || m_watchdog.LastCut() != SshCallWatchdog::Cut::None)
+        return FailConnect(ConnectCallFailure());
     // The reason a method gave locally comes first: libssh's text may be left from an earlier step.
     if (result == SSH_AUTH_ERROR) {
         LogA(3, "[FTP] Failed to authenticate [%s]", SshError());
@@ -318,6 +373,7 @@ int CSFTPClient::AuthenticatePublicKey()
     ssh_key publicKey = nullptr;
     int result = SSH_AUTH_ERROR;
     if (ssh_pki_export_privkey_to_pubkey(privateKey, &publicKey) == SSH_OK) {
+        const auto watch = Watched();
         result = ssh_userauth_try_publickey(m_pSSHSession, nullptr, publicKey);
         if (result == SSH_AUTH_SUCCESS)
             result = ssh_userauth_publickey(m_pSSHSession, nullptr, privateKey);
@@ -347,7 +403,7 @@ int CSFTPClient::ProvidePassphrase(const char*, char* buffer, size_t length, int
 int CSFTPClient::AuthenticatePassword()
 {
     const QByteArray password = profile->GetPassword().toUtf8();
-    const int result = ssh_userauth_password(m_pSSHSession, nullptr, password.constData());
+    const int result = Watching([&] { return ssh_userauth_password(m_pSSHSession, nullptr, password.constData()); });
     if (result == SSH_AUTH_DENIED)
         LogA(1, "[FTP] Failed to authenticate via password [%s]", SshError());
     return result;
@@ -357,7 +413,9 @@ int CSFTPClient::AuthenticateKeyboardInteractive()
 {
     QSet<QByteArray> logged;
     QByteArray lastQuestion;
-    int result = ssh_userauth_kbdint(m_pSSHSession, nullptr, nullptr);
+    // The calls are watched, the user's answers are not: a question may wait as long as the user does.
+    const auto exchange = [this] { return Watching([this] { return ssh_userauth_kbdint(m_pSSHSession, nullptr, nullptr); }); };
+    int result = exchange();
     for (int round = 0; result == SSH_AUTH_INFO; ++round) {
         if (aborted.load())
             return SSH_AUTH_DENIED;
@@ -393,7 +451,7 @@ int CSFTPClient::AuthenticateKeyboardInteractive()
             }
             ssh_userauth_kbdint_setanswer(m_pSSHSession, static_cast<unsigned>(i), answer->toUtf8().constData());
         }
-        result = ssh_userauth_kbdint(m_pSSHSession, nullptr, nullptr);
+        result = exchange();
     }
     if (result == SSH_AUTH_DENIED)
         LogA(3, "[FTP] Keyboard interactive authentication denied.");
@@ -402,12 +460,19 @@ int CSFTPClient::AuthenticateKeyboardInteractive()
 
 int CSFTPClient::Disconnect()
 {
-    if (m_pSFTPSession) {
-        sftp_free(m_pSFTPSession);
-        m_pSFTPSession = nullptr;
+    // A stopped session, or one whose connection is lost, says no goodbye: nothing waits on the server.
+    if (const int fd = Socket(); fd >= 0 && (aborted.load() || m_watchdog.LastCut() != SshCallWatchdog::Cut::None))
+        shutdown(fd, SHUT_RDWR);
+    {
+        const auto watch = Watched();
+        if (m_pSFTPSession) {
+            sftp_free(m_pSFTPSession);
+            m_pSFTPSession = nullptr;
+        }
+        if (m_pSSHSession)
+            ssh_disconnect(m_pSSHSession);
     }
     if (m_pSSHSession) {
-        ssh_disconnect(m_pSSHSession);
         ssh_free(m_pSSHSession);
         m_pSSHSession = nullptr;
     }
@@ -419,6 +484,7 @@ int CSFTPClient::ListDirectory(const QString& remoteDirectory, FileObjectList& o
 {
     if (!m_pSFTPSession)
         return FailSftp();
+    const auto watch = Watched();
     const QByteArray directory = remoteDirectory.toUtf8();
     sftp_dir dir = sftp_opendir(m_pSFTPSession, directory.constData());
     if (!dir) {
@@ -430,6 +496,7 @@ int CSFTPClient::ListDirectory(const QString& remoteDirectory, FileObjectList& o
         sftp_attributes entry = sftp_readdir(m_pSFTPSession, dir);
         if (!entry)
             break;
+        m_watchdog.Answered();
         const QString name = QString::fromUtf8(entry->name ? entry->name : "");
         if (name != u"." && name != u"..") {
             if (!IsSafeListingName(name)) {
@@ -451,7 +518,9 @@ int CSFTPClient::ListDirectory(const QString& remoteDirectory, FileObjectList& o
                     node->SetType(FileObject::Directory);
                 } else if (entry->type == SSH_FILEXFER_TYPE_SYMLINK) {
                     const QByteArray linkPath = node->path.toUtf8();
-                    if (sftp_attributes target = sftp_stat(m_pSFTPSession, linkPath.constData())) {
+                    sftp_attributes target = sftp_stat(m_pSFTPSession, linkPath.constData());
+                    m_watchdog.Answered();
+                    if (target) {
                         if (target->type == SSH_FILEXFER_TYPE_REGULAR)
                             node->SetType(FileObject::LinkToFile);
                         else if (target->type == SSH_FILEXFER_TYPE_DIRECTORY)
@@ -464,10 +533,16 @@ int CSFTPClient::ListDirectory(const QString& remoteDirectory, FileObjectList& o
         }
         sftp_attributes_free(entry);
     }
-    if (!sftp_dir_eof(dir))
+    // A listing that ended early is no listing: the folder would show with entries missing.
+    const bool whole = sftp_dir_eof(dir) != 0;
+    if (!whole)
         LogA(1, "[FTP] Failed to list directory: %s [%s]", directory.constData(), SftpError());
     if (sftp_closedir(dir) != SSH_NO_ERROR)
         LogA(1, "[FTP] Failed to close directory: %s [%s]", directory.constData(), SftpError());
+    if (!whole && (aborted.load() || ConnectionLost())) {
+        out.clear();
+        return FailSftp();
+    }
     return static_cast<int>(out.size());
 }
 
@@ -514,6 +589,7 @@ bool CSFTPClient::WriteRemoteFile(const QByteArray& remotePath, QFile& local)
             break;
         }
         const ssize_t written = sftp_write(remote, block.data(), static_cast<size_t>(got));
+        m_watchdog.Answered();
         if (written != got) {
             LogA(1, "[FTP] Failed to write data to server file: %s [%s]", remotePath.constData(), SftpError());
             failed = true;
@@ -588,36 +664,44 @@ int CSFTPClient::UploadFile(const QString& localPath, const QString& remotePath)
         return FailOperation(QStringLiteral("Cannot read %1: %2").arg(localPath, file.errorString()));
     }
     ReportTransferTotal(static_cast<uint64_t>(file.size()));
+    const auto watch = Watched();
     // A link is written through: its target gets the new content and the link stays.
     const std::optional<QByteArray> resolved = ResolveLinks(remotePath.toUtf8());
-    if (!resolved)
+    if (!resolved) {
+        if (aborted.load() || ConnectionLost())
+            return FailSftp();
         return FailOperation(QStringLiteral("%1 is a link whose target the server does not show: not uploaded.").arg(remotePath));
+    }
     const QByteArray& target = *resolved;
     if (target != remotePath.toUtf8())
         LogA(3, "[FTP] %s is a link: the upload goes to %s", remotePath.toUtf8().constData(), target.constData());
     // The new file keeps the permission bits of the one it replaces, not the server's default for new
     // files; set-id bits do not carry over to new content, as a write drops them.
     std::optional<uint32_t> mode;
-    bool exists = false;
     if (sftp_attributes old = sftp_stat(m_pSFTPSession, target.constData())) {
-        exists = true;
         if (old->type == SSH_FILEXFER_TYPE_REGULAR && (old->flags & SSH_FILEXFER_ATTR_PERMISSIONS))
             mode = old->permissions & 0777;
         sftp_attributes_free(old);
     }
-    if (exists ? !MayRename(target) : m_renamesAllowed == false) {
-        // No temporary copy that could neither be renamed nor deleted: the file is written where it is.
+    m_watchdog.Answered();
+    // Asked before the first upload of the session, a new file's too: a temporary copy on an account that
+    // may neither rename nor delete would stay for good. Such an account has its files written in place.
+    const bool mayRename = MayRename(target);
+    if (aborted.load() || ConnectionLost())
+        return FailSftp();
+    if (!mayRename)
         return WriteRemoteFile(target, file) ? 0 : FailSftp();
-    }
     const QByteArray temporary = UploadTemporaryPath(QString::fromUtf8(target)).toUtf8();
     const bool written = WriteRemoteFile(temporary, file);
     if (written && mode && sftp_chmod(m_pSFTPSession, temporary.constData(), *mode) != SSH_OK)
         LogA(3, "[FTP] The server did not set mode %o on %s [%s]", *mode, target.constData(), SftpError());
+    m_watchdog.Answered();
     bool keepTemporary = false;
     if (!written || aborted.load() || !ReplaceWith(temporary, target, file, keepTemporary)) {
-        const QString why = QString::fromUtf8(SftpError());
+        FailSftp();
+        const QString why = OperationFailure();
         if (!keepTemporary)
-            sftp_unlink(m_pSFTPSession, temporary.constData());
+            DeleteTemporary(temporary);
         return FailOperation(why);
     }
     return 0;
@@ -632,6 +716,7 @@ int CSFTPClient::DownloadFile(const QString& localPath, const QString& remotePat
     if (!OpenDownloadTarget(file, localPath))
         return -1;
     const QByteArray path = remotePath.toUtf8();
+    const auto watch = Watched();
     sftp_file remote = sftp_open(m_pSFTPSession, path.constData(), O_RDONLY, 0);
     if (!remote) {
         LogA(3, "[FTP] Failed to open server file: %s [%s]", path.constData(), SftpError());
@@ -680,6 +765,7 @@ int CSFTPClient::DownloadFile(const QString& localPath, const QString& remotePat
         const uint32_t id = inFlight.front();
         inFlight.pop_front();
         const int got = sftp_async_read(remote, block.data(), static_cast<uint32_t>(block.size()), id);
+        m_watchdog.Answered();
         if (got == 0) {
             if (done == 0)
                 LogA(3, "[FTP] Zero length server file: %s", path.constData());
@@ -717,7 +803,9 @@ int CSFTPClient::DownloadFile(const QString& localPath, const QString& remotePat
     }
     if (failed) {
         file.cancelWriting();
-        return FailOperation(aborted.load() ? QStringLiteral("The download was stopped.") : why);
+        if (aborted.load())
+            return FailOperation(QStringLiteral("The download was stopped."));
+        return ConnectionLost() ? FailSftp() : FailOperation(why);
     }
     return file.commit() ? 0 : FailOperation(QStringLiteral("Cannot write %1: %2").arg(localPath, file.errorString()));
 }
@@ -725,6 +813,7 @@ int CSFTPClient::DownloadFile(const QString& localPath, const QString& remotePat
 int CSFTPClient::PathCall(const QString& remotePath, const char* what, int (*call)(sftp_session, const char*))
 {
     const QByteArray path = remotePath.toUtf8();
+    const auto watch = Watched();
     if (!m_pSFTPSession || call(m_pSFTPSession, path.constData()) != SSH_OK) {
         LogA(1, "[FTP] Failed %s: %s [%s]", what, path.constData(), SftpError());
         return FailSftp();
@@ -752,6 +841,7 @@ int CSFTPClient::Rename(const QString& oldPath, const QString& newPath)
 {
     const QByteArray from = oldPath.toUtf8();
     const QByteArray to = newPath.toUtf8();
+    const auto watch = Watched();
     if (!m_pSFTPSession || sftp_rename(m_pSFTPSession, from.constData(), to.constData()) != SSH_OK) {
         LogA(1, "[FTP] Failed rename from: %s to: %s [%s]", from.constData(), to.constData(), SftpError());
         return FailSftp();
@@ -762,6 +852,7 @@ int CSFTPClient::Rename(const QString& oldPath, const QString& newPath)
 int CSFTPClient::ChangeDirectory(const QString& remoteDirectory)
 {
     const QByteArray path = remoteDirectory.toUtf8();
+    const auto watch = Watched();
     sftp_dir dir = m_pSFTPSession ? sftp_opendir(m_pSFTPSession, path.constData()) : nullptr;
     if (!dir) {
         LogA(1, "[FTP] Failed change to directory: %s [%s]", path.constData(), SftpError());

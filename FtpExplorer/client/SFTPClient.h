@@ -4,6 +4,7 @@
 #include "FtpExplorer/client/FTPClient.h"
 
 #include "FtpExplorer/client/HostKeyDecider.h"
+#include "FtpExplorer/client/SshCallWatchdog.h"
 
 #include <optional>
 
@@ -52,6 +53,23 @@ private:
     static int ProvidePassphrase(const char* prompt, char* buffer, size_t length, int echo, int verify, void* userdata);
     int AuthenticatePassword();
     int AuthenticateKeyboardInteractive();
+    // Watches the remote calls made while it lives: a silent server or a stop cuts the connection.
+    SshCallWatchdog::Watch Watched();
+    template <class Call>
+    auto Watching(Call&& call)
+    {
+        const auto watch = Watched();
+        return call();
+    }
+    // Why a step of the connect failed: the time-out or the stop that cut it, else the detail (by
+    // default the library's text).
+    QString ConnectCallFailure(const QString& detail = QString()) const;
+    // The socket, or -1 before the connection is made.
+    int Socket() const;
+    // After a remote call failed: true (and the session marked as lost) when the connection is gone.
+    bool ConnectionLost();
+    // Deletes an upload's temporary copy; one the connection could not delete is left to the next one.
+    void DeleteTemporary(const QByteArray& temporary);
     const char* SshError() const;
     const char* SftpError() const;
     // Keeps the SFTP error (or that there is no session) as the reason of the failed operation; -1.
@@ -77,4 +95,7 @@ private:
     std::optional<bool> m_renamesAllowed;
     ssh_session m_pSSHSession = nullptr;
     sftp_session m_pSFTPSession = nullptr;
+    // The site's time-out: how long a remote call may wait for an answer.
+    std::chrono::milliseconds m_timeout{10000};
+    SshCallWatchdog m_watchdog{aborted};
 };

@@ -1,6 +1,7 @@
 // One TCP connection of an FTP session, with poll time-outs and optional TLS.
 #include "FtpExplorer/client/SocketConnection.h"
 
+#include "FtpExplorer/client/NoSignalSocketBio.h"
 #include "FtpExplorer/client/TlsContext.h"
 
 #include <QElapsedTimer>
@@ -50,8 +51,11 @@ bool SocketConnection::WaitFor(short events, int timeoutMs)
 {
     QElapsedTimer clock;
     clock.start();
+    QElapsedTimer aborted;
     for (;;) {
-        if (IsAborted()) {
+        if (IsAborted() && !aborted.isValid())
+            aborted.start();
+        if (aborted.isValid() && aborted.elapsed() >= m_abortGraceMs) {
             m_lastWait = Aborted;
             return false;
         }
@@ -137,7 +141,13 @@ bool SocketConnection::StartTls(const TlsContext& context, const QByteArray& hos
     SSL* ssl = context.NewConnection(host, error);
     if (!ssl)
         return false;
-    SSL_set_fd(ssl, m_fd);
+    BIO* transport = NewNoSignalSocketBio(m_fd);
+    if (!transport) {
+        error = QStringLiteral("TLS could not be set up: %1").arg(TakeOpenSslErrors());
+        SSL_free(ssl);
+        return false;
+    }
+    SSL_set_bio(ssl, transport, transport);
     if (resume)
         SSL_set_session(ssl, resume);
     QElapsedTimer clock;
@@ -184,7 +194,7 @@ bool SocketConnection::SendAll(const char* data, size_t length, int timeoutMs)
 {
     size_t sent = 0;
     while (sent < length) {
-        if (IsAborted())
+        if (IsAborted() && m_abortGraceMs == 0)
             return false;
         const size_t chunk = length - sent;
         if (m_ssl) {

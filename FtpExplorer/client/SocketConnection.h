@@ -21,8 +21,13 @@ public:
     SocketConnection(const SocketConnection&) = delete;
     SocketConnection& operator=(const SocketConnection&) = delete;
 
-    // Waits stop early, as aborted, once the flag is set.
-    void SetAbortFlag(const std::atomic<bool>* flag) { m_abort = flag; }
+    // Waits stop early, as aborted, once the flag is set; with a grace, once the flag has been seen set
+    // for that long during one wait, so that an answering peer still finishes the exchange.
+    void SetAbortFlag(const std::atomic<bool>* flag, int graceMs = 0)
+    {
+        m_abort = flag;
+        m_abortGraceMs = graceMs;
+    }
 
     bool ConnectTo(const QByteArray& host, int port, int timeoutMs, QString& error);
     bool ConnectTo(const sockaddr_storage& address, socklen_t length, int timeoutMs, QString& error);
@@ -66,6 +71,7 @@ private:
     int m_fd = -1;
     SSL* m_ssl = nullptr;
     const std::atomic<bool>* m_abort = nullptr;
+    int m_abortGraceMs = 0;
     long m_lastWait = 0;
     SSL_SESSION* m_closedSession = nullptr;
 };

@@ -183,8 +183,8 @@ TEST_F(TwoInstances, FileNamesThatAreNotUtf8AreOpened)
     first.waitForFinished();
 }
 
-// Under a file-size limit a save fails with EFBIG and says so: the signal that would end the program
-// with every unsaved edit is ignored.
+// Under a file-size limit a save fails with EFBIG and says so, and a write to a server or tool that has
+// gone fails with EPIPE: the signals that would end the program with every unsaved edit are ignored.
 TEST_F(TwoInstances, RunningProgramIgnoresTheFileSizeSignal)
 {
     QProcess first;
@@ -194,7 +194,8 @@ TEST_F(TwoInstances, RunningProgramIgnoresTheFileSizeSignal)
     const qsizetype at = status.indexOf("SigIgn:");
     ASSERT_GE(at, 0);
     const quint64 ignored = status.mid(at + 7, status.indexOf('\n', at) - at - 7).trimmed().toULongLong(nullptr, 16);
-    EXPECT_NE(ignored & (quint64{1} << (SIGXFSZ - 1)), 0u) << status.toStdString();
+    for (const int signal : {SIGXFSZ, SIGPIPE})
+        EXPECT_NE(ignored & (quint64{1} << (signal - 1)), 0u) << signal << ' ' << status.toStdString();
     first.kill();
     first.waitForFinished();
 }

@@ -300,23 +300,34 @@ TEST(SftpClientServer, AbortedUploadLeavesTheServersFileWhole)
 TEST(SftpClientServer, AnAccountThatMayNotRenameStillSaves)
 {
     // Once a rename is refused the files are written in place: each save sends the file once and
-    // leaves no temporary copy, even where nothing may be deleted.
-    for (const QStringList& rights : {QStringList{"--no-rename"}, QStringList{"--no-rename", "--no-delete"}}) {
-        SCOPED_TRACE(rights.join(u' ').toStdString());
+    // leaves no temporary copy, even where nothing may be deleted, and also when the session's first
+    // upload makes a new file.
+    const struct {
+        QStringList rights;
+        std::vector<const char*> paths;
+    } cases[] = {
+        {{"--no-rename"}, {"/data.bin", "/dir/new.bin", "/data.bin"}},
+        {{"--no-rename", "--no-delete"}, {"/data.bin", "/dir/new.bin", "/data.bin"}},
+        {{"--no-rename", "--no-delete"}, {"/dir/new.bin", "/data.bin"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rights.join(u' ').toStdString() + " " + c.paths.front());
         QTemporaryDir logs;
         const QString writes = logs.filePath(QStringLiteral("writes"));
-        SftpRig rig(QStringLiteral("password"), rights + QStringList{"--writes", writes});
+        SftpRig rig(QStringLiteral("password"), c.rights + QStringList{"--writes", writes});
         REQUIRE_SSH_SERVER(rig);
         auto client = rig.Site()->CreateClient();
         ASSERT_EQ(client->Connect(), 0);
         ASSERT_TRUE(WriteFile(rig.Local(QStringLiteral("up.bin")), "saved text"));
-        for (const char* path : {"/data.bin", "/dir/new.bin", "/data.bin"}) {
+        QByteArray written;
+        for (const char* path : c.paths) {
             SCOPED_TRACE(path);
             EXPECT_EQ(client->UploadFile(rig.Local(QStringLiteral("up.bin")), QString::fromLatin1(path)), 0)
                 << qPrintable(client->OperationFailure());
             EXPECT_EQ(ReadAll(rig.root + QString::fromLatin1(path)), QByteArray("saved text"));
+            written += QByteArray(path) + '\n';
         }
-        EXPECT_EQ(ReadAll(writes), QByteArray("/data.bin\n/dir/new.bin\n/data.bin\n"));
+        EXPECT_EQ(ReadAll(writes), written);
         EXPECT_EQ(QDir(rig.root).entryList(QDir::Files | QDir::Hidden), (QStringList{"data.bin", "empty.txt"}));
         EXPECT_EQ(QDir(rig.root + QStringLiteral("/dir")).entryList(QDir::Files | QDir::Hidden), QStringList{"new.bin"});
     }

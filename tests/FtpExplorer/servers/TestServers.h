@@ -60,6 +60,7 @@ public:
     }
     ~ServerProcess()
     {
+        Signal(SIGCONT);
         m_process.terminate();
         if (!m_process.waitForFinished(3000)) {
             m_process.kill();
@@ -71,6 +72,15 @@ public:
 
     int Port() const { return m_port; }
     const QString& Error() const { return m_error; }
+    // Sends a signal to the server: SIGSTOP makes a server that keeps its connections but never
+    // answers, SIGCONT wakes it, SIGKILL makes one that has gone.
+    void Signal(int signal)
+    {
+        if (m_process.processId() > 0)
+            ::kill(static_cast<pid_t>(m_process.processId()), signal);
+        if (signal == SIGKILL)
+            m_process.waitForFinished(10000);
+    }
 
 private:
     QProcess m_process;

@@ -1,0 +1,99 @@
+// Bounds the blocking calls of the SSH library by cutting a connection that has gone silent.
+#include "FtpExplorer/client/SshCallWatchdog.h"
+
+#include <sys/socket.h>
+
+namespace {
+
+// How often a watched call looks at the stop flag.
+constexpr std::chrono::milliseconds StopPoll{50};
+
+} // namespace
+
+SshCallWatchdog::SshCallWatchdog(const std::atomic<bool>& stopped) : m_stopped(stopped)
+{
+    m_thread = std::thread([this] { Run(); });
+}
+
+SshCallWatchdog::~SshCallWatchdog()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_quit = true;
+    }
+    m_wake.notify_all();
+    m_thread.join();
+}
+
+SshCallWatchdog::Watch::Watch(SshCallWatchdog& watchdog, int fd, std::chrono::milliseconds timeout)
+    : m_watchdog(watchdog), m_armed(watchdog.Arm(fd, timeout))
+{
+}
+
+SshCallWatchdog::Watch::~Watch()
+{
+    if (m_armed)
+        m_watchdog.Disarm();
+}
+
+bool SshCallWatchdog::Arm(int fd, std::chrono::milliseconds timeout)
+{
+    if (fd < 0)
+        return false;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (m_depth++ > 0)
+            return true;
+        m_fd = fd;
+        m_timeout = timeout;
+        m_deadline = std::chrono::steady_clock::now() + timeout;
+    }
+    m_wake.notify_all();
+    return true;
+}
+
+void SshCallWatchdog::Answered()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (m_depth > 0 && m_cut.load() == Cut::None)
+        m_deadline = std::chrono::steady_clock::now() + m_timeout;
+}
+
+void SshCallWatchdog::Disarm()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (--m_depth == 0)
+        m_fd = -1;
+}
+
+void SshCallWatchdog::Run()
+{
+    std::unique_lock<std::mutex> lock(m_lock);
+    std::chrono::steady_clock::time_point stopSeen{};
+    while (!m_quit) {
+        if (m_depth == 0) {
+            stopSeen = {};
+            m_wake.wait(lock, [this] { return m_quit || m_depth > 0; });
+            continue;
+        }
+        m_wake.wait_for(lock, StopPoll);
+        if (m_quit || m_depth == 0)
+            continue;
+        const auto now = std::chrono::steady_clock::now();
+        if (m_stopped.load() && stopSeen == std::chrono::steady_clock::time_point{})
+            stopSeen = now;
+        Cut cut = Cut::None;
+        if (now >= m_deadline)
+            cut = Cut::TimedOut;
+        else if (stopSeen != std::chrono::steady_clock::time_point{} && now - stopSeen >= StopGrace)
+            cut = Cut::Stopped;
+        if (cut == Cut::None)
+            continue;
+        // The descriptor stays open (the library closes it): only its waits end, and no other file can
+        // take its number meanwhile.
+        shutdown(m_fd, SHUT_RDWR);
+        m_cut.store(cut);
+        m_deadline = std::chrono::steady_clock::time_point::max();
+        stopSeen = {};
+    }
+}

@@ -1,0 +1,63 @@
+// Bounds the blocking calls of the SSH library: a call on a connection whose peer has gone silent would
+// wait for ever, and a stopped task could not end it.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+// While a call is watched, the connection is cut (its socket shut down in both directions, which ends
+// every wait on it at once) when the call has run for the time-out, or for a moment after the task was
+// stopped. The library then fails that call and every later one on the connection at once; the
+// connection is lost and the next task connects again.
+class SshCallWatchdog {
+public:
+    // How the watched connection ended.
+    enum class Cut { None, TimedOut, Stopped };
+    // How long a call may still run after a stop before the connection is cut: an answering server
+    // finishes the call in that time and the connection stays.
+    static constexpr std::chrono::milliseconds StopGrace{500};
+
+    explicit SshCallWatchdog(const std::atomic<bool>& stopped);
+    ~SshCallWatchdog();
+    SshCallWatchdog(const SshCallWatchdog&) = delete;
+    SshCallWatchdog& operator=(const SshCallWatchdog&) = delete;
+
+    // Watches the calls made while it lives on the connection's socket; nested watches keep the outer one.
+    class Watch {
+    public:
+        Watch(SshCallWatchdog& watchdog, int fd, std::chrono::milliseconds timeout);
+        ~Watch();
+        Watch(const Watch&) = delete;
+        Watch& operator=(const Watch&) = delete;
+
+    private:
+        SshCallWatchdog& m_watchdog;
+        bool m_armed;
+    };
+
+    // The watched call got an answer: its time-out starts again from now.
+    void Answered();
+
+    // Why the connection was cut, or None; cleared by Forget() when a new connection starts.
+    Cut LastCut() const { return m_cut.load(); }
+    void Forget() { m_cut.store(Cut::None); }
+
+private:
+    bool Arm(int fd, std::chrono::milliseconds timeout);
+    void Disarm();
+    void Run();
+
+    const std::atomic<bool>& m_stopped;
+    std::atomic<Cut> m_cut{Cut::None};
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    bool m_quit = false;
+    int m_depth = 0;
+    int m_fd = -1;
+    std::chrono::milliseconds m_timeout{0};
+    std::chrono::steady_clock::time_point m_deadline;
+    std::thread m_thread;
+};

@@ -1,0 +1,258 @@
+// Every protocol's client against a server that goes away or stops answering: each call fails within
+// the site's time-out or soon after a stop, and a write to a gone server never ends the process.
+#include "FtpExplorer/client/FTPClient.h"
+#include "FtpExplorer/client/HostKeyDecider.h"
+#include "FtpExplorer/client/TransferProgress.h"
+#include "FtpExplorer/sites/FtpSite.h"
+#include "tests/FtpExplorer/servers/TestServers.h"
+#include "tests/support/UiWait.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <atomic>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/syscall.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace TestServers;
+
+// Named: the test files of a folder are built together.
+namespace remote_faults {
+
+const Certificates& FaultCertificates()
+{
+    static const Certificates certificates;
+    return certificates;
+}
+
+// The protocols by the site's number: FTP, FTP with explicit TLS, implicit TLS, SFTP.
+struct Protocol {
+    const char* name;
+    int number;
+};
+constexpr Protocol Ftp{"FTP", 0};
+constexpr Protocol Ftpes{"FTPES", 1};
+constexpr Protocol Ftps{"FTPS", 2};
+constexpr Protocol Sftp{"SFTP", 3};
+
+// A server of the protocol on 127.0.0.1 with a small and a large file, and a site on it.
+struct FaultRig {
+    QTemporaryDir dir;
+    QString root = dir.filePath(QStringLiteral("root"));
+    std::unique_ptr<ServerProcess> server;
+    std::shared_ptr<FtpSite> site;
+    static constexpr qsizetype LargeSize = 32 << 20;
+
+    FaultRig(const Protocol& protocol, int timeoutSeconds)
+    {
+        WriteFile(root + QStringLiteral("/data.bin"), AllByteValues());
+        WriteFile(root + QStringLiteral("/large.bin"), QByteArray(LargeSize, 'r'));
+        WriteFile(Local(QStringLiteral("up.bin")), "saved text");
+        WriteFile(Local(QStringLiteral("large.bin")), QByteArray(LargeSize, 'l'));
+        FTPSiteInfo info(QStringLiteral("faults"));
+        info.host = QStringLiteral("127.0.0.1");
+        info.user = QStringLiteral("qdx");
+        info.protocol = protocol.number;
+        info.savePassword = false;
+        if (protocol.number == Sftp.number) {
+            info.knownHostsFile = dir.filePath(QStringLiteral("known_hosts"));
+            server = std::make_unique<ServerProcess>(
+                Python(), QStringList{ScriptPath(QStringLiteral("sftp_server.py")), "--root", root, "--hostkey",
+                                      dir.filePath(QStringLiteral("hostkey")), "--count", dir.filePath(QStringLiteral("count")),
+                                      "--lifetime", "600"});
+        } else {
+            // Transfers at 4 MB/s: one is still running when the server is stopped midway.
+            QStringList options{ScriptPath(QStringLiteral("ftp_server.py")), "--root", root, "--log",
+                                dir.filePath(QStringLiteral("log")), "--throttle", "4000000", "--lifetime", "600"};
+            if (protocol.number != Ftp.number) {
+                options << "--tls" << (protocol.number == Ftpes.number ? "explicit" : "implicit") << "--cert"
+                        << FaultCertificates().File(QStringLiteral("srv.crt")) << "--key" << FaultCertificates().File(QStringLiteral("srv.key"));
+                info.caFile = FaultCertificates().File(QStringLiteral("ca.crt"));
+            }
+            server = std::make_unique<ServerProcess>(Python(), options);
+        }
+        info.port = server->Port();
+        site = std::make_shared<FtpSite>(info);
+        site->timeoutSeconds = timeoutSeconds;
+        FtpSite::SetPasswordPrompt([](const FTPSiteInfo&) { return std::optional<QString>(QStringLiteral("secret")); });
+        SetHostKeyDecider([](const QString&, int, const QString&, const QString&) { return true; });
+    }
+    ~FaultRig()
+    {
+        FtpSite::SetPasswordPrompt(nullptr);
+        SetHostKeyDecider(nullptr);
+    }
+    FaultRig(const FaultRig&) = delete;
+    FaultRig& operator=(const FaultRig&) = delete;
+
+    QString Local(const QString& name) const { return dir.filePath(QStringLiteral("cache/") + name); }
+};
+
+#define REQUIRE_FAULT_SERVER(rig, protocol) \
+    if ((rig).server->Port() == 0) \
+        GTEST_SKIP() << (protocol).name << " server did not start here: " << qPrintable((rig).server->Error())
+
+// True while the thread sleeps in a wait on descriptors: the call it runs waits for the network.
+bool WaitsOnTheNetwork(pid_t thread)
+{
+    const QByteArray syscall = ReadAll(QStringLiteral("/proc/self/task/%1/syscall").arg(thread));
+    bool number = false;
+    const long call = syscall.left(syscall.indexOf(' ')).toLong(&number);
+    return number && (call == SYS_poll || call == SYS_ppoll || call == SYS_select || call == SYS_pselect6);
+}
+
+// One remote call of the table; "midway" calls are transfers that the server stops answering in the
+// middle, the others find it silent from the start.
+struct RemoteCall {
+    const char* what;
+    bool connected;
+    bool midway;
+    std::function<int(CFTPClient&, const FaultRig&)> run;
+};
+
+const std::vector<RemoteCall>& RemoteCalls()
+{
+    static const std::vector<RemoteCall> calls{
+        {"connect", false, false, [](CFTPClient& c, const FaultRig&) { return c.Connect(); }},
+        {"list", true, false, [](CFTPClient& c, const FaultRig&) {
+             FileObjectList listing;
+             const int rc = c.ListDirectory(QStringLiteral("/"), listing);
+             return rc < 0 ? -1 : 0;
+         }},
+        {"download", true, false,
+         [](CFTPClient& c, const FaultRig& r) { return c.DownloadFile(r.Local(QStringLiteral("data.bin")), QStringLiteral("/data.bin")); }},
+        {"upload", true, false,
+         [](CFTPClient& c, const FaultRig& r) { return c.UploadFile(r.Local(QStringLiteral("up.bin")), QStringLiteral("/up.bin")); }},
+        {"rename", true, false,
+         [](CFTPClient& c, const FaultRig&) { return c.Rename(QStringLiteral("/data.bin"), QStringLiteral("/moved.bin")); }},
+        {"delete", true, false, [](CFTPClient& c, const FaultRig&) { return c.DeleteFile(QStringLiteral("/up.bin")); }},
+        {"make folder", true, false, [](CFTPClient& c, const FaultRig&) { return c.MakeDirectory(QStringLiteral("/made")); }},
+        {"download stopped midway", true, true,
+         [](CFTPClient& c, const FaultRig& r) { return c.DownloadFile(r.Local(QStringLiteral("got.bin")), QStringLiteral("/large.bin")); }},
+        {"upload stopped midway", true, true,
+         [](CFTPClient& c, const FaultRig& r) { return c.UploadFile(r.Local(QStringLiteral("large.bin")), QStringLiteral("/large.bin")); }},
+    };
+    return calls;
+}
+
+enum class Ending { TimeOut, Stop };
+
+// Runs the call against a server that stops answering before it, or once its transfer moves; ends it
+// by the site's time-out or by a stop once the call waits on the network. The milliseconds from the
+// silence (or the stop) to the call's end, or -1 when the call did not fail.
+qint64 RunAgainstSilence(FaultRig& rig, const RemoteCall& call, Ending ending)
+{
+    auto client = rig.site->CreateClient();
+    if (call.connected && client->Connect() != 0) {
+        ADD_FAILURE() << "no connection: " << qPrintable(client->ConnectFailure());
+        return -1;
+    }
+    client->BeginTask();
+    TransferProgress progress;
+    m_pActiveTransTask = &progress;
+    if (!call.midway)
+        rig.server->Signal(SIGSTOP);
+    std::atomic<pid_t> thread{0};
+    std::atomic<bool> done{false};
+    int result = 0;
+    QElapsedTimer clock;
+    clock.start();
+    std::thread worker([&] {
+        thread.store(static_cast<pid_t>(::syscall(SYS_gettid)));
+        result = call.run(*client, rig);
+        done.store(true);
+    });
+    if (call.midway) {
+        EXPECT_TRUE(UiWait::PollUntil([&] { return progress.percent.load() > 0 || done.load(); }, 120000));
+        rig.server->Signal(SIGSTOP);
+        clock.restart();
+        if (done.load())
+            std::printf("[ note ] %s: the transfer ended before the server was stopped\n", call.what);
+    }
+    if (ending == Ending::Stop) {
+        EXPECT_TRUE(UiWait::PollUntil([&] { return done.load() || (thread.load() && WaitsOnTheNetwork(thread.load())); }, 120000));
+        client->Abort();
+        clock.restart();
+    }
+    // Far beyond the time-out of a stop's case and the slack of a busy machine: a call that hangs fails here.
+    const bool ended = UiWait::PollUntil([&] { return done.load(); }, 60000);
+    const qint64 elapsed = clock.elapsed();
+    rig.server->Signal(SIGCONT);
+    worker.join();   // after the server woke: a call that hung ends now
+    m_pActiveTransTask = nullptr;
+    EXPECT_TRUE(ended) << "the call did not end";
+    EXPECT_EQ(result, -1) << "the call did not fail";
+    EXPECT_FALSE(client->ConnectFailure().isEmpty() && client->OperationFailure().isEmpty()) << "no reason kept";
+    client->Disconnect();
+    // A temporary upload copy the lost connection could not delete goes at the next connection.
+    auto next = rig.site->CreateClient();
+    EXPECT_EQ(next->Connect(), 0) << qPrintable(next->ConnectFailure());
+    EXPECT_EQ(QDir(rig.root).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden), QStringList());
+    next->Disconnect();
+    return result == -1 && ended ? elapsed : -1;
+}
+
+} // namespace remote_faults
+
+using namespace remote_faults;
+
+TEST(RemoteFaults, EachCallToASilentServerFailsWithinTheTimeOut)
+{
+    ASSERT_TRUE(FaultCertificates().ok) << "openssl could not make the test certificates";
+    constexpr int TimeOutSeconds = 2;
+    for (const Protocol& protocol : {Sftp, Ftp, Ftpes}) {
+        FaultRig rig(protocol, TimeOutSeconds);
+        REQUIRE_FAULT_SERVER(rig, protocol);
+        for (const RemoteCall& call : RemoteCalls()) {
+            SCOPED_TRACE(std::string(protocol.name) + ", " + call.what);
+            const qint64 elapsed = RunAgainstSilence(rig, call, Ending::TimeOut);
+            std::printf("[ time-out ] %s, %s: ended %lld ms after the server fell silent\n", protocol.name, call.what,
+                        static_cast<long long>(elapsed));
+            // The time-out plus a busy machine's slack; a wait with no end is caught by the bound above.
+            EXPECT_GE(elapsed, 0);
+            EXPECT_LT(elapsed, TimeOutSeconds * 1000 + 20000);
+        }
+    }
+}
+
+TEST(RemoteFaults, AStopEndsEachCallToASilentServer)
+{
+    ASSERT_TRUE(FaultCertificates().ok) << "openssl could not make the test certificates";
+    // A time-out far longer than the bound: only the stop can end the calls in time.
+    constexpr int TimeOutSeconds = 300;
+    for (const Protocol& protocol : {Sftp, Ftp, Ftpes}) {
+        FaultRig rig(protocol, TimeOutSeconds);
+        REQUIRE_FAULT_SERVER(rig, protocol);
+        for (const RemoteCall& call : RemoteCalls()) {
+            SCOPED_TRACE(std::string(protocol.name) + ", " + call.what);
+            const qint64 elapsed = RunAgainstSilence(rig, call, Ending::Stop);
+            std::printf("[ stop ] %s, %s: ended %lld ms after the stop\n", protocol.name, call.what,
+                        static_cast<long long>(elapsed));
+            EXPECT_GE(elapsed, 0);
+        }
+    }
+}
+
+// A write to a server that has gone (a TLS session's above all, whose library writes on its own) is an
+// error the caller reports: the process lives on, and the session is over.
+TEST(RemoteFaults, CallsAfterTheServerWentAwayFailAndTheProcessLives)
+{
+    ASSERT_TRUE(FaultCertificates().ok) << "openssl could not make the test certificates";
+    for (const Protocol& protocol : {Ftp, Ftpes, Ftps, Sftp}) {
+        SCOPED_TRACE(protocol.name);
+        FaultRig rig(protocol, 5);
+        REQUIRE_FAULT_SERVER(rig, protocol);
+        auto client = rig.site->CreateClient();
+        ASSERT_EQ(client->Connect(), 0) << qPrintable(client->ConnectFailure());
+        rig.server->Signal(SIGKILL);
+        FileObjectList listing;
+        EXPECT_LT(client->ListDirectory(QStringLiteral("/"), listing), 0);
+        EXPECT_EQ(client->MakeDirectory(QStringLiteral("/made")), -1);
+        EXPECT_EQ(client->UploadFile(rig.Local(QStringLiteral("up.bin")), QStringLiteral("/up.bin")), -1);
+        EXPECT_FALSE(client->OperationFailure().isEmpty());
+        client->Disconnect();
+        EXPECT_EQ(client->CheckConnection(), -1);
+    }
+}
