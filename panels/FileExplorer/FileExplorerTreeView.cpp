@@ -12,11 +12,17 @@
 
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTreeWidgetItemIterator>
+
+#include <algorithm>
 
 namespace {
 
@@ -40,12 +46,18 @@ CFileExplorerTreeView::CFileExplorerTreeView(CFileExplorerDialog* owner, QWidget
     setHeaderHidden(true);
     setUniformRowHeights(true);
     setRootIsDecorated(true);
+    // No horizontal scroll bar; the tree scrolls sideways by itself to the current folder.
+    m_fullIndentation = indentation();
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    header()->setStretchLastSection(false);
     connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
         UpdateChildren(item, true);
         UpdateItem(item);
     });
     connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) { UpdateItem(item); });
     connect(this, &QTreeWidget::currentItemChanged, this, [this] {
+        FitCurrentRow();
         if (m_owner != nullptr)
             m_owner->ListSelectedFolder();
     });
@@ -347,6 +359,44 @@ void CFileExplorerTreeView::FinishSelect(QTreeWidgetItem* item)
         parent->setExpanded(true);
     setCurrentItem(item);
     scrollToItem(item);
+    FitCurrentRow();
+}
+
+void CFileExplorerTreeView::FitCurrentRow()
+{
+    // The least indentation still shows the branch's arrow; eight characters show a name's start.
+    constexpr int kLeastIndentation = 12;
+    constexpr int kShownCharacters = 8;
+    constexpr int kMargins = 8;
+    const int width = viewport()->width();
+    QTreeWidgetItem* item = currentItem();
+    if (width <= 0)
+        return;
+    int offset = 0;
+    if (item != nullptr) {
+        int levels = rootIsDecorated() ? 1 : 0;
+        for (const QTreeWidgetItem* parent = item->parent(); parent != nullptr; parent = parent->parent())
+            ++levels;
+        const int icon = iconSize().isValid() ? iconSize().width() : style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
+        const QFontMetrics metrics(font());
+        const int name = std::min(metrics.horizontalAdvance(item->text(0)), metrics.averageCharWidth() * kShownCharacters);
+        const int room = width - icon - kMargins - name;
+        const int step = levels > 0 ? std::clamp(room / levels, kLeastIndentation, std::max(m_fullIndentation, kLeastIndentation))
+                                    : m_fullIndentation;
+        if (step != indentation())
+            setIndentation(step);
+        const int rowStart = levels * step;
+        offset = std::clamp(rowStart + icon + kMargins + name - width, 0, rowStart);
+    }
+    header()->resizeSection(0, width + offset);
+    updateGeometries();
+    horizontalScrollBar()->setValue(offset);
+}
+
+void CFileExplorerTreeView::resizeEvent(QResizeEvent* event)
+{
+    CMyTreeView::resizeEvent(event);
+    FitCurrentRow();
 }
 
 void CFileExplorerTreeView::RefreshTree()
@@ -396,7 +446,11 @@ void CFileExplorerTreeView::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // Left and Right open and close folders rather than scroll the tree sideways.
+    if (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)
+        horizontalScrollBar()->setValue(0);
     CMyTreeView::keyPressEvent(event);
+    FitCurrentRow();
 }
 
 void CFileExplorerTreeView::contextMenuEvent(QContextMenuEvent* event)

@@ -50,9 +50,15 @@ public:
     // the background appear.
     void UpdateShownItems();
 
+    // In a narrow tree the current folder's row (and so its neighbours') shows the start of its name: the
+    // indentation shrinks down to a least step, and what still does not fit scrolls the tree sideways, as
+    // far as the row's own start at most.
+    void FitCurrentRow();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QTreeWidgetItem* InsertFolderItem(QTreeWidgetItem* parent, int position, const QString& text, const QString& path,
@@ -76,4 +82,5 @@ private:
     QString m_pendingSelect;  // the folder SelectPath is still opening the branch to
     QSet<QString> m_inFlight; // folders being listed
     bool m_mountsLoading = false;
+    int m_fullIndentation = 0;  // the style's step, where there is room for it
 };

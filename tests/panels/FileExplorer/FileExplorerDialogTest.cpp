@@ -30,6 +30,7 @@
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QSplitter>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -463,6 +464,50 @@ TEST(ExplorerDocker, TheTreeKeepsTheStoredSizeThroughADragALayoutSwitchAndAResta
     EXPECT_TRUE(UiWait::Until([&] { return docker.Dialog().isVisible() && treeExtent(docker.Dialog()) == stored; }))
         << treeExtent(docker.Dialog());
     EXPECT_TRUE(listInView(docker.Dialog()));
+}
+
+// A folder five levels below the temporary folder, side by side at the stored size: the current folder's row,
+// its parent's and its sibling's show the start of their names (the tree shrinks its indentation and scrolls
+// sideways); back at a shallow folder nothing is scrolled away.
+TEST(ExplorerDocker, TheCurrentFolderShowsItsNameFiveLevelsDeepSideBySide)
+{
+    QTemporaryDir dir;
+    const QString deep = dir.filePath(QStringLiteral("level one/level two/level three/level four/level five"));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    ASSERT_TRUE(QDir().mkpath(deep + QStringLiteral(" sibling")));
+    QMainWindow main;
+    main.setCentralWidget(new QLabel(QStringLiteral("document")));
+    main.resize(900, 600);
+    main.show();
+    for (const int stored : {ExplorerLayout().splitSize, 160}) {
+        SCOPED_TRACE(stored);
+        ExplorerLayout layout;
+        layout.isLeftRight = true;
+        layout.splitSize = stored;
+        CFileExplorerDocker docker(layout, {});
+        docker.DockIn(&main, Qt::LeftDockWidgetArea, 320);
+        CFileExplorerTreeView& tree = docker.Dialog().Tree();
+        ASSERT_TRUE(UiWait::Until([&] { return docker.Dialog().isVisible() && tree.width() == stored; })) << tree.width();
+        const auto selected = [&tree](const QString& folder) {
+            return tree.SelectPath(folder + u'/') == 1
+                && UiWait::Until([&] { return !tree.IsLoading() && CFileExplorerTreeView::GetItemPath(tree.currentItem()) == folder + u'/'; });
+        };
+        // The visible width of the row's text: right of its icon, inside the viewport.
+        const auto shownText = [&tree](const QTreeWidgetItem* item) {
+            const int icon = tree.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &tree);
+            return tree.visualItemRect(item).adjusted(icon + 4, 0, 0, 0).intersected(tree.viewport()->rect()).width();
+        };
+        const int threeCharacters = tree.fontMetrics().averageCharWidth() * 3;
+        ASSERT_TRUE(selected(deep));
+        QTreeWidgetItem* current = tree.currentItem();
+        EXPECT_GE(shownText(current), threeCharacters);
+        EXPECT_GE(shownText(current->parent()), threeCharacters);
+        const QTreeWidgetItem* sibling = current->parent()->child(current->parent()->indexOfChild(current) + 1);
+        ASSERT_NE(sibling, nullptr);
+        EXPECT_GE(shownText(sibling), threeCharacters);
+        ASSERT_TRUE(selected(dir.path()));
+        EXPECT_GE(shownText(tree.currentItem()), threeCharacters);
+    }
 }
 
 TEST(ExplorerDocker, TheLayoutButtonMovesTheFilterAndStaysPressedAlsoAsATabOfAnotherPanel)
