@@ -3,6 +3,7 @@
 
 #include "core/services/IMainFrame.h"
 #include "core/services/Services.h"
+#include "core/textview/ModificationRelay.h"
 #include "core/util/Log.h"
 #include "core/util/StringHelpers.h"
 
@@ -340,9 +341,12 @@ void CTextEditView::InsertAtLineEnds(const QString& text)
     const sptr_t first = LineFromPosition(start);
     const sptr_t last = LineFromPosition(end);
     BeginUndoAction();
-    for (sptr_t line = first; line <= last; ++line) {
-        const sptr_t lineEnd = LineEndPosition(line);
-        ReplaceTarget(text, lineEnd, lineEnd);
+    {
+        QuietModifications quiet(*this);
+        for (sptr_t line = first; line <= last; ++line) {
+            const sptr_t lineEnd = LineEndPosition(line);
+            ReplaceTarget(text, lineEnd, lineEnd);
+        }
     }
     EndUndoAction();
     const sptr_t selStart = PositionFromLine(first);
@@ -377,6 +381,8 @@ void CTextEditView::AlignSelectedLines(const QString& text)
         target = std::max(target, columns.back());
     }
     BeginUndoAction();
+    // One change per line: each must not cost QScintilla's count of the characters before it.
+    QuietModifications quiet(*this);
     for (sptr_t line = first; line <= last; ++line) {
         const qsizetype column = columns[static_cast<std::size_t>(line - first)];
         if (column <= 0 || column >= target)

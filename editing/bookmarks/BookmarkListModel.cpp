@@ -2,12 +2,11 @@
 #include "editing/bookmarks/BookmarkListModel.h"
 
 #include "core/document/Document.h"
+#include "core/shell/ShellIconCache.h"
 #include "core/textview/TextEditView.h"
 #include "core/types/LineShift.h"
 #include "platform/FileNameBytes.h"
 
-#include <QFileIconProvider>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <utility>
@@ -134,8 +133,11 @@ QVariant BookmarkListModel::data(const QModelIndex& index, int role) const
         }
     }
     if (role == Qt::DecorationRole && index.column() == ColumnFile) {
-        static const QFileIconProvider icons;
-        return icons.icon(QFileInfo(place.doc->GetPathName()));
+        // The icon of the file's type, as its tab shows it; by the name alone, so painting reads no disk.
+        const QString path = place.doc->GetPathName();
+        FileIconItem item(path.isEmpty() ? place.doc->GetFileName() : path, FileIconItem::File, false);
+        item.FetchIcon(false, false, true);
+        return GetSystemImageList().Icon(std::max(0, item.icon));
     }
     return {};
 }

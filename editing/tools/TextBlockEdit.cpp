@@ -1,10 +1,12 @@
 // Minimal-span replacement of a block in a view, with its markers moved line by line.
 #include "editing/tools/TextBlockEdit.h"
 
+#include "core/textview/BookmarkUndo.h"
 #include "core/textview/TextEditView.h"
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <utility>
 
 namespace TextBlockEdit {
@@ -109,6 +111,22 @@ void ReplacePieces(CTextEditView& view, sptr_t start, const std::vector<std::siz
     view.EndUndoAction();
 }
 
+// Runs replace, an edit of the lines [firstLine, lastLine] of block, as one undo action: their markers go to
+// the lines newLineOf gives (empty: each stays on its line), and an Undo or Redo of it puts the bookmarks of
+// the block back where they were before or after it. lastBefore and lastAfter() end the lines recorded.
+void MoveMarkers(CTextEditView& view, const Block& block, sptr_t firstLine, sptr_t lastLine, sptr_t lastBefore,
+                 const std::function<sptr_t()>& lastAfter, const std::vector<long long>& newLineOf,
+                 const std::function<void()>& replace)
+{
+    view.BeginUndoAction();
+    BookmarkUndo::Rewrite rewrite(view, block.firstLine, lastBefore);
+    const std::vector<LineMarks> marks = TakeMarkers(view, firstLine, lastLine);
+    replace();
+    PutMarkers(view, marks, block, newLineOf);
+    rewrite.Done(lastAfter());
+    view.EndUndoAction();
+}
+
 } // namespace
 
 std::string_view Bytes(CTextEditView& view, sptr_t start, sptr_t end)
@@ -152,13 +170,30 @@ sptr_t Replace(CTextEditView& view, const Block& block, std::string_view text, c
     const bool linesMove = firstLine != lastLine ||
                            (!inserted.empty() && (std::memchr(inserted.data(), '\n', inserted.size()) != nullptr ||
                                                   std::memchr(inserted.data(), '\r', inserted.size()) != nullptr));
-    std::vector<LineMarks> marks;
-    if (linesMove)
-        marks = TakeMarkers(view, firstLine, lastLine);
-    ReplacePieces(view, spanStart, PieceLengths(old.substr(prefix, old.size() - prefix - suffix)), inserted);
-    if (linesMove)
-        PutMarkers(view, marks, block, newLineOf);
+    const auto replace = [&] {
+        ReplacePieces(view, spanStart, PieceLengths(old.substr(prefix, old.size() - prefix - suffix)), inserted);
+    };
+    if (!linesMove) {
+        replace();
+    } else {
+        // The block's last line and the one after it: a deletion that an Undo makes can leave a marker there.
+        const sptr_t lastBefore = view.LineFromPosition(block.end) + 1;
+        const auto lastAfter = [&view, &block, &text] {
+            return view.LineFromPosition(block.start + static_cast<sptr_t>(text.size())) + 1;
+        };
+        MoveMarkers(view, block, firstLine, lastLine, lastBefore, lastAfter, newLineOf, replace);
+    }
     return static_cast<sptr_t>(text.size()) - static_cast<sptr_t>(old.size());
+}
+
+void EditKeepingLines(CTextEditView& view, sptr_t firstLine, sptr_t lastLine, const std::function<void()>& edit)
+{
+    const Block block{view.PositionFromLine(firstLine), view.LineEndPosition(lastLine), firstLine};
+    const auto last = [lastLine] { return lastLine; };
+    MoveMarkers(view, block, firstLine, lastLine, lastLine, last, {}, [&edit, &view] {
+        QuietModifications quiet(view);
+        edit();
+    });
 }
 
 } // namespace TextBlockEdit

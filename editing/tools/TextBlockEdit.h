@@ -3,6 +3,7 @@
 
 #include "core/types/ScintillaNotification.h"
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -22,11 +23,16 @@ struct Block {
 };
 Block LinesBlock(CTextEditView& view, sptr_t firstLine, sptr_t lastLine, bool withLastEol = false);
 
-// Replaces block by text, writing only the part that differs. The markers of the lines in that part
-// go to their new lines: newLineOf gives, for each line of the block, its new number relative to the
-// block's first line (-1: deleted); empty keeps every number. No undo action of its own. Returns the
-// change in length.
+// Replaces block by text, writing only the part that differs, as one undo action. The markers of the
+// lines in that part go to their new lines: newLineOf gives, for each line of the block, its new number
+// relative to the block's first line (-1: deleted); empty keeps every number. An Undo or Redo of it puts
+// the bookmarks back on the lines they were on before or after it. Returns the change in length.
 sptr_t Replace(CTextEditView& view, const Block& block, std::string_view text,
                const std::vector<long long>& newLineOf = {});
+
+// Runs edit, a change inside the lines [firstLine, lastLine] that keeps their number (Scintilla's own case
+// change), as Replace writes a block: one undo action, each line's markers kept on it through the change,
+// its Undo and its Redo.
+void EditKeepingLines(CTextEditView& view, sptr_t firstLine, sptr_t lastLine, const std::function<void()>& edit);
 
 } // namespace TextBlockEdit

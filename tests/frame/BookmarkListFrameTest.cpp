@@ -22,12 +22,18 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QMenu>
 #include <QMenuBar>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <initializer_list>
+#include <iterator>
+#include <string_view>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -184,6 +190,30 @@ TEST_F(BookmarkListFrame, ReverseBookmarkFromTheMenuShowsTheReversedLines)
     EXPECT_EQ(frame->GetActiveDocument()->GetBookmarkCount(), 2);
 }
 
+// Each row shows the icon of its file's type, as the file's tab does, not one page for every file.
+TEST_F(BookmarkListFrame, RowsShowTheIconsOfTheirFilesTypes)
+{
+    for (const char* name : {"script.py", "page.html"}) {
+        const QString path = folder.FilePath(QString::fromLatin1(name));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("zero\none\n");
+        file.close();
+        ASSERT_TRUE(frame->OpenFile(path, CmdLinePos{}));
+        Run(ToggleBookmark);
+    }
+    Run(ShowBookmarkList);
+    ASSERT_NE(List(), nullptr);
+    const BookmarkListModel& model = List()->Model();
+    ASSERT_EQ(model.rowCount(), 2);
+    const auto icon = [&model](int row) {
+        return qvariant_cast<QIcon>(model.data(model.index(row, BookmarkListModel::ColumnFile), Qt::DecorationRole));
+    };
+    ASSERT_FALSE(icon(0).isNull());
+    ASSERT_FALSE(icon(1).isNull());
+    EXPECT_NE(icon(0).pixmap(16).toImage(), icon(1).pixmap(16).toImage());
+}
+
 TEST_F(BookmarkListFrame, ADoubleClickedRowActivatesItsDocumentAtTheLine)
 {
     frame->NewFile();
@@ -198,8 +228,9 @@ TEST_F(BookmarkListFrame, ADoubleClickedRowActivatesItsDocumentAtTheLine)
     EXPECT_EQ(frame->GetActiveTextView()->GetCurrentLine(), 2);
 }
 
-// The Format commands that rewrite lines take their bookmarks off and put them back on the lines' new places:
-// the list then shows the document's bookmarks, none dropped.
+// The commands that rewrite lines take their bookmarks off and put them back on the lines' new places, and an
+// Undo or Redo puts them back where they were before or after: the list then shows the document's bookmarks,
+// none dropped, one row a line.
 class BookmarkedRewrites : public BookmarkListFrame {
 protected:
     static std::vector<int> DocumentBookmarkLines(CTextEditView& view)
@@ -223,29 +254,74 @@ protected:
         std::sort(lines.begin(), lines.end());
         return lines;
     }
+    // A new document in the shipped language (comment markers from its file), bookmarked on the 1-based lines.
+    CTextEditView* NewDocumentIn(const char* language, const QString& text, const std::vector<int>& bookmarked)
+    {
+        for (const char* kind : {"Lexers", "Clips", "CallTips", "AutoCompletions"}) {
+            const QString file = QString::fromLatin1(kind) + u'/' + QString::fromLatin1(language) + QStringLiteral(".xml");
+            QDir().mkpath(folder.FilePath(QString::fromLatin1(kind)));
+            QFile::copy(QStringLiteral(QUILLDEX_SOURCE_DIR "/data/") + file, folder.FilePath(file));
+        }
+        settings.LoadLexer(QString::fromLatin1(language));
+        frame->NewFile();
+        frame->GetActiveDocument()->SetLexer(FindLexer(QString::fromLatin1(language)));
+        CTextEditView* view = frame->GetActiveTextView();
+        view->SetText(text);
+        for (const int line : bookmarked) {
+            view->GotoPos(view->PositionFromLine(line - 1));
+            Run(ToggleBookmark);
+        }
+        return view;
+    }
 };
+
+// Bookmarks on lines 200, 202 and 400 of a Python file; Toggle Block Comment over lines 199 to 203 from the
+// Format menu, then Edit > Undo and Edit > Redo: each bookmark stays on its line, one list row each.
+TEST_F(BookmarkedRewrites, UndoAndRedoOfACommentToggleFromTheMenusKeepEveryBookmarkOnItsLine)
+{
+    QString text;
+    for (int line = 1; line <= 450; ++line)
+        text += QStringLiteral("    value_%1 = %1\n").arg(line);
+    CTextEditView* view = NewDocumentIn("Python", text, {200, 202, 400});
+    Run(ShowBookmarkList);
+    ASSERT_NE(List(), nullptr);
+    view->SetSel(view->PositionFromLine(198), view->LineEndPosition(202));
+    frame->UpdateCommandStates();
+    const std::pair<std::initializer_list<const char*>, QString> steps[] = {
+        {{"Format", "Toggle Block Comment"}, QStringLiteral("    #value_200 = 200")},
+        {{"Edit", "Undo"}, QStringLiteral("    value_200 = 200")},
+        {{"Edit", "Redo"}, QStringLiteral("    #value_200 = 200")},
+    };
+    for (const auto& [path, line200] : steps) {
+        SCOPED_TRACE(*std::next(path.begin()));
+        QAction* item = MenuItem(path);
+        ASSERT_TRUE(item != nullptr && item->isEnabled());
+        item->trigger();
+        frame->UpdateCommandStates();
+        EXPECT_EQ(view->GetLineText(199), line200);
+        EXPECT_EQ(DocumentBookmarkLines(*view), (std::vector<int>{200, 202, 400}));
+        EXPECT_EQ(ListLines(), (std::vector<int>{200, 202, 400}));
+        EXPECT_EQ(frame->GetActiveDocument()->GetBookmarkCount(), 3);
+    }
+}
 
 TEST_F(BookmarkedRewrites, TheListShowsTheDocumentsBookmarksAfterEachRewrite)
 {
-    // A C++ document: its comment markers come from the shipped language.
-    for (const char* kind : {"Lexers", "Clips", "CallTips", "AutoCompletions"}) {
-        const QString file = QString::fromLatin1(kind) + QStringLiteral("/CPP.xml");
-        QDir().mkpath(folder.FilePath(QString::fromLatin1(kind)));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(QUILLDEX_SOURCE_DIR "/data/") + file, folder.FilePath(file)));
-    }
-    settings.LoadLexer(QStringLiteral("CPP"));
-    frame->NewFile();
-    frame->GetActiveDocument()->SetLexer(FindLexer(QStringLiteral("CPP")));
-    CTextEditView* view = frame->GetActiveTextView();
+    CTextEditView* view = NewDocumentIn("CPP", QString(), {});
     ASSERT_NE(view, nullptr);
     struct Case {
         const char* name;
         int command;
         const char* text;
-        std::vector<int> bookmarked;  // 1-based lines, before
-        std::vector<int> after;       // the document's bookmarks afterwards
+        std::vector<int> bookmarked;  // 1-based lines, before, and again after an Undo
+        std::vector<int> after;       // the document's bookmarks afterwards, and again after a Redo
     };
     const Case cases[] = {
+        {"Join Lines", CommandId::JoinLines, "a\nb\nc\nd\n", {1, 3}, {1}},
+        {"Uppercase", CommandId::Uppercase, "a\nb\nc\n", {2, 3}, {2, 3}},
+        {"Lowercase", CommandId::Lowercase, "A\nB\nC\n", {1, 3}, {1, 3}},
+        {"Increase Line Indent", CommandId::IncreaseLineIndent, "a\nb\nc\n", {1, 2}, {1, 2}},
+        {"Merge Blank Lines", CommandId::MergeBlankLines, "a\n\n\n\nb\nc\n", {2, 5, 6}, {2, 3, 4}},
         {"Toggle Block Comment", CommandId::ToggleBlockComment, "int a;\nint b;\nint c;\n", {2}, {2}},
         {"Toggle Block Comment back", CommandId::ToggleBlockComment, "//int a;\n//int b;\nint c;\n", {1, 3}, {1, 3}},
         {"Stream Comment", CommandId::StreamComment, "int a;\nint b;\n", {1, 2}, {1, 2}},
@@ -265,12 +341,24 @@ TEST_F(BookmarkedRewrites, TheListShowsTheDocumentsBookmarksAfterEachRewrite)
             Run(ToggleBookmark);
         }
         ASSERT_EQ(ListLines(), c.bookmarked);
+        // Saved: the rewrite makes the document modified, its Undo saved again.
+        view->Calls().SetSavePoint();
         view->SetSel(0, view->GetLength());
         Run(c.command);
         EXPECT_NE(view->GetText(), QString::fromLatin1(c.text));
-        EXPECT_EQ(DocumentBookmarkLines(*view), c.after);
-        EXPECT_EQ(ListLines(), c.after);
-        EXPECT_EQ(frame->GetActiveDocument()->GetBookmarkCount(), static_cast<int>(c.after.size()));
+        const std::pair<int, const std::vector<int>&> steps[] = {{0, c.after}, {Undo, c.bookmarked}, {Redo, c.after}};
+        for (const auto& [step, expected] : steps) {
+            SCOPED_TRACE(step == Undo ? "undone" : step == Redo ? "redone" : "done");
+            if (step != 0)
+                Run(step);
+            if (step == Undo) {
+                EXPECT_EQ(view->GetText(), QString::fromLatin1(c.text));
+            }
+            EXPECT_EQ(frame->GetActiveDocument()->IsModified(), step != Undo);
+            EXPECT_EQ(DocumentBookmarkLines(*view), expected);
+            EXPECT_EQ(ListLines(), expected);
+            EXPECT_EQ(frame->GetActiveDocument()->GetBookmarkCount(), static_cast<int>(expected.size()));
+        }
     }
 }
 
