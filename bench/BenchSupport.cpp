@@ -6,6 +6,8 @@
 #include "core/util/BackgroundWork.h"
 
 #include "core/encoding/TextEncoder.h"
+#include "frame/MainFrame.h"
+#include "platform/MessageBox.h"
 
 #include <Qsci/qsciscintillabase.h>
 #include <QApplication>
@@ -132,6 +134,24 @@ void UseShippedLanguages(AppSettings& settings)
                               (AppFolder + folder).toStdString(),
                               std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
     settings.LoadLexers();
+}
+
+CMainFrame& ShownMainFrame()
+{
+    static CMainFrame* frame = [] {
+        static AppSettings settings;
+        UseShippedLanguages(settings);
+        Settings.Install(&settings);
+        auto* made = new CMainFrame;
+        made->SetRegistryPath(ScratchFolder() + "/registry.ini");
+        made->SetNewUntitledAtStart(false);
+        made->OnInitialUpdate();
+        made->resize(1200, 900);
+        made->show();
+        Platform::SetMessageBoxAnswerer([](const Platform::MessageBoxRequest&) { return static_cast<int>(Platform::IdOk); });
+        return made;
+    }();
+    return *frame;
 }
 
 void NewEmptyDocument(QsciScintillaBase& view)

@@ -9,6 +9,7 @@
 #include <cstddef>
 
 class AppSettings;
+class CMainFrame;
 class QsciScintillaBase;
 
 namespace Bench {
@@ -44,6 +45,10 @@ private:
 // The scratch folder becomes the program folder, with the shipped languages, call tips, completion lists
 // and clips, loaded into the settings: a source file opens with its language as in the program.
 void UseShippedLanguages(AppSettings& settings);
+
+// One main window for the run, shown at 1200 x 900 with the shipped languages, every message box answered
+// with OK.
+CMainFrame& ShownMainFrame();
 
 // A bare Scintilla view with a fresh empty document in UTF-8.
 void NewEmptyDocument(QsciScintillaBase& view);

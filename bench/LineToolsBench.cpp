@@ -1,11 +1,25 @@
 // Trim Trailing Spaces and Convert Tab to Spaces over a 100 MB document, beside the same rewrite as a
-// plain loop over a std::string of the text.
+// plain loop over a std::string of the text. Then every command that rewrites many lines, run on a document
+// of the main window over 100,000 and 1,000,000 lines of 10 bytes, with its Undo, beside one replacement of
+// the whole text.
 #include "bench/BenchSupport.h"
 
+#include "core/document/Document.h"
+#include "core/ids/CommandIds.h"
+#include "core/language/LexerMap.h"
+#include "core/search/FindOptions.h"
 #include "core/textview/TextEditView.h"
+#include "editing/find/TextFinder.h"
 #include "editing/tools/BlockCommands.h"
+#include "editing/tools/LineSorter.h"
+#include "editing/tools/NumberSeries.h"
+#include "frame/MainFrame.h"
 
 #include <Qsci/qsciscintillabase.h>
+#include <QCoreApplication>
+#include <cstring>
+#include <ctime>
+#include <functional>
 #include <string>
 
 namespace {
@@ -104,6 +118,154 @@ void BM_Baseline(benchmark::State& state, bool tabs)
         benchmark::Counter(double(text.size()) / 1e6 * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// ---- commands that rewrite many lines, on a document of the main window --------------------------------
+
+CMainFrame& Frame()
+{
+    static CMainFrame& frame = [] () -> CMainFrame& {
+        CMainFrame& shown = Bench::ShownMainFrame();
+        shown.NewFile();
+        // A Python document: Toggle Block Comment takes its marker from the language.
+        shown.GetActiveDocument()->SetLexer(FindLexer(QStringLiteral("Python")));
+        return shown;
+    }();
+    return frame;
+}
+
+// Lines of 10 bytes, line feed included: indented code, trailing blanks, a blank line, an assignment.
+std::string LinesText(std::size_t lines)
+{
+    const char* const kinds[] = {"\tab  cd e\n", "x = yz \t \n", "         \n", "    ab=cd\n"};
+    std::string text;
+    text.reserve(lines * 10);
+    for (std::size_t i = 0; i < lines; ++i)
+        text += kinds[i % 4];
+    return text;
+}
+
+double ProcessCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+using Rewrite = std::function<void(CMainFrame&, CTextEditView&)>;
+
+Rewrite Command(int id)
+{
+    return [id](CMainFrame& frame, CTextEditView&) { frame.OnCommand(static_cast<unsigned>(id)); };
+}
+
+struct LineCommand {
+    const char* name;
+    Rewrite run;
+};
+
+const std::vector<LineCommand>& LineCommands()
+{
+    static const std::vector<LineCommand> commands = {
+        {"JoinLines", Command(CommandId::JoinLines)},
+        {"IncreaseLineIndent", Command(CommandId::IncreaseLineIndent)},
+        {"DecreaseLineIndent", Command(CommandId::DecreaseLineIndent)},
+        {"Uppercase", Command(CommandId::Uppercase)},
+        {"Lowercase", Command(CommandId::Lowercase)},
+        {"TrimTrailingSpaces", Command(CommandId::TrimTrailingSpaces)},
+        {"CompressSpaces", Command(CommandId::CompressSpaces)},
+        {"ConvertTabsToSpaces", Command(CommandId::ConvertTabsToSpaces)},
+        {"ConvertSpacesToTabs", Command(CommandId::ConvertSpacesToTabs)},
+        {"DeleteAllBlankLines", Command(CommandId::DeleteAllBlankLines)},
+        {"MergeBlankLines", Command(CommandId::MergeBlankLines)},
+        {"DeleteFirstWord", Command(CommandId::DeleteFirstWord)},
+        {"DeleteLastWord", Command(CommandId::DeleteLastWord)},
+        {"ToggleBlockComment", Command(CommandId::ToggleBlockComment)},
+        {"AlignByEquals", [](CMainFrame&, CTextEditView& view) { view.AlignSelectedLines(QStringLiteral("=")); }},
+        {"AppendTextToLines", [](CMainFrame&, CTextEditView& view) { BlockCommands::AppendTextToLines(view, QStringLiteral(";")); }},
+        {"SortLines", [](CMainFrame&, CTextEditView& view) { SortSelectedLines(view, LineSortOptions{}); }},
+        {"RemoveDuplicateLines", [](CMainFrame&, CTextEditView& view) {
+             LineSortOptions options;
+             options.mergeDuplicates = true;
+             SortSelectedLines(view, options);
+         }},
+        {"InsertNumbers", [](CMainFrame&, CTextEditView& view) {
+             const ScintillaCalls calls = view.Calls();
+             calls.SetRectangularSelectionAnchor(0);
+             calls.SetRectangularSelectionCaret(view.PositionFromLine(view.GetLineCount() - 2) + 1);
+             InsertNumberSeries(view, 1, 1, false, false);
+         }},
+        {"ReplaceAll", [](CMainFrame&, CTextEditView& view) {
+             FindOptions options;
+             options.findText = QStringLiteral("ab");
+             options.replaceText = QStringLiteral("xyz");
+             options.scope = FindOptions::ScopeCurrentFile;
+             options.wholeWord = false;
+             CTextFinder finder(&options, &view);
+             finder.FindAll(false, CTextFinder::OpReplace);
+         }},
+    };
+    return commands;
+}
+
+// The command over the whole text, then one Undo (its CPU in undo_cpu_ms), which must give the text back.
+void BM_LineCommand(benchmark::State& state, const LineCommand* command, std::size_t lines)
+{
+    CMainFrame& frame = Frame();
+    CTextEditView& view = *frame.GetActiveTextView();
+    const std::string text = LinesText(lines);
+    double undoCpu = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        view.SendEditor(Sci::SCI_SETTEXT, 0, reinterpret_cast<sptr_t>(text.c_str()));
+        view.SendEditor(Sci::SCI_EMPTYUNDOBUFFER);
+        view.SetSel(0, view.GetLength());
+        view.setFocus();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        command->run(frame, view);
+        state.PauseTiming();
+        if (std::string_view(view.Calls().RangePointer(0, view.GetLength()), static_cast<std::size_t>(view.GetLength())) == text)
+            state.SkipWithError("the command changed nothing");
+        const double before = ProcessCpuMs();
+        frame.OnCommand(static_cast<unsigned>(CommandId::Undo));
+        undoCpu += ProcessCpuMs() - before;
+        if (std::string_view(view.Calls().RangePointer(0, view.GetLength()), static_cast<std::size_t>(view.GetLength())) != text)
+            state.SkipWithError("one undo did not restore the text");
+        state.ResumeTiming();
+    }
+    state.counters["undo_cpu_ms"] = undoCpu / double(state.iterations());
+}
+
+// Scintilla's floor for such a rewrite: the whole text replaced by one of the same size in one message.
+void BM_LineBaseline(benchmark::State& state, std::size_t lines)
+{
+    CTextEditView& view = *Frame().GetActiveTextView();
+    const std::string text = LinesText(lines);
+    std::string upper = text;
+    for (char& c : upper)
+        c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    for (auto _ : state) {
+        state.PauseTiming();
+        view.SendEditor(Sci::SCI_SETTEXT, 0, reinterpret_cast<sptr_t>(text.c_str()));
+        view.SendEditor(Sci::SCI_EMPTYUNDOBUFFER);
+        state.ResumeTiming();
+        view.SendEditor(Sci::SCI_SETTARGETRANGE, 0, view.GetLength());
+        view.SendEditor(Sci::SCI_REPLACETARGET, upper.size(), reinterpret_cast<sptr_t>(upper.c_str()));
+    }
+}
+
+void RegisterLineCommands()
+{
+    for (const std::size_t lines : {std::size_t{100'000}, std::size_t{1'000'000}}) {
+        const std::string size = lines == 100'000 ? "100k" : "1M";
+        benchmark::RegisterBenchmark(("LineCommand/baseline/" + size).c_str(), BM_LineBaseline, lines)
+            ->Unit(benchmark::kMillisecond)->Iterations(3);
+        for (const LineCommand& command : LineCommands())
+            benchmark::RegisterBenchmark(("LineCommand/" + std::string(command.name) + "/" + size).c_str(),
+                                         BM_LineCommand, &command, lines)
+                ->Unit(benchmark::kMillisecond)->Iterations(lines == 100'000 ? 3 : 1);
+    }
+}
+
 void Register()
 {
     for (const bool tabs : {false, true}) {
@@ -120,5 +282,6 @@ void Register()
 int main(int argc, char** argv)
 {
     Register();
+    RegisterLineCommands();
     return Bench::Main(argc, argv);
 }

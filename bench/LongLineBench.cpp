@@ -5,12 +5,9 @@
 
 #include "core/document/Document.h"
 #include "core/document/ReadingBreaks.h"
-#include "core/settings/AppSettings.h"
 #include "core/textview/TextEditView.h"
-#include "core/util/AppGlobals.h"
 #include "frame/MainFrame.h"
 #include "frame/documents/DocumentManager.h"
-#include "platform/MessageBox.h"
 
 #include <Qsci/qsciscintillabase.h>
 #include <QCoreApplication>
@@ -24,21 +21,8 @@ using Sci = QsciScintillaBase;
 
 CMainFrame& Frame()
 {
-    static CMainFrame* frame = [] {
-        static AppSettings settings;
-        Bench::UseShippedLanguages(settings);
-        Settings.Install(&settings);
-        auto* made = new CMainFrame;
-        made->SetRegistryPath(Bench::ScratchFolder() + "/registry.ini");
-        made->SetNewUntitledAtStart(false);
-        made->OnInitialUpdate();
-        made->resize(1200, 900);
-        made->show();
-        // The notice that a file was broken for reading.
-        Platform::SetMessageBoxAnswerer([](const Platform::MessageBoxRequest&) { return static_cast<int>(Platform::IdOk); });
-        return made;
-    }();
-    return *frame;
+    // Its message boxes (the notice that a file was broken for reading) are answered.
+    return Bench::ShownMainFrame();
 }
 
 void RunUntilIdle()

@@ -399,8 +399,20 @@ int CTextFinder::FindAll(bool withLineText, int operation, int marker, sptr_t st
     }
     if (operation != OpCount)
         SetUpdates(false);
-    if (operation == OpReplace)
+    // Each replacement deep in a large document must not cost QScintilla's count of every character before
+    // it: the view reports the changes itself (on the UI thread, where its notifications run).
+    const auto quiet = [view = m_view](bool on) {
+        Platform::CallOnUi([view, on] {
+            if (on)
+                view->Modifications().BeginQuiet();
+            else
+                view->Modifications().EndQuiet();
+        });
+    };
+    if (operation == OpReplace) {
+        quiet(true);
         m_view->Calls().BeginUndoAction();
+    }
     const bool slicing = Slicing(start, end);
     const sptr_t firstLine = LineOf(start);
     if (m_progress)
@@ -477,8 +489,10 @@ int CTextFinder::FindAll(bool withLineText, int operation, int marker, sptr_t st
     }
     if (m_progress)
         m_progress->SetPos(100);
-    if (operation == OpReplace)
+    if (operation == OpReplace) {
         m_view->Calls().EndUndoAction();
+        quiet(false);
+    }
     if (operation != OpCount)
         SetUpdates(true);
     return count;

@@ -227,4 +227,48 @@ bool AppendTextToLines(CTextEditView& view, const QString& text)
     return true;
 }
 
+void JoinLines(CTextEditView& view)
+{
+    const sptr_t anchor = view.GetAnchor();
+    const sptr_t caret = view.GetCaret();
+    const sptr_t start = std::min(anchor, caret);
+    const sptr_t end = std::max(anchor, caret);
+    if (start == end)
+        return;
+    const Block block{start, end, view.LineFromPosition(start)};
+    const LineTransforms::JoinEdit edit = LineTransforms::JoinLines(TextBlockEdit::Bytes(view, start, end));
+    const sptr_t newEnd = start + static_cast<sptr_t>(edit.text.size()) - (edit.spaceAtEnd ? 1 : 0);
+    TextBlockEdit::Replace(view, block, edit.text, edit.newLineOf);
+    view.SetSel(anchor == end ? newEnd : anchor, caret == end ? newEnd : caret);
+}
+
+void ChangeCase(CTextEditView& view, bool upper)
+{
+    sptr_t start = 0;
+    sptr_t end = 0;
+    view.GetSelection(start, end);
+    // A selection with nothing to change makes no undo step.
+    const std::string_view bytes = TextBlockEdit::Bytes(view, start, end);
+    const QString selected = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    if (selected == (upper ? selected.toUpper() : selected.toLower()))
+        return;
+    const LineRange lines = SelectedLines(view);
+    TextBlockEdit::EditKeepingLines(view, lines.first, lines.last, [&view, upper] {
+        if (upper)
+            view.Calls().UpperCase();
+        else
+            view.Calls().LowerCase();
+    });
+}
+
+void IndentLines(CTextEditView& view, bool forwards)
+{
+    // Each line's indentation changes in place, its line end untouched: the markers stay with their lines.
+    QuietModifications quiet(view);
+    if (forwards)
+        view.Calls().Tab();
+    else
+        view.Calls().BackTab();
+}
+
 } // namespace BlockCommands

@@ -21,4 +21,12 @@ bool DeleteBlankLines(CTextEditView& view, bool merge);
 // "\n", "\r" and "\t" in text are expanded, "\n" to the document's line end. Needs text and a selection.
 bool AppendTextToLines(CTextEditView& view, const QString& text);
 
+// Join Lines over the selection: each line end becomes a space (none after a space), as one replacement
+// whose undo and redo keep the bookmarks; the joined lines' bookmarks gather on the line they make.
+void JoinLines(CTextEditView& view);
+// Uppercase or Lowercase of the selection, and the line indentation commands (Tab and Back Tab), each one
+// undo action that leaves every line's markers on it, also through its undo and redo.
+void ChangeCase(CTextEditView& view, bool upper);
+void IndentLines(CTextEditView& view, bool forwards);
+
 } // namespace BlockCommands

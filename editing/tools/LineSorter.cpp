@@ -1,9 +1,12 @@
 // The line sort engine.
 #include "editing/tools/LineSorter.h"
 
+#include "core/textview/ModificationRelay.h"
 #include "core/textview/TextEditView.h"
+#include "editing/tools/TextBlockEdit.h"
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -209,6 +212,7 @@ void SortSelectedLines(CTextEditView& view, const LineSortOptions& options)
     for (sptr_t line = first; line <= last; ++line) {
         LineSortEntry entry;
         entry.bytes = LineBytes(view, line);
+        entry.line = line - first;
         entry.text = QString::fromUtf8(entry.bytes);
         if (options.byColumn)
             entry.keyStart = SortKeyStart(entry.text, static_cast<int>(sortColumn), tabWidth);
@@ -220,19 +224,25 @@ void SortSelectedLines(CTextEditView& view, const LineSortOptions& options)
     const auto same = [&options](const LineSortEntry& a, const LineSortEntry& b) {
         return options.caseSensitive ? a.bytes == b.bytes : QString::compare(a.text, b.text, Qt::CaseInsensitive) == 0;
     };
+    // Each line's markers go with it; a duplicate's to the copy kept (the last of its run), an empty line's nowhere.
+    std::vector<long long> newLineOf(entries.size() + 1, -1);
     QByteArray output;
+    long long written = 0;
     for (size_t i = 0; i < entries.size(); ++i) {
         if (entries[i].bytes.isEmpty())
             continue;
-        if (options.mergeDuplicates && i + 1 < entries.size() && same(entries[i], entries[i + 1]))
+        if (options.mergeDuplicates && i + 1 < entries.size() && same(entries[i], entries[i + 1])) {
+            newLineOf[static_cast<std::size_t>(entries[i].line)] = written;
             continue;
+        }
         output += entries[i].bytes + eol;
+        newLineOf[static_cast<std::size_t>(entries[i].line)] = written++;
     }
+    newLineOf.back() = written;  // the line after the block
     const sptr_t rangeStart = view.PositionFromLine(first);
     const sptr_t rangeEnd = last + 1 < view.GetLineCount() ? view.PositionFromLine(last + 1) : view.GetLength();
-    view.Calls().SetTargetStart(rangeStart);
-    view.Calls().SetTargetEnd(rangeEnd);
-    view.Calls().ReplaceTarget(output.size(), output.constData());
+    TextBlockEdit::Replace(view, TextBlockEdit::Block{rangeStart, rangeEnd, first},
+                           std::string_view(output.constData(), static_cast<std::size_t>(output.size())), newLineOf);
     view.EndUndoAction();
 
     if (!rectangular) {
@@ -243,8 +253,8 @@ void SortSelectedLines(CTextEditView& view, const LineSortOptions& options)
             view.SetSel(rangeStart, end);
         return;
     }
-    const sptr_t targetStart = view.Calls().TargetStart();
-    sptr_t targetEnd = view.Calls().TargetEnd();
+    const sptr_t targetStart = rangeStart;
+    sptr_t targetEnd = rangeStart + output.size();
     view.Calls().ClearSelections();
     if (targetEnd > targetStart)
         targetEnd -= eol.size();
@@ -285,13 +295,17 @@ void PadLinesWithSpaces(CTextEditView& view, bool skipEmpty, bool noUndoGroup)
     }
     if (!noUndoGroup)
         view.BeginUndoAction();
-    for (const sptr_t line : lines) {
-        const sptr_t lineEnd = view.LineEndPosition(line);
-        if (skipEmpty && lineEnd == view.PositionFromLine(line))
-            continue;
-        const sptr_t missing = target - ColumnOf(view, lineEnd);
-        if (missing > 0)
-            view.InsertText(lineEnd, QString(missing, QLatin1Char(' ')));
+    {
+        // One change per line: each must not cost QScintilla's count of the characters before it.
+        QuietModifications quiet(view);
+        for (const sptr_t line : lines) {
+            const sptr_t lineEnd = view.LineEndPosition(line);
+            if (skipEmpty && lineEnd == view.PositionFromLine(line))
+                continue;
+            const sptr_t missing = target - ColumnOf(view, lineEnd);
+            if (missing > 0)
+                view.InsertText(lineEnd, QString(missing, QLatin1Char(' ')));
+        }
     }
     if (!noUndoGroup)
         view.EndUndoAction();

@@ -24,6 +24,7 @@ struct LineSortEntry {
     QByteArray bytes;
     QString text;
     qsizetype keyStart = 0;
+    long long line = 0;  // in the sorted block, from 0
     QStringView Key() const { return QStringView(text).mid(keyStart); }
 };
 

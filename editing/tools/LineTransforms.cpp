@@ -204,6 +204,46 @@ std::string ExpandEscapes(std::string_view text, std::string_view lineEnd)
     return out;
 }
 
+JoinEdit JoinLines(std::string_view range)
+{
+    JoinEdit edit;
+    edit.text.reserve(range.size());
+    edit.newLineOf.push_back(0);
+    long long line = 0;  // line ends written so far
+    std::size_t i = 0;
+    // Each source line starts where the line written at that moment goes on.
+    const auto advance = [&](std::size_t by) {
+        i += by;
+        if (range[i - 1] == '\n' || (range[i - 1] == '\r' && (i == range.size() || range[i] != '\n')))
+            edit.newLineOf.push_back(line);
+    };
+    const auto write = [&edit, &line](char c) {
+        if (c == '\r' || (c == '\n' && (edit.text.empty() || edit.text.back() != '\r')))
+            ++line;
+        edit.text.push_back(c);
+    };
+    bool previousNotSpace = true;
+    while (i < range.size()) {
+        const char c = range[i];
+        if (c != '\r' && c != '\n') {
+            previousNotSpace = c != ' ';
+            write(c);
+            advance(1);
+            continue;
+        }
+        advance(c == '\r' && i + 1 < range.size() && range[i + 1] == '\n' ? 2 : 1);
+        if (previousNotSpace) {
+            edit.text.push_back(' ');
+            edit.spaceAtEnd = i == range.size();
+        } else if (i < range.size()) {
+            // Passed over unseen: a line end here stays (a CR of CR LF alone, its LF taken on the next turn).
+            write(range[i]);
+            advance(1);
+        }
+    }
+    return edit;
+}
+
 CommentEdit ToggleLineComment(std::string_view block, std::string_view marker)
 {
     CommentEdit edit;

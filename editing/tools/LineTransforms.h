@@ -46,6 +46,15 @@ std::string SpacesToTabs(std::string_view text, int width);
 // "\n", "\r", "\t" and "\\" in text typed by the user; "\n" becomes the given line end.
 std::string ExpandEscapes(std::string_view text, std::string_view lineEnd);
 
+// Join Lines over a range as Scintilla's join does it, one line end at a time: each line end goes, and a
+// space takes its place unless the character before it was a space, in which case the character after it is
+// kept without being looked at (so the line end of a blank line after a trailing space stays). newLineOf
+// gives each line of the range its line in the result.
+struct JoinEdit : BlockEdit {
+    bool spaceAtEnd = false;  // the range's last line end became a space, which a caret at the end stays before
+};
+JoinEdit JoinLines(std::string_view range);
+
 // Toggle Block Comment over a block: the lines are commented when the uncommented ones are more,
 // else uncommented. changes counts the markers inserted (positive) or deleted (negative).
 struct CommentEdit {

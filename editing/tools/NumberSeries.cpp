@@ -2,8 +2,11 @@
 #include "editing/tools/NumberSeries.h"
 
 #include "core/textview/TextEditView.h"
+#include "editing/tools/TextBlockEdit.h"
 
 #include <map>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -75,24 +78,25 @@ bool InsertNumberSeries(CTextEditView& view, long long initial, long long step, 
     }
     const long long last = initial + step * static_cast<long long>(pieces.size() - 1);
     const NumberSeriesFormat format = MakeNumberSeriesFormat(initial, last, hex, leadingZeros);
-    sptr_t shift = 0;
+    // The lines of the pieces written once: each piece's virtual space as spaces, then its number.
+    const TextBlockEdit::Block block =
+        TextBlockEdit::LinesBlock(view, pieces.begin()->first, pieces.rbegin()->first);
+    const std::string_view old = TextBlockEdit::Bytes(view, block.start, block.end);
+    std::string text;
+    text.reserve(old.size() + pieces.size() * 8);
+    sptr_t copied = block.start;
     sptr_t caretAfter = 0;
     long long value = initial;
     for (const auto& [line, piece] : pieces) {
-        sptr_t start = piece.start + shift;
-        sptr_t end = piece.end + shift;
-        if (piece.virtualSpace > 0) {
-            view.InsertText(start, QString(piece.virtualSpace, QLatin1Char(' ')));
-            start += piece.virtualSpace;
-            end += piece.virtualSpace;
-        }
-        const QByteArray text = FormatSeriesNumber(value, format).toUtf8();
-        view.ReplaceTarget(QString::fromUtf8(text), start, end);
-        // Each number moves the later pieces by its own length, whatever the width.
-        shift += piece.virtualSpace + text.size() - (piece.end - piece.start);
-        caretAfter = start + text.size();
+        text.append(old.substr(static_cast<std::size_t>(copied - block.start), static_cast<std::size_t>(piece.start - copied)));
+        text.append(static_cast<std::size_t>(piece.virtualSpace), ' ');
+        text.append(FormatSeriesNumber(value, format).toStdString());
+        caretAfter = block.start + static_cast<sptr_t>(text.size());
+        copied = piece.end;
         value += step;
     }
+    text.append(old.substr(static_cast<std::size_t>(copied - block.start)));
+    TextBlockEdit::Replace(view, block, text);
     view.GotoPos(caretAfter);
     return true;
 }

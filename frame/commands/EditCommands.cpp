@@ -7,8 +7,10 @@
 #include "core/services/IChangeBar.h"
 #include "core/services/ITypingAids.h"
 #include "core/services/Services.h"
+#include "core/textview/ModificationRelay.h"
 #include "core/textview/TextEditView.h"
 #include "core/util/Log.h"
+#include "editing/tools/BlockCommands.h"
 #include "frame/commands/CommandRouter.h"
 #include "frame/preview/MyWebView.h"
 #include "platform/Clipboard.h"
@@ -69,6 +71,7 @@ QString TakeBookmarkedLines(CTextEditView& view, bool remove)
         text += view.GetLineText(line, true);
     }
     if (remove && !lines.empty()) {
+        QuietModifications quiet(view);
         view.BeginUndoAction();
         for (auto it = lines.rbegin(); it != lines.rend(); ++it)
             view.DeleteLine(*it);
@@ -299,18 +302,23 @@ std::vector<int> RegisterEditCommands(CommandRouter& router, const CommandViews&
         {CopyLine, &ScintillaCalls::LineCopy},
         {DuplicateLine, &ScintillaCalls::LineDuplicate},
         {MoveLineUp, &ScintillaCalls::LineTranspose},
-        {IncreaseLineIndent, &ScintillaCalls::Tab},
-        {DecreaseLineIndent, &ScintillaCalls::BackTab},
-        {Uppercase, &ScintillaCalls::UpperCase},
-        {Lowercase, &ScintillaCalls::LowerCase},
     };
     for (const auto& [id, command] : kCommands)
         r.SendFocused(id, command);
-    r.OnFocused(JoinLines, [](CTextEditView& view) {
-        view.Calls().TargetFromSelection();
-        view.Calls().LinesJoin();
-        return 1;
-    });
+    // Commands that rewrite many lines build the new text once and keep each line's bookmarks.
+    constexpr std::pair<int, void (*)(CTextEditView&)> kLineRewrites[] = {
+        {IncreaseLineIndent, [](CTextEditView& view) { BlockCommands::IndentLines(view, true); }},
+        {DecreaseLineIndent, [](CTextEditView& view) { BlockCommands::IndentLines(view, false); }},
+        {Uppercase, [](CTextEditView& view) { BlockCommands::ChangeCase(view, true); }},
+        {Lowercase, [](CTextEditView& view) { BlockCommands::ChangeCase(view, false); }},
+        {JoinLines, BlockCommands::JoinLines},
+    };
+    for (const auto& [id, rewrite] : kLineRewrites) {
+        r.OnFocused(id, [rewrite](CTextEditView& view) {
+            rewrite(view);
+            return 1;
+        });
+    }
     // The completion list moves its selection with the line keys while it shows.
     r.On(NextCandidate, active, [](CTextEditView& view) {
         if (view.Calls().AutoCActive())

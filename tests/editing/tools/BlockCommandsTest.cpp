@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 #include <functional>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -179,6 +181,113 @@ TEST_F(BlockCommandsTest, MarkersStayOnTheirLines)
     EXPECT_EQ(marks(1), 1 << TextViewIds::MarkerBookmark);
     EXPECT_EQ(marks(2), (1 << TextViewIds::MarkerBookmark) | (1 << TextViewIds::MarkerChangeUnsaved));
     EXPECT_EQ(doc.GetBookmarkCount(), 2);
+}
+
+// Join Lines builds the joined text at once; Scintilla's join, one line end at a time, is the reference: the
+// same text and selection over any mix of spaces, CR, LF and CR LF, whole or in part.
+TEST_F(BlockCommandsTest, JoinLinesMatchesTheJoinOneLineEndAtATime)
+{
+    CTextEditView reference;
+    reference.Create();
+    std::mt19937 random(7);
+    const char alphabet[] = {'a', ' ', '\n', '\r', 'b'};
+    const auto valid = [](const std::string& text, std::size_t pos) {
+        return pos == 0 || pos >= text.size() || !(text[pos - 1] == '\r' && text[pos] == '\n');
+    };
+    for (int round = 0; round < 400; ++round) {
+        std::string text;
+        const std::size_t length = random() % 14;
+        for (std::size_t i = 0; i < length; ++i)
+            text += alphabet[random() % sizeof(alphabet)];
+        std::size_t anchor = round % 2 == 0 ? 0 : random() % (text.size() + 1);
+        std::size_t caret = round % 2 == 0 ? text.size() : random() % (text.size() + 1);
+        if (!valid(text, anchor) || !valid(text, caret))
+            continue;
+        SCOPED_TRACE(testing::Message() << "text \"" << text << "\" anchor " << anchor << " caret " << caret);
+        for (CTextEditView* v : {&view, &reference}) {
+            v->SendEditor(Sci::SCI_SETTEXT, 0, text.c_str());
+            v->SetSel(static_cast<sptr_t>(anchor), static_cast<sptr_t>(caret));
+        }
+        BlockCommands::JoinLines(view);
+        reference.Calls().TargetFromSelection();
+        reference.Calls().LinesJoin();
+        EXPECT_EQ(TextBlockEdit::Bytes(view, 0, view.GetLength()), TextBlockEdit::Bytes(reference, 0, reference.GetLength()));
+        EXPECT_EQ(view.GetAnchor(), reference.GetAnchor());
+        EXPECT_EQ(view.GetCaret(), reference.GetCaret());
+    }
+}
+
+// The line commands over 100,000 lines write what the per-line way wrote (Scintilla's messages, or the command
+// on each line alone) and are one undo step.
+TEST_F(BlockCommandsTest, LineCommandsOverManyLinesWriteWhatThePerLineWayWroteInOneUndoStep)
+{
+    const std::string kinds[] = {"\tab  cd e", "x = yz \t ", "  \xC3\xA9 \xC3\xBC  ", "    ab=cd", " ", "// C\xC3\x89 \xC3\x9C"};
+    constexpr std::size_t kLines = 100'000;
+    std::string original;
+    // Lines between line feeds: a selection of the whole text ends on the last line, not on an empty one after it.
+    for (std::size_t i = 0; i < kLines; ++i)
+        original += (i > 0 ? "\n" : "") + kinds[i % std::size(kinds)];
+    CTextEditView reference;
+    reference.Create();
+    for (CTextEditView* v : {&view, &reference}) {
+        v->SendEditor(Sci::SCI_SETTABWIDTH, 4);
+        v->SendEditor(Sci::SCI_SETUSETABS, 1);
+    }
+    const auto text = [](CTextEditView& v) { return std::string(TextBlockEdit::Bytes(v, 0, v.GetLength())); };
+    using Message = std::function<void(CTextEditView&)>;
+    const auto message = [](void (ScintillaCalls::*call)() const) {
+        return Message([call](CTextEditView& v) { (v.Calls().*call)(); });
+    };
+    struct ManyLinesRow {
+        const char* name;
+        Command command;
+        Message perLine;  // Scintilla's own message over the whole selection; null: the command on each line alone
+    };
+    const ManyLinesRow rows[] = {
+        {"join", Always(BlockCommands::JoinLines), [](CTextEditView& v) {
+             v.Calls().TargetFromSelection();
+             v.Calls().LinesJoin();
+         }},
+        {"indent", Always([](CTextEditView& v) { BlockCommands::IndentLines(v, true); }), message(&ScintillaCalls::Tab)},
+        {"dedent", Always([](CTextEditView& v) { BlockCommands::IndentLines(v, false); }), message(&ScintillaCalls::BackTab)},
+        {"uppercase", Always([](CTextEditView& v) { BlockCommands::ChangeCase(v, true); }), message(&ScintillaCalls::UpperCase)},
+        {"lowercase", Always([](CTextEditView& v) { BlockCommands::ChangeCase(v, false); }), message(&ScintillaCalls::LowerCase)},
+        {"trim", Always(BlockCommands::TrimTrailingSpaces), nullptr},
+        {"compress", Always(BlockCommands::CompressSpaces), nullptr},
+        {"first word", Always(BlockCommands::DeleteFirstWord), nullptr},
+        {"last word", Always(BlockCommands::DeleteLastWord), nullptr},
+        {"tabs to spaces", [](CTextEditView& v) { return BlockCommands::ConvertTabsSpaces(v, true); }, nullptr},
+        {"append", [](CTextEditView& v) { return BlockCommands::AppendTextToLines(v, QStringLiteral(";")); }, nullptr},
+    };
+    for (const ManyLinesRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string expected;
+        if (row.perLine) {
+            reference.SendEditor(Sci::SCI_SETTEXT, 0, original.c_str());
+            reference.SetSel(0, reference.GetLength());
+            QuietModifications quiet(reference);
+            row.perLine(reference);
+            expected = text(reference);
+        } else {
+            std::vector<std::string> alone;
+            for (const std::string& kind : kinds) {
+                reference.SendEditor(Sci::SCI_SETTEXT, 0, kind.c_str());
+                reference.SetSel(0, reference.GetLength());
+                row.command(reference);
+                alone.push_back(text(reference));
+            }
+            for (std::size_t i = 0; i < kLines; ++i)
+                expected += (i > 0 ? "\n" : "") + alone[i % std::size(kinds)];
+        }
+        view.SendEditor(Sci::SCI_SETTEXT, 0, original.c_str());
+        view.SendEditor(Sci::SCI_EMPTYUNDOBUFFER);
+        view.SetSel(0, view.GetLength());
+        EXPECT_TRUE(row.command(view));
+        EXPECT_TRUE(text(view) == expected);
+        view.SendEditor(Sci::SCI_UNDO);
+        EXPECT_TRUE(text(view) == original);
+        EXPECT_EQ(view.SendEditor(Sci::SCI_CANUNDO), 0);
+    }
 }
 
 } // namespace
