@@ -31,7 +31,6 @@
 
 #include <algorithm>
 #include <initializer_list>
-#include <iterator>
 #include <string_view>
 #include <utility>
 #include <string>
@@ -194,13 +193,9 @@ TEST_F(BookmarkListFrame, ReverseBookmarkFromTheMenuShowsTheReversedLines)
 TEST_F(BookmarkListFrame, RowsShowTheIconsOfTheirFilesTypes)
 {
     for (const char* name : {"script.py", "page.html"}) {
-        const QString path = folder.FilePath(QString::fromLatin1(name));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("zero\none\n");
-        file.close();
-        ASSERT_TRUE(frame->OpenFile(path, CmdLinePos{}));
-        Run(ToggleBookmark);
+        frame->NewFile();
+        frame->GetActiveDocument()->SetPathName(folder.FilePath(QString::fromLatin1(name)));
+        BookmarkLine(1);
     }
     Run(ShowBookmarkList);
     ASSERT_NE(List(), nullptr);
@@ -287,14 +282,19 @@ TEST_F(BookmarkedRewrites, UndoAndRedoOfACommentToggleFromTheMenusKeepEveryBookm
     ASSERT_NE(List(), nullptr);
     view->SetSel(view->PositionFromLine(198), view->LineEndPosition(202));
     frame->UpdateCommandStates();
-    const std::pair<std::initializer_list<const char*>, QString> steps[] = {
-        {{"Format", "Toggle Block Comment"}, QStringLiteral("    #value_200 = 200")},
-        {{"Edit", "Undo"}, QStringLiteral("    value_200 = 200")},
-        {{"Edit", "Redo"}, QStringLiteral("    #value_200 = 200")},
+    struct Step {
+        const char* menu;
+        const char* item;
+        QString line200;
     };
-    for (const auto& [path, line200] : steps) {
-        SCOPED_TRACE(*std::next(path.begin()));
-        QAction* item = MenuItem(path);
+    const Step steps[] = {
+        {"Format", "Toggle Block Comment", QStringLiteral("    #value_200 = 200")},
+        {"Edit", "Undo", QStringLiteral("    value_200 = 200")},
+        {"Edit", "Redo", QStringLiteral("    #value_200 = 200")},
+    };
+    for (const auto& [menu, name, line200] : steps) {
+        SCOPED_TRACE(name);
+        QAction* item = MenuItem({menu, name});
         ASSERT_TRUE(item != nullptr && item->isEnabled());
         item->trigger();
         frame->UpdateCommandStates();
