@@ -1,6 +1,8 @@
 // File names as bytes, carried in a QString.
 #include "platform/FileNameBytes.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr char16_t kEscapeBase = 0xDC00;
@@ -84,4 +86,20 @@ QString ShownFileName(const QString& name)
             shown += c;
     }
     return shown;
+}
+
+QByteArray CutFileNameBytes(const QByteArray& name, qsizetype bytes)
+{
+    qsizetype cut = std::clamp<qsizetype>(bytes, 0, name.size());
+    while (cut > 0 && cut < name.size() && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+        --cut;
+    return name.left(cut);
+}
+
+QString FittingFileName(const QString& stem, const QString& suffix)
+{
+    constexpr qsizetype kLongestName = 255;
+    const QByteArray bytes = FileNameToBytes(stem);
+    const qsizetype room = kLongestName - FileNameToBytes(suffix).size();
+    return bytes.size() <= room ? stem + suffix : FileNameFromBytes(CutFileNameBytes(bytes, room)) + suffix;
 }

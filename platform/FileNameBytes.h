@@ -13,3 +13,8 @@ QByteArray FileNameToBytes(const QString& name);
 // "\r", "\n" and "\t", other control characters and those that reorder text (such as the right-to-left
 // override) as "\uHHHH".
 QString ShownFileName(const QString& name);
+// The name's bytes cut to at most that many, never inside a UTF-8 sequence.
+QByteArray CutFileNameBytes(const QByteArray& name, qsizetype bytes);
+// The stem and the suffix ("report" and ".html"), the stem cut where needed so that the whole fits the
+// longest name file systems take (255 bytes).
+QString FittingFileName(const QString& stem, const QString& suffix);

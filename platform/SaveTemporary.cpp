@@ -1,9 +1,13 @@
 // The temporary file an atomic save writes beside its target, under a name the next save recognises.
 #include "platform/SaveTemporary.h"
 
+#include "platform/FileNameBytes.h"
+
+#include <QCryptographicHash>
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <climits>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -15,7 +19,9 @@ namespace Platform {
 namespace {
 
 constexpr char kMarker[] = ".quilldex-save-";
+constexpr qsizetype kMarkerLength = sizeof kMarker - 1;
 constexpr int kRandomLength = 8;
+constexpr qsizetype kDigestLength = 16;
 constexpr char kRandomLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
 
 QByteArray FolderOf(const QByteArray& target)
@@ -27,6 +33,27 @@ QByteArray FolderOf(const QByteArray& target)
 QByteArray BaseNameOf(const QByteArray& target)
 {
     return target.mid(target.lastIndexOf('/') + 1);
+}
+
+// The longest name the file system of the folder takes.
+qsizetype LongestNameIn(const QByteArray& folder)
+{
+    const long longest = ::pathconf(folder.constData(), _PC_NAME_MAX);
+    return longest > 0 ? longest : NAME_MAX;
+}
+
+// What every temporary name of the target starts with, before its random part: the target's own name and
+// the marker while the whole still fits the folder's longest name. A longer name gives its start, the
+// marker and a digest of the whole name, so that two long names with the same start never take each
+// other's temporaries and a file of the name "<start>.quilldex-save-..." is never taken for one.
+QByteArray TemporaryPrefix(const QByteArray& target)
+{
+    const QByteArray name = BaseNameOf(target);
+    const qsizetype longest = LongestNameIn(FolderOf(target));
+    if (name.size() + kMarkerLength + kRandomLength <= longest)
+        return name + kMarker;
+    const QByteArray digest = QCryptographicHash::hash(name, QCryptographicHash::Sha256).toHex().left(kDigestLength);
+    return CutFileNameBytes(name, longest - kMarkerLength - kDigestLength - 1 - kRandomLength) + kMarker + digest + '-';
 }
 
 bool IsRandomPart(QByteArrayView text)
@@ -61,11 +88,13 @@ void RemoveWhenNobodyHolds(const QByteArray& path)
 
 int CreateSaveTemporary(const QByteArray& target, QByteArray& name)
 {
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray start = target.left(slash + 1) + TemporaryPrefix(target);
     for (int attempt = 0; attempt < 100; ++attempt) {
         QByteArray random(kRandomLength, 'a');
         for (char& c : random)
             c = kRandomLetters[QRandomGenerator::global()->bounded(static_cast<int>(sizeof kRandomLetters) - 1)];
-        name = target + kMarker + random;
+        name = start + random;
         const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
             if (errno == EEXIST)
@@ -92,7 +121,7 @@ int CreateSaveTemporary(const QByteArray& target, QByteArray& name)
 void RemoveStaleSaveTemporaries(const QByteArray& target)
 {
     const QByteArray folder = FolderOf(target);
-    const QByteArray prefix = BaseNameOf(target) + kMarker;
+    const QByteArray prefix = TemporaryPrefix(target);
     DIR* dir = ::opendir(folder.constData());
     if (dir == nullptr)
         return;

@@ -6,6 +6,7 @@
 #include "core/util/Log.h"
 #include "core/util/PathString.h"
 #include "platform/Clipboard.h"
+#include "platform/FileNameBytes.h"
 #include "platform/MessageBox.h"
 #include "platform/WriteFileAtomically.h"
 #include "platform/hexview/HexControl.h"
@@ -304,7 +305,7 @@ void CHtmlExport::ExportToFile(CTextEditView* view, const QString& documentPath,
     if (hex == nullptr)
         PrepareStyledText(*view, 0, -1);
     const QString proposed = QFileInfo(documentPath).absolutePath() + QLatin1Char('/') +
-                             PathGetTitle(documentPath) + QStringLiteral(".html");
+                             FittingFileName(PathGetTitle(documentPath), QStringLiteral(".html"));
     const QString fileName = QFileDialog::getSaveFileName(
         m_owner, QString(), proposed, QStringLiteral("HTML file (*.html);;All files (*)"));
     if (fileName.isEmpty())

@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -165,6 +166,38 @@ TEST(WriteFileAtomically, TheNextSaveRemovesTheTemporaryOfAKilledSave)
     for (const QString& name : others)
         EXPECT_TRUE(QFileInfo::exists(dir.filePath(name))) << name.toStdString();
     ::close(liveFd);
+}
+
+// Names too long for the temporary's marker and random part: each file's temporaries fit the folder and
+// are its own, so that a save removes those its killed save left and never those of a name with the same
+// start (a multi-byte character across the cut included).
+TEST(WriteFileAtomically, LongNamesSaveAndRemoveOnlyTheirOwnLeftTemporaries)
+{
+    QTemporaryDir dir;
+    const QString start = QString(214, u'a') + QStringLiteral("\u00e9\u00e9") + QString(20, u'b');
+    for (const QString& name : {QString(255, u'n'), QString(233, u'n'), start + QStringLiteral("one.txt"), start + QStringLiteral("two.txt")}) {
+        const QString file = dir.filePath(name);
+        ASSERT_TRUE(Platform::WriteFileAtomically(file, QByteArray("old\n")).Ok()) << name.size();
+        EXPECT_EQ(ReadAll(file), QByteArray("old\n"));
+    }
+    const QString one = dir.filePath(start + QStringLiteral("one.txt"));
+    const QString two = dir.filePath(start + QStringLiteral("two.txt"));
+    QByteArray killedOne;
+    QByteArray killedTwo;
+    for (auto [file, killed] : {std::pair{&one, &killedOne}, std::pair{&two, &killedTwo}}) {
+        const int fd = Platform::CreateSaveTemporary(QFile::encodeName(*file), *killed);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+        EXPECT_LE(killed->size() - killed->lastIndexOf('/') - 1, 255);
+        EXPECT_FALSE(QString::fromUtf8(*killed).contains(QChar::ReplacementCharacter));
+    }
+    ASSERT_TRUE(Platform::WriteFileAtomically(one, QByteArray("new\n")).Ok());
+    EXPECT_EQ(ReadAll(one), QByteArray("new\n"));
+    EXPECT_FALSE(QFileInfo::exists(QFile::decodeName(killedOne)));
+    EXPECT_TRUE(QFileInfo::exists(QFile::decodeName(killedTwo)));
+    ASSERT_TRUE(Platform::WriteFileAtomically(two, QByteArray("new\n")).Ok());
+    EXPECT_FALSE(QFileInfo::exists(QFile::decodeName(killedTwo)));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 4);
 }
 
 } // namespace
