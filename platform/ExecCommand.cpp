@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <memory>
+#include <utility>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -66,7 +67,45 @@ int ExecCommand::Exec() const noexcept
     return errno;
 }
 
-void StartWithNameBytes(QProcess& process)
+ChildStartReport::ChildStartReport()
+{
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) == 0) {
+        m_read = ends[0];
+        m_write = ends[1];
+    }
+}
+
+ChildStartReport::~ChildStartReport()
+{
+    for (const int fd : {m_read, m_write}) {
+        if (fd >= 0)
+            ::close(fd);
+    }
+}
+
+void ChildStartReport::Send(int error) const noexcept
+{
+    if (m_write >= 0)
+        [[maybe_unused]] const ssize_t written = ::write(m_write, &error, sizeof error);
+}
+
+int ChildStartReport::Receive()
+{
+    if (m_write >= 0)
+        ::close(std::exchange(m_write, -1));
+    if (m_read < 0)
+        return 0;
+    // The writing end closes at the program's start (close-on-exec) or at the child's end.
+    int error = 0;
+    ssize_t got = 0;
+    do {
+        got = ::read(m_read, &error, sizeof error);
+    } while (got < 0 && errno == EINTR);
+    return got == static_cast<ssize_t>(sizeof error) ? error : 0;
+}
+
+std::shared_ptr<ChildStartReport> StartWithNameBytes(QProcess& process)
 {
     // A folder UTF-8 can carry is entered by QProcess, which reports when it cannot; only a folder with a
     // name's own bytes is entered by the child itself.
@@ -77,16 +116,20 @@ void StartWithNameBytes(QProcess& process)
     const QStringList environment = process.processEnvironment().toStringList();
     auto command = std::make_shared<const ExecCommand>(process.program(), process.arguments(),
                                                        ownFolder ? folder : QString(), environment);
+    auto report = std::make_shared<ChildStartReport>();
     const std::function<void()> setup = process.childProcessModifier();
-    process.setChildProcessModifier([command, setup, ownFolder] {
+    process.setChildProcessModifier([command, setup, ownFolder, report] {
         if (setup)
             setup();
-        command->Exec();
-        // Not started: in a folder that could not be entered, nothing else may run; otherwise QProcess's
-        // own attempt fails as this one did and reports why.
-        if (ownFolder)
+        const int error = command->Exec();
+        // Not started: in a folder that could not be entered, nothing else may run, so the child tells
+        // why and ends; otherwise QProcess's own attempt fails as this one did and reports why.
+        if (ownFolder) {
+            report->Send(error);
             ::_exit(127);
+        }
     });
+    return report;
 }
 
 bool StartDetachedWithNameBytes(const QString& program, const QStringList& arguments, const QString& workingFolder)

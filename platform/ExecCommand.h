@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 class QProcess;
@@ -36,10 +37,30 @@ private:
     std::vector<char*> m_envp;
 };
 
+// What a child that runs the command itself tells when it could not: QProcess would only see it end.
+class ChildStartReport {
+public:
+    ChildStartReport();
+    ~ChildStartReport();
+    ChildStartReport(const ChildStartReport&) = delete;
+    ChildStartReport& operator=(const ChildStartReport&) = delete;
+
+    // In the child: hands the errno over (async-signal-safe).
+    void Send(int error) const noexcept;
+    // In the parent after start(): waits until the child has run the program or given up; 0 when it runs
+    // (or was never forked), else the errno of the step that failed.
+    int Receive();
+
+private:
+    int m_read = -1;
+    int m_write = -1;
+};
+
 // Makes the process start its program with the names' own bytes: the child executes the command itself,
 // after whatever child set-up the process already had. Call it after the program, the arguments, the
-// working folder and the environment are set, right before start().
-void StartWithNameBytes(QProcess& process);
+// working folder and the environment are set, right before start(); after start() the report tells a
+// program that could not be run from a folder with a name's own bytes, which QProcess sees as a start.
+std::shared_ptr<ChildStartReport> StartWithNameBytes(QProcess& process);
 
 // Starts the program detached (in a session of its own) with the names' own bytes; false when it could not
 // be started.

@@ -7,7 +7,7 @@ namespace {
 
 std::vector<Xml::Field> FavoriteFields(FavoriteItem& f)
 {
-    return {{"label", &f.label}, {"path", &f.path}, {"type", &f.type}};
+    return {{"label", &f.label}, {"path", Xml::FileName{&f.path}}, {"type", &f.type}};
 }
 
 } // namespace
@@ -19,7 +19,7 @@ std::vector<SettingsEntry> ExplorerLayoutEntries(ExplorerLayout& layout)
 
 std::vector<Xml::Field> ProjectFields(ProjectInfo& project)
 {
-    return {{"name", &project.name}, {"path", &project.path}, {"lexers", &project.lexers}};
+    return {{"name", &project.name}, {"path", Xml::FileName{&project.path}}, {"lexers", &project.lexers}};
 }
 
 std::vector<FavoriteItem> ReadFavorites(const TiXmlElement* favorites)

@@ -7,7 +7,7 @@ namespace {
 
 std::vector<Xml::Field> ToolFields(ExternalTool& t)
 {
-    return {{"id", &t.id},           {"title", &t.title},         {"initDir", &t.initDir},
+    return {{"id", &t.id},           {"title", &t.title},         {"initDir", Xml::FileName{&t.initDir}},
             {"cmdLine", &t.cmdLine}, {"parameter", &t.parameter}, {"icon", &t.icon},
             {"showOutput", &t.showOutput}, {"showWindow", &t.showWindow}};
 }

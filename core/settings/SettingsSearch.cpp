@@ -11,12 +11,13 @@ struct HistoryList {
     const char* listName;
     const char* itemName;
     QStringList* strings;
+    bool fileNames = false;     // folders, kept as the settings keep file names
 };
 
 std::vector<HistoryList> TextHistory(SearchHistory& h)
 {
     return {{"FindStrings", "String", &h.findStrings}, {"ReplaceStrings", "String", &h.replaceStrings},
-            {"Dirs", "Dir", &h.dirs}, {"Filters", "Filter", &h.filters}};
+            {"Dirs", "Dir", &h.dirs, true}, {"Filters", "Filter", &h.filters}};
 }
 
 std::vector<HistoryList> HexHistory(SearchHistory& h)
@@ -25,8 +26,10 @@ std::vector<HistoryList> HexHistory(SearchHistory& h)
 }
 
 // A history item: its text as "value".
-std::vector<Xml::Field> ItemFields(QString& value)
+std::vector<Xml::Field> ItemFields(QString& value, bool fileName)
 {
+    if (fileName)
+        return {{"value", Xml::FileName{&value}}};
     return {{"value", &value}};
 }
 
@@ -41,7 +44,7 @@ void ReadHistory(const TiXmlElement* owner, const std::vector<HistoryList>& list
         list.strings->clear();
         Xml::ForEachChild(history->FirstChildElement(list.listName), list.itemName, [&](const TiXmlElement* item) {
             QString value;
-            Xml::ReadFields(item, ItemFields(value));
+            Xml::ReadFields(item, ItemFields(value, list.fileNames));
             if (!value.isEmpty() && list.strings->size() < limit)
                 list.strings->append(value);
         });
@@ -60,7 +63,7 @@ void WriteHistory(TiXmlElement* owner, const std::vector<HistoryList>& lists)
             continue;
         Xml::RemoveChildren(element, list.itemName);
         for (QString value : *list.strings)
-            Xml::WriteFields(Xml::AppendChild(element, list.itemName), ItemFields(value));
+            Xml::WriteFields(Xml::AppendChild(element, list.itemName), ItemFields(value, list.fileNames));
     }
 }
 

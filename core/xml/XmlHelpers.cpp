@@ -1,6 +1,7 @@
 // Typed attribute and text accessors over TinyXML, converting at the boundary between UTF-16 and UTF-8.
 #include "core/xml/XmlHelpers.h"
 
+#include "core/util/StoredFileName.h"
 #include "core/xml/XmlText.h"
 
 #include <tinyxml.h>
@@ -151,9 +152,11 @@ void ReadFields(const TiXmlElement* element, std::span<const Field> fields)
     if (!element)
         return;
     for (const Field& field : fields) {
-        std::visit([&](auto* member) {
+        std::visit([&](auto member) {
             using T = std::remove_pointer_t<decltype(member)>;
-            if constexpr (std::is_same_v<T, bool>)
+            if constexpr (std::is_same_v<T, FileName>)
+                *member.name = FileNameFromStored(GetAttributeString(element, field.attribute));
+            else if constexpr (std::is_same_v<T, bool>)
                 *member = GetAttributeBool(element, field.attribute);
             else if constexpr (std::is_same_v<T, int>)
                 *member = GetAttributeInt(element, field.attribute);
@@ -174,9 +177,11 @@ void WriteFields(TiXmlElement* element, std::span<const Field> fields)
     if (!element)
         return;
     for (const Field& field : fields) {
-        std::visit([&](auto* member) {
+        std::visit([&](auto member) {
             using T = std::remove_pointer_t<decltype(member)>;
-            if constexpr (std::is_same_v<T, bool>)
+            if constexpr (std::is_same_v<T, FileName>)
+                SetAttributeString(element, field.attribute, StoredFileName(*member.name));
+            else if constexpr (std::is_same_v<T, bool>)
                 SetAttributeBool(element, field.attribute, *member);
             else if constexpr (std::is_same_v<T, int>)
                 SetAttributeUInt(element, field.attribute, static_cast<quint32>(*member));

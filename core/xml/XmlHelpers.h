@@ -51,12 +51,18 @@ TiXmlElement* AppendChild(TiXmlElement* parent, const char* name);
 template <typename Visit>
 void ForEachChild(const TiXmlElement* parent, const char* name, Visit visit);
 
+// A file name bound as a field: kept as the settings keep names (see StoredFileName), so a name whose
+// bytes are not UTF-8 comes back as the same name.
+struct FileName {
+    QString* name;
+};
+
 // One attribute bound to the member that holds it: a table of these reads or writes a whole element.
 // An int is written unsigned (see SetAttributeUInt); a 64-bit number in decimal (not a number reads 0);
 // bytes as they are (GetAttributeBytes); a string list joined with ";" (empty parts dropped on reading).
 struct Field {
     const char* attribute;
-    std::variant<bool*, int*, QString*, int64_t*, std::string*, QStringList*> member;
+    std::variant<bool*, int*, QString*, int64_t*, std::string*, QStringList*, FileName> member;
 };
 // Both leave everything alone for a null element; a missing attribute reads as "", 0 or false.
 void ReadFields(const TiXmlElement* element, std::span<const Field> fields);

@@ -3,6 +3,7 @@
 
 #include "controls/EventFilter.h"
 #include "controls/IconButton.h"
+#include "platform/FileNameBytes.h"
 #include "platform/Win32xx/Resource.h"
 #include "platform/Win32xx/WndBase.h"
 
@@ -79,7 +80,7 @@ void CFavList::FillItems()
         auto* caption = new QTableWidgetItem(Win32xx::LoadIconResource(favourite.type == 1 ? kRowFolderIcon : kRowFileIcon),
                                              favourite.label);
         setItem(row, 0, caption);
-        auto* path = new QTableWidgetItem(favourite.path);
+        auto* path = new QTableWidgetItem(ShownFileName(favourite.path));
         path->setFlags(path->flags() & ~Qt::ItemIsEditable);
         setItem(row, 1, path);
     }

@@ -8,6 +8,7 @@
 #include "panels/FileExplorer/FileExplorerDialog.h"
 #include "panels/FileExplorer/FileExplorerTreeView.h"
 #include "panels/FileExplorer/ShellContextMenu.h"
+#include "platform/FileNameBytes.h"
 #include "platform/MessageBox.h"
 
 #include <QDir>
@@ -52,9 +53,10 @@ void AddToFavorites(std::vector<FavoriteItem>& favourites, const QString& path, 
     QString trimmed = path;
     while (trimmed.size() > 1 && trimmed.endsWith(u'/'))
         trimmed.chop(1);
-    QString name = trimmed.mid(trimmed.lastIndexOf(u'/') + 1);
+    // The label is text to read, so a name's bytes that are not UTF-8 show as escapes in it.
+    QString name = ShownFileName(trimmed.mid(trimmed.lastIndexOf(u'/') + 1));
     if (name.isEmpty())
-        name = trimmed;
+        name = ShownFileName(trimmed);
     if (!CShellContextMenu::AskText(QStringLiteral("Add to Favorite"),
                                     QStringLiteral("Please enter a name to save the favorite item."), name))
         return;

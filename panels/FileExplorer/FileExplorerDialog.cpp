@@ -17,6 +17,8 @@
 #include "panels/FileExplorer/ExplorerFileListView.h"
 #include "panels/FileExplorer/FileExplorerTreeView.h"
 #include "panels/FileExplorer/FolderScan.h"
+#include "platform/FileNameBytes.h"
+#include "platform/PathStatus.h"
 #include "platform/Win32xx/ToolBar.h"
 
 #include <QDir>
@@ -242,8 +244,8 @@ void CFileExplorerDialog::ShowDropDownMenu(int id, const QPoint& screenPoint)
     CContextMenu& menu = SharedContextMenu();
     menu.NumberItemsLocally();
     for (qsizetype index = 0; index < m_history.size(); ++index) {
-        if (QFileInfo::exists(m_history[index]))
-            menu.AppendItem({static_cast<int>(index) + 1, m_history[index], 133});
+        if (PathExists(m_history[index]))
+            menu.AppendItem({static_cast<int>(index) + 1, ShownFileName(m_history[index]), 133});
     }
     if (menu.GetHandle() == nullptr) {
         menu.Destroy();

@@ -9,6 +9,7 @@
 #include "panels/FileExplorer/ShellContextMenu.h"
 #include "platform/FileNameBytes.h"
 #include "platform/MessageBox.h"
+#include "platform/PathStatus.h"
 
 #include <QContextMenuEvent>
 #include <QDir>
@@ -302,7 +303,7 @@ void CFileExplorerTreeView::RemoveChild(QTreeWidgetItem* parent, int index)
 int CFileExplorerTreeView::SelectPath(const QString& path)
 {
     QString target = path.endsWith(u'/') ? path : path.left(path.lastIndexOf(u'/') + 1);
-    if (!target.startsWith(u'/') || !QFileInfo(target).isDir()) {
+    if (!target.startsWith(u'/') || !IsFolderPath(target)) {
         Platform::ShowMessageBox({this, QStringLiteral("Can't open the specified folder:\n%1").arg(ShownFileName(path)),
                                   QStringLiteral("Quilldex"), Platform::MessageButtons::Ok,
                                   Platform::MessageIcon::Warning});

@@ -2,13 +2,13 @@
 #include "panels/Process/ProcessRunner.h"
 
 #include "core/util/Log.h"
+#include "platform/AtomicFile.h"
 #include "platform/ExecCommand.h"
 #include "platform/FileNameBytes.h"
 #include "platform/ProcessStarter.h"
 
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <csignal>
@@ -81,24 +81,27 @@ CProcessRunner::Result CProcessRunner::Run(const QString& program, const QString
         process.setProcessEnvironment(environment);
     }
 
-    std::unique_ptr<QSaveFile> out;
+    std::unique_ptr<Platform::AtomicFile> out;
     if (!outputFile.isEmpty()) {
-        out = std::make_unique<QSaveFile>(outputFile);
-        out->setDirectWriteFallback(false);
-        if (!out->open(QIODevice::WriteOnly)) {
-            LogW(1, "Cannot write the output file %ls: %ls", qUtf16Printable(outputFile),
-                 qUtf16Printable(out->errorString()));
+        out = std::make_unique<Platform::AtomicFile>(outputFile);
+        QString reason;
+        if (!out->Open(reason)) {
+            LogW(1, "Cannot write the output file %ls: %ls", qUtf16Printable(ShownFileName(outputFile)),
+                 qUtf16Printable(reason));
             out.reset();
         } else {
-            out->write(outputHeader);
+            out->Device().write(outputHeader);
         }
     }
 
-    StartWithNameBytes(process);
+    const std::shared_ptr<ChildStartReport> report = StartWithNameBytes(process);
     process.start();
-    if (!process.waitForStarted(-1)) {
+    const bool started = process.waitForStarted(-1);
+    if (!started || report->Receive() != 0) {
+        if (started)
+            process.waitForFinished(-1);
         if (out)
-            out->cancelWriting();
+            out->Cancel();
         ShowMessageText(MessageError, QStringLiteral("Failed to create process: ") + DisplayCommand(program, arguments));
         return result;
     }
@@ -119,7 +122,7 @@ CProcessRunner::Result CProcessRunner::Run(const QString& program, const QString
         if (!bytes.isEmpty()) {
             result.bytesCaptured += bytes.size();
             if (out)
-                out->write(bytes);
+                out->Device().write(bytes);
             if (onCaptured)
                 onCaptured(bytes);
             if (echoOutput)
@@ -150,9 +153,11 @@ CProcessRunner::Result CProcessRunner::Run(const QString& program, const QString
     if (!result.cancelled && process.exitStatus() == QProcess::NormalExit)
         result.exitCode = process.exitCode();
     if (out) {
-        result.outputSaved = out->commit();
+        QString reason;
+        result.outputSaved = out->Commit(reason);
         if (!result.outputSaved)
-            LogW(1, "Cannot write the output file %ls", qUtf16Printable(outputFile));
+            LogW(1, "Cannot write the output file %ls: %ls", qUtf16Printable(ShownFileName(outputFile)),
+                 qUtf16Printable(reason));
     }
     return result;
 }

@@ -3,6 +3,7 @@
 
 #include "controls/InputDialog.h"
 #include "core/language/LexerMap.h"
+#include "platform/FileNameBytes.h"
 #include "platform/MessageBox.h"
 #include "platform/Win32xx/Resource.h"
 #include "platform/Win32xx/WndBase.h"
@@ -87,7 +88,8 @@ bool CProjectCreateDialog::OnInitDialog()
 void CProjectCreateDialog::SetFolder(const QString& folder)
 {
     m_folder->setText(folder);
-    m_name->setText(QDir(folder).dirName());
+    // The name is text to read: a folder name's bytes that are not UTF-8 show as escapes in it.
+    m_name->setText(ShownFileName(QDir(folder).dirName()));
 }
 
 void CProjectCreateDialog::OnOK()
@@ -167,7 +169,7 @@ void CProjectManageDialog::ShowFolder()
 {
     const int row = m_list->currentRow();
     m_folderLine->setText(row >= 0 && row < static_cast<int>(m_projects.size())
-                              ? m_projects[static_cast<std::size_t>(row)].path : QString());
+                              ? ShownFileName(m_projects[static_cast<std::size_t>(row)].path) : QString());
 }
 
 void CProjectManageDialog::Remove()

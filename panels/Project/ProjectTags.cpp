@@ -13,10 +13,11 @@
 #include "panels/Tags/TagsManager.h"
 #include "platform/FileNameBytes.h"
 #include "platform/MessageBox.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
+#include <sys/stat.h>
 
 #include <map>
 
@@ -126,16 +127,17 @@ QString ProjectTagsPath(const ProjectInfo& project)
 
 bool MayWriteProjectTags(const QString& tagsPath)
 {
-    const QFileInfo info(tagsPath);
-    if (info.isSymLink()) {
+    struct stat info {};
+    if (::lstat(FileNameToBytes(tagsPath).constData(), &info) != 0)
+        return true;
+    if (S_ISLNK(info.st_mode)) {
         ShowMessage(MessageError, "The tags file is a symbolic link; it is not written:\n%ls", qUtf16Printable(ShownFileName(tagsPath)));
         return false;
     }
-    if (!info.exists())
-        return true;
     QFile file(tagsPath);
+    QString reason;
     const QByteArray marker(kProjectTagsMarker);
-    if (info.isFile() && file.open(QIODevice::ReadOnly) && file.read(marker.size()) == marker)
+    if (OpenRegularFile(file, reason) && file.read(marker.size()) == marker)
         return true;
     return ShowMessage(MessageQuestion, "The folder holds a tags file that Quilldex did not write:\n%ls\n\nReplace it?",
                        qUtf16Printable(ShownFileName(tagsPath))) == Platform::IdYes;

@@ -4,6 +4,7 @@
 #include "core/util/Log.h"
 #include "panels/Tags/TagKinds.h"
 #include "panels/Tags/TagsReader.h"
+#include "platform/FileNameBytes.h"
 
 #include <QFile>
 
@@ -153,7 +154,7 @@ TagsFileIdentity TagsFileIdentity::Of(const QString& path)
 {
     TagsFileIdentity identity;
     identity.path = path;
-    const std::filesystem::path file(QFile::encodeName(path).toStdString());
+    const std::filesystem::path file(FileNameToBytes(path).toStdString());
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(file, error);
     if (error)
@@ -195,7 +196,7 @@ void TagIndex::Builder::Add(const TagsEntry& entry, qint64 offset)
     auto found = m_fileIds.constFind(entry.file);
     if (found == m_fileIds.cend()) {
         found = m_fileIds.insert(entry.file, static_cast<std::uint32_t>(index.m_files.size()));
-        index.m_files.push_back(QFile::decodeName(entry.file));
+        index.m_files.push_back(FileNameFromBytes(entry.file));
     }
     tag.file = *found;
     index.m_names += entry.name;

@@ -10,6 +10,7 @@
 #include "editing/typing/TagsFile.h"
 #include "panels/Tags/TagKinds.h"
 #include "panels/Tags/TagsReader.h"
+#include "platform/FileNameBytes.h"
 #include "platform/RunFolder.h"
 #include "platform/Win32xx/ModalWait.h"
 
@@ -80,7 +81,7 @@ private:
     {
         QHash<QByteArray, QString> shown;
         if (!shownPath.isEmpty())
-            shown.insert(QFile::encodeName(QFileInfo(copyPath).absoluteFilePath()), shownPath);
+            shown.insert(FileNameToBytes(QFileInfo(copyPath).absoluteFilePath()), shownPath);
         return shown;
     }
 

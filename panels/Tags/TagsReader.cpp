@@ -1,6 +1,8 @@
 // The tags-file reader: lines split on tabs, the address pattern read up to its closing delimiter.
 #include "panels/Tags/TagsReader.h"
 
+#include "platform/RegularFile.h"
+
 #include <QFile>
 
 namespace TagsReader {
@@ -171,7 +173,8 @@ void LineSplitter::Finish()
 bool ForEach(const QString& path, const std::function<bool(const TagsEntry&, qint64)>& callback)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QString reason;
+    if (!OpenRegularFile(file, reason))
         return false;
     TagsEntry entry;
     LineSplitter lines([&](const QByteArray& line, qint64 offset) { return !ParseLine(line, entry) || callback(entry, offset); });
@@ -189,7 +192,8 @@ bool ForEach(const QString& path, const std::function<bool(const TagsEntry&, qin
 bool ReadAt(const QString& path, qint64 offset, TagsEntry& entry)
 {
     QFile file(path);
-    if (offset < 0 || !file.open(QIODevice::ReadOnly) || !file.seek(offset))
+    QString reason;
+    if (offset < 0 || !OpenRegularFile(file, reason) || !file.seek(offset))
         return false;
     QByteArray line = file.readLine(kMaxLineBytes);
     while (line.endsWith('\n') || line.endsWith('\r'))

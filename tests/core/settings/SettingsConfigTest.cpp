@@ -2,6 +2,7 @@
 #include "core/util/AppGlobals.h"
 #include "core/settings/AppSettings.h"
 #include "core/search/FindOptions.h"
+#include "tests/support/FieldValue.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -35,12 +36,7 @@ QByteArray Config(const QByteArray& sections)
     return "<Configurations>" + sections + "</Configurations>";
 }
 
-using Value = std::variant<bool, int, QString, int64_t, std::string, QStringList>;
-
-Value ValueOf(const Xml::Field& field)
-{
-    return std::visit([](auto* member) { return Value(*member); }, field.member);
-}
+using TestSupport::ValueOf;
 
 // Loading sets the process-wide find options; each test leaves them as it found them.
 class SettingsConfig : public ::testing::Test {

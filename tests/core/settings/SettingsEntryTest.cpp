@@ -2,6 +2,7 @@
 // with nothing installed every read gives the defaults.
 #include "core/settings/AppSettings.h"
 #include "core/util/AppGlobals.h"
+#include "tests/support/FieldValue.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -12,11 +13,11 @@
 namespace {
 
 using TestSupport::TempAppFolder;
-using Value = std::variant<bool, int, QString, int64_t, std::string, QStringList>;
+using Value = TestSupport::FieldValue;
 
 Value ValueOf(const SettingsEntry& entry)
 {
-    return std::visit([](auto* member) { return Value(*member); }, entry.field.member);
+    return TestSupport::ValueOf(entry.field);
 }
 
 // Every described entry held by the settings object, in one table (the find switches live outside it).

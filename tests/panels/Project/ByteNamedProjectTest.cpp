@@ -1,0 +1,157 @@
+// A project in a tree whose every level is named with bytes that are not UTF-8: the settings keep its
+// folders through a restart, its symbols open their files, Locate reaches its folders and programs run
+// in them, or say why they cannot, always with the same bytes.
+#include "core/services/NullServices.h"
+#include "core/services/ServiceScope.h"
+#include "core/settings/AppSettings.h"
+#include "panels/FileExplorer/FileExplorerTreeView.h"
+#include "panels/Process/ProcessRunner.h"
+#include "panels/Project/ProjectDocker.h"
+#include "panels/Project/ProjectExplorerDlg.h"
+#include "panels/Project/ProjectTags.h"
+#include "panels/Tags/TagsManager.h"
+#include "platform/FileNameBytes.h"
+
+#include "tests/support/TestSupport.h"
+#include "tests/support/UiWait.h"
+
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+class OpenRecorder : public NullMainFrame {
+public:
+    std::vector<QString> opened;
+    bool OpenFile(const QString& path, const CmdLinePos&) override
+    {
+        opened.push_back(path);
+        return true;
+    }
+};
+
+// root/proj\xFF/nondir\xFE\xFF/bad\xFF\xFE.c; the whole tree is removed at the end, which QTemporaryDir
+// cannot do for such names.
+class ByteNamedProject : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QByteArray root = FileNameToBytes(m_root.path());
+        m_project = root + "/proj\xFF";
+        m_folder = m_project + "/nondir\xFE\xFF";
+        m_file = m_folder + "/bad\xFF\xFE.c";
+        ASSERT_EQ(::mkdir(m_project.constData(), 0700), 0);
+        ASSERT_EQ(::mkdir(m_folder.constData(), 0700), 0);
+        const int fd = ::open(m_file.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        ASSERT_GE(fd, 0);
+        const QByteArray text = "int byte_named_function(void) { return 1; }\n";
+        ASSERT_EQ(::write(fd, text.constData(), static_cast<size_t>(text.size())), text.size());
+        ::close(fd);
+    }
+    void TearDown() override
+    {
+        const QByteArray command = "rm -rf -- '" + FileNameToBytes(m_root.path()) + "'";
+        EXPECT_EQ(std::system(command.constData()), 0);
+    }
+
+    QString Project() const { return FileNameFromBytes(m_project); }
+    QString Folder() const { return FileNameFromBytes(m_folder); }
+    QString File() const { return FileNameFromBytes(m_file); }
+
+    QTemporaryDir m_root;
+    QByteArray m_project;
+    QByteArray m_folder;
+    QByteArray m_file;
+};
+
+TEST_F(ByteNamedProject, SettingsKeepItsFoldersThroughARestart)
+{
+    TestSupport::TempAppFolder appFolder;
+    ASSERT_TRUE(TestSupport::WriteFile(appFolder.FilePath(QStringLiteral("config.xml")),
+                                       TestSupport::ReadFile(TestSupport::FixturePath(QStringLiteral("../../data/config.xml")))));
+    {
+        AppSettings written;
+        ASSERT_TRUE(written.LoadConfig());
+        written.projects.push_back({QStringLiteral("p"), Project(), {QStringLiteral("C")}});
+        written.fileExplorer.favorites = {{1, QStringLiteral("folder"), Folder() + u'/'}, {2, QStringLiteral("file"), File()}};
+        ExternalTool tool;
+        tool.title = QStringLiteral("t");
+        tool.initDir = Folder();
+        written.externalTools.push_back(tool);
+        written.searchHistory.dirs = {Folder()};
+        ASSERT_TRUE(written.SaveConfig());
+    }
+    const QByteArray stored = TestSupport::ReadFile(appFolder.FilePath(QStringLiteral("config.xml")));
+    EXPECT_FALSE(stored.contains("\xEF\xBF\xBD")) << "a replacement character stands for a lost byte";
+
+    AppSettings read;
+    ASSERT_TRUE(read.LoadConfig());
+    ASSERT_FALSE(read.projects.empty());
+    EXPECT_EQ(FileNameToBytes(read.projects.back().path), m_project);
+    ASSERT_EQ(read.fileExplorer.favorites.size(), 2U);
+    EXPECT_EQ(FileNameToBytes(read.fileExplorer.favorites[0].path), m_folder + '/');
+    EXPECT_EQ(FileNameToBytes(read.fileExplorer.favorites[1].path), m_file);
+    ASSERT_FALSE(read.externalTools.empty());
+    EXPECT_EQ(FileNameToBytes(read.externalTools.back().initDir), m_folder);
+    ASSERT_FALSE(read.searchHistory.dirs.isEmpty());
+    EXPECT_EQ(FileNameToBytes(read.searchHistory.dirs.front()), m_folder);
+}
+
+TEST_F(ByteNamedProject, SymbolsOpenLocateReachesAndProgramsRunInItsFolders)
+{
+    OpenRecorder frame;
+    ServiceScope<IMainFrame> scope{frame};
+    ProjectInfo info;
+    info.name = QStringLiteral("p");
+    info.path = Project();
+    const ProjectRef project = std::make_shared<const ProjectInfo>(info);
+
+    // The project's tags file, written by ctags into the project's own folder.
+    CTagsManager manager(false);
+    if (manager.ctagsPath.isEmpty())
+        GTEST_SKIP() << "ctags is not installed";
+    manager.sourcePath = Project();
+    manager.tagsFilePath = ProjectTagsPath(info);
+    ASSERT_TRUE(MayWriteProjectTags(manager.tagsFilePath));
+    ASSERT_TRUE(manager.RunCtags());
+
+    CProjectDocker docker;
+    CProjectDockContainer& panel = docker.Container();
+    panel.LoadProject(project);
+    CProjectTagsDlg& symbols = panel.Symbols();
+    symbols.FilterBox()->setText(QStringLiteral("byte_named"));
+    ASSERT_EQ(symbols.Model().rowCount(), 1);
+    emit symbols.FilterBox()->returnPressed();
+    ASSERT_EQ(frame.opened.size(), 1U);
+    EXPECT_EQ(FileNameToBytes(frame.opened.back()), m_file);
+
+    // Locate: the folder two levels down is selected in the project's tree.
+    CFileExplorerTreeView& tree = panel.Explorer().Tree();
+    {
+        TestSupport::MessageCapture boxes;
+        ASSERT_EQ(tree.SelectPath(Folder() + u'/'), 1);
+        EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'\n').toStdString();
+    }
+    EXPECT_TRUE(UiWait::Until([&] { return FileNameToBytes(CFileExplorerTreeView::GetItemPath(tree.currentItem())) == m_folder + '/'; }));
+
+    // A program runs in the folder and is told the file's bytes; one that cannot start there says so.
+    CProcessRunner runner;
+    runner.echoOutput = false;
+    QByteArray output;
+    runner.onCaptured = [&output](const QByteArray& bytes) { output += bytes; };
+    const CProcessRunner::Result result = runner.Run(QStringLiteral("/bin/sh"), {"-c", "pwd; cat \"$1\" > /dev/null && echo read", "sh", File()}, Folder());
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(output, m_folder + "\nread\n");
+    TestSupport::MessageCapture messages;
+    EXPECT_FALSE(runner.Run(QStringLiteral("/nonexistent/tool"), {}, Folder()).started);
+    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("Failed to create process: /nonexistent/tool")});
+    EXPECT_FALSE(runner.Run(QStringLiteral("/bin/true"), {}, Folder() + QStringLiteral("gone")).started);
+    EXPECT_EQ(messages.Texts().size(), 2);
+}
+
+} // namespace
