@@ -3,6 +3,7 @@
 
 #include "core/util/Log.h"
 
+#include <QTimer>
 #include <QtEndian>
 
 namespace HandOff {
@@ -81,12 +82,7 @@ void Receiver::Attach(OpenFile open, Activate activate)
 {
     m_open = std::move(open);
     m_activate = std::move(activate);
-    // Opening a file may run a nested event loop in which more records come: those are held behind.
-    while (!m_held.isEmpty()) {
-        const auto [kind, payload] = m_held.takeFirst();
-        m_heldBytes -= payload.size();
-        Handle(kind, payload);
-    }
+    HandleHeld();
 }
 
 int Receiver::Receive(quint32 kind, const QByteArray& payload)
@@ -96,17 +92,28 @@ int Receiver::Receive(quint32 kind, const QByteArray& payload)
              qint64{payload.size()});
         return 0;
     }
-    if (!m_open || !m_held.isEmpty()) {
-        if (m_heldBytes + payload.size() > kMaxHeldBytes) {
-            LogW(2, "Dropped a hand-off record: %lld bytes already wait", qint64{m_heldBytes});
-            return 0;
-        }
-        m_held.append({kind, payload});
-        m_heldBytes += payload.size();
-        return 1;
+    if (m_heldBytes + payload.size() > kMaxHeldBytes) {
+        LogW(2, "Dropped a hand-off record: %lld bytes already wait", qint64{m_heldBytes});
+        return 0;
     }
-    Handle(kind, payload);
+    m_held.append({kind, payload});
+    m_heldBytes += payload.size();
+    if (m_open)
+        QTimer::singleShot(0, &m_context, [this] { HandleHeld(); });
     return 1;
+}
+
+void Receiver::HandleHeld()
+{
+    if (!m_open || m_handling)
+        return;
+    m_handling = true;
+    while (!m_held.isEmpty()) {
+        const auto [kind, payload] = m_held.takeFirst();
+        m_heldBytes -= payload.size();
+        Handle(kind, payload);
+    }
+    m_handling = false;
 }
 
 void Receiver::Handle(quint32 kind, const QByteArray& payload)
@@ -136,6 +143,7 @@ void Receiver::Deliver(const CommandLine& commandLine)
         return;
     Receive(KindPosition, EncodePosition(commandLine.pos));
     Receive(KindFileList, EncodeFileList(commandLine.files));
+    HandleHeld();
 }
 
 } // namespace HandOff

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QObject>
 #include <QStringList>
 
 #include <functional>
@@ -28,8 +29,9 @@ std::optional<CmdLinePos> DecodePosition(const QByteArray& payload);
 std::optional<QStringList> DecodeFileList(const QByteArray& payload);
 
 // The first instance's side: keeps the last position and opens each path of a file list at it,
-// then shows the window. Records taken before the main window can open files are kept and delivered
-// in order once it can.
+// then shows the window. A record is taken at once and handled from the event loop afterwards, so the
+// sender has its answer before any box that opening a file shows. Records taken before the main window
+// can open files are kept and delivered in order once it can.
 class Receiver {
 public:
     using OpenFile = std::function<void(const QString& path, const CmdLinePos& pos)>;
@@ -43,19 +45,27 @@ public:
     // Gives the receiver its window and delivers the held records.
     void Attach(OpenFile open, Activate activate);
 
-    // Handles or holds one record; the answer is 1 for a record taken, 0 for one dropped (and logged).
+    // Takes one record, handled once the event loop runs; the answer is 1 for a record taken, 0 for one
+    // dropped (and logged).
     int Receive(quint32 kind, const QByteArray& payload);
-    // A first instance gives its own command line here, without the channel.
+    // A first instance gives its own command line here, without the channel; handled at once when the
+    // window exists.
     void Deliver(const CommandLine& commandLine);
 
 private:
     void Handle(quint32 kind, const QByteArray& payload);
+    // Handles the held records in order; a call while one is being handled (opening a file may run a
+    // nested event loop) leaves the rest to the running one.
+    void HandleHeld();
 
     OpenFile m_open;
     Activate m_activate;
     CmdLinePos m_pending;
     QList<std::pair<quint32, QByteArray>> m_held;
     qsizetype m_heldBytes = 0;
+    bool m_handling = false;
+    // The context of the queued handling: it goes with the receiver.
+    QObject m_context;
 };
 
 } // namespace HandOff

@@ -163,6 +163,23 @@ TEST_F(TwoInstances, SecondStartHandsOverAndExitsZero)
     next.waitForFinished();
 }
 
+// A file whose opening shows a box (a line too long to edit) that nobody answers: the second start ends
+// with success at once, and so does the next one while the box is still up.
+TEST_F(TwoInstances, HandOffToAnInstanceShowingABoxEndsAtOnce)
+{
+    const QString longLine = m_files.filePath(QStringLiteral("long line.txt"));
+    TestSupport::WriteFile(longLine, QByteArray(200 * 1024, 'x') + '\n');
+    QProcess first;
+    Start(first, {});
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(SocketPath()); }));
+    EXPECT_EQ(RunToEnd({longLine}), 0);
+    EXPECT_EQ(RunToEnd({m_file}), 0);
+    EXPECT_FALSE(TestSupport::ReadFile(OpenLog()).contains(m_file.toUtf8())) << "the box was not up";
+    EXPECT_EQ(first.state(), QProcess::Running);
+    first.kill();
+    first.waitForFinished();
+}
+
 TEST_F(TwoInstances, FileNamesThatAreNotUtf8AreOpened)
 {
     const QByteArray folder = QFile::encodeName(m_files.path());

@@ -3,6 +3,7 @@
 
 #include "platform/InstanceChannel.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/UiWait.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -135,7 +136,50 @@ TEST(HandOff, RecordsBeforeTheWindowAreKeptAndDeliveredInOrder)
     EXPECT_EQ(activated, 2);
     // Once attached, records are handled as they come.
     EXPECT_EQ(receiver.Receive(HandOff::KindActivate, QByteArray()), 1);
-    EXPECT_EQ(activated, 3);
+    EXPECT_TRUE(UiWait::Until([&] { return activated == 3; }));
+    qputenv("XDG_RUNTIME_DIR", previousRuntime);
+}
+
+// Opening a file may show a box that waits for the user: the sender has its answers before that, and
+// the files that came behind are opened, in order, once the box is gone.
+TEST(HandOff, SenderIsAnsweredBeforeABoxWhileOpeningIsAnswered)
+{
+    QTemporaryDir runtime;
+    const QByteArray previousRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    QString socketPath;
+    std::atomic<int> sendersDone{0};
+    const auto send = [&](const QString& file) {
+        return std::thread([&socketPath, &sendersDone, file] {
+            QList<int> answers;
+            EXPECT_TRUE(Platform::InstanceChannel::Send(socketPath, {{HandOff::KindFileList, HandOff::EncodeFileList({file})}},
+                                                        0, &answers));
+            EXPECT_EQ(answers, QList<int>{1});
+            ++sendersDone;
+        });
+    };
+    QStringList opened;
+    std::thread second;
+    HandOff::Receiver receiver(
+        [&](const QString& path, const CmdLinePos&) {
+            opened << path;
+            // The box: a nested loop that ends only once this start and a next one have their answers.
+            if (opened.size() == 1) {
+                second = send(QStringLiteral("/behind.txt"));
+                EXPECT_TRUE(UiWait::Until([&] { return sendersDone == 2; }));
+            }
+        },
+        [] {});
+    Platform::InstanceChannel channel(QStringLiteral("handoff"));
+    ASSERT_EQ(channel.Listen([&](const Platform::ChannelRecord& r) { return receiver.Receive(r.kind, r.payload); }),
+              Platform::InstanceChannel::ListenResult::Listening);
+    socketPath = channel.SocketPath();
+    std::thread first = send(QStringLiteral("/boxed.txt"));
+    EXPECT_TRUE(UiWait::Until([&] { return opened.size() == 2; }));
+    first.join();
+    if (second.joinable())
+        second.join();
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("/boxed.txt"), QStringLiteral("/behind.txt")}));
     qputenv("XDG_RUNTIME_DIR", previousRuntime);
 }
 
