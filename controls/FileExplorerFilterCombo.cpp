@@ -4,7 +4,10 @@
 #include "controls/MyEditCtrl.h"
 #include "core/language/LexerMap.h"
 
+#include <QAbstractItemView>
 #include <QLineEdit>
+#include <QScreen>
+#include <QStyle>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -66,6 +69,18 @@ bool CFileExplorerFilterCombo::OnCommand(int id, int code)
         return true;
     }
     return CMyThemeComboBox::OnCommand(id, code);
+}
+
+void CFileExplorerFilterCombo::showPopup()
+{
+    QAbstractItemView* list = view();
+    int wanted = list->sizeHintForColumn(0) + 2 * list->frameWidth()
+        + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    if (const QScreen* shown = screen())
+        wanted = std::min(wanted, shown->availableGeometry().width());
+    list->setMinimumWidth(wanted);
+    list->setTextElideMode(Qt::ElideMiddle);
+    CMyThemeComboBox::showPopup();
 }
 
 void CFileExplorerFilterCombo::wheelEvent(QWheelEvent* event)

@@ -18,6 +18,8 @@ public:
     const QStringList& GetFilters() const { return m_filters; }
 
     bool OnCommand(int id, int code) override;
+    // The open list is as wide as its widest text (within the screen), however narrow the field is.
+    void showPopup() override;
 
 signals:
     // A filter was chosen from the list or typed and confirmed with Enter.

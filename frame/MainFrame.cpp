@@ -200,8 +200,8 @@ CMainFrame::CMainFrame()
         if (QMenu* menu = item->menu())
             connect(menu, &QMenu::aboutToHide, this, [this] { m_statusBar->ShowHelpText(QString()); });
     }
-    for (QAction* action : m_actions->AllActions())
-        DecorateCommandAction(action);
+    // Also the numbered items made later (recent files, tools, macros) get their pictures and help.
+    m_actions->SetDecorator(DecorateCommandAction);
     m_menuIcons = std::make_unique<MenuIcons>(*m_actions);
     m_controlTip = new CMyToolTip(this);
     if (Settings->showCtrlTooltip)

@@ -34,6 +34,7 @@ struct CommandInfo {
     int image = -1;              // index in the command image strip, -1 without a picture
     DefaultKey shortcut{};
     const char* popupCaption = nullptr;  // where popups name it otherwise than the menu does
+    const char* place = nullptr;         // a command without a main-menu item: the menu or bar that offers it
 };
 
 // One entry of the default shortcut list.

@@ -18,6 +18,13 @@ QAction* CommandActions::Find(int id) const
     return m_actions.value(id, nullptr);
 }
 
+void CommandActions::SetDecorator(std::function<void(QAction*)> decorate)
+{
+    m_decorate = std::move(decorate);
+    for (QAction* action : std::as_const(m_actions))
+        m_decorate(action);
+}
+
 QAction* CommandActions::Action(int id)
 {
     if (QAction* existing = Find(id))
@@ -38,6 +45,8 @@ QAction* CommandActions::Action(int id)
             ++m_generation;
     });
     m_actions.insert(id, action);
+    if (m_decorate)
+        m_decorate(action);
     ++m_generation;
     return action;
 }

@@ -28,6 +28,9 @@ public:
     QAction* Action(int id);
     // The action when it exists, else null.
     QAction* Find(int id) const;
+    // Gives every action made from now on its look (picture, status-bar help); those made before are
+    // decorated here too.
+    void SetDecorator(std::function<void(QAction*)> decorate);
 
     // The state a command asks for; it shows only while the command has a handler.
     void EnableCommand(int id, bool enable);
@@ -49,6 +52,7 @@ private:
 
     Trigger m_trigger;
     Routable m_routable;
+    std::function<void(QAction*)> m_decorate;
     QHash<int, QAction*> m_actions;
     // The state each command asks for, from the state rules or set by hand; true when never set.
     QHash<int, bool> m_asked;

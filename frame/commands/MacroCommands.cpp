@@ -6,6 +6,7 @@
 #include "core/ids/CommandIds.h"
 #include "core/settings/AppSettings.h"
 #include "core/settings/CurrentSettings.h"
+#include "core/util/ElideMiddle.h"
 #include "core/util/Log.h"
 #include "core/util/StringHelpers.h"
 #include "frame/commands/CommandActions.h"
@@ -23,7 +24,8 @@
 
 namespace {
 
-constexpr int kMaxMenuName = 127;
+// A longer name is shortened in its middle, so the menu stays narrow.
+constexpr int kMaxMenuName = 64;
 
 QMenu* FindMacroMenu(QMenuBar* bar)
 {
@@ -158,7 +160,7 @@ void MacroCommands::RebuildMacroMenu()
         if (id == 0)
             continue;
         QAction* item = m_host.actions->Action(id);
-        item->setText(MenuCaption(macro.name.left(kMaxMenuName)));
+        item->setText(MenuCaption(ElideMiddle(macro.name, kMaxMenuName)));
         item->setEnabled(true);
         menu->addAction(item);
         m_menuItems.push_back(item);

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -57,6 +58,24 @@ const QAction* FindMenuAction(const QMenu& menu, unsigned id)
         }
     }
     return nullptr;
+}
+
+// Room of a picture's size, so that captions without a picture line up with those that have one.
+QIcon BlankPicture()
+{
+    QPixmap blank(16, 16);
+    blank.fill(Qt::transparent);
+    return QIcon(blank);
+}
+
+// The picture the window shows for the command (on a toolbar or in a popup), else the blank one.
+QIcon PictureOf(const QList<QAction*>& actions, unsigned id)
+{
+    for (const QAction* action : actions) {
+        if (!action->isSeparator() && CommandOf(action) == id && !action->icon().isNull())
+            return action->icon();
+    }
+    return BlankPicture();
 }
 
 } // namespace
@@ -184,10 +203,10 @@ void COptionPageKeyboard::FillSubMenus(const QMenu* menu)
     for (const CMenuItemInfo& info : commands) {
         auto* item = new QTreeWidgetItem(m_subMenus, {info.caption.left(80)});
         item->setData(0, Qt::UserRole, info.id);
-        if (const QAction* action = FindMenuAction(*menu, info.id)) {
-            item->setIcon(0, action->icon());
+        const QAction* action = FindMenuAction(*menu, info.id);
+        item->setIcon(0, action != nullptr && !action->icon().isNull() ? action->icon() : BlankPicture());
+        if (action != nullptr)
             item->setData(0, Qt::UserRole + 1, action->statusTip());
-        }
     }
     if (m_subMenus->topLevelItemCount() > 0)
         m_subMenus->setCurrentItem(m_subMenus->topLevelItem(0));
@@ -197,6 +216,7 @@ void COptionPageKeyboard::FillOtherCommands(const QMenuBar& bar)
 {
     m_subMenus->clear();
     std::vector<CMenuItemInfo> inMenus;
+    const QList<QAction*> shownActions = MainWindowHandle != nullptr ? MainWindowHandle->findChildren<QAction*>() : QList<QAction*>();
     for (const QAction* top : bar.actions()) {
         if (top->menu() != nullptr)
             CollectMenuCommands(*top->menu(), inMenus, true);
@@ -207,9 +227,14 @@ void COptionPageKeyboard::FillOtherCommands(const QMenuBar& bar)
         if (id <= 1000 || row.id == CommandId::QuickSearchBox ||
             std::any_of(inMenus.begin(), inMenus.end(), [id](const CMenuItemInfo& m) { return m.id == id; }))
             continue;
-        auto* item = new QTreeWidgetItem(m_subMenus, {QString::fromStdString(CommandPopupCaption(row.id)).left(80)});
+        // The caption says where the command is offered, as the main menus' entries say by their menu.
+        QString caption = QString::fromStdString(CommandPopupCaption(row.id));
+        if (row.place != nullptr)
+            caption = QString::fromUtf8(row.place) + QStringLiteral(" > ") + caption;
+        auto* item = new QTreeWidgetItem(m_subMenus, {caption.left(80)});
         item->setData(0, Qt::UserRole, id);
         item->setData(0, Qt::UserRole + 1, row.help != nullptr ? QString::fromUtf8(row.help) : QString());
+        item->setIcon(0, PictureOf(shownActions, id));
     }
     if (m_subMenus->topLevelItemCount() > 0)
         m_subMenus->setCurrentItem(m_subMenus->topLevelItem(0));

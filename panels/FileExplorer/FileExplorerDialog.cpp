@@ -23,6 +23,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QKeyEvent>
 #include <QSplitter>
 #include <QTimer>
@@ -32,6 +33,8 @@ namespace {
 
 constexpr int kMinPane = 30;
 constexpr int kIconTimerMs = 500;
+// How long the shown folder stays quiet before a change on disk lists it again.
+constexpr int kFolderChangeMs = 200;
 
 } // namespace
 
@@ -44,7 +47,8 @@ CFileExplorerDialog::CFileExplorerDialog(ExplorerLayout& layout, ExplorerHost ho
     : QWidget(parent), m_layout(layout), m_host(std::move(host)), m_splitter(new QSplitter(this)),
       m_tree(new CFileExplorerTreeView(this)), m_listPane(new QWidget), m_listLayout(new QVBoxLayout(m_listPane)),
       m_list(new CExplorerFileListView(this)), m_combo(new CFileExplorerFilterCombo(this)),
-      m_mainLayout(new QVBoxLayout(this)), m_iconTimer(new QTimer(this))
+      m_mainLayout(new QVBoxLayout(this)), m_iconTimer(new QTimer(this)), m_folderWatch(new QFileSystemWatcher(this)),
+      m_folderChanged(new QTimer(this))
 {
     m_combo->Create(this);
     m_combo->setEditable(true);
@@ -84,6 +88,15 @@ CFileExplorerDialog::CFileExplorerDialog(ExplorerLayout& layout, ExplorerHost ho
             RefreshIcons();
     });
     m_iconTimer->start(kIconTimerMs);
+    m_folderChanged->setSingleShot(true);
+    m_folderChanged->setInterval(kFolderChangeMs);
+    connect(m_folderWatch, &QFileSystemWatcher::directoryChanged, m_folderChanged, qOverload<>(&QTimer::start));
+    connect(m_folderChanged, &QTimer::timeout, this, [this] {
+        if (m_list->IsLoading())
+            m_folderChanged->start();  // after the listing under way
+        else if (!m_list->IsRecursive())
+            m_list->ListFolder(m_currentFolder);
+    });
     if (start == Start::Empty) {
         m_currentFolder.clear();
         return;
@@ -162,6 +175,19 @@ bool CFileExplorerDialog::OnCommand(int id)
     default:
         return false;
     }
+}
+
+void CFileExplorerDialog::SetCurrentFolder(const QString& folder)
+{
+    m_currentFolder = folder;
+    const QStringList watched = m_folderWatch->directories();
+    const QString path = folder.size() > 1 && folder.endsWith(u'/') ? folder.chopped(1) : folder;
+    if (watched == QStringList(path))
+        return;
+    if (!watched.isEmpty())
+        m_folderWatch->removePaths(watched);
+    if (!path.isEmpty())
+        m_folderWatch->addPath(path);
 }
 
 void CFileExplorerDialog::ListAgain()

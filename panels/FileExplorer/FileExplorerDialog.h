@@ -12,6 +12,7 @@ class CDocument;
 class CExplorerFileListView;
 class CFileExplorerFilterCombo;
 class CFileExplorerTreeView;
+class QFileSystemWatcher;
 class QSplitter;
 class QTimer;
 class QVBoxLayout;
@@ -66,7 +67,8 @@ public:
 
     virtual QString GetCurrentFolder() const { return m_currentFolder; }
     virtual void ResetListModeButtons();
-    void SetCurrentFolder(const QString& folder) { m_currentFolder = folder; }
+    // The folder the list shows; its changes on disk (a file made or removed from outside) list it again.
+    void SetCurrentFolder(const QString& folder);
     const QString& GetPattern() const { return m_pattern; }
     bool IsShowHidden() const { return m_showHidden; }
     const QStringList& History() const { return m_history; }
@@ -100,6 +102,8 @@ private:
     CFileExplorerFilterCombo* m_combo;
     QVBoxLayout* m_mainLayout;
     QTimer* m_iconTimer;
+    QFileSystemWatcher* m_folderWatch;
+    QTimer* m_folderChanged;    // gathers a burst of changes into one listing
     Win32xx::CToolBar* m_toolBar = nullptr;
     QStringList m_history;
     QString m_currentFolder = QStringLiteral("/");

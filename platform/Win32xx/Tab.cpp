@@ -32,14 +32,20 @@ protected:
             QTabBar::paintEvent(event);
     }
 
-    // A crowded strip shortens its tabs only down to this many characters of each text (elided in the
-    // middle, so that names alike keep their different ends); beyond that it scrolls.
+    // A crowded strip shortens its tabs only down to this many characters of each name (elided in the
+    // middle, so that names alike keep their different ends); beyond that it scrolls. A trailing
+    // " (...)", the site of a remote document, comes on top, so "name (site)" keeps as much of its name
+    // as "name" does.
     QSize minimumTabSizeHint(int index) const override
     {
         constexpr int kKeptCharacters = 16;
         const QSize full = tabSizeHint(index);
         const QString text = tabText(index);
-        const int room = fontMetrics().horizontalAdvance(text.left(kKeptCharacters) + QChar(0x2026));
+        qsizetype kept = kKeptCharacters;
+        const qsizetype suffix = text.endsWith(u')') ? text.lastIndexOf(QStringLiteral(" (")) : -1;
+        if (suffix > 0)
+            kept += text.size() - suffix;
+        const int room = fontMetrics().horizontalAdvance(text.left(kept) + QChar(0x2026));
         const int shortened = full.width() - fontMetrics().horizontalAdvance(text) + room;
         return {std::min(full.width(), shortened), full.height()};
     }

@@ -3,6 +3,7 @@
 
 #include "controls/ProgressDlg.h"
 #include "core/util/AppGlobals.h"
+#include "core/util/ElideMiddle.h"
 #include "platform/UiThread.h"
 
 #include <QCollator>
@@ -22,6 +23,9 @@ namespace {
 constexpr int kRunBannerIcon = 284;
 // How many characters of a name the closed list shows.
 constexpr int kShownNameLength = 32;
+// How many characters of a name the open list shows: a longer one is shortened in its middle, so the
+// list stays narrower than the screen.
+constexpr int kListedNameLength = 64;
 const QString kRecordedEntry = QStringLiteral("Current recorded macro");
 // How long the runs of one slice keep the window from repainting and from seeing Cancel.
 constexpr qint64 kSliceMs = 50;
@@ -94,9 +98,10 @@ bool CMacroRunDlg::OnInitDialog()
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::stable_sort(names.begin(), names.end(),
                      [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
-    m_combo->addItems(names);
-    for (int i = 0; i < m_combo->count(); ++i)
-        m_combo->setItemData(i, names[i], Qt::ToolTipRole);
+    for (const QString& name : names) {
+        m_combo->addItem(ElideMiddle(name, kListedNameLength), name);
+        m_combo->setItemData(m_combo->count() - 1, name, Qt::ToolTipRole);
+    }
     m_combo->setCurrentIndex(names.isEmpty() ? -1 : 0);
     m_banner.SetIcon(kRunBannerIcon, CTamSideBannerWnd::IconBefore | CTamSideBannerWnd::IconCenter, true);
     m_banner.SetTitle(QStringLiteral("Run Macro"));
@@ -106,7 +111,7 @@ bool CMacroRunDlg::OnInitDialog()
 
 void CMacroRunDlg::OnOK()
 {
-    const QString name = m_combo->currentText();
+    const QString name = m_combo->currentData().toString();
     bool valid = false;
     const qulonglong count = m_count->text().toULongLong(&valid);
     const MacroInfo* macro = nullptr;

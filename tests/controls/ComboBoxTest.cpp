@@ -9,6 +9,7 @@
 #include "tests/support/ThemedFrame.h"
 #include "tests/support/UiWait.h"
 
+#include <QAbstractItemView>
 #include <QCompleter>
 #include <QDir>
 #include <QFile>
@@ -183,6 +184,17 @@ TEST(FilterCombo, EndsWithAllFilesSelectedAndReselectsAListedFilter)
     QString selected;
     ASSERT_TRUE(combo.GetSelectedFilter(selected));
     EXPECT_EQ(selected, "All Files (*.*)");
+
+    // In a narrow panel the open list still shows each filter whole.
+    const QString wide = QStringLiteral("Many Patterns (*.aaaa;*.bbbb;*.cccc;*.dddd;*.eeee;*.ffff)");
+    combo.AddFilter(wide);
+    combo.resize(80, combo.sizeHint().height());
+    combo.show();
+    combo.showPopup();
+    QAbstractItemView* list = combo.view();
+    EXPECT_TRUE(UiWait::Until([list] { return list->isVisible(); }));
+    EXPECT_GE(list->viewport()->width(), list->fontMetrics().horizontalAdvance(wide));
+    combo.hidePopup();
 }
 
 TEST(ThemeCombo, HoverLookFollowsTheMouseAndTheWheelIsSwallowedOnlyWhenThemed)

@@ -162,6 +162,16 @@ TEST_F(OptionsOverFrame, ACommandWithoutAMenuItemTakesAShortcut)
                        CommandId::ShowFindResult, CommandId::CopyFullPath})
             EXPECT_EQ(std::count(listed.begin(), listed.end(), id), 1) << id;
         EXPECT_EQ(std::count(listed.begin(), listed.end(), CommandId::Uppercase), 0);  // under its menu
+        // Each caption names where the command is offered, and every caption starts at the same place.
+        const auto row = [&](int id) { return keyboard.commands->topLevelItem(static_cast<int>(std::find(listed.begin(), listed.end(), id) - listed.begin())); };
+        EXPECT_EQ(row(CommandId::CopyFullPath)->text(0), QStringLiteral("Tab Menu > Copy Full File Path"));
+        EXPECT_EQ(row(CommandId::NumberConverter)->text(0), QStringLiteral("Toolbar > Number Converter"));
+        for (int index = 0; index < keyboard.commands->topLevelItemCount(); ++index)
+            EXPECT_FALSE(keyboard.commands->topLevelItem(index)->icon(0).isNull()) << index;
+        keyboard.menus->setCurrentItem(keyboard.menus->topLevelItem(0));
+        for (int index = 0; index < keyboard.commands->topLevelItemCount(); ++index)
+            EXPECT_FALSE(keyboard.commands->topLevelItem(index)->icon(0).isNull()) << index;
+        keyboard.menus->setCurrentItem(other);
 
         ASSERT_TRUE(SelectCommand(keyboard.menus, keyboard.commands, CommandId::CopyFullPath));
         keyboard.Assign(QStringLiteral("Ctrl + Shift + K"));

@@ -1,4 +1,5 @@
-// A crowded tab strip keeps enough of each name to tell the tabs apart, and scrolls.
+// A crowded tab strip keeps enough of each name to tell the tabs apart (a remote one's site beside it),
+// and scrolls.
 #include "platform/Win32xx/Tab.h"
 
 #include <QApplication>
@@ -12,7 +13,9 @@ TEST(TabStrip, CrowdedTabsKeepTheirShortNamesWholeAndScroll)
 {
     Win32xx::CTab tabs;
     tabs.resize(400, 200);
-    const QStringList names = {QStringLiteral("unit.cpp"), QStringLiteral("unit.h"), QStringLiteral("util.cpp")};
+    // A remote document's tab names its site after the file name.
+    const QStringList names = {QStringLiteral("unit.cpp"), QStringLiteral("unit.h"), QStringLiteral("util.cpp"),
+                               QStringLiteral("readme.txt (site A)")};
     for (int round = 0; round < 6; ++round) {
         for (const QString& name : names)
             tabs.AddTabPage(nullptr, name, -1);

@@ -59,7 +59,8 @@ TEST_F(CommandRows, EveryMenuItemIsARowWithItsCaptionAndHelp)
         const bool inFamily = std::any_of(std::begin(CommandRanges::kRouted), std::end(CommandRanges::kRouted),
                                           [id](const CommandRange& range) { return range.Contains(id); });
         if (inFamily && FindCommandInfo(id) == nullptr) {
-            EXPECT_NE(CommandHelpText(id), nullptr) << id;
+            ASSERT_NE(CommandHelpText(id), nullptr) << id;
+            EXPECT_EQ(action->statusTip(), QString::fromUtf8(CommandHelpText(id))) << id;
             continue;
         }
         const CommandInfo* row = FindCommandInfo(id);

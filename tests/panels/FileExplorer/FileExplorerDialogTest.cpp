@@ -165,6 +165,20 @@ TEST_F(ExplorerDialogTest, OpeningFromTheListAndTheParentFolder)
     EXPECT_EQ(history.mid(history.size() - 2), QStringList({Path("a/"), Path("a/sub/")}));
 }
 
+// Files made and removed in the shown folder from outside show in the list without choosing it again;
+// the folder shown before is no longer followed.
+TEST_F(ExplorerDialogTest, TheListFollowsChangesMadeInItsFolderFromOutside)
+{
+    ASSERT_TRUE(SelectAndSettle(Path("a/")));
+    ASSERT_TRUE(TestSupport::WriteFile(Path("a/made outside.txt"), "x"));
+    EXPECT_TRUE(UiWait::Until([this] { return ListedNames().contains(QStringLiteral("made outside.txt")); }));
+    ASSERT_TRUE(QFile::remove(Path("a/three.txt")));
+    EXPECT_TRUE(UiWait::Until([this] { return !ListedNames().contains(QStringLiteral("three.txt")); }));
+    ASSERT_TRUE(SelectAndSettle(Path("b/")));
+    ASSERT_TRUE(TestSupport::WriteFile(Path("b/new.txt"), "x"));
+    EXPECT_TRUE(UiWait::Until([this] { return ListedNames().contains(QStringLiteral("new.txt")); }));
+}
+
 TEST_F(ExplorerDialogTest, KeysTypedInQuickSuccessionMakeOnePrefix)
 {
     for (const char* name : {"base64.py", "difflib.py", "heapq.py", "queue.py"})

@@ -6,6 +6,7 @@
 #include "tests/support/UiWait.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QScreen>
@@ -80,6 +81,11 @@ TEST(MacroDialogs, RunFitsTheScreenWithAVeryLongNameAndStillRunsIt)
     EXPECT_LE(dialog.sizeHint().width(), screenWidth);
     EXPECT_LE(dialog.width(), screenWidth);
     EXPECT_EQ(dialog.GetCombo()->itemData(0, Qt::ToolTipRole).toString(), longName);
+    // The open list shortens the name in its middle rather than growing to the screen's width.
+    dialog.GetCombo()->showPopup();
+    EXPECT_LT(dialog.GetCombo()->view()->window()->width(), screenWidth);
+    EXPECT_TRUE(dialog.GetCombo()->itemText(0).startsWith(u'm') && dialog.GetCombo()->itemText(0).contains(QChar(0x2026)));
+    dialog.GetCombo()->hidePopup();
     dialog.GetCountEdit()->setText(QStringLiteral("1"));
     dialog.OnOK();
     EXPECT_EQ(runs, std::vector<std::size_t>{2});
