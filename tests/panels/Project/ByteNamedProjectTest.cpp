@@ -25,7 +25,7 @@
 
 namespace {
 
-class OpenRecorder : public NullMainFrame {
+class OpenedFiles : public NullMainFrame {
 public:
     std::vector<QString> opened;
     bool OpenFile(const QString& path, const CmdLinePos&) override
@@ -104,7 +104,7 @@ TEST_F(ByteNamedProject, SettingsKeepItsFoldersThroughARestart)
 
 TEST_F(ByteNamedProject, SymbolsOpenLocateReachesAndProgramsRunInItsFolders)
 {
-    OpenRecorder frame;
+    OpenedFiles frame;
     ServiceScope<IMainFrame> scope{frame};
     ProjectInfo info;
     info.name = QStringLiteral("p");
