@@ -117,6 +117,7 @@ TEST_F(ByteNamedProject, SymbolsOpenLocateReachesAndProgramsRunInItsFolders)
         GTEST_SKIP() << "ctags is not installed";
     manager.sourcePath = Project();
     manager.tagsFilePath = ProjectTagsPath(info);
+    manager.extraOptions = ProjectCtagsOptions(info.lexers);
     ASSERT_TRUE(MayWriteProjectTags(manager.tagsFilePath));
     ASSERT_TRUE(manager.RunCtags());
 
