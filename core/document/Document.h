@@ -161,8 +161,10 @@ public:
     void ClearHighlights(int kept = -1);
 
 private:
-    // Loads in the character set, or the detected one while candidates are left (0: the named set only).
+    // Loads in the character set, or the detected one while candidates are left (0: the named set only);
+    // a failure keeps the format of the text shown.
     bool LoadAs(const QByteArray& charset, int candidates, bool report);
+    bool ReadAs(const QByteArray& charset, int candidates, bool report);
     // Replaces the loaded text by one with its long lines broken for reading, when there is memory for it.
     void BreakForReading(IEditorEngine& engine);
     void Notify(DocumentChange change);

@@ -84,6 +84,27 @@ bool CDocument::Load(const QString& charset, bool report)
 
 bool CDocument::LoadAs(const QByteArray& charset, int candidates, bool report)
 {
+    // A load that fails leaves the document as the user sees it: its line ends, character set and mark
+    // are those of the text still shown.
+    const int eolMode = m_eolMode;
+    const QString encoding = m_encoding;
+    const bool guessed = m_charsetGuessed;
+    const bool converted = m_converted;
+    const bool hasBom = m_hasBom;
+    const int bomLength = m_bomLength;
+    if (ReadAs(charset, candidates, report))
+        return true;
+    m_eolMode = eolMode;
+    m_encoding = encoding;
+    m_charsetGuessed = guessed;
+    m_converted = converted;
+    m_hasBom = hasBom;
+    m_bomLength = bomLength;
+    return false;
+}
+
+bool CDocument::ReadAs(const QByteArray& charset, int candidates, bool report)
+{
     m_eolMode = EolUnknown;
     m_charsetFailed = false;
     IEditorEngine* engine = IEditorEngine::Current();
