@@ -604,9 +604,9 @@ int CMainFrame::CloseAllDocuments()
     return m_docs->CloseAllDocuments();
 }
 
-void CMainFrame::ShowReplacedFile(CDocument* doc)
+void CMainFrame::ShowReplacedFile(CDocument* doc, bool editsDropped)
 {
-    m_docs->ShowReplacedFile(doc);
+    m_docs->ShowReplacedFile(doc, editsDropped);
 }
 
 int CMainFrame::NewFile()
@@ -617,6 +617,11 @@ int CMainFrame::NewFile()
 void CMainFrame::FollowMovedFile(const QString& from, const QString& to)
 {
     m_docs->FollowMovedFile(from, to);
+}
+
+void CMainFrame::FollowMovedRemoteFile(CDocument* doc, const QString& newCopyPath, const DocumentLocation& location)
+{
+    m_docs->FollowMovedRemoteFile(doc, newCopyPath, location);
 }
 
 bool CMainFrame::OpenFile(const QString& path, const CmdLinePos& pos)

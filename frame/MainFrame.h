@@ -51,7 +51,7 @@ public:
     // Opens the file (or activates its tab) and moves the caret to the 1-based position when a line
     // is given. False when it cannot be read; the load has told the user.
     bool OpenFile(const QString& path, const CmdLinePos& pos) override;
-    void ShowReplacedFile(CDocument* doc) override;
+    void ShowReplacedFile(CDocument* doc, bool editsDropped) override;
     // A new untitled document "Untitled_<n>.txt"; returns 1.
     int NewFile();
     // Opening, saving, reloading and closing.
@@ -114,6 +114,7 @@ public:
     void ActivateTabGroupOf(CDocument* doc) override;
     bool IsSnippetDocument(const CDocument* doc) override;
     void FollowMovedFile(const QString& from, const QString& to) override;
+    void FollowMovedRemoteFile(CDocument* doc, const QString& newCopyPath, const DocumentLocation& location) override;
     void SetStatusText(int part, const QString& text) override;
     bool IsThemed() override;
     RebarTheme GetRebarTheme() override;

@@ -37,7 +37,7 @@ std::optional<QString> AskPassword(const FTPSiteInfo& site)
 std::optional<QString> AskPassphrase(const FTPSiteInfo& site)
 {
     return AskSecret(QStringLiteral("Passphrase Required"),
-                     QStringLiteral("Please input the passphrase of the private key\n") + site.keyFile);
+                     QStringLiteral("Please input the passphrase of the private key\n%1\nfor %2").arg(site.keyFile, FtpSite::KeyOf(site)));
 }
 
 FtpSite::PasswordPrompt& Prompt()
@@ -178,8 +178,13 @@ std::optional<QString> FtpSite::AskServerQuestion(const QString& question, bool 
     std::lock_guard<std::mutex> prompting(m_promptLock);
     if (ServerQuestionPrompt())
         return ServerQuestionPrompt()(m_info, question, echo);
-    return AskSecret(QStringLiteral("Login Question"),
-                     QStringLiteral("The server %1 asks (user %2):\n%3").arg(m_info.host, m_info.user, question), echo);
+    return AskSecret(QStringLiteral("Login Question"), ServerQuestionText(m_info, question), echo);
+}
+
+QString FtpSite::ServerQuestionText(const FTPSiteInfo& info, const QString& question)
+{
+    // Two sites of one host are told apart by their labels, ports and protocols.
+    return QStringLiteral("The server of %1 asks:\n%2").arg(KeyOf(info), question);
 }
 
 void FtpSite::ForgetPassphrase()

@@ -44,6 +44,8 @@ public:
     // The user's answer to a question of the server's login other than the password (a verification
     // code); nullopt when cancelled. Never kept. From any thread.
     std::optional<QString> AskServerQuestion(const QString& question, bool echo);
+    // The text of that question: which site asks, then the server's own words.
+    static QString ServerQuestionText(const FTPSiteInfo& info, const QString& question);
 
     // Makes the cache root and the site's folder below it private folders; false with the reason.
     bool PrepareCache(const QString& cacheRoot, QString& error);

@@ -36,9 +36,9 @@ LocalFileAccess& CacheAccess()
 // transfer shows); the commit uploads it and then moves it over the copy.
 class UploadingWrite : public IAtomicWrite {
 public:
-    UploadingWrite(const QString& cachePath, const QString& remotePath, RemoteFileAccess::Uploader uploader)
+    UploadingWrite(const QString& cachePath, const DocumentLocation& remote, RemoteFileAccess::Uploader uploader)
         : m_stage(QFileInfo(cachePath).path() + QStringLiteral("/.quilldex-save-XXXXXX")),
-          m_cachePath(cachePath), m_remotePath(remotePath), m_uploader(std::move(uploader))
+          m_cachePath(cachePath), m_remote(remote), m_uploader(std::move(uploader))
     {
     }
     bool Open(QString& reason)
@@ -57,9 +57,9 @@ public:
         if (!m_local->Commit(reason))
             return false;
         QString why;
-        if (!m_uploader || !m_uploader(m_staged, m_remotePath, why)) {
+        if (!m_uploader || !m_uploader(m_staged, m_remote.path, why)) {
             reason = QStringLiteral("Failed to upload file: %1!\n%2; the edits are still in the editor.")
-                         .arg(ShownFileName(m_cachePath), why.isEmpty() ? QStringLiteral("the site is not connected") : why);
+                         .arg(ShownFileName(m_remote.Describe()), why.isEmpty() ? QStringLiteral("the site is not connected") : why);
             return false;
         }
         // The server has the new content: the save is done even if the copy keeps its old one.
@@ -71,7 +71,7 @@ public:
 private:
     QTemporaryDir m_stage;   // removed with what is left in it
     QString m_cachePath;
-    QString m_remotePath;
+    DocumentLocation m_remote;
     QString m_staged;
     RemoteFileAccess::Uploader m_uploader;
     std::unique_ptr<IAtomicWrite> m_local;
@@ -114,7 +114,7 @@ std::unique_ptr<IAtomicWrite> RemoteFileAccess::OpenWrite(const QString& path, Q
         reason = QStringLiteral("the folder of the cache copy %1 cannot be made").arg(ShownFileName(*local));
         return nullptr;
     }
-    auto write = std::make_unique<UploadingWrite>(*local, path, m_uploader);
+    auto write = std::make_unique<UploadingWrite>(*local, DocumentLocation::Remote(FtpSite::KeyOf(m_site->Info()), path), m_uploader);
     return write->Open(reason) ? std::move(write) : nullptr;
 }
 

@@ -304,7 +304,7 @@ void CFTPDocker::ConnectProfile(const FTPSiteInfo& profile)
     std::unique_ptr<CFTPClient> transfer = browse ? site->CreateClient(&error) : nullptr;
     if (!transfer) {
         LogW(1, "[FTP] Could not connect to server! %ls", qUtf16Printable(error));
-        ShowMessageText(MessageError, error);
+        ShowMessageText(MessageError, QStringLiteral("[FTP] Could not connect to server!\n%1\n\n%2").arg(ShownFileName(FtpSite::KeyOf(profile)), error));
         return;
     }
     m_site = std::move(site);
@@ -381,6 +381,9 @@ void CFTPDocker::OnTaskCompleted(const std::shared_ptr<CFtpTaskThread>& task)
     const bool ours = task->Client() && (task->Client() == m_ftpClient.get() || task->Client() == m_transClient.get());
     if (ours)
         OnTaskFinished(*task);
+    // A staging file the download wrote goes with it, used or not.
+    if (task->GetKind() == CFtpTaskThread::Kind::Download)
+        m_stagedDownloads.erase(task->LocalPath());
     else if (task->GetKind() == CFtpTaskThread::Kind::GetDir) {
         // A listing of an ended session is dropped; whoever waits for it is told so.
         m_state->getDirDoneEvent.Set();
@@ -403,9 +406,10 @@ void CFTPDocker::OnTaskFinished(CFtpTaskThread& task)
         if (task.Result() == -1) {
             const QString reason = task.Client() ? task.Client()->ConnectFailure() : QString();
             LogW(3, "[FTP] Could not connect to server! %ls", qUtf16Printable(reason));
+            // Which of the sites: two may share a host.
+            const QString failed = QStringLiteral("[FTP] Could not connect to server!\n%1").arg(ShownFileName(SiteKey()));
             if (!task.IsCancelled())
-                ShowMessageText(MessageError, reason.isEmpty() ? QStringLiteral("[FTP] Could not connect to server!")
-                                                               : QStringLiteral("[FTP] Could not connect to server!\n\n") + reason);
+                ShowMessageText(MessageError, reason.isEmpty() ? failed : failed + QStringLiteral("\n\n") + reason);
             m_disconnectPending = true;  // reset once this task is gone
         } else {
             OnConnected();

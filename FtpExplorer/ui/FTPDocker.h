@@ -9,6 +9,7 @@
 #include "core/util/BackgroundWork.h"
 
 #include <QHash>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <map>
@@ -86,6 +87,8 @@ public:
     std::vector<std::pair<int, QString>> ContextMenuItems() const;
     // Identifies the session's profile in the documents it downloaded; empty without a session.
     QString SiteKey() const;
+    // What the user reads for a file of the session: its path and its site.
+    QString SiteFile(const QString& remotePath) const;
 
 signals:
     // A listing of the folder has been handled, filled in or failed (also after its session ended).
@@ -103,8 +106,16 @@ private:
     // False, after saying so, when a document is open at the cache copy's path as the copy of another
     // site's file.
     bool MayOpenAsCopyOf(const QString& localPath, const QString& remotePath) const;
-    // Opens a downloaded file; with a remote path, records the document as that file's copy.
-    void OpenDownloaded(const QString& localPath, const QString& remotePath);
+    // Opens a downloaded file; with a remote path, records the document as that file's copy. A document
+    // open at the path shows the new text, asking first about unsaved edits unless they were dropped.
+    void OpenDownloaded(const QString& localPath, const QString& remotePath, bool editsDropped);
+    // The open documents that are copies of this session's files at or below the remote path.
+    std::vector<CDocument*> OpenCopiesUnder(const QString& remotePath) const;
+    // A file or folder renamed on the site: its open documents follow with their cache copies.
+    void FollowRenamed(const QString& from, const QString& to);
+    // A file or folder deleted from the site: the cache copies of its open documents go, and the documents
+    // are files gone from their site (their edits kept).
+    void ForgetDeleted(const QString& remotePath);
     // The root is never deleted; true when the user said Yes.
     bool AskToDelete(const FileObject* object, const char* question);
     // Asks for a name in the input dialog; the joined path, or empty when cancelled or not a plain name.
@@ -143,6 +154,14 @@ private:
     bool m_disconnectPending = false;
     // A profile chosen while the old session was still ending.
     std::optional<FTPSiteInfo> m_nextProfile;
+    // Downloads over the file of an open document, by the staging file they write.
+    struct StagedDownload {
+        std::unique_ptr<QTemporaryDir> folder;
+        QString target;
+        // The length of the text whose edits the user agreed to drop; -1: no edits were dropped.
+        intptr_t droppedLength = -1;
+    };
+    std::map<QString, StagedDownload> m_stagedDownloads;
     // Listings being sorted, by folder path: a newer one or the session's end cancels them.
     QHash<QString, CancelToken> m_sorting;
     CFtpFavorites* m_favorites;

@@ -24,21 +24,25 @@
 
 #include <QCursor>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QStyle>
 
 #include <map>
 
+#include <cstdio>
+
 namespace {
 
 // Part 0 of the status bar takes messages.
 constexpr int kMessagePart = 0;
 
-// The status bar and the log both say why a saved document did not reach its server.
-void TellNotUploaded(const QString& remotePath, const QString& why)
+// The status bar and the log both say why a saved document did not reach its server (the file named
+// with its site).
+void TellNotUploaded(const QString& siteFile, const QString& why)
 {
-    const QString text = QStringLiteral("%1 was not uploaded: %2").arg(ShownFileName(remotePath), why);
+    const QString text = QStringLiteral("%1 was not uploaded: %2").arg(ShownFileName(siteFile), why);
     LogW(1, "[FTP] %ls", qUtf16Printable(text));
     Services::Frame().SetStatusText(kMessagePart, text);
 }
@@ -60,6 +64,28 @@ CDocument* OpenDocumentAt(const QString& localPath)
     return nullptr;
 }
 
+// Whether the remote path is the folder's own or lies below it.
+bool IsAtOrBelow(const QString& remotePath, const QString& folder)
+{
+    return remotePath == folder || remotePath.startsWith(folder.endsWith(u'/') ? folder : folder + u'/');
+}
+
+// Moves a cache copy to the new place of its file; a copy that is not there has nothing to move.
+bool MoveCacheCopy(const QString& from, const QString& to, QString& why)
+{
+    if (!QFileInfo::exists(from))
+        return true;
+    if (FtpCreateParentDirectory(to) != 0) {
+        why = QStringLiteral("its folder cannot be made");
+        return false;
+    }
+    if (::rename(FileNameToBytes(from).constData(), FileNameToBytes(to).constData()) != 0) {
+        why = GetLastErrorText();
+        return false;
+    }
+    return true;
+}
+
 bool WasStopped(const CFtpTaskThread& task)
 {
     return task.IsCancelled() || (task.Client() && task.Client()->IsAborted());
@@ -74,9 +100,10 @@ void ShowFailure(const CFtpTaskThread& task, const char* text, const QString& ar
     ShowMessageText(MessageError, why.isEmpty() ? what : what + QStringLiteral("\n\n") + why);
 }
 
-// Logs an aborted transfer, or logs and (unless another says it) shows a failed one; false when it worked.
+// Logs an aborted transfer, or logs and (unless another says it) shows a failed one, the box naming the
+// file with its site; false when it worked.
 bool ReportFailedTransfer(const CFtpTaskThread& task, const char* abortText, const char* failureText, const QString& failureArg,
-                          bool show = true)
+                          const QString& shownArg, bool show = true)
 {
     if (task.Result() != -1)
         return false;
@@ -86,7 +113,7 @@ bool ReportFailedTransfer(const CFtpTaskThread& task, const char* abortText, con
     }
     LogW(1, failureText, qUtf16Printable(failureArg));
     if (show)
-        ShowFailure(task, failureText, failureArg);
+        ShowFailure(task, failureText, ShownFileName(shownArg));
     return true;
 }
 
@@ -117,6 +144,11 @@ QString CFTPDocker::SiteKey() const
     if (!m_site)
         return QString();
     return FtpSite::KeyOf(m_site->Info());
+}
+
+QString CFTPDocker::SiteFile(const QString& remotePath) const
+{
+    return DocumentLocation::Remote(SiteKey(), remotePath).Describe();
 }
 
 bool CFTPDocker::DownloadFile(const QString& remotePath, const QString& folder, bool pickName)
@@ -153,14 +185,33 @@ bool CFTPDocker::DownloadFile(const QString& remotePath, const QString& folder, 
     }
     if (flags.openAsRemoteCopy && !MayOpenAsCopyOf(target, remotePath))
         return false;
-    // Enter keeps the copy: it may hold edits that never reached the server.
-    if (existing.exists() && ShowMessageText(MessageQuestion, QStringLiteral("The file exists in local cache, do you want to overwrite it?"),
-                                             Platform::IdNo) != Platform::IdYes)
+    // One question: a document open at the file is asked about with it. Enter keeps the copy: it may hold
+    // edits that never reached the server, and the document its unsaved edits.
+    const CDocument* open = existing.exists() ? OpenDocumentAt(target) : nullptr;
+    const bool dropsEdits = open && open->IsModified();
+    if (existing.exists()
+        && ShowMessageText(MessageQuestion,
+                           dropsEdits ? QStringLiteral("%1 is open with unsaved changes.\nDo you want to download it again and discard the changes?")
+                                            .arg(open->ShownLocation())
+                                      : QStringLiteral("The file exists in local cache, do you want to overwrite it?"),
+                           Platform::IdNo) != Platform::IdYes)
         return false;
     if (FtpCreateParentDirectory(target) != 0)
         return false;
+    QString localPath = target;
+    if (open) {
+        StagedDownload staged{std::make_unique<QTemporaryDir>(existing.path() + QStringLiteral("/.quilldex-download-XXXXXX")), target,
+                              dropsEdits ? open->GetTextLength() : -1};
+        if (!staged.folder->isValid()) {
+            ShowMessageText(MessageError, QStringLiteral("%1 cannot be downloaded again: no staging folder can be made beside it (%2).")
+                                              .arg(open->ShownLocation(), staged.folder->errorString()));
+            return false;
+        }
+        localPath = staged.folder->filePath(existing.fileName());
+        m_stagedDownloads[localPath] = std::move(staged);
+    }
     Services::Frame().SendCommand(CommandId::ShowFtpTaskList);
-    CDownloadThread::Create(m_state, m_transClient, remotePath, target, flags)->Start();
+    CDownloadThread::Create(m_state, m_transClient, remotePath, localPath, flags)->Start();
     return true;
 }
 
@@ -261,8 +312,18 @@ void CFTPDocker::Rename(FileObject* object)
                                       folder ? QStringLiteral("Please enter a new folder name.")
                                              : QStringLiteral("Please enter a new file name."),
                                       object->GetName());
-    if (path.isEmpty())
+    if (path.isEmpty() || path == object->GetPath())
         return;
+    // Never two files, nor two documents, under one name.
+    if (FindFileObject(path)) {
+        ShowMessageText(MessageError, QStringLiteral("\"%1\" already exists.").arg(ShownFileName(SiteFile(path))));
+        return;
+    }
+    if (!OpenCopiesUnder(path).empty()) {
+        ShowMessageText(MessageError, QStringLiteral("%1 is open in the editor. Close it first, or choose another name.")
+                                          .arg(ShownFileName(SiteFile(path))));
+        return;
+    }
     m_currentDir = object->GetParent()->GetPath();
     CRenameThread::Create(m_state, m_ftpClient, object->GetPath(), path)->Start();
 }
@@ -285,6 +346,47 @@ void CFTPDocker::DeleteDirectory(FileObject* object)
 {
     if (AskToDelete(object, "Are you sure you want to delete this directory?"))
         CRemoveDirThread::Create(m_state, m_ftpClient, object->GetPath())->Start();
+}
+
+std::vector<CDocument*> CFTPDocker::OpenCopiesUnder(const QString& remotePath) const
+{
+    std::vector<CDocument*> docs;
+    const QString site = SiteKey();
+    for (CDocument* doc : CurrentDocuments()) {
+        const DocumentLocation location = doc->Location();
+        if (!location.IsLocal() && location.site == site && IsAtOrBelow(location.path, remotePath))
+            docs.push_back(doc);
+    }
+    return docs;
+}
+
+void CFTPDocker::FollowRenamed(const QString& from, const QString& to)
+{
+    for (CDocument* doc : OpenCopiesUnder(from)) {
+        const DocumentLocation moved = DocumentLocation::Remote(SiteKey(), to + doc->Location().path.mid(from.size()));
+        const std::optional<QString> copy = m_site->RemoteToLocalPath(moved.path);
+        if (!copy) {
+            LogW(1, "[FTP] Cannot get local cache path for file: %ls", qUtf16Printable(moved.path));
+            continue;
+        }
+        // Moved, not downloaded again: the copy keeps its status, so no change from outside is seen.
+        QString why;
+        if (!MoveCacheCopy(doc->GetPathName(), *copy, why))
+            LogW(1, "[FTP] The cache copy %ls was not moved to %ls: %ls", qUtf16Printable(doc->GetPathName()),
+                 qUtf16Printable(*copy), qUtf16Printable(why));
+        Services::Frame().FollowMovedRemoteFile(doc, *copy, moved);
+    }
+}
+
+void CFTPDocker::ForgetDeleted(const QString& remotePath)
+{
+    if (const std::optional<QString> copy = m_site->RemoteToLocalPath(remotePath); copy && QFileInfo(*copy).isFile())
+        QFile::remove(*copy);
+    for (CDocument* doc : OpenCopiesUnder(remotePath)) {
+        QFile::remove(doc->GetPathName());
+        // Gone from its site now: a save asks before putting it back.
+        doc->CheckFileOnDisk();
+    }
 }
 
 std::vector<std::pair<int, QString>> CFTPDocker::ContextMenuItems() const
@@ -341,7 +443,7 @@ bool CFTPDocker::MayOpenAsCopyOf(const QString& localPath, const QString& remote
     return false;
 }
 
-void CFTPDocker::OpenDownloaded(const QString& localPath, const QString& remotePath)
+void CFTPDocker::OpenDownloaded(const QString& localPath, const QString& remotePath, bool editsDropped)
 {
     // A document opened meanwhile as the copy of another site's file keeps its site.
     if (!remotePath.isEmpty() && !MayOpenAsCopyOf(localPath, remotePath))
@@ -355,21 +457,43 @@ void CFTPDocker::OpenDownloaded(const QString& localPath, const QString& remoteP
         return;
     doc->SetLocation(remotePath.isEmpty() ? DocumentLocation::Local(localPath) : DocumentLocation::Remote(SiteKey(), remotePath));
     if (doc == shown)
-        Services::Frame().ShowReplacedFile(doc);
+        Services::Frame().ShowReplacedFile(doc, editsDropped);
 }
 
 void CFTPDocker::OnDownloadFinished(CFtpTaskThread& task)
 {
     const TransferFlags& flags = static_cast<CDownloadThread&>(task).Flags();
     const QString& path = task.RemotePath();
-    if (ReportFailedTransfer(task, "[FTP] Abort to download file: %ls!", "[FTP] Failed to download file: %ls!", path))
+    if (ReportFailedTransfer(task, "[FTP] Abort to download file: %ls!", "[FTP] Failed to download file: %ls!", path, SiteFile(path)))
         return;
     LogW(3, "[FTP] Download file: \"%ls\" successfully!", qUtf16Printable(path));
+    QString local = task.LocalPath();
+    bool editsDropped = false;
+    if (const auto staged = m_stagedDownloads.find(local); staged != m_stagedDownloads.end()) {
+        // The file moves into place and its document shows it in one step: no check runs in between.
+        QString why;
+        if (!MoveCacheCopy(local, staged->second.target, why)) {
+            LogW(1, "[FTP] The download of %ls did not replace %ls: %ls", qUtf16Printable(path),
+                 qUtf16Printable(staged->second.target), qUtf16Printable(why));
+            ShowMessageText(MessageError, QStringLiteral("%1 was downloaded but could not replace %2: %3")
+                                              .arg(ShownFileName(SiteFile(path)), ShownFileName(staged->second.target), why));
+            return;
+        }
+        local = staged->second.target;
+        const CDocument* open = OpenDocumentAt(local);
+        // Edits typed since the user agreed to drop them are asked about.
+        editsDropped = open && staged->second.droppedLength >= 0 && open->GetTextLength() == staged->second.droppedLength;
+        // Its document shows the new text: there is nothing more to open.
+        if (open) {
+            OpenDownloaded(local, flags.openAsRemoteCopy ? path : QString(), editsDropped);
+            return;
+        }
+    }
     if (flags.manual &&
         ShowMessage(MessageQuestion, "File has been downloaded completely, would you like to open it?") != Platform::IdYes)
         return;
     // A copy in a folder of the user's is the user's file: its saves stay there.
-    OpenDownloaded(task.LocalPath(), flags.openAsRemoteCopy ? path : QString());
+    OpenDownloaded(local, flags.openAsRemoteCopy ? path : QString(), editsDropped);
 }
 
 void CFTPDocker::OnUploadFinished(CFtpTaskThread& task)
@@ -377,15 +501,15 @@ void CFTPDocker::OnUploadFinished(CFtpTaskThread& task)
     const TransferFlags& flags = static_cast<CUploadThread&>(task).Flags();
     const QString& path = task.RemotePath();
     if (ReportFailedTransfer(task, "[FTP] Abort to upload file: %ls!", "Failed to upload file: %ls!", task.LocalPath(),
-                             !flags.reportedBySave)) {
+                             QStringLiteral("%1 to %2").arg(task.LocalPath(), SiteFile(path)), !flags.reportedBySave)) {
         if (flags.savedCopy)
-            TellNotUploaded(path, flags.reportedBySave ? UploadFailure(task)
+            TellNotUploaded(SiteFile(path), flags.reportedBySave ? UploadFailure(task)
                                                        : QStringLiteral("the upload failed"));
         return;
     }
     LogW(3, "[FTP] Upload file \"%ls\" successfully!", qUtf16Printable(path));
     if (flags.savedCopy)
-        Services::Frame().SetStatusText(kMessagePart, QStringLiteral("Uploaded %1").arg(ShownFileName(path)));
+        Services::Frame().SetStatusText(kMessagePart, QStringLiteral("Uploaded %1").arg(ShownFileName(SiteFile(path))));
     if (flags.manual)
         RequestListing(FolderOf(path));
 }
@@ -424,9 +548,13 @@ bool CFTPDocker::OnFileTaskFinished(CFtpTaskThread& task)
         const QString& path = task.RemotePath();
         if (task.Result() == -1) {
             LogW(1, texts.failureLog, qUtf16Printable(path));
-            ShowFailure(task, texts.failureBox, path);
+            ShowFailure(task, texts.failureBox, ShownFileName(SiteFile(path)));
         } else {
             LogW(3, texts.successLog, qUtf16Printable(path), qUtf16Printable(task.NewPath()));
+            if (task.GetKind() == Kind::Rename)
+                FollowRenamed(path, task.NewPath());
+            else if (task.GetKind() == Kind::DeleteFile || task.GetKind() == Kind::RemoveDir)
+                ForgetDeleted(path);
             // The task's own folder: another operation may have started since.
             RequestListing(FolderOf(path));
         }

@@ -1,6 +1,7 @@
 // What documents, views, controls and tools ask of the main window.
 #pragma once
 
+#include "core/fileaccess/DocumentLocation.h"
 #include "core/services/RebarTheme.h"
 #include "core/services/TextViewMenuItem.h"
 #include "core/services/ToolBarTheme.h"
@@ -63,11 +64,15 @@ public:
     // Whether the document is the code library's snippet document.
     virtual bool IsSnippetDocument(const CDocument* doc) = 0;
     // The document's file was replaced at the user's request (downloaded again over its copy): the
-    // document shows the new text. With unsaved edits the user is asked first, and may keep them.
-    virtual void ShowReplacedFile(CDocument* doc) = 0;
+    // document shows the new text. With unsaved edits the user is asked first, and may keep them, unless
+    // editsDropped says the user agreed to drop them before the file was replaced.
+    virtual void ShowReplacedFile(CDocument* doc, bool editsDropped) = 0;
     // The program itself has renamed or moved a file or folder: the documents open from it, or from below
     // the folder, follow to the new name as after Save As, their edits kept and nothing asked.
     virtual void FollowMovedFile(const QString& from, const QString& to) = 0;
+    // The same for a site's file the program renamed or moved: the document, a copy of that file, follows
+    // to its new cache copy (moved there by the caller) and the file's new place on the site.
+    virtual void FollowMovedRemoteFile(CDocument* doc, const QString& newCopyPath, const DocumentLocation& location) = 0;
 
     // Status bar.
     virtual void SetStatusText(int part, const QString& text) = 0;

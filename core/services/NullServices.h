@@ -35,8 +35,9 @@ public:
     void ActivateTabGroupOf(CDocument*) override {}
     bool ActivateDocument(CDocument*) override { return false; }
     bool IsSnippetDocument(const CDocument*) override { return false; }
-    void ShowReplacedFile(CDocument*) override {}
+    void ShowReplacedFile(CDocument*, bool) override {}
     void FollowMovedFile(const QString&, const QString&) override {}
+    void FollowMovedRemoteFile(CDocument*, const QString&, const DocumentLocation&) override {}
     void SetStatusText(int, const QString&) override {}
     bool IsThemed() override { return false; }
     RebarTheme GetRebarTheme() override { return RebarTheme(); }

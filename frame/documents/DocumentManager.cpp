@@ -381,6 +381,18 @@ int DocumentManager::SaveDocument(CDocument* doc)
     }
     if (!doc->IsModified() && !doc->IsUntitled())
         return 0;
+    // A site's file deleted by the program: it is put back on the site only when the user says so.
+    if (doc->GetState() == DocMissing && !doc->Location().IsLocal()) {
+        const int answer = ShowMessageText(MessageQuestion,
+                                           QStringLiteral("\"%1\" is no longer on its site.\nDo you want to upload it there again?\n\n"
+                                                          "No saves it under another name.")
+                                               .arg(doc->ShownLocation()),
+                                           Platform::IdCancel);
+        if (answer == Platform::IdNo)
+            return SaveDocumentAs(doc);
+        if (answer != Platform::IdYes)
+            return 0;
+    }
     CSplitView::CloseCompletionLists(doc);
     // A save may wait (a remote document's is committed by its upload): the windows take no clicks
     // meanwhile, and the keys typed reach the text after it has been marked saved, so they count as changes.
@@ -519,14 +531,28 @@ void DocumentManager::FollowMovedFile(const QString& from, const QString& to)
         if (key != movedKey && !key.startsWith(movedKey + u'/'))
             continue;
         const QString newPath = target + key.mid(movedKey.size());
-        doc->SetPathName(newPath);
-        m_keptMissing.erase(doc);
-        doc->SetLexer(doc->GetLexer(true));
-        m_host.UpdatePageTitle(*doc);
-        NotifyPanels(NotifyRefresh, doc);
-        m_recentFiles.Remove(path);
-        m_recentFiles.AddToTop(newPath);
+        TakeMovedName(*doc, newPath, DocumentLocation::Local(newPath));
     }
+}
+
+void DocumentManager::FollowMovedRemoteFile(CDocument* doc, const QString& newCopyPath, const DocumentLocation& location)
+{
+    if (IsOpen(doc) && !doc->Location().IsLocal() && !location.IsLocal())
+        TakeMovedName(*doc, newCopyPath, location);
+}
+
+void DocumentManager::TakeMovedName(CDocument& doc, const QString& newPath, const DocumentLocation& location)
+{
+    const QString oldPath = doc.GetPathName();
+    doc.SetPathName(newPath);
+    if (!location.IsLocal())
+        doc.SetLocation(location);
+    m_keptMissing.erase(&doc);
+    doc.SetLexer(doc.GetLexer(true));
+    m_host.UpdatePageTitle(doc);
+    NotifyPanels(NotifyRefresh, &doc);
+    m_recentFiles.Remove(oldPath);
+    m_recentFiles.AddToTop(newPath);
 }
 
 bool DocumentManager::SaveAllDocuments(const std::vector<CDocument*>* list)
@@ -556,28 +582,33 @@ int DocumentManager::ReloadDocument(CDocument* doc, const QString& charset)
         && ShowMessageText(MessageQuestion, QStringLiteral("Do you want to reload the file and discard the changes?"),
                            Platform::IdNo) != Platform::IdYes)
         return 0;
-    if (doc->IsHexMode()) {
-        CHexEditView* view = HexViewOf(doc);
+    return ReadAgain(*doc, charset);
+}
+
+int DocumentManager::ReadAgain(CDocument& doc, const QString& charset)
+{
+    if (doc.IsHexMode()) {
+        CHexEditView* view = HexViewOf(&doc);
         if (view == nullptr)
             return 0;
-        view->Reset();
+        // Opening starts the view over; a file that cannot be opened leaves the bytes shown as they are.
         // The document's own flag: a writable file stays editable after a reload.
-        return HexFileWritten(*doc, *view, view->OpenFile(doc->GetPathName(), doc->IsReadOnly()));
+        return HexFileWritten(doc, *view, view->OpenFile(doc.GetPathName(), doc.IsReadOnly()));
     }
     // The text is replaced only when the new one loaded; a failed load keeps what is shown.
-    if (!LoadTextView(*doc, charset))
+    if (!LoadTextView(doc, charset))
         return 0;
     // The split goes with the old text: its second view and its flag together.
-    CSplitView::SplitDocument(*doc, CSplitView::NotSplit);
+    CSplitView::SplitDocument(doc, CSplitView::NotSplit);
     return 1;
 }
 
-int DocumentManager::ShowReplacedFile(CDocument* doc)
+int DocumentManager::ShowReplacedFile(CDocument* doc, bool editsDropped)
 {
     if (!IsOpen(doc) || doc->IsUntitled())
         return 0;
     ActivateDocument(doc);
-    if (ReloadDocument(doc) == 1)
+    if ((editsDropped ? ReadAgain(*doc, QString()) : ReloadDocument(doc)) == 1)
         return 1;
     // The user kept the edits (or the new file did not load): the change was answered already.
     doc->CheckFileOnDisk();
@@ -667,7 +698,7 @@ void DocumentManager::CheckFilesChangedOutside()
             ActivateDocument(doc);
             const int answer = ShowMessage(MessageQuestion,
                                            "The file \"%ls\" doesn't exist anymore.\nDo you want to keep the file opened?",
-                                           qUtf16Printable(ShownFileName(doc->GetPathName())));
+                                           qUtf16Printable(doc->ShownLocation()));
             if (answer == Platform::IdNo) {
                 doc->SetModified(false);
                 CloseDocument(doc);

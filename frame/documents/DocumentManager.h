@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/document/DocumentList.h"
+#include "core/fileaccess/DocumentLocation.h"
 #include "core/types/ViewState.h"
 #include "core/startup/CommandLine.h"
 #include "frame/documents/HexOrText.h"
@@ -74,6 +75,8 @@ public:
     // A file or folder the program renamed or moved: the documents open from it, or from below the folder,
     // take the new name as after Save As (tab, title, File List, recent files), modified or not.
     void FollowMovedFile(const QString& from, const QString& to);
+    // The same for a site's copy: the document takes the new cache copy's path and the file's new place.
+    void FollowMovedRemoteFile(CDocument* doc, const QString& newCopyPath, const DocumentLocation& location);
     int SaveTextDocument(CDocument* doc, const QString& charset);
     // 1 only when the hex view wrote the file; a failure keeps the document modified and says why.
     int SaveHexDocument(CDocument* doc);
@@ -83,9 +86,10 @@ public:
 
     // Reloading and closing.
     int ReloadDocument(CDocument* doc, const QString& charset = QString());
-    // Reloads a document whose file the user had replaced (asking first when it holds unsaved edits);
-    // edits kept, the new file counts as seen, so no outside-change question follows. 1 when reloaded.
-    int ShowReplacedFile(CDocument* doc);
+    // Reloads a document whose file the user had replaced (asking first when it holds unsaved edits the
+    // user did not agree to drop already); edits kept, the new file counts as seen, so no outside-change
+    // question follows. 1 when reloaded.
+    int ShowReplacedFile(CDocument* doc, bool editsDropped = false);
     // 1 closed (or nothing to close), 0 cancelled or not saved.
     int CloseDocument(CDocument* doc);
     int CloseAllDocuments();
@@ -126,6 +130,11 @@ private:
     // Loads the text and gives the document its text view; false when every character set failed.
     bool LoadTextView(CDocument& doc, const QString& charset);
     CHexEditView* LoadHexView(CDocument& doc);
+    // Reads the file again into the document's view, dropping its edits; a failure changes nothing shown.
+    int ReadAgain(CDocument& doc, const QString& charset);
+    // The document takes the name the program gave its file, as after Save As: tab, title, language, File
+    // List and recent files; a remote location makes the new path that file's copy.
+    void TakeMovedName(CDocument& doc, const QString& newPath, const DocumentLocation& location);
     // The document's text in the text view of its split views.
     void ShowText(CDocument& doc);
     void GoToPosition(CDocument& doc, const CmdLinePos& pos);

@@ -103,3 +103,18 @@ TEST(FtpSite, ProfileTrustFilesAndPasswordKeyRoundTrip)
     reread.Load(&element);
     EXPECT_EQ(reread.PasswordKeyText(), QStringLiteral("Vormidal"));
 }
+
+TEST(FtpSite, ALoginQuestionNamesItsSiteSoTwoSitesOfOneHostAreToldApart)
+{
+    FTPSiteInfo first(QStringLiteral("site A"));
+    first.host = QStringLiteral("127.0.0.1");
+    first.user = QStringLiteral("kit");
+    first.protocol = 3;
+    first.port = 2222;
+    FTPSiteInfo second = first;
+    second.label = QStringLiteral("site B");
+    const QString question = QStringLiteral("Verification code:");
+    EXPECT_EQ(FtpSite::ServerQuestionText(first, question),
+              QStringLiteral("The server of site A (sftp://kit@127.0.0.1:2222) asks:\nVerification code:"));
+    EXPECT_NE(FtpSite::ServerQuestionText(first, question), FtpSite::ServerQuestionText(second, question));
+}

@@ -98,7 +98,9 @@ TEST(RemoteFileAccess, ASaveIsCommittedByItsUploadAndOnlyThenReplacesTheCopy)
         EXPECT_EQ(rig.uploads[0].name, QStringLiteral("a.txt"));
         EXPECT_EQ(ReadAll(rig.cached), c.copyAfter);
         if (!c.committed) {
-            EXPECT_TRUE(reason.startsWith(QStringLiteral("Failed to upload file: %1!").arg(rig.cached))) << qPrintable(reason);
+            // The file named with its site, never the cache copy.
+            EXPECT_TRUE(reason.startsWith(QStringLiteral("Failed to upload file: /www/a.txt on web (ftp://bob@example.com:21)!")))
+                << qPrintable(reason);
             EXPECT_TRUE(reason.contains(rig.failure));
             EXPECT_TRUE(reason.contains(QStringLiteral("the edits are still in the editor")));
         }

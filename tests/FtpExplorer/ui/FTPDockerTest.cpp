@@ -6,13 +6,13 @@
 #include "FtpExplorer/ui/FTPTreeview.h"
 #include "core/settings/AppSettings.h"
 #include "core/settings/CurrentSettings.h"
-#include "controls/InputDialog.h"
 #include "core/document/Document.h"
 #include "core/fileaccess/FileAccess.h"
 #include "core/services/NullServices.h"
 #include "core/services/ServiceScope.h"
 #include "platform/MessageBox.h"
 #include "tests/FtpExplorer/servers/TestServers.h"
+#include "tests/FtpExplorer/ui/NamePrompt.h"
 #include "tests/FtpExplorer/tasks/TestFtpState.h"
 #include "tests/support/UiWait.h"
 
@@ -177,7 +177,8 @@ TEST(FTPDocker, AFailedConnectResetsTheSessionAndANewConnectStartsAtOnce)
     ASSERT_TRUE(UiWait::Until([&] { return !docker.HasSession(); }));
     ASSERT_EQ(rig.messages.size(), 1);
     // The box says why.
-    EXPECT_TRUE(rig.messages[0].startsWith(QStringLiteral("[FTP] Could not connect to server!\n\nCould not reach the server: ")))
+    EXPECT_TRUE(rig.messages[0].startsWith(QStringLiteral("[FTP] Could not connect to server!\ngone (ftp://qdx@127.0.0.1:%1)\n\nCould not reach the server: ")
+                                               .arg(closedPort)))
         << rig.messages[0].toStdString();
     EXPECT_EQ(docker.Tree().topLevelItemCount(), 0);
 
@@ -189,17 +190,6 @@ TEST(FTPDocker, AFailedConnectResetsTheSessionAndANewConnectStartsAtOnce)
 }
 
 namespace {
-
-// Answers the next name prompt with the text.
-void AnswerNamePrompt(const QString& name)
-{
-    UiWait::When([] { return qobject_cast<CInputDialog*>(QApplication::activeModalWidget()) != nullptr; },
-                 [name] {
-                     auto* dialog = qobject_cast<CInputDialog*>(QApplication::activeModalWidget());
-                     dialog->GetEdit()->setText(name);
-                     dialog->DispatchCommand(Win32xx::IDOK);
-                 });
-}
 
 FileObject* Child(const FileObject* folder, const QString& name)
 {
@@ -314,7 +304,9 @@ TEST(FTPDocker, AFailedConnectSaysWhyInTheBox)
         Platform::SetMessageBoxAnswerer(previous);
         ASSERT_FALSE(boxes.empty());
         const QString text = boxes.back().text;
-        EXPECT_TRUE(text.startsWith(QStringLiteral("[FTP] Could not connect to server!\n\n"))) << text.toStdString();
+        // The site is named: two sites may share a host.
+        EXPECT_TRUE(text.startsWith(QStringLiteral("[FTP] Could not connect to server!\n%1\n\n").arg(FtpSite::KeyOf(profile))))
+            << text.toStdString();
         for (const QString& part : c.expected)
             EXPECT_TRUE(text.contains(part)) << text.toStdString();
         if (QString::fromLatin1(c.what).startsWith(u"unknown host key")) {
@@ -359,8 +351,9 @@ TEST(FTPDocker, ARefusedTransferSaysWhyInTheBox)
         QString box;   // its start; the server's or the local reason follows
         QString reason;
     } cases[] = {
-        {false, QStringLiteral("/missing.txt"), QStringLiteral("[FTP] Failed to download file: /missing.txt!\n\n550 "), QString()},
-        {true, QStringLiteral("/dangling"), QStringLiteral("Failed to upload file: %1!\n\n").arg(file),
+        {false, QStringLiteral("/missing.txt"), QStringLiteral("[FTP] Failed to download file: %1!\n\n550 ").arg(docker.SiteFile("/missing.txt")),
+         QString()},
+        {true, QStringLiteral("/dangling"), QStringLiteral("Failed to upload file: %1 to %2!\n\n").arg(file, docker.SiteFile("/dangling")),
          QStringLiteral("which the server does not show")},
     };
     for (const auto& c : cases) {
@@ -408,7 +401,7 @@ TEST(FTPDocker, FolderAndFileOperationsListTheFolderAgainOnlyWhenTheyWork)
     RunOn(rig, docker, docs, 50062);
     const QString made = docs->GetPath() + QStringLiteral("/made");
     ASSERT_EQ(rig.messages.size(), 1);
-    EXPECT_TRUE(rig.messages[0].startsWith(QStringLiteral("Failed to create directory %1!\n\n550 ").arg(made)))
+    EXPECT_TRUE(rig.messages[0].startsWith(QStringLiteral("Failed to create directory %1!\n\n550 ").arg(docker.SiteFile(made))))
         << rig.messages[0].toStdString();
     // A name that is not one plain name is refused before any task.
     rig.messages.clear();
@@ -505,7 +498,7 @@ TEST(FTPDocker, EachTransferKeepsItsOwnFlags)
     ASSERT_TRUE(UiWait::Until([&] { return !rig.messages.isEmpty(); }));
     EXPECT_EQ(rig.messages, QStringList({"File has been downloaded completely, would you like to open it?"}));
     EXPECT_EQ(rig.frame.docs.size(), 1u);
-    EXPECT_EQ(rig.frame.status, QStringLiteral("Uploaded ") + remote);
+    EXPECT_EQ(rig.frame.status, QStringLiteral("Uploaded ") + docker.SiteFile(remote));
     EXPECT_EQ(ReadAll(rig.root + QStringLiteral("/a %s.txt")), "saved");
 
     rig.answer = Platform::IdYes;

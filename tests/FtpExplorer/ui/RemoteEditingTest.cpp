@@ -11,6 +11,7 @@
 #include "FtpExplorer/ui/FtpTaskListDocker.h"
 #include "FtpExplorer/ui/FtpTaskListModel.h"
 #include "FtpExplorer/ui/UploadWaitDialog.h"
+#include "tests/FtpExplorer/ui/NamePrompt.h"
 #include "core/document/Document.h"
 #include "core/ids/CommandIds.h"
 #include "core/ids/PanelIds.h"
@@ -189,6 +190,12 @@ protected:
         }
     }
     void Save() { Trigger(CommandId::Save); }
+    // Chooses the command in the item's menu, as the user does.
+    void RunOnItem(QTreeWidgetItem* item, int command)
+    {
+        docker->Tree().setCurrentItem(item);
+        docker->OnCommand(command);
+    }
     // The text the active view shows.
     QByteArray Text() const
     {
@@ -289,7 +296,7 @@ TEST_F(RemoteEditing, ASavedRemoteFileIsUploadedToItsServerFileWithNoTemporaryLe
     EXPECT_EQ(ReadAll(home + QStringLiteral("/docs/notes.txt")), "typed first line\n") << Boxes();
     EXPECT_EQ(ReadAll(doc->GetPathName()), "typed first line\n");
     EXPECT_FALSE(doc->IsModified());
-    EXPECT_EQ(Status(), QStringLiteral("Uploaded ") + home + QStringLiteral("/docs/notes.txt"));
+    EXPECT_EQ(Status(), QStringLiteral("Uploaded ") + doc->ShownLocation());
     EXPECT_EQ(ServerNames(home + QStringLiteral("/docs")), QStringList{QStringLiteral("notes.txt")});
     EXPECT_TRUE(boxes.isEmpty()) << Boxes();
 
@@ -365,7 +372,7 @@ TEST_F(RemoteEditing, AServerStoppedDuringTheUploadKeepsItsOldFileAndTheEditsSta
     EXPECT_EQ(Text(), "edit " + old);
     ASSERT_EQ(boxes.size(), 1) << Boxes();
     EXPECT_TRUE(boxes[0].startsWith(SaveFailureBox(doc,
-                                                   QStringLiteral("Failed to upload file: %1!\n").arg(doc->GetPathName()))))
+                                                   QStringLiteral("Failed to upload file: %1!\n").arg(doc->ShownLocation()))))
         << Boxes();
     EXPECT_TRUE(Status().contains(QStringLiteral("not uploaded"))) << Status().toStdString();
 }
@@ -397,7 +404,7 @@ TEST_F(RemoteEditing, AnUploadTheServerRefusesKeepsTheDocumentModifiedAndSaysWhy
     ASSERT_EQ(boxes.size(), 1) << Boxes();
     // The box names the file, the copy and the server's own refusal.
     EXPECT_TRUE(boxes[0].startsWith(SaveFailureBox(doc, QStringLiteral("Failed to upload file: %1!\nthe upload failed: ")
-                                                                   .arg(doc->GetPathName()))))
+                                                                   .arg(doc->ShownLocation()))))
         << Boxes();
     EXPECT_TRUE(boxes[0].contains(QStringLiteral("553"))) << Boxes();
 
@@ -572,7 +579,7 @@ TEST_F(RemoteEditing, LinksAreToldApartWhenOpenedAndASaveThroughOneReachesItsTar
         Type(QStringLiteral("typed "));
         Save();
         const QString uploaded = QStringLiteral("Uploaded /links-%1/tofile").arg(name);
-        ASSERT_TRUE(UiWait::Until([&] { return Status() == uploaded; })) << Boxes();
+        ASSERT_TRUE(UiWait::Until([&] { return Status() == uploaded + QStringLiteral(" on ") + docker->SiteKey(); })) << Boxes();
         EXPECT_EQ(ReadAll(links + QStringLiteral("/file.txt")), "typed target text\n");
         EXPECT_TRUE(QFileInfo(links + QStringLiteral("/tofile")).isSymLink());
         EXPECT_EQ(ServerNames(links), (QStringList{"dangling", "file.txt", "tofile"}));
@@ -692,7 +699,8 @@ TEST_F(RemoteEditing, ARemoteFileReopenedFromTheRecentFilesIsStillTheServersFile
     defaultButtons.clear();
     docker->Tree().setCurrentItem(Item(docker->Root()->GetTreeItem(), QStringLiteral("notes.txt")));
     UiWait::SendKey(&docker->Tree(), Qt::Key_Return);
-    ASSERT_EQ(boxes, QStringList{QStringLiteral("The file exists in local cache, do you want to overwrite it?")});
+    ASSERT_EQ(boxes, QStringList{doc->ShownLocation()
+                                 + QStringLiteral(" is open with unsaved changes.\nDo you want to download it again and discard the changes?")});
     EXPECT_EQ(defaultButtons[0], static_cast<int>(Platform::IdNo));
     EXPECT_EQ(Text(), edited);
     // Connected again, the same document saves to the server.
@@ -831,19 +839,19 @@ TEST_F(RemoteEditing, ACopyOpenedWhileItsSiteIsNotConnectedKeepsItsEditsWhenTheS
     EXPECT_EQ(Text(), "kept again first\n");
 }
 
-TEST_F(RemoteEditing, AFileDownloadedAgainOverAnOpenDocumentShowsTheNewTextOrAsksFirst)
+TEST_F(RemoteEditing, AFileDownloadedAgainOverAnOpenDocumentShowsTheNewTextAfterOneQuestion)
 {
-    const QString reloadQuestion = QStringLiteral("Do you want to reload the file and discard the changes?");
+    const QString cacheQuestion = QStringLiteral("The file exists in local cache, do you want to overwrite it?");
+    const QString editsQuestion = QStringLiteral("is open with unsaved changes.\nDo you want to download it again and discard the changes?");
     const struct {
         const char* name;
         bool edited;
-        int answer;   // to the reload question; 0: Enter
+        int answer;   // to the one question; 0: Enter
         QByteArray shown;
-        QStringList questions;   // after the one that replaces the cached copy
     } rows[] = {
-        {"no edits: the new text, no question", false, 0, "second\n", {}},
-        {"edits, Enter: they stay", true, 0, "mine first\n", {reloadQuestion}},
-        {"edits, Yes: the new text", true, Platform::IdYes, "second\n", {reloadQuestion}},
+        {"no edits, Yes: the new text", false, Platform::IdYes, "second\n"},
+        {"edits, Enter: they stay and nothing is downloaded", true, 0, "mine first\n"},
+        {"edits, Yes: the new text", true, Platform::IdYes, "second\n"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -859,7 +867,7 @@ TEST_F(RemoteEditing, AFileDownloadedAgainOverAnOpenDocumentShowsTheNewTextOrAsk
         if (row.edited)
             Type(QStringLiteral("mine "));
 
-        // The server's file changes; the user opens it again and lets the download replace the copy.
+        // The server's file changes; the user opens it again.
         ASSERT_TRUE(WriteFile(serverFile, "second\n"));
         boxes.clear();
         defaultButtons.clear();
@@ -867,28 +875,194 @@ TEST_F(RemoteEditing, AFileDownloadedAgainOverAnOpenDocumentShowsTheNewTextOrAsk
             [&](const Platform::MessageBoxRequest& request) {
                 boxes << request.text;
                 defaultButtons.push_back(request.defaultButton);
-                if (request.text.startsWith(QStringLiteral("The file exists in local cache")))
-                    return static_cast<int>(Platform::IdYes);
                 return row.answer != 0 ? row.answer : request.defaultButton;
             });
         docker->Tree().setCurrentItem(item);
         UiWait::SendKey(&docker->Tree(), Qt::Key_Return);
-        ASSERT_TRUE(UiWait::Until([&] { return ReadAll(doc->GetPathName()) == "second\n"; })) << Boxes();
-        ASSERT_TRUE(UiWait::Until([&] { return Text() == row.shown && boxes.size() == row.questions.size() + 1; }))
-            << Text().toStdString() << " | " << Boxes();
-        // No outside-change question follows: the change was answered.
+        // The check for outside changes runs all the while: the program's own download is none.
+        ASSERT_TRUE(UiWait::Until([&] {
+            frame->Documents().CheckFilesChangedOutside();
+            return Text() == row.shown && FtpSessionState()->Tasks().empty();
+        })) << Text().toStdString() << " | " << Boxes();
         frame->Documents().CheckFilesChangedOutside();
         Platform::SetMessageBoxAnswerer(fixture);
-        EXPECT_EQ(boxes.mid(1), row.questions) << Boxes();
-        if (row.edited) {
-            EXPECT_EQ(defaultButtons.at(1), static_cast<int>(Platform::IdNo));
-        }
+        ASSERT_EQ(boxes.size(), 1) << Boxes();
+        if (row.edited)
+            EXPECT_EQ(boxes[0], QStringLiteral("%1 %2").arg(doc->ShownLocation(), editsQuestion));
+        else
+            EXPECT_EQ(boxes[0], cacheQuestion);
+        EXPECT_EQ(defaultButtons.at(0), static_cast<int>(Platform::IdNo));
+        EXPECT_EQ(ReadAll(doc->GetPathName()), row.shown == "second\n" ? "second\n" : "first\n");
         EXPECT_EQ(frame->GetActiveDocument(), doc);
         EXPECT_EQ(doc->IsModified(), row.shown != "second\n");
+        // Nothing is left of the download beside the copy.
+        EXPECT_EQ(QDir(QFileInfo(doc->GetPathName()).path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("readme.txt")});
         // The next save writes what the editor shows, nothing older.
         boxes.clear();
         Save();
         EXPECT_EQ(ReadAll(serverFile), row.edited ? row.shown : QByteArray("second\n")) << Boxes();
+        EndRound();
+    }
+}
+
+TEST_F(RemoteEditing, AnOpenEditedFileRenamedInThePanelIsSavedUnderItsNewName)
+{
+    const struct {
+        const char* name;
+        int protocol;
+        QString renamed;   // the item renamed, in the top folder
+        QString newName;
+        QString before;    // the open file
+        QString after;
+    } rows[] = {
+        {"ftp, the file", 0, "small.txt", "small2.txt", "/small.txt", "/small2.txt"},
+        {"ftp, its folder", 0, "dir", "dir2", "/dir/inner.txt", "/dir2/inner.txt"},
+        {"sftp, the file", 3, "small.txt", "small2.txt", "/small.txt", "/small2.txt"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir root;
+        ASSERT_TRUE(WriteFile(root.filePath(QStringLiteral("small.txt")), "old\n"));
+        ASSERT_TRUE(WriteFile(root.filePath(QStringLiteral("dir/inner.txt")), "old\n"));
+        const std::unique_ptr<ServerProcess> server = StartLocalServer(row.protocol, root.path());
+        ASSERT_GT(server->Port(), 0) << server->Error().toStdString();
+        Connect({LocalProfile(QStringLiteral("site A"), row.protocol, server->Port())}, 0);
+        QTreeWidgetItem* top = docker->Root()->GetTreeItem();
+        CDocument* doc = Open(row.before.startsWith(QStringLiteral("/dir/"))
+                                  ? Item(Expand(Item(top, QStringLiteral("dir"))), QStringLiteral("inner.txt"))
+                                  : Item(top, QStringLiteral("small.txt")));
+        ASSERT_NE(doc, nullptr) << Boxes();
+        const QString oldCopy = doc->GetPathName();
+        Type(QStringLiteral("mine "));
+        boxes.clear();
+
+        QTreeWidgetItem* renamed = Item(top, row.renamed);
+        AnswerNamePrompt(row.newName);
+        RunOnItem(renamed, FTPTreeview::ObjectOf(renamed)->IsDirectory() ? CommandId::FtpRenameFolder : CommandId::FtpRenameFile);
+        ASSERT_TRUE(UiWait::Until([&] { return doc->Location().path == row.after; })) << Boxes();
+
+        // The document follows with its edits and its cache copy, under the new name everywhere it is named.
+        const QString shown = row.after + QStringLiteral(" on ") + docker->SiteKey();
+        EXPECT_EQ(doc->Location().site, docker->SiteKey());
+        EXPECT_TRUE(doc->IsModified());
+        EXPECT_EQ(Text(), "mine old\n");
+        EXPECT_TRUE(doc->GetPathName().endsWith(row.after)) << doc->GetPathName().toStdString();
+        EXPECT_EQ(ReadAll(doc->GetPathName()), "old\n");
+        EXPECT_FALSE(QFileInfo::exists(oldCopy));
+        EXPECT_EQ(doc->ShownTabName(), QFileInfo(row.after).fileName() + QStringLiteral(" (site A)"));
+        EXPECT_EQ(frame->windowTitle(), shown + QStringLiteral(" - Quilldex"));
+        const QStringList recent = frame->Documents().RecentFiles().Paths();
+        EXPECT_TRUE(recent.contains(doc->GetPathName()));
+        EXPECT_FALSE(recent.contains(oldCopy));
+        // Moving the copy is no change from outside.
+        frame->Documents().CheckFilesChangedOutside();
+        EXPECT_TRUE(boxes.isEmpty()) << Boxes();
+
+        Save();
+        EXPECT_EQ(ReadAll(root.path() + row.after), "mine old\n") << Boxes();
+        EXPECT_FALSE(QFileInfo::exists(root.path() + row.before));
+        EXPECT_FALSE(doc->IsModified());
+        EXPECT_EQ(Status(), QStringLiteral("Uploaded ") + shown);
+        EXPECT_TRUE(boxes.isEmpty()) << Boxes();
+        EndRound();
+    }
+}
+
+TEST_F(RemoteEditing, ARenameOntoANameInUseIsRefusedSoNoTwoDocumentsShareAFile)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(WriteFile(root.filePath(QStringLiteral("a.txt")), "a\n"));
+    ASSERT_TRUE(WriteFile(root.filePath(QStringLiteral("b.txt")), "b\n"));
+    const std::unique_ptr<ServerProcess> server = StartLocalServer(0, root.path());
+    ASSERT_GT(server->Port(), 0) << server->Error().toStdString();
+    Connect({LocalProfile(QStringLiteral("site A"), 0, server->Port())}, 0);
+    QTreeWidgetItem* top = docker->Root()->GetTreeItem();
+    CDocument* docA = Open(Item(top, QStringLiteral("a.txt")));
+    CDocument* docB = Open(Item(top, QStringLiteral("b.txt")));
+    ASSERT_TRUE(docA && docB) << Boxes();
+    Type(QStringLiteral("edit "));
+    const QString shownB = QStringLiteral("/b.txt on ") + docker->SiteKey();
+
+    // The name is listed: refused as the File Explorer refuses it.
+    boxes.clear();
+    AnswerNamePrompt(QStringLiteral("b.txt"));
+    RunOnItem(Item(top, QStringLiteral("a.txt")), CommandId::FtpRenameFile);
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("\"%1\" already exists.").arg(shownB)});
+
+    // Gone from the listing but open in the editor: refused too.
+    ASSERT_TRUE(QFile::remove(root.filePath(QStringLiteral("b.txt"))));
+    docker->RequestListing(docker->Root()->GetPath());
+    ASSERT_TRUE(UiWait::Until([&] { return Item(top, QStringLiteral("b.txt")) == nullptr && !docker->HasListingUnderWay(); }));
+    boxes.clear();
+    AnswerNamePrompt(QStringLiteral("b.txt"));
+    RunOnItem(Item(top, QStringLiteral("a.txt")), CommandId::FtpRenameFile);
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("%1 is open in the editor. Close it first, or choose another name.").arg(shownB)});
+
+    EXPECT_EQ(ServerNames(root.path()), QStringList{QStringLiteral("a.txt")});
+    EXPECT_EQ(docA->Location().path, QStringLiteral("/a.txt"));
+    EXPECT_EQ(docB->Location().path, QStringLiteral("/b.txt"));
+    EXPECT_NE(docA->GetPathName(), docB->GetPathName());
+}
+
+TEST_F(RemoteEditing, AnOpenEditedFileDeletedInThePanelGoesBackOnItsSiteOnlyWhenTheUserSaysSo)
+{
+    const struct {
+        const char* name;
+        int answer;   // to the save's question; 0: Enter
+        QByteArray onServer;   // empty: the file stays deleted
+        bool savedHere;        // saved under another name on this computer
+    } rows[] = {
+        {"Enter: nothing is written", 0, "", false},
+        {"Yes: uploaded again", Platform::IdYes, "mine old\n", false},
+        {"No: saved under another name", Platform::IdNo, "", true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir root;
+        QTemporaryDir elsewhere;
+        const QString serverFile = root.filePath(QStringLiteral("small.txt"));
+        ASSERT_TRUE(WriteFile(serverFile, "old\n"));
+        const std::unique_ptr<ServerProcess> server = StartLocalServer(0, root.path());
+        ASSERT_GT(server->Port(), 0) << server->Error().toStdString();
+        Connect({LocalProfile(QStringLiteral("site A"), 0, server->Port())}, 0);
+        CDocument* doc = Open(Item(docker->Root()->GetTreeItem(), QStringLiteral("small.txt")));
+        ASSERT_NE(doc, nullptr) << Boxes();
+        Type(QStringLiteral("mine "));
+        const QString shown = QStringLiteral("/small.txt on ") + docker->SiteKey();
+
+        // Deleted through the item's menu (Yes to the panel's question): the document keeps its edits.
+        boxes.clear();
+        RunOnItem(Item(docker->Root()->GetTreeItem(), QStringLiteral("small.txt")), CommandId::FtpDeleteFile);
+        ASSERT_TRUE(UiWait::Until([&] { return !QFileInfo::exists(serverFile) && doc->GetState() == DocMissing; })) << Boxes();
+        EXPECT_EQ(Text(), "mine old\n");
+        EXPECT_TRUE(doc->IsModified());
+        // The check asks whether to keep it, naming the file on its site (Yes keeps it).
+        frame->Documents().CheckFilesChangedOutside();
+        EXPECT_EQ(boxes, (QStringList{QStringLiteral("Are you sure you want to delete this file?"),
+                                      QStringLiteral("The file \"%1\" doesn't exist anymore.\nDo you want to keep the file opened?").arg(shown)}));
+
+        // The save asks before the old name is made again.
+        boxes.clear();
+        defaultButtons.clear();
+        const QString here = elsewhere.filePath(QStringLiteral("small.txt"));
+        frame->Documents().SetSavePathChooser([&](CDocument&, QString&) { return here; });
+        const Platform::MessageBoxAnswerer fixture = Platform::SetMessageBoxAnswerer([&](const Platform::MessageBoxRequest& request) {
+            boxes << request.text;
+            defaultButtons.push_back(request.defaultButton);
+            return row.answer != 0 ? row.answer : request.defaultButton;
+        });
+        Save();
+        Platform::SetMessageBoxAnswerer(fixture);
+        frame->Documents().SetSavePathChooser(nullptr);
+        ASSERT_EQ(boxes.size(), 1) << Boxes();
+        EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("\"%1\" is no longer on its site.").arg(shown))) << Boxes();
+        EXPECT_EQ(defaultButtons.at(0), static_cast<int>(Platform::IdCancel));
+        const auto content = [](const QString& path) { return QFileInfo::exists(path) ? ReadAll(path) : QByteArray(); };
+        EXPECT_EQ(content(serverFile), row.onServer);
+        EXPECT_EQ(content(here), row.savedHere ? QByteArray("mine old\n") : QByteArray());
+        EXPECT_EQ(doc->IsModified(), row.answer == 0);
+        EXPECT_EQ(doc->Location().IsLocal(), row.savedHere);
         EndRound();
     }
 }
@@ -1047,7 +1221,7 @@ TEST_F(RemoteEditing, AFailedTransfersRowSaysItFailedWhileItsBoxIsOpen)
     EXPECT_TRUE(UiWait::Until([&] { return !boxes.isEmpty(); }));
     Platform::SetMessageBoxAnswerer(fixture);
     ASSERT_EQ(boxes.size(), 1) << Boxes();
-    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("[FTP] Failed to download file: /gone.txt!"))) << Boxes();
+    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("[FTP] Failed to download file: /gone.txt on %1!").arg(docker->SiteKey()))) << Boxes();
     EXPECT_EQ(shownWithBox, QStringList{QStringLiteral("Failed")});
 }
 

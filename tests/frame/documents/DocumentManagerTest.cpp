@@ -654,6 +654,47 @@ TEST_F(DocumentRoad, AHexReloadKeepsAWritableFileEditable)
     EXPECT_EQ(ReadFile(path).left(1), QByteArray("\x09"));
 }
 
+TEST_F(DocumentRoad, AReloadThatFailsChangesNothingShown)
+{
+    const struct {
+        const char* name;
+        int mode;
+        bool edited;
+    } rows[] = {
+        {"text", OpenAsText, false},
+        {"text with edits, discarded", OpenAsText, true},
+        {"hex", OpenAsHex, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString path = Write(QStringLiteral("lf-%1.txt").arg(row.mode), QByteArray("one\ntwo\n"));
+        CDocument* doc = Open(path, row.mode);
+        ASSERT_NE(doc, nullptr);
+        if (row.edited)
+            Docs().TextViewOf(doc)->InsertText(0, QStringLiteral("x"));
+        const QString charset = doc->GetEncoding();
+        // The file can no longer be read: a folder stands in its place.
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_TRUE(QDir().mkdir(path));
+        ScriptedAnswers answers({Platform::IdYes}, Platform::IdOk);
+        Trigger(CommandId::Reload);
+        frame->UpdateStatusBar();
+        EXPECT_EQ(answers.Texts().size(), row.edited ? 2 : 1) << answers.Texts().join(" | ").toStdString();
+        if (row.mode == OpenAsHex) {
+            EXPECT_EQ(Docs().HexViewOf(doc)->GetFileLength(), 8u);
+        } else {
+            EXPECT_EQ(Docs().TextViewOf(doc)->GetText(), row.edited ? QStringLiteral("xone\ntwo\n") : QStringLiteral("one\ntwo\n"));
+            EXPECT_EQ(doc->GetEolMode(), EolLf);
+            EXPECT_EQ(doc->GetEncoding(), charset);
+            EXPECT_EQ(frame->GetStatusBar()->PartText(StatusLineEnding), QStringLiteral("UNIX (LF)"));
+        }
+        EXPECT_EQ(doc->IsModified(), row.edited);
+        ASSERT_TRUE(QDir().rmdir(path));
+        doc->SetModified(false);
+        Docs().CloseDocument(doc);
+    }
+}
+
 TEST_F(DocumentRoad, TheCompareToolGetsExactlyTwoUnchangedArguments)
 {
     const QString record = folder.FilePath(QStringLiteral("args.out"));
