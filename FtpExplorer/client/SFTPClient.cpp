@@ -120,6 +120,19 @@ void CSFTPClient::DeleteTemporary(const QByteArray& temporary)
         RememberLeftover(temporary);
 }
 
+int CSFTPClient::FailTransfer(const char* direction, const QString& remotePath)
+{
+    // The reason first: a time-out or a lost connection is told as such.
+    const int failed = FailSftp();
+    if (!aborted.load())
+        return failed;
+    // libssh has no error of its own for a stop ("SFTP error 0"): the file and its site are named.
+    const bool closed = m_watchdog.LastCut() == SshCallWatchdog::Cut::Stopped;
+    return FailOperation(QStringLiteral("The %1 of %2 on %3 was stopped%4.")
+                             .arg(QString::fromLatin1(direction), remotePath, FtpSite::KeyOf(profile->Info()),
+                                  closed ? QStringLiteral(": the connection was closed") : QString()));
+}
+
 int CSFTPClient::CheckConnection()
 {
     return m_pSSHSession && ssh_is_connected(m_pSSHSession) && m_watchdog.LastCut() == SshCallWatchdog::Cut::None ? 0 : -1;
@@ -688,9 +701,9 @@ int CSFTPClient::UploadFile(const QString& localPath, const QString& remotePath)
     // may neither rename nor delete would stay for good. Such an account has its files written in place.
     const bool mayRename = MayRename(target);
     if (aborted.load() || ConnectionLost())
-        return FailSftp();
+        return FailTransfer("upload", remotePath);
     if (!mayRename)
-        return WriteRemoteFile(target, file) ? 0 : FailSftp();
+        return WriteRemoteFile(target, file) ? 0 : FailTransfer("upload", remotePath);
     const QByteArray temporary = UploadTemporaryPath(QString::fromUtf8(target)).toUtf8();
     const bool written = WriteRemoteFile(temporary, file);
     if (written && mode && sftp_chmod(m_pSFTPSession, temporary.constData(), *mode) != SSH_OK)
@@ -702,7 +715,7 @@ int CSFTPClient::UploadFile(const QString& localPath, const QString& remotePath)
         const QString why = OperationFailure();
         if (!keepTemporary)
             DeleteTemporary(temporary);
-        return FailOperation(why);
+        return aborted.load() ? FailTransfer("upload", remotePath) : FailOperation(why);
     }
     return 0;
 }
@@ -804,7 +817,7 @@ int CSFTPClient::DownloadFile(const QString& localPath, const QString& remotePat
     if (failed) {
         file.cancelWriting();
         if (aborted.load())
-            return FailOperation(QStringLiteral("The download was stopped."));
+            return FailTransfer("download", remotePath);
         return ConnectionLost() ? FailSftp() : FailOperation(why);
     }
     return file.commit() ? 0 : FailOperation(QStringLiteral("Cannot write %1: %2").arg(localPath, file.errorString()));

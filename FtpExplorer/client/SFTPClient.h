@@ -74,6 +74,8 @@ private:
     const char* SftpError() const;
     // Keeps the SFTP error (or that there is no session) as the reason of the failed operation; -1.
     int FailSftp();
+    // A transfer stopped by the user says so, naming the file and its site; else as FailSftp. -1.
+    int FailTransfer(const char* direction, const QString& remotePath);
     // Runs one call on a remote path and logs its failure as "[FTP] Failed <what>".
     int PathCall(const QString& remotePath, const char* what, int (*call)(sftp_session, const char*));
     // The file an upload to the path writes: links followed to their target; nullopt (logged) for a

@@ -381,14 +381,14 @@ void CFTPDocker::OnTaskCompleted(const std::shared_ptr<CFtpTaskThread>& task)
     const bool ours = task->Client() && (task->Client() == m_ftpClient.get() || task->Client() == m_transClient.get());
     if (ours)
         OnTaskFinished(*task);
-    // A staging file the download wrote goes with it, used or not.
-    if (task->GetKind() == CFtpTaskThread::Kind::Download)
-        m_stagedDownloads.erase(task->LocalPath());
     else if (task->GetKind() == CFtpTaskThread::Kind::GetDir) {
         // A listing of an ended session is dropped; whoever waits for it is told so.
         m_state->getDirDoneEvent.Set();
         emit ListingHandled(task->RemotePath(), false);
     }
+    // A staging file the download wrote goes with it, used or not.
+    if (task->GetKind() == CFtpTaskThread::Kind::Download)
+        m_stagedDownloads.erase(task->LocalPath());
     m_state->RemoveTask(task.get());
     if (task->Client())
         task->Client()->ClearAborted();

@@ -293,6 +293,9 @@ TEST(SftpClientServer, AbortedUploadLeavesTheServersFileWhole)
     auto client = rig.Site()->CreateClient();
     ASSERT_EQ(client->Connect(), 0);
     EXPECT_EQ(UploadAbortedMidway(*client, local, QStringLiteral("/data.bin")), -1);
+    // The reason says it was stopped and names the file and its site, never libssh's "SFTP error 0".
+    EXPECT_EQ(client->OperationFailure(),
+              QStringLiteral("The upload of /data.bin on %1 was stopped.").arg(FtpSite::KeyOf(rig.Site()->Info())));
     EXPECT_EQ(ReadAll(rig.root + QStringLiteral("/data.bin")), AllByteValues());
     EXPECT_EQ(QDir(rig.root).entryList(QDir::Files | QDir::Hidden), (QStringList{"data.bin", "empty.txt"}));
 }

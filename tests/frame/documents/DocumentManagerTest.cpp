@@ -677,7 +677,11 @@ TEST_F(DocumentRoad, AReloadThatFailsChangesNothingShown)
         ASSERT_TRUE(QFile::remove(path));
         ASSERT_TRUE(QDir().mkdir(path));
         ScriptedAnswers answers({Platform::IdYes}, Platform::IdOk);
-        Trigger(CommandId::Reload);
+        // File > Reload is offered for edited documents; the outside-change check reloads the others.
+        if (row.edited)
+            Trigger(CommandId::Reload);
+        else
+            Docs().ReloadDocument(doc);
         frame->UpdateStatusBar();
         EXPECT_EQ(answers.Texts().size(), row.edited ? 2 : 1) << answers.Texts().join(" | ").toStdString();
         if (row.mode == OpenAsHex) {
