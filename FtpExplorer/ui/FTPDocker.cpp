@@ -24,6 +24,7 @@
 #include "core/util/BackgroundWork.h"
 #include "core/util/Log.h"
 #include "panels/shared/PanelPage.h"
+#include "platform/FileNameBytes.h"
 #include "platform/Win32xx/Resource.h"
 
 #include <QCollator>
