@@ -84,6 +84,7 @@ CTextFinder::Match CTextFinder::FindTarget(const FindOptions& options, sptr_t fr
 {
     ApplySearchFlags(options);
     const bool forward = from <= to;
+    const bool anchored = options.regex && (options.findText.contains(u'^') || options.findText.contains(u'$'));
     for (;;) {
         Match match;
         own = options.regex && m_view->RegexSearch(options.findText.toUtf8(), options.matchCase, from, to, found, text);
@@ -99,8 +100,10 @@ CTextFinder::Match CTextFinder::FindTarget(const FindOptions& options, sptr_t fr
             return match;
         match.start = start;
         match.end = own ? found.end : m_view->Calls().TargetEnd();
-        // The line feeds added to a text broken for reading are not the file's: no match is made of them.
-        if (!m_view->MatchesAddedLineFeed(match.start, match.end))
+        // The line feeds added to a text broken for reading are not the file's: no match is made of them,
+        // and an anchored pattern matches no line start or end that one of them makes.
+        const sptr_t margin = anchored ? 1 : 0;
+        if (!m_view->MatchesAddedLineFeed(match.start - margin, match.end + margin))
             return match;
         from = forward ? match.start + 1 : std::min(from, match.end) - 1;
         if (forward ? from > to : from < to)

@@ -6,6 +6,7 @@
 #include "core/ids/CommandIds.h"
 #include "core/search/FindOptions.h"
 #include "editing/export/HtmlExport.h"
+#include "editing/find/TextFinder.h"
 #include "editing/hex/HexEditView.h"
 #include "frame/documents/DocumentManager.h"
 #include "frame/splitview/SplitView.h"
@@ -194,6 +195,23 @@ TEST_F(LongLineReading, LinesAndPlacesFromOutsideAreTheFiles)
     EXPECT_EQ(view->FileLineOf(view->GetCurrentLine()), 1);
     EXPECT_EQ(view->FileOffsetOf(view->GetCaret()), 6 + 5000);
     EXPECT_EQ(view->FileColumnOf(view->GetCaret()), 5000);
+
+    // Searches make no match of the added line feeds: the file's line ends, and the starts and ends of its lines.
+    struct Search {
+        QString text;
+        bool regex;
+        int matches;
+    };
+    for (const Search& search : {Search{QStringLiteral("\r\n"), false, 3}, Search{QStringLiteral("^f"), true, 0},
+                                 Search{QStringLiteral("^t"), true, 1}, Search{QStringLiteral(";$"), true, 0}}) {
+        FindOptions options;
+        options.findText = search.text;
+        options.regex = search.regex;
+        options.matchCase = true;
+        options.wholeWord = false;
+        EXPECT_EQ(CTextFinder(&options, view).FindAll(false, CTextFinder::OpCount), search.matches)
+            << search.text.toStdString();
+    }
 
     // Scripts count the file's characters.
     QJSEngine engine;
