@@ -2,6 +2,7 @@
 // through the view's typed layer.
 #include "scripting/macros/MacroPlayer.h"
 
+#include "core/document/ScintillaDocumentRef.h"
 #include "core/services/IMainFrame.h"
 #include "core/services/Services.h"
 #include "core/textview/TextEditView.h"
@@ -179,12 +180,23 @@ void Run(const MacroInfo& macro, StepOrigin origin)
         RunningFlag(const RunningFlag&) = delete;
         RunningFlag& operator=(const RunningFlag&) = delete;
     } running;
+    // The text the undo action is begun on, held so that no text a step makes (a reload) takes its place.
+    const sptr_t text = view->Calls().DocPointer();
+    view->Calls().AddRefDocument(text);
     view->Calls().BeginUndoAction();
     for (std::size_t i = 0; i < played.steps.size(); ++i)
         PlayStep(played, i, origin);
-    // A step may have closed the document.
-    if (view != nullptr)
-        view->Calls().EndUndoAction();
+    // A step may have closed the view or replaced its text (a reload, another character set): the action
+    // is ended on that text where it is still shown, and goes with it otherwise.
+    CTextEditView* shown = view;
+    if (shown == nullptr || shown->Calls().DocPointer() != text)
+        shown = Services::Frame().GetActiveTextView();
+    if (shown != nullptr && shown->Calls().DocPointer() == text)
+        shown->Calls().EndUndoAction();
+    if (shown != nullptr)
+        shown->Calls().ReleaseDocument(text);
+    else
+        ScintillaDocumentRef::Adopt(text).Reset();
 }
 
 bool IsRunning() { return g_running; }

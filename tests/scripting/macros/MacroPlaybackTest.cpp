@@ -2,6 +2,7 @@
 #include "core/services/NullServices.h"
 #include "core/services/ServiceScope.h"
 #include "core/settings/AppSettings.h"
+#include "core/textview/HiddenTextView.h"
 #include "core/util/AppGlobals.h"
 #include "core/util/Log.h"
 #include "scripting/macros/DebugReplay.h"
@@ -608,20 +609,51 @@ TEST_F(MacroPlayback, CommandStepsReachTheMainWindowAndAMacroCannotPlayItself)
     EXPECT_FALSE(Macros::IsRunning());
 }
 
-TEST_F(MacroPlayback, AViewClosedByAStepEndsThePlaybackCleanly)
+TEST_F(MacroPlayback, AStepThatClosesTheViewOrReplacesItsTextEndsThePlaybackCleanly)
 {
-    auto doomed = std::make_unique<CTextEditView>();
-    doomed->Create();
-    frame.view = doomed.get();
-    frame.onCommand = [&](int) {
-        doomed.reset();
-        frame.view = nullptr;
-    };
-    MacroInfo macro;
-    macro.AddStep(Step(4001, "40060"));
-    macro.AddStep(Step(Sci::SCI_REPLACESEL, "", "x"));
-    Macros::Run(macro);
-    EXPECT_EQ(doomed, nullptr);
+    // What a command step does to the playing view: closes it (alone, or beside a second view of its text,
+    // as a split has) or gives it a new text as a reload does (twice: the second text may be made where
+    // the first was freed).
+    enum Effect { Close, CloseBesideSecond, Reload, ReloadTwice };
+    CreateHiddenTextView();  // the engine of the program, which takes what no view holds
+    for (const Effect effect : {Close, CloseBesideSecond, Reload, ReloadTwice}) {
+        auto playing = std::make_unique<CTextEditView>();
+        playing->Create();
+        CTextEditView second;
+        second.Create();
+        second.Calls().SetDocPointer(playing->Calls().DocPointer());
+        frame.view = playing.get();
+        frame.onCommand = [&](int) {
+            if (effect == Close || effect == CloseBesideSecond) {
+                playing.reset();
+                frame.view = effect == CloseBesideSecond ? &second : nullptr;
+                return;
+            }
+            for (int i = 0; i < (effect == ReloadTwice ? 2 : 1); ++i) {
+                const ScintillaCalls calls = playing->Calls();
+                const sptr_t made = calls.Call(Sci::SCI_CREATEDOCUMENT);
+                calls.SetDocPointer(made);
+                calls.ReleaseDocument(made);
+            }
+        };
+        MacroInfo macro;
+        macro.AddStep(Step(Sci::SCI_REPLACESEL, "", "x"));
+        macro.AddStep(Step(4001, "40057"));
+        macro.AddStep(Step(Sci::SCI_REPLACESEL, "", "y"));
+        Macros::Run(macro);
+        EXPECT_FALSE(Macros::IsRunning()) << effect;
+        if (frame.view == nullptr)
+            continue;
+        // The macro's undo action has ended: what is typed next is undone on its own.
+        const ScintillaCalls calls = frame.view->Calls();
+        const QByteArray played(calls.CharacterPointer());
+        calls.Call(Sci::SCI_REPLACESEL, 0, reinterpret_cast<sptr_t>("z"));
+        calls.Undo();
+        EXPECT_EQ(QByteArray(calls.CharacterPointer()), played) << effect;
+        EXPECT_EQ(played, effect == CloseBesideSecond ? QByteArray("xy") : QByteArray("y")) << effect;
+    }
+    frame.view = &view;
+    DestroyHiddenTextView();
 }
 
 TEST_F(MacroPlayback, NothingIsPlayedWithoutAView)
