@@ -95,6 +95,11 @@ void MacroCommands::Playback()
 
 void MacroCommands::RunMultiple()
 {
+    // Asked for by a step of a playing macro: every run would be refused, each with a log line.
+    if (Macros::IsRunning()) {
+        LogA(2, "%s", "Run Macro Multiple Times was not opened: a macro is playing");
+        return;
+    }
     CMacroRunDlg dialog(m_recorder.Recorded(), Settings->savedMacros, [](const MacroInfo& macro) { Macros::Run(macro); },
                         m_host.window);
     dialog.DoModal(m_host.window);

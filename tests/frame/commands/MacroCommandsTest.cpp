@@ -2,20 +2,25 @@
 #include "controls/InputDialog.h"
 #include "core/document/Document.h"
 #include "core/settings/AppSettings.h"
+#include "core/services/NullServices.h"
+#include "core/services/ServiceScope.h"
 #include "core/settings/CurrentSettings.h"
 #include "core/textview/TextEditView.h"
 #include "frame/commands/CommandActions.h"
 #include "frame/commands/CommandRouter.h"
 #include "frame/commands/MacroCommands.h"
+#include "scripting/macros/MacroPlayer.h"
 #include "scripting/macros/SciMessageTables.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/UiWait.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -130,6 +135,42 @@ TEST_F(MacroCommandsTest, StoppingFromAnotherViewStopsTheRecordingView)
     EXPECT_FALSE(commands.Recorder().IsRecording());
     ASSERT_EQ(commands.Recorder().Recorded().steps.size(), 2u);
     EXPECT_EQ(commands.Recorder().Recorded().steps[1].lParam, "b");
+}
+
+// The main window as a playing macro reaches it: the active view and the command routing.
+class RoutingFrame : public NullMainFrame {
+public:
+    RoutingFrame(CommandRouter& router, CTextEditView& view) : m_router(router), m_view(view) {}
+    CTextEditView* GetActiveTextView() override { return &m_view; }
+    void SendCommand(int id) override { m_router.Route(static_cast<unsigned>(id)); }
+
+private:
+    CommandRouter& m_router;
+    CTextEditView& m_view;
+};
+
+TEST_F(MacroCommandsTest, RunMacroMultipleTimesAskedForByAPlayingMacroOpensNothing)
+{
+    RoutingFrame frame(router, viewA);
+    ServiceScope<IMainFrame> frameScope(frame);
+    int dialogs = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&dialogs] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            ++dialogs;
+            dialog->reject();
+        }
+    });
+    closer.start(5);
+    MacroInfo macro;
+    macro.AddStep(MacroStep{4001, {}, "40179", {}, 1, 0});
+    macro.AddStep(MacroStep{2170, {}, {}, "x", 0, 3});
+    Macros::Run(macro);
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(QByteArray(viewA.Calls().CharacterPointer()), QByteArray("x"));
+    // Outside a macro the command opens the dialog.
+    router.Route(40179);
+    EXPECT_EQ(dialogs, 1);
 }
 
 } // namespace

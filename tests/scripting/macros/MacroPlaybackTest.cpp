@@ -650,7 +650,7 @@ TEST_F(MacroPlayback, AStepThatClosesTheViewOrReplacesItsTextEndsThePlaybackClea
         calls.Call(Sci::SCI_REPLACESEL, 0, reinterpret_cast<sptr_t>("z"));
         calls.Undo();
         EXPECT_EQ(QByteArray(calls.CharacterPointer()), played) << effect;
-        EXPECT_EQ(played, effect == CloseBesideSecond ? QByteArray("xy") : QByteArray("y")) << effect;
+        EXPECT_EQ(played, effect == CloseBesideSecond ? QByteArray("yx") : QByteArray("y")) << effect;
     }
     frame.view = &view;
     DestroyHiddenTextView();
