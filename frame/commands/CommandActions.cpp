@@ -68,6 +68,9 @@ void CommandActions::SetCommandChecked(int id, bool checked)
 {
     if (QAction* action = Find(id)) {
         action->setCheckable(true);
+        // The menus' style shows a checked item's picture framed, which does not read as ticked: a
+        // checkable item shows its tick there and keeps its picture for the toolbars.
+        action->setIconVisibleInMenu(false);
         action->setChecked(checked);
     }
 }
