@@ -72,8 +72,10 @@ TEST_F(PanelMenus, EveryPanelMenuListsThePanelsAndBarsTickedWhileShown)
         // A ticked item shows a tick: the menus' style draws a checked item's picture framed in its place.
         for (const QMenu* menu : {popup.get(), windowPanels, viewShow}) {
             for (const QAction* action : menu->actions()) {
-                if (action->isCheckable())
-                    EXPECT_TRUE(action->icon().isNull() || !action->isIconVisibleInMenu()) << action->text().toStdString();
+                if (action->isCheckable()) {
+                    EXPECT_TRUE(action->icon().isNull() || !action->isIconVisibleInMenu())
+                        << action->text().toStdString();
+                }
             }
         }
         // Each registered panel with a show command is listed, ticked exactly while it exists.
