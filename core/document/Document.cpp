@@ -280,6 +280,11 @@ void CDocument::ResetEditorDocument()
     m_readingBreaks.reset();
 }
 
+void CDocument::AdoptReadingBreaks(ReadingBreaks breaks)
+{
+    m_readingBreaks = std::make_unique<ReadingBreaks>(std::move(breaks));
+}
+
 bool CDocument::IsBrokenForReading() const
 {
     return !m_hexMode && m_readingBreaks != nullptr;

@@ -46,6 +46,8 @@ public:
     // Where the line feeds added for reading stand in the text shown; null when the text shows the file as
     // it is. Whatever hands the text out maps it back through them (CTextEditView::FileTextRange).
     const ReadingBreaks* ShownReadingBreaks() const { return IsBrokenForReading() ? m_readingBreaks.get() : nullptr; }
+    // The text now shown holds these line feeds added for reading, put in by an edit that made a long line.
+    void AdoptReadingBreaks(ReadingBreaks breaks);
     // Whether the text views may change the text: not for a read-only file, nor for a text broken for reading.
     bool IsTextReadOnly() const { return m_readOnly || IsBrokenForReading(); }
     // What a command that would change the text of a read-only document says instead, and why.

@@ -229,6 +229,9 @@ public:
     void AddMarkers(const std::vector<sptr_t>& lines, int marker);
     // Tells the bookmark list that the document's bookmarks changed, after AddMarkers or bookmarks put back.
     void AnnounceBookmarks();
+    // Leaves bookmarks on exactly the given lines of [first, last] (ascending), one each, and tells the
+    // bookmark list once when anything changed.
+    void SetBookmarksOfLines(sptr_t first, sptr_t last, const std::vector<sptr_t>& lines);
     void DeleteMarker(sptr_t line, int marker, bool all);
     void DeleteAllMarkers(int marker);
     void ToggleMarker(sptr_t line, int marker);
@@ -351,11 +354,16 @@ private:
     // Styles the lines of a change before the view is painted (a queued call, once for many changes).
     void StyleBeforePaint(sptr_t changeEnd);
     void StyleChangedLines();
+    // A change that made a line longer than the reading limit (TextEditViewLongLines.cpp): the document's
+    // long lines get broken for reading once the change is over, as a file with such a line opens.
+    void CheckLineLengths(const SCNotification& scn);
+    void BreakLongLinesForReading();
 
     bool m_created = false;
     unsigned long long m_sentMessages = 0;
     bool m_listImagesRegistered = false;
     bool m_styleBeforePaintQueued = false;
+    bool m_longLineBreakQueued = false;
     sptr_t m_styleBeforePaintUpTo = 0;
     std::unique_ptr<IViewFinder> m_finder;
     ModificationRelay m_modifications{*this};

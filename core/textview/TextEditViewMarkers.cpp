@@ -119,6 +119,28 @@ void CTextEditView::DeleteAllMarkers(int marker)
     }
 }
 
+void CTextEditView::SetBookmarksOfLines(sptr_t first, sptr_t last, const std::vector<sptr_t>& lines)
+{
+    constexpr int bookmark = TextViewIds::MarkerBookmark;
+    const ScintillaCalls calls = Calls();
+    const sptr_t mask = sptr_t{1} << bookmark;
+    // A line can hold a bookmark twice, gathered there by deleted lines: every one goes, the wanted come back.
+    int removed = 0;
+    for (sptr_t line = calls.MarkerNext(first, mask); line >= 0 && line <= last; line = calls.MarkerNext(line + 1, mask)) {
+        while (HasMarker(line, bookmark)) {
+            calls.MarkerDelete(line, bookmark);
+            ++removed;
+        }
+        if (GetDocument() != nullptr)
+            BookmarkTable::Instance().LoseLine(GetDocument(), line);
+    }
+    if (GetDocument() != nullptr)
+        ShiftBookmarkCount(*GetDocument(), -removed);
+    AddMarkers(lines, bookmark);
+    if (removed > 0 || !lines.empty())
+        AnnounceBookmarks();
+}
+
 void CTextEditView::ToggleMarker(sptr_t line, int marker)
 {
     if (line < 0)
@@ -284,30 +306,6 @@ namespace BookmarkUndo {
 
 namespace {
 
-// Leaves bookmarks on exactly the given lines of [first, last] (ascending), one each, and tells the
-// bookmark list once when anything changed.
-void SetBookmarksOfLines(CTextEditView& view, sptr_t first, sptr_t last, const std::vector<sptr_t>& lines)
-{
-    constexpr int bookmark = TextViewIds::MarkerBookmark;
-    const ScintillaCalls calls = view.Calls();
-    const sptr_t mask = sptr_t{1} << bookmark;
-    // A line can hold a bookmark twice, gathered there by deleted lines: every one goes, the wanted come back.
-    int removed = 0;
-    for (sptr_t line = calls.MarkerNext(first, mask); line >= 0 && line <= last; line = calls.MarkerNext(line + 1, mask)) {
-        while (view.HasMarker(line, bookmark)) {
-            calls.MarkerDelete(line, bookmark);
-            ++removed;
-        }
-        if (view.GetDocument() != nullptr)
-            BookmarkTable::Instance().LoseLine(view.GetDocument(), line);
-    }
-    if (view.GetDocument() != nullptr)
-        ShiftBookmarkCount(*view.GetDocument(), -removed);
-    view.AddMarkers(lines, bookmark);
-    if (removed > 0 || !lines.empty())
-        view.AnnounceBookmarks();
-}
-
 struct Step {
     int token = 0;
     sptr_t document = 0;  // the Scintilla document the step belongs to
@@ -388,7 +386,7 @@ void OnStep(CTextEditView& view, const SCNotification& scn)
         // Each view of the document hears the step; the bookmarks are the document's, set by its first view.
         const bool firstView = view.GetDocument() == nullptr || view.GetDocument()->GetTextView(0) == &view;
         if (step.undo == undone && firstView)
-            SetBookmarksOfLines(view, step.first, step.last, step.lines);
+            view.SetBookmarksOfLines(step.first, step.last, step.lines);
         return;
     }
 }

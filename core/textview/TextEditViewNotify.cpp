@@ -266,6 +266,7 @@ sptr_t CTextEditView::OnModified(const SCNotification& scn)
         shift.atLineStart = inserted && PositionFromLine(shift.line) == scn.position;
         Services::Frame().NotifyPanel(PanelBookmarkList, NotifyBookmarksChanged, GetDocument(), reinterpret_cast<sptr_t>(&shift));
         StyleBeforePaint(scn.position + (inserted ? scn.length : 0));
+        CheckLineLengths(scn);
     }
     if (m_snippetMode && inserted)
         m_snippetEnd += scn.length;

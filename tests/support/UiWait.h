@@ -52,11 +52,12 @@ inline void OnPopup(std::function<void(QMenu*)> handler)
     poll->start(5);
 }
 
-inline void SendKey(QWidget* target, int key)
+// A key pressed and released; a typing key carries its text.
+inline void SendKey(QWidget* target, int key, const QString& text = {})
 {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
     QApplication::sendEvent(target, &release);
 }
 

@@ -1,0 +1,85 @@
+// Edits that make a line longer than the reading limit on a main window: once the edit is over the document
+// is broken for reading and read-only, keys answer without changing it, and Save As writes the text exactly
+// as the edit left it; what hands the text out gives it without the breaks.
+#include "core/document/Document.h"
+#include "core/document/ReadingBreaks.h"
+#include "core/ids/CommandIds.h"
+#include "frame/documents/DocumentManager.h"
+#include "platform/Clipboard.h"
+#include "tests/frame/EmptyFrameTest.h"
+#include "tests/support/UiWait.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+using namespace CommandId;
+
+using LongLinesMadeByEdits = EmptyFrameTest;
+
+TEST_F(LongLinesMadeByEdits, TheDocumentIsBrokenForReadingAndSavesTheEditedText)
+{
+    QByteArray lines;
+    for (int line = 0; line < 20000; ++line)
+        lines += "abcdefghi\n";
+    struct Road {
+        const char* name;
+        std::function<void(CMainFrame&, CTextEditView&)> edit;
+    };
+    const Road roads[] = {
+        {"Join Lines over every line", [](CMainFrame& window, CTextEditView& view) {
+             view.SetSel(0, view.GetLength());
+             window.UpdateCommandStates();
+             window.GetCommandAction(JoinLines)->trigger();
+         }},
+        {"a paste of one long line", [](CMainFrame& window, CTextEditView& view) {
+             Platform::SetClipboardText(QString(200000, u'p'));
+             view.GotoPos(5);
+             window.UpdateCommandStates();
+             window.GetCommandAction(Paste)->trigger();
+         }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        TestSupport::MessageCapture answers;
+        frame->NewFile();
+        CDocument* doc = frame->GetActiveDocument();
+        CTextEditView* view = frame->GetActiveTextView();
+        ASSERT_NE(view, nullptr);
+        view->Calls().SetText(lines.constData());
+        road.edit(*frame, *view);
+        const QByteArray edited(view->Calls().RangePointer(0, view->GetLength()), view->GetLength());
+        ASSERT_TRUE(UiWait::Until([doc] { return doc->IsBrokenForReading(); }));
+        EXPECT_TRUE(view->Calls().ReadOnly());
+        EXPECT_TRUE(doc->IsModified());
+        EXPECT_EQ(answers.Texts().size(), 1);
+        sptr_t longest = 0;
+        for (sptr_t line = 0; line < view->GetLineCount(); ++line)
+            longest = std::max(longest, view->LineEndPosition(line) - view->PositionFromLine(line));
+        EXPECT_LE(longest, sptr_t(ReadingBreaks::kWidth));
+
+        // The text handed out is the edited text, without the breaks.
+        Trigger(SelectAll);
+        Trigger(Copy);
+        EXPECT_EQ(QGuiApplication::clipboard()->text().toUtf8(), edited);
+
+        // End and a typed key answer and change nothing.
+        const sptr_t length = view->GetLength();
+        UiWait::SendKey(view, Qt::Key_End);
+        UiWait::SendKey(view, Qt::Key_X, QStringLiteral("x"));
+        EXPECT_EQ(view->GetLength(), length);
+
+        const QString path = folder.FilePath(QStringLiteral("edited.txt"));
+        frame->Documents().SetSavePathChooser([&path](CDocument&, QString&) { return path; });
+        Trigger(SaveAs);
+        frame->Documents().SetSavePathChooser(nullptr);
+        EXPECT_EQ(TestSupport::ReadFile(path), edited);
+        EXPECT_FALSE(doc->IsModified());
+        Trigger(Close);
+    }
+}
+
+} // namespace
