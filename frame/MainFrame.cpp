@@ -624,6 +624,16 @@ void CMainFrame::FollowMovedRemoteFile(CDocument* doc, const QString& newCopyPat
     m_docs->FollowMovedRemoteFile(doc, newCopyPath, location);
 }
 
+std::vector<CDocument*> CMainFrame::DocumentsOfFile(const QString& path)
+{
+    return m_docs->DocumentsOfFile(path);
+}
+
+void CMainFrame::DocumentFileGone(CDocument* doc)
+{
+    m_docs->DocumentFileGone(doc);
+}
+
 bool CMainFrame::OpenFile(const QString& path, const CmdLinePos& pos)
 {
     CDocument* doc = m_docs->OpenAt(path, pos);

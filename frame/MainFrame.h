@@ -115,6 +115,8 @@ public:
     bool IsSnippetDocument(const CDocument* doc) override;
     void FollowMovedFile(const QString& from, const QString& to) override;
     void FollowMovedRemoteFile(CDocument* doc, const QString& newCopyPath, const DocumentLocation& location) override;
+    std::vector<CDocument*> DocumentsOfFile(const QString& path) override;
+    void DocumentFileGone(CDocument* doc) override;
     void SetStatusText(int part, const QString& text) override;
     bool IsThemed() override;
     RebarTheme GetRebarTheme() override;

@@ -214,9 +214,24 @@ QString CDocument::ShownTabName() const
     return location.IsLocal() ? name : QStringLiteral("%1 (%2)").arg(name, ShownFileName(location.SiteLabel()));
 }
 
+void CDocument::DetachFromFile()
+{
+    m_detached = true;
+    m_state = DocMissing;
+    ForgetFileStatus();
+    SetModified(true);
+}
+
+bool CDocument::IsPathFree() const
+{
+    FileStatus status;
+    return !m_path.isEmpty() && ReadStatus(Location(), status) && !status.exists;
+}
+
 int CDocument::CheckFileOnDisk()
 {
-    if (IsUntitled() || Services::Frame().IsSnippetDocument(this))
+    // A detached document has no file to look at: what is at its path now is another one.
+    if (IsUntitled() || m_detached || Services::Frame().IsSnippetDocument(this))
         return 0;
     FileStatus status;
     const bool examined = ReadStatus(Location(), status);
@@ -335,6 +350,7 @@ void CDocument::ResetToUntitled()
     m_eolMode = NewDocLineFeed();
     UseNewDocumentEncoding();
     m_readOnly = false;
+    m_detached = false;
     m_state = DocUntitled;
     m_modified = false;
     m_splitType = 0;
@@ -352,14 +368,14 @@ void CDocument::ResetToUntitled()
 int64_t CDocument::GetFileSize() const
 {
     FileStatus status;
-    if (IsUntitled() || m_path.isEmpty() || !ReadStatus(Location(), status) || !status.exists)
+    if (IsUntitled() || m_detached || m_path.isEmpty() || !ReadStatus(Location(), status) || !status.exists)
         return -1;
     return status.size;
 }
 
 QString CDocument::GetFileTimeText(int kind) const
 {
-    if (IsUntitled() || m_path.isEmpty())
+    if (IsUntitled() || m_detached || m_path.isEmpty())
         return {};
     const QFileInfo info(m_path);
     if (!info.exists())

@@ -73,6 +73,13 @@ public:
     // The same for a site's file the program renamed or moved: the document, a copy of that file, follows
     // to its new cache copy (moved there by the caller) and the file's new place on the site.
     virtual void FollowMovedRemoteFile(CDocument* doc, const QString& newCopyPath, const DocumentLocation& location) = 0;
+    // The documents of the file, or of the files below the folder, at the local path: what a delete or
+    // replace of it would take away.
+    virtual std::vector<CDocument*> DocumentsOfFile(const QString& path) = 0;
+    // The program itself has deleted or replaced the document's file: the document keeps its text and its
+    // edits and is treated as a file gone from disk (the next check asks whether to keep it open), never as
+    // the document of the file that took its place.
+    virtual void DocumentFileGone(CDocument* doc) = 0;
 
     // Status bar.
     virtual void SetStatusText(int part, const QString& text) = 0;

@@ -38,6 +38,8 @@ public:
     void ShowReplacedFile(CDocument*, bool) override {}
     void FollowMovedFile(const QString&, const QString&) override {}
     void FollowMovedRemoteFile(CDocument*, const QString&, const DocumentLocation&) override {}
+    std::vector<CDocument*> DocumentsOfFile(const QString&) override { return {}; }
+    void DocumentFileGone(CDocument*) override {}
     void SetStatusText(int, const QString&) override {}
     bool IsThemed() override { return false; }
     RebarTheme GetRebarTheme() override { return RebarTheme(); }

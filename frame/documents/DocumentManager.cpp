@@ -118,7 +118,9 @@ CDocument* DocumentManager::FindDocumentByPath(const QString& path) const
     const QString key = DocumentKeyPath(path);
     for (const auto& owned : m_documents) {
         // An untitled document made at a path (NewFile) owns that file too; a bare "Untitled_<n>" owns none.
-        const bool ownsFile = !owned->IsUntitled() || QFileInfo(owned->GetPathName()).isAbsolute();
+        // A detached document's path is only the name its file had.
+        const bool ownsFile = (!owned->IsUntitled() || QFileInfo(owned->GetPathName()).isAbsolute())
+            && !owned->IsDetachedFromFile();
         if (ownsFile && owned.get() != m_snippetDoc && DocumentKeyPath(owned->GetPathName()) == key)
             return owned.get();
     }
@@ -397,9 +399,13 @@ int DocumentManager::SaveDocument(CDocument* doc)
     // A save may wait (a remote document's is committed by its upload): the windows take no clicks
     // meanwhile, and the keys typed reach the text after it has been marked saved, so they count as changes.
     const UserInputHold hold;
-    if (doc->IsUntitled())
+    // A document whose file the program deleted writes it back; one whose file was replaced by another asks
+    // for a name: it never writes over the file that took its place.
+    if (doc->IsUntitled() || (doc->IsDetachedFromFile() && !doc->IsPathFree()))
         return SaveDocumentAs(doc);
     const int result = doc->IsHexMode() ? SaveHexDocument(doc) : SaveTextDocument(doc, QString());
+    if (result != 0)
+        doc->AttachToFile();
     AfterSave(*doc, result);
     return result;
 }
@@ -511,6 +517,7 @@ int DocumentManager::SaveDocumentAs(CDocument* doc)
         return 0;
     }
     m_keptMissing.erase(doc);
+    doc->AttachToFile();
     doc->SetLexer(doc->GetLexer(true));
     m_host.UpdatePageTitle(*doc);
     // The File List names the document by its file too.
@@ -519,17 +526,55 @@ int DocumentManager::SaveDocumentAs(CDocument* doc)
     return result;
 }
 
+std::vector<CDocument*> DocumentManager::DocumentsOfFile(const QString& path) const
+{
+    std::vector<CDocument*> found;
+    if (path.isEmpty())
+        return found;
+    const QString fileKey = DocumentKeyPath(path);
+    for (CDocument* doc : Documents()) {
+        const QString docPath = doc->GetPathName();
+        if (doc == m_snippetDoc || doc->IsDetachedFromFile() || !doc->Location().IsLocal()
+            || !QFileInfo(docPath).isAbsolute())
+            continue;
+        const QString key = DocumentKeyPath(docPath);
+        if (key == fileKey || key.startsWith(fileKey + u'/'))
+            found.push_back(doc);
+    }
+    return found;
+}
+
+void DocumentManager::DocumentFileGone(CDocument* doc)
+{
+    if (!IsOpen(doc) || doc == m_snippetDoc || !QFileInfo(doc->GetPathName()).isAbsolute())
+        return;
+    doc->DetachFromFile();
+    m_keptMissing.erase(doc);
+}
+
+bool DocumentManager::HasUnsavedEdits(const CDocument& doc) const
+{
+    if (doc.IsHexMode()) {
+        CHexEditView* hex = HexViewOf(&doc);
+        return hex != nullptr ? hex->GetModifiedStatus() : doc.IsModified();
+    }
+    CTextEditView* view = TextViewOf(&doc);
+    return view != nullptr ? view->Calls().Modify() : doc.IsModified();
+}
+
 void DocumentManager::FollowMovedFile(const QString& from, const QString& to)
 {
     const QString movedKey = DocumentKeyPath(from);
     const QString target = QDir::cleanPath(to);
-    for (CDocument* doc : Documents()) {
+    const std::vector<CDocument*> moving = DocumentsOfFile(from);
+    // Documents still named by a place the move takes (their file gone before) lose it: one path, one document.
+    for (CDocument* doc : DocumentsOfFile(to)) {
+        if (std::find(moving.begin(), moving.end(), doc) == moving.end())
+            DocumentFileGone(doc);
+    }
+    for (CDocument* doc : moving) {
         const QString path = doc->GetPathName();
-        if (doc == m_snippetDoc || !doc->Location().IsLocal() || !QFileInfo(path).isAbsolute())
-            continue;
         const QString key = DocumentKeyPath(path);
-        if (key != movedKey && !key.startsWith(movedKey + u'/'))
-            continue;
         const QString newPath = target + key.mid(movedKey.size());
         TakeMovedName(*doc, newPath, DocumentLocation::Local(newPath));
     }
@@ -575,7 +620,8 @@ bool DocumentManager::HasModifiedDocuments() const
 
 int DocumentManager::ReloadDocument(CDocument* doc, const QString& charset)
 {
-    if (doc == nullptr || doc->IsUntitled())
+    // A detached document's path holds another file now, or none.
+    if (doc == nullptr || doc->IsUntitled() || doc->IsDetachedFromFile())
         return 0;
     // Enter keeps the edits: Yes throws them away with no undo.
     if (doc->IsModified()
@@ -700,8 +746,11 @@ void DocumentManager::CheckFilesChangedOutside()
                                            "The file \"%ls\" doesn't exist anymore.\nDo you want to keep the file opened?",
                                            qUtf16Printable(doc->ShownLocation()));
             if (answer == Platform::IdNo) {
-                doc->SetModified(false);
-                CloseDocument(doc);
+                // Unsaved edits are never dropped unasked: closing asks whether to save them.
+                if (!HasUnsavedEdits(*doc))
+                    doc->SetModified(false);
+                if (CloseDocument(doc) == 0)
+                    m_keptMissing.insert(doc);
             } else {
                 m_keptMissing.insert(doc);
             }

@@ -77,6 +77,13 @@ public:
     void FollowMovedFile(const QString& from, const QString& to);
     // The same for a site's copy: the document takes the new cache copy's path and the file's new place.
     void FollowMovedRemoteFile(CDocument* doc, const QString& newCopyPath, const DocumentLocation& location);
+    // The local documents whose file is the path or lies below it (detached ones have none).
+    std::vector<CDocument*> DocumentsOfFile(const QString& path) const;
+    // Its file deleted or replaced by the program: see CDocument::DetachFromFile. The next check asks the
+    // question of a file gone from disk.
+    void DocumentFileGone(CDocument* doc);
+    // Whether the text differs from what was last saved or loaded (a missing file alone is no edit).
+    bool HasUnsavedEdits(const CDocument& doc) const;
     int SaveTextDocument(CDocument* doc, const QString& charset);
     // 1 only when the hex view wrote the file; a failure keeps the document modified and says why.
     int SaveHexDocument(CDocument* doc);

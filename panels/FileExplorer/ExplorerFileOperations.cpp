@@ -1,6 +1,7 @@
 // Rename, new file and folder, trash, clipboard, paste, properties and the terminal for the explorer.
 #include "panels/FileExplorer/ExplorerFileOperations.h"
 
+#include "core/document/Document.h"
 #include "core/services/IMainFrame.h"
 #include "core/services/Services.h"
 #include "core/settings/AppSettings.h"
@@ -91,6 +92,39 @@ bool MakeHomeTrash()
             return false;
     }
     return true;
+}
+
+// The entry (a path without a trailing "/") into the desktop's trash.
+QString MoveEntryToTrash(const QString& trimmed)
+{
+    if (!EntryExists(trimmed))
+        return QStringLiteral("\"%1\" does not exist.").arg(ShownFileName(trimmed));
+    const QString failed = QStringLiteral("Cannot move \"%1\" to the trash.").arg(ShownFileName(trimmed));
+    // Without a trash in the data home, Qt's trash would move the entry below the current folder and
+    // call that a success.
+    if (!MakeHomeTrash())
+        return failed;
+    QFile file(trimmed);
+    if (!file.moveToTrash())
+        return failed;
+    if (!QDir::isAbsolutePath(file.fileName())) {
+        RenameNoReplace(file.fileName(), trimmed);
+        return failed;
+    }
+    return {};
+}
+
+// Runs the removal of the path; the documents of what it removed (all or part of it) lose their file and
+// keep their text, as files gone from disk.
+QString RemoveTellingDocuments(const QString& path, const std::function<QString()>& remove)
+{
+    const std::vector<CDocument*> docs = Services::Frame().DocumentsOfFile(path);
+    const QString failed = remove();
+    for (CDocument* doc : docs) {
+        if (!EntryExists(doc->GetPathName()))
+            Services::Frame().DocumentFileGone(doc);
+    }
+    return failed;
 }
 
 // A regular file's bytes into a new file with its permissions; false when either side fails, and then no
@@ -245,28 +279,35 @@ QString MoveToTrash(const QString& path)
     QString trimmed = path;
     while (trimmed.size() > 1 && trimmed.endsWith(u'/'))
         trimmed.chop(1);
-    if (!EntryExists(trimmed))
-        return QStringLiteral("\"%1\" does not exist.").arg(ShownFileName(trimmed));
-    const QString failed = QStringLiteral("Cannot move \"%1\" to the trash.").arg(ShownFileName(trimmed));
-    // Without a trash in the data home, Qt's trash would move the entry below the current folder and
-    // call that a success.
-    if (!MakeHomeTrash())
-        return failed;
-    QFile file(trimmed);
-    if (!file.moveToTrash())
-        return failed;
-    if (!QDir::isAbsolutePath(file.fileName())) {
-        RenameNoReplace(file.fileName(), trimmed);
-        return failed;
-    }
-    return {};
+    return RemoveTellingDocuments(trimmed, [&trimmed] { return MoveEntryToTrash(trimmed); });
 }
+
 
 QString DeletePermanently(const QString& path)
 {
-    const QFileInfo info(path);
-    const bool removed = info.isDir() && !info.isSymLink() ? QDir(path).removeRecursively() : QFile::remove(path);
-    return removed ? QString() : QStringLiteral("Cannot delete \"%1\".").arg(ShownFileName(path));
+    return RemoveTellingDocuments(path, [&path] {
+        const QFileInfo info(path);
+        const bool removed = info.isDir() && !info.isSymLink() ? QDir(path).removeRecursively() : QFile::remove(path);
+        return removed ? QString() : QStringLiteral("Cannot delete \"%1\".").arg(ShownFileName(path));
+    });
+}
+
+QString OpenDocumentsNote(const QString& path)
+{
+    const std::vector<CDocument*> docs = Services::Frame().DocumentsOfFile(path);
+    const auto edited = std::count_if(docs.begin(), docs.end(), [](const CDocument* doc) { return doc->IsModified(); });
+    if (docs.empty())
+        return {};
+    const QString name = ShownFileName(EntryName(path));
+    if (!QFileInfo(path).isDir())
+        return edited != 0
+            ? QStringLiteral("\"%1\" is open in a tab with unsaved changes; the tab keeps them, as a file no longer on disk.").arg(name)
+            : QStringLiteral("\"%1\" is open in a tab; the tab keeps its text, as a file no longer on disk.").arg(name);
+    return QStringLiteral("Files in \"%1\" are open in %2 %3%4; the tabs keep their text, as files no longer on disk.")
+        .arg(name)
+        .arg(docs.size())
+        .arg(docs.size() == 1 ? QStringLiteral("tab") : QStringLiteral("tabs"))
+        .arg(edited != 0 ? QStringLiteral(", %1 with unsaved changes").arg(edited) : QString());
 }
 
 void PutFilesOnClipboard(const QStringList& paths, bool cut)

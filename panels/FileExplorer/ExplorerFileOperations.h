@@ -14,10 +14,14 @@ QString RenameEntry(const QString& path, const QString& newName);
 QString CreateNewFile(const QString& folder, const QString& name, QString* created = nullptr);
 // Creates a folder; refuses an existing name.
 QString CreateNewFolder(const QString& folder, const QString& name);
-// Moves a file or folder to the desktop's trash.
+// Moves a file or folder to the desktop's trash. The documents of what went keep their text and edits as
+// files gone from disk (so do those of DeletePermanently and of an entry PasteFiles replaces).
 QString MoveToTrash(const QString& path);
 // Deletes a file or a whole folder for good.
 QString DeletePermanently(const QString& path);
+// For a question about deleting or replacing the path: which of its files are open and with unsaved
+// changes, and what becomes of their tabs; empty when none is open.
+QString OpenDocumentsNote(const QString& path);
 
 // Files on the clipboard in the forms file managers understand (a URL list and GNOME's copied-files).
 void PutFilesOnClipboard(const QStringList& paths, bool cut);

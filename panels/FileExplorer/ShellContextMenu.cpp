@@ -36,10 +36,26 @@ QString TargetFolder(const QString& path)
     return path.endsWith(u'/') ? path : path.left(path.lastIndexOf(u'/') + 1);
 }
 
-int AskYesNo(const QString& text, const QString& caption)
+int AskYesNo(const QString& text, const QString& caption, int defaultButton = 0)
 {
     return Platform::ShowMessageBox({MainWindowHandle, text, caption, Platform::MessageButtons::YesNo,
-                                     Platform::MessageIcon::Question});
+                                     Platform::MessageIcon::Question, defaultButton});
+}
+
+// The question (its last line), with what becomes of the documents open from the paths before it; Enter
+// answers No when any is open.
+int AskAboutOpenFiles(const QString& question, const QStringList& paths, const QString& caption)
+{
+    QStringList notes;
+    for (const QString& path : paths) {
+        if (const QString note = OpenDocumentsNote(path); !note.isEmpty())
+            notes.append(note);
+    }
+    if (notes.isEmpty())
+        return AskYesNo(question, caption);
+    const qsizetype lastLine = question.lastIndexOf(u'\n');
+    const QString text = question.left(lastLine + 1) + notes.join(u'\n') + u'\n' + question.mid(lastLine + 1);
+    return AskYesNo(text, caption, Platform::IdNo);
 }
 
 } // namespace
@@ -245,7 +261,7 @@ void CShellContextMenu::DeleteToTrash()
         return;
     const QString what = m_paths.size() == 1 ? QStringLiteral("\"%1\"").arg(ShownFileName(m_paths.first()))
                                              : QStringLiteral("these %1 items").arg(m_paths.size());
-    if (AskYesNo(QStringLiteral("Move %1 to the trash?").arg(what), QStringLiteral("Delete")) != Platform::IdYes)
+    if (AskAboutOpenFiles(QStringLiteral("Move %1 to the trash?").arg(what), m_paths, QStringLiteral("Delete")) != Platform::IdYes)
         return;
     for (const QString& path : m_paths) {
         const QString failed = MoveToTrash(path);
@@ -266,8 +282,8 @@ void CShellContextMenu::Paste()
     if (files.paths.isEmpty())
         return;
     const QString failed = PasteFiles(files, FirstFolder(), [](const QString& target) {
-        return AskYesNo(QStringLiteral("\"%1\" already exists.\nDo you want to replace it?").arg(ShownFileName(target)),
-                        QStringLiteral("Paste"))
+        return AskAboutOpenFiles(QStringLiteral("\"%1\" already exists.\nDo you want to replace it?").arg(ShownFileName(target)),
+                                 {target}, QStringLiteral("Paste"))
             == Platform::IdYes;
     });
     if (!failed.isEmpty())

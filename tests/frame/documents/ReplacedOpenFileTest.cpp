@@ -1,0 +1,229 @@
+// Files the program itself replaces or deletes while they are open: never two documents on one path. The
+// document of the file that went keeps its text and edits as a file gone from disk, the questions name it,
+// and its edits go only when the user says so.
+#include "core/document/Document.h"
+#include "core/services/ServiceScope.h"
+#include "frame/documents/DocumentManager.h"
+#include "frame/documents/DocumentPath.h"
+#include "panels/FileExplorer/ExplorerFileOperations.h"
+#include "panels/FileExplorer/ShellContextMenu.h"
+#include "platform/MessageBox.h"
+#include "tests/frame/EmptyFrameTest.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+namespace {
+
+// Answers each box by the start of its text and records every text.
+class ScriptedAnswers {
+public:
+    explicit ScriptedAnswers(std::map<QString, int> answers) : m_answers(std::move(answers))
+    {
+        m_previous = Platform::SetMessageBoxAnswerer([this](const Platform::MessageBoxRequest& request) {
+            texts.append(request.text);
+            defaults.push_back(request.defaultButton);
+            for (const auto& [start, answer] : m_answers) {
+                if (request.text.startsWith(start) || request.text.contains(start))
+                    return answer;
+            }
+            return static_cast<int>(Platform::IdCancel);
+        });
+    }
+    ~ScriptedAnswers() { Platform::SetMessageBoxAnswerer(m_previous); }
+    ScriptedAnswers(const ScriptedAnswers&) = delete;
+    ScriptedAnswers& operator=(const ScriptedAnswers&) = delete;
+
+    QStringList texts;
+    std::vector<int> defaults;
+
+private:
+    std::map<QString, int> m_answers;
+    Platform::MessageBoxAnswerer m_previous;
+};
+
+class ReplacedOpenFile : public EmptyFrameTest {
+protected:
+    CDocument* OpenEdited(const QString& name, const QString& text)
+    {
+        const QString path = folder.FilePath(name);
+        if (!TestSupport::WriteFile(path, "saved " + name.toUtf8()) || !frame->OpenFile(path, CmdLinePos()))
+            return nullptr;
+        frame->GetActiveTextView()->SetText(text);
+        return frame->GetActiveDocument();
+    }
+    QString TextOf(CDocument* doc)
+    {
+        frame->Documents().ActivateDocument(doc);
+        return frame->GetActiveTextView()->GetText();
+    }
+    // Every document that still has a file has its own.
+    ::testing::AssertionResult OnePathOneDocument()
+    {
+        std::set<QString> keys;
+        for (CDocument* doc : frame->Documents().Documents()) {
+            if (doc->IsDetachedFromFile())
+                continue;
+            if (!keys.insert(DocumentKeyPath(doc->GetPathName())).second)
+                return ::testing::AssertionFailure() << "two documents on " << doc->GetPathName().toStdString();
+        }
+        return ::testing::AssertionSuccess();
+    }
+    void Explorer(int command, const QString& target)
+    {
+        CShellContextMenu menu(nullptr);
+        menu.SetObjects({target});
+        menu.Run(command);
+    }
+
+    void SetUp() override
+    {
+        EmptyFrameTest::SetUp();
+        asFrame = std::make_unique<ServiceScope<IMainFrame>>(*frame);
+        qputenv("XDG_DATA_HOME", QFile::encodeName(folder.FilePath(QStringLiteral("data"))));
+    }
+    void TearDown() override
+    {
+        qputenv("XDG_DATA_HOME", m_dataHome);
+        asFrame.reset();
+        EmptyFrameTest::TearDown();
+    }
+
+    std::unique_ptr<ServiceScope<IMainFrame>> asFrame;
+
+private:
+    const QByteArray m_dataHome = qgetenv("XDG_DATA_HOME");
+};
+
+TEST_F(ReplacedOpenFile, AFileReplacedOrDeletedLeavesItsDocumentAsAFileGoneFromDisk)
+{
+    struct Road {
+        const char* what;
+        std::function<void(ReplacedOpenFile&)> act;
+        const char* question;  // what the question before the change says of the open document
+    };
+    const Road roads[] = {
+        {"cut from x, pasted over y",
+         [](ReplacedOpenFile& t) {
+             PutFilesOnClipboard({t.folder.FilePath(QStringLiteral("x/t.c"))}, true);
+             t.Explorer(CShellContextMenu::IdPaste, t.folder.FilePath(QStringLiteral("y/")));
+         },
+         "already exists.\n\"t.c\" is open in a tab with unsaved changes"},
+        {"copied from x, pasted over y",
+         [](ReplacedOpenFile& t) {
+             PutFilesOnClipboard({t.folder.FilePath(QStringLiteral("x/t.c"))}, false);
+             t.Explorer(CShellContextMenu::IdPaste, t.folder.FilePath(QStringLiteral("y/")));
+         },
+         "already exists.\n\"t.c\" is open in a tab with unsaved changes"},
+        {"folder x cut over folder y",
+         [](ReplacedOpenFile& t) {
+             ASSERT_TRUE(QDir().mkpath(t.folder.FilePath(QStringLiteral("z/y"))));
+             ASSERT_TRUE(QDir().rename(t.folder.FilePath(QStringLiteral("x/t.c")), t.folder.FilePath(QStringLiteral("z/y/t.c"))));
+             t.frame->FollowMovedFile(t.folder.FilePath(QStringLiteral("x/t.c")), t.folder.FilePath(QStringLiteral("z/y/t.c")));
+             PutFilesOnClipboard({t.folder.FilePath(QStringLiteral("z/y"))}, true);
+             t.Explorer(CShellContextMenu::IdPaste, t.folder.Path() + u'/');
+         },
+         "already exists.\nFiles in \"y\" are open in 1 tab, 1 with unsaved changes"},
+        {"deleted, then another file cut to its name",
+         [](ReplacedOpenFile& t) {
+             t.Explorer(CShellContextMenu::IdDelete, t.folder.FilePath(QStringLiteral("y/t.c")));
+             PutFilesOnClipboard({t.folder.FilePath(QStringLiteral("x/t.c"))}, true);
+             t.Explorer(CShellContextMenu::IdPaste, t.folder.FilePath(QStringLiteral("y/")));
+         },
+         "\"t.c\" is open in a tab with unsaved changes; the tab keeps them, as a file no longer on disk.\nMove"},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.what);
+        QDir(folder.FilePath(QStringLiteral("x"))).removeRecursively();
+        QDir(folder.FilePath(QStringLiteral("y"))).removeRecursively();
+        CDocument* moved = OpenEdited(QStringLiteral("x/t.c"), QStringLiteral("x edits"));
+        CDocument* replaced = OpenEdited(QStringLiteral("y/t.c"), QStringLiteral("y edits"));
+        ASSERT_TRUE(moved != nullptr && replaced != nullptr);
+        ScriptedAnswers answers({{QStringLiteral("already exists"), Platform::IdYes},
+                                 {QStringLiteral("to the trash?"), Platform::IdYes},
+                                 {QStringLiteral("doesn't exist anymore"), Platform::IdYes},
+                                 {QStringLiteral("Save file"), Platform::IdNo}});
+        road.act(*this);
+        ASSERT_FALSE(answers.texts.isEmpty());
+        EXPECT_TRUE(answers.texts.first().contains(QString::fromUtf8(road.question))) << answers.texts.first().toStdString();
+        EXPECT_EQ(answers.defaults.front(), Platform::IdNo);
+        EXPECT_TRUE(OnePathOneDocument());
+        EXPECT_TRUE(replaced->IsDetachedFromFile());
+        EXPECT_TRUE(replaced->IsModified());
+        EXPECT_EQ(TextOf(replaced), QStringLiteral("y edits"));
+        const QString yPath = QFileInfo(folder.FilePath(QStringLiteral("y/t.c"))).exists() ? folder.FilePath(QStringLiteral("y/t.c"))
+                                                                                        : QString();
+        // The file now at the name is its own document's or none's; opening it never shows the old text.
+        if (!yPath.isEmpty()) {
+            EXPECT_NE(frame->Documents().FindDocumentByPath(yPath), replaced);
+            frame->Documents().CheckFilesChangedOutside();
+            EXPECT_EQ(TextOf(replaced), QStringLiteral("y edits"));
+            EXPECT_NE(frame->Documents().ReloadDocument(replaced), 1);
+        }
+        frame->Documents().CheckFilesChangedOutside();
+        EXPECT_TRUE(answers.texts.filter(QStringLiteral("doesn't exist anymore")).size() == 1) << answers.texts.join(u'|').toStdString();
+        // Its save never writes over the file that took its name: it asks for one.
+        const QByteArray onDisk = yPath.isEmpty() ? QByteArray() : TestSupport::ReadFile(yPath);
+        bool asked = false;
+        frame->Documents().SetSavePathChooser([&asked](CDocument&, QString&) {
+            asked = true;
+            return QString();
+        });
+        frame->Documents().SaveDocument(replaced);
+        frame->Documents().SetSavePathChooser(nullptr);
+        EXPECT_EQ(asked, !yPath.isEmpty());
+        if (!yPath.isEmpty())
+            EXPECT_EQ(TestSupport::ReadFile(yPath), onDisk);
+        EXPECT_TRUE(OnePathOneDocument());
+        EXPECT_EQ(TextOf(moved), QStringLiteral("x edits"));
+        frame->Documents().CloseAllDocuments();
+        EXPECT_TRUE(frame->Documents().Documents().empty());
+    }
+}
+
+// "No" to keeping a document whose file was deleted closes it only after the save question when it holds
+// unsaved edits: Cancel keeps it, Yes writes the file back; without edits it closes unasked.
+TEST_F(ReplacedOpenFile, NoToKeepingADeletedFileAsksToSaveItsEdits)
+{
+    struct Case {
+        const char* what;
+        bool edited;
+        int saveAnswer;
+        bool open;          // the document afterwards
+        bool written;       // the file is back on disk with the edits
+    };
+    const Case cases[] = {
+        {"edited, Cancel", true, Platform::IdCancel, true, false},
+        {"edited, No", true, Platform::IdNo, false, false},
+        {"edited, Yes", true, Platform::IdYes, false, true},
+        {"not edited", false, Platform::IdYes, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = folder.FilePath(QStringLiteral("gone.txt"));
+        ASSERT_TRUE(TestSupport::WriteFile(path, "saved"));
+        ASSERT_TRUE(frame->OpenFile(path, CmdLinePos()));
+        CDocument* doc = frame->GetActiveDocument();
+        if (c.edited)
+            frame->GetActiveTextView()->SetText(QStringLiteral("edits"));
+        ScriptedAnswers answers({{QStringLiteral("to the trash?"), Platform::IdYes},
+                                 {QStringLiteral("doesn't exist anymore"), Platform::IdNo},
+                                 {QStringLiteral("Save file"), c.saveAnswer}});
+        Explorer(CShellContextMenu::IdDelete, path);
+        ASSERT_FALSE(QFileInfo::exists(path));
+        frame->Documents().CheckFilesChangedOutside();
+        EXPECT_EQ(answers.texts.filter(QStringLiteral("Save file")).size(), c.edited ? 1 : 0) << answers.texts.join(u'|').toStdString();
+        const std::vector<CDocument*> docs = frame->Documents().Documents();
+        EXPECT_EQ(std::find(docs.begin(), docs.end(), doc) != docs.end(), c.open);
+        EXPECT_EQ(TestSupport::ReadFile(path), c.written ? QByteArray("edits") : QByteArray());
+        // Kept open, it is not asked about again.
+        frame->Documents().CheckFilesChangedOutside();
+        EXPECT_EQ(answers.texts.filter(QStringLiteral("doesn't exist anymore")).size(), 1);
+        frame->Documents().CloseAllDocuments();
+        QFile::remove(path);
+    }
+}
+
+} // namespace
