@@ -101,36 +101,36 @@ TEST_F(ReplacedOpenFile, AFileReplacedOrDeletedLeavesItsDocumentAsAFileGoneFromD
 {
     struct Road {
         const char* what;
-        std::function<void(ReplacedOpenFile&)> act;
+        std::function<void()> act;
         const char* question;  // what the question before the change says of the open document
     };
     const Road roads[] = {
         {"cut from x, pasted over y",
-         [](ReplacedOpenFile& t) {
-             PutFilesOnClipboard({t.folder.FilePath(QStringLiteral("x/t.c"))}, true);
-             t.Explorer(CShellContextMenu::IdPaste, t.folder.FilePath(QStringLiteral("y/")));
+         [this] {
+             PutFilesOnClipboard({folder.FilePath(QStringLiteral("x/t.c"))}, true);
+             Explorer(CShellContextMenu::IdPaste, folder.FilePath(QStringLiteral("y/")));
          },
          "already exists.\n\"t.c\" is open in a tab with unsaved changes"},
         {"copied from x, pasted over y",
-         [](ReplacedOpenFile& t) {
-             PutFilesOnClipboard({t.folder.FilePath(QStringLiteral("x/t.c"))}, false);
-             t.Explorer(CShellContextMenu::IdPaste, t.folder.FilePath(QStringLiteral("y/")));
+         [this] {
+             PutFilesOnClipboard({folder.FilePath(QStringLiteral("x/t.c"))}, false);
+             Explorer(CShellContextMenu::IdPaste, folder.FilePath(QStringLiteral("y/")));
          },
          "already exists.\n\"t.c\" is open in a tab with unsaved changes"},
         {"folder x cut over folder y",
-         [](ReplacedOpenFile& t) {
-             ASSERT_TRUE(QDir().mkpath(t.folder.FilePath(QStringLiteral("z/y"))));
-             ASSERT_TRUE(QDir().rename(t.folder.FilePath(QStringLiteral("x/t.c")), t.folder.FilePath(QStringLiteral("z/y/t.c"))));
-             t.frame->FollowMovedFile(t.folder.FilePath(QStringLiteral("x/t.c")), t.folder.FilePath(QStringLiteral("z/y/t.c")));
-             PutFilesOnClipboard({t.folder.FilePath(QStringLiteral("z/y"))}, true);
-             t.Explorer(CShellContextMenu::IdPaste, t.folder.Path() + u'/');
+         [this] {
+             ASSERT_TRUE(QDir().mkpath(folder.FilePath(QStringLiteral("z/y"))));
+             ASSERT_TRUE(QDir().rename(folder.FilePath(QStringLiteral("x/t.c")), folder.FilePath(QStringLiteral("z/y/t.c"))));
+             frame->FollowMovedFile(folder.FilePath(QStringLiteral("x/t.c")), folder.FilePath(QStringLiteral("z/y/t.c")));
+             PutFilesOnClipboard({folder.FilePath(QStringLiteral("z/y"))}, true);
+             Explorer(CShellContextMenu::IdPaste, folder.Path() + u'/');
          },
          "already exists.\nFiles in \"y\" are open in 1 tab, 1 with unsaved changes"},
         {"deleted, then another file cut to its name",
-         [](ReplacedOpenFile& t) {
-             t.Explorer(CShellContextMenu::IdDelete, t.folder.FilePath(QStringLiteral("y/t.c")));
-             PutFilesOnClipboard({t.folder.FilePath(QStringLiteral("x/t.c"))}, true);
-             t.Explorer(CShellContextMenu::IdPaste, t.folder.FilePath(QStringLiteral("y/")));
+         [this] {
+             Explorer(CShellContextMenu::IdDelete, folder.FilePath(QStringLiteral("y/t.c")));
+             PutFilesOnClipboard({folder.FilePath(QStringLiteral("x/t.c"))}, true);
+             Explorer(CShellContextMenu::IdPaste, folder.FilePath(QStringLiteral("y/")));
          },
          "\"t.c\" is open in a tab with unsaved changes; the tab keeps them, as a file no longer on disk.\nMove"},
     };
@@ -145,7 +145,7 @@ TEST_F(ReplacedOpenFile, AFileReplacedOrDeletedLeavesItsDocumentAsAFileGoneFromD
                                  {QStringLiteral("to the trash?"), Platform::IdYes},
                                  {QStringLiteral("doesn't exist anymore"), Platform::IdYes},
                                  {QStringLiteral("Save file"), Platform::IdNo}});
-        road.act(*this);
+        road.act();
         ASSERT_FALSE(answers.texts.isEmpty());
         EXPECT_TRUE(answers.texts.first().contains(QString::fromUtf8(road.question))) << answers.texts.first().toStdString();
         EXPECT_EQ(answers.defaults.front(), Platform::IdNo);
@@ -174,8 +174,7 @@ TEST_F(ReplacedOpenFile, AFileReplacedOrDeletedLeavesItsDocumentAsAFileGoneFromD
         frame->Documents().SaveDocument(replaced);
         frame->Documents().SetSavePathChooser(nullptr);
         EXPECT_EQ(asked, !yPath.isEmpty());
-        if (!yPath.isEmpty())
-            EXPECT_EQ(TestSupport::ReadFile(yPath), onDisk);
+        EXPECT_EQ(TestSupport::ReadFile(yPath), onDisk);
         EXPECT_TRUE(OnePathOneDocument());
         EXPECT_EQ(TextOf(moved), QStringLiteral("x edits"));
         frame->Documents().CloseAllDocuments();
