@@ -19,7 +19,7 @@ TEST_F(LongFileNameSave, CtrlSWritesFilesWithNamesUpToTheLongest)
     const QDir dir(folder.FilePath(QStringLiteral("names")));
     ASSERT_TRUE(QDir().mkpath(dir.path()));
     for (const int length : {1, 200, 232, 233, 250, 255}) {
-        const QString name = QString(length - 2, u'n') + QStringLiteral(".c");
+        const QString name = QString(length - 4, u'n') + QStringLiteral(".txt");
         const QString path = dir.filePath(length == 1 ? QStringLiteral("n") : name);
         ASSERT_TRUE(TestSupport::WriteFile(path, "old\n"));
         ASSERT_TRUE(frame->OpenFile(path, CmdLinePos())) << length;
@@ -27,6 +27,7 @@ TEST_F(LongFileNameSave, CtrlSWritesFilesWithNamesUpToTheLongest)
         ASSERT_NE(view, nullptr);
         view->setFocus();
         QTest::keyClicks(view, QStringLiteral("new "));
+        frame->UpdateCommandStates();  // the program's idle time between two keys
         QTest::keyClick(view, Qt::Key_S, Qt::ControlModifier);
         EXPECT_EQ(TestSupport::ReadFile(path), QByteArray("new old\n")) << length;
         EXPECT_FALSE(frame->GetActiveDocument()->IsModified()) << length;

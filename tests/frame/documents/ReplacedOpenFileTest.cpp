@@ -107,39 +107,39 @@ TEST_F(ReplacedOpenFile, AFileReplacedOrDeletedLeavesItsDocumentAsAFileGoneFromD
     const Road roads[] = {
         {"cut from x, pasted over y",
          [this] {
-             PutFilesOnClipboard({folder.FilePath(QStringLiteral("x/t.c"))}, true);
+             PutFilesOnClipboard({folder.FilePath(QStringLiteral("x/t.txt"))}, true);
              Explorer(CShellContextMenu::IdPaste, folder.FilePath(QStringLiteral("y/")));
          },
-         "already exists.\n\"t.c\" is open in a tab with unsaved changes"},
+         "already exists.\n\"t.txt\" is open in a tab with unsaved changes"},
         {"copied from x, pasted over y",
          [this] {
-             PutFilesOnClipboard({folder.FilePath(QStringLiteral("x/t.c"))}, false);
+             PutFilesOnClipboard({folder.FilePath(QStringLiteral("x/t.txt"))}, false);
              Explorer(CShellContextMenu::IdPaste, folder.FilePath(QStringLiteral("y/")));
          },
-         "already exists.\n\"t.c\" is open in a tab with unsaved changes"},
+         "already exists.\n\"t.txt\" is open in a tab with unsaved changes"},
         {"folder x cut over folder y",
          [this] {
              ASSERT_TRUE(QDir().mkpath(folder.FilePath(QStringLiteral("z/y"))));
-             ASSERT_TRUE(QDir().rename(folder.FilePath(QStringLiteral("x/t.c")), folder.FilePath(QStringLiteral("z/y/t.c"))));
-             frame->FollowMovedFile(folder.FilePath(QStringLiteral("x/t.c")), folder.FilePath(QStringLiteral("z/y/t.c")));
+             ASSERT_TRUE(QDir().rename(folder.FilePath(QStringLiteral("x/t.txt")), folder.FilePath(QStringLiteral("z/y/t.txt"))));
+             frame->FollowMovedFile(folder.FilePath(QStringLiteral("x/t.txt")), folder.FilePath(QStringLiteral("z/y/t.txt")));
              PutFilesOnClipboard({folder.FilePath(QStringLiteral("z/y"))}, true);
              Explorer(CShellContextMenu::IdPaste, folder.Path() + u'/');
          },
          "already exists.\nFiles in \"y\" are open in 1 tab, 1 with unsaved changes"},
         {"deleted, then another file cut to its name",
          [this] {
-             Explorer(CShellContextMenu::IdDelete, folder.FilePath(QStringLiteral("y/t.c")));
-             PutFilesOnClipboard({folder.FilePath(QStringLiteral("x/t.c"))}, true);
+             Explorer(CShellContextMenu::IdDelete, folder.FilePath(QStringLiteral("y/t.txt")));
+             PutFilesOnClipboard({folder.FilePath(QStringLiteral("x/t.txt"))}, true);
              Explorer(CShellContextMenu::IdPaste, folder.FilePath(QStringLiteral("y/")));
          },
-         "\"t.c\" is open in a tab with unsaved changes; the tab keeps them, as a file no longer on disk.\nMove"},
+         "\"t.txt\" is open in a tab with unsaved changes; the tab keeps them, as a file no longer on disk.\nMove"},
     };
     for (const Road& road : roads) {
         SCOPED_TRACE(road.what);
         QDir(folder.FilePath(QStringLiteral("x"))).removeRecursively();
         QDir(folder.FilePath(QStringLiteral("y"))).removeRecursively();
-        CDocument* moved = OpenEdited(QStringLiteral("x/t.c"), QStringLiteral("x edits"));
-        CDocument* replaced = OpenEdited(QStringLiteral("y/t.c"), QStringLiteral("y edits"));
+        CDocument* moved = OpenEdited(QStringLiteral("x/t.txt"), QStringLiteral("x edits"));
+        CDocument* replaced = OpenEdited(QStringLiteral("y/t.txt"), QStringLiteral("y edits"));
         ASSERT_TRUE(moved != nullptr && replaced != nullptr);
         ScriptedAnswers answers({{QStringLiteral("already exists"), Platform::IdYes},
                                  {QStringLiteral("to the trash?"), Platform::IdYes},
@@ -153,7 +153,7 @@ TEST_F(ReplacedOpenFile, AFileReplacedOrDeletedLeavesItsDocumentAsAFileGoneFromD
         EXPECT_TRUE(replaced->IsDetachedFromFile());
         EXPECT_TRUE(replaced->IsModified());
         EXPECT_EQ(TextOf(replaced), QStringLiteral("y edits"));
-        const QString yPath = QFileInfo(folder.FilePath(QStringLiteral("y/t.c"))).exists() ? folder.FilePath(QStringLiteral("y/t.c"))
+        const QString yPath = QFileInfo(folder.FilePath(QStringLiteral("y/t.txt"))).exists() ? folder.FilePath(QStringLiteral("y/t.txt"))
                                                                                         : QString();
         // The file now at the name is its own document's or none's; opening it never shows the old text.
         if (!yPath.isEmpty()) {
