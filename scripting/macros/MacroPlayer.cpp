@@ -57,20 +57,40 @@ bool TakesTextLength(int message)
     return ranges != nullptr && ranges->wParam == ParamRange::TextLength;
 }
 
-// Bounds the positions a step moves to or writes at by the document; -1 keeps its meaning where it has one.
-void BoundPlaces(Play& play, sptr_t length)
+// The start of the character a position in the document falls in.
+sptr_t CharacterStart(const ScintillaCalls& calls, sptr_t position)
+{
+    return position > 0 && position < calls.Length() ? calls.PositionBefore(position + 1) : position;
+}
+
+// Bounds the positions a step moves to or writes at by the document, at the start of the character they
+// fall in, so that no later key or step splits a character; -1 keeps its meaning where it has one.
+void BoundPlaces(Play& play, const ScintillaCalls& calls)
 {
     const MessageParamRanges* ranges = FindParamRanges(play.message);
     if (ranges == nullptr)
         return;
-    const auto bound = [length](ParamRange range, sptr_t& value) {
-        if (range == ParamRange::PlaceOrNone)
-            value = std::clamp<sptr_t>(value, -1, length);
-        else if (range == ParamRange::Place)
-            value = std::clamp<sptr_t>(value, 0, length);
+    const sptr_t length = calls.Length();
+    const auto bound = [length, &calls](ParamRange range, sptr_t& value) {
+        if (range != ParamRange::PlaceOrNone && range != ParamRange::Place)
+            return;
+        value = CharacterStart(calls, std::clamp<sptr_t>(value, range == ParamRange::PlaceOrNone ? -1 : 0, length));
     };
     bound(ranges->wParam, play.w);
     bound(ranges->lParam, play.l);
+}
+
+// The length of the step's text taken: at most all of it, and in a UTF-8 view never part of a character.
+sptr_t CharacterEnd(const std::string& text, sptr_t length, bool utf8)
+{
+    auto end = static_cast<std::size_t>(std::min(length, static_cast<sptr_t>(text.size())));
+    constexpr std::size_t kLongestTail = 3;
+    for (std::size_t tail = 0; utf8 && end > 0 && end < text.size() && tail < kLongestTail; ++tail) {
+        if ((static_cast<unsigned char>(text[end]) & 0xC0) != 0x80)
+            break;
+        --end;
+    }
+    return static_cast<sptr_t>(end);
 }
 
 // Refuses numbers outside their ranges, so that no step makes Scintilla allocate, loop or assert.
@@ -93,6 +113,16 @@ sptr_t Decode(int kind, const std::string& text)
     return kind == ParamValue ? ReadDecimal(text) : 0;
 }
 
+// Where Scintilla places the selection itself, a step may still leave it inside a character: a search from
+// an anchor set before an edit, or for a text that ends inside a character. It moves to the character's start.
+void KeepSelectionOnCharacters(const ScintillaCalls& calls)
+{
+    const sptr_t anchor = calls.Anchor();
+    const sptr_t caret = calls.CurrentPos();
+    if (CharacterStart(calls, anchor) != anchor || CharacterStart(calls, caret) != caret)
+        calls.SetSel(CharacterStart(calls, anchor), CharacterStart(calls, caret));
+}
+
 // Sends the step to the view; false with the reason when it is refused.
 bool SendStep(CTextEditView& view, const MacroStep& step, StepOrigin origin, Play& play, sptr_t& result)
 {
@@ -105,7 +135,7 @@ bool SendStep(CTextEditView& view, const MacroStep& step, StepOrigin origin, Pla
     const auto message = static_cast<unsigned>(step.message);
     play.w = Decode(kinds.first, step.wParam);
     play.l = Decode(kinds.second, step.lParam);
-    BoundPlaces(play, calls.Length());
+    BoundPlaces(play, calls);
     if (!ParamsInRange(play, calls))
         return false;
     if (kinds.first == ParamString)
@@ -128,7 +158,7 @@ bool SendStep(CTextEditView& view, const MacroStep& step, StepOrigin origin, Pla
     if (TakesTextLength(step.message)) {
         if (play.w < 0)
             return play.Refuse("a text length of " + std::to_string(play.w));
-        play.w = std::min(play.w, static_cast<sptr_t>(step.lParam.size()));
+        play.w = CharacterEnd(step.lParam, play.w, calls.CodePage() == Sci::SC_CP_UTF8);
     }
     result = calls.Call(message, static_cast<uptr_t>(play.w), reinterpret_cast<sptr_t>(step.lParam.c_str()));
     return true;
@@ -149,7 +179,9 @@ sptr_t PlayStep(const MacroInfo& macro, std::size_t index, StepOrigin origin)
     } else {
         Play play;
         play.message = step.message;
-        if (!SendStep(*view, step, origin, play, result))
+        if (SendStep(*view, step, origin, play, result))
+            KeepSelectionOnCharacters(view->Calls());
+        else
             LogW(2, "The macro \"%ls\", step %zu (message %d%s%s): refused, %s", qUtf16Printable(macro.name), index + 1,
                  step.message, step.name.empty() ? "" : " ", step.name.c_str(), play.refusal.c_str());
     }

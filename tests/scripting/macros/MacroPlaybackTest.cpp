@@ -22,6 +22,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <random>
 #include <set>
 
 namespace {
@@ -191,6 +192,35 @@ TEST_F(MacroPlayback, HostileStepsNeitherCorruptMemoryNorTheDocument)
         Macros::Run(macro);
         EXPECT_EQ(Text(), c.text) << c.label;
         EXPECT_EQ(view.Calls().CurrentPos(), c.caret) << c.label;
+    }
+}
+
+TEST_F(MacroPlayback, APlaceOrALengthInsideACharacterTakesTheWholeCharacter)
+{
+    // "\u00e9" takes bytes 0 and 1, "\u20ac" bytes 2 to 4.
+    const struct {
+        const char* label;
+        std::vector<MacroStep> steps;
+        QByteArray text;
+    } cases[] = {
+        {"caret moved inside", {Step(Sci::SCI_GOTOPOS, "1"), Step(Sci::SCI_REPLACESEL, "", "x")}, "x\u00e9\u20ac"},
+        {"selection ends inside", {Step(Sci::SCI_SETSEL, "1", "4"), Step(Sci::SCI_REPLACESEL, "", "x")}, "x\u20ac"},
+        {"anchor inside", {Step(Sci::SCI_GOTOPOS, "5"), Step(Sci::SCI_SETANCHOR, "3"), Step(Sci::SCI_CLEAR)}, "\u00e9"},
+        {"insertion inside", {Step(Sci::SCI_INSERTTEXT, "3", "x")}, "\u00e9x\u20ac"},
+        {"length inside the added text", {Step(Sci::SCI_ADDTEXT, "3", "\u00e9\u20ac")}, "\u00e9\u00e9\u20ac"},
+        {"length inside the appended text", {Step(Sci::SCI_APPENDTEXT, "4", "\u20ac\u00e9")}, "\u00e9\u20ac\u20ac"},
+        {"search from an anchor an edit moved inside",
+         {Step(Sci::SCI_DOCUMENTEND), Step(Sci::SCI_SEARCHANCHOR), Step(Sci::SCI_DOCUMENTSTART),
+          Step(Sci::SCI_REPLACESEL, "", "ab"), Step(Sci::SCI_SEARCHNEXT, "0", ""), Step(Sci::SCI_REPLACESEL, "", "x")},
+         "ab\u00e9x\u20ac"},
+    };
+    for (const auto& c : cases) {
+        SetText("\u00e9\u20ac");
+        MacroInfo macro;
+        for (const MacroStep& step : c.steps)
+            macro.AddStep(step);
+        Macros::Run(macro, Macros::StepOrigin::DebugReplay);
+        EXPECT_EQ(Text(), c.text) << c.label;
     }
 }
 
@@ -708,6 +738,57 @@ TEST_F(MacroPlayback, AMissingOrUnreadableDebugFilePlaysNothing)
     ASSERT_TRUE(QDir(folder.Path()).mkdir(QStringLiteral("debug.txt")));
     RunDebugScript();
     EXPECT_EQ(Text(), QByteArray("ab"));
+}
+
+// Random runs of the steps each origin may play, with every kind of number a stored file can hold, in one
+// view with text typed and unsaved: what two steps do together is what a table of single steps misses.
+// No step splits a character: a place inside one moves to its start.
+TEST_F(MacroPlayback, RandomRunsOfPlayableStepsLeaveOneViewModifiedLfUtf8AndDrawn)
+{
+    SweepView sweep("caf\u00e9 \u20ac one\n\ttwo  three\n\nfour\n");
+    frame.view = &sweep.view;
+    const ScintillaCalls calls = sweep.view.Calls();
+    calls.SetSavePoint();
+    Type(sweep.view, QStringLiteral("unsaved \u00e9"));
+    std::vector<int> messages(Macros::RecordedMessages().begin(), Macros::RecordedMessages().end());
+    const std::size_t recorded = messages.size();
+    messages.insert(messages.end(), Macros::ReplayOnlyMessages().begin(), Macros::ReplayOnlyMessages().end());
+    const std::string texts[] = {"", "x", "\u00e9\u20ac", "\n", "\t a"};
+    std::mt19937 random(71);
+    const auto pick = [&random](std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(random); };
+    for (int run = 0; run < 400; ++run) {
+        const auto origin = run % 2 == 0 ? Macros::StepOrigin::StoredMacro : Macros::StepOrigin::DebugReplay;
+        const sptr_t length = calls.Length();
+        const std::string numbers[] = {"-1", "0", "1", "2", "3", std::to_string(length / 2), std::to_string(length - 1),
+                                       std::to_string(length), std::to_string(length + 1), "2147483647", "-2147483648"};
+        MacroInfo macro;
+        std::string steps;
+        for (int i = 0; i < 12; ++i) {
+            const int message = messages[pick(origin == Macros::StepOrigin::StoredMacro ? recorded : messages.size())];
+            const SciParamKinds kinds = SciMessageKinds(message);
+            const auto param = [&](int kind) {
+                return kind == ParamString ? texts[pick(std::size(texts))] : numbers[pick(std::size(numbers))];
+            };
+            macro.AddStep(Step(message, param(kinds.first), param(kinds.second)));
+            steps += " " + std::to_string(message) + "(" + macro.steps.back().wParam + "," + macro.steps.back().lParam + ")";
+        }
+        Macros::Run(macro, origin);
+        ASSERT_TRUE(calls.Modify()) << steps;
+        ASSERT_EQ(calls.EOLMode(), Sci::SC_EOL_LF) << steps;
+        ASSERT_EQ(calls.CodePage(), Sci::SC_CP_UTF8) << steps;
+        const QByteArray text(calls.CharacterPointer());
+        ASSERT_FALSE(text.contains('\r')) << steps;
+        ASSERT_EQ(QString::fromUtf8(text).toUtf8(), text) << "a character split by" << steps;
+        if (run % 20 == 0) {
+            ASSERT_FALSE(sweep.view.grab().isNull()) << steps;
+        }
+    }
+    calls.Call(Sci::SCI_SETSELECTIONMODE, Sci::SC_SEL_STREAM);
+    calls.DocumentEnd();
+    Type(sweep.view, QStringLiteral("\u00e9\u20ac"));
+    QTest::keyClick(&sweep.view, Qt::Key_Return);
+    EXPECT_TRUE(QByteArray(calls.CharacterPointer()).endsWith("\u00e9\u20ac\n"));
+    frame.view = &view;
 }
 
 } // namespace
