@@ -1,6 +1,8 @@
 // Split, replace, trim, escape, case-insensitive find and quoting.
 #include "core/util/StringHelpers.h"
 
+#include "core/util/ElideMiddle.h"
+
 #include <QIODevice>
 #include <QtEndian>
 
@@ -157,7 +159,12 @@ void TrimRight(QByteArray& text)
 
 QString MenuCaption(const QString& text)
 {
-    return QString(text).replace(u'&', QStringLiteral("&&"));
+    return ElideMiddle(text, kLongestMenuText).replace(u'&', QStringLiteral("&&"));
+}
+
+QString UserMenuCaption(const QString& text)
+{
+    return ElideMiddle(text, kLongestMenuText);
 }
 
 QString IntToWString(int value)

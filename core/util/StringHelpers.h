@@ -34,8 +34,15 @@ void TrimTrailingBlanks(QString& text);
 void TrimRight(QByteArray& text);
 
 QString IntToWString(int value);
-// A file name or other outside text as a menu caption: every "&" doubled, so none starts a mnemonic.
+// The most characters a menu item takes from a name or a user's caption: a longer one keeps its start and
+// end around an ellipsis, so one long name does not stretch its menu across the screen.
+constexpr qsizetype kLongestMenuText = 100;
+// A file name or other outside text as a menu caption, shortened in its middle: every "&" doubled, so none
+// starts a mnemonic.
 QString MenuCaption(const QString& text);
+// A caption the user wrote for a menu item (a tool, template or browser), shortened in its middle; its
+// "&" keeps marking the mnemonic.
+QString UserMenuCaption(const QString& text);
 // Puts the text in double quotes when it contains a blank (also when it is already quoted).
 void QuoteIfContainsSpace(QString& text);
 

@@ -5,6 +5,7 @@
 #include "core/ids/CommandIds.h"
 #include "core/settings/SettingsMenuItems.h"
 #include "core/textview/TextEditView.h"
+#include "core/util/StringHelpers.h"
 #include "frame/documents/DocumentManager.h"
 
 #include <QMenu>
@@ -13,7 +14,7 @@ void FillTemplateMenu(QMenu* menu, const std::vector<TemplateItem>& templates, c
 {
     for (std::size_t i = 0; i < templates.size(); ++i) {
         const int id = CommandRanges::kTemplateMenuFirst + static_cast<int>(i);
-        QAction* item = menu->addAction(templates[i].menuText);
+        QAction* item = menu->addAction(UserMenuCaption(templates[i].menuText));
         item->setData(id);
         QObject::connect(item, &QAction::triggered, menu, [open, id] { open(id); });
     }

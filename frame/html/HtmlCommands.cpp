@@ -10,6 +10,7 @@
 #include "core/services/Services.h"
 #include "core/settings/AppSettings.h"
 #include "core/util/Log.h"
+#include "core/util/StringHelpers.h"
 #include "frame/commands/CommandRouter.h"
 #include "frame/html/HtmlSnippets.h"
 #include "frame/html/HtmlToolbar.h"
@@ -167,7 +168,7 @@ void FillHtmlDropDownMenu(int id, QMenu* menu)
         menu->addSeparator();
         const std::vector<BrowserItem> browsers = Settings->browsers;
         for (std::size_t i = 0; i < browsers.size(); ++i) {
-            QAction* item = menu->addAction(BrowserIcon(browsers[i].browserPath), browsers[i].menuText);
+            QAction* item = menu->addAction(BrowserIcon(browsers[i].browserPath), UserMenuCaption(browsers[i].menuText));
             const int choice = kFirstBrowserChoice + static_cast<int>(i);
             QObject::connect(item, &QAction::triggered, item, [choice] { OnBrowserMenuChoice(choice); });
         }

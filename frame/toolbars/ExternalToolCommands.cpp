@@ -6,6 +6,7 @@
 #include "core/services/LoadedProject.h"
 #include "core/settings/AppSettings.h"
 #include "core/textview/TextEditView.h"
+#include "core/util/StringHelpers.h"
 #include "frame/commands/CommandActions.h"
 #include "frame/commands/CommandRouter.h"
 #include "frame/toolbars/MenuIcons.h"
@@ -19,7 +20,6 @@
 namespace {
 
 constexpr int kMaxWordLength = 259;
-constexpr qsizetype kMaxMenuText = 127;
 
 bool IsToolItem(const QAction* item)
 {
@@ -47,7 +47,7 @@ void BuildToolsMenu(QMenuBar& bar, CommandActions& actions, MenuIcons& icons, st
         if (id == 0)
             continue;
         QAction* action = actions.Action(id);
-        action->setText(tool.title.left(kMaxMenuText));
+        action->setText(UserMenuCaption(tool.title));
         icons.AddMenuIcon(id, ExternalToolIcon(tool));
         menu->addAction(action);
     }

@@ -4,6 +4,7 @@
 #include "controls/MyToolBar.h"
 #include "core/ids/CommandIds.h"
 #include "core/ids/CommandTable.h"
+#include "core/util/StringHelpers.h"
 #include "frame/commands/CommandActions.h"
 #include "frame/toolbars/CommandImages.h"
 #include "frame/toolbars/ExternalToolCommands.h"
@@ -125,7 +126,7 @@ void MainToolBars::SetupExternalToolsToolbar(const std::vector<ExternalTool>& to
         if (tool.id < CommandRanges::ExternalTools.first || tool.id > CommandRanges::ExternalTools.last)
             continue;
         QAction* action = m_actions.Action(tool.id);
-        action->setText(tool.title);
+        action->setText(UserMenuCaption(tool.title));  // the same action is the Tools menu's item
         action->setToolTip(tool.title);
         action->setIcon(ExternalToolIcon(tool));
         bar->addAction(action);
