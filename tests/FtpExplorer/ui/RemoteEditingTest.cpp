@@ -1160,8 +1160,9 @@ TEST_F(RemoteEditing, AStoppedOrTimedOutUploadEndsSoonAndItsTemporaryCopyGoes)
         Connect({LocalProfile(QStringLiteral("slow site"), 0, server->Port())}, 0);
         CDocument* doc = Open(Item(docker->Root()->GetTreeItem(), QStringLiteral("slow.txt")));
         ASSERT_NE(doc, nullptr) << Boxes();
-        // Enough new content for the upload to last while the server reads it slowly.
-        frame->GetActiveTextView()->InsertText(0, QString(512 * 1024, u'n'));
+        // Enough new content for the upload to last while the server reads it slowly, in lines short enough
+        // for the text to stay editable.
+        frame->GetActiveTextView()->InsertText(0, QStringLiteral("nnnnnnn\n").repeated(64 * 1024));
         boxes.clear();
         const auto temporaries = [&] {
             return ServerNames(root.path()).filter(QStringLiteral(".part"));
