@@ -104,9 +104,11 @@ StatusSnapshot TakeStatusSnapshot(CDocument* doc, CTextEditView* view, bool prev
     s.charsetName = doc->GetEncoding();
     if (view != nullptr && !s.hexMode) {
         s.hasTextView = true;
-        s.line = view->GetCurrentLine();
-        s.column = view->GetCaretColumn();
-        s.position = view->Calls().CurrentPos();
+        // The file's line, column and offset: a document broken for reading shows line feeds it does not hold.
+        const sptr_t caret = view->GetCaret();
+        s.line = view->FileLineOf(view->LineFromPosition(caret));
+        s.column = view->FileColumnOf(caret);
+        s.position = view->FileOffsetOf(caret);
         s.selectedLines = view->GetSelectedLineCount();
         s.overtype = view->Calls().Overtype();
     }

@@ -28,7 +28,7 @@ struct StatusSnapshot {
     QString languageDescription;  // empty without a language
     int eolMode = 0;
     QString charsetName;
-    long long line = 0;           // 0-based, as the view counts
+    long long line = 0;           // 0-based, in the file (not the lines broken for reading)
     long long column = 0;
     long long position = 0;
     int selectedLines = 0;

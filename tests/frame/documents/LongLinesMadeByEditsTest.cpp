@@ -5,6 +5,7 @@
 #include "core/document/ReadingBreaks.h"
 #include "core/ids/CommandIds.h"
 #include "frame/documents/DocumentManager.h"
+#include "frame/statusbar/StatusTexts.h"
 #include "platform/Clipboard.h"
 #include "tests/frame/EmptyFrameTest.h"
 #include "tests/support/UiWait.h"
@@ -71,6 +72,14 @@ TEST_F(LongLinesMadeByEdits, TheDocumentIsBrokenForReadingAndSavesTheEditedText)
         UiWait::SendKey(view, Qt::Key_End);
         UiWait::SendKey(view, Qt::Key_X, QStringLiteral("x"));
         EXPECT_EQ(view->GetLength(), length);
+
+        // The status bar counts the file's lines and bytes: at the end of the long line, line 1, its length.
+        const qsizetype longLineEnd = edited.contains('\n') ? edited.indexOf('\n') : edited.size();
+        view->GotoPos(view->PositionOfFileOffset(longLineEnd));
+        const StatusSnapshot status = TakeStatusSnapshot(doc, view, false);
+        EXPECT_EQ(status.line, 0);
+        EXPECT_EQ(status.column, longLineEnd);
+        EXPECT_EQ(status.position, longLineEnd);
 
         const QString path = folder.FilePath(QStringLiteral("edited.txt"));
         frame->Documents().SetSavePathChooser([&path](CDocument&, QString&) { return path; });
