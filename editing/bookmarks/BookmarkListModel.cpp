@@ -9,6 +9,8 @@
 
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <utility>
 
 namespace {
@@ -39,6 +41,9 @@ void BookmarkListModel::Refresh()
     // bookmark was deleted. Only unknown lines are looked up, each a search through every line.
     unsigned long long lastId = 0;
     CTextEditView* view = nullptr;
+    // Known lines that hold no bookmark, and how many bookmarks each document's rows keep.
+    std::set<std::pair<unsigned long long, sptr_t>> doubtful;
+    std::map<unsigned long long, int> kept;
     table.Relocate([&](const BookmarkTable::Entry& entry) -> sptr_t {
         if (entry.documentId != lastId) {
             lastId = entry.documentId;
@@ -46,10 +51,32 @@ void BookmarkListModel::Refresh()
         }
         if (view == nullptr)
             return -1;
-        if (entry.line >= 0)
-            return view->HasMarker(entry.line, TextViewIds::MarkerBookmark) ? entry.line : -1;
-        return m_lookup(*view, entry.handle);
+        if (entry.line >= 0 && !view->HasMarker(entry.line, TextViewIds::MarkerBookmark)) {
+            doubtful.insert({entry.documentId, entry.handle});
+            return entry.line;
+        }
+        const sptr_t line = entry.line >= 0 ? entry.line : m_lookup(*view, entry.handle);
+        if (line >= 0)
+            ++kept[entry.documentId];
+        return line;
     });
+    // Such a bookmark was deleted, unless its document holds more bookmarks than the rows kept: then an
+    // edit's report moved a line wrongly (a redo can report a removal of lines as none), and only its
+    // handle tells where it is.
+    if (!doubtful.empty()) {
+        table.Relocate([&](const BookmarkTable::Entry& entry) -> sptr_t {
+            if (!doubtful.contains({entry.documentId, entry.handle}))
+                return entry.line;
+            const CDocument* doc = table.DocumentOf(entry.documentId);
+            CTextEditView* shown = TextViewOf(doc);
+            if (shown == nullptr || kept[entry.documentId] >= doc->GetBookmarkCount())
+                return -1;
+            const sptr_t line = m_lookup(*shown, entry.handle);
+            if (line >= 0)
+                ++kept[entry.documentId];
+            return line;
+        });
+    }
     std::vector<Row> rows;
     rows.reserve(table.Count());
     for (const BookmarkTable::Entry& entry : table.Entries())

@@ -259,4 +259,33 @@ TEST(BookmarkList, BookmarksJoinedOnOneLineStayApart)
     BookmarkTable::Instance().OnNotification(NotifyForgetBookmarks, &shown.doc, 0);
 }
 
+// An edit reported with the wrong number of lines (a redo can report a removal of lines as none) moves the
+// table's lines wrongly: a bookmark is dropped only when its document holds no more bookmarks than the rows
+// kept; otherwise its handle tells its line.
+TEST(BookmarkList, AWronglyReportedShiftLosesNoBookmark)
+{
+    TableRelay relay;
+    ServiceScope<IMainFrame> frame(relay);
+    QString text;
+    for (int line = 0; line < 50; ++line)
+        text += QStringLiteral("value_%1 = compute(%1)\n").arg(line);
+    ShownDocument shown(QStringLiteral("/tmp/shifted.py"), text);
+    for (const sptr_t line : {4, 6, 8, 29})
+        shown.view.AddMarker(line, TextViewIds::MarkerBookmark);
+    LineShift wrong;
+    wrong.view = &shown.view;
+    wrong.firstView = true;
+    wrong.line = 10;
+    wrong.linesAdded = 6;
+    BookmarkTable::Instance().OnNotification(NotifyBookmarksChanged, &shown.doc, reinterpret_cast<sptr_t>(&wrong));
+    const QStringList rows = Rows(BookmarkListModel());
+    EXPECT_EQ(rows.size(), 4) << rows.join(u' ').toStdString();
+    EXPECT_TRUE(rows.contains(QStringLiteral("shifted.py|30|value_29 = compute(29)"))) << rows.join(u' ').toStdString();
+
+    // A bookmark really deleted goes from the rows without a look-up of the others.
+    shown.view.ToggleMarker(6, TextViewIds::MarkerBookmark);
+    EXPECT_EQ(Rows(BookmarkListModel()).size(), 3);
+    BookmarkTable::Instance().OnNotification(NotifyForgetBookmarks, &shown.doc, 0);
+}
+
 } // namespace
