@@ -13,6 +13,7 @@
 #include "core/services/Services.h"
 #include "core/language/LexerMap.h"
 #include "platform/FileNameBytes.h"
+#include "platform/PathStatus.h"
 
 #include <Qsci/qsciscintillabase.h>
 #include <QDateTime>
@@ -377,10 +378,10 @@ QString CDocument::GetFileTimeText(int kind) const
 {
     if (IsUntitled() || m_detached || m_path.isEmpty())
         return {};
-    const QFileInfo info(m_path);
-    if (!info.exists())
+    const PathDetails info = ReadPathDetails(m_path);
+    if (!info.exists)
         return {};
-    const QDateTime time = kind == 0 ? info.birthTime() : kind == 1 ? info.lastModified() : info.lastRead();
+    const QDateTime time = kind == 0 ? info.born : kind == 1 ? info.modified : info.accessed;
     return time.isValid() ? time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString();
 }
 

@@ -1,27 +1,29 @@
 // The date, time and attribute texts of a file, and the current date and time, for print headers.
 #include "core/util/FileDateInfo.h"
 
+#include "platform/FileNameBytes.h"
+#include "platform/PathStatus.h"
+
 #include <QDateTime>
-#include <QFile>
-#include <QFileInfo>
 #include <QLocale>
+
+#include <unistd.h>
 
 void FileDateInfo::Read(const QString& path)
 {
     date.clear();
     time.clear();
     attributes.clear();
-    QFile file(path);
-    const QFileInfo info(path);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+    const PathDetails details = ReadPathDetails(path);
+    if (!details.isFile)
         return;
-    const QDateTime written = info.lastModified().toLocalTime();
+    const QDateTime written = details.modified.toLocalTime();
     const QLocale locale = QLocale::system();
     date = locale.toString(written.date(), QLocale::ShortFormat);
     time = locale.toString(written.time(), QLocale::ShortFormat);
-    if (!info.isWritable())
+    if (::access(FileNameToBytes(path).constData(), W_OK) != 0)
         attributes += u'R';
-    if (info.fileName().startsWith(u'.'))
+    if (path.mid(path.lastIndexOf(u'/') + 1).startsWith(u'.'))
         attributes += u'H';
 }
 

@@ -13,13 +13,18 @@
 #include "frame/splitview/SplitView.h"
 #include "platform/FileNameBytes.h"
 #include "platform/MessageBox.h"
+#include "platform/PathStatus.h"
 #include "platform/ShowInFileManager.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMimeDatabase>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -34,15 +39,15 @@ CDocument* TitledDocument(const CommandViews& views)
 // What the desktop's properties sheet would show, in our own words.
 QString FileSummaryText(const QString& path)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
+    const PathDetails details = ReadPathDetails(path);
+    if (!details.exists)
         return QStringLiteral("%1\n\nThe file no longer exists.").arg(ShownFileName(path));
     const QLocale locale;
     return QStringLiteral("%1\n\nType: %2\nSize: %3 bytes\nModified: %4\nCreated: %5\nOwner: %6\nPermissions: %7")
-        .arg(ShownFileName(path), QMimeDatabase().mimeTypeForFile(info).comment(), locale.toString(info.size()),
-             locale.toString(info.lastModified(), QLocale::LongFormat),
-             info.birthTime().isValid() ? locale.toString(info.birthTime(), QLocale::LongFormat) : QStringLiteral("-"),
-             info.owner(), PermissionText(info.permissions()));
+        .arg(ShownFileName(path), QMimeDatabase().mimeTypeForFile(path).comment(), locale.toString(details.size),
+             locale.toString(details.modified, QLocale::LongFormat),
+             details.born.isValid() ? locale.toString(details.born, QLocale::LongFormat) : QStringLiteral("-"),
+             details.owner, PermissionText(details.permissions));
 }
 
 int OpenHeaderOrSource(const CommandViews& views, DocumentManager& docs)
@@ -89,20 +94,19 @@ bool MakeDocumentWritable(CDocument& doc)
 {
     if (!doc.IsUntitled()) {
         const QString path = doc.GetPathName();
-        QFile file(path);
-        if (!file.exists()) {
+        const QByteArray bytes = FileNameToBytes(path);
+        struct stat info {};
+        if (::stat(bytes.constData(), &info) != 0) {
             ShowMessage(MessageError, "Cannot make \"%ls\" writable: the file does not exist.", qUtf16Printable(ShownFileName(path)));
             return false;
         }
-        const QFileDevice::Permissions permissions = file.permissions();
-        if (!permissions.testFlag(QFileDevice::WriteOwner)
-            && !file.setPermissions(permissions | QFileDevice::WriteOwner)) {
+        if ((info.st_mode & S_IWUSR) == 0 && ::chmod(bytes.constData(), (info.st_mode & 07777) | S_IWUSR) != 0) {
             ShowMessage(MessageError, "Cannot make \"%ls\" writable:\n%ls", qUtf16Printable(ShownFileName(path)),
-                        qUtf16Printable(file.errorString()));
+                        qUtf16Printable(QString::fromLocal8Bit(std::strerror(errno))));
             return false;
         }
         // The folder, the file system or another owner can still refuse writes.
-        if (!QFileInfo(path).isWritable()) {
+        if (::access(bytes.constData(), W_OK) != 0) {
             ShowMessage(MessageError, "\"%ls\" is still not writable.", qUtf16Printable(ShownFileName(path)));
             return false;
         }

@@ -7,8 +7,10 @@
 #include "core/settings/AppSettings.h"
 #include "core/util/FolderEntries.h"
 #include "core/util/FilePermissionText.h"
+#include "panels/FileExplorer/EntryRemovalBytes.h"
 #include "platform/FileNameBytes.h"
 #include "platform/FileUrl.h"
+#include "platform/PathStatus.h"
 #include "platform/ProcessStarter.h"
 
 #include <QApplication>
@@ -43,20 +45,32 @@ QString OperationErrorText(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-QString EntryParent(const QString& path)
+// The path without the slashes that mark a folder ("/" stays).
+QString WithoutTrailingSlashes(const QString& path)
 {
     QString trimmed = path;
     while (trimmed.size() > 1 && trimmed.endsWith(u'/'))
         trimmed.chop(1);
+    return trimmed;
+}
+
+QString EntryParent(const QString& path)
+{
+    const QString trimmed = WithoutTrailingSlashes(path);
     return trimmed.left(trimmed.lastIndexOf(u'/') + 1);
 }
 
 QString EntryName(const QString& path)
 {
-    QString trimmed = path;
-    while (trimmed.size() > 1 && trimmed.endsWith(u'/'))
-        trimmed.chop(1);
+    const QString trimmed = WithoutTrailingSlashes(path);
     return trimmed.mid(trimmed.lastIndexOf(u'/') + 1);
+}
+
+// Deletes for good without telling the documents of the entry (the callers do).
+QString RemoveEntry(const QString& path)
+{
+    return RemoveEntryTree(FileNameToBytes(WithoutTrailingSlashes(path))) ? QString()
+                                                                          : QStringLiteral("Cannot delete \"%1\".").arg(ShownFileName(path));
 }
 
 bool EntryExists(const QString& path)
@@ -89,7 +103,7 @@ bool MakeHomeTrash()
     const QString trash = dataHome + QStringLiteral("/Trash");
     for (const QString& folder : {trash, trash + QStringLiteral("/files"), trash + QStringLiteral("/info")}) {
         ::mkdir(FileNameToBytes(folder).constData(), 0700);
-        if (!QFileInfo(folder).isDir())
+        if (!IsFolderPath(folder))
             return false;
     }
     return true;
@@ -105,6 +119,13 @@ QString MoveEntryToTrash(const QString& trimmed)
     // call that a success.
     if (!MakeHomeTrash())
         return failed;
+    // Qt would trash another name than one whose bytes are not UTF-8: that one goes by its own bytes, to
+    // the data home's trash only (on another file system the entry stays, and deleting it is offered).
+    const QByteArray bytes = FileNameToBytes(trimmed);
+    if (bytes != QFile::encodeName(trimmed)) {
+        const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
+        return TrashEntryByBytes(bytes, FileNameToBytes(trash)) == 0 ? QString() : failed;
+    }
     QFile file(trimmed);
     if (!file.moveToTrash())
         return failed;
@@ -277,20 +298,14 @@ QString CreateNewFolder(const QString& folder, const QString& name)
 
 QString MoveToTrash(const QString& path)
 {
-    QString trimmed = path;
-    while (trimmed.size() > 1 && trimmed.endsWith(u'/'))
-        trimmed.chop(1);
+    const QString trimmed = WithoutTrailingSlashes(path);
     return RemoveTellingDocuments(trimmed, [&trimmed] { return MoveEntryToTrash(trimmed); });
 }
 
 
 QString DeletePermanently(const QString& path)
 {
-    return RemoveTellingDocuments(path, [&path] {
-        const QFileInfo info(path);
-        const bool removed = info.isDir() && !info.isSymLink() ? QDir(path).removeRecursively() : QFile::remove(path);
-        return removed ? QString() : QStringLiteral("Cannot delete \"%1\".").arg(ShownFileName(path));
-    });
+    return RemoveTellingDocuments(path, [&path] { return RemoveEntry(path); });
 }
 
 QString OpenDocumentsNote(const QString& path)
@@ -300,7 +315,7 @@ QString OpenDocumentsNote(const QString& path)
     if (docs.empty())
         return {};
     const QString name = ShownFileName(EntryName(path));
-    if (!QFileInfo(path).isDir())
+    if (!IsFolderPath(path))
         return edited != 0
             ? QStringLiteral("\"%1\" is open in a tab with unsaved changes; the tab keeps them, as a file no longer on disk.").arg(name)
             : QStringLiteral("\"%1\" is open in a tab; the tab keeps its text, as a file no longer on disk.").arg(name);
@@ -317,10 +332,7 @@ void PutFilesOnClipboard(const QStringList& paths, bool cut)
     QByteArray uriList;
     QByteArray gnome = cut ? "cut" : "copy";
     for (const QString& path : paths) {
-        QString trimmed = path;
-        while (trimmed.size() > 1 && trimmed.endsWith(u'/'))
-            trimmed.chop(1);
-        const QByteArray url = LocalFileUrl(trimmed);
+        const QByteArray url = LocalFileUrl(WithoutTrailingSlashes(path));
         uriList += url + "\r\n";
         gnome += '\n' + url;
     }
@@ -380,9 +392,10 @@ QString PasteFiles(const ClipboardFiles& files, const QString& folder,
         if (files.cut) {
             const int error = RenameNoReplace(source, target);
             if (error == EXDEV) {
+                // Another file system: copied, then the source removed; its documents follow the copy.
                 failed = CopyRecursively(source, target);
                 if (failed.isEmpty())
-                    failed = DeletePermanently(source);
+                    failed = RemoveEntry(source);
             } else if (error != 0) {
                 failed = OperationErrorText(error);
             }
@@ -399,24 +412,25 @@ QString PasteFiles(const ClipboardFiles& files, const QString& folder,
 
 QString DescribeEntry(const QString& path)
 {
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
+    const PathDetails details = ReadPathDetails(path);
+    if (!details.exists)
         return QStringLiteral("\"%1\" does not exist.").arg(ShownFileName(path));
+    const QFileInfo names(path);  // only its names are read: the file system is asked through the bytes
     const QLocale locale;
-    const QString type = info.isDir() ? QStringLiteral("Folder")
-                                      : QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension).name();
-    QStringList lines{QStringLiteral("Name: %1").arg(ShownFileName(info.fileName().isEmpty() ? path : info.fileName())),
-                      QStringLiteral("Location: %1").arg(ShownFileName(info.absolutePath())),
+    const QString type = details.isFolder ? QStringLiteral("Folder")
+                                          : QMimeDatabase().mimeTypeForFile(names.fileName(), QMimeDatabase::MatchExtension).name();
+    QStringList lines{QStringLiteral("Name: %1").arg(ShownFileName(names.fileName().isEmpty() ? path : names.fileName())),
+                      QStringLiteral("Location: %1").arg(ShownFileName(names.absolutePath())),
                       QStringLiteral("Type: %1").arg(type)};
-    if (info.isSymLink())
-        lines.append(QStringLiteral("Link to: %1").arg(ShownFileName(info.symLinkTarget())));
-    if (!info.isDir())
-        lines.append(QStringLiteral("Size: %1 (%2 bytes)").arg(locale.formattedDataSize(info.size()),
-                                                               locale.toString(info.size())));
-    lines.append(QStringLiteral("Permissions: %1").arg(PermissionText(info.permissions())));
-    lines.append(QStringLiteral("Owner: %1, group: %2").arg(info.owner(), info.group()));
-    lines.append(QStringLiteral("Modified: %1").arg(locale.toString(info.lastModified(), QLocale::LongFormat)));
-    lines.append(QStringLiteral("Accessed: %1").arg(locale.toString(info.lastRead(), QLocale::LongFormat)));
+    if (details.isLink)
+        lines.append(QStringLiteral("Link to: %1").arg(ShownFileName(details.linkTarget)));
+    if (!details.isFolder)
+        lines.append(QStringLiteral("Size: %1 (%2 bytes)").arg(locale.formattedDataSize(details.size),
+                                                               locale.toString(details.size)));
+    lines.append(QStringLiteral("Permissions: %1").arg(PermissionText(details.permissions)));
+    lines.append(QStringLiteral("Owner: %1, group: %2").arg(details.owner, details.group));
+    lines.append(QStringLiteral("Modified: %1").arg(locale.toString(details.modified, QLocale::LongFormat)));
+    lines.append(QStringLiteral("Accessed: %1").arg(locale.toString(details.accessed, QLocale::LongFormat)));
     return lines.join(u'\n');
 }
 

@@ -2,6 +2,7 @@
 // so another program shrinking it gives a read error instead of SIGBUS.
 #include "platform/hexview/HexDocument.h"
 
+#include "platform/FileNameBytes.h"
 #include "platform/RegularFile.h"
 #include "platform/WriteFileAtomically.h"
 
@@ -184,11 +185,11 @@ bool HexDocument::Open(const QString& path, bool writable)
     if (!OpenRegularFile(source->file, reason, &notRegular)) {
         if (notRegular)
             return Fail(HexError::NotAFile,
-                        QStringLiteral("\"%1\" is not a regular file: only regular files open in hex mode.").arg(path));
-        return Fail(HexError::OpenFailed, QStringLiteral("Cannot open \"%1\": %2").arg(path, reason));
+                        QStringLiteral("\"%1\" is not a regular file: only regular files open in hex mode.").arg(ShownFileName(path)));
+        return Fail(HexError::OpenFailed, QStringLiteral("Cannot open \"%1\": %2").arg(ShownFileName(path), reason));
     }
-    if (writable && ::access(QFile::encodeName(path).constData(), W_OK) != 0)
-        return Fail(HexError::ReadOnly, QStringLiteral("\"%1\" is not writable: %2").arg(path, SystemError()));
+    if (writable && ::access(FileNameToBytes(path).constData(), W_OK) != 0)
+        return Fail(HexError::ReadOnly, QStringLiteral("\"%1\" is not writable: %2").arg(ShownFileName(path), SystemError()));
     source->fd = source->file.handle();
     source->size = quint64(source->file.size());
     StartOver(std::move(source));
@@ -503,7 +504,7 @@ bool HexDocument::SaveAs(const QString& path)
     if (readFailed)
         return false;
     if (!result.Ok())
-        return Fail(HexError::SaveFailed, QStringLiteral("Cannot write \"%1\": %2").arg(path, result.reason));
+        return Fail(HexError::SaveFailed, QStringLiteral("Cannot write \"%1\": %2").arg(ShownFileName(path), result.reason));
     m_path = path;
     m_readOnly = false;
     MarkSaved();

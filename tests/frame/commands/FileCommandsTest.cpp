@@ -11,11 +11,15 @@
 #include "frame/navigation/HeaderSource.h"
 #include "frame/splitview/SplitView.h"
 #include "frame/tabs/TabGroupArea.h"
+#include "platform/FileNameBytes.h"
+#include "platform/WriteFileAtomically.h"
 #include "tests/frame/EmptyFrameTest.h"
 
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -166,6 +170,34 @@ TEST_F(FileCommands, RemoveReadOnlyLetsAHexViewWriteAtTheSamePlace)
     EXPECT_FALSE(hex->IsReadOnly());
     EXPECT_EQ(hex->GetCursorPos(), 1000u);
     EXPECT_TRUE(hex->SetData(0, QByteArray("y")));
+}
+
+TEST_F(FileCommands, AFileNamedWithBytesThatAreNotUtf8IsSummarisedMadeWritableAndEditedInHex)
+{
+    const QByteArray bytes = FileNameToBytes(folder.Path()) + "/locked\xFF\xFE.txt";
+    const QString path = FileNameFromBytes(bytes);
+    ASSERT_TRUE(Platform::WriteFileAtomically(path, QByteArray("text\n")).Ok());
+    ASSERT_EQ(::chmod(bytes.constData(), 0444), 0);
+    CDocument* doc = Open(path);
+    ASSERT_NE(doc, nullptr);
+    doc->SetReadOnly(true);
+    TestSupport::MessageCapture messages;
+    Send(FileSummary);
+    ASSERT_EQ(messages.Texts().size(), 1);
+    EXPECT_TRUE(messages.Texts().front().contains(QStringLiteral("Size: 5 bytes"))) << messages.Texts().front().toStdString();
+    EXPECT_TRUE(messages.Texts().front().contains(QStringLiteral("r--r--r--")));
+    Trigger(RemoveReadOnly);
+    EXPECT_EQ(messages.Texts().size(), 1);
+    EXPECT_FALSE(doc->IsReadOnly());
+    struct stat info {};
+    ASSERT_EQ(::stat(bytes.constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0644u);
+    Trigger(HexMode);
+    ASSERT_TRUE(doc->IsHexMode()) << messages.Texts().join(u'|').toStdString();
+    CHexEditView* hex = CSplitView::Of(doc, 0)->FindHexView();
+    ASSERT_NE(hex, nullptr);
+    EXPECT_FALSE(hex->IsReadOnly());
+    EXPECT_TRUE(hex->SetData(0, QByteArray("T")));
 }
 
 TEST_F(FileCommands, PathsGoToTheClipboardAndAnUntitledDocumentHasNoSummary)

@@ -219,6 +219,38 @@ TEST_F(FileOperationsTest, ANameThatIsNotUtf8IsCutCopiedAndPastedAsItsOwnBytes)
     EXPECT_EQ(::access((folder + "/folder (copy)/bad\xFF\xFE (copy).c").constData(), R_OK), 0);
 }
 
+TEST_F(FileOperationsTest, ANameThatIsNotUtf8IsDescribedTrashedAndDeletedAsItsOwnBytes)
+{
+    const QByteArray folder = QFile::encodeName(m_dir.path());
+    const auto named = [&folder](const QByteArray& name) { return FileNameFromBytes(folder + '/' + name); };
+    ASSERT_EQ(::mkdir((folder + "/dir\xFE").constData(), 0700), 0);
+    for (const QByteArray& file : {QByteArray("bad\xFF.c"), QByteArray("gone\xFF.c"), QByteArray("dir\xFE/in\xFF.c")})
+        ASSERT_TRUE(Platform::WriteFileAtomically(named(file), QByteArray("abc")).Ok());
+    const QString description = DescribeEntry(named("bad\xFF.c"));
+    EXPECT_TRUE(description.contains(QStringLiteral("Name: bad\\xFF.c"))) << description.toStdString();
+    EXPECT_TRUE(description.contains(QStringLiteral("(3 bytes)")));
+    {
+        const ScopedVariable home("HOME", folder);
+        const ScopedVariable dataHome("XDG_DATA_HOME", folder + "/data");
+        EXPECT_EQ(MoveToTrash(named("bad\xFF.c")), QString());
+        EXPECT_EQ(::access((folder + "/data/Trash/files/bad\xFF.c").constData(), F_OK), 0);
+        QFile info;
+        ASSERT_TRUE(info.open(::open((folder + "/data/Trash/info/bad\xFF.c.trashinfo").constData(), O_RDONLY | O_CLOEXEC),
+                              QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+        const QByteArray record = info.readAll();
+        EXPECT_TRUE(record.contains("\nPath=" + folder.toPercentEncoding("/") + "/bad%FF.c\n")) << record.toStdString();
+        // A second entry of the same name takes a name of its own in the trash.
+        ASSERT_TRUE(Platform::WriteFileAtomically(named("bad\xFF.c"), QByteArray("again")).Ok());
+        EXPECT_EQ(MoveToTrash(named("bad\xFF.c")), QString());
+        EXPECT_EQ(::access((folder + "/data/Trash/files/bad\xFF.c.2").constData(), F_OK), 0);
+    }
+    EXPECT_EQ(DeletePermanently(named("gone\xFF.c")), QString());
+    EXPECT_EQ(DeletePermanently(named("dir\xFE") + u'/'), QString());
+    for (const char* gone : {"/bad\xFF.c", "/gone\xFF.c", "/dir\xFE"})
+        EXPECT_NE(::access((folder + gone).constData(), F_OK), 0) << gone;
+    EXPECT_FALSE(DeletePermanently(named("gone\xFF.c")).isEmpty());
+}
+
 TEST_F(FileOperationsTest, TerminalComesFromTheSettingThenTheEnvironmentAndStartsWithoutAShell)
 {
     struct Case {
