@@ -10,10 +10,13 @@
 #include "platform/MessageBox.h"
 #include "tests/frame/EmptyFrameTest.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <map>
 #include <set>
+#include <sys/stat.h>
 
 namespace {
 
@@ -223,6 +226,33 @@ TEST_F(ReplacedOpenFile, NoToKeepingADeletedFileAsksToSaveItsEdits)
         frame->Documents().CloseAllDocuments();
         QFile::remove(path);
     }
+}
+
+// A file cut and pasted onto another file system is copied there and removed here: its document follows
+// the copy with its edits, never left behind as a file gone from disk.
+TEST_F(ReplacedOpenFile, AFileCutToAnotherFileSystemTakesItsDocumentAlong)
+{
+    QTemporaryDir elsewhere(QStringLiteral("/dev/shm/quilldex-XXXXXX"));
+    struct stat here {}, there {};
+    if (!elsewhere.isValid() || ::stat(QFile::encodeName(folder.Path()).constData(), &here) != 0
+        || ::stat(QFile::encodeName(elsewhere.path()).constData(), &there) != 0 || here.st_dev == there.st_dev)
+        GTEST_SKIP() << "no second file system to move to";
+    CDocument* moved = OpenEdited(QStringLiteral("t.txt"), QStringLiteral("edits"));
+    ASSERT_NE(moved, nullptr);
+    ScriptedAnswers answers({});
+    PutFilesOnClipboard({folder.FilePath(QStringLiteral("t.txt"))}, true);
+    Explorer(CShellContextMenu::IdPaste, elsewhere.path() + u'/');
+    const QString target = elsewhere.filePath(QStringLiteral("t.txt"));
+    EXPECT_EQ(TestSupport::ReadFile(target), "saved t.txt");
+    EXPECT_FALSE(QFileInfo::exists(folder.FilePath(QStringLiteral("t.txt"))));
+    EXPECT_FALSE(moved->IsDetachedFromFile());
+    EXPECT_EQ(moved->GetPathName(), target);
+    EXPECT_EQ(TextOf(moved), QStringLiteral("edits"));
+    frame->Documents().CheckFilesChangedOutside();
+    EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join(u'|').toStdString();
+    frame->Documents().SaveDocument(moved);
+    EXPECT_EQ(TestSupport::ReadFile(target), "edits");
+    EXPECT_FALSE(QFileInfo::exists(folder.FilePath(QStringLiteral("t.txt"))));
 }
 
 } // namespace
