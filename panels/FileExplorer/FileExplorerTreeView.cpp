@@ -310,6 +310,7 @@ int CFileExplorerTreeView::SelectPath(const QString& path)
         return 0;
     }
     m_pendingSelect = WithSlash(QDir::cleanPath(target));
+    m_selectRelisted.clear();
     ContinueSelect();
     return 1;
 }
@@ -342,8 +343,9 @@ void CFileExplorerTreeView::ContinueSelect()
             item = next;
             continue;
         }
-        if (!item->data(0, LoadedRole).toBool()) {
-            // Opened when its sub-folders arrive.
+        if (!item->data(0, LoadedRole).toBool() || GetItemPath(item) != m_selectRelisted) {
+            // Opened when its sub-folders arrive; one listed before is listed once more, for a folder made since.
+            m_selectRelisted = GetItemPath(item);
             item->setExpanded(true);
             UpdateChildren(item, false);
             return;

@@ -80,6 +80,7 @@ private:
     CancelToken m_token;
     int m_pending = 0;
     QString m_pendingSelect;  // the folder SelectPath is still opening the branch to
+    QString m_selectRelisted;  // the folder on that branch listed again for it, once
     QSet<QString> m_inFlight; // folders being listed
     bool m_mountsLoading = false;
     int m_fullIndentation = 0;  // the style's step, where there is room for it

@@ -106,6 +106,12 @@ TEST_F(ExplorerDialogTest, APathWithATrailingSlashSelectsTheFolderWithoutOneItsP
     ASSERT_EQ(messages.Texts().size(), 1);
     EXPECT_TRUE(messages.Texts().first().startsWith("Can't open the specified folder:\n"));
     EXPECT_EQ(Current(), Path("a/sub/"));
+    // Folders made since their parent was listed are found; a hidden one leaves its nearest shown folder.
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath("made/later"));
+    ASSERT_TRUE(SelectAndSettle(Path("made/later/")));
+    EXPECT_EQ(Current(), Path("made/later/"));
+    ASSERT_TRUE(SelectAndSettle(Path(".hid/")));
+    EXPECT_EQ(Current(), Path());
 }
 
 TEST_F(ExplorerDialogTest, RefreshMergesFoldersKeepingExpansionAndSelection)
