@@ -21,6 +21,11 @@ UserInputHold::~UserInputHold()
     for (auto& [target, key] : m_keys)
         if (target)
             QCoreApplication::sendEvent(target, key.get());
+    // Asked once the wait is over, after the calls that made it have returned: the close may ask
+    // questions of its own (unsaved documents) or end the program.
+    for (const QPointer<QWidget>& window : m_closeRequests)
+        if (window)
+            QMetaObject::invokeMethod(window.data(), &QWidget::close, Qt::QueuedConnection);
 }
 
 // Input passes to the windows that take part in the wait: those opened since it began.
@@ -54,8 +59,13 @@ bool UserInputHold::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonDblClick:
     case QEvent::Wheel:
     case QEvent::ContextMenu:
-    case QEvent::Close:
     case QEvent::Drop:
+        event->ignore();
+        return true;
+    case QEvent::Close:
+        if (auto* window = static_cast<QWidget*>(watched); window->isWindow()
+            && std::find(m_closeRequests.begin(), m_closeRequests.end(), window) == m_closeRequests.end())
+            m_closeRequests.emplace_back(window);
         event->ignore();
         return true;
     default:

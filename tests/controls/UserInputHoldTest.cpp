@@ -1,6 +1,8 @@
 // The input hold: windows shown when it began (the main window, a floating page) take no clicks and get
-// their keys afterwards, in order; a window opened during it takes its input at once.
+// their keys afterwards, in order; a window opened during it takes its input at once; a close asked of a
+// held window is asked again when the hold ends.
 #include "controls/UserInputHold.h"
+#include "tests/support/UiWait.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -54,4 +56,35 @@ TEST(UserInputHold, HoldsTheWindowsShownBeforeItAndPassesTheOnesOpenedDuringIt)
     EXPECT_EQ(main.edit->text(), QStringLiteral("abc"));
     EXPECT_EQ(floatingPage.edit->text(), QStringLiteral("ab"));
     EXPECT_EQ(main.clicks + floatingPage.clicks, 0);
+}
+
+TEST(UserInputHold, AWindowAskedToCloseDuringItIsAskedAgainWhenItEnds)
+{
+    TextWindow main(std::make_unique<QWidget>());
+    TextWindow floatingPage(std::make_unique<QDialog>());
+    {
+        const UserInputHold hold;
+        // Twice, as a user whose first click seemed lost: still one close afterwards.
+        EXPECT_FALSE(main.window->close());
+        EXPECT_FALSE(main.window->close());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(main.window->isVisible());
+    }
+    int closes = 0;
+    struct CloseCounter : QObject {
+        int* count;
+        explicit CloseCounter(int* c) : count(c) {}
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Close)
+                ++*count;
+            return false;
+        }
+    } counter(&closes);
+    main.window->installEventFilter(&counter);
+    EXPECT_TRUE(UiWait::Until([&] { return !main.window->isVisible(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(closes, 1);
+    // The window not asked stays.
+    EXPECT_TRUE(floatingPage.window->isVisible());
 }
