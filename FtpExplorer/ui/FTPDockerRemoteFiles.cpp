@@ -548,7 +548,10 @@ bool CFTPDocker::OnFileTaskFinished(CFtpTaskThread& task)
         const QString& path = task.RemotePath();
         if (task.Result() == -1) {
             LogW(1, texts.failureLog, qUtf16Printable(path));
-            ShowFailure(task, texts.failureBox, ShownFileName(SiteFile(path)));
+            // Stopped by a disconnect or by the program's close: the log says it, as for a transfer; a box
+            // would hold the close up.
+            if (!WasStopped(task))
+                ShowFailure(task, texts.failureBox, ShownFileName(SiteFile(path)));
         } else {
             LogW(3, texts.successLog, qUtf16Printable(path), qUtf16Printable(task.NewPath()));
             if (task.GetKind() == Kind::Rename)

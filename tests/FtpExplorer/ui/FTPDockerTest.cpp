@@ -336,6 +336,40 @@ TEST(FTPDocker, AConnectInProgressIsCancelledByDisconnect)
     EXPECT_TRUE(rig.messages.isEmpty()) << rig.messages.join(u'|').toStdString();
 }
 
+TEST(FTPDocker, AFolderOrFileOperationStoppedByDisconnectShowsNoBox)
+{
+    ExplorerRig rig;
+    // Only the disconnect can end an operation on the stopped server within the test.
+    rig.settings.ftp.timeout = 3600;
+    CFTPDocker docker(rig.state);
+    const struct {
+        const char* name;
+        const char* node;
+        int command;
+        bool named;        // asks for a name first
+        QStringList boxes;   // the questions before it; nothing after
+    } rows[] = {
+        {"new folder", "docs", 50062, true, {}},
+        {"rename", "a %s.txt", 50068, true, {}},
+        {"delete file", "a %s.txt", 50058, false, {"Are you sure you want to delete this file?"}},
+        {"delete folder", "docs", 50057, false, {"Are you sure you want to delete this directory?"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        rig.server->Signal(SIGCONT);
+        rig.Connect(docker);
+        rig.messages.clear();
+        rig.server->Signal(SIGSTOP);
+        if (row.named)
+            AnswerNamePrompt(QStringLiteral("made"));
+        docker.Tree().SetSelectedObject(Child(docker.Root(), QString::fromUtf8(row.node)));
+        docker.OnCommand(row.command);
+        ASSERT_FALSE(rig.state->Tasks().empty());
+        ExplorerRig::Disconnect(docker);
+        EXPECT_EQ(rig.messages, row.boxes) << rig.messages.join(u'|').toStdString();
+    }
+}
+
 TEST(FTPDocker, ARefusedTransferSaysWhyInTheBox)
 {
     ExplorerRig rig;
