@@ -12,6 +12,7 @@
 #include "scripting/macros/MacroSteps.h"
 #include "scripting/macros/SciMessageTables.h"
 
+#include <QAction>
 #include <QPointer>
 
 #include <algorithm>
@@ -174,8 +175,15 @@ sptr_t PlayStep(const MacroInfo& macro, std::size_t index, StepOrigin origin)
     sptr_t result = 0;
     if (step.message >= kFirstCommandMessage) {
         const SciParamKinds kinds = SciMessageKinds(step.message);
-        const int command = kinds.first == ParamValue ? ReadDecimal(step.wParam) : 0;
-        Services::Frame().SendCommand(command & 0xFFFF);
+        const int command = (kinds.first == ParamValue ? ReadDecimal(step.wParam) : 0) & 0xFFFF;
+        // As the menu offers it: a command the window's state disables (Hex Mode in a split view) is not run.
+        Services::Frame().UpdateCommandStates();
+        const QAction* action = Services::Frame().GetCommandAction(command);
+        if (action != nullptr && !action->isEnabled())
+            LogW(2, "The macro \"%ls\", step %zu (command %d): refused, the command is not available now",
+                 qUtf16Printable(macro.name), index + 1, command);
+        else
+            Services::Frame().SendCommand(command);
     } else {
         Play play;
         play.message = step.message;

@@ -173,4 +173,32 @@ TEST_F(MacroCommandsTest, RunMacroMultipleTimesAskedForByAPlayingMacroOpensNothi
     EXPECT_EQ(dialogs, 1);
 }
 
+// A command step runs only while its command is enabled, as the menu offers it: a disabled one is refused
+// with a log line, and the steps after it play.
+TEST_F(MacroCommandsTest, ACommandStepRunsOnlyWhileItsCommandIsEnabled)
+{
+    struct ActionFrame : RoutingFrame {
+        ActionFrame(CommandRouter& router, CTextEditView& view, CommandActions& actions) : RoutingFrame(router, view), m_actions(actions) {}
+        QAction* GetCommandAction(int id) override { return m_actions.Find(id); }
+        CommandActions& m_actions;
+    } frame(router, viewA, actions);
+    ServiceScope<IMainFrame> frameScope(frame);
+    constexpr int kCommand = 40166;
+    int runs = 0;
+    router.SetHandler(kCommand, [&runs](int) {
+        ++runs;
+        return 1;
+    });
+    actions.Action(kCommand);
+    MacroInfo macro;
+    macro.AddStep(MacroStep{4001, {}, std::to_string(kCommand), {}, 1, 0});
+    macro.AddStep(MacroStep{2170, {}, {}, "x", 0, 3});
+    for (const bool enabled : {false, true}) {
+        actions.EnableCommand(kCommand, enabled);
+        Macros::Run(macro);
+        EXPECT_EQ(runs, enabled ? 1 : 0);
+    }
+    EXPECT_EQ(QByteArray(viewA.Calls().CharacterPointer()), QByteArray("xx"));
+}
+
 } // namespace
