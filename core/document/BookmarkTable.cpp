@@ -81,6 +81,17 @@ void BookmarkTable::LoseLine(const CDocument* doc, sptr_t line)
     }
 }
 
+void BookmarkTable::LoseLines(const CDocument* doc, const std::vector<sptr_t>& lines)
+{
+    if (lines.empty())
+        return;
+    const auto [first, last] = GroupOf(doc);
+    for (auto it = first; it != last; ++it) {
+        if (std::binary_search(lines.begin(), lines.end(), it->line))
+            it->line = -1;
+    }
+}
+
 void BookmarkTable::Forget(const CDocument* doc)
 {
     const auto it = m_ids.find(doc);

@@ -37,6 +37,8 @@ public:
     void SetLine(const CDocument* doc, sptr_t handle, sptr_t line);
     // A bookmark was deleted from the line: which of those known there, only a look-up tells.
     void LoseLine(const CDocument* doc, sptr_t line);
+    // LoseLine for each of the lines, given in rising order, in one pass over the document's entries.
+    void LoseLines(const CDocument* doc, const std::vector<sptr_t>& lines);
     // Drops a document's entries; its id is kept while it lives.
     void Forget(const CDocument* doc);
     // Called as the document goes: its entries and its id go.

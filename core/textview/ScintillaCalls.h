@@ -81,6 +81,9 @@ public:
     }
     sptr_t LineIndentPosition(sptr_t line) const { return Call(Sci::SCI_GETLINEINDENTPOSITION, W(line)); }
     int TabWidth() const { return static_cast<int>(Call(Sci::SCI_GETTABWIDTH)); }
+    // The width of one indentation step; 0 means the tab width.
+    int IndentWidth() const { return static_cast<int>(Call(Sci::SCI_GETINDENT)); }
+    bool UseTabs() const { return Call(Sci::SCI_GETUSETABS) != 0; }
     sptr_t BraceMatch(sptr_t pos) const { return Call(Sci::SCI_BRACEMATCH, W(pos), 0); }
     void BraceHighlight(sptr_t posA, sptr_t posB) const { Call(Sci::SCI_BRACEHIGHLIGHT, W(posA), posB); }
     void BraceBadLight(sptr_t pos) const { Call(Sci::SCI_BRACEBADLIGHT, W(pos)); }

@@ -219,7 +219,6 @@ public:
     void TrimTrailingSpaces(sptr_t line);
     void InsertAtLineEnds(const QString& text);
     void DeleteLine(sptr_t line);
-    void AlignSelectedLines(const QString& text);
 
     // Markers and bookmarks (TextEditViewMarkers.cpp); line -1 is the caret line where noted.
     bool HasMarker(sptr_t line, int marker);
@@ -233,6 +232,8 @@ public:
     // bookmark list once when anything changed.
     void SetBookmarksOfLines(sptr_t first, sptr_t last, const std::vector<sptr_t>& lines);
     void DeleteMarker(sptr_t line, int marker, bool all);
+    // Every bookmark of the lines, given in rising order; the bookmark count and list follow once.
+    void DeleteBookmarks(const std::vector<sptr_t>& lines);
     void DeleteAllMarkers(int marker);
     void ToggleMarker(sptr_t line, int marker);
     void InvertBookmarks();

@@ -110,6 +110,23 @@ void CTextEditView::DeleteMarker(sptr_t line, int marker, bool all)
     }
 }
 
+void CTextEditView::DeleteBookmarks(const std::vector<sptr_t>& lines)
+{
+    constexpr int bookmark = TextViewIds::MarkerBookmark;
+    int removed = 0;
+    for (const sptr_t line : lines) {
+        while (HasMarker(line, bookmark)) {
+            Calls().MarkerDelete(line, bookmark);
+            ++removed;
+        }
+    }
+    if (removed == 0 || GetDocument() == nullptr)
+        return;
+    ShiftBookmarkCount(*GetDocument(), -removed);
+    BookmarkTable::Instance().LoseLines(GetDocument(), lines);
+    NotifyBookmarks(GetDocument(), NotifyBookmarksChanged);
+}
+
 void CTextEditView::DeleteAllMarkers(int marker)
 {
     Calls().MarkerDeleteAll(marker);
@@ -125,17 +142,20 @@ void CTextEditView::SetBookmarksOfLines(sptr_t first, sptr_t last, const std::ve
     const ScintillaCalls calls = Calls();
     const sptr_t mask = sptr_t{1} << bookmark;
     // A line can hold a bookmark twice, gathered there by deleted lines: every one goes, the wanted come back.
+    std::vector<sptr_t> held;
+    for (sptr_t line = calls.MarkerNext(first, mask); line >= 0 && line <= last; line = calls.MarkerNext(line + 1, mask))
+        held.push_back(line);
     int removed = 0;
-    for (sptr_t line = calls.MarkerNext(first, mask); line >= 0 && line <= last; line = calls.MarkerNext(line + 1, mask)) {
+    for (const sptr_t line : held) {
         while (HasMarker(line, bookmark)) {
             calls.MarkerDelete(line, bookmark);
             ++removed;
         }
-        if (GetDocument() != nullptr)
-            BookmarkTable::Instance().LoseLine(GetDocument(), line);
     }
-    if (GetDocument() != nullptr)
+    if (GetDocument() != nullptr) {
+        BookmarkTable::Instance().LoseLines(GetDocument(), held);
         ShiftBookmarkCount(*GetDocument(), -removed);
+    }
     AddMarkers(lines, bookmark);
     if (removed > 0 || !lines.empty())
         AnnounceBookmarks();

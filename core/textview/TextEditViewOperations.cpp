@@ -363,33 +363,3 @@ void CTextEditView::DeleteLine(sptr_t line)
     const sptr_t start = PositionFromLine(line);
     ReplaceTarget(QString(), start, start + LineLength(line));
 }
-
-void CTextEditView::AlignSelectedLines(const QString& text)
-{
-    if (Calls().SelectionEmpty() || text.isEmpty())
-        return;
-    sptr_t start = 0;
-    sptr_t end = 0;
-    GetSelection(start, end);
-    const sptr_t first = LineFromPosition(start);
-    const sptr_t last = LineFromPosition(end);
-    std::vector<qsizetype> columns;
-    qsizetype target = 0;
-    for (sptr_t line = first; line <= last; ++line) {
-        const qsizetype at = GetLineText(line).indexOf(text);
-        columns.push_back(std::max<qsizetype>(at, 0));
-        target = std::max(target, columns.back());
-    }
-    BeginUndoAction();
-    // One change per line: each must not cost QScintilla's count of the characters before it.
-    QuietModifications quiet(*this);
-    for (sptr_t line = first; line <= last; ++line) {
-        const qsizetype column = columns[static_cast<std::size_t>(line - first)];
-        if (column <= 0 || column >= target)
-            continue;
-        const QString lineText = GetLineText(line);
-        const sptr_t offset = lineText.left(column).toUtf8().size();
-        InsertText(PositionFromLine(line) + offset, QString(target - column, QLatin1Char(' ')));
-    }
-    EndUndoAction();
-}

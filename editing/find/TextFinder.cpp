@@ -25,14 +25,14 @@ namespace {
 
 using Sci = QsciScintillaBase;
 
-int Percent(sptr_t done, sptr_t total)
+} // namespace
+
+int CTextFinder::Percent(sptr_t done, sptr_t total)
 {
     if (total <= 0)
         return 100;
     return static_cast<int>(std::clamp<long long>(static_cast<long long>(done) * 100 / total, 0, 100));
 }
-
-} // namespace
 
 CTextFinder::CTextFinder(FindOptions* options, CTextEditView* view) : m_options(options), m_view(view)
 {
@@ -143,6 +143,18 @@ CTextFinder::Match CTextFinder::ReplaceOnce(sptr_t from, sptr_t to)
         match.replacementEnd = match.start + length;
         return match;
     });
+}
+
+bool CTextFinder::Cancelled(sptr_t done, sptr_t total, int& lastPercent)
+{
+    if (!m_progress)
+        return false;
+    const int percent = Percent(done, total);
+    if (percent - lastPercent >= 5) {
+        m_progress->SetPos(percent);
+        lastPercent = percent;
+    }
+    return m_progress->IsCancelled();
 }
 
 sptr_t CTextFinder::LineOf(sptr_t position)
@@ -396,6 +408,10 @@ int CTextFinder::FindAll(bool withLineText, int operation, int marker, sptr_t st
             end = DocumentLength();
         }
     }
+    if (operation == OpReplace) {
+        if (const int replaced = ReplaceAllAtOnce(start, end); replaced >= 0)
+            return replaced;
+    }
     if ((operation == OpCount || operation == OpMark) && m_byteScan) {
         if (const int found = CountOrMarkInBytes(operation, marker, start, end); found >= 0)
             return found;
@@ -435,15 +451,8 @@ int CTextFinder::FindAll(bool withLineText, int operation, int marker, sptr_t st
     sptr_t sliceEnd = sliceEndFor(sliceIndex);
     while (pos <= end) {
         const Match match = operation == OpReplace ? ReplaceOnce(pos, sliceEnd) : SearchOnce(pos, sliceEnd);
-        if (m_progress) {
-            const int percent = Percent((match.start >= 0 ? match.end : sliceEnd) - start, end - start);
-            if (percent - lastPercent >= 5) {
-                m_progress->SetPos(percent);
-                lastPercent = percent;
-            }
-            if (m_progress->IsCancelled())
-                break;
-        }
+        if (Cancelled((match.start >= 0 ? match.end : sliceEnd) - start, end - start, lastPercent))
+            break;
         if (match.start < 0) {
             if (match.gaveUp || sliceEnd >= end)
                 break;

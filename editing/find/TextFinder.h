@@ -82,6 +82,14 @@ private:
                      RegexMatcher::Text& text, bool& own);
     // Searches one match in [from, to) and replaces it unless it is empty, in one call on the view's thread.
     Match ReplaceOnce(sptr_t from, sptr_t to);
+    // Replaces every match in [start, end), found in the unchanged text, by writing the range they span once;
+    // returns their number, or -1 (nothing done) where the matches must be replaced one at a time to find the
+    // same ones: Scintilla's own expressions, or a search looking back at a replacement unlike the text it took.
+    int ReplaceAllAtOnce(sptr_t start, sptr_t end);
+    // How much of total is done, in percent for the progress bar.
+    static int Percent(sptr_t done, sptr_t total);
+    // Moves the progress bar on by steps of 5 % and tells whether the user cancelled; false without progress.
+    bool Cancelled(sptr_t done, sptr_t total, int& lastPercent);
     sptr_t LineOf(sptr_t position);
     sptr_t LineStart(sptr_t line);
     sptr_t DocumentLength();

@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace BlockCommands {
 
@@ -263,12 +266,94 @@ void ChangeCase(CTextEditView& view, bool upper)
 
 void IndentLines(CTextEditView& view, bool forwards)
 {
-    // Each line's indentation changes in place, its line end untouched: the markers stay with their lines.
-    QuietModifications quiet(view);
-    if (forwards)
-        view.Calls().Tab();
+    const ScintillaCalls calls = view.Calls();
+    const sptr_t anchor = view.GetAnchor();
+    const sptr_t caret = view.GetCaret();
+    const sptr_t anchorLine = view.LineFromPosition(anchor);
+    const sptr_t caretLine = view.LineFromPosition(caret);
+    if (calls.Selections() > 1 || anchorLine == caretLine) {
+        // Within one line Tab types a tab; several selections each take their own lines.
+        QuietModifications quiet(view);
+        if (forwards)
+            calls.Tab();
+        else
+            calls.BackTab();
+        return;
+    }
+    // The lines of the selection, without a last one that it only reaches the start of.
+    const sptr_t first = std::min(anchorLine, caretLine);
+    sptr_t last = std::max(anchorLine, caretLine);
+    if (view.PositionFromLine(last) == anchor || view.PositionFromLine(last) == caret)
+        --last;
+    const bool anchorAtLineStart = anchor == view.PositionFromLine(anchorLine);
+    const bool caretAtLineStart = caret == view.PositionFromLine(caretLine);
+    const int step = calls.IndentWidth() > 0 ? calls.IndentWidth() : calls.TabWidth();
+    const Block block = TextBlockEdit::LinesBlock(view, first, last);
+    // Tab leaves an empty line empty.
+    const std::string text = LineTransforms::Reindent(
+        TextBlockEdit::Bytes(view, block.start, block.end), {calls.TabWidth(), calls.UseTabs()},
+        [forwards, step](long long, long long width, std::string_view line) {
+            return forwards ? (line.empty() ? width : width + step) : width - step;
+        });
+    TextBlockEdit::Replace(view, block, text);
+    // Whole lines stay selected, the caret at the start of a line at its end.
+    const auto lineStart = [&view](sptr_t line) {
+        return line < view.GetLineCount() ? view.PositionFromLine(line) : view.GetLength();
+    };
+    if (anchorLine < caretLine)
+        view.SetSel(lineStart(anchorLine), lineStart(caretAtLineStart ? caretLine : caretLine + 1));
     else
-        view.Calls().BackTab();
+        view.SetSel(lineStart(anchorAtLineStart ? anchorLine : anchorLine + 1), lineStart(caretLine));
+}
+
+void AlignLines(CTextEditView& view, const QString& text)
+{
+    if (view.Calls().SelectionEmpty() || text.isEmpty())
+        return;
+    const LineRange lines = SelectedLines(view);
+    const Block block = TextBlockEdit::LinesBlock(view, lines.first, lines.last);
+    const std::string_view old = TextBlockEdit::Bytes(view, block.start, block.end);
+    // Where text starts on each line, in characters, and where that is in the line's bytes.
+    struct Found {
+        qsizetype column;
+        std::size_t byteOffset;
+    };
+    std::vector<Found> found;
+    qsizetype target = 0;
+    LineTransforms::ForEachLine(old, [&](std::string_view line, std::string_view) {
+        const QString chars = QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+        const qsizetype column = std::max<qsizetype>(chars.indexOf(text), 0);
+        found.push_back({column, static_cast<std::size_t>(chars.left(column).toUtf8().size())});
+        target = std::max(target, column);
+    });
+    std::string aligned;
+    aligned.reserve(old.size() + found.size());
+    // Positions after a line's added spaces move with them: the selection ends where it ended.
+    std::vector<std::pair<sptr_t, sptr_t>> added;
+    std::size_t index = 0;
+    LineTransforms::ForEachLine(old, [&](std::string_view line, std::string_view eol) {
+        const Found& at = found[index++];
+        if (at.column > 0 && at.column < target) {
+            aligned.append(line.substr(0, at.byteOffset));
+            added.emplace_back(block.start + (&line[at.byteOffset] - old.data()),
+                               target - at.column);
+            aligned.append(static_cast<std::size_t>(target - at.column), ' ');
+            aligned.append(line.substr(at.byteOffset));
+        } else {
+            aligned.append(line);
+        }
+        aligned.append(eol);
+    });
+    const auto moved = [&added](sptr_t pos) {
+        sptr_t by = 0;
+        for (auto it = added.begin(); it != added.end() && it->first < pos; ++it)
+            by += it->second;
+        return pos + by;
+    };
+    const sptr_t anchor = moved(view.GetAnchor());
+    const sptr_t caret = moved(view.GetCaret());
+    TextBlockEdit::Replace(view, block, aligned);
+    view.SetSel(anchor, caret);
 }
 
 } // namespace BlockCommands

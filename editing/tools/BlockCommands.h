@@ -24,9 +24,12 @@ bool AppendTextToLines(CTextEditView& view, const QString& text);
 // Join Lines over the selection: each line end becomes a space (none after a space), as one replacement
 // whose undo and redo keep the bookmarks; the joined lines' bookmarks gather on the line they make.
 void JoinLines(CTextEditView& view);
-// Uppercase or Lowercase of the selection, and the line indentation commands (Tab and Back Tab), each one
-// undo action that leaves every line's markers on it, also through its undo and redo.
+// Uppercase or Lowercase of the selection, and the line indentation commands (Tab and Back Tab over lines,
+// written at once), each one undo action that leaves every line's markers on it, also through its undo and redo.
 void ChangeCase(CTextEditView& view, bool upper);
 void IndentLines(CTextEditView& view, bool forwards);
+// Align By: spaces before the first occurrence of text on each selected line bring every occurrence to the
+// column of the rightmost one; a line without it, or with it at its start, is left alone.
+void AlignLines(CTextEditView& view, const QString& text);
 
 } // namespace BlockCommands

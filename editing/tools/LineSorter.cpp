@@ -1,11 +1,11 @@
 // The line sort engine.
 #include "editing/tools/LineSorter.h"
 
-#include "core/textview/ModificationRelay.h"
 #include "core/textview/TextEditView.h"
 #include "editing/tools/TextBlockEdit.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -295,17 +295,26 @@ void PadLinesWithSpaces(CTextEditView& view, bool skipEmpty, bool noUndoGroup)
     }
     if (!noUndoGroup)
         view.BeginUndoAction();
-    {
-        // One change per line: each must not cost QScintilla's count of the characters before it.
-        QuietModifications quiet(view);
+    if (!lines.empty()) {
+        // The spaces of every short line written at once, the lines between them copied.
+        const TextBlockEdit::Block block = TextBlockEdit::LinesBlock(view, lines.front(), lines.back());
+        const std::string_view old = TextBlockEdit::Bytes(view, block.start, block.end);
+        std::string padded;
+        padded.reserve(old.size() + lines.size());
+        sptr_t copied = block.start;
         for (const sptr_t line : lines) {
             const sptr_t lineEnd = view.LineEndPosition(line);
             if (skipEmpty && lineEnd == view.PositionFromLine(line))
                 continue;
             const sptr_t missing = target - ColumnOf(view, lineEnd);
-            if (missing > 0)
-                view.InsertText(lineEnd, QString(missing, QLatin1Char(' ')));
+            if (missing <= 0)
+                continue;
+            padded.append(old.substr(static_cast<std::size_t>(copied - block.start), static_cast<std::size_t>(lineEnd - copied)));
+            padded.append(static_cast<std::size_t>(missing), ' ');
+            copied = lineEnd;
         }
+        padded.append(old.substr(static_cast<std::size_t>(copied - block.start)));
+        TextBlockEdit::Replace(view, block, padded);
     }
     if (!noUndoGroup)
         view.EndUndoAction();

@@ -63,6 +63,17 @@ struct CommentEdit {
 };
 CommentEdit ToggleLineComment(std::string_view block, std::string_view marker);
 
+// The indentation of each line in columns (a tab reaching the next multiple of tabWidth) set anew as the
+// text view sets one line's: newIndent(line index, width, line) gives the new width (below 0 counts as 0), and
+// a line whose width changes gets its leading blanks written as tabs then spaces (spaces only without
+// useTabs); a line whose width stays keeps its blanks.
+struct Indentation {
+    int tabWidth = 8;
+    bool useTabs = true;
+};
+template <typename Fn>
+std::string Reindent(std::string_view block, const Indentation& indentation, Fn&& newIndent);
+
 // The next "\r" or "\n" from a position. Each kind is found with memchr and remembered until passed,
 // so a long block is scanned once per kind, whatever its line ends.
 class LineEndScanner {
@@ -106,6 +117,35 @@ void ForEachLine(std::string_view block, Fn&& fn)
         fn(block.substr(pos, end - pos), block.substr(end, eolLength));
         pos = end + eolLength;
     }
+}
+
+template <typename Fn>
+std::string Reindent(std::string_view block, const Indentation& indentation, Fn&& newIndent)
+{
+    const long long tabWidth = std::max(indentation.tabWidth, 1);
+    std::string out;
+    out.reserve(block.size());
+    long long index = 0;
+    ForEachLine(block, [&](std::string_view line, std::string_view eol) {
+        long long width = 0;
+        std::size_t blanks = 0;
+        for (; blanks < line.size() && (line[blanks] == ' ' || line[blanks] == '\t'); ++blanks)
+            width = line[blanks] == ' ' ? width + 1 : (width / tabWidth + 1) * tabWidth;
+        const long long wanted = std::max<long long>(newIndent(index++, width, line), 0);
+        if (wanted == width) {
+            out.append(line);
+        } else {
+            long long rest = wanted;
+            if (indentation.useTabs) {
+                out.append(static_cast<std::size_t>(rest / tabWidth), '\t');
+                rest %= tabWidth;
+            }
+            out.append(static_cast<std::size_t>(rest), ' ');
+            out.append(line.substr(blanks));
+        }
+        out.append(eol);
+    });
+    return out;
 }
 
 } // namespace LineTransforms

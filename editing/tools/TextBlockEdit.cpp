@@ -30,9 +30,13 @@ std::vector<LineMarks> TakeMarkers(CTextEditView& view, sptr_t first, sptr_t las
         const auto mask = view.Calls().MarkerGet(line);
         marks.push_back({line, mask});
     }
+    std::vector<sptr_t> bookmarked;
     for (const LineMarks& mark : marks) {
         if ((mark.mask & kBookmarkBit) != 0)
-            view.DeleteMarker(mark.line, TextViewIds::MarkerBookmark, true);
+            bookmarked.push_back(mark.line);
+    }
+    view.DeleteBookmarks(bookmarked);
+    for (const LineMarks& mark : marks) {
         for (int marker = 0; marker < 32; ++marker) {
             const unsigned bit = 1u << marker;
             while ((mark.mask & bit) != 0 &&

@@ -4,9 +4,12 @@
 #include "core/document/Document.h"
 #include "core/language/LexerInfo.h"
 #include "core/search/FindOptions.h"
+#include "core/services/IMacroRecorder.h"
+#include "core/services/Services.h"
 #include "core/textview/TextEditView.h"
 #include "core/util/StringHelpers.h"
 #include "editing/find/TextFinder.h"
+#include "editing/tools/BlockCommands.h"
 #include "core/settings/AppSettings.h"
 #include "editing/typing/TypingSettings.h"
 #include "editing/typing/TagsFile.h"
@@ -184,6 +187,16 @@ bool CTypingAids::OnKeyDown(CTextEditView* view, QKeyEvent* event)
         if (SelectFirst(view, QStringLiteral("\\$\\d"), true, from, view->m_snippetEnd))
             return true;
         view->m_snippetMode = false;
+    }
+    // Tab and Shift+Tab over a selection of lines indent or dedent them all in one change.
+    const bool tab = key == Qt::Key_Tab && event->modifiers() == Qt::NoModifier;
+    const bool backTab = key == Qt::Key_Backtab && event->modifiers() == Qt::ShiftModifier;
+    if ((tab || backTab) && !listShown && !view->m_snippetMode && !view->Calls().ReadOnly() &&
+        view->Calls().Selections() == 1 &&
+        view->LineFromPosition(view->GetAnchor()) != view->LineFromPosition(view->GetCaret())) {
+        Services::MacroRecorder().AddStep(tab ? QsciScintillaBase::SCI_TAB : QsciScintillaBase::SCI_BACKTAB, 0, 0);
+        BlockCommands::IndentLines(*view, tab);
+        return true;
     }
     if (key == Qt::Key_Backspace) {
         if (helper.m_pairInserted)

@@ -7,10 +7,11 @@
 #include "core/services/IChangeBar.h"
 #include "core/services/ITypingAids.h"
 #include "core/services/Services.h"
-#include "core/textview/ModificationRelay.h"
 #include "core/textview/TextEditView.h"
 #include "core/util/Log.h"
 #include "editing/tools/BlockCommands.h"
+#include "editing/tools/LineTransforms.h"
+#include "editing/tools/TextBlockEdit.h"
 #include "frame/commands/CommandRouter.h"
 #include "frame/preview/MyWebView.h"
 #include "platform/Clipboard.h"
@@ -19,9 +20,24 @@
 
 #include <QScrollBar>
 
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace EditCommands {
+
+namespace {
+
+// The caret's column in bytes once its line's indentation of oldIndent bytes is newIndent bytes long: after the
+// indentation it moves with the text, inside a shrinking one it goes to its new end.
+sptr_t ColumnAfterIndent(sptr_t column, sptr_t oldIndent, sptr_t newIndent)
+{
+    if (column < std::min(oldIndent, newIndent))
+        return column;
+    return column < oldIndent ? newIndent : column + newIndent - oldIndent;
+}
+
+} // namespace
 
 int PasteReindented(CTextEditView& view)
 {
@@ -30,10 +46,7 @@ int PasteReindented(CTextEditView& view)
     sptr_t end = 0;
     view.GetSelection(start, end);
     const sptr_t firstLine = view.LineFromPosition(start);
-    const auto indentOf = [&view](sptr_t line) {
-        return view.Calls().LineIndentation(line);
-    };
-    const int firstIndent = indentOf(firstLine);
+    const int firstIndent = view.Calls().LineIndentation(firstLine);
     // An earlier failure stays in the status until it is cleared.
     view.Calls().SetStatus(0);
     view.Calls().Paste();
@@ -46,16 +59,24 @@ int PasteReindented(CTextEditView& view)
     const sptr_t caret = view.GetCaret();
     const sptr_t caretLine = view.LineFromPosition(caret);
     const sptr_t lastLine = caret == view.PositionFromLine(caretLine) ? caretLine - 1 : caretLine;
-    int running = firstIndent;
-    int previousPasted = indentOf(firstLine);
-    for (sptr_t line = firstLine; line <= lastLine; ++line) {
-        const int pasted = indentOf(line);
-        if (line > firstLine)
-            running = std::max(0, running + pasted - previousPasted);
-        previousPasted = pasted;
-        if (pasted != running)
-            view.SetLineIndent(line, running);
-    }
+    const auto indentBytes = [&view](sptr_t line) { return view.Calls().LineIndentPosition(line) - view.PositionFromLine(line); };
+    const sptr_t caretColumn = caret - view.PositionFromLine(caretLine);
+    const sptr_t caretIndent = indentBytes(caretLine);
+    // The pasted lines keep their indentation relative to each other, the first one taking the indentation of
+    // the line pasted into; every line written at once.
+    long long running = firstIndent;
+    long long previousPasted = 0;
+    const TextBlockEdit::Block block = TextBlockEdit::LinesBlock(view, firstLine, std::max(firstLine, lastLine));
+    const std::string text = LineTransforms::Reindent(
+        TextBlockEdit::Bytes(view, block.start, block.end), {view.Calls().TabWidth(), view.Calls().UseTabs()},
+        [&running, &previousPasted](long long index, long long pasted, std::string_view) {
+            if (index > 0)
+                running = std::max(0LL, running + pasted - previousPasted);
+            previousPasted = pasted;
+            return running;
+        });
+    TextBlockEdit::Replace(view, block, text);
+    view.GotoPos(view.PositionFromLine(caretLine) + ColumnAfterIndent(caretColumn, caretIndent, indentBytes(caretLine)));
     view.EndUndoAction();
     return 1;
 }
@@ -70,13 +91,30 @@ QString TakeBookmarkedLines(CTextEditView& view, bool remove)
         lines.push_back(line);
         text += view.GetLineText(line, true);
     }
-    if (remove && !lines.empty()) {
-        QuietModifications quiet(view);
-        view.BeginUndoAction();
-        for (auto it = lines.rbegin(); it != lines.rend(); ++it)
-            view.DeleteLine(*it);
-        view.EndUndoAction();
+    if (!remove || lines.empty())
+        return text;
+    // The block from the first bookmarked line to the last one's line end, written once without them. A deleted
+    // line's other markers go to the line that comes up in its place, as deleting it alone leaves them.
+    const TextBlockEdit::Block block = TextBlockEdit::LinesBlock(view, lines.front(), lines.back(), true);
+    const std::string_view old = TextBlockEdit::Bytes(view, block.start, block.end);
+    std::string kept;
+    kept.reserve(old.size());
+    std::vector<long long> newLineOf;
+    long long survivors = 0;
+    auto next = lines.begin();
+    for (sptr_t line = lines.front(); line <= lines.back(); ++line) {
+        newLineOf.push_back(survivors);
+        const sptr_t from = view.PositionFromLine(line) - block.start;
+        const sptr_t length = view.LineLength(line);
+        if (next != lines.end() && *next == line) {
+            ++next;
+            continue;
+        }
+        kept.append(old.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(length)));
+        ++survivors;
     }
+    view.DeleteBookmarks(lines);
+    TextBlockEdit::Replace(view, block, kept, newLineOf);
     return text;
 }
 

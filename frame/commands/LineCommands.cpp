@@ -81,14 +81,14 @@ void RegisterLineCommands(CommandRouter& router, const CommandViews& views, Text
         return 1;
     });
     on(AlignByEquals, [](CTextEditView& view) {
-        view.AlignSelectedLines(QStringLiteral("="));
+        BlockCommands::AlignLines(view, QStringLiteral("="));
         return 1;
     });
     on(AlignByString, [prompt](CTextEditView& view) {
         const std::optional<QString> text =
             prompt(QStringLiteral("Align by String"), QStringLiteral("Please enter a string used to align with."));
         if (text)
-            view.AlignSelectedLines(*text);
+            BlockCommands::AlignLines(view, *text);
         return 1;
     });
 }

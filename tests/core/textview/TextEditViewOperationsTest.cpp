@@ -143,19 +143,6 @@ TEST_F(Operations, TargetSearchEscapesOnlyWithoutRegex)
 
 TEST_F(Operations, LineEditing)
 {
-    view.SetText(QStringLiteral("a = 1\nabc = 2\nx\n"));
-    view.SetSel(0, view.PositionFromLine(2) - 1);
-    view.AlignSelectedLines(QStringLiteral("="));
-    EXPECT_EQ(view.GetLineText(0), QStringLiteral("a   = 1"));
-    EXPECT_EQ(view.GetLineText(1), QStringLiteral("abc = 2"));
-    view.SendEditor(Sci::SCI_UNDO); // one undo reverts the alignment
-    EXPECT_EQ(view.GetLineText(0), QStringLiteral("a = 1"));
-
-    view.SendEditor(Sci::SCI_EMPTYUNDOBUFFER);
-    view.SetSel(3, 3);
-    view.AlignSelectedLines(QStringLiteral("="));
-    EXPECT_EQ(view.SendEditor(Sci::SCI_CANUNDO), 0);
-
     view.SetText(QStringLiteral("text \t \nmore"));
     view.TrimTrailingSpaces(0);
     EXPECT_EQ(view.GetLineText(0), QStringLiteral("text"));

@@ -1,11 +1,15 @@
 // The Format menu's line rewrites on a real view: (text with selection, command) -> text and selection.
 #include "core/textview/TextEditView.h"
+#include "core/search/FindOptions.h"
+#include "editing/find/TextFinder.h"
 #include "editing/tools/BlockCommands.h"
+#include "editing/tools/LineSorter.h"
 #include "editing/tools/LineTransforms.h"
 #include "editing/tools/TextBlockEdit.h"
 #include "tests/support/ViewOnDocument.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <string>
@@ -102,6 +106,16 @@ TEST_F(BlockCommandsTest, RewritesTheSelectedLinesAsOneUndoStep)
         {"tab to spaces", [](CTextEditView& v) { return BlockCommands::ConvertTabsSpaces(v, true); }, "\t^a\tb|\t", "\ta    b\t"},
         {"spaces to tab leaves \" +\"", [](CTextEditView& v) { return BlockCommands::ConvertTabsSpaces(v, false); },
          "^x = a + b;     y|", "x = a + b;\t y"},
+        {"align", Always([](CTextEditView& v) { BlockCommands::AlignLines(v, QStringLiteral("=")); }),
+         "^a = 1\nabc = 2|\nx\n", "^a   = 1\nabc = 2|\nx\n"},
+        {"align counts characters", Always([](CTextEditView& v) { BlockCommands::AlignLines(v, QStringLiteral("=")); }),
+         "^\u00fc\u00fc = 1\nabcd = 2\n= 3|", "^\u00fc\u00fc   = 1\nabcd = 2\n= 3|"},
+        {"align needs a selection", Always([](CTextEditView& v) { BlockCommands::AlignLines(v, QStringLiteral("=")); }),
+         "a = 1\nab|c = 2", "a = 1\nab|c = 2"},
+        {"tab over lines", Always([](CTextEditView& v) { BlockCommands::IndentLines(v, true); }), "^a\n\n  b\n|c",
+         "^\ta\n\n\t  b\n|c"},
+        {"back tab over lines", Always([](CTextEditView& v) { BlockCommands::IndentLines(v, false); }), "|\t\ta\n  b\nc^",
+         "|\ta\nb\nc^"},
         {"append expands escapes", append, "^a\nb|\nc", "^a\t;\nb\t;\n|c"},
         {"append includes a last line selected from its start", append, "|a\n^b", "|a\t;\nb\t;^"},
         {"append writes the document's line end",
@@ -217,8 +231,90 @@ TEST_F(BlockCommandsTest, JoinLinesMatchesTheJoinOneLineEndAtATime)
     }
 }
 
-// The line commands over 100,000 lines write what the per-line way wrote (Scintilla's messages, or the command
-// on each line alone) and are one undo step.
+// Replace All as it was made one match at a time: each match replaced in the document, the search going on
+// after the replacement, over the selection or the whole text.
+std::function<void(CTextEditView&)> ReplaceOneAtATime(std::string find, std::string with, bool regex)
+{
+    return [find, with, regex](CTextEditView& v) {
+        v.SendEditor(Sci::SCI_SETSEARCHFLAGS, Sci::SCFIND_MATCHCASE | (regex ? Sci::SCFIND_REGEXP | Sci::SCFIND_POSIX : 0));
+        sptr_t pos = v.Calls().SelectionStart();
+        sptr_t end = v.Calls().SelectionEnd();
+        v.BeginUndoAction();
+        for (;;) {
+            v.SendEditor(Sci::SCI_SETTARGETRANGE, static_cast<uptr_t>(pos), end);
+            const sptr_t found = v.SendEditor(Sci::SCI_SEARCHINTARGET, find.size(), find.c_str());
+            const sptr_t foundEnd = v.SendEditor(Sci::SCI_GETTARGETEND);
+            if (found < 0 || foundEnd == found)
+                break;
+            const sptr_t length = v.SendEditor(regex ? Sci::SCI_REPLACETARGETRE : Sci::SCI_REPLACETARGET,
+                                               static_cast<uptr_t>(-1), with.c_str());
+            end += length - (foundEnd - found);
+            pos = found + length;
+        }
+        v.EndUndoAction();
+    };
+}
+
+Command ReplaceAll(const char* find, const char* with, bool regex, bool inSelection)
+{
+    return [=](CTextEditView& v) {
+        FindOptions options;
+        options.findText = QString::fromUtf8(find);
+        options.replaceText = QString::fromUtf8(with);
+        options.regex = regex;
+        options.wholeWord = false;
+        options.scope = inSelection ? FindOptions::ScopeSelection : FindOptions::ScopeCurrentFile;
+        CTextFinder finder(&options, &v);
+        return finder.FindAll(false, CTextFinder::OpReplace) > 0;
+    };
+}
+
+// Align By as it was made one line at a time: the spaces inserted line by line.
+void AlignOneLineAtATime(CTextEditView& v, const QString& text)
+{
+    const sptr_t first = v.LineFromPosition(v.Calls().SelectionStart());
+    const sptr_t last = v.LineFromPosition(v.Calls().SelectionEnd());
+    std::vector<qsizetype> columns;
+    qsizetype target = 0;
+    for (sptr_t line = first; line <= last; ++line) {
+        columns.push_back(std::max<qsizetype>(v.GetLineText(line).indexOf(text), 0));
+        target = std::max(target, columns.back());
+    }
+    for (sptr_t line = first; line <= last; ++line) {
+        const qsizetype column = columns[static_cast<std::size_t>(line - first)];
+        if (column > 0 && column < target)
+            v.InsertText(v.PositionFromLine(line) + v.GetLineText(line).left(column).toUtf8().size(),
+                         QString(target - column, QLatin1Char(' ')));
+    }
+}
+
+// The padding of a rectangle sort as it was made: the spaces added at the end of each short line.
+void PadOneLineAtATime(CTextEditView& v)
+{
+    const sptr_t first = v.LineFromPosition(v.Calls().SelectionStart());
+    const sptr_t last = v.LineFromPosition(v.Calls().SelectionEnd());
+    sptr_t target = 0;
+    for (sptr_t line = first; line <= last; ++line)
+        target = std::max(target, v.Calls().Column(v.LineEndPosition(line)));
+    for (sptr_t line = first; line <= last; ++line) {
+        const sptr_t end = v.LineEndPosition(line);
+        if (end > v.PositionFromLine(line) && target > v.Calls().Column(end))
+            v.InsertText(end, QString(target - v.Calls().Column(end), QLatin1Char(' ')));
+    }
+}
+
+std::vector<sptr_t> BookmarkedLines(CTextEditView& v)
+{
+    std::vector<sptr_t> lines;
+    const sptr_t mask = sptr_t{1} << TextViewIds::MarkerBookmark;
+    for (sptr_t line = v.Calls().MarkerNext(0, mask); line >= 0; line = v.Calls().MarkerNext(line + 1, mask))
+        lines.push_back(line);
+    return lines;
+}
+
+// The line commands over 100,000 lines write what the per-line way wrote (Scintilla's messages, the command
+// made one line or one match at a time, or the command on each line alone), leave the selection and the
+// bookmarks where it left them, and are one undo step that gives the bookmarks back their lines.
 TEST_F(BlockCommandsTest, LineCommandsOverManyLinesWriteWhatThePerLineWayWroteInOneUndoStep)
 {
     const std::string kinds[] = {"\tab  cd e", "x = yz \t ", "  \xC3\xA9 \xC3\xBC  ", "    ab=cd", " ", "// C\xC3\x89 \xC3\x9C"};
@@ -227,6 +323,9 @@ TEST_F(BlockCommandsTest, LineCommandsOverManyLinesWriteWhatThePerLineWayWroteIn
     // Lines between line feeds: a selection of the whole text ends on the last line, not on an empty one after it.
     for (std::size_t i = 0; i < kLines; ++i)
         original += (i > 0 ? "\n" : "") + kinds[i % std::size(kinds)];
+    std::vector<sptr_t> bookmarks;
+    for (sptr_t line = 3; line < static_cast<sptr_t>(kLines); line += 11)
+        bookmarks.push_back(line);
     CTextEditView reference;
     reference.Create();
     for (CTextEditView* v : {&view, &reference}) {
@@ -234,40 +333,77 @@ TEST_F(BlockCommandsTest, LineCommandsOverManyLinesWriteWhatThePerLineWayWroteIn
         v->SendEditor(Sci::SCI_SETUSETABS, 1);
     }
     const auto text = [](CTextEditView& v) { return std::string(TextBlockEdit::Bytes(v, 0, v.GetLength())); };
-    using Message = std::function<void(CTextEditView&)>;
+    using PerLine = std::function<void(CTextEditView&)>;
     const auto message = [](void (ScintillaCalls::*call)() const) {
-        return Message([call](CTextEditView& v) { (v.Calls().*call)(); });
+        return PerLine([call](CTextEditView& v) { (v.Calls().*call)(); });
     };
+    const auto selectAll = [](CTextEditView& v) { v.SetSel(0, v.GetLength()); };
+    // From inside the eleventh line to inside the eleventh from the end, the caret first.
+    const auto selectMiddle = [](CTextEditView& v) {
+        v.SetSel(v.PositionFromLine(v.GetLineCount() - 11) + 2, v.PositionFromLine(10) + 3);
+    };
+    const auto indent = [](bool forwards) { return Always([forwards](CTextEditView& v) { BlockCommands::IndentLines(v, forwards); }); };
     struct ManyLinesRow {
         const char* name;
         Command command;
-        Message perLine;  // Scintilla's own message over the whole selection; null: the command on each line alone
+        PerLine perLine;  // the way over the whole selection; null: the command on each line alone
+        std::function<void(CTextEditView&)> select;
+        // What the command keeps of the per-line way's selection and bookmarks; the others stay where they were.
+        bool sameSelection = true;
+        bool sameBookmarks = true;
     };
     const ManyLinesRow rows[] = {
         {"join", Always(BlockCommands::JoinLines), [](CTextEditView& v) {
              v.Calls().TargetFromSelection();
              v.Calls().LinesJoin();
-         }},
-        {"indent", Always([](CTextEditView& v) { BlockCommands::IndentLines(v, true); }), message(&ScintillaCalls::Tab)},
-        {"dedent", Always([](CTextEditView& v) { BlockCommands::IndentLines(v, false); }), message(&ScintillaCalls::BackTab)},
-        {"uppercase", Always([](CTextEditView& v) { BlockCommands::ChangeCase(v, true); }), message(&ScintillaCalls::UpperCase)},
-        {"lowercase", Always([](CTextEditView& v) { BlockCommands::ChangeCase(v, false); }), message(&ScintillaCalls::LowerCase)},
-        {"trim", Always(BlockCommands::TrimTrailingSpaces), nullptr},
-        {"compress", Always(BlockCommands::CompressSpaces), nullptr},
-        {"first word", Always(BlockCommands::DeleteFirstWord), nullptr},
-        {"last word", Always(BlockCommands::DeleteLastWord), nullptr},
-        {"tabs to spaces", [](CTextEditView& v) { return BlockCommands::ConvertTabsSpaces(v, true); }, nullptr},
-        {"append", [](CTextEditView& v) { return BlockCommands::AppendTextToLines(v, QStringLiteral(";")); }, nullptr},
+         }, selectAll},
+        {"indent", indent(true), message(&ScintillaCalls::Tab), selectAll},
+        {"dedent", indent(false), message(&ScintillaCalls::BackTab), selectAll},
+        {"indent from inside lines", indent(true), message(&ScintillaCalls::Tab), selectMiddle},
+        {"dedent from inside lines", indent(false), message(&ScintillaCalls::BackTab), selectMiddle},
+        {"uppercase", Always([](CTextEditView& v) { BlockCommands::ChangeCase(v, true); }), message(&ScintillaCalls::UpperCase), selectAll, true, false},
+        {"lowercase", Always([](CTextEditView& v) { BlockCommands::ChangeCase(v, false); }), message(&ScintillaCalls::LowerCase), selectAll, true, false},
+        {"align by =", Always([](CTextEditView& v) { BlockCommands::AlignLines(v, QStringLiteral("=")); }),
+         [](CTextEditView& v) { AlignOneLineAtATime(v, QStringLiteral("=")); }, selectMiddle, false},
+        {"align by a letter after others", Always([](CTextEditView& v) { BlockCommands::AlignLines(v, QStringLiteral("\u00fc")); }),
+         [](CTextEditView& v) { AlignOneLineAtATime(v, QStringLiteral("\u00fc")); }, selectAll, false},
+        {"padding of a rectangle sort", Always([](CTextEditView& v) { PadLinesWithSpaces(v, true, false); }), PadOneLineAtATime, selectAll, false},
+        {"replace all", ReplaceAll("ab", "xyz", false, false), ReplaceOneAtATime("ab", "xyz", false), selectAll},
+        {"replace all in a selection", ReplaceAll("c", "", false, true), ReplaceOneAtATime("c", "", false), selectMiddle},
+        {"replace all joining lines", ReplaceAll("e\\nx", "e x", false, false), ReplaceOneAtATime("e\nx", "e x", false), selectAll},
+        {"replace all adding lines", ReplaceAll("=", "\\n=", false, false), ReplaceOneAtATime("=", "\n=", false), selectAll},
+        {"replace all adding lines at line starts", ReplaceAll("x = ", "\\nx = ", false, false),
+         ReplaceOneAtATime("x = ", "\nx = ", false), selectAll},
+        {"replace all, expression", ReplaceAll("(b) +c", "\\1_c", true, false), ReplaceOneAtATime("(b) +c", "\\1_c", true), selectAll},
+        {"replace all at line starts", ReplaceAll("^\t", "  ", true, false), ReplaceOneAtATime("^\t", "  ", true), selectAll},
+        // Each replacement makes the next line start: made one match at a time.
+        {"replace all that finds its own work", ReplaceAll("^ ", "", true, true), ReplaceOneAtATime("^ ", "", true), selectMiddle},
+        {"trim", Always(BlockCommands::TrimTrailingSpaces), nullptr, selectAll},
+        {"compress", Always(BlockCommands::CompressSpaces), nullptr, selectAll},
+        {"first word", Always(BlockCommands::DeleteFirstWord), nullptr, selectAll},
+        {"last word", Always(BlockCommands::DeleteLastWord), nullptr, selectAll},
+        {"tabs to spaces", [](CTextEditView& v) { return BlockCommands::ConvertTabsSpaces(v, true); }, nullptr, selectAll},
+        {"append", [](CTextEditView& v) { return BlockCommands::AppendTextToLines(v, QStringLiteral(";")); }, nullptr, selectAll},
     };
     for (const ManyLinesRow& row : rows) {
         SCOPED_TRACE(row.name);
         std::string expected;
+        std::vector<sptr_t> expectedBookmarks = bookmarks;
+        sptr_t expectedAnchor = -1;
+        sptr_t expectedCaret = -1;
         if (row.perLine) {
             reference.SendEditor(Sci::SCI_SETTEXT, 0, original.c_str());
-            reference.SetSel(0, reference.GetLength());
+            reference.AddMarkers(bookmarks, TextViewIds::MarkerBookmark);
+            row.select(reference);
             QuietModifications quiet(reference);
             row.perLine(reference);
             expected = text(reference);
+            if (row.sameBookmarks)
+                expectedBookmarks = BookmarkedLines(reference);
+            if (row.sameSelection) {
+                expectedAnchor = reference.GetAnchor();
+                expectedCaret = reference.GetCaret();
+            }
         } else {
             std::vector<std::string> alone;
             for (const std::string& kind : kinds) {
@@ -281,12 +417,21 @@ TEST_F(BlockCommandsTest, LineCommandsOverManyLinesWriteWhatThePerLineWayWroteIn
         }
         view.SendEditor(Sci::SCI_SETTEXT, 0, original.c_str());
         view.SendEditor(Sci::SCI_EMPTYUNDOBUFFER);
-        view.SetSel(0, view.GetLength());
+        view.AddMarkers(bookmarks, TextViewIds::MarkerBookmark);
+        row.select(view);
         EXPECT_TRUE(row.command(view));
         EXPECT_TRUE(text(view) == expected);
+        EXPECT_EQ(BookmarkedLines(view), expectedBookmarks);
+        if (expectedCaret >= 0) {
+            EXPECT_EQ(view.GetAnchor(), expectedAnchor);
+            EXPECT_EQ(view.GetCaret(), expectedCaret);
+        }
         view.SendEditor(Sci::SCI_UNDO);
         EXPECT_TRUE(text(view) == original);
         EXPECT_EQ(view.SendEditor(Sci::SCI_CANUNDO), 0);
+        EXPECT_EQ(BookmarkedLines(view), bookmarks);
+        view.DeleteAllMarkers(TextViewIds::MarkerBookmark);
+        reference.SendEditor(Sci::SCI_MARKERDELETEALL, static_cast<uptr_t>(-1));
     }
 }
 
