@@ -157,6 +157,20 @@ Rewrite Command(int id)
     return [id](CMainFrame& frame, CTextEditView&) { frame.OnCommand(static_cast<unsigned>(id)); };
 }
 
+Rewrite ReplaceAll(const char* find, const char* with, bool regex, int scope)
+{
+    return [=](CMainFrame&, CTextEditView& view) {
+        FindOptions options;
+        options.findText = QString::fromUtf8(find);
+        options.replaceText = QString::fromUtf8(with);
+        options.regex = regex;
+        options.scope = scope;
+        options.wholeWord = false;
+        CTextFinder finder(&options, &view);
+        finder.FindAll(false, CTextFinder::OpReplace);
+    };
+}
+
 struct LineCommand {
     const char* name;
     Rewrite run;
@@ -179,7 +193,7 @@ const std::vector<LineCommand>& LineCommands()
         {"DeleteFirstWord", Command(CommandId::DeleteFirstWord)},
         {"DeleteLastWord", Command(CommandId::DeleteLastWord)},
         {"ToggleBlockComment", Command(CommandId::ToggleBlockComment)},
-        {"AlignByEquals", [](CMainFrame&, CTextEditView& view) { view.AlignSelectedLines(QStringLiteral("=")); }},
+        {"AlignByEquals", [](CMainFrame&, CTextEditView& view) { BlockCommands::AlignLines(view, QStringLiteral("=")); }},
         {"AppendTextToLines", [](CMainFrame&, CTextEditView& view) { BlockCommands::AppendTextToLines(view, QStringLiteral(";")); }},
         {"SortLines", [](CMainFrame&, CTextEditView& view) { SortSelectedLines(view, LineSortOptions{}); }},
         {"RemoveDuplicateLines", [](CMainFrame&, CTextEditView& view) {
@@ -193,14 +207,16 @@ const std::vector<LineCommand>& LineCommands()
              calls.SetRectangularSelectionCaret(view.PositionFromLine(view.GetLineCount() - 2) + 1);
              InsertNumberSeries(view, 1, 1, false, false);
          }},
-        {"ReplaceAll", [](CMainFrame&, CTextEditView& view) {
-             FindOptions options;
-             options.findText = QStringLiteral("ab");
-             options.replaceText = QStringLiteral("xyz");
-             options.scope = FindOptions::ScopeCurrentFile;
-             options.wholeWord = false;
-             CTextFinder finder(&options, &view);
-             finder.FindAll(false, CTextFinder::OpReplace);
+        {"ReplaceAll", ReplaceAll("ab", "xyz", false, FindOptions::ScopeCurrentFile)},
+        {"ReplaceAllInSelection", ReplaceAll("ab", "xyz", false, FindOptions::ScopeSelection)},
+        {"ReplaceAllRegexAtLineStarts", ReplaceAll("^\\t", "  ", true, FindOptions::ScopeCurrentFile)},
+        {"ReplaceAllJoiningLines", ReplaceAll("e\\nx", "e x", false, FindOptions::ScopeCurrentFile)},
+        {"SortRectangle", [](CMainFrame&, CTextEditView& view) {
+             // Sorted by the columns 2 to 4 of every line: the short lines are padded first.
+             const ScintillaCalls calls = view.Calls();
+             calls.SetRectangularSelectionAnchor(2);
+             calls.SetRectangularSelectionCaret(view.PositionFromLine(view.GetLineCount() - 2) + 4);
+             SortSelectedLines(view, LineSortOptions{});
          }},
     };
     return commands;
