@@ -113,8 +113,12 @@ void CQueryListView::mousePressEvent(QMouseEvent* event)
 
 void CQueryListView::contextMenuEvent(QContextMenuEvent* event)
 {
-    if (QTreeWidgetItem* item = itemAt(event->pos()))
-        setCurrentItem(item);
+    // The menu is for the row pointed at; beside the rows its commands find no snippet, never the one
+    // selected before.
+    QTreeWidgetItem* item = itemAt(event->pos());
+    setCurrentItem(item);
+    if (item == nullptr)
+        clearSelection();
     using namespace CommandId;
     static constexpr CodeLibMenuItem kItems[] = {
         {CodeLibNewSnippet, "New &Snippet...", 156}, {CodeLibDeleteSnippet, "&Delete Snippet", 115}, {0, nullptr},

@@ -214,6 +214,17 @@ void CExplorerFileListView::contextMenuEvent(QContextMenuEvent* event)
 {
     if (m_recursive || m_owner == nullptr)
         return;
+    // The menu is for what the mouse points at, as in a file manager: a row not selected becomes the
+    // selection, and a click beside the rows offers nothing, never the menu of rows selected before.
+    if (event->reason() != QContextMenuEvent::Keyboard) {
+        const QModelIndex index = indexAt(viewport()->mapFromGlobal(event->globalPos()));
+        if (!index.isValid()) {
+            clearSelection();
+            return;
+        }
+        if (!selectionModel()->isSelected(index))
+            selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
     const QStringList paths = SelectedPaths();
     if (paths.isEmpty())
         return;

@@ -1,6 +1,6 @@
 // The File Explorer's file list: the selected folder's sub-folders and matching files, or in recursive mode
 // every matching file below it. Listings run on a worker; Enter and double-click open, typing jumps to a
-// name, a right click opens the context menu of the selected rows.
+// name, a right click opens the context menu of the row it points at (and the rows selected with it).
 #pragma once
 
 #include "controls/MyListView.h"

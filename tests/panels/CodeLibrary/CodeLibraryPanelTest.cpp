@@ -19,12 +19,14 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QImage>
 #include <QMenu>
 #include <QPixmap>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -279,6 +281,23 @@ TEST_F(CodeLibrary, ANewSnippetOpensItselfAndCommandsActOnTheSelectedRow)
 
     TestSupport::MessageCapture messages(Platform::IdYes);
     snippets.List().setCurrentItem(snippets.List().topLevelItem(1));
+    library->RunCommand(CommandId::CodeLibDeleteSnippet);
+    EXPECT_EQ(Listed(), (QStringList{"aaa new", "for loop"}));
+
+    // A right click beside the rows leaves no snippet for the menu's Delete.
+    snippets.List().resize(400, 300);
+    snippets.List().setCurrentItem(snippets.List().topLevelItem(0));
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+            menu->close();
+    });
+    closer.start(5);
+    const QPoint beside(5, snippets.List().viewport()->height() - 3);
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, beside, snippets.List().viewport()->mapToGlobal(beside));
+    QApplication::sendEvent(snippets.List().viewport(), &rightClick);
+    closer.stop();
+    EXPECT_FALSE(snippets.List().GetCurrentSnippet().has_value());
     library->RunCommand(CommandId::CodeLibDeleteSnippet);
     EXPECT_EQ(Listed(), (QStringList{"aaa new", "for loop"}));
 

@@ -28,11 +28,13 @@
 #include <QTreeWidgetItemIterator>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QSplitter>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -183,6 +185,42 @@ TEST_F(ExplorerDialogTest, TheListFollowsChangesMadeInItsFolderFromOutside)
     ASSERT_TRUE(SelectAndSettle(Path("b/")));
     ASSERT_TRUE(TestSupport::WriteFile(Path("b/new.txt"), "x"));
     EXPECT_TRUE(UiWait::Until([this] { return ListedNames().contains(QStringLiteral("new.txt")); }));
+}
+
+// A right click acts on what it points at, as in a file manager: on a row not selected that row alone is
+// the menu's; beside the rows no menu opens and the rows selected before are let go, never deleted or
+// renamed by a menu they did not ask for.
+TEST_F(ExplorerDialogTest, ARightClickActsOnTheRowItPointsAt)
+{
+    m_dialog->resize(600, 400);
+    m_dialog->show();
+    ASSERT_TRUE(SelectAndSettle(Path("a/")));
+    QStringList menuFor;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            menuFor = List().SelectedPaths();
+            menu->close();
+        }
+    });
+    closer.start(5);
+    const auto rightClick = [this](const QPoint& at) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, List().viewport()->mapToGlobal(at));
+        QApplication::sendEvent(List().viewport(), &event);
+    };
+    const QModelIndex three = List().Model().index(List().Model().RowOfPath(Path("a/three.txt")), 0);
+    const QModelIndex sub = List().Model().index(List().Model().RowOfPath(Path("a/sub")), 0);
+    ASSERT_TRUE(three.isValid() && sub.isValid());
+    List().setCurrentIndex(three);
+    rightClick(List().visualRect(sub).center());
+    EXPECT_EQ(menuFor, QStringList({Path("a/sub/")}));
+
+    menuFor.clear();
+    List().setCurrentIndex(three);
+    rightClick(QPoint(5, List().viewport()->height() - 3));
+    EXPECT_TRUE(menuFor.isEmpty());
+    EXPECT_TRUE(List().SelectedPaths().isEmpty());
+    closer.stop();
 }
 
 TEST_F(ExplorerDialogTest, KeysTypedInQuickSuccessionMakeOnePrefix)
