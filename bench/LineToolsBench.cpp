@@ -229,6 +229,7 @@ void BM_LineCommand(benchmark::State& state, const LineCommand* command, std::si
     CTextEditView& view = *frame.GetActiveTextView();
     const std::string text = LinesText(lines);
     double undoCpu = 0;
+    int unchanged = 0;
     for (auto _ : state) {
         state.PauseTiming();
         view.SendEditor(Sci::SCI_SETTEXT, 0, reinterpret_cast<sptr_t>(text.c_str()));
@@ -239,8 +240,9 @@ void BM_LineCommand(benchmark::State& state, const LineCommand* command, std::si
         state.ResumeTiming();
         command->run(frame, view);
         state.PauseTiming();
+        // A command with nothing to change on this text (Lowercase, Merge Blank Lines) is counted, not an error.
         if (std::string_view(view.Calls().RangePointer(0, view.GetLength()), static_cast<std::size_t>(view.GetLength())) == text)
-            state.SkipWithError("the command changed nothing");
+            ++unchanged;
         const double before = ProcessCpuMs();
         frame.OnCommand(static_cast<unsigned>(CommandId::Undo));
         undoCpu += ProcessCpuMs() - before;
@@ -249,6 +251,7 @@ void BM_LineCommand(benchmark::State& state, const LineCommand* command, std::si
         state.ResumeTiming();
     }
     state.counters["undo_cpu_ms"] = undoCpu / double(state.iterations());
+    state.counters["unchanged"] = unchanged;
 }
 
 // Scintilla's floor for such a rewrite: the whole text replaced by one of the same size in one message.
