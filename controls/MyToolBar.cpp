@@ -1,24 +1,16 @@
 // The program's toolbar.
 #include "controls/MyToolBar.h"
 
-#include "controls/CommandPopup.h"
-#include "controls/ContextMenu.h"
-#include "core/ids/CommandIds.h"
-#include "core/util/AppGlobals.h"
+#include "core/services/IMainFrame.h"
+#include "core/services/Services.h"
 #include "platform/Win32xx/ImageStrip.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QMainWindow>
 
 namespace {
 constexpr QRgb kMaskColor = qRgb(0xC0, 0xC0, 0xC0);
-
-// The right-click menu of the main window's toolbars.
-constexpr int kToolbarMenu[] = {
-    CommandId::ShowMainToolbar,    CommandId::ShowHtmlToolbar, CommandId::ShowBrowserToolbar,
-    CommandId::ShowExternalToolbar, CommandId::ShowStatusBar,  0,
-    CommandId::CustomizeToolbar,   CommandId::LockToolbar,
-};
 } // namespace
 
 CMyToolBar::CMyToolBar(QWidget* parent) : CToolBar(parent) {}
@@ -66,16 +58,9 @@ void CMyToolBar::NotifyResize()
 
 void CMyToolBar::contextMenuEvent(QContextMenuEvent* event)
 {
-    // Only the main window's own toolbars offer the menu; panel toolbars do not.
-    QWidget* owner = parentWidget();
-    const bool onMainWindow = owner != nullptr && MainWindowHandle != nullptr &&
-                              (owner == MainWindowHandle || owner->parentWidget() == MainWindowHandle);
-    if (!onMainWindow) {
-        event->accept();
-        return;
-    }
-    CContextMenu& menu = SharedContextMenu();
-    AppendCommandItems(menu, kToolbarMenu);
-    menu.TrackPopup(event->globalPos(), false);
+    // The main window's own toolbars, docked or floating, offer the window's panels and bars with the toolbar
+    // commands; panel toolbars offer nothing.
+    if (qobject_cast<QMainWindow*>(parentWidget()) != nullptr)
+        Services::Frame().ShowPanelsAndBarsMenu(event->globalPos(), true);
     event->accept();
 }

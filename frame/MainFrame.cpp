@@ -980,6 +980,16 @@ QMenu* CMainFrame::createPopupMenu()
     return menu;
 }
 
+void CMainFrame::ShowPanelsAndBarsMenu(const QPoint& globalPos, bool withToolbarCommands)
+{
+    UpdateCommandStates();
+    // Shown without a loop of its own: a chosen item may close the panel or bar that was clicked.
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    m_actions->FillMenu(menu, withToolbarCommands ? ToolbarMenu() : PanelsAndBarsMenu());
+    menu->popup(globalPos);
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
     if (m_docs->HasModifiedDocuments()) {

@@ -124,8 +124,9 @@ public:
     bool IsClosing() override { return m_closing; }
     bool IsBatch() override;
     void OpenUrl(const QUrl& url) override;
-    // A right click on a panel's caption, the dock area or a toolbar: the panels and bars.
+    // A right click on the menu bar or the dock area: the panels and bars.
     QMenu* createPopupMenu() override;
+    void ShowPanelsAndBarsMenu(const QPoint& globalPos, bool withToolbarCommands) override;
 
 protected:
     bool event(QEvent* event) override;

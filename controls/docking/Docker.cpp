@@ -2,8 +2,11 @@
 #include "controls/docking/Docker.h"
 
 #include "controls/docking/DockContainer.h"
+#include "core/services/IMainFrame.h"
+#include "core/services/Services.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QPainter>
@@ -193,6 +196,7 @@ void CDocker::Create()
         return;
     m_created = true;
     setTitleBarWidget(&GetDockClient());
+    GetDockClient().installEventFilter(this);
     if (CDockContainer* container = GetContainer())
         container->Create();
     OnAttach();
@@ -236,6 +240,18 @@ void CDocker::CloseActivePanel()
         return;
     }
     close();
+}
+
+bool CDocker::eventFilter(QObject* watched, QEvent* event)
+{
+    // A right click on the caption, docked or floating (a floating panel is a window of its own, which the
+    // main window's right click never reaches): the window's panels and bars.
+    if (watched == &GetDockClient() && event->type() == QEvent::ContextMenu) {
+        Services::Frame().ShowPanelsAndBarsMenu(static_cast<QContextMenuEvent*>(event)->globalPos(), false);
+        event->accept();
+        return true;
+    }
+    return QDockWidget::eventFilter(watched, event);
 }
 
 bool CDocker::IsDocked() const

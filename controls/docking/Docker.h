@@ -83,6 +83,10 @@ public:
     // True while the focus lies inside the docker.
     bool HasFocusWithin() const;
 
+protected:
+    // A right click on the caption shows the window's panels and bars.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void ApplyBarWidth();
     void ApplyCaption();

@@ -132,8 +132,8 @@ constexpr CommandInfo kCommands[] = {
     {DeleteBookmarkedLines, "Delete Bookmarked Lines", "Delete every bookmarked line", StateRule::Bookmarks},
     // View
     {ShowMainToolbar, "Main Toolbar", "Show or hide the main toolbar"},
-    {ShowHtmlToolbar, "HTML Toolbar", "Show or hide the HTML toolbar", StateRule::Own, -1, {}, "Html Toolbar"},
-    {ShowBrowserToolbar, "Browser Toolbar", "Show or hide the browser toolbar", StateRule::Own, -1, {}, "Web Toolbar"},
+    {ShowHtmlToolbar, "HTML Toolbar", "Show or hide the HTML toolbar"},
+    {ShowBrowserToolbar, "Browser Toolbar", "Show or hide the browser toolbar"},
     {ShowExternalToolbar, "External Toolbar", "Show or hide the external tools toolbar"},
     {ShowStatusBar, "Status Bar", "Show or hide the status bar"},
     {ShowLocatorBar, "Locator Bar", "Show or hide the locator bar beside the text"},

@@ -48,6 +48,9 @@ public:
                                  const std::vector<TextViewMenuItem>& items) = 0;
 
     // Panels.
+    // Shows the menu of the window's panels and bars at a screen point, each ticked while shown: a right
+    // click on a panel's caption, docked or floating, or on a main-window toolbar, which adds its own commands.
+    virtual void ShowPanelsAndBarsMenu(const QPoint& globalPos, bool withToolbarCommands) = 0;
     virtual void NotifyPanel(int panelId, int code, CDocument* doc, sptr_t arg) = 0;
 
     // Documents and their tab groups.

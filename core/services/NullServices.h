@@ -28,6 +28,7 @@ public:
     void AddControlToolTip(QWidget*, int, const QString&) override {}
     void RemoveControlToolTip(QWidget*, int) override {}
     void ShowContextMenu(CTextEditView*, const QPoint&, const std::vector<TextViewMenuItem>&) override {}
+    void ShowPanelsAndBarsMenu(const QPoint&, bool) override {}
     void NotifyPanel(int, int, CDocument*, sptr_t) override {}
     CTextEditView* GetActiveTextView() override { return nullptr; }
     CDocument* GetActiveDocument() const override { return nullptr; }

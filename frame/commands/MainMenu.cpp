@@ -72,6 +72,12 @@ std::vector<MenuNode> BarItems()
             Item(ShowExternalToolbar), Item(ShowStatusBar), Item(ShowLocatorBar)};
 }
 
+// The commands that change the toolbars themselves.
+std::vector<MenuNode> ToolbarCommandItems()
+{
+    return {Item(CustomizeToolbar), Item(LockToolbar)};
+}
+
 std::vector<MenuNode> BuildMainMenu()
 {
     return {
@@ -105,7 +111,7 @@ std::vector<MenuNode> BuildMainMenu()
                           Grayed(ReverseBookmark), Grayed(ClearAllBookmarks), Sep(), Grayed(CopyBookmarkedLines),
                           Grayed(CutBookmarkedLines), Grayed(DeleteBookmarkedLines)}),
         Sub("&View",
-            {Sub("Show", Joined(BarItems(), {Sep(), Item(CustomizeToolbar), Item(LockToolbar)})),
+            {Sub("Show", Joined(BarItems(), Joined({Sep()}, ToolbarCommandItems()))),
              Sep(), Item(ShowLineEndings), Item(ShowTabsAndSpaces), Item(ShowAllInvisibles), Item(ChangeCharset),
              Sep(), Item(LineWrap), Item(SpellCheck),
              Sub("Toggle Fold", {Item(ToggleCurrentFold), Sep(), Item(FoldNone), Item(FoldLevel1), Item(FoldLevel2),
@@ -141,6 +147,11 @@ std::vector<MenuNode> MainMenuLayout()
 std::vector<MenuNode> PanelsAndBarsMenu()
 {
     return Joined(PanelItems(), Joined({Sep()}, BarItems()));
+}
+
+std::vector<MenuNode> ToolbarMenu()
+{
+    return Joined(PanelsAndBarsMenu(), Joined({Sep()}, ToolbarCommandItems()));
 }
 
 std::vector<int> MainMenuCommandIds()

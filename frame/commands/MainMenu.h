@@ -16,8 +16,10 @@ struct MenuNode {
 
 // The menu bar's top-level submenus, in order; Window > Panels lists the registered panels.
 std::vector<MenuNode> MainMenuLayout();
-// The menu of the window's panels and bars (a right click on a panel's caption, the dock area or a toolbar):
-// Window > Panels' items, then the bars of View > Show.
+// The one menu of the window's panels and bars (a right click on a panel's caption, the menu bar, the dock
+// area or a toolbar): Window > Panels' items, then the bars of View > Show.
 std::vector<MenuNode> PanelsAndBarsMenu();
+// A main-window toolbar's menu: the panels and bars, then the toolbar commands of View > Show.
+std::vector<MenuNode> ToolbarMenu();
 // The ids of every item of the main menu, in menu order.
 std::vector<int> MainMenuCommandIds();

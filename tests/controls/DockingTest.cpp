@@ -1,5 +1,6 @@
 // Tabs and docking panels: the single-panel strip, tabified panels with their captions, right clicks,
 // toolbar drop-downs, toolbar menus and tooltips.
+#include "core/services/NullServices.h"
 #include "core/services/ServiceScope.h"
 #include "tests/support/ThemedFrame.h"
 #include "controls/docking/MyDockContainer.h"
@@ -152,8 +153,22 @@ TEST(Docking, ToolbarDropDownReachesTheDockerWithoutSourceAndCommandsReachTheCon
     EXPECT_EQ(panel.Container().commands, std::vector<int>({kDropDownCommand}));
 }
 
-TEST(Docking, OnlyTheMainWindowsToolbarsOfferTheToolbarMenu)
+// The main window's panels-and-bars menu, where it was asked for and whether with the toolbar commands.
+class MenuRecordingFrame : public NullMainFrame {
+public:
+    void ShowPanelsAndBarsMenu(const QPoint& globalPos, bool withToolbarCommands) override
+    {
+        asked.emplace_back(globalPos, withToolbarCommands);
+    }
+    std::vector<std::pair<QPoint, bool>> asked;
+};
+
+// A right click on a main-window toolbar or on a panel's caption, docked or floating, shows the window's one
+// menu of panels and bars (the toolbar's with its own commands); a panel's toolbar shows none.
+TEST(Docking, ToolbarsAndCaptionsOfferTheWindowsPanelsAndBarsMenu)
 {
+    MenuRecordingFrame frame;
+    ServiceScope<IMainFrame> installed(frame);
     QMainWindow main;
     MainWindowHandle = &main;
     auto* mainBar = new CMyToolBar(&main);
@@ -162,20 +177,19 @@ TEST(Docking, OnlyTheMainWindowsToolbarsOfferTheToolbarMenu)
     panel.DockIn(&main, Qt::LeftDockWidgetArea, 250);
     main.show();
 
-    QStringList texts;
-    UiWait::OnPopup([&](QMenu* menu) {
-        for (QAction* a : menu->actions())
-            texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        UiWait::SendKey(menu, Qt::Key_Escape);
-    });
-    QContextMenuEvent onMain(QContextMenuEvent::Mouse, QPoint(5, 5), mainBar->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(mainBar, &onMain);
-    EXPECT_EQ(texts, QStringList({"Main Toolbar", "Html Toolbar", "Web Toolbar", "External Toolbar", "Status Bar", "-",
-                                  "Customize Toolbar", "Lock Toolbar"}));
-
-    CMyToolBar& panelBar = panel.Container().GetToolBar();
-    QContextMenuEvent onPanel(QContextMenuEvent::Mouse, QPoint(5, 5), panelBar.mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(&panelBar, &onPanel); // would block in a menu if one were shown
+    const auto rightClick = [](QWidget* widget) {
+        const QPoint at(5, 5);
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+        QApplication::sendEvent(widget, &click);
+        return widget->mapToGlobal(at);
+    };
+    const QPoint onMainBar = rightClick(mainBar);
+    const QPoint onCaption = rightClick(&panel.GetDockClient());
+    panel.setFloating(true);
+    const QPoint onFloatingCaption = rightClick(&panel.GetDockClient());
+    rightClick(&panel.Container().GetToolBar());
+    EXPECT_EQ(frame.asked, (std::vector<std::pair<QPoint, bool>>{
+                               {onMainBar, true}, {onCaption, false}, {onFloatingCaption, false}}));
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     MainWindowHandle = nullptr;
 }
