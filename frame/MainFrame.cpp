@@ -39,6 +39,7 @@
 #include "frame/commands/ViewCommands.h"
 #include "frame/commands/KeyPreTranslator.h"
 #include "frame/commands/PanelEditKeys.h"
+#include "frame/commands/TextChangingCommands.h"
 #include "frame/commands/MacroCommands.h"
 #include "frame/commands/MainMenu.h"
 #include "frame/commands/TemplateCommands.h"
@@ -345,16 +346,29 @@ void CMainFrame::RegisterHandlers()
                                  CSplitView* split = doc != nullptr && doc->IsHexMode() ? CSplitView::Of(doc, 0) : nullptr;
                                  return split != nullptr ? split->FindHexView() : nullptr;
                              }};
-    const std::vector<int> focused =
+    // The keys kept from the document while a panel has the focus: those of the commands that act where the
+    // keyboard is, and those of every command that changes the document's text, whatever key it is given.
+    std::vector<int> keptFromDocument =
         RegisterEditCommands(m_router, views, [this] { return ShownPreview(GetActiveDocument()); });
-    new PanelEditKeys(this, [this, focused](const QKeyEvent& key) {
+    for (const int id : kFrameIds) {
+        if (ChangesDocumentText(id))
+            keptFromDocument.push_back(id);
+    }
+    for (const int id : kHtmlToolbarIds) {
+        if (ChangesDocumentText(id))
+            keptFromDocument.push_back(id);
+    }
+    for (int id = CommandRanges::SavedMacros.first; id <= CommandRanges::SavedMacros.last; ++id)
+        keptFromDocument.push_back(id);
+    new PanelEditKeys(this, [this, keptFromDocument](const QKeyEvent& key) {
         if (m_actions == nullptr)
             return false;
-        const QKeySequence pressed(QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key())));
-        return std::any_of(focused.begin(), focused.end(), [this, &pressed](int id) {
+        // Shift+Tab arrives as Backtab.
+        const Qt::Key code = key.key() == Qt::Key_Backtab ? Qt::Key_Tab : Qt::Key(key.key());
+        const QKeySequence pressed(QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, code));
+        return std::any_of(keptFromDocument.begin(), keptFromDocument.end(), [this, &pressed](int id) {
             const QAction* action = m_actions->Find(id);
-            const QKeySequence shortcut = action != nullptr ? action->shortcut() : QKeySequence();
-            return !shortcut.isEmpty() && shortcut == pressed;
+            return action != nullptr && action->shortcuts().contains(pressed);
         });
     });
     RegisterLineCommands(m_router, views);

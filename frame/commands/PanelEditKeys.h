@@ -1,7 +1,9 @@
 // The keys of the commands that act where the keyboard is (Cut, Copy, Paste, Select All, Undo, Redo, the
-// caret and line commands) stay with a panel that has the keyboard focus: its list, tree or field does what
-// it does with them (the File Explorer cuts, copies and pastes files, a field edits its text) or nothing. A
-// hidden document never gets them; the same commands chosen from a menu act as before.
+// caret and line commands) and of every command that changes the document's text (comments, case, indent,
+// Format commands and the rest, whatever key the user gives them) stay with a panel that has the keyboard
+// focus: its list, tree or field does what it does with them (the File Explorer cuts, copies and pastes
+// files, a field edits its text) or nothing. A hidden document never gets them; the same commands chosen
+// from a menu act as before.
 #pragma once
 
 #include <QObject>

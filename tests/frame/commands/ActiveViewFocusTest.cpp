@@ -12,6 +12,8 @@
 #include "core/ids/PanelIds.h"
 #include "frame/panels/PanelManager.h"
 #include "frame/commands/PanelEditKeys.h"
+#include "frame/commands/TextChangingCommands.h"
+#include "core/ids/CommandTable.h"
 #include "panels/FileExplorer/ExplorerFileListModel.h"
 #include "panels/FileExplorer/ExplorerFileListView.h"
 #include "panels/FileExplorer/FileExplorerDialog.h"
@@ -29,8 +31,11 @@
 #include <QSet>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace ActiveViewFocusTest {
@@ -177,19 +182,74 @@ TEST_F(ActiveViewFocus, HomeAndEndInAListMoveThroughTheList)
     EXPECT_EQ(document->Calls().CurrentPos(), 4);
 }
 
-// The keys of the commands that act where the keyboard is, pressed in any list, tree or field of a panel.
-constexpr std::pair<Qt::Key, Qt::KeyboardModifiers> kEditKeys[] = {
-    {Qt::Key_X, Qt::ControlModifier}, {Qt::Key_C, Qt::ControlModifier}, {Qt::Key_V, Qt::ControlModifier},
-    {Qt::Key_A, Qt::ControlModifier}, {Qt::Key_Z, Qt::ControlModifier}, {Qt::Key_Y, Qt::ControlModifier},
-    {Qt::Key_Delete, Qt::NoModifier},  {Qt::Key_L, Qt::ControlModifier}, {Qt::Key_Delete, Qt::ControlModifier},
+// The keys of the commands that act where the keyboard is or change the document's text, pressed in any
+// list, tree or field of a panel; whether each, pressed in the document below, changes it there.
+struct EditKey {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    bool changesTheDocument;
 };
+constexpr Qt::KeyboardModifiers kCtrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+constexpr EditKey kEditKeys[] = {
+    {Qt::Key_X, Qt::ControlModifier, false},      {Qt::Key_C, Qt::ControlModifier, false},
+    {Qt::Key_V, Qt::ControlModifier, true},       {Qt::Key_A, Qt::ControlModifier, false},
+    {Qt::Key_Z, Qt::ControlModifier, false},      {Qt::Key_Y, Qt::ControlModifier, false},
+    {Qt::Key_Delete, Qt::NoModifier, true},       {Qt::Key_L, Qt::ControlModifier, true},
+    {Qt::Key_Delete, Qt::ControlModifier, false}, {Qt::Key_Q, Qt::ControlModifier, true},
+    {Qt::Key_Q, kCtrlShift, true},                {Qt::Key_D, Qt::ControlModifier, true},
+    {Qt::Key_Up, kCtrlShift, false},              {Qt::Key_J, Qt::ControlModifier, true},
+    {Qt::Key_U, kCtrlShift, true},                {Qt::Key_U, Qt::ControlModifier, true},
+    {Qt::Key_Backtab, Qt::ShiftModifier, true},   {Qt::Key_Backspace, Qt::ControlModifier, false},
+    {Qt::Key_Backspace, kCtrlShift, false},       {Qt::Key_Delete, kCtrlShift, false},
+    {Qt::Key_L, kCtrlShift, true},                {Qt::Key_Return, Qt::ControlModifier, false},
+    {Qt::Key_Space, Qt::ControlModifier, false},  {Qt::Key_C, Qt::AltModifier, false},
+};
+const QByteArray kKeysText = "\tint Some = text;\n\tint More = 2;\n";
 
 TEST_F(ActiveViewFocus, EditKeysInAPanelLeaveTheDocumentAlone)
 {
     ServiceScope<IMainFrame> asFrame(*frame);
     TestSupport::MessageCapture boxes(Platform::IdNo);
-    CTextEditView* document = ShownWithDocuments(1, "some text\n", 0);
+    // Every default key of a command that changes the text is in the table.
+    for (const DefaultShortcut& shortcut : DefaultShortcuts()) {
+        if (!ChangesDocumentText(shortcut.id))
+            continue;
+        const QKeySequence keys(QString::fromLatin1(shortcut.keys));
+        EXPECT_TRUE(std::any_of(std::begin(kEditKeys), std::end(kEditKeys), [&keys](const EditKey& key) {
+            const Qt::Key code = key.key == Qt::Key_Backtab ? Qt::Key_Tab : key.key;
+            return QKeySequence(QKeyCombination(key.modifiers, code)) == keys;
+        })) << shortcut.keys;
+    }
+    InstallLanguage(QStringLiteral("CPP"));
+    frame->show();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    CTextEditView* document = OpenEmptyFile(QStringLiteral("keys.cpp"));
     ASSERT_NE(document, nullptr);
+    const auto reset = [document] {
+        document->Calls().SetText(kKeysText.constData());
+        document->Calls().SelectAll();
+        QGuiApplication::clipboard()->setText(QStringLiteral("clip"));
+    };
+    // A key that opened a dialog over a panel would have reached the document: the dialog is closed and counted.
+    int dialogs = 0;
+    QTimer dialogCloser;
+    QObject::connect(&dialogCloser, &QTimer::timeout, [&dialogs] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            ++dialogs;
+            dialog->close();
+        }
+    });
+    dialogCloser.start(20);
+    // In the document the keys do change it: the fixture sees what they would do.
+    for (const EditKey& key : kEditKeys) {
+        if (!key.changesTheDocument)
+            continue;
+        reset();
+        ASSERT_TRUE(Focus(document));
+        QTest::keyClick(document, key.key, key.modifiers);
+        EXPECT_NE(ActiveText(), kKeysText) << "key " << key.key << " modifiers " << key.modifiers;
+    }
     QSet<QWidget*> tried;
     for (int panel = kFirstPanelId; panel <= kLastPanelId; ++panel) {
         if (!IsPanelId(panel))
@@ -202,22 +262,25 @@ TEST_F(ActiveViewFocus, EditKeysInAPanelLeaveTheDocumentAlone)
                 widget->focusPolicy() == Qt::NoFocus || !PanelEditKeys::IsPanelWidget(widget))
                 continue;
             tried.insert(widget);
-            for (const auto& [key, modifiers] : kEditKeys) {
-                document->Calls().SelectAll();
-                QGuiApplication::clipboard()->setText(QStringLiteral("clip"));
+            for (const EditKey& key : kEditKeys) {
+                reset();
                 if (!Focus(widget))
                     break;
-                QTest::keyClick(widget, key, modifiers);
-                EXPECT_EQ(ActiveText(), "some text\n")
-                    << "panel " << panel << " " << widget->metaObject()->className() << " key " << key;
-                EXPECT_EQ(document->Calls().SelectionEnd(), document->Calls().Length())
-                    << "panel " << panel << " " << widget->metaObject()->className() << " key " << key;
+                QTest::keyClick(widget, key.key, key.modifiers);
+                EXPECT_EQ(ActiveText(), kKeysText)
+                    << "panel " << panel << " " << widget->metaObject()->className() << " key " << key.key;
+                // Enter in a panel's field is the panel's own: the Function List's filter goes to the function.
+                if (key.key != Qt::Key_Return) {
+                    EXPECT_EQ(document->Calls().SelectionEnd(), document->Calls().Length())
+                        << "panel " << panel << " " << widget->metaObject()->className() << " key " << key.key;
+                }
             }
         }
     }
     EXPECT_GE(tried.size(), 8);
+    EXPECT_EQ(dialogs, 0);
     // The same command from the menu still acts on the document.
-    document->Calls().SelectAll();
+    reset();
     Trigger(Cut);
     EXPECT_EQ(ActiveText(), "");
 }
