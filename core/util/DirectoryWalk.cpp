@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 
@@ -24,7 +25,12 @@ int Walk(const QString& folder, const FileSpecMatcher& patterns, bool recursive,
 {
     // Listed through the system: Qt leaves out names that are not UTF-8.
     std::vector<RawFolderEntry> entries;
-    ReadFolderEntries(FileNameToBytes(folder), entries);
+    int error = 0;
+    if (!ReadFolderEntries(FileNameToBytes(folder), entries, &error)) {
+        if (control && control->unlistedFolders)
+            control->unlistedFolders->append({folder, QString::fromLocal8Bit(std::strerror(error))});
+        return 0;
+    }
     if (!includeHidden)
         std::erase_if(entries, [](const RawFolderEntry& entry) { return entry.name.startsWith('.'); });
     std::sort(entries.begin(), entries.end(),

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <QFileInfo>
+#include <QList>
 #include <QString>
 #include <QRegularExpression>
 #include <QStringList>
 #include <functional>
+#include <utility>
 #include <vector>
 
 // How a long walk is stopped and shown: both optional.
@@ -17,6 +19,9 @@ struct DirectoryWalkControl {
     // Receives the paths of entries whose names match but that are no regular files (FIFOs, sockets,
     // devices, broken links), which are not counted.
     QStringList* notRegular = nullptr;
+    // Receives each folder (its path ending in "/") that cannot be listed, with the system's reason: its
+    // files are not counted, and without this list they vanish silently.
+    QList<std::pair<QString, QString>>* unlistedFolders = nullptr;
 };
 
 // A ";"-separated wildcard list compiled once, for matching many names.
@@ -42,7 +47,7 @@ bool HaveChildFolder(const QString& folder, bool includeHidden);
 // appending each one's path to the list when one is given. Only folders that are no links are entered
 // (never hidden ones unless hidden entries are wanted) and only regular files (or links to them) counted,
 // so links to folders are never followed and FIFOs never opened; a folder that cannot be listed counts
-// as empty. Names are read as bytes: one that is not UTF-8 is carried
+// as empty (and is reported to the control's list of them). Names are read as bytes: one that is not UTF-8 is carried
 // as FileNameFromBytes gives it.
 int ReadDirectoryTree(const QString& folder, const QString& patterns, bool recursive, bool includeHidden,
                       QStringList* paths = nullptr, const DirectoryWalkControl* control = nullptr);

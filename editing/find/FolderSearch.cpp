@@ -114,6 +114,8 @@ int FolderSearch::Run()
     walk.cancelled = [this] { return Cancelled(); };
     QStringList notRegular;
     walk.notRegular = &notRegular;
+    QList<std::pair<QString, QString>> unlisted;
+    walk.unlistedFolders = &unlisted;
     walk.status = [this](const QString& text) {
         if (m_progress)
             m_progress->SetStatusText(text);
@@ -123,6 +125,9 @@ int FolderSearch::Run()
         m_progress->SetRange(0, 0, static_cast<int>(paths.size()));
         m_progress->SetTitle(QStringLiteral("Searching..."));
     }
+    // A folder that cannot be listed is reported with its reason: its files are not searched.
+    for (auto& [folder, reason] : unlisted)
+        Skip(std::move(folder), FileText::Unreadable, QStringLiteral("folder cannot be listed: ") + reason);
     for (QString& path : notRegular)
         Skip(std::move(path), FileText::Unreadable, QStringLiteral("not a regular file"));
     int done = 0;

@@ -42,7 +42,8 @@ public:
 
     int FilesSearched() const { return m_filesSearched; }
     int FilesWithMatches() const { return m_filesWithMatches; }
-    // Binary, too large or unreadable files left out; each also goes to the sink with its reason.
+    // Binary, too large or unreadable files and folders that cannot be listed, left out; each also goes to the
+    // sink with its reason.
     int FilesSkipped() const { return m_filesSkipped; }
     int TotalMatches() const { return m_totalMatches; }
 

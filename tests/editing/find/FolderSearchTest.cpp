@@ -12,9 +12,13 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/fsuid.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <map>
 #include <string>
 #include <utility>
@@ -160,6 +164,31 @@ protected:
         QFile::link(m_dir.filePath("gone.txt"), m_dir.filePath("dangling.txt"));
         TestSupport::WriteFile(m_dir.filePath("locked.txt"), "needle");
         QFile::setPermissions(m_dir.filePath("locked.txt"), QFileDevice::Permissions());
+        // A folder that cannot be listed, a socket, two links that lead to each other, and a file that
+        // goes while the search runs.
+        TestSupport::WriteFile(m_dir.filePath("shut/e.txt"), "needle\n");
+        ::chmod(QFile::encodeName(m_dir.filePath("shut")).constData(), 0);
+        const int socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray socketPath = QFile::encodeName(m_dir.filePath("socket.txt"));
+        std::strncpy(address.sun_path, socketPath.constData(), sizeof(address.sun_path) - 1);
+        ::bind(socketFd, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
+        ::close(socketFd);
+        QFile::link(QStringLiteral("loop2.txt"), m_dir.filePath("loop1.txt"));
+        QFile::link(QStringLiteral("loop1.txt"), m_dir.filePath("loop2.txt"));
+        TestSupport::WriteFile(m_dir.filePath("vanishing.txt"), "gone soon\n");
+        // Searched as a user without the right to override permissions, also when the tests run as root;
+        // that user may delete the file that goes.
+        ::chmod(QFile::encodeName(m_dir.path()).constData(), 0777);
+        if (::geteuid() == 0)
+            ::setfsuid(65534);
+        m_permissionsApply = ::setfsuid(static_cast<uid_t>(-1)) != 0;
+    }
+    void TearDown() override
+    {
+        ::setfsuid(::geteuid());
+        ::chmod(QFile::encodeName(m_dir.filePath("shut")).constData(), 0700);
     }
 
     FolderSearch Search(RecordingSink& sink, const char* filter, bool subFolders, const char* text = "needle")
@@ -174,6 +203,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
+    bool m_permissionsApply = true;  // a file or folder without read permission cannot be read
 };
 
 TEST_F(FolderTree, PatternsSubFoldersAndHazards)
@@ -194,21 +224,37 @@ TEST_F(FolderTree, PatternsSubFoldersAndHazards)
         FolderSearch search = Search(sink, c.filter, c.subFolders);
         search.Run();
         L expected = c.expected;
-        if (getuid() != 0) // root reads any file
+        if (m_permissionsApply)
             expected.erase("locked.txt");
+        else if (c.subFolders && std::string(c.filter) != "Make*")
+            expected.emplace("shut/e.txt", std::vector<int>{1});
         EXPECT_EQ(sink.Lines(m_dir.path()), expected) << c.filter;
         EXPECT_EQ(sink.flushes, 1);
     }
     RecordingSink sink;
     FolderSearch search = Search(sink, "*.*", true);
-    EXPECT_EQ(search.Run(), getuid() == 0 ? 8 : 7);
-    EXPECT_EQ(search.FilesWithMatches(), getuid() == 0 ? 7 : 6);
-    // The binary and the large file; the FIFO and the dangling link cannot be read as files.
+    // The file that goes is gone by the time it is read.
+    search.SetOpenDocumentText([this](const QString& path, QByteArray&) {
+        if (path == m_dir.filePath("vanishing.txt"))
+            QFile::remove(path);
+        return false;
+    });
+    EXPECT_EQ(search.Run(), m_permissionsApply ? 7 : 9);
+    EXPECT_EQ(search.FilesWithMatches(), m_permissionsApply ? 6 : 8);
+    // The binary and the large file; the FIFO, the socket, the dangling link and the links that lead to each
+    // other cannot be read as files; nothing waits on them. The folder that cannot be listed and the file that
+    // went are listed with the system's reason.
     std::map<QString, QString> skipped{{"bin.dat", "binary"}, {"big.txt", "too large"},
                                        {"sub/pipe.txt", "unreadable: not a regular file"},
-                                       {"dangling.txt", "unreadable: not a regular file"}};
-    if (getuid() != 0)
+                                       {"socket.txt", "unreadable: not a regular file"},
+                                       {"loop1.txt", "unreadable: not a regular file"},
+                                       {"loop2.txt", "unreadable: not a regular file"},
+                                       {"dangling.txt", "unreadable: not a regular file"},
+                                       {"vanishing.txt", "unreadable: No such file or directory"}};
+    if (m_permissionsApply) {
         skipped.emplace("locked.txt", "unreadable: Permission denied");
+        skipped.emplace("shut", "unreadable: folder cannot be listed: Permission denied");
+    }
     EXPECT_EQ(search.FilesSkipped(), static_cast<int>(skipped.size()));
     std::map<QString, QString> reported;
     for (const auto& [path, reason] : sink.skipped)
