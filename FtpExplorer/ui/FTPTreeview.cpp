@@ -20,13 +20,17 @@ QIcon IconFor(const FileObject& object, bool expanded)
     if (object.IsDirectory())
         return QIcon::fromTheme(expanded ? QStringLiteral("folder-open") : QStringLiteral("folder"),
                                 provider.icon(QAbstractFileIconProvider::Folder));
-    // One look-up per suffix: a large folder holds few kinds of files.
+    // One look-up per suffix: a large folder holds few kinds of files. A name without a suffix is a plain
+    // file, never looked up by its whole name (a folder of many such names would cost a look-up each).
     static QHash<QString, QIcon> bySuffix;
-    const QString suffix = object.GetName().section(u'.', -1).toLower();
+    const QString& name = object.GetName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString suffix = dot >= 0 ? name.mid(dot + 1).toLower() : QString();
     const auto known = bySuffix.constFind(suffix);
     if (known != bySuffix.constEnd())
         return *known;
-    const QString iconName = QMimeDatabase().mimeTypeForFile(object.GetName(), QMimeDatabase::MatchExtension).iconName();
+    const QString iconName =
+        suffix.isEmpty() ? QString() : QMimeDatabase().mimeTypeForFile(QStringLiteral("file.") + suffix, QMimeDatabase::MatchExtension).iconName();
     return bySuffix[suffix] = QIcon::fromTheme(iconName, provider.icon(QAbstractFileIconProvider::File));
 }
 
@@ -125,15 +129,13 @@ void FTPTreeview::InsertChildren(FileObject* object, std::function<void()> added
 
 void FTPTreeview::AddSlice(FileObject* object)
 {
-    // Enough to keep the event loop turning every few milliseconds.
-    constexpr int kSlice = 2000;
     const auto current = m_fills.find(object);
     if (current == m_fills.end())
         return;
     Fill& fill = current.value();
     const int count = object->GetChildCount();
     QList<QTreeWidgetItem*> items;
-    while (items.size() < kSlice) {
+    while (items.size() < kItemsPerPass) {
         if (fill.next == count) {
             if (!fill.directories)
                 break;

@@ -32,6 +32,8 @@ public:
     // object or a removal of its items drops the rest first.
     void InsertChildren(FileObject* object, std::function<void()> added = {});
     bool IsAddingChildren() const { return !m_fills.isEmpty(); }
+    // The items added in one pass of the event loop: enough to keep it turning every few milliseconds.
+    static constexpr int kItemsPerPass = 2000;
     void DeleteChildren(QTreeWidgetItem* item);
     // The object's icon and expand button again.
     void RefreshItem(FileObject* object);

@@ -193,6 +193,25 @@ qint64 RunAgainstSilence(FaultRig& rig, const RemoteCall& call, Ending ending)
     return result == -1 && ended ? elapsed : -1;
 }
 
+// Runs every call against a server fallen silent on each protocol, ended as asked, and hands each run's
+// milliseconds (-1 when it did not end or did not fail) to the check. The test FTP server sends a file
+// faster than it can be stopped midway; FtpClientServer stops FTP transfers midway with its slow-reading
+// server.
+void RunEachCallAgainstSilence(int timeOutSeconds, Ending ending,
+                               const std::function<void(const char* protocol, const RemoteCall&, qint64)>& check)
+{
+    for (const Protocol& protocol : {Sftp, Ftp, Ftpes}) {
+        FaultRig rig(protocol, timeOutSeconds);
+        REQUIRE_FAULT_SERVER(rig, protocol);
+        for (const RemoteCall& call : RemoteCalls()) {
+            if (call.midway && protocol.number != Sftp.number)
+                continue;
+            SCOPED_TRACE(std::string(protocol.name) + ", " + call.what);
+            check(protocol.name, call, RunAgainstSilence(rig, call, ending));
+        }
+    }
+}
+
 } // namespace remote_faults
 
 using namespace remote_faults;
@@ -201,45 +220,22 @@ TEST(RemoteFaults, EachCallToASilentServerFailsWithinTheTimeOut)
 {
     ASSERT_TRUE(FaultCertificates().ok) << "openssl could not make the test certificates";
     constexpr int TimeOutSeconds = 2;
-    for (const Protocol& protocol : {Sftp, Ftp, Ftpes}) {
-        FaultRig rig(protocol, TimeOutSeconds);
-        REQUIRE_FAULT_SERVER(rig, protocol);
-        for (const RemoteCall& call : RemoteCalls()) {
-            // The test FTP server sends a file faster than it can be stopped midway; FtpClientServer
-            // stops FTP transfers midway with its slow-reading server.
-            if (call.midway && protocol.number != Sftp.number)
-                continue;
-            SCOPED_TRACE(std::string(protocol.name) + ", " + call.what);
-            const qint64 elapsed = RunAgainstSilence(rig, call, Ending::TimeOut);
-            std::printf("[ time-out ] %s, %s: ended %lld ms after the server fell silent\n", protocol.name, call.what,
-                        static_cast<long long>(elapsed));
-            // The time-out plus a busy machine's slack; a wait with no end is caught by the bound above.
-            EXPECT_GE(elapsed, 0);
-            EXPECT_LT(elapsed, TimeOutSeconds * 1000 + 20000);
-        }
-    }
+    RunEachCallAgainstSilence(TimeOutSeconds, Ending::TimeOut, [](const char* protocol, const RemoteCall& call, qint64 elapsed) {
+        std::printf("[ time-out ] %s, %s: ended %lld ms after the server fell silent\n", protocol, call.what, elapsed);
+        // The time-out plus a busy machine's slack; a wait with no end is caught by the bound in the run.
+        EXPECT_GE(elapsed, 0);
+        EXPECT_LT(elapsed, TimeOutSeconds * 1000 + 20000);
+    });
 }
 
 TEST(RemoteFaults, AStopEndsEachCallToASilentServer)
 {
     ASSERT_TRUE(FaultCertificates().ok) << "openssl could not make the test certificates";
     // A time-out far longer than the bound: only the stop can end the calls in time.
-    constexpr int TimeOutSeconds = 300;
-    for (const Protocol& protocol : {Sftp, Ftp, Ftpes}) {
-        FaultRig rig(protocol, TimeOutSeconds);
-        REQUIRE_FAULT_SERVER(rig, protocol);
-        for (const RemoteCall& call : RemoteCalls()) {
-            // The test FTP server sends a file faster than it can be stopped midway; FtpClientServer
-            // stops FTP transfers midway with its slow-reading server.
-            if (call.midway && protocol.number != Sftp.number)
-                continue;
-            SCOPED_TRACE(std::string(protocol.name) + ", " + call.what);
-            const qint64 elapsed = RunAgainstSilence(rig, call, Ending::Stop);
-            std::printf("[ stop ] %s, %s: ended %lld ms after the stop\n", protocol.name, call.what,
-                        static_cast<long long>(elapsed));
-            EXPECT_GE(elapsed, 0);
-        }
-    }
+    RunEachCallAgainstSilence(300, Ending::Stop, [](const char* protocol, const RemoteCall& call, qint64 elapsed) {
+        std::printf("[ stop ] %s, %s: ended %lld ms after the stop\n", protocol, call.what, elapsed);
+        EXPECT_GE(elapsed, 0);
+    });
 }
 
 // A write to a server that has gone (a TLS session's above all, whose library writes on its own) is an

@@ -177,15 +177,16 @@ TEST(SftpClientServer, AnAbortEndsALoginThatKeepsAsking)
     SftpRig rig(QStringLiteral("kbdint-forever"));
     REQUIRE_SSH_SERVER(rig);
     auto client = rig.Site()->CreateClient();
-    std::thread aborter([&] {
-        while (rig.questions.load() < 2)
-            std::this_thread::yield();
-        client->Abort();
+    // The user stops the login from another thread while the second question is on screen; the answer
+    // then given is the last the server gets.
+    FtpSite::SetQuestionPrompt([&](const FTPSiteInfo&, const QString&, bool) {
+        if (++rig.questions == 2)
+            std::thread([&] { client->Abort(); }).join();
+        return std::optional<QString>(QStringLiteral("123456"));
     });
     EXPECT_EQ(client->Connect(), -1);
-    aborter.join();
     EXPECT_EQ(client->ConnectFailure(), QStringLiteral("The connection was cancelled."));
-    EXPECT_LT(rig.questions.load(), 8);
+    EXPECT_EQ(rig.questions.load(), 2);
 }
 
 TEST(SftpClientServer, AKeysPassphraseNeverGoesToTheServer)

@@ -288,12 +288,18 @@ public:
     {
         if (m_process.state() == QProcess::NotRunning || m_process.processId() <= 0)
             return;
-        const pid_t server = static_cast<pid_t>(m_process.processId());
+        Kill(static_cast<pid_t>(m_process.processId()));
+        m_process.waitForFinished(3000);
+    }
+    // The daemon's process id, 0 when it is not running.
+    pid_t Pid() const { return m_process.state() == QProcess::NotRunning ? 0 : static_cast<pid_t>(m_process.processId()); }
+    // Kills a daemon and its sessions from any thread; Stop() then reaps it.
+    static void Kill(pid_t server)
+    {
         const std::vector<pid_t> sessions = Descendants(server);
         ::kill(-server, SIGKILL);
         for (const pid_t pid : sessions)
             ::kill(pid, SIGKILL);
-        m_process.waitForFinished(3000);
     }
 
     bool Ready() const { return m_ready; }

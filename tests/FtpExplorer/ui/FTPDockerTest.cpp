@@ -604,7 +604,9 @@ TEST(FTPDocker, ADocumentLivesOnItsSiteAsItsCacheCopyWhileItsSessionIsOpen)
 
 TEST(FTPDocker, ALargeFolderListedAgainWhileItsItemsComeInIsHandledOnlyWithAllItsItems)
 {
-    constexpr int kFiles = 20000;
+    // Three passes of the event loop bring the items in, and the second listing comes while they do; more
+    // files only add their making and removal on a busy machine.
+    constexpr int kFiles = 3 * FTPTreeview::kItemsPerPass;
     ExplorerRig rig;
     QDir().mkpath(rig.root + QStringLiteral("/many"));
     for (int i = 0; i < kFiles; ++i) {

@@ -40,6 +40,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include <sys/stat.h>
 
 using namespace TestServers;
@@ -353,17 +357,25 @@ TEST_F(RemoteEditing, AServerStoppedDuringTheUploadKeepsItsOldFileAndTheEditsSta
                 return true;
         return false;
     };
-    bool stopped = false;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (!stopped && arrived()) {
-            server.Stop();
-            stopped = true;
+    // Watched from a thread of its own: the save keeps the window's loop busy while it waits.
+    const pid_t serverPid = server.Pid();
+    ASSERT_GT(serverPid, 0);
+    std::atomic<bool> stopped{false};
+    std::atomic<bool> saveOver{false};
+    std::thread watcher([&] {
+        while (!saveOver.load()) {
+            if (arrived()) {
+                Vsftpd::Kill(serverPid);
+                stopped.store(true);
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     });
-    watch.start(2);
     Save();
-    watch.stop();
+    saveOver.store(true);
+    watcher.join();
+    server.Stop();
     ASSERT_TRUE(stopped) << "the upload ended before the server had any of it: " << Boxes();
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(ReadAll(home + QStringLiteral("/big.txt")), old);
