@@ -6,6 +6,7 @@
 #include "platform/Win32xx/ImageStrip.h"
 
 #include <QAction>
+#include <QChildEvent>
 #include <QContextMenuEvent>
 #include <QMainWindow>
 
@@ -63,4 +64,24 @@ void CMyToolBar::contextMenuEvent(QContextMenuEvent* event)
     if (qobject_cast<QMainWindow*>(parentWidget()) != nullptr)
         Services::Frame().ShowPanelsAndBarsMenu(event->globalPos(), true);
     event->accept();
+}
+
+void CMyToolBar::childEvent(QChildEvent* event)
+{
+    CToolBar::childEvent(event);
+    if (event->polished() && event->child()->isWidgetType())
+        event->child()->installEventFilter(this);
+}
+
+bool CMyToolBar::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* child = qobject_cast<QWidget*>(watched);
+    if (event->type() == QEvent::ContextMenu && child != nullptr && child->parentWidget() == this &&
+        !child->isEnabled()) {
+        auto* click = static_cast<QContextMenuEvent*>(event);
+        QContextMenuEvent onBar(click->reason(), child->mapToParent(click->pos()), click->globalPos(), click->modifiers());
+        contextMenuEvent(&onBar);
+        return true;
+    }
+    return CToolBar::eventFilter(watched, event);
 }

@@ -19,4 +19,7 @@ public:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // A disabled button takes the right click itself: the toolbar's menu is shown for it too.
+    void childEvent(QChildEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QToolButton>
 
 #include <algorithm>
 #include <memory>
@@ -134,14 +135,25 @@ TEST_F(PanelMenus, EveryPanelMenuListsThePanelsAndBarsTickedWhileShown)
         withToolbarCommands.second << QStringLiteral("-") << frame->GetCommandAction(CustomizeToolbar)->text()
                                    << frame->GetCommandAction(LockToolbar)->text();
         int toolbars = 0;
+        int disabledButtons = 0;
         for (auto* toolbar : frame->findChildren<CMyToolBar*>()) {
             if (toolbar->parentWidget() != frame.get() || !toolbar->isVisible())
                 continue;
             ++toolbars;
             EXPECT_EQ(RightClickMenu(toolbar), withToolbarCommands)
                 << toolbar->windowTitle().toStdString() << " round " << round;
+            // A disabled button, which takes the click itself, shows the same menu.
+            for (auto* button : toolbar->findChildren<QToolButton*>()) {
+                if (button->isVisible() && !button->isEnabled()) {
+                    ++disabledButtons;
+                    EXPECT_EQ(RightClickMenu(button), withToolbarCommands)
+                        << button->toolTip().toStdString() << " round " << round;
+                    break;
+                }
+            }
         }
         EXPECT_GE(toolbars, round + 1);
+        EXPECT_GE(disabledButtons, 1);
         // A ticked item shows a tick: the menus' style draws a checked item's picture framed in its place.
         for (const QMenu* menu : {popup.get(), windowPanels, viewShow}) {
             for (const QAction* action : menu->actions()) {
