@@ -278,10 +278,11 @@ void PadLinesWithSpaces(CTextEditView& view, bool skipEmpty, bool noUndoGroup)
     std::vector<sptr_t> lines;
     sptr_t target = 0;
     if (rectangular) {
+        // The rectangle ends on each line at its right column, or at the end of a shorter line. (Scintilla's
+        // own answer for a line searches the selection of every line: the square of the lines.)
+        const sptr_t rightColumn = std::max(caretColumn, anchorColumn);
         for (sptr_t line = std::min(caretLine, anchorLine); line <= std::max(caretLine, anchorLine); ++line) {
-            const sptr_t selEnd = view.Calls().LineSelEndPosition(line);
-            if (selEnd == -1)
-                continue;
+            const sptr_t selEnd = FindColumn(view, line, rightColumn);
             target = std::max(target, ColumnOf(view, selEnd));
             if (selEnd == view.LineEndPosition(line))
                 lines.push_back(line);
