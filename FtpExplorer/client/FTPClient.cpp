@@ -43,6 +43,7 @@ QString CFTPClient::OperationFailure() const
 void CFTPClient::BeginTask()
 {
     ClearAborted();
+    unanswered.store(false);
     std::lock_guard<std::mutex> lock(m_failureLock);
     m_operationFailure.clear();
 }
@@ -54,6 +55,12 @@ int CFTPClient::FailOperation(const QString& reason)
     std::lock_guard<std::mutex> lock(m_failureLock);
     m_operationFailure = reason;
     return -1;
+}
+
+int CFTPClient::FailUnanswered(const QString& reason)
+{
+    unanswered.store(true);
+    return FailOperation(reason);
 }
 
 namespace {

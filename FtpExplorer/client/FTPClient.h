@@ -65,6 +65,9 @@ public:
     // Why the last listing, transfer or file operation failed, as the server, the connection or the
     // local file said it.
     QString OperationFailure() const;
+    // True when the last operation failed without the server's answer (no reply in time, the connection
+    // cut, or stopped): the server may still have carried it out.
+    bool OperationUnanswered() const { return unanswered.load(); }
 
 protected:
     // Keeps the reason for ConnectFailure and logs it at a level written in normal mode; returns -1.
@@ -72,6 +75,8 @@ protected:
     void ClearConnectFailure();
     // Keeps the reason for OperationFailure (empty clears it), logs it and returns -1.
     int FailOperation(const QString& reason);
+    // As FailOperation, for a request that was sent but whose answer never came.
+    int FailUnanswered(const QString& reason);
     // Opens the temporary file of a download, creating its folder first; false (with the reason kept)
     // when it cannot.
     bool OpenDownloadTarget(QSaveFile& file, const QString& localPath);
@@ -85,6 +90,7 @@ protected:
     int codePage = 65001;
     std::atomic<bool> connected{false};
     std::atomic<bool> aborted{false};
+    std::atomic<bool> unanswered{false};
     std::shared_ptr<FtpSite> profile;
 
 private:

@@ -331,7 +331,12 @@ int CFTPSClient::UploadFile(const QString& localPath, const QString& remotePath)
 
 int CFTPSClient::Outcome(int engineResult)
 {
-    return engineResult == FtpOk ? 0 : FailOperation(m_engine.LastErrorText());
+    if (engineResult == FtpOk)
+        return 0;
+    // No reply, or a reply that is none: whether the server did it is not known.
+    if (engineResult == FtpNoResponse || engineResult == FtpAborted || engineResult == FtpBadReply)
+        return FailUnanswered(m_engine.LastErrorText());
+    return FailOperation(m_engine.LastErrorText());
 }
 
 int CFTPSClient::ReplaceWith(const QByteArray& temporary, const QByteArray& target, QFile& local, bool& keepTemporary)

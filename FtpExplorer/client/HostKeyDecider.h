@@ -9,5 +9,6 @@
 using HostKeyDecider = std::function<bool(const QString& host, int port, const QString& keyType, const QString& fingerprint)>;
 // Replaces the question to the user (null restores it).
 void SetHostKeyDecider(HostKeyDecider decider);
-// From any thread: the decider's answer, or the user's when none is set.
-bool AskAboutHostKey(const QString& host, int port, const QString& keyType, const QString& fingerprint);
+// From any thread: the decider's answer, or the user's when none is set (the question names the site by
+// its label).
+bool AskAboutHostKey(const QString& siteLabel, const QString& host, int port, const QString& keyType, const QString& fingerprint);

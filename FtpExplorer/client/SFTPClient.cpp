@@ -82,14 +82,17 @@ int CSFTPClient::FailSftp()
     if (ConnectionLost()) {
         switch (m_watchdog.LastCut()) {
         case SshCallWatchdog::Cut::TimedOut:
-            return FailOperation(QStringLiteral("The server did not answer for %1 s: the connection was closed.")
-                                     .arg(m_timeout.count() / 1000));
-        case SshCallWatchdog::Cut::Stopped: return FailOperation(QStringLiteral("Stopped: the connection was closed."));
-        case SshCallWatchdog::Cut::None: break;
+            return FailUnanswered(QStringLiteral("The server did not answer for %1 s: the connection was closed.")
+                                      .arg(m_timeout.count() / 1000));
+        case SshCallWatchdog::Cut::Stopped: return FailUnanswered(QStringLiteral("Stopped: the connection was closed."));
+        case SshCallWatchdog::Cut::None:
+            // Cut under the request (a request never sent has no session to go on).
+            unanswered.store(m_pSFTPSession != nullptr);
+            break;
         }
     }
     if (aborted.load())
-        return FailOperation(QStringLiteral("Stopped."));
+        return FailUnanswered(QStringLiteral("Stopped."));
     return FailOperation(m_pSFTPSession ? QString::fromUtf8(SftpError()) : QStringLiteral("The session is not connected."));
 }
 
@@ -271,7 +274,7 @@ bool CSFTPClient::VerifyHostKey()
     }
     case SSH_KNOWN_HOSTS_NOT_FOUND:
     case SSH_KNOWN_HOSTS_UNKNOWN:
-        if (!AskAboutHostKey(profile->Info().host, profile->Info().port, keyType, offered)) {
+        if (!AskAboutHostKey(profile->Info().label, profile->Info().host, profile->Info().port, keyType, offered)) {
             LogA(1, "[FTP] The host key of %s (%s) was not accepted.", host.constData(), offered.toLatin1().constData());
             FailConnect(QStringLiteral("The host key of the server was not accepted (%1).").arg(offered));
             return false;

@@ -143,6 +143,7 @@ void CFtpTaskThread::RunDirectoryOperation()
             m_state->getDirDoneEvent.Set();
         } else if (EnsureConnected() == 0) {
             m_result.store(Operate());
+            m_unanswered = m_result.load() == -1 && m_client->OperationUnanswered();
             if (m_kind == Kind::Rename)
                 LogW(0, "RenameThread done");
         }

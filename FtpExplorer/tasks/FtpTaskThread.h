@@ -39,10 +39,14 @@ public:
     // Why a listing, transfer or file operation failed, as its client said when the task ended: the
     // operation's own reason, else the failed reconnection's. Read once the task has completed.
     const QString& Failure() const { return m_failure; }
+    // A failed operation whose request reached the server but whose answer never came (no reply in time,
+    // the connection cut, stopped): the server may have carried it out.
+    bool Unanswered() const { return m_unanswered; }
     // True when the failed task's client wrote straight into its target, which may be left part-written.
     bool WroteInPlace() const { return m_wroteInPlace; }
     // A finished listing's nodes, handed over once (only after the completion).
     FileObjectList TakeListing() { return std::move(m_listing); }
+    const FileObjectList& Listing() const { return m_listing; }
     const QString& RemotePath() const { return m_remotePath; }
     const QString& LocalPath() const { return m_localPath; }
     const QString& NewPath() const { return m_newPath; }
@@ -92,6 +96,7 @@ private:
     std::atomic<int> m_result{-1};
     QString m_failure;
     bool m_wroteInPlace = false;
+    bool m_unanswered = false;
     std::atomic<bool> m_cancel{false};
     std::atomic<bool> m_stoppedByUser{false};
     QString m_remotePath;

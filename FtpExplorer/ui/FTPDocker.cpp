@@ -361,6 +361,7 @@ void CFTPDocker::ResetSession()
     for (const CancelToken& sorting : std::as_const(m_sorting))
         sorting.Cancel();
     m_sorting.clear();
+    m_settlingFolders.clear();
     m_tree->DeleteRoot();
     m_root.reset();
     m_site.reset();
@@ -419,10 +420,13 @@ void CFTPDocker::OnTaskFinished(CFtpTaskThread& task)
         }
         break;
     case CFtpTaskThread::Kind::GetDir: {
+        m_settlingFolders.remove(task.RemotePath());
+        if (task.Result() >= 0)
+            SettleUnanswered(task.RemotePath(), task.Listing());
         if (TakeLinkToNoFolder(task))
             break;
         if (!FillChildren(task)) {
-            LogW(1, "[FTP] Failed to list directory %ls!", qUtf16Printable(task.RemotePath()));
+            LogW(1, "[FTP] Failed to list directory %ls!", qUtf16Printable(SiteFile(task.RemotePath())));
             ListingDone(task.RemotePath(), false);
         }
         break;
@@ -431,6 +435,9 @@ void CFTPDocker::OnTaskFinished(CFtpTaskThread& task)
         OnFileTaskFinished(task);
         break;
     }
+    // The server answers again: what it did not answer before can be settled now.
+    if (task.Result() >= 0)
+        ListUnansweredFolders();
 }
 
 void CFTPDocker::OnConnected()
@@ -535,7 +542,7 @@ void CFTPDocker::HangListing(const QString& path, FileObjectList listing)
     m_sorting.remove(path);
     FileObject* folder = FindFileObject(path);
     if (!folder) {
-        LogW(1, "[FTP] Failed to list directory %ls!", qUtf16Printable(path));
+        LogW(1, "[FTP] Failed to list directory %ls!", qUtf16Printable(SiteFile(path)));
         ListingDone(path, false);
         return;
     }

@@ -3,12 +3,14 @@
 #pragma once
 
 #include "FtpExplorer/model/FileObject.h"
+#include "FtpExplorer/model/UnansweredChanges.h"
 #include "controls/docking/MyDockContainer.h"
 #include "controls/docking/MyDocker.h"
 #include "core/settings/SettingsFtp.h"
 #include "core/util/BackgroundWork.h"
 
 #include <QHash>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -116,6 +118,13 @@ private:
     // A file or folder deleted from the site: the cache copies of its open documents go, and the documents
     // are files gone from their site (their edits kept).
     void ForgetDeleted(const QString& remotePath);
+    // A rename, delete or new folder the server did not answer: says so, and lists its folder again.
+    void OnUnanswered(CFtpTaskThread& task);
+    // Lists again the folders of the site's unanswered renames and deletes not being listed already.
+    void ListUnansweredFolders();
+    // A folder's listing tells whether its unanswered renames and deletes took place: the documents
+    // follow as after an answer.
+    void SettleUnanswered(const QString& folder, const FileObjectList& listing);
     // The root is never deleted; true when the user said Yes.
     bool AskToDelete(const FileObject* object, const char* question);
     // Asks for a name in the input dialog; the joined path, or empty when cancelled or not a plain name.
@@ -162,6 +171,9 @@ private:
         intptr_t droppedLength = -1;
     };
     std::map<QString, StagedDownload> m_stagedDownloads;
+    // Kept across sessions: the next connection to the site settles them.
+    UnansweredChanges m_unanswered;
+    QSet<QString> m_settlingFolders;
     // Listings being sorted, by folder path: a newer one or the session's end cancels them.
     QHash<QString, CancelToken> m_sorting;
     CFtpFavorites* m_favorites;

@@ -108,7 +108,7 @@ bool ReportFailedTransfer(const CFtpTaskThread& task, const char* abortText, con
     if (task.Result() != -1)
         return false;
     if (WasStopped(task)) {
-        LogW(2, abortText, qUtf16Printable(task.RemotePath()));
+        LogW(2, abortText, qUtf16Printable(shownArg));
         return true;
     }
     LogW(1, failureText, qUtf16Printable(failureArg));
@@ -193,7 +193,8 @@ bool CFTPDocker::DownloadFile(const QString& remotePath, const QString& folder, 
         && ShowMessageText(MessageQuestion,
                            dropsEdits ? QStringLiteral("%1 is open with unsaved changes.\nDo you want to download it again and discard the changes?")
                                             .arg(open->ShownLocation())
-                                      : QStringLiteral("The file exists in local cache, do you want to overwrite it?"),
+                                      : QStringLiteral("The cache copy of %1 exists, do you want to overwrite it?")
+                                            .arg(ShownFileName(SiteFile(remotePath))),
                            Platform::IdNo) != Platform::IdYes)
         return false;
     if (FtpCreateParentDirectory(target) != 0)
@@ -243,6 +244,20 @@ std::shared_ptr<CFtpTaskThread> CFTPDocker::StartUpload(const QString& localPath
 
 bool CFTPDocker::UploadSavedCopy(const QString& localPath, const QString& remotePath, QString& reason)
 {
+    // The server did not answer a rename or delete of the file: until a listing tells, the save asks
+    // before it may put the old name back.
+    if (const UnansweredChanges::Change* change = m_unanswered.Covering(SiteKey(), remotePath)) {
+        const QString what = change->kind == UnansweredChanges::Kind::Rename
+                                 ? QStringLiteral("renamed to %1").arg(ShownFileName(SiteFile(change->newPath)))
+                                 : QStringLiteral("deleted");
+        const QString question = QStringLiteral("\"%1\" may no longer be on its site: the server did not answer when it was %2.\n"
+                                                "Do you want to upload it there again?")
+                                     .arg(ShownFileName(SiteFile(remotePath)), what);
+        if (ShowMessageText(MessageQuestion, question, Platform::IdCancel) != Platform::IdYes) {
+            reason = QStringLiteral("it may have been %1 on the server (no answer came), so it was not uploaded; the save is kept on this computer").arg(what);
+            return false;
+        }
+    }
     if (!IsConnected()) {
         reason = QStringLiteral("its site is not connected");
         return false;
@@ -333,18 +348,18 @@ bool CFTPDocker::AskToDelete(const FileObject* object, const char* question)
     if (!object || !m_ftpClient || object->GetParent() == object || !object->GetParent())
         return false;
     m_currentDir = object->GetParent()->GetPath();
-    return ShowMessage(MessageQuestion, question) == Platform::IdYes;
+    return ShowMessageText(MessageQuestion, QString::fromUtf8(question).arg(ShownFileName(SiteFile(object->GetPath())))) == Platform::IdYes;
 }
 
 void CFTPDocker::DeleteFile(FileObject* object)
 {
-    if (AskToDelete(object, "Are you sure you want to delete this file?"))
+    if (AskToDelete(object, "Are you sure you want to delete the file %1?"))
         CDeleteFileThread::Create(m_state, m_ftpClient, object->GetPath())->Start();
 }
 
 void CFTPDocker::DeleteDirectory(FileObject* object)
 {
-    if (AskToDelete(object, "Are you sure you want to delete this directory?"))
+    if (AskToDelete(object, "Are you sure you want to delete the directory %1?"))
         CRemoveDirThread::Create(m_state, m_ftpClient, object->GetPath())->Start();
 }
 
@@ -464,16 +479,16 @@ void CFTPDocker::OnDownloadFinished(CFtpTaskThread& task)
 {
     const TransferFlags& flags = static_cast<CDownloadThread&>(task).Flags();
     const QString& path = task.RemotePath();
-    if (ReportFailedTransfer(task, "[FTP] Abort to download file: %ls!", "[FTP] Failed to download file: %ls!", path, SiteFile(path)))
+    if (ReportFailedTransfer(task, "[FTP] Abort to download file: %ls!", "[FTP] Failed to download file: %ls!", SiteFile(path), SiteFile(path)))
         return;
-    LogW(3, "[FTP] Download file: \"%ls\" successfully!", qUtf16Printable(path));
+    LogW(3, "[FTP] Download file: \"%ls\" successfully!", qUtf16Printable(SiteFile(path)));
     QString local = task.LocalPath();
     bool editsDropped = false;
     if (const auto staged = m_stagedDownloads.find(local); staged != m_stagedDownloads.end()) {
         // The file moves into place and its document shows it in one step: no check runs in between.
         QString why;
         if (!MoveCacheCopy(local, staged->second.target, why)) {
-            LogW(1, "[FTP] The download of %ls did not replace %ls: %ls", qUtf16Printable(path),
+            LogW(1, "[FTP] The download of %ls did not replace %ls: %ls", qUtf16Printable(SiteFile(path)),
                  qUtf16Printable(staged->second.target), qUtf16Printable(why));
             ShowMessageText(MessageError, QStringLiteral("%1 was downloaded but could not replace %2: %3")
                                               .arg(ShownFileName(SiteFile(path)), ShownFileName(staged->second.target), why));
@@ -490,7 +505,8 @@ void CFTPDocker::OnDownloadFinished(CFtpTaskThread& task)
         }
     }
     if (flags.manual &&
-        ShowMessage(MessageQuestion, "File has been downloaded completely, would you like to open it?") != Platform::IdYes)
+        ShowMessageText(MessageQuestion, QStringLiteral("%1 has been downloaded completely, would you like to open it?")
+                                             .arg(ShownFileName(SiteFile(path)))) != Platform::IdYes)
         return;
     // A copy in a folder of the user's is the user's file: its saves stay there.
     OpenDownloaded(local, flags.openAsRemoteCopy ? path : QString(), editsDropped);
@@ -507,7 +523,7 @@ void CFTPDocker::OnUploadFinished(CFtpTaskThread& task)
                                                        : QStringLiteral("the upload failed"));
         return;
     }
-    LogW(3, "[FTP] Upload file \"%ls\" successfully!", qUtf16Printable(path));
+    LogW(3, "[FTP] Upload file \"%ls\" successfully!", qUtf16Printable(SiteFile(path)));
     if (flags.savedCopy)
         Services::Frame().SetStatusText(kMessagePart, QStringLiteral("Uploaded %1").arg(ShownFileName(SiteFile(path))));
     if (flags.manual)
@@ -524,7 +540,7 @@ bool CFTPDocker::OnFileTaskFinished(CFtpTaskThread& task)
         const char* successLog;
     };
     static const Texts table[] = {
-        {Kind::DeleteFile, "[FTP] Failed to delete file %ls!", "[FTP] Failed to delete file %ls!",
+        {Kind::DeleteFile, "[FTP] Failed to delete file %ls!", "Unable to delete file %ls!",
          "[FTP] Deleted file %ls successfully!"},
         {Kind::MakeDir, "[FTP] Failed to create directory %ls!", "Failed to create directory %ls!",
          "[FTP] Created directory %ls successfully!"},
@@ -546,14 +562,16 @@ bool CFTPDocker::OnFileTaskFinished(CFtpTaskThread& task)
         if (texts.kind != task.GetKind())
             continue;
         const QString& path = task.RemotePath();
-        if (task.Result() == -1) {
-            LogW(1, texts.failureLog, qUtf16Printable(path));
+        if (task.Result() == -1 && task.Unanswered()) {
+            OnUnanswered(task);
+        } else if (task.Result() == -1) {
+            LogW(1, texts.failureLog, qUtf16Printable(SiteFile(path)));
             // Stopped by a disconnect or by the program's close: the log says it, as for a transfer; a box
             // would hold the close up.
             if (!WasStopped(task))
                 ShowFailure(task, texts.failureBox, ShownFileName(SiteFile(path)));
         } else {
-            LogW(3, texts.successLog, qUtf16Printable(path), qUtf16Printable(task.NewPath()));
+            LogW(3, texts.successLog, qUtf16Printable(SiteFile(path)), qUtf16Printable(task.NewPath()));
             if (task.GetKind() == Kind::Rename)
                 FollowRenamed(path, task.NewPath());
             else if (task.GetKind() == Kind::DeleteFile || task.GetKind() == Kind::RemoveDir)
@@ -564,4 +582,69 @@ bool CFTPDocker::OnFileTaskFinished(CFtpTaskThread& task)
         return true;
     }
     return false;
+}
+
+void CFTPDocker::OnUnanswered(CFtpTaskThread& task)
+{
+    using Kind = CFtpTaskThread::Kind;
+    const QString& path = task.RemotePath();
+    const QString file = ShownFileName(SiteFile(path));
+    QString text;
+    switch (task.GetKind()) {
+    case Kind::Rename:
+        text = QStringLiteral("%1 was perhaps not renamed to %2: the server did not answer, so it may have been renamed")
+                   .arg(file, ShownFileName(UnansweredChanges::NameOf(task.NewPath())));
+        m_unanswered.Add({UnansweredChanges::Kind::Rename, SiteKey(), path, task.NewPath()});
+        break;
+    case Kind::DeleteFile:
+    case Kind::RemoveDir:
+        text = QStringLiteral("%1 was perhaps not deleted: the server did not answer, so it may have been deleted").arg(file);
+        m_unanswered.Add({UnansweredChanges::Kind::Delete, SiteKey(), path, QString()});
+        break;
+    default:
+        text = QStringLiteral("The folder %1 was perhaps not created: the server did not answer, so it may have been created").arg(file);
+        break;
+    }
+    text += QStringLiteral("; the folder is listed again at the next connection.");
+    LogW(1, "[FTP] %ls", qUtf16Printable(text));
+    // Stopped by a disconnect or by the program's close: a box would hold the close up.
+    if (WasStopped(task))
+        return;
+    const QString why = task.Failure();
+    ShowMessageText(MessageError, why.isEmpty() ? text : text + QStringLiteral("\n\n") + why);
+    if (task.GetKind() == Kind::MakeDir)
+        RequestListing(FolderOf(path));
+    else
+        ListUnansweredFolders();
+}
+
+void CFTPDocker::ListUnansweredFolders()
+{
+    if (!m_ftpClient)
+        return;
+    for (const QString& folder : m_unanswered.FoldersToList(SiteKey())) {
+        if (m_settlingFolders.contains(folder))
+            continue;
+        m_settlingFolders.insert(folder);
+        RequestListing(folder);
+    }
+}
+
+void CFTPDocker::SettleUnanswered(const QString& folder, const FileObjectList& listing)
+{
+    QStringList names;
+    for (const std::unique_ptr<FileObject>& entry : listing)
+        names.append(entry->GetName());
+    for (const UnansweredChanges::Settled& settled : m_unanswered.Settle(SiteKey(), folder, names)) {
+        const UnansweredChanges::Change& change = settled.change;
+        const bool done = settled.outcome == UnansweredChanges::Outcome::Done;
+        const bool rename = change.kind == UnansweredChanges::Kind::Rename;
+        const QString outcome = done ? (rename ? QStringLiteral("was renamed to %1").arg(change.newPath) : QStringLiteral("was deleted"))
+                                     : (rename ? QStringLiteral("was not renamed") : QStringLiteral("was not deleted"));
+        LogW(2, "[FTP] The listing shows that %ls %ls.", qUtf16Printable(SiteFile(change.path)), qUtf16Printable(outcome));
+        if (done && rename)
+            FollowRenamed(change.path, change.newPath);
+        else if (done)
+            ForgetDeleted(change.path);
+    }
 }

@@ -351,8 +351,8 @@ TEST(FTPDocker, AFolderOrFileOperationStoppedByDisconnectShowsNoBox)
     } rows[] = {
         {"new folder", "docs", 50062, true, {}},
         {"rename", "a %s.txt", 50068, true, {}},
-        {"delete file", "a %s.txt", 50058, false, {"Are you sure you want to delete this file?"}},
-        {"delete folder", "docs", 50057, false, {"Are you sure you want to delete this directory?"}},
+        {"delete file", "a %s.txt", 50058, false, {"Are you sure you want to delete the file %1?"}},
+        {"delete folder", "docs", 50057, false, {"Are you sure you want to delete the directory %1?"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -365,8 +365,12 @@ TEST(FTPDocker, AFolderOrFileOperationStoppedByDisconnectShowsNoBox)
         docker.Tree().SetSelectedObject(Child(docker.Root(), QString::fromUtf8(row.node)));
         docker.OnCommand(row.command);
         ASSERT_FALSE(rig.state->Tasks().empty());
+        const QString shown = docker.SiteFile(Child(docker.Root(), QString::fromUtf8(row.node))->GetPath());
         ExplorerRig::Disconnect(docker);
-        EXPECT_EQ(rig.messages, row.boxes) << rig.messages.join(u'|').toStdString();
+        QStringList boxes;
+        for (const QString& box : row.boxes)
+            boxes << box.arg(shown);
+        EXPECT_EQ(rig.messages, boxes) << rig.messages.join(u'|').toStdString();
     }
 }
 
@@ -426,8 +430,8 @@ TEST(FTPDocker, FolderAndFileOperationsListTheFolderAgainOnlyWhenTheyWork)
     EXPECT_FALSE(QFileInfo::exists(rig.root + QStringLiteral("/docs/empty")));
     RunOn(rig, docker, Child(docs, QStringLiteral("new.txt")), 50058);
     EXPECT_FALSE(QFileInfo::exists(rig.root + QStringLiteral("/docs/new.txt")));
-    EXPECT_EQ(rig.messages, QStringList({"Are you sure you want to delete this directory?",
-                                         "Are you sure you want to delete this file?"}));
+    EXPECT_EQ(rig.messages, QStringList({QStringLiteral("Are you sure you want to delete the directory %1?").arg(docker.SiteFile(docs->GetPath() + QStringLiteral("/empty"))),
+                                         QStringLiteral("Are you sure you want to delete the file %1?").arg(docker.SiteFile(docs->GetPath() + QStringLiteral("/new.txt")))}));
 
     // Failures: the server's refusal is shown with the path, and nothing is listed again.
     rig.messages.clear();
@@ -506,7 +510,7 @@ TEST(FTPDocker, ADownloadOpensTheCacheCopyAsARemoteCopyAndAsksBeforeReplacingIt)
     WriteFile(doc->GetPathName(), "local");
     rig.answer = Platform::IdNo;
     EXPECT_FALSE(docker.DownloadFile(remote));
-    EXPECT_EQ(rig.messages, QStringList({"The file exists in local cache, do you want to overwrite it?"}));
+    EXPECT_EQ(rig.messages, QStringList({QStringLiteral("The cache copy of %1 exists, do you want to overwrite it?").arg(docker.SiteFile(remote))}));
     EXPECT_EQ(ReadAll(doc->GetPathName()), "local");
     // A path that climbs out of the cache gets no copy at all.
     EXPECT_FALSE(docker.DownloadFile(QStringLiteral("/../../evil")));
@@ -530,7 +534,7 @@ TEST(FTPDocker, EachTransferKeepsItsOwnFlags)
     QString reason;
     ASSERT_TRUE(docker.UploadSavedCopy(copy->GetPathName(), remote, reason)) << qPrintable(reason);
     ASSERT_TRUE(UiWait::Until([&] { return !rig.messages.isEmpty(); }));
-    EXPECT_EQ(rig.messages, QStringList({"File has been downloaded completely, would you like to open it?"}));
+    EXPECT_EQ(rig.messages, QStringList({QStringLiteral("%1 has been downloaded completely, would you like to open it?").arg(docker.SiteFile(remote))}));
     EXPECT_EQ(rig.frame.docs.size(), 1u);
     EXPECT_EQ(rig.frame.status, QStringLiteral("Uploaded ") + docker.SiteFile(remote));
     EXPECT_EQ(ReadAll(rig.root + QStringLiteral("/a %s.txt")), "saved");

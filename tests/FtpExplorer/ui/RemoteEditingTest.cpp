@@ -853,7 +853,7 @@ TEST_F(RemoteEditing, ACopyOpenedWhileItsSiteIsNotConnectedKeepsItsEditsWhenTheS
 
 TEST_F(RemoteEditing, AFileDownloadedAgainOverAnOpenDocumentShowsTheNewTextAfterOneQuestion)
 {
-    const QString cacheQuestion = QStringLiteral("The file exists in local cache, do you want to overwrite it?");
+    const QString cacheQuestion = QStringLiteral("The cache copy of %1 exists, do you want to overwrite it?");
     const QString editsQuestion = QStringLiteral("is open with unsaved changes.\nDo you want to download it again and discard the changes?");
     const struct {
         const char* name;
@@ -902,7 +902,7 @@ TEST_F(RemoteEditing, AFileDownloadedAgainOverAnOpenDocumentShowsTheNewTextAfter
         if (row.edited)
             EXPECT_EQ(boxes[0], QStringLiteral("%1 %2").arg(doc->ShownLocation(), editsQuestion));
         else
-            EXPECT_EQ(boxes[0], cacheQuestion);
+            EXPECT_EQ(boxes[0], cacheQuestion.arg(doc->ShownLocation()));
         EXPECT_EQ(defaultButtons.at(0), static_cast<int>(Platform::IdNo));
         EXPECT_EQ(ReadAll(doc->GetPathName()), row.shown == "second\n" ? "second\n" : "first\n");
         EXPECT_EQ(frame->GetActiveDocument(), doc);
@@ -981,6 +981,72 @@ TEST_F(RemoteEditing, AnOpenEditedFileRenamedInThePanelIsSavedUnderItsNewName)
     }
 }
 
+TEST_F(RemoteEditing, ARenameOrDeleteTheServerDidNotAnswerIsSettledByTheNextListingAndNeverMakesTwoFiles)
+{
+    const struct {
+        const char* name;
+        int command;
+        const char* box;   // what the box says of the outcome
+    } rows[] = {
+        {"rename", CommandId::FtpRenameFile, "so it may have been renamed"},
+        {"delete", CommandId::FtpDeleteFile, "so it may have been deleted"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir root;
+        const QString oldFile = root.filePath(QStringLiteral("small.txt"));
+        const QString newFile = root.filePath(QStringLiteral("small3.txt"));
+        ASSERT_TRUE(WriteFile(oldFile, "old\n"));
+        const std::unique_ptr<ServerProcess> server = StartLocalServer(3, root.path());
+        ASSERT_GT(server->Port(), 0) << server->Error().toStdString();
+        settings.ftp.timeout = 2;
+        Connect({LocalProfile(QStringLiteral("site A"), 3, server->Port())}, 0);
+        CDocument* doc = Open(Item(docker->Root()->GetTreeItem(), QStringLiteral("small.txt")));
+        ASSERT_NE(doc, nullptr) << Boxes();
+        Type(QStringLiteral("mine "));
+        boxes.clear();
+
+        // The server stops with the request sent: its answer never comes within the site's time-out.
+        server->Signal(SIGSTOP);
+        AnswerNamePrompt(QStringLiteral("small3.txt"));
+        RunOnItem(Item(docker->Root()->GetTreeItem(), QStringLiteral("small.txt")), row.command);
+        ASSERT_TRUE(UiWait::Until([&] { return Boxes().find(row.box) != std::string::npos; }, 30000)) << Boxes();
+        EXPECT_NE(Boxes().find("/small.txt on " + docker->SiteKey().toStdString()), std::string::npos) << Boxes();
+
+        // Until a listing tells, a save asks first, and Enter uploads nothing.
+        boxes.clear();
+        pressEnter = true;
+        Save();
+        pressEnter = false;
+        ASSERT_FALSE(boxes.isEmpty());
+        EXPECT_TRUE(boxes[0].contains(QStringLiteral("may no longer be on its site"))) << Boxes();
+        EXPECT_TRUE(doc->IsModified());
+
+        // The server resumes and carries the request out; the next listing settles it.
+        server->Signal(SIGCONT);
+        ASSERT_TRUE(UiWait::Until([&] { return !QFileInfo::exists(oldFile); }, 30000));
+        RunOnItem(docker->Root()->GetTreeItem(), CommandId::FtpRefresh);
+        if (row.command == CommandId::FtpRenameFile) {
+            ASSERT_TRUE(UiWait::Until([&] { return doc->Location().path == QStringLiteral("/small3.txt"); }, 30000)) << Boxes();
+            boxes.clear();
+            Save();
+            EXPECT_EQ(ReadAll(newFile), "mine old\n") << Boxes();
+            EXPECT_FALSE(doc->IsModified());
+        } else {
+            ASSERT_TRUE(UiWait::Until([&] { return doc->GetState() == DocMissing; }, 30000)) << Boxes();
+            boxes.clear();
+            pressEnter = true;
+            Save();
+            pressEnter = false;
+            ASSERT_FALSE(boxes.isEmpty());
+            EXPECT_TRUE(boxes[0].contains(QStringLiteral("is no longer on its site"))) << Boxes();
+        }
+        // Never the old name made again beside the new one.
+        EXPECT_FALSE(QFileInfo::exists(oldFile)) << Boxes();
+        EndRound();
+    }
+}
+
 TEST_F(RemoteEditing, ARenameOntoANameInUseIsRefusedSoNoTwoDocumentsShareAFile)
 {
     QTemporaryDir root;
@@ -1051,7 +1117,7 @@ TEST_F(RemoteEditing, AnOpenEditedFileDeletedInThePanelGoesBackOnItsSiteOnlyWhen
         EXPECT_TRUE(doc->IsModified());
         // The check asks whether to keep it, naming the file on its site (Yes keeps it).
         frame->Documents().CheckFilesChangedOutside();
-        EXPECT_EQ(boxes, (QStringList{QStringLiteral("Are you sure you want to delete this file?"),
+        EXPECT_EQ(boxes, (QStringList{QStringLiteral("Are you sure you want to delete the file %1?").arg(shown),
                                       QStringLiteral("The file \"%1\" doesn't exist anymore.\nDo you want to keep the file opened?").arg(shown)}));
 
         // The save asks before the old name is made again.
