@@ -1008,7 +1008,8 @@ TEST_F(RemoteEditing, ARenameOrDeleteTheServerDidNotAnswerIsSettledByTheNextList
 
         // The server stops with the request sent: its answer never comes within the site's time-out.
         server->Signal(SIGSTOP);
-        AnswerNamePrompt(QStringLiteral("small3.txt"));
+        if (row.command == CommandId::FtpRenameFile)
+            AnswerNamePrompt(QStringLiteral("small3.txt"));
         RunOnItem(Item(docker->Root()->GetTreeItem(), QStringLiteral("small.txt")), row.command);
         ASSERT_TRUE(UiWait::Until([&] { return Boxes().find(row.box) != std::string::npos; }, 30000)) << Boxes();
         EXPECT_NE(Boxes().find("/small.txt on " + docker->SiteKey().toStdString()), std::string::npos) << Boxes();
