@@ -212,7 +212,15 @@ QString CDocument::ShownTabName() const
 {
     const DocumentLocation location = Location();
     const QString name = ShownFileName(GetFileName());
+    // A file the program deleted or replaced: its name alone no longer names a file.
+    if (m_detached)
+        return QStringLiteral("%1 (no longer on disk)").arg(name);
     return location.IsLocal() ? name : QStringLiteral("%1 (%2)").arg(name, ShownFileName(location.SiteLabel()));
+}
+
+QString CDocument::ShownTitle() const
+{
+    return m_detached ? ShownTabName() : ShownLocation();
 }
 
 void CDocument::DetachFromFile()

@@ -139,8 +139,11 @@ public:
     // site's copy the file on its site; as ShownFileName shows names.
     QString ShownLocation() const;
     // The tab's name: the file name, and for a site's copy the site's label, so that two sites' files of
-    // one name are told apart.
+    // one name are told apart; a document detached from its file says it is no longer on disk.
     QString ShownTabName() const;
+    // The window title's name: ShownLocation, or for a document detached from its file the tab's name: the
+    // path it left may name another file now.
+    QString ShownTitle() const;
 
     // Where the first text view stood when the document was last hidden or closed.
     const ViewState& GetViewState() const { return m_viewState; }

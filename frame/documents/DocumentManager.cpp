@@ -404,8 +404,11 @@ int DocumentManager::SaveDocument(CDocument* doc)
     if (doc->IsUntitled() || (doc->IsDetachedFromFile() && !doc->IsPathFree()))
         return SaveDocumentAs(doc);
     const int result = doc->IsHexMode() ? SaveHexDocument(doc) : SaveTextDocument(doc, QString());
-    if (result != 0)
+    if (result != 0 && doc->IsDetachedFromFile()) {
         doc->AttachToFile();
+        m_host.UpdatePageTitle(*doc);
+        NotifyPanels(NotifyRefresh, doc);
+    }
     AfterSave(*doc, result);
     return result;
 }
@@ -475,7 +478,9 @@ QString DocumentManager::ChooseSavePath(CDocument& doc, QString& charset)
     CFileDialog dialog(false, m_host.Window());
     dialog.SetupFilters();
     dialog.SetFileName(doc.GetFileName());
-    const QString path = dialog.DoSave();
+    // A document whose file the program deleted or replaced starts where its file was.
+    const QString folder = doc.IsDetachedFromFile() ? QFileInfo(doc.GetPathName()).absolutePath() : QString();
+    const QString path = dialog.DoSave(QFileInfo(folder).isDir() ? folder : QString());
     charset = dialog.GetEncoding();
     return path;
 }
@@ -550,6 +555,8 @@ void DocumentManager::DocumentFileGone(CDocument* doc)
         return;
     doc->DetachFromFile();
     m_keptMissing.erase(doc);
+    m_host.UpdatePageTitle(*doc);
+    NotifyPanels(NotifyRefresh, doc);
 }
 
 bool DocumentManager::HasUnsavedEdits(const CDocument& doc) const
@@ -736,6 +743,10 @@ void DocumentManager::CheckFilesChangedOutside()
     // Answering a question may close documents: the walk goes over a snapshot and skips those gone.
     for (CDocument* doc : Documents()) {
         if (!IsOpen(doc) || m_closing)
+            continue;
+        // A document detached from its file has none to check: its tab says so, and the question before
+        // the change that detached it said it too.
+        if (doc->IsDetachedFromFile())
             continue;
         doc->CheckFileOnDisk();
         if (doc->GetState() == DocMissing) {

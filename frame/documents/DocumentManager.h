@@ -79,8 +79,9 @@ public:
     void FollowMovedRemoteFile(CDocument* doc, const QString& newCopyPath, const DocumentLocation& location);
     // The local documents whose file is the path or lies below it (detached ones have none).
     std::vector<CDocument*> DocumentsOfFile(const QString& path) const;
-    // Its file deleted or replaced by the program: see CDocument::DetachFromFile. The next check asks the
-    // question of a file gone from disk.
+    // Its file deleted or replaced by the program: see CDocument::DetachFromFile. The question before the
+    // change said the tab keeps its text as a file no longer on disk, so no check asks again; the tab and
+    // the title say so until it is saved.
     void DocumentFileGone(CDocument* doc);
     // Whether the text differs from what was last saved or loaded (a missing file alone is no edit).
     bool HasUnsavedEdits(const CDocument& doc) const;

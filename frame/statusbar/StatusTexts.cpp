@@ -87,7 +87,7 @@ QString FrameTitle(const CDocument* activeDocument)
 {
     if (activeDocument == nullptr)
         return QStringLiteral("Quilldex");
-    return activeDocument->ShownLocation().left(kTitlePathLength) + QStringLiteral(" - Quilldex");
+    return activeDocument->ShownTitle().left(kTitlePathLength) + QStringLiteral(" - Quilldex");
 }
 
 StatusSnapshot TakeStatusSnapshot(CDocument* doc, CTextEditView* view, bool previewShown)

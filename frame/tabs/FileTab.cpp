@@ -328,7 +328,9 @@ bool CFileTab::eventFilter(QObject* watched, QEvent* event)
         const CDocument* doc = GetTabDocument(HitTest(clientPoint(help->pos())));
         if (doc == nullptr)
             return true;
-        const QString path = doc->ShownLocation();
+        const QString path = doc->IsDetachedFromFile()
+            ? QStringLiteral("No longer on disk; it was %1").arg(doc->ShownLocation())
+            : doc->ShownLocation();
         Services::Frame().SetStatusText(StatusMessage, path);
         if (SettingOn(&AppSettings::showTabTooltip))
             QToolTip::showText(help->globalPos(), path, bar);

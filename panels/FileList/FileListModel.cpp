@@ -23,7 +23,10 @@ void FileListModel::Refresh(const std::vector<CDocument*>& documents)
         const QString text = doc->IsUntitled() ? doc->GetFileName() : doc->GetPathName();
         // Two sites' files of one name are told apart by their sites.
         const bool remote = !doc->IsUntitled() && !doc->Location().IsLocal();
-        Entry entry{doc, text, remote ? doc->ShownTabName() : ListedFileName(text), remote ? doc->ShownLocation() : text};
+        // A document detached from its file no longer goes by the path it left.
+        const bool detached = doc->IsDetachedFromFile();
+        Entry entry{doc, text, remote || detached ? doc->ShownTabName() : ListedFileName(text),
+                    remote || detached ? doc->ShownTitle() : text};
         if (m_filter.isEmpty() || entry.shown.contains(m_filter, Qt::CaseInsensitive))
             m_entries.push_back(std::move(entry));
     }

@@ -5,11 +5,16 @@
 #include "core/services/ServiceScope.h"
 #include "frame/documents/DocumentManager.h"
 #include "frame/documents/DocumentPath.h"
+#include "frame/tabs/FileTab.h"
+#include "frame/tabs/FileTabbedMDI.h"
+#include "frame/tabs/TabGroupArea.h"
+#include "controls/filedialogs/FileDialog.h"
 #include "panels/FileExplorer/ExplorerFileOperations.h"
 #include "panels/FileExplorer/ShellContextMenu.h"
 #include "platform/MessageBox.h"
 #include "tests/frame/EmptyFrameTest.h"
 
+#include <QFileDialog>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -56,6 +61,13 @@ protected:
             return nullptr;
         frame->GetActiveTextView()->SetText(text);
         return frame->GetActiveDocument();
+    }
+    // The active tab's text and the window title with the document active.
+    std::pair<QString, QString> NamesOf(CDocument* doc)
+    {
+        frame->Documents().ActivateDocument(doc);
+        CFileTab* tab = frame->TabGroups().MainGroup()->GetTab();
+        return {tab->GetTabText(tab->GetCurSel()), frame->windowTitle()};
     }
     QString TextOf(CDocument* doc)
     {
@@ -106,6 +118,7 @@ TEST_F(ReplacedOpenFile, AFileReplacedOrDeletedLeavesItsDocumentAsAFileGoneFromD
         const char* what;
         std::function<void()> act;
         const char* question;  // what the question before the change says of the open document
+        int questions;         // one per change
     };
     const Road roads[] = {
         {"cut from x, pasted over y",
@@ -113,13 +126,13 @@ TEST_F(ReplacedOpenFile, AFileReplacedOrDeletedLeavesItsDocumentAsAFileGoneFromD
              PutFilesOnClipboard({folder.FilePath(QStringLiteral("x/t.txt"))}, true);
              Explorer(CShellContextMenu::IdPaste, folder.FilePath(QStringLiteral("y/")));
          },
-         "already exists.\n\"t.txt\" is open in a tab with unsaved changes"},
+         "already exists.\n\"t.txt\" is open in a tab with unsaved changes", 1},
         {"copied from x, pasted over y",
          [this] {
              PutFilesOnClipboard({folder.FilePath(QStringLiteral("x/t.txt"))}, false);
              Explorer(CShellContextMenu::IdPaste, folder.FilePath(QStringLiteral("y/")));
          },
-         "already exists.\n\"t.txt\" is open in a tab with unsaved changes"},
+         "already exists.\n\"t.txt\" is open in a tab with unsaved changes", 1},
         {"folder x cut over folder y",
          [this] {
              ASSERT_TRUE(QDir().mkpath(folder.FilePath(QStringLiteral("z/y"))));
@@ -128,14 +141,16 @@ TEST_F(ReplacedOpenFile, AFileReplacedOrDeletedLeavesItsDocumentAsAFileGoneFromD
              PutFilesOnClipboard({folder.FilePath(QStringLiteral("z/y"))}, true);
              Explorer(CShellContextMenu::IdPaste, folder.Path() + u'/');
          },
-         "already exists.\nFiles in \"y\" are open in 1 tab, 1 with unsaved changes"},
+         "already exists.\nFiles in \"y\" are open in 1 tab, 1 with unsaved changes", 1},
+        {"deleted", [this] { Explorer(CShellContextMenu::IdDelete, folder.FilePath(QStringLiteral("y/t.txt"))); },
+         "\"t.txt\" is open in a tab with unsaved changes; the tab keeps them, as a file no longer on disk.\nMove", 1},
         {"deleted, then another file cut to its name",
          [this] {
              Explorer(CShellContextMenu::IdDelete, folder.FilePath(QStringLiteral("y/t.txt")));
              PutFilesOnClipboard({folder.FilePath(QStringLiteral("x/t.txt"))}, true);
              Explorer(CShellContextMenu::IdPaste, folder.FilePath(QStringLiteral("y/")));
          },
-         "\"t.txt\" is open in a tab with unsaved changes; the tab keeps them, as a file no longer on disk.\nMove"},
+         "\"t.txt\" is open in a tab with unsaved changes; the tab keeps them, as a file no longer on disk.\nMove", 2},
     };
     for (const Road& road : roads) {
         SCOPED_TRACE(road.what);
@@ -166,18 +181,29 @@ TEST_F(ReplacedOpenFile, AFileReplacedOrDeletedLeavesItsDocumentAsAFileGoneFromD
             EXPECT_NE(frame->Documents().ReloadDocument(replaced), 1);
         }
         frame->Documents().CheckFilesChangedOutside();
-        EXPECT_TRUE(answers.texts.filter(QStringLiteral("doesn't exist anymore")).size() == 1) << answers.texts.join(u'|').toStdString();
-        // Its save never writes over the file that took its name: it asks for one.
+        // The question before the change was the one: the check asks nothing more.
+        EXPECT_EQ(answers.texts.size(), road.questions) << answers.texts.join(u'|').toStdString();
+        // Its tab and the title say it is no longer on disk, and no longer name the path it left.
+        const auto [movedTab, movedTitle] = NamesOf(moved);
+        const auto [tab, title] = NamesOf(replaced);
+        EXPECT_NE(tab, movedTab);
+        EXPECT_TRUE(tab.contains(QStringLiteral("no longer on disk"))) << tab.toStdString();
+        EXPECT_NE(title, movedTitle);
+        EXPECT_FALSE(title.contains(QStringLiteral("/y/"))) << title.toStdString();
+        // Its save never writes over the file that took its name: Save As asks for one, in its own folder.
         const QByteArray onDisk = yPath.isEmpty() ? QByteArray() : TestSupport::ReadFile(yPath);
-        bool asked = false;
-        frame->Documents().SetSavePathChooser([&asked](CDocument&, QString&) {
-            asked = true;
-            return QString();
+        QString startedIn;
+        const CFileDialog::Runner previous = CFileDialog::SetRunner([&startedIn](QFileDialog& dialog) {
+            startedIn = dialog.directory().absolutePath();
+            return int(QDialog::Rejected);
         });
         frame->Documents().SaveDocument(replaced);
-        frame->Documents().SetSavePathChooser(nullptr);
-        EXPECT_EQ(asked, !yPath.isEmpty());
+        CFileDialog::SetRunner(previous);
+        EXPECT_EQ(startedIn, yPath.isEmpty() ? QString() : QFileInfo(yPath).absolutePath());
         EXPECT_EQ(TestSupport::ReadFile(yPath), onDisk);
+        // Written back where nothing took its name, it is that file's document again.
+        if (yPath.isEmpty())
+            EXPECT_EQ(NamesOf(replaced).first, QStringLiteral("t.txt"));
         EXPECT_TRUE(OnePathOneDocument());
         EXPECT_EQ(TextOf(moved), QStringLiteral("x edits"));
         frame->Documents().CloseAllDocuments();
@@ -185,8 +211,9 @@ TEST_F(ReplacedOpenFile, AFileReplacedOrDeletedLeavesItsDocumentAsAFileGoneFromD
     }
 }
 
-// "No" to keeping a document whose file was deleted closes it only after the save question when it holds
-// unsaved edits: Cancel keeps it, Yes writes the file back; without edits it closes unasked.
+// "No" to keeping a document whose file was deleted outside the program closes it only after the save
+// question when it holds unsaved edits: Cancel keeps it, Yes writes the file back; without edits it closes
+// unasked.
 TEST_F(ReplacedOpenFile, NoToKeepingADeletedFileAsksToSaveItsEdits)
 {
     struct Case {
@@ -210,11 +237,9 @@ TEST_F(ReplacedOpenFile, NoToKeepingADeletedFileAsksToSaveItsEdits)
         CDocument* doc = frame->GetActiveDocument();
         if (c.edited)
             frame->GetActiveTextView()->SetText(QStringLiteral("edits"));
-        ScriptedAnswers answers({{QStringLiteral("to the trash?"), Platform::IdYes},
-                                 {QStringLiteral("doesn't exist anymore"), Platform::IdNo},
+        ScriptedAnswers answers({{QStringLiteral("doesn't exist anymore"), Platform::IdNo},
                                  {QStringLiteral("Save file"), c.saveAnswer}});
-        Explorer(CShellContextMenu::IdDelete, path);
-        ASSERT_FALSE(QFileInfo::exists(path));
+        ASSERT_TRUE(QFile::remove(path));
         frame->Documents().CheckFilesChangedOutside();
         EXPECT_EQ(answers.texts.filter(QStringLiteral("Save file")).size(), c.edited ? 1 : 0) << answers.texts.join(u'|').toStdString();
         const std::vector<CDocument*> docs = frame->Documents().Documents();
