@@ -654,7 +654,7 @@ bool CMainFrame::OpenFile(const QString& path, const CmdLinePos& pos)
     if (doc == nullptr)
         return false;
     if (CTextEditView* view = m_docs->TextViewOf(doc)) {
-        ReportOpened(path, view->LineFromPosition(view->GetCaret()), view->GetCaretColumn());
+        ReportOpened(path, view->FileLineOf(view->GetCurrentLine()), view->FileColumnOf(view->GetCaret()));
         if (doc == GetActiveDocument())
             view->setFocus();
     }

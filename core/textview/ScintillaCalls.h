@@ -398,6 +398,7 @@ public:
     void MarginSetText(sptr_t line, const char* text) const { Ptr(Sci::SCI_MARGINSETTEXT, W(line), text); }
     QByteArray MarginGetText(sptr_t line) const { return StringResult(Sci::SCI_MARGINGETTEXT, W(line)); }
     void MarginSetStyle(sptr_t line, int style) const { Call(Sci::SCI_MARGINSETSTYLE, W(line), style); }
+    void MarginTextClearAll() const { Call(Sci::SCI_MARGINTEXTCLEARALL); }
 
     // Markers.
     void MarkerDefine(int markerNumber, int markerSymbol) const

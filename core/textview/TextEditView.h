@@ -185,6 +185,14 @@ public:
     sptr_t ViewLineOfFileLine(sptr_t fileLine);
     // The number of lines of the file.
     sptr_t FileLineCount() { return FileLineOf(GetLineCount() - 1) + 1; }
+    // A line of the file, counted from 0, with its line end.
+    QByteArray FileLine(sptr_t fileLine);
+    // The file's line that a line of the view shows part of, from that line of the view on and without its
+    // line end: at most maxChars characters.
+    QString FileLineTextFrom(sptr_t viewLine, int maxChars);
+    // The line-number margin numbers the file's lines beside the view lines that start them, before each
+    // paint of a text broken for reading; other texts keep Scintilla's own numbers.
+    void NumberFileLines();
 
     // Positions, words, lines and selection.
     void GetSelection(sptr_t& start, sptr_t& end);
@@ -365,6 +373,7 @@ private:
     bool m_listImagesRegistered = false;
     bool m_styleBeforePaintQueued = false;
     bool m_longLineBreakQueued = false;
+    bool m_numbersFileLines = false;   // the line-number margin shows the file's numbers (NumberFileLines)
     sptr_t m_styleBeforePaintUpTo = 0;
     std::unique_ptr<IViewFinder> m_finder;
     ModificationRelay m_modifications{*this};

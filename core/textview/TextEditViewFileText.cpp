@@ -102,6 +102,53 @@ sptr_t CTextEditView::ViewLineOfFileLine(sptr_t fileLine)
     return low;
 }
 
+QString CTextEditView::FileLineTextFrom(sptr_t viewLine, int maxChars)
+{
+    const sptr_t start = PositionFromLine(viewLine);
+    const sptr_t next = ViewLineOfFileLine(FileLineOf(viewLine) + 1);
+    sptr_t end = LineEndPosition(std::max(viewLine, next - 1));
+    // Enough bytes for maxChars characters of up to 4 bytes, with the line feeds added among them.
+    if (maxChars >= 0)
+        end = std::min(end, start + sptr_t{maxChars} * 5 + 1);
+    QString text = QString::fromUtf8(FileTextRange(start, end));
+    if (maxChars >= 0 && text.size() > maxChars)
+        text.truncate(maxChars);
+    return text;
+}
+
+void CTextEditView::NumberFileLines()
+{
+    const ReadingBreaks* breaks = BreaksOf(GetDocument());
+    const ScintillaCalls calls = Calls();
+    if (breaks == nullptr) {
+        if (m_numbersFileLines) {
+            m_numbersFileLines = false;
+            calls.SetMarginTypeN(TextViewIds::MarginLineNumber, SC_MARGIN_NUMBER);
+            calls.MarginTextClearAll();
+        }
+        return;
+    }
+    if (!m_numbersFileLines) {
+        m_numbersFileLines = true;
+        calls.MarginTextClearAll();
+        calls.SetMarginTypeN(TextViewIds::MarginLineNumber, SC_MARGIN_RTEXT);
+    }
+    // The lines about to be painted; the text does not change while it is broken (it is read-only).
+    const sptr_t shown = calls.FirstVisibleLine();
+    const sptr_t first = calls.DocLineFromVisible(shown);
+    const sptr_t last = std::min(calls.DocLineFromVisible(shown + calls.LinesOnScreen() + 1), GetLineCount() - 1);
+    for (sptr_t line = first; line <= last; ++line) {
+        // A piece after the first of a long line goes unnumbered.
+        const sptr_t start = PositionFromLine(line);
+        const QByteArray number =
+            start == 0 || !breaks->IsAdded(start - 1) ? QByteArray::number(FileLineOf(line) + 1) : QByteArray();
+        if (calls.MarginGetText(line) == number)
+            continue;
+        calls.MarginSetText(line, number.isEmpty() ? nullptr : number.constData());
+        calls.MarginSetStyle(line, STYLE_LINENUMBER);
+    }
+}
+
 QByteArray CTextEditView::FileTextOfCopy(const QByteArray& text, bool rectangular)
 {
     if (BreaksOf(GetDocument()) == nullptr || rectangular || Calls().Selections() != 1)
@@ -114,7 +161,11 @@ QByteArray CTextEditView::FileTextOfCopy(const QByteArray& text, bool rectangula
     const sptr_t viewLine = LineFromPosition(start);
     if (text.size() != LineLength(viewLine))
         return text;
-    const sptr_t fileLine = FileLineOf(viewLine);
+    return FileLine(FileLineOf(viewLine));
+}
+
+QByteArray CTextEditView::FileLine(sptr_t fileLine)
+{
     const sptr_t next = ViewLineOfFileLine(fileLine + 1);
     return FileTextRange(PositionFromLine(ViewLineOfFileLine(fileLine)),
                          next < GetLineCount() ? PositionFromLine(next) : GetLength());

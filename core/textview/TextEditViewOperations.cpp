@@ -138,7 +138,11 @@ QString CTextEditView::GetSelOrWordText(bool wordWhenEmpty, int maxChars)
     GetSelection(start, end);
     if (start == end && wordWhenEmpty)
         GetWordRange(GetCaret(), start, end);
-    return GetTextRange(start, end, maxChars);
+    // The file's text: without the line feeds a text broken for reading shows.
+    QString text = QString::fromUtf8(FileTextRange(std::min(start, end), std::max(start, end)));
+    if (maxChars >= 0 && text.size() > maxChars)
+        text.truncate(maxChars);
+    return text;
 }
 
 bool CTextEditView::SelectWordAt(sptr_t position)
@@ -184,12 +188,13 @@ int CTextEditView::GetSelectedLineCount()
         return 0;
     const sptr_t start = calls.SelectionNStart(0);
     const sptr_t end = calls.SelectionNEnd(0);
-    const sptr_t first = LineFromPosition(start);
-    const sptr_t last = LineFromPosition(end);
+    // The file's lines: a text broken for reading shows more.
+    const sptr_t first = FileLineOf(LineFromPosition(start));
+    const sptr_t last = FileLineOf(LineFromPosition(end));
     if (first == last)
         return 1;
     const sptr_t caret = GetCaret();
-    const bool caretAtLastLineStart = caret == end && PositionFromLine(last) == caret;
+    const bool caretAtLastLineStart = caret == end && PositionFromLine(ViewLineOfFileLine(last)) == caret;
     return static_cast<int>(last - first + (caretAtLastLineStart ? 0 : 1));
 }
 

@@ -30,6 +30,7 @@ bool PaintRectsApart(const QRegion& region)
 
 void CTextEditView::paintEvent(QPaintEvent* event)
 {
+    NumberFileLines();
     if (!PaintRectsApart(event->region())) {
         QsciScintillaBase::paintEvent(event);
         return;

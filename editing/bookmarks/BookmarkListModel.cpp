@@ -154,8 +154,9 @@ QVariant BookmarkListModel::data(const QModelIndex& index, int role) const
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
         switch (index.column()) {
         case ColumnFile: return ShownFileName(place.doc->GetFileName());
-        case ColumnLine: return QString::number(place.line + 1);
-        case ColumnText: return place.view->GetLineText(place.line).left(kMaxTextChars);
+        // The file's line and text: a text broken for reading shows its long lines in pieces.
+        case ColumnLine: return QString::number(place.view->FileLineOf(place.line) + 1);
+        case ColumnText: return place.view->FileLineTextFrom(place.line, kMaxTextChars);
         default: return {};
         }
     }

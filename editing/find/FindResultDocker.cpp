@@ -131,7 +131,7 @@ void CFindResultDocker::WriteMatchedLines()
     for (const int line : m_matchedLines) {
         if (static_cast<int>(numbers.size()) >= m_maxWrittenLines)
             break;
-        QByteArray lineText = source->GetLineA(line, true);
+        QByteArray lineText = source->FileLine(line);
         if (!lineText.endsWith('\n') && !lineText.endsWith('\r'))
             lineText += "\r\n";
         text += lineText;

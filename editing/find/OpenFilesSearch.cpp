@@ -38,8 +38,9 @@ std::vector<OpenFilesSearch::Entry> OpenFilesSearch::Snapshot(bool withTexts)
             entry.path = doc->GetPathName().isEmpty() ? doc->GetFileName() : doc->GetPathName();
             entry.hexMode = doc->IsHexMode();
             entry.readOnly = doc->IsReadOnly();
+            // The file's text, lines and line numbers: a text broken for reading shows more lines.
             if (withTexts && !entry.hexMode && entry.view != nullptr)
-                entry.text = entry.view->GetTextRangeA(0, entry.view->GetLength());
+                entry.text = entry.view->FileText();
             entries.push_back(std::move(entry));
         }
         return entries;

@@ -172,10 +172,9 @@ sptr_t CTextFinder::DocumentLength()
     return m_view->Calls().Length();
 }
 
-QString CTextFinder::LineText(sptr_t line)
+QString CTextFinder::FileLineText(sptr_t fileLine)
 {
-    const sptr_t next = line + 1 < m_view->Calls().LineCount() ? LineStart(line + 1) : DocumentLength();
-    return m_view->GetTextRange(LineStart(line), next);
+    return QString::fromUtf8(m_view->FileLine(fileLine));
 }
 
 bool CTextFinder::Slicing(sptr_t from, sptr_t to)
@@ -466,8 +465,9 @@ int CTextFinder::FindAll(bool withLineText, int operation, int marker, sptr_t st
         switch (operation) {
         case OpList:
             if (m_results) {
-                const sptr_t line = LineOf(match.start);
-                const QString text = withLineText ? LineText(line) : QString();
+                // Results name the file's lines: a text broken for reading shows more.
+                const sptr_t line = m_view->FileLineOf(LineOf(match.start));
+                const QString text = withLineText ? FileLineText(line) : QString();
                 m_results->AddMatch(static_cast<int>(line), text, !withLineText);
             }
             pos = match.end;

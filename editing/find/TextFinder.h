@@ -93,7 +93,8 @@ private:
     sptr_t LineOf(sptr_t position);
     sptr_t LineStart(sptr_t line);
     sptr_t DocumentLength();
-    QString LineText(sptr_t line);
+    // A line of the file, counted from 0, with its line end.
+    QString FileLineText(sptr_t fileLine);
     bool Slicing(sptr_t from, sptr_t to);
     void SetUpdates(bool enabled);
     void FindNextUnderProgress();

@@ -106,7 +106,9 @@ const LocatorMarks::Rows& CLocator::RowsOfMatches(const Scene& scene)
     if (scene.matched == nullptr)
         return kept.rows;
     for (const int line : *scene.matched) {
-        const LocatorGeometry::Span row = LocatorGeometry::MarkedLine(line, scene.count, kept.height);
+        // The matches name the file's lines; the strip draws the view's (more in a text broken for reading).
+        const sptr_t shown = scene.view->ViewLineOfFileLine(line);
+        const LocatorGeometry::Span row = LocatorGeometry::MarkedLine(shown, scene.count, kept.height);
         if (kept.rows.empty() || kept.rows.back().top != row.top)
             kept.rows.push_back(row);
     }

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 constexpr int kGoToLineBannerIcon = 147;
 } // namespace
@@ -34,9 +36,10 @@ void CGoToLineDlg::CreateControls()
 bool CGoToLineDlg::OnInitDialog()
 {
     if (m_view != nullptr) {
-        const sptr_t line = m_view->GetCurrentLine() + 1;
+        // The file's lines: a text broken for reading shows more.
+        const sptr_t line = m_view->FileLineOf(m_view->GetCurrentLine()) + 1;
         m_edit->setText(QString::number(line));
-        m_label->setText(QStringLiteral("Line number: (1 - %1)").arg(m_view->GetLineCount()));
+        m_label->setText(QStringLiteral("Line number: (1 - %1)").arg(m_view->FileLineCount()));
     }
     m_edit->selectAll();
     m_edit->setFocus();
@@ -51,9 +54,9 @@ void CGoToLineDlg::OnOK()
     bool ok = false;
     const uint number = m_edit->text().trimmed().toUInt(&ok);
     if (ok && m_view != nullptr) {
-        // Line 0 means the first line.
-        const sptr_t line = number > 0 ? number - 1 : 0;
-        m_view->GoToLineWithContext(line);
+        // Line 0 means the first line; a number past the last line means the last one.
+        const sptr_t line = std::min<sptr_t>(number > 0 ? number - 1 : 0, m_view->FileLineCount() - 1);
+        m_view->GoToLineWithContext(m_view->ViewLineOfFileLine(line));
     }
     if (m_view != nullptr)
         m_view->setFocus();

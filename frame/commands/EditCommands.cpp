@@ -256,9 +256,11 @@ private:
 
 void SelectCaretLine(CTextEditView& view)
 {
-    const sptr_t line = view.GetCurrentLine();
-    view.Calls().SetSelectionStart(view.PositionFromLine(line));
-    view.Calls().SetSelectionEnd(view.LineEndPosition(line));
+    // The file's line: every piece of it in a text broken for reading.
+    const sptr_t fileLine = view.FileLineOf(view.GetCurrentLine());
+    const sptr_t next = view.ViewLineOfFileLine(fileLine + 1);
+    view.Calls().SetSelectionStart(view.PositionFromLine(view.ViewLineOfFileLine(fileLine)));
+    view.Calls().SetSelectionEnd(view.LineEndPosition(next - 1));
 }
 
 } // namespace

@@ -225,9 +225,11 @@ void OpenFindHit(const QString& path, int line, int anchorColumn, int caretColum
     if (frame == nullptr || !frame->OpenFile(path, CmdLinePos{line + 1, 1}))
         return;
     if (CTextEditView* view = frame->GetActiveTextView()) {
-        const sptr_t start = view->PositionFromLine(line);
-        view->ShowLineWithContext(line);
-        view->SetSel(start + anchorColumn, start + caretColumn);
+        // The file's line and byte columns: a text broken for reading shows the line in pieces.
+        const sptr_t viewLine = view->ViewLineOfFileLine(line);
+        const sptr_t start = view->FileOffsetOf(view->PositionFromLine(viewLine));
+        view->ShowLineWithContext(viewLine);
+        view->SetSel(view->PositionOfFileOffset(start + anchorColumn), view->PositionOfFileOffset(start + caretColumn));
     }
 }
 

@@ -5,19 +5,27 @@
 #include "core/document/ReadingBreaks.h"
 #include "core/ids/CommandIds.h"
 #include "core/search/FindOptions.h"
+#include "editing/bookmarks/BookmarkListDocker.h"
+#include "editing/bookmarks/BookmarkListModel.h"
 #include "editing/export/HtmlExport.h"
+#include "editing/tools/GoToLineDlg.h"
 #include "editing/find/TextFinder.h"
 #include "editing/hex/HexEditView.h"
 #include "frame/documents/DocumentManager.h"
+#include "frame/find/FindCommands.h"
 #include "frame/splitview/SplitView.h"
+#include "frame/statusbar/StatusTexts.h"
 #include "scripting/objectmodel/EditViewObject.h"
 #include "tests/frame/EmptyFrameTest.h"
+#include "tests/support/UiWait.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QJSEngine>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <algorithm>
 #include <functional>
@@ -271,6 +279,108 @@ TEST_F(LongLineReading, AReloadThatBringsALongLineSaysWhyTheTextIsReadOnly)
         ASSERT_FALSE(answers.Texts().isEmpty()) << name;
         EXPECT_TRUE(answers.Texts().back().contains(QStringLiteral("View > Hex Mode"))) << name;
     }
+}
+
+// A file of 5 lines whose second is broken for reading: whatever shows, takes or hands out a line number or
+// a text gives the file's, not the pieces shown.
+TEST_F(LongLineReading, LinesAndTextsShownAreTheFiles)
+{
+    TestSupport::MessageCapture answers;
+    QByteArray line;
+    while (line.size() < 150000)
+        line += "word, ";
+    line.truncate(150000);
+    fileText = "one\n" + line + "\nthree\nfour\nfive\n";
+    longPath = folder.FilePath(QStringLiteral("five.txt"));
+    ASSERT_TRUE(TestSupport::WriteFile(longPath, fileText));
+    ASSERT_TRUE(frame->OpenFile(longPath, CmdLinePos()));
+    frame->show();
+    CDocument* doc = frame->GetActiveDocument();
+    CTextEditView* view = frame->GetActiveTextView();
+    ASSERT_TRUE(doc->IsBrokenForReading());
+    ASSERT_GT(view->GetLineCount(), 600);
+    const sptr_t third = view->ViewLineOfFileLine(2);
+    const sptr_t piece = 5; // a piece of the long line, neither its first nor its last
+    const auto caretPlace = [view] {
+        return QStringLiteral("%1:%2").arg(view->FileLineOf(view->GetCurrentLine()) + 1).arg(view->FileColumnOf(view->GetCaret()) + 1);
+    };
+    // Bytes 100 to 400 of the long line: across an added line feed.
+    const auto selectAcrossABreak = [view] { view->SetSel(view->PositionOfFileOffset(104), view->PositionOfFileOffset(404)); };
+    const auto seeded = [this, &selectAcrossABreak](int command) {
+        return [this, &selectAcrossABreak, command] {
+            selectAcrossABreak();
+            GlobalFindOptions.findText.clear();
+            Trigger(command);
+            return GlobalFindOptions.findText;
+        };
+    };
+    struct Road {
+        const char* name;
+        std::function<QString()> shown;
+        QString expected;
+    };
+    const Road roads[] = {
+        {"Go to Line",
+         [this, &caretPlace] {
+             QString label;
+             UiWait::When([] { return qobject_cast<CGoToLineDlg*>(QApplication::activeModalWidget()) != nullptr; },
+                          [&label] {
+                              auto* dialog = qobject_cast<CGoToLineDlg*>(QApplication::activeModalWidget());
+                              label = dialog->GetDlgItem(CGoToLineDlg::kLabelId)->property("text").toString();
+                              auto* edit = qobject_cast<QLineEdit*>(dialog->GetDlgItem(CGoToLineDlg::kEditId));
+                              label += u' ' + edit->text();
+                              edit->setText(QStringLiteral("3"));
+                              dialog->DispatchCommand(Win32xx::IDOK);
+                          });
+             frame->GetActiveTextView()->GotoPos(frame->GetActiveTextView()->PositionOfFileOffset(5000));
+             Trigger(CommandId::GoToLine);
+             return label + u' ' + caretPlace();
+         },
+         QStringLiteral("Line number: (1 - 5) 2 3:1")},
+        {"line-number margin",
+         [view, third, piece] {
+             view->Calls().GotoLine(third);
+             view->viewport()->repaint();
+             view->Calls().GotoLine(0);
+             view->viewport()->repaint();
+             return QStringList{QString::fromUtf8(view->Calls().MarginGetText(1)), QString::fromUtf8(view->Calls().MarginGetText(piece)),
+                                QString::fromUtf8(view->Calls().MarginGetText(third))}
+                 .join(u',');
+         },
+         QStringLiteral("2,,3")},
+        {"status bar selection",
+         [doc, view, third] {
+             view->SetSel(0, view->LineEndPosition(third));
+             return ComputeStatusTexts(TakeStatusSnapshot(doc, view, false))[StatusPosition].section(QStringLiteral("Selected: "), 1);
+         },
+         QStringLiteral("3 Lines")},
+        {"Find field", seeded(CommandId::Find), QString::fromUtf8(line.mid(100, 300))},
+        {"Replace field", seeded(CommandId::Replace), QString::fromUtf8(line.mid(100, 300))},
+        {"find result hit",
+         [this, &caretPlace] {
+             OpenFindHit(longPath, 1, 3000, 3004);
+             return caretPlace() + u' ' + frame->GetActiveTextView()->GetSelOrWordText(false);
+         },
+         QStringLiteral("2:3005 ") + QString::fromUtf8(line.mid(3000, 4))},
+        {"Bookmark List rows",
+         [this, view, third, piece] {
+             for (const sptr_t at : {piece, third}) {
+                 view->GotoPos(view->PositionFromLine(at));
+                 Trigger(CommandId::ToggleBookmark);
+             }
+             Trigger(CommandId::ShowBookmarkList);
+             const BookmarkListModel& model = frame->findChild<CBookmarkListDocker*>()->Model();
+             QStringList rows;
+             for (int row = 0; row < model.rowCount(); ++row)
+                 rows.append(model.data(model.index(row, BookmarkListModel::ColumnLine)).toString() + u' '
+                             + model.data(model.index(row, BookmarkListModel::ColumnText)).toString());
+             return rows.join(u'|');
+         },
+         QStringLiteral("2 ") + QString::fromUtf8(line.mid(view->FileOffsetOf(view->PositionFromLine(piece)) - 4, BookmarkListModel::kMaxTextChars))
+             + QStringLiteral("|3 three")},
+    };
+    for (const Road& road : roads)
+        EXPECT_EQ(road.shown(), road.expected) << road.name;
 }
 
 } // namespace
