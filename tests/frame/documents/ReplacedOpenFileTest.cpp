@@ -118,7 +118,6 @@ TEST_F(ReplacedOpenFile, AFileReplacedOrDeletedLeavesItsDocumentAsAFileGoneFromD
         const char* what;
         std::function<void()> act;
         const char* question;  // what the question before the change says of the open document
-        int questions;         // one per change
     };
     const Road roads[] = {
         {"cut from x, pasted over y",
@@ -126,13 +125,13 @@ TEST_F(ReplacedOpenFile, AFileReplacedOrDeletedLeavesItsDocumentAsAFileGoneFromD
              PutFilesOnClipboard({folder.FilePath(QStringLiteral("x/t.txt"))}, true);
              Explorer(CShellContextMenu::IdPaste, folder.FilePath(QStringLiteral("y/")));
          },
-         "already exists.\n\"t.txt\" is open in a tab with unsaved changes", 1},
+         "already exists.\n\"t.txt\" is open in a tab with unsaved changes"},
         {"copied from x, pasted over y",
          [this] {
              PutFilesOnClipboard({folder.FilePath(QStringLiteral("x/t.txt"))}, false);
              Explorer(CShellContextMenu::IdPaste, folder.FilePath(QStringLiteral("y/")));
          },
-         "already exists.\n\"t.txt\" is open in a tab with unsaved changes", 1},
+         "already exists.\n\"t.txt\" is open in a tab with unsaved changes"},
         {"folder x cut over folder y",
          [this] {
              ASSERT_TRUE(QDir().mkpath(folder.FilePath(QStringLiteral("z/y"))));
@@ -141,16 +140,16 @@ TEST_F(ReplacedOpenFile, AFileReplacedOrDeletedLeavesItsDocumentAsAFileGoneFromD
              PutFilesOnClipboard({folder.FilePath(QStringLiteral("z/y"))}, true);
              Explorer(CShellContextMenu::IdPaste, folder.Path() + u'/');
          },
-         "already exists.\nFiles in \"y\" are open in 1 tab, 1 with unsaved changes", 1},
+         "already exists.\nFiles in \"y\" are open in 1 tab, 1 with unsaved changes"},
         {"deleted", [this] { Explorer(CShellContextMenu::IdDelete, folder.FilePath(QStringLiteral("y/t.txt"))); },
-         "\"t.txt\" is open in a tab with unsaved changes; the tab keeps them, as a file no longer on disk.\nMove", 1},
+         "\"t.txt\" is open in a tab with unsaved changes; the tab keeps them, as a file no longer on disk.\nMove"},
         {"deleted, then another file cut to its name",
          [this] {
              Explorer(CShellContextMenu::IdDelete, folder.FilePath(QStringLiteral("y/t.txt")));
              PutFilesOnClipboard({folder.FilePath(QStringLiteral("x/t.txt"))}, true);
              Explorer(CShellContextMenu::IdPaste, folder.FilePath(QStringLiteral("y/")));
          },
-         "\"t.txt\" is open in a tab with unsaved changes; the tab keeps them, as a file no longer on disk.\nMove", 2},
+         "\"t.txt\" is open in a tab with unsaved changes; the tab keeps them, as a file no longer on disk.\nMove"},
     };
     for (const Road& road : roads) {
         SCOPED_TRACE(road.what);
@@ -182,7 +181,7 @@ TEST_F(ReplacedOpenFile, AFileReplacedOrDeletedLeavesItsDocumentAsAFileGoneFromD
         }
         frame->Documents().CheckFilesChangedOutside();
         // The question before the change was the one: the check asks nothing more.
-        EXPECT_EQ(answers.texts.size(), road.questions) << answers.texts.join(u'|').toStdString();
+        EXPECT_EQ(answers.texts.size(), 1) << answers.texts.join(u'|').toStdString();
         // Its tab and the title say it is no longer on disk, and no longer name the path it left.
         const auto [movedTab, movedTitle] = NamesOf(moved);
         const auto [tab, title] = NamesOf(replaced);
