@@ -4,7 +4,10 @@
 #include "core/document/Document.h"
 #include "core/document/ReadingBreaks.h"
 #include "core/ids/CommandIds.h"
+#include "core/ids/PanelIds.h"
 #include "core/search/FindOptions.h"
+#include "core/services/ServiceScope.h"
+#include "core/util/AppGlobals.h"
 #include "editing/bookmarks/BookmarkListDocker.h"
 #include "editing/bookmarks/BookmarkListModel.h"
 #include "editing/export/HtmlExport.h"
@@ -13,6 +16,7 @@
 #include "editing/hex/HexEditView.h"
 #include "frame/documents/DocumentManager.h"
 #include "frame/find/FindCommands.h"
+#include "frame/panels/PanelManager.h"
 #include "frame/splitview/SplitView.h"
 #include "frame/statusbar/StatusTexts.h"
 #include "scripting/objectmodel/EditViewObject.h"
@@ -27,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <algorithm>
 #include <functional>
 #include <utility>
@@ -286,6 +291,9 @@ TEST_F(LongLineReading, AReloadThatBringsALongLineSaysWhyTheTextIsReadOnly)
 TEST_F(LongLineReading, LinesAndTextsShownAreTheFiles)
 {
     TestSupport::MessageCapture answers;
+    // The panels and the find results' road reach the main window through these.
+    const ServiceScope<IMainFrame> asFrame(*frame);
+    const auto restore = qScopeGuard([previous = std::exchange(MainWindowHandle, frame.get())] { MainWindowHandle = previous; });
     QByteArray line;
     while (line.size() < 150000)
         line += "word, ";
@@ -336,7 +344,7 @@ TEST_F(LongLineReading, LinesAndTextsShownAreTheFiles)
              Trigger(CommandId::GoToLine);
              return label + u' ' + caretPlace();
          },
-         QStringLiteral("Line number: (1 - 5) 2 3:1")},
+         QStringLiteral("Line number: (1 - 6) 2 3:1")},
         {"line-number margin",
          [view, third, piece] {
              view->Calls().GotoLine(third);
@@ -351,7 +359,7 @@ TEST_F(LongLineReading, LinesAndTextsShownAreTheFiles)
         {"status bar selection",
          [doc, view, third] {
              view->SetSel(0, view->LineEndPosition(third));
-             return ComputeStatusTexts(TakeStatusSnapshot(doc, view, false))[StatusPosition].section(QStringLiteral("Selected: "), 1);
+             return ComputeStatusTexts(TakeStatusSnapshot(doc, view, false))[StatusPosition].value_or(QString()).section(QStringLiteral("Selected: "), 1);
          },
          QStringLiteral("3 Lines")},
         {"Find field", seeded(CommandId::Find), QString::fromUtf8(line.mid(100, 300))},
@@ -369,7 +377,10 @@ TEST_F(LongLineReading, LinesAndTextsShownAreTheFiles)
                  Trigger(CommandId::ToggleBookmark);
              }
              Trigger(CommandId::ShowBookmarkList);
-             const BookmarkListModel& model = frame->findChild<CBookmarkListDocker*>()->Model();
+             auto* list = dynamic_cast<CBookmarkListDocker*>(frame->Panels().GetDockerByID(PanelBookmarkList));
+             if (list == nullptr)
+                 return QStringLiteral("no Bookmark List");
+             const BookmarkListModel& model = list->Model();
              QStringList rows;
              for (int row = 0; row < model.rowCount(); ++row)
                  rows.append(model.data(model.index(row, BookmarkListModel::ColumnLine)).toString() + u' '

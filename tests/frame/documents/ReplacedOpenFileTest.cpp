@@ -201,8 +201,9 @@ TEST_F(ReplacedOpenFile, AFileReplacedOrDeletedLeavesItsDocumentAsAFileGoneFromD
         EXPECT_EQ(startedIn, yPath.isEmpty() ? QString() : QFileInfo(yPath).absolutePath());
         EXPECT_EQ(TestSupport::ReadFile(yPath), onDisk);
         // Written back where nothing took its name, it is that file's document again.
-        if (yPath.isEmpty())
+        if (yPath.isEmpty()) {
             EXPECT_EQ(NamesOf(replaced).first, QStringLiteral("t.txt"));
+        }
         EXPECT_TRUE(OnePathOneDocument());
         EXPECT_EQ(TextOf(moved), QStringLiteral("x edits"));
         frame->Documents().CloseAllDocuments();
@@ -247,7 +248,12 @@ TEST_F(ReplacedOpenFile, NoToKeepingADeletedFileAsksToSaveItsEdits)
         // Kept open, it is not asked about again.
         frame->Documents().CheckFilesChangedOutside();
         EXPECT_EQ(answers.texts.filter(QStringLiteral("doesn't exist anymore")).size(), 1);
-        frame->Documents().CloseAllDocuments();
+        {
+            // Closed without its edits, so that the next case opens the file anew.
+            TestSupport::MessageCapture closing(Platform::IdNo);
+            frame->Documents().CloseAllDocuments();
+        }
+        ASSERT_TRUE(frame->Documents().Documents().empty());
         QFile::remove(path);
     }
 }
