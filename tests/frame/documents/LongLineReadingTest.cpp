@@ -12,6 +12,9 @@
 #include "editing/bookmarks/BookmarkListModel.h"
 #include "editing/export/HtmlExport.h"
 #include "editing/tools/GoToLineDlg.h"
+#include "editing/find/FindProgress.h"
+#include "editing/find/FindResultBatch.h"
+#include "editing/find/OpenFilesSearch.h"
 #include "editing/find/TextFinder.h"
 #include "editing/hex/HexEditView.h"
 #include "frame/documents/DocumentManager.h"
@@ -322,12 +325,45 @@ TEST_F(LongLineReading, LinesAndTextsShownAreTheFiles)
             return GlobalFindOptions.findText;
         };
     };
+    // Find results of ", w" (on the long line's pieces and across its added line feeds): the file's line,
+    // and its text listed with it.
+    FindOptions across;
+    across.findText = QStringLiteral(", w");
+    across.regex = false;
+    across.matchCase = true;
+    across.wholeWord = false;
+    struct Lines : FileResultSink, FindResultSink {
+        QStringList listed;
+        void AddFile(FileMatches&& file) override
+        {
+            for (const MatchedLine& matched : file.lines)
+                listed.append(QStringLiteral("%1 %2").arg(matched.line + 1).arg(matched.text.size()));
+        }
+        void AddMatch(int line, const QString&, bool) override { listed.append(QString::number(line + 1)); }
+    };
     struct Road {
         const char* name;
         std::function<QString()> shown;
         QString expected;
     };
     const Road roads[] = {
+        {"List All in the open files",
+         [&across] {
+             Lines lines;
+             OpenFilesSearch(across, OpenFilesSearch::Snapshot(true)).ListAll(lines);
+             return lines.listed.join(u',');
+         },
+         QStringLiteral("2 %1").arg(line.size() + 1)},
+        {"List All in the document",
+         [&across, view] {
+             Lines lines;
+             CTextFinder finder(&across, view);
+             finder.SetResultSink(&lines);
+             finder.FindAll(false, CTextFinder::OpList);
+             lines.listed.removeDuplicates();
+             return lines.listed.join(u',');
+         },
+         QStringLiteral("2")},
         {"Go to Line",
          [this, &caretPlace] {
              QString label;
