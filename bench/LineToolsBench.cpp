@@ -1,7 +1,8 @@
 // Trim Trailing Spaces and Convert Tab to Spaces over a 100 MB document, beside the same rewrite as a
 // plain loop over a std::string of the text. Then every command that rewrites many lines, run on a document
-// of the main window over 100,000 and 1,000,000 lines of 10 bytes, with its Undo, beside one replacement of
-// the whole text.
+// of the main window with the change bar over 100,000 and 1,000,000 lines of 10 bytes, with its Undo and its
+// Redo, beside one replacement of the whole text; and Replace All through the Replace page over lines of
+// numbers, to the notice that says how many were replaced.
 #include "bench/BenchSupport.h"
 
 #include "core/document/Document.h"
@@ -9,18 +10,29 @@
 #include "core/language/LexerMap.h"
 #include "core/search/FindOptions.h"
 #include "core/textview/TextEditView.h"
+#include "core/services/Services.h"
 #include "editing/find/TextFinder.h"
+#include "editing/find/TextReplaceDlg.h"
 #include "editing/tools/BlockCommands.h"
+#include "editing/tools/ChangeBar.h"
 #include "editing/tools/LineSorter.h"
 #include "editing/tools/NumberSeries.h"
 #include "frame/MainFrame.h"
 
 #include <Qsci/qsciscintillabase.h>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QTimer>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -124,6 +136,9 @@ CMainFrame& Frame()
 {
     static CMainFrame& frame = [] () -> CMainFrame& {
         CMainFrame& shown = Bench::ShownMainFrame();
+        // The change bar marks every changed line and clears them again on Undo, as in the program.
+        static CChangeBar changeBar;
+        Services::Install(static_cast<IChangeBar*>(&changeBar));
         shown.NewFile();
         // A Python document: Toggle Block Comment takes its marker from the language.
         shown.GetActiveDocument()->SetLexer(FindLexer(QStringLiteral("Python")));
@@ -222,13 +237,21 @@ const std::vector<LineCommand>& LineCommands()
     return commands;
 }
 
-// The command over the whole text, then one Undo (its CPU in undo_cpu_ms), which must give the text back.
+std::string_view ViewText(CTextEditView& view)
+{
+    return {view.Calls().RangePointer(0, view.GetLength()), static_cast<std::size_t>(view.GetLength())};
+}
+
+// The command over the whole text (its CPU in cpu_ms), then one Undo and one Redo (undo_cpu_ms, redo_cpu_ms),
+// which must give the text back and then the command's text again.
 void BM_LineCommand(benchmark::State& state, const LineCommand* command, std::size_t lines)
 {
     CMainFrame& frame = Frame();
     CTextEditView& view = *frame.GetActiveTextView();
     const std::string text = LinesText(lines);
+    double commandCpu = 0;
     double undoCpu = 0;
+    double redoCpu = 0;
     int unchanged = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -237,21 +260,128 @@ void BM_LineCommand(benchmark::State& state, const LineCommand* command, std::si
         view.SetSel(0, view.GetLength());
         view.setFocus();
         QCoreApplication::processEvents();
+        double before = ProcessCpuMs();
         state.ResumeTiming();
         command->run(frame, view);
         state.PauseTiming();
+        commandCpu += ProcessCpuMs() - before;
         // A command with nothing to change on this text (Lowercase, Merge Blank Lines) is counted, not an error.
-        if (std::string_view(view.Calls().RangePointer(0, view.GetLength()), static_cast<std::size_t>(view.GetLength())) == text)
+        if (ViewText(view) == text)
             ++unchanged;
-        const double before = ProcessCpuMs();
+        const std::string changed(ViewText(view));
+        before = ProcessCpuMs();
         frame.OnCommand(static_cast<unsigned>(CommandId::Undo));
         undoCpu += ProcessCpuMs() - before;
-        if (std::string_view(view.Calls().RangePointer(0, view.GetLength()), static_cast<std::size_t>(view.GetLength())) != text)
+        if (ViewText(view) != text)
             state.SkipWithError("one undo did not restore the text");
+        before = ProcessCpuMs();
+        frame.OnCommand(static_cast<unsigned>(CommandId::Redo));
+        redoCpu += ProcessCpuMs() - before;
+        if (ViewText(view) != changed)
+            state.SkipWithError("one redo did not give the command's text back");
         state.ResumeTiming();
     }
-    state.counters["undo_cpu_ms"] = undoCpu / double(state.iterations());
+    const double runs = double(state.iterations());
+    state.counters["cpu_ms"] = commandCpu / runs;
+    state.counters["undo_cpu_ms"] = undoCpu / runs;
+    state.counters["redo_cpu_ms"] = redoCpu / runs;
     state.counters["unchanged"] = unchanged;
+}
+
+// Lines "ln" and seven digits below 50,000, in a fixed random order: every line starts with "ln00".
+std::string NumberLinesText(std::size_t lines)
+{
+    std::string text;
+    text.reserve(lines * 10);
+    unsigned seed = 1;
+    char line[16];
+    for (std::size_t i = 0; i < lines; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        std::snprintf(line, sizeof line, "ln%07u\n", (seed >> 8) % 50000u);
+        text += line;
+    }
+    return text;
+}
+
+// Closes the notice that ends a Replace All ("100000 replaced!") as it shows.
+class NoticeCloser : public QObject {
+public:
+    NoticeCloser() { qApp->installEventFilter(this); }
+    ~NoticeCloser() override { qApp->removeEventFilter(this); }
+    bool shown = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->inherits("CInformationDlg")) {
+            shown = true;
+            auto* notice = static_cast<QDialog*>(watched);
+            QTimer::singleShot(0, notice, [notice] { notice->done(0); });
+        }
+        return false;
+    }
+};
+
+// Search > Replace's page of the main window, shown.
+CTextReplaceDlg* ReplacePage(CMainFrame& frame)
+{
+    frame.UpdateCommandStates();
+    frame.GetCommandAction(CommandId::Replace)->trigger();
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* page = qobject_cast<CTextReplaceDlg*>(w); page != nullptr && page->isVisible())
+            return page;
+    }
+    qFatal("no Replace page");
+}
+
+// Replace All of "ln00" by "LN" through the Replace page, as a user does it: the texts typed, the option
+// ticked, Replace All clicked; from the click to the notice (the progress dialog, the search on its worker,
+// the change written with the change bar's marks). CPU of the whole process; then its Undo and Redo.
+void BM_ReplaceAllDialog(benchmark::State& state, std::size_t lines, bool regex)
+{
+    CMainFrame& frame = Frame();
+    CTextEditView& view = *frame.GetActiveTextView();
+    const std::string text = NumberLinesText(lines);
+    CTextReplaceDlg* page = ReplacePage(frame);
+    qobject_cast<QComboBox*>(page->GetDlgItem(CTextFindReplaceDlg::IdFindCombo))->setEditText(QStringLiteral("ln00"));
+    qobject_cast<QComboBox*>(page->GetDlgItem(CTextFindReplaceDlg::IdReplaceCombo))->setEditText(QStringLiteral("LN"));
+    qobject_cast<QAbstractButton*>(page->GetDlgItem(CTextFindReplaceDlg::IdRegex))->setChecked(regex);
+    NoticeCloser notice;
+    double cpu = 0;
+    double undoCpu = 0;
+    double redoCpu = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        view.SendEditor(Sci::SCI_SETTEXT, 0, reinterpret_cast<sptr_t>(text.c_str()));
+        view.SendEditor(Sci::SCI_EMPTYUNDOBUFFER);
+        view.SetSel(0, 0);
+        QCoreApplication::processEvents();
+        notice.shown = false;
+        double before = ProcessCpuMs();
+        state.ResumeTiming();
+        qobject_cast<QAbstractButton*>(page->GetDlgItem(CTextReplaceDlg::IdReplaceAll))->click();
+        state.PauseTiming();
+        cpu += ProcessCpuMs() - before;
+        if (!notice.shown || page->ResultMessage() != QStringLiteral("%1 replaced!").arg(lines))
+            state.SkipWithError(qPrintable(QStringLiteral("no notice of the count: ") + page->ResultMessage()));
+        const std::string changed(ViewText(view));
+        before = ProcessCpuMs();
+        frame.OnCommand(static_cast<unsigned>(CommandId::Undo));
+        undoCpu += ProcessCpuMs() - before;
+        if (ViewText(view) != text)
+            state.SkipWithError("one undo did not restore the text");
+        before = ProcessCpuMs();
+        frame.OnCommand(static_cast<unsigned>(CommandId::Redo));
+        redoCpu += ProcessCpuMs() - before;
+        if (ViewText(view) != changed)
+            state.SkipWithError("one redo did not give the replaced text back");
+        state.ResumeTiming();
+    }
+    page->hide();
+    const double runs = double(state.iterations());
+    state.counters["cpu_ms"] = cpu / runs;
+    state.counters["undo_cpu_ms"] = undoCpu / runs;
+    state.counters["redo_cpu_ms"] = redoCpu / runs;
 }
 
 // Scintilla's floor for such a rewrite: the whole text replaced by one of the same size in one message.
@@ -282,6 +412,10 @@ void RegisterLineCommands()
             benchmark::RegisterBenchmark(("LineCommand/" + std::string(command.name) + "/" + size).c_str(),
                                          BM_LineCommand, &command, lines)
                 ->Unit(benchmark::kMillisecond)->Iterations(lines == 100'000 ? 3 : 1);
+        for (const bool regex : {false, true})
+            benchmark::RegisterBenchmark(("ReplaceAllDialog/" + std::string(regex ? "regex" : "text") + "/" + size).c_str(),
+                                         BM_ReplaceAllDialog, lines, regex)
+                ->Unit(benchmark::kMillisecond)->Iterations(lines == 100'000 ? 3 : 1)->UseRealTime();
     }
 }
 

@@ -98,6 +98,25 @@ void CTextEditView::AnnounceBookmarks()
 
 void CTextEditView::DeleteMarker(sptr_t line, int marker, bool all)
 {
+    if (line < 0)
+        line = GetCurrentLine();
+    // Lines removed by a deletion leave every copy of their markers on the line they join, and Scintilla
+    // deletes a copy by a pass over all of them: one at a time, many copies cost their number squared.
+    // Without a bookmark on the line (whose copies are counted and listed), the line is cleared at once and
+    // given back its other markers, one copy each.
+    const unsigned bit = 1u << marker;
+    const unsigned bookmarkBit = 1u << TextViewIds::MarkerBookmark;
+    if (all && marker != TextViewIds::MarkerBookmark) {
+        const unsigned mask = Calls().MarkerGet(line);
+        if ((mask & bit) == 0)
+            return;
+        if ((mask & bookmarkBit) == 0) {
+            Calls().MarkerDelete(line, -1);
+            if ((mask & ~bit) != 0)
+                Calls().MarkerAddSet(line, mask & ~bit);
+            return;
+        }
+    }
     while (HasMarker(line, marker)) {
         Calls().MarkerDelete(line, marker);
         if (marker == TextViewIds::MarkerBookmark && GetDocument() != nullptr) {

@@ -10,6 +10,8 @@
 #include "editing/tools/TextBlockEdit.h"
 #include "platform/UiThread.h"
 
+#include <QElapsedTimer>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -17,6 +19,9 @@
 #include <string>
 
 namespace {
+
+// The time the search holds the view's thread at each call from a worker.
+constexpr qint64 kShareMs = 40;
 
 // A search that looks at the character before where it starts: a line start, a word boundary, whole words.
 bool LooksBack(const FindOptions& options)
@@ -79,52 +84,55 @@ int CTextFinder::ReplaceAllAtOnce(sptr_t start, sptr_t end)
     };
     if (m_progress)
         m_progress->SetRange(0, 100);
-    // Stop is also what a search on a view gone meanwhile gives.
-    enum class Step { Stop, Found, NoneInSlice, ByMatch };
+    // Stop is also what a search on a view gone meanwhile gives. More: the time share ended with more to search.
+    enum class Step { Stop, More, ByMatch };
     int lastPercent = 0;
     sptr_t pos = start;
     sptr_t sliceIndex = 1;
     sptr_t sliceEnd = sliceEndFor(sliceIndex);
-    while (pos <= end) {
-        Match match;
+    for (;;) {
+        // The matches are gathered on the view's thread for a share of time at each call: one call from a
+        // worker for each match cost many times the search itself.
         const Step step = Platform::CallOnUi(m_liveView, [&](CTextEditView& view) {
-            RegexMatcher::Match found;
-            RegexMatcher::Text text;
-            bool own = false;
-            match = FindTarget(options, pos, sliceEnd, found, text, own);
-            if (match.start < 0)
-                return match.gaveUp ? Step::Stop : Step::NoneInSlice;
-            if (match.end == match.start)
-                return Step::Stop;  // an empty match is not replaced
-            // Scintilla's own expressions are replaced through the view, one match at a time.
-            if (options.regex && !own)
-                return Step::ByMatch;
-            built.Add(match.start, match.end,
-                      own ? RegexMatcher::Substitute(substitution, text, found).toStdString() : plainReplacement);
-            // Searched one at a time, the next match would be looked for after the replacement just made.
-            if (looksBack) {
-                if (!kinds)
-                    kinds.emplace(view.Calls().WordChars());
-                const auto last = static_cast<unsigned char>(TextBlockEdit::Bytes(view, match.end - 1, match.end)[0]);
-                if (!kinds->Alike(built.ByteBefore(), last))
-                    return Step::ByMatch;
+            QElapsedTimer share;
+            share.start();
+            while (pos <= end) {
+                RegexMatcher::Match found;
+                RegexMatcher::Text text;
+                bool own = false;
+                const Match match = FindTarget(options, pos, sliceEnd, found, text, own);
+                if (match.start < 0) {
+                    if (match.gaveUp || sliceEnd >= end)
+                        return Step::Stop;
+                    pos = sliceEnd;
+                    sliceEnd = sliceEndFor(++sliceIndex);
+                } else {
+                    if (match.end == match.start)
+                        return Step::Stop;  // an empty match is not replaced
+                    // Scintilla's own expressions are replaced through the view, one match at a time.
+                    if (options.regex && !own)
+                        return Step::ByMatch;
+                    built.Add(match.start, match.end,
+                              own ? RegexMatcher::Substitute(substitution, text, found).toStdString() : plainReplacement);
+                    // Searched one at a time, the next match would be looked for after the replacement just made.
+                    if (looksBack) {
+                        if (!kinds)
+                            kinds.emplace(view.Calls().WordChars());
+                        const auto last = static_cast<unsigned char>(TextBlockEdit::Bytes(view, match.end - 1, match.end)[0]);
+                        if (!kinds->Alike(built.ByteBefore(), last))
+                            return Step::ByMatch;
+                    }
+                    pos = match.end;
+                }
+                if (share.elapsed() >= kShareMs)
+                    return Step::More;
             }
-            return Step::Found;
+            return Step::Stop;
         });
         if (step == Step::ByMatch)
             return -1;
-        if (Cancelled((match.start >= 0 ? match.end : sliceEnd) - start, end - start, lastPercent))
+        if (Cancelled(std::min(pos, end) - start, end - start, lastPercent) || step == Step::Stop)
             break;
-        if (step == Step::Stop)
-            break;
-        if (step == Step::NoneInSlice) {
-            if (sliceEnd >= end)
-                break;
-            pos = sliceEnd;
-            sliceEnd = sliceEndFor(++sliceIndex);
-            continue;
-        }
-        pos = match.end;
     }
     if (m_progress)
         m_progress->SetPos(100);

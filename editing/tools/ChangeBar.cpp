@@ -10,6 +10,7 @@ using Sci = QsciScintillaBase;
 
 constexpr int kSaved = TextViewIds::MarkerChangeSaved;
 constexpr int kUnsaved = TextViewIds::MarkerChangeUnsaved;
+constexpr unsigned kBarMask = (1u << kSaved) | (1u << kUnsaved);
 
 void TurnUnsavedIntoSaved(CTextEditView* view)
 {
@@ -27,6 +28,24 @@ void CChangeBar::MarkUnsaved(CTextEditView* view, int line)
 {
     view->DeleteMarker(line, kSaved, true);
     view->AddMarker(line, kUnsaved);
+}
+
+unsigned CChangeBar::TakeJoinedMarks(CTextEditView* view, const SCNotification& scn, int line)
+{
+    if ((scn.modificationType & Sci::SC_MOD_BEFOREDELETE) == 0)
+        return 0;
+    const sptr_t lastLine = view->LineFromPosition(scn.position + scn.length);
+    if (lastLine <= line)
+        return 0;
+    const ScintillaCalls calls = view->Calls();
+    unsigned marks = 0;
+    for (sptr_t joined = calls.MarkerNext(line + 1, kBarMask); joined >= 0 && joined <= lastLine;
+         joined = calls.MarkerNext(joined + 1, kBarMask)) {
+        marks |= calls.MarkerGet(joined) & kBarMask;
+        view->DeleteMarker(joined, kUnsaved, true);
+        view->DeleteMarker(joined, kSaved, true);
+    }
+    return marks;
 }
 
 void CChangeBar::ShiftLines(Counts& counts, int line, int linesAdded)
@@ -69,6 +88,7 @@ void CChangeBar::OnModified(CTextEditView* view, const SCNotification& scn)
     const int line = static_cast<int>(view->LineFromPosition(scn.position));
     Counts& counts = m_counts.For(view);
     if ((type & (Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE)) != 0) {
+        counts.joinedMarks = TakeJoinedMarks(view, scn, line);
         const auto it = counts.lines.find(line);
         counts.priorCount = it != counts.lines.end() ? it->second : 0;
         if (it == counts.lines.end()) {
@@ -91,6 +111,13 @@ void CChangeBar::OnModified(CTextEditView* view, const SCNotification& scn)
     if (!inserted && !deleted)
         return;
     const int linesAdded = static_cast<int>(scn.linesAdded);
+    // The joined lines' markers on the line, as Scintilla would have gathered them there.
+    if (deleted && counts.joinedMarks != 0) {
+        const unsigned missing = counts.joinedMarks & ~view->Calls().MarkerGet(line);
+        if (missing != 0)
+            view->Calls().MarkerAddSet(line, missing);
+    }
+    counts.joinedMarks = 0;
     if (linesAdded != 0) {
         ShiftLines(counts, line, linesAdded);
         if (inserted && view->PositionFromLine(line) == scn.position)

@@ -1,6 +1,7 @@
 // The change bar's markers after scripts of edits, saves, undos and redos.
 #include "core/services/ServiceScope.h"
 #include "editing/tools/ChangeBar.h"
+#include "editing/tools/TextBlockEdit.h"
 #include "tests/support/ViewOnDocument.h"
 
 #include <string>
@@ -10,7 +11,8 @@ namespace {
 
 using Sci = QsciScintillaBase;
 
-// One step: "type" text at the end of a line, "start" text at a line's start, "save", "undo", "redo".
+// One step: "type" text at the end of a line, "start" text at a line's start, "rewrite" the lines from the
+// given one to the last with the text (as the line commands write them), "save", "undo", "redo".
 struct EditStep {
     std::string action;
     int line = 0;
@@ -33,6 +35,9 @@ protected:
             const sptr_t line = step.line;
             view.GotoPos(step.action == "type" ? view.LineEndPosition(line) : view.PositionFromLine(line));
             view.SendEditor(Sci::SCI_REPLACESEL, 0, step.text.c_str());
+        } else if (step.action == "rewrite") {
+            const TextBlockEdit::Block block = TextBlockEdit::LinesBlock(view, step.line, view.GetLineCount() - 1);
+            TextBlockEdit::Replace(view, block, step.text);
         } else if (step.action == "save") {
             view.OnSaved();
         } else if (step.action == "undo") {
@@ -87,7 +92,18 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeBarCase{"RecordsMoveWithLinesAddedAbove", "a\nb\nc\nd",
                       {{"type", 2, "x"}, {"start", 0, "n\nm\n"}, {"type", 4, "y"}, {"undo", 0, ""}}, "uu..u."},
         ChangeBarCase{"RecordsMoveWithLinesRemovedAbove", "a\nb\nc\nd",
-                      {{"type", 3, "x"}, {"start", 0, "n\n"}, {"undo", 0, ""}, {"type", 3, "y"}, {"undo", 0, ""}}, "...u"}),
+                      {{"type", 3, "x"}, {"start", 0, "n\n"}, {"undo", 0, ""}, {"type", 3, "y"}, {"undo", 0, ""}}, "...u"},
+        // A rewrite of many lines at once, undone and redone: the lines its undo removes give their marks to
+        // the line they join, and the marks that stay are those of the edits still on record.
+        ChangeBarCase{"UndoOfARewriteOfEveryLineClearsTheBar", "a\nb\nc\nd",
+                      {{"rewrite", 0, "\ta\n\tb\n\tc\n\td"}, {"undo", 0, ""}}, "...."},
+        ChangeBarCase{"RedoOfARewriteMarksEveryLine", "a\nb\nc\nd",
+                      {{"rewrite", 0, "\ta\n\tb\n\tc\n\td"}, {"undo", 0, ""}, {"redo", 0, ""}}, "uuuu"},
+        ChangeBarCase{"UndoOfARewriteKeepsTheSavedEditsBeforeIt", "a\nb\nc\nd",
+                      {{"type", 0, "x"}, {"type", 2, "y"}, {"save", 0, ""}, {"rewrite", 1, "\tb\n\tcy\n\td"},
+                       {"undo", 0, ""}}, "s.s."},
+        ChangeBarCase{"UndoOfARewriteThatAddedLinesKeepsTheEditsBelow", "a\nb\nc\nd",
+                      {{"type", 3, "z"}, {"rewrite", 1, "b\nb2\nb3\nc\ndz"}, {"undo", 0, ""}}, "...u"}),
     [](const ::testing::TestParamInfo<ChangeBarCase>& testCase) { return std::string(testCase.param.name); });
 
 } // namespace
