@@ -10,7 +10,6 @@ using Sci = QsciScintillaBase;
 
 constexpr int kSaved = TextViewIds::MarkerChangeSaved;
 constexpr int kUnsaved = TextViewIds::MarkerChangeUnsaved;
-constexpr unsigned kBarMask = (1u << kSaved) | (1u << kUnsaved);
 
 void TurnUnsavedIntoSaved(CTextEditView* view)
 {
@@ -30,22 +29,18 @@ void CChangeBar::MarkUnsaved(CTextEditView* view, int line)
     view->AddMarker(line, kUnsaved);
 }
 
-unsigned CChangeBar::TakeJoinedMarks(CTextEditView* view, const SCNotification& scn, int line)
+void CChangeBar::MarkLinesUnsaved(CTextEditView* view, int first, int last)
 {
-    if ((scn.modificationType & Sci::SC_MOD_BEFOREDELETE) == 0)
-        return 0;
-    const sptr_t lastLine = view->LineFromPosition(scn.position + scn.length);
-    if (lastLine <= line)
-        return 0;
-    const ScintillaCalls calls = view->Calls();
-    unsigned marks = 0;
-    for (sptr_t joined = calls.MarkerNext(line + 1, kBarMask); joined >= 0 && joined <= lastLine;
-         joined = calls.MarkerNext(joined + 1, kBarMask)) {
-        marks |= calls.MarkerGet(joined) & kBarMask;
-        view->DeleteMarker(joined, kUnsaved, true);
-        view->DeleteMarker(joined, kSaved, true);
-    }
-    return marks;
+    // The saved marks found by a search, the new ones added in one call that tells the margin once.
+    const sptr_t savedMask = sptr_t{1} << kSaved;
+    for (sptr_t line = view->Calls().MarkerNext(first, savedMask); line >= 0 && line <= last;
+         line = view->Calls().MarkerNext(line + 1, savedMask))
+        view->DeleteMarker(line, kSaved, true);
+    std::vector<sptr_t> lines;
+    lines.reserve(static_cast<std::size_t>(last - first + 1));
+    for (sptr_t line = first; line <= last; ++line)
+        lines.push_back(line);
+    view->AddMarkers(lines, kUnsaved);
 }
 
 void CChangeBar::ShiftLines(Counts& counts, int line, int linesAdded)
@@ -88,7 +83,6 @@ void CChangeBar::OnModified(CTextEditView* view, const SCNotification& scn)
     const int line = static_cast<int>(view->LineFromPosition(scn.position));
     Counts& counts = m_counts.For(view);
     if ((type & (Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE)) != 0) {
-        counts.joinedMarks = TakeJoinedMarks(view, scn, line);
         const auto it = counts.lines.find(line);
         counts.priorCount = it != counts.lines.end() ? it->second : 0;
         if (it == counts.lines.end()) {
@@ -111,21 +105,13 @@ void CChangeBar::OnModified(CTextEditView* view, const SCNotification& scn)
     if (!inserted && !deleted)
         return;
     const int linesAdded = static_cast<int>(scn.linesAdded);
-    // The joined lines' markers on the line, as Scintilla would have gathered them there.
-    if (deleted && counts.joinedMarks != 0) {
-        const unsigned missing = counts.joinedMarks & ~view->Calls().MarkerGet(line);
-        if (missing != 0)
-            view->Calls().MarkerAddSet(line, missing);
-    }
-    counts.joinedMarks = 0;
     if (linesAdded != 0) {
         ShiftLines(counts, line, linesAdded);
         if (inserted && view->PositionFromLine(line) == scn.position)
             PushLineDown(counts, line, linesAdded, undo);
     }
     if (!undo && inserted && linesAdded > 0) {
-        for (int l = line; l < line + linesAdded; ++l)
-            MarkUnsaved(view, l);
+        MarkLinesUnsaved(view, line, line + linesAdded - 1);
     } else if (!undo) {
         MarkUnsaved(view, line);
     }

@@ -23,8 +23,6 @@ private:
         std::map<int, int> lines;
         // The count of the line before the insertion under way.
         int priorCount = 0;
-        // The change bar's markers taken off the lines that the deletion under way joins to its first line.
-        unsigned joinedMarks = 0;
     };
     // Moves the records after a change of the line count, as Scintilla moves the markers: lines after the
     // changed one move; removed lines are joined to it.
@@ -33,10 +31,7 @@ private:
     // earlier modifications go with it.
     static void PushLineDown(Counts& counts, int line, int linesAdded, bool undo);
     static void MarkUnsaved(CTextEditView* view, int line);
-    // Scintilla gathers the markers of the lines a deletion removes on the line they join, every copy kept:
-    // deleting those copies one at a time costs time in proportion to their number, each. So the bar's
-    // markers leave the joined lines before the deletion, and joinedMarks holds what goes on the line after it.
-    static unsigned TakeJoinedMarks(CTextEditView* view, const SCNotification& scn, int line);
+    static void MarkLinesUnsaved(CTextEditView* view, int first, int last);
 
     PerViewState<Counts> m_counts;
 };

@@ -90,16 +90,23 @@ SelectionCorners ReadCorners(CTextEditView& view)
     return c;
 }
 
-QByteArray LineBytes(CTextEditView& view, sptr_t line)
+// The lines of a text, each without its line end (CR LF, LF or CR, as the view splits lines).
+template <typename Text, typename Unit>
+std::vector<std::pair<std::size_t, std::size_t>> SplitLines(Text text, Unit cr, Unit lf)
 {
-    QByteArray bytes = view.GetTextRangeA(view.PositionFromLine(line), view.LineEndPosition(line));
-    qsizetype from = 0;
-    while (from < bytes.size() && (bytes[from] == '\r' || bytes[from] == '\n'))
-        ++from;
-    qsizetype to = bytes.size();
-    while (to > from && (bytes[to - 1] == '\r' || bytes[to - 1] == '\n'))
-        --to;
-    return bytes.mid(from, to - from);
+    std::vector<std::pair<std::size_t, std::size_t>> lines;
+    std::size_t start = 0;
+    const std::size_t size = static_cast<std::size_t>(text.size());
+    for (std::size_t i = 0; i < size; ++i) {
+        if (text[i] != cr && text[i] != lf)
+            continue;
+        lines.emplace_back(start, i - start);
+        if (text[i] == cr && i + 1 < size && text[i + 1] == lf)
+            ++i;
+        start = i + 1;
+    }
+    lines.emplace_back(start, size - start);
+    return lines;
 }
 
 QByteArray EolText(CTextEditView& view)
@@ -207,46 +214,54 @@ void SortSelectedLines(CTextEditView& view, const LineSortOptions& options)
     view.BeginUndoAction();
     if (rectangular)
         PadLinesWithSpaces(view, true, true);
+    // The block read once, as bytes in place and as one text: the lines are views into the two, no string
+    // made for each.
+    const sptr_t rangeStart = view.PositionFromLine(first);
+    const std::string_view blockBytes = TextBlockEdit::Bytes(view, rangeStart, view.LineEndPosition(last));
+    const QString blockText = QString::fromUtf8(blockBytes.data(), static_cast<qsizetype>(blockBytes.size()));
+    const auto byteLines = SplitLines(blockBytes, '\r', '\n');
+    const auto textLines = SplitLines(QStringView(blockText), QChar(u'\r'), QChar(u'\n'));
     std::vector<LineSortEntry> entries;
-    entries.reserve(static_cast<size_t>(last - first + 1));
-    for (sptr_t line = first; line <= last; ++line) {
+    entries.reserve(byteLines.size());
+    for (std::size_t i = 0; i < byteLines.size() && i < textLines.size(); ++i) {
         LineSortEntry entry;
-        entry.bytes = LineBytes(view, line);
-        entry.line = line - first;
-        entry.text = QString::fromUtf8(entry.bytes);
+        entry.bytes = blockBytes.substr(byteLines[i].first, byteLines[i].second);
+        entry.text = QStringView(blockText).mid(static_cast<qsizetype>(textLines[i].first),
+                                                static_cast<qsizetype>(textLines[i].second));
+        entry.line = static_cast<long long>(i);
         if (options.byColumn)
             entry.keyStart = SortKeyStart(entry.text, static_cast<int>(sortColumn), tabWidth);
-        entries.push_back(std::move(entry));
+        entries.push_back(entry);
     }
-    std::sort(entries.begin(), entries.end(), [&options](const LineSortEntry& a, const LineSortEntry& b) {
+    std::stable_sort(entries.begin(), entries.end(), [&options](const LineSortEntry& a, const LineSortEntry& b) {
         return CompareSortEntries(a, b, options) < 0;
     });
     const auto same = [&options](const LineSortEntry& a, const LineSortEntry& b) {
-        return options.caseSensitive ? a.bytes == b.bytes : QString::compare(a.text, b.text, Qt::CaseInsensitive) == 0;
+        return options.caseSensitive ? a.bytes == b.bytes : a.text.compare(b.text, Qt::CaseInsensitive) == 0;
     };
     // Each line's markers go with it; a duplicate's to the copy kept (the last of its run), an empty line's nowhere.
     std::vector<long long> newLineOf(entries.size() + 1, -1);
-    QByteArray output;
+    std::string output;
+    output.reserve(blockBytes.size() + static_cast<std::size_t>(eol.size()));
     long long written = 0;
     for (size_t i = 0; i < entries.size(); ++i) {
-        if (entries[i].bytes.isEmpty())
+        if (entries[i].bytes.empty())
             continue;
         if (options.mergeDuplicates && i + 1 < entries.size() && same(entries[i], entries[i + 1])) {
             newLineOf[static_cast<std::size_t>(entries[i].line)] = written;
             continue;
         }
-        output += entries[i].bytes + eol;
+        output.append(entries[i].bytes);
+        output.append(eol.constData(), static_cast<std::size_t>(eol.size()));
         newLineOf[static_cast<std::size_t>(entries[i].line)] = written++;
     }
     newLineOf.back() = written;  // the line after the block
-    const sptr_t rangeStart = view.PositionFromLine(first);
     const sptr_t rangeEnd = last + 1 < view.GetLineCount() ? view.PositionFromLine(last + 1) : view.GetLength();
-    TextBlockEdit::Replace(view, TextBlockEdit::Block{rangeStart, rangeEnd, first},
-                           std::string_view(output.constData(), static_cast<std::size_t>(output.size())), newLineOf);
+    TextBlockEdit::Replace(view, TextBlockEdit::Block{rangeStart, rangeEnd, first}, output, newLineOf);
     view.EndUndoAction();
 
     if (!rectangular) {
-        const sptr_t end = rangeStart + output.size();
+        const sptr_t end = rangeStart + static_cast<sptr_t>(output.size());
         if (caret < anchor)
             view.SetSel(end, rangeStart);
         else
@@ -254,7 +269,7 @@ void SortSelectedLines(CTextEditView& view, const LineSortOptions& options)
         return;
     }
     const sptr_t targetStart = rangeStart;
-    sptr_t targetEnd = rangeStart + output.size();
+    sptr_t targetEnd = rangeStart + static_cast<sptr_t>(output.size());
     view.Calls().ClearSelections();
     if (targetEnd > targetStart)
         targetEnd -= eol.size();

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <string_view>
+
 class CTextEditView;
 
 struct LineSortOptions {
@@ -19,13 +21,14 @@ struct LineSortOptions {
 // The logical order: case ignored, runs of digits compared by their value.
 int CompareLogical(QStringView a, QStringView b);
 
-// One line: its bytes as the document holds them, its text for comparing and where its key starts.
+// One line: its text for comparing and its bytes as the document holds them (both views into texts of the
+// whole block that the sort holds), where its key starts in the text, and its place in the block.
 struct LineSortEntry {
-    QByteArray bytes;
-    QString text;
+    QStringView text;
+    std::string_view bytes;
     qsizetype keyStart = 0;
     long long line = 0;  // in the sorted block, from 0
-    QStringView Key() const { return QStringView(text).mid(keyStart); }
+    QStringView Key() const { return text.mid(keyStart); }
 };
 
 // Negative, 0 or positive as a sorts before, with or after b.

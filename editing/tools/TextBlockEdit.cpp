@@ -36,14 +36,10 @@ std::vector<LineMarks> TakeMarkers(CTextEditView& view, sptr_t first, sptr_t las
             bookmarked.push_back(mark.line);
     }
     view.DeleteBookmarks(bookmarked);
-    for (const LineMarks& mark : marks) {
-        for (int marker = 0; marker < 32; ++marker) {
-            const unsigned bit = 1u << marker;
-            while ((mark.mask & bit) != 0 &&
-                   (view.Calls().MarkerGet(mark.line) & bit) != 0)
-                view.Calls().MarkerDelete(mark.line, marker);
-        }
-    }
+    // What is left is taken at once: copies that deleted lines gathered on a line would go one pass over them
+    // each, one at a time.
+    for (const LineMarks& mark : marks)
+        view.Calls().MarkerDelete(mark.line, -1);
     return marks;
 }
 

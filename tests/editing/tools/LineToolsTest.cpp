@@ -180,13 +180,13 @@ std::vector<QString> Sorted(std::vector<QString> lines, const LineSortOptions& o
 {
     std::vector<LineSortEntry> entries;
     for (const QString& line : lines)
-        entries.push_back({line.toUtf8(), line, 0});
+        entries.push_back({line, {}, 0, 0});
     std::sort(entries.begin(), entries.end(),
               [&options](const LineSortEntry& a, const LineSortEntry& b) { return CompareSortEntries(a, b, options) < 0; });
-    lines.clear();
+    std::vector<QString> sorted;
     for (const LineSortEntry& entry : entries)
-        lines.push_back(entry.text);
-    return lines;
+        sorted.push_back(entry.text.toString());
+    return sorted;
 }
 
 TEST(LineSortCompare, StandardAndLogicalOrders)
