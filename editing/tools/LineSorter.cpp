@@ -1,10 +1,15 @@
 // The line sort engine.
 #include "editing/tools/LineSorter.h"
 
+#include "controls/ProgressDlg.h"
 #include "core/textview/TextEditView.h"
+#include "core/util/AppGlobals.h"
 #include "editing/tools/TextBlockEdit.h"
+#include "platform/UiThread.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -118,6 +123,54 @@ QByteArray EolText(CTextEditView& view)
     }
 }
 
+// From this many lines on, a sort runs on a worker under the progress dialog, which shows after 200 ms.
+constexpr std::size_t kLinesForProgress = 100'000;
+
+// Sorts the entries; a large sort on a worker under the progress dialog, the window answering, its Cancel
+// stopping it: false then, the entries in no useful order.
+bool SortEntries(std::vector<LineSortEntry>& entries, const LineSortOptions& options, bool mayCancel)
+{
+    const auto less = [&options](const LineSortEntry& a, const LineSortEntry& b) {
+        return CompareSortEntries(a, b, options) < 0;
+    };
+    if (!mayCancel || entries.size() < kLinesForProgress || !Platform::IsUiThread()) {
+        std::stable_sort(entries.begin(), entries.end(), less);
+        return true;
+    }
+    struct Stopped {};
+    bool sorted = false;
+    auto* dialog = new CProgressDlg(CProgressDlg::kSingleBarDialog, MainWindowHandle);
+    // DoModal returns only once the routine has returned, also after Cancel.
+    dialog->SetWorkRoutine([&](const std::shared_ptr<ProgressOperation>& operation) {
+        operation->SetStatusText(QStringLiteral("Sorting..."));
+        operation->SetRange(0, 0, 100);
+        // About n log n comparisons: the bar follows them, Cancel is looked at every 65,536.
+        const double expected = double(entries.size()) * std::log2(double(entries.size()));
+        std::size_t compared = 0;
+        int shown = 0;
+        try {
+            std::stable_sort(entries.begin(), entries.end(), [&](const LineSortEntry& a, const LineSortEntry& b) {
+                if ((++compared & 0xFFFF) == 0) {
+                    if (operation->IsCancelled())
+                        throw Stopped{};
+                    const int percent = std::min(99, static_cast<int>(100.0 * double(compared) / expected));
+                    if (percent != shown) {
+                        shown = percent;
+                        operation->SetPos(0, percent);
+                    }
+                }
+                return less(a, b);
+            });
+            sorted = !operation->WasCancelled();
+        } catch (const Stopped&) {
+            sorted = false;
+        }
+        operation->Finish();
+    });
+    dialog->DoModal(MainWindowHandle);
+    return sorted;
+}
+
 } // namespace
 
 int CompareLogical(QStringView a, QStringView b)
@@ -211,13 +264,16 @@ void SortSelectedLines(CTextEditView& view, const LineSortOptions& options)
     const QByteArray eol = EolText(view);
     const int tabWidth = view.Calls().TabWidth();
 
-    view.BeginUndoAction();
-    if (rectangular)
+    // A rectangle's short lines are padded in the same undo action as the sort; a stream's lines are written in one.
+    if (rectangular) {
+        view.BeginUndoAction();
         PadLinesWithSpaces(view, true, true);
-    // The block read once, as bytes in place and as one text: the lines are views into the two, no string
-    // made for each.
+    }
+    // The block read once, as its bytes and as one text: the lines are views into the two, no string made for
+    // each. The bytes are a copy: the document may change while the progress dialog shows.
     const sptr_t rangeStart = view.PositionFromLine(first);
-    const std::string_view blockBytes = TextBlockEdit::Bytes(view, rangeStart, view.LineEndPosition(last));
+    const std::string blockCopy(TextBlockEdit::Bytes(view, rangeStart, view.LineEndPosition(last)));
+    const std::string_view blockBytes = blockCopy;
     const QString blockText = QString::fromUtf8(blockBytes.data(), static_cast<qsizetype>(blockBytes.size()));
     const auto byteLines = SplitLines(blockBytes, '\r', '\n');
     const auto textLines = SplitLines(QStringView(blockText), QChar(u'\r'), QChar(u'\n'));
@@ -233,9 +289,13 @@ void SortSelectedLines(CTextEditView& view, const LineSortOptions& options)
             entry.keyStart = SortKeyStart(entry.text, static_cast<int>(sortColumn), tabWidth);
         entries.push_back(entry);
     }
-    std::stable_sort(entries.begin(), entries.end(), [&options](const LineSortEntry& a, const LineSortEntry& b) {
-        return CompareSortEntries(a, b, options) < 0;
-    });
+    // Cancelled, or the lines changed meanwhile: the text stays as it is.
+    if (!SortEntries(entries, options, !rectangular) ||
+        TextBlockEdit::Bytes(view, rangeStart, view.LineEndPosition(last)) != blockBytes) {
+        if (rectangular)
+            view.EndUndoAction();
+        return;
+    }
     const auto same = [&options](const LineSortEntry& a, const LineSortEntry& b) {
         return options.caseSensitive ? a.bytes == b.bytes : a.text.compare(b.text, Qt::CaseInsensitive) == 0;
     };
@@ -258,7 +318,8 @@ void SortSelectedLines(CTextEditView& view, const LineSortOptions& options)
     newLineOf.back() = written;  // the line after the block
     const sptr_t rangeEnd = last + 1 < view.GetLineCount() ? view.PositionFromLine(last + 1) : view.GetLength();
     TextBlockEdit::Replace(view, TextBlockEdit::Block{rangeStart, rangeEnd, first}, output, newLineOf);
-    view.EndUndoAction();
+    if (rectangular)
+        view.EndUndoAction();
 
     if (!rectangular) {
         const sptr_t end = rangeStart + static_cast<sptr_t>(output.size());
