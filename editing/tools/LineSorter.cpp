@@ -97,12 +97,13 @@ SelectionCorners ReadCorners(CTextEditView& view)
 
 // The lines of a text, each without its line end (CR LF, LF or CR, as the view splits lines).
 template <typename Text, typename Unit>
-std::vector<std::pair<std::size_t, std::size_t>> SplitLines(Text text, Unit cr, Unit lf)
+auto SplitLines(Text text, Unit cr, Unit lf)
 {
-    std::vector<std::pair<std::size_t, std::size_t>> lines;
-    std::size_t start = 0;
-    const std::size_t size = static_cast<std::size_t>(text.size());
-    for (std::size_t i = 0; i < size; ++i) {
+    using Index = decltype(text.size());
+    std::vector<std::pair<Index, Index>> lines;
+    Index start = 0;
+    const Index size = text.size();
+    for (Index i = 0; i < size; ++i) {
         if (text[i] != cr && text[i] != lf)
             continue;
         lines.emplace_back(start, i - start);
@@ -282,8 +283,7 @@ void SortSelectedLines(CTextEditView& view, const LineSortOptions& options)
     for (std::size_t i = 0; i < byteLines.size() && i < textLines.size(); ++i) {
         LineSortEntry entry;
         entry.bytes = blockBytes.substr(byteLines[i].first, byteLines[i].second);
-        entry.text = QStringView(blockText).mid(static_cast<qsizetype>(textLines[i].first),
-                                                static_cast<qsizetype>(textLines[i].second));
+        entry.text = QStringView(blockText).mid(textLines[i].first, textLines[i].second);
         entry.line = static_cast<long long>(i);
         if (options.byColumn)
             entry.keyStart = SortKeyStart(entry.text, static_cast<int>(sortColumn), tabWidth);

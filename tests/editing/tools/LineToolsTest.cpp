@@ -9,7 +9,10 @@
 #include "core/services/ServiceScope.h"
 #include "core/settings/AppSettings.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/UiWait.h"
 #include "tests/support/ViewOnDocument.h"
+
+#include "controls/ProgressDlg.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -258,6 +261,25 @@ TEST_F(LineTools, SortLines)
         view.SendEditor(Sci::SCI_UNDO);
         EXPECT_EQ(Bytes(), c.text) << c.name;
     }
+}
+
+// Sort Lines and Remove Duplicates over many lines run under the progress dialog; its Cancel leaves the text
+// as it was, with nothing to undo.
+TEST_F(LineTools, ACancelledSortOfManyLinesLeavesTheText)
+{
+    QByteArray text;
+    for (int i = 300000; i > 0; --i)
+        text += "line " + QByteArray::number(i % 1000) + "\n";
+    for (const bool merge : {false, true}) {
+        SetBytes(text);
+        view.SetSel(0, view.GetLength());
+        UiWait::When([] { return CProgressDlg::GetCurrent() != nullptr; },
+                     [] { qobject_cast<QAbstractButton*>(CProgressDlg::GetCurrent()->GetDlgItem(Win32xx::IDCANCEL))->click(); });
+        SortSelectedLines(view, {.mergeDuplicates = merge});
+        EXPECT_EQ(Bytes(), text) << merge;
+        EXPECT_FALSE(view.Calls().CanUndo()) << merge;
+    }
+    EXPECT_TRUE(WaitForProgressWorkers(20000));
 }
 
 TEST_F(LineTools, SortLinesSelectionAfterwards)
