@@ -272,13 +272,17 @@ void BM_LineCommand(benchmark::State& state, const LineCommand* command, std::si
         before = ProcessCpuMs();
         frame.OnCommand(static_cast<unsigned>(CommandId::Undo));
         undoCpu += ProcessCpuMs() - before;
-        if (ViewText(view) != text)
+        if (ViewText(view) != text) {
             state.SkipWithError("one undo did not restore the text");
+            break;
+        }
         before = ProcessCpuMs();
         frame.OnCommand(static_cast<unsigned>(CommandId::Redo));
         redoCpu += ProcessCpuMs() - before;
-        if (ViewText(view) != changed)
+        if (ViewText(view) != changed) {
             state.SkipWithError("one redo did not give the command's text back");
+            break;
+        }
         state.ResumeTiming();
     }
     const double runs = double(state.iterations());
@@ -346,6 +350,7 @@ void BM_ReplaceAllDialog(benchmark::State& state, std::size_t lines, bool regex)
     qobject_cast<QComboBox*>(page->GetDlgItem(CTextFindReplaceDlg::IdFindCombo))->setEditText(QStringLiteral("ln00"));
     qobject_cast<QComboBox*>(page->GetDlgItem(CTextFindReplaceDlg::IdReplaceCombo))->setEditText(QStringLiteral("LN"));
     qobject_cast<QAbstractButton*>(page->GetDlgItem(CTextFindReplaceDlg::IdRegex))->setChecked(regex);
+    qobject_cast<QAbstractButton*>(page->GetDlgItem(CTextFindReplaceDlg::IdWholeWord))->setChecked(false);
     NoticeCloser notice;
     double cpu = 0;
     double undoCpu = 0;
@@ -362,19 +367,25 @@ void BM_ReplaceAllDialog(benchmark::State& state, std::size_t lines, bool regex)
         qobject_cast<QAbstractButton*>(page->GetDlgItem(CTextReplaceDlg::IdReplaceAll))->click();
         state.PauseTiming();
         cpu += ProcessCpuMs() - before;
-        if (!notice.shown || page->ResultMessage() != QStringLiteral("%1 replaced!").arg(lines))
+        if (!notice.shown || page->ResultMessage() != QStringLiteral("%1 replaced!").arg(lines)) {
             state.SkipWithError(qPrintable(QStringLiteral("no notice of the count: ") + page->ResultMessage()));
+            break;
+        }
         const std::string changed(ViewText(view));
         before = ProcessCpuMs();
         frame.OnCommand(static_cast<unsigned>(CommandId::Undo));
         undoCpu += ProcessCpuMs() - before;
-        if (ViewText(view) != text)
+        if (ViewText(view) != text) {
             state.SkipWithError("one undo did not restore the text");
+            break;
+        }
         before = ProcessCpuMs();
         frame.OnCommand(static_cast<unsigned>(CommandId::Redo));
         redoCpu += ProcessCpuMs() - before;
-        if (ViewText(view) != changed)
+        if (ViewText(view) != changed) {
             state.SkipWithError("one redo did not give the replaced text back");
+            break;
+        }
         state.ResumeTiming();
     }
     page->hide();
