@@ -10,6 +10,7 @@
 #include "core/language/LexerMap.h"
 #include "core/search/FindOptions.h"
 #include "core/textview/TextEditView.h"
+#include "core/services/ServiceScope.h"
 #include "core/services/Services.h"
 #include "editing/find/TextFinder.h"
 #include "editing/find/TextReplaceDlg.h"
@@ -136,6 +137,8 @@ CMainFrame& Frame()
 {
     static CMainFrame& frame = [] () -> CMainFrame& {
         CMainFrame& shown = Bench::ShownMainFrame();
+        // The window is the one the editing tools and the Replace page ask for the active view.
+        static const ServiceScope<IMainFrame> frameScope(shown);
         // The change bar marks every changed line and clears them again on Undo, as in the program.
         static CChangeBar changeBar;
         Services::Install(static_cast<IChangeBar*>(&changeBar));
