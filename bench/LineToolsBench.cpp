@@ -352,8 +352,16 @@ void BM_ReplaceAllDialog(benchmark::State& state, std::size_t lines, bool regex)
     CTextReplaceDlg* page = ReplacePage(frame);
     qobject_cast<QComboBox*>(page->GetDlgItem(CTextFindReplaceDlg::IdFindCombo))->setEditText(QStringLiteral("ln00"));
     qobject_cast<QComboBox*>(page->GetDlgItem(CTextFindReplaceDlg::IdReplaceCombo))->setEditText(QStringLiteral("LN"));
-    qobject_cast<QAbstractButton*>(page->GetDlgItem(CTextFindReplaceDlg::IdRegex))->setChecked(regex);
-    qobject_cast<QAbstractButton*>(page->GetDlgItem(CTextFindReplaceDlg::IdWholeWord))->setChecked(false);
+    // The options as a user sets them: by clicks, which the page reads.
+    const auto set = [page](int id, bool on) {
+        auto* box = qobject_cast<QAbstractButton*>(page->GetDlgItem(id));
+        if (box->isChecked() != on)
+            box->click();
+    };
+    set(CTextFindReplaceDlg::IdRegex, regex);
+    set(CTextFindReplaceDlg::IdWholeWord, false);
+    set(CTextFindReplaceDlg::IdMatchCase, true);
+    set(CTextFindReplaceDlg::IdCurrentFile, true);
     NoticeCloser notice;
     double cpu = 0;
     double undoCpu = 0;
