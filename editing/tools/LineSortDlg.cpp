@@ -82,7 +82,8 @@ bool CLineSortDlg::OnCommand(int id, int code)
 
 void CLineSortDlg::OnOK()
 {
+    // The dialog goes first: left open, it would keep the Cancel of a long sort's progress dialog from the user.
+    EndDialog(Win32xx::IDOK);
     if (m_view != nullptr)
         SortSelectedLines(*m_view, m_options);
-    EndDialog(Win32xx::IDOK);
 }
