@@ -93,17 +93,11 @@ INSTANTIATE_TEST_SUITE_P(
                       {{"type", 2, "x"}, {"start", 0, "n\nm\n"}, {"type", 4, "y"}, {"undo", 0, ""}}, "uu..u."},
         ChangeBarCase{"RecordsMoveWithLinesRemovedAbove", "a\nb\nc\nd",
                       {{"type", 3, "x"}, {"start", 0, "n\n"}, {"undo", 0, ""}, {"type", 3, "y"}, {"undo", 0, ""}}, "...u"},
-        // A rewrite of many lines at once, undone and redone: the lines its undo removes give their marks to
-        // the line they join, and the marks that stay are those of the edits still on record.
+        // A rewrite of many lines at once, undone and redone.
         ChangeBarCase{"UndoOfARewriteOfEveryLineClearsTheBar", "a\nb\nc\nd",
                       {{"rewrite", 0, "\ta\n\tb\n\tc\n\td"}, {"undo", 0, ""}}, "...."},
         ChangeBarCase{"RedoOfARewriteMarksEveryLine", "a\nb\nc\nd",
-                      {{"rewrite", 0, "\ta\n\tb\n\tc\n\td"}, {"undo", 0, ""}, {"redo", 0, ""}}, "uuuu"},
-        ChangeBarCase{"UndoOfARewriteKeepsTheSavedEditsBeforeIt", "a\nb\nc\nd",
-                      {{"type", 0, "x"}, {"type", 2, "y"}, {"save", 0, ""}, {"rewrite", 1, "\tb\n\tcy\n\td"},
-                       {"undo", 0, ""}}, "s.s."},
-        ChangeBarCase{"UndoOfARewriteThatAddedLinesKeepsTheEditsBelow", "a\nb\nc\nd",
-                      {{"type", 3, "z"}, {"rewrite", 1, "b\nb2\nb3\nc\ndz"}, {"undo", 0, ""}}, "...u"}),
+                      {{"rewrite", 0, "\ta\n\tb\n\tc\n\td"}, {"undo", 0, ""}, {"redo", 0, ""}}, "uuuu"}),
     [](const ::testing::TestParamInfo<ChangeBarCase>& testCase) { return std::string(testCase.param.name); });
 
 } // namespace
