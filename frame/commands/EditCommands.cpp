@@ -86,10 +86,16 @@ QString TakeBookmarkedLines(CTextEditView& view, bool remove)
     const sptr_t mask = sptr_t{1} << TextViewIds::MarkerBookmark;
     std::vector<sptr_t> lines;
     QString text;
+    sptr_t lastFileLine = -1;
     for (sptr_t line = view.Calls().MarkerNext(0, mask); line >= 0;
          line = view.Calls().MarkerNext(line + 1, mask)) {
         lines.push_back(line);
-        text += view.GetLineText(line, true);
+        // The file's whole line, once: a text broken for reading shows a long line in pieces, each of which
+        // may be bookmarked.
+        const sptr_t fileLine = view.FileLineOf(line);
+        if (fileLine != lastFileLine)
+            text += QString::fromUtf8(view.FileLine(fileLine));
+        lastFileLine = fileLine;
     }
     if (!remove || lines.empty())
         return text;
