@@ -2,6 +2,7 @@
 // document of the file that went keeps its text and edits as a file gone from disk, the questions name it,
 // and its edits go only when the user says so.
 #include "core/document/Document.h"
+#include "core/ids/CommandIds.h"
 #include "core/services/ServiceScope.h"
 #include "frame/documents/DocumentManager.h"
 #include "frame/documents/DocumentPath.h"
@@ -9,11 +10,13 @@
 #include "frame/tabs/FileTabbedMDI.h"
 #include "frame/tabs/TabGroupArea.h"
 #include "controls/filedialogs/FileDialog.h"
+#include "editing/find/FolderSearchRun.h"
 #include "panels/FileExplorer/ExplorerFileOperations.h"
 #include "panels/FileExplorer/ShellContextMenu.h"
 #include "platform/MessageBox.h"
 #include "tests/frame/EmptyFrameTest.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QTemporaryDir>
 
@@ -182,6 +185,18 @@ TEST_F(ReplacedOpenFile, AFileReplacedOrDeletedLeavesItsDocumentAsAFileGoneFromD
         frame->Documents().CheckFilesChangedOutside();
         // The question before the change was the one: the check asks nothing more.
         EXPECT_EQ(answers.texts.size(), 1) << answers.texts.join(u'|').toStdString();
+        // Nothing takes what is at the path it left for its text: a folder search reads the file there, and
+        // Hex Mode without a save leaves the document as it is.
+        const std::map<QString, QByteArray> open = SnapshotOpenDocuments();
+        const auto snapshot = open.find(QDir::cleanPath(folder.FilePath(QStringLiteral("y/t.txt"))));
+        EXPECT_TRUE(snapshot == open.end() || snapshot->second != "y edits");
+        {
+            ScriptedAnswers noSave({{QStringLiteral("before switch to HEX"), Platform::IdNo}});
+            frame->Documents().ActivateDocument(replaced);
+            Trigger(CommandId::HexMode);
+            EXPECT_FALSE(replaced->IsHexMode());
+        }
+        EXPECT_EQ(TextOf(replaced), QStringLiteral("y edits"));
         // Its tab and the title say it is no longer on disk, and no longer name the path it left.
         const auto [movedTab, movedTitle] = NamesOf(moved);
         const auto [tab, title] = NamesOf(replaced);
@@ -208,6 +223,9 @@ TEST_F(ReplacedOpenFile, AFileReplacedOrDeletedLeavesItsDocumentAsAFileGoneFromD
         EXPECT_EQ(TextOf(moved), QStringLiteral("x edits"));
         frame->Documents().CloseAllDocuments();
         EXPECT_TRUE(frame->Documents().Documents().empty());
+        // The questions on closing tell the documents apart: the one no longer on disk is not named by the path.
+        QStringList saves = answers.texts.filter(QStringLiteral("Save file"));
+        EXPECT_EQ(saves.removeDuplicates(), 0) << saves.join(u'|').toStdString();
     }
 }
 
