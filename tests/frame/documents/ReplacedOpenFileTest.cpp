@@ -4,6 +4,8 @@
 #include "core/document/Document.h"
 #include "core/ids/CommandIds.h"
 #include "core/services/ServiceScope.h"
+#include "core/services/TextViewMenuItem.h"
+#include "core/textview/TextEditView.h"
 #include "frame/documents/DocumentManager.h"
 #include "frame/documents/DocumentPath.h"
 #include "frame/tabs/FileTab.h"
@@ -173,6 +175,21 @@ TEST_F(ReplacedOpenFile, AFileReplacedOrDeletedLeavesItsDocumentAsAFileGoneFromD
         EXPECT_TRUE(replaced->IsDetachedFromFile());
         EXPECT_TRUE(replaced->IsModified());
         EXPECT_EQ(TextOf(replaced), QStringLiteral("y edits"));
+        // Compare hands the compare tool no path it left; its menu names it apart.
+        {
+            settings.diffToolPath = QStringLiteral("/bin/true");
+            ScriptedAnswers refusal({});
+            frame->Documents().ActivateDocument(replaced);
+            frame->Documents().CompareWithFile(0);
+            EXPECT_EQ(refusal.texts.filter(QStringLiteral("no longer on disk: save it")).size(), 1) << refusal.texts.join(u'|').toStdString();
+            frame->Documents().ActivateDocument(moved);
+            QStringList named;
+            for (const TextViewMenuItem& item : frame->GetActiveTextView()->BuildContextMenuItems()) {
+                for (const TextViewMenuItem& sub : item.subItems)
+                    named.append(sub.text);
+            }
+            EXPECT_EQ(named.filter(QStringLiteral("t.txt (no longer on disk)")).size(), 1) << named.join(u'|').toStdString();
+        }
         const QString yPath = QFileInfo(folder.FilePath(QStringLiteral("y/t.txt"))).exists() ? folder.FilePath(QStringLiteral("y/t.txt"))
                                                                                         : QString();
         // The file now at the name is its own document's or none's; opening it never shows the old text.
