@@ -3,6 +3,7 @@
 // and its edits go only when the user says so.
 #include "core/document/Document.h"
 #include "core/ids/CommandIds.h"
+#include "core/util/AppGlobals.h"
 #include "core/services/ServiceScope.h"
 #include "core/services/TextViewMenuItem.h"
 #include "core/textview/TextEditView.h"
@@ -13,6 +14,8 @@
 #include "frame/tabs/TabGroupArea.h"
 #include "controls/filedialogs/FileDialog.h"
 #include "editing/find/FolderSearchRun.h"
+#include "editing/find/OpenFilesSearch.h"
+#include "frame/find/FindCommands.h"
 #include "panels/FileExplorer/ExplorerFileOperations.h"
 #include "panels/FileExplorer/ShellContextMenu.h"
 #include "platform/MessageBox.h"
@@ -20,6 +23,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -214,6 +218,15 @@ TEST_F(ReplacedOpenFile, AFileReplacedOrDeletedLeavesItsDocumentAsAFileGoneFromD
             EXPECT_FALSE(replaced->IsHexMode());
         }
         EXPECT_EQ(TextOf(replaced), QStringLiteral("y edits"));
+        // Its find matches go under its tab's name, and a click on one shows it, not what is at the path it left.
+        {
+            const auto restore = qScopeGuard([previous = std::exchange(MainWindowHandle, frame.get())] { MainWindowHandle = previous; });
+            const QString listedAs = OpenFilesSearch::ResultName(*replaced);
+            EXPECT_EQ(listedAs, QStringLiteral("t.txt (no longer on disk)"));
+            frame->Documents().ActivateDocument(moved);
+            OpenFindHit(listedAs, 0, 0, 1);
+            EXPECT_EQ(frame->GetActiveDocument(), replaced);
+        }
         // Its tab and the title say it is no longer on disk, and no longer name the path it left.
         const auto [movedTab, movedTitle] = NamesOf(moved);
         const auto [tab, title] = NamesOf(replaced);
