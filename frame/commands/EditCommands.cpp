@@ -260,6 +260,17 @@ private:
     std::vector<int> m_focused;
 };
 
+// A read-only text: says why a command that would change it does nothing, before it touches anything (the
+// lines a command would take keep their bookmarks). Scintilla says it only once a change was tried.
+bool SaysReadOnly(CTextEditView& view)
+{
+    CDocument* doc = view.GetDocument();
+    if (doc == nullptr || !view.Calls().ReadOnly())
+        return false;
+    ShowMessageText(MessageInformation, doc->ReadOnlyNotice());
+    return true;
+}
+
 void SelectCaretLine(CTextEditView& view)
 {
     // The file's line: every piece of it in a text broken for reading.
@@ -292,10 +303,7 @@ std::vector<int> RegisterEditCommands(CommandRouter& router, const CommandViews&
     r.SendFocused(Copy, &ScintillaCalls::Copy, true);
     // Scintilla's Cut tries nothing on a read-only text, so it would not say why nothing happened.
     r.OnFocused(Cut, [](CTextEditView& view) {
-        CDocument* doc = view.GetDocument();
-        if (doc != nullptr && view.Calls().ReadOnly() && !view.Calls().SelectionEmpty())
-            ShowMessageText(MessageInformation, doc->ReadOnlyNotice());
-        else
+        if (view.Calls().SelectionEmpty() || !SaysReadOnly(view))
             view.Calls().Cut();
         return 1;
     }, true);
@@ -406,11 +414,13 @@ std::vector<int> RegisterEditCommands(CommandRouter& router, const CommandViews&
         return 1;
     });
     r.On(CutBookmarkedLines, primary, [](CTextEditView& view) {
-        Platform::SetClipboardText(EditCommands::TakeBookmarkedLines(view, true));
+        if (!SaysReadOnly(view))
+            Platform::SetClipboardText(EditCommands::TakeBookmarkedLines(view, true));
         return 1;
     });
     r.On(DeleteBookmarkedLines, primary, [](CTextEditView& view) {
-        EditCommands::TakeBookmarkedLines(view, true);
+        if (!SaysReadOnly(view))
+            EditCommands::TakeBookmarkedLines(view, true);
         return 1;
     });
 

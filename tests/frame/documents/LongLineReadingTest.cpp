@@ -253,7 +253,12 @@ TEST_F(LongLineReading, CommandsThatWouldChangeTheTextSayItIsReadOnly)
         {"Cut", [this] { Trigger(SelectAll); Trigger(Cut); }},
         {"Uppercase", [this] { Trigger(SelectAll); Trigger(Uppercase); }},
         {"Duplicate Line", [this] { Trigger(DuplicateLine); }},
+        {"Cut Bookmarked Lines", [this] { Trigger(CutBookmarkedLines); }},
+        {"Delete Bookmarked Lines", [this] { Trigger(DeleteBookmarkedLines); }},
     };
+    // The lines those commands would take keep their bookmarks.
+    Trigger(ToggleBookmark);
+    const sptr_t bookmark = sptr_t{1} << TextViewIds::MarkerBookmark;
     const sptr_t length = frame->GetActiveTextView()->GetLength();
     for (const auto& [name, run] : commands) {
         const qsizetype before = answers.Texts().size();
@@ -263,6 +268,7 @@ TEST_F(LongLineReading, CommandsThatWouldChangeTheTextSayItIsReadOnly)
         QCoreApplication::processEvents(); // the notice is said once per turn of the event loop
     }
     EXPECT_EQ(frame->GetActiveTextView()->GetLength(), length);
+    EXPECT_GE(frame->GetActiveTextView()->Calls().MarkerNext(0, bookmark), 0);
     EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(TestSupport::ReadFile(longPath), fileText);
 }
