@@ -185,7 +185,7 @@ TEST_F(ReplacedOpenFile, AFileReplacedOrDeletedLeavesItsDocumentAsAFileGoneFromD
             ScriptedAnswers refusal({});
             frame->Documents().ActivateDocument(replaced);
             frame->Documents().CompareWithFile(0);
-            EXPECT_EQ(refusal.texts.filter(QStringLiteral("no longer on disk: save it")).size(), 1) << refusal.texts.join(u'|').toStdString();
+            EXPECT_EQ(refusal.texts.filter(QStringLiteral("(no longer on disk): save it")).size(), 1) << refusal.texts.join(u'|').toStdString();
             frame->Documents().ActivateDocument(moved);
             QStringList named;
             for (const TextViewMenuItem& item : frame->GetActiveTextView()->BuildContextMenuItems()) {
