@@ -27,6 +27,7 @@
 #include "core/util/StoredFileName.h"
 #include "editing/hex/HexEditView.h"
 #include "editing/find/FindResultDocker.h"
+#include "editing/find/OpenFilesSearch.h"
 #include "frame/about/AboutCommands.h"
 #include "frame/html/HtmlCommands.h"
 #include "frame/html/HtmlToolbar.h"
@@ -392,7 +393,7 @@ void CMainFrame::UpdateLocatorBar()
     Services::LocatorBar().Show(this, shown, [this]() -> LocatorMatchedLines {
         auto* results = dynamic_cast<CFindResultDocker*>(m_panels->GetDockerByID(PanelFindResult));
         const CDocument* doc = GetActiveDocument();
-        return results != nullptr && doc != nullptr ? results->MatchedLinesOf(doc->GetPathName()) : nullptr;
+        return results != nullptr && doc != nullptr ? results->MatchedLinesOf(OpenFilesSearch::ResultName(*doc)) : nullptr;
     });
 }
 

@@ -205,6 +205,10 @@ void CDocument::SetLocation(const DocumentLocation& location)
 
 QString CDocument::ShownLocation() const
 {
+    // A file the program deleted or replaced goes by its tab's name (questions, lists): the path it left
+    // names another file now, or none.
+    if (m_detached)
+        return ShownTabName();
     return ShownFileName(Location().Describe());
 }
 

@@ -417,7 +417,7 @@ std::vector<TextViewMenuItem> CTextEditView::BuildContextMenuItems() const
             if (doc == activeDoc)
                 continue;
             compare.subItems.push_back(
-                {id, QStringLiteral("%1. %2").arg(static_cast<int>(i) + 1).arg(MenuCaption(ShownFileName(doc->GetFileName()))), -1, {}});
+                {id, QStringLiteral("%1. %2").arg(static_cast<int>(i) + 1).arg(MenuCaption(doc->ShownTabName())), -1, {}});
         }
         items.push_back(std::move(compare));
     }

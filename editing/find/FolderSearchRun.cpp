@@ -22,11 +22,13 @@ std::map<QString, QByteArray> SnapshotOpenDocuments()
 {
     std::map<QString, QByteArray> texts;
     for (CDocument* doc : CurrentDocuments()) {
-        if (doc == nullptr || doc->IsHexMode() || doc->GetPathName().isEmpty())
+        // A document detached from its file is no longer the text at its path: that is read from disk.
+        if (doc == nullptr || doc->IsHexMode() || doc->IsDetachedFromFile() || doc->GetPathName().isEmpty())
             continue;
         auto* view = dynamic_cast<CTextEditView*>(doc->GetTextView(0));
+        // The file's text and lines: a text broken for reading shows line feeds the file does not hold.
         if (view != nullptr)
-            texts.emplace(QDir::cleanPath(doc->GetPathName()), view->GetTextRangeA(0, view->GetLength()));
+            texts.emplace(QDir::cleanPath(doc->GetPathName()), view->FileText());
     }
     return texts;
 }

@@ -25,6 +25,13 @@ constexpr int kTotalBar = 0;
 
 } // namespace
 
+QString OpenFilesSearch::ResultName(const CDocument& doc)
+{
+    if (doc.IsDetachedFromFile())
+        return doc.ShownTabName();
+    return doc.GetPathName().isEmpty() ? doc.GetFileName() : doc.GetPathName();
+}
+
 std::vector<OpenFilesSearch::Entry> OpenFilesSearch::Snapshot(bool withTexts)
 {
     return Platform::CallOnUi([withTexts] {
@@ -35,7 +42,7 @@ std::vector<OpenFilesSearch::Entry> OpenFilesSearch::Snapshot(bool withTexts)
             Entry entry;
             entry.doc = doc;
             entry.view = dynamic_cast<CTextEditView*>(doc->GetTextView(0));
-            entry.path = doc->GetPathName().isEmpty() ? doc->GetFileName() : doc->GetPathName();
+            entry.path = ResultName(*doc);
             entry.hexMode = doc->IsHexMode();
             entry.readOnly = doc->IsReadOnly();
             // The file's text, lines and line numbers: a text broken for reading shows more lines.

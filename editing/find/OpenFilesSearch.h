@@ -31,6 +31,9 @@ public:
 
     // Every open document, taken on the UI thread; with texts, a snapshot of each text-mode document.
     static std::vector<Entry> Snapshot(bool withTexts);
+    // The name a document's matches are listed under: its path, or for a document whose file the program
+    // deleted or replaced its tab's name, since the path it left names another file now, or none.
+    static QString ResultName(const CDocument& doc);
 
     OpenFilesSearch(FindOptions& options, std::vector<Entry> documents,
                     std::shared_ptr<ProgressOperation> progress = nullptr);

@@ -75,7 +75,7 @@ std::pair<CTextEditView*, QString> ActiveViewAndPath()
         CDocument* doc = view != nullptr ? view->GetDocument() : nullptr;
         QString path;
         if (doc != nullptr)
-            path = doc->GetPathName().isEmpty() ? doc->GetFileName() : doc->GetPathName();
+            path = OpenFilesSearch::ResultName(*doc);
         return std::make_pair(view, path);
     });
 }

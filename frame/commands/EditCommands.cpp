@@ -86,10 +86,16 @@ QString TakeBookmarkedLines(CTextEditView& view, bool remove)
     const sptr_t mask = sptr_t{1} << TextViewIds::MarkerBookmark;
     std::vector<sptr_t> lines;
     QString text;
+    sptr_t lastFileLine = -1;
     for (sptr_t line = view.Calls().MarkerNext(0, mask); line >= 0;
          line = view.Calls().MarkerNext(line + 1, mask)) {
         lines.push_back(line);
-        text += view.GetLineText(line, true);
+        // The file's whole line, once: a text broken for reading shows a long line in pieces, each of which
+        // may be bookmarked.
+        const sptr_t fileLine = view.FileLineOf(line);
+        if (fileLine != lastFileLine)
+            text += QString::fromUtf8(view.FileLine(fileLine));
+        lastFileLine = fileLine;
     }
     if (!remove || lines.empty())
         return text;
@@ -254,6 +260,17 @@ private:
     std::vector<int> m_focused;
 };
 
+// A read-only text: says why a command that would change it does nothing, before it touches anything (the
+// lines a command would take keep their bookmarks). Scintilla says it only once a change was tried.
+bool SaysReadOnly(CTextEditView& view)
+{
+    CDocument* doc = view.GetDocument();
+    if (doc == nullptr || !view.Calls().ReadOnly())
+        return false;
+    ShowMessageText(MessageInformation, doc->ReadOnlyNotice());
+    return true;
+}
+
 void SelectCaretLine(CTextEditView& view)
 {
     // The file's line: every piece of it in a text broken for reading.
@@ -286,10 +303,7 @@ std::vector<int> RegisterEditCommands(CommandRouter& router, const CommandViews&
     r.SendFocused(Copy, &ScintillaCalls::Copy, true);
     // Scintilla's Cut tries nothing on a read-only text, so it would not say why nothing happened.
     r.OnFocused(Cut, [](CTextEditView& view) {
-        CDocument* doc = view.GetDocument();
-        if (doc != nullptr && view.Calls().ReadOnly() && !view.Calls().SelectionEmpty())
-            ShowMessageText(MessageInformation, doc->ReadOnlyNotice());
-        else
+        if (view.Calls().SelectionEmpty() || !SaysReadOnly(view))
             view.Calls().Cut();
         return 1;
     }, true);
@@ -400,11 +414,13 @@ std::vector<int> RegisterEditCommands(CommandRouter& router, const CommandViews&
         return 1;
     });
     r.On(CutBookmarkedLines, primary, [](CTextEditView& view) {
-        Platform::SetClipboardText(EditCommands::TakeBookmarkedLines(view, true));
+        if (!SaysReadOnly(view))
+            Platform::SetClipboardText(EditCommands::TakeBookmarkedLines(view, true));
         return 1;
     });
     r.On(DeleteBookmarkedLines, primary, [](CTextEditView& view) {
-        EditCommands::TakeBookmarkedLines(view, true);
+        if (!SaysReadOnly(view))
+            EditCommands::TakeBookmarkedLines(view, true);
         return 1;
     });
 

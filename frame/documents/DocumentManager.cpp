@@ -800,6 +800,13 @@ void DocumentManager::CompareWithFile(int index)
     const CDocument* other = index >= 0 ? m_index.At(static_cast<std::size_t>(index)) : nullptr;
     if (active == nullptr || other == nullptr)
         return;
+    // The path a detached document left names another file now, or none: the tool would compare that.
+    for (const CDocument* doc : {active, other}) {
+        if (doc->IsDetachedFromFile()) {
+            ShowMessage(MessageError, "%ls: save it to compare it.", qUtf16Printable(doc->ShownTabName()));
+            return;
+        }
+    }
     // An argument list: names with blanks, quotes or ";" arrive as they are.
     if (!StartDetachedProcess(tool, {active->GetPathName(), other->GetPathName()}))
         ShowMessage(MessageError, "Cannot start the compare application:\n%ls", qUtf16Printable(ShownFileName(tool)));

@@ -2,15 +2,19 @@
 #include "frame/find/FindCommands.h"
 
 #include "core/document/Document.h"
+#include "core/document/DocumentList.h"
 #include "core/ids/CommandIds.h"
 #include "core/ids/PanelIds.h"
 #include "core/search/FindOptions.h"
+#include "core/services/IMainFrame.h"
+#include "core/services/Services.h"
 #include "core/settings/AppSettings.h"
 #include "core/startup/CommandLine.h"
 #include "core/textview/TextEditView.h"
 #include "core/util/AppGlobals.h"
 #include "editing/find/FindReplaceDocker.h"
 #include "editing/find/FindResultView.h"
+#include "editing/find/OpenFilesSearch.h"
 #include "editing/find/TextFinder.h"
 #include "editing/find/ToolbarFindCombo.h"
 #include "frame/commands/CommandRouter.h"
@@ -222,7 +226,18 @@ int SearchAllInProject(IFrameHost& frame)
 void OpenFindHit(const QString& path, int line, int anchorColumn, int caretColumn)
 {
     auto* frame = dynamic_cast<IFrameHost*>(MainWindowHandle);
-    if (frame == nullptr || !frame->OpenFile(path, CmdLinePos{line + 1, 1}))
+    if (frame == nullptr)
+        return;
+    // The matches of a document with no file at the name they are listed under (an untitled one, one whose
+    // file the program deleted or replaced) are that document's: what is at such a path is another file.
+    CDocument* unfiled = nullptr;
+    for (CDocument* doc : CurrentDocuments()) {
+        if (doc != nullptr && (doc->IsUntitled() || doc->IsDetachedFromFile()) && OpenFilesSearch::ResultName(*doc) == path) {
+            unfiled = doc;
+            break;
+        }
+    }
+    if (unfiled != nullptr ? !Services::Frame().ActivateDocument(unfiled) : !frame->OpenFile(path, CmdLinePos{line + 1, 1}))
         return;
     if (CTextEditView* view = frame->GetActiveTextView()) {
         // The file's line and byte columns: a text broken for reading shows the line in pieces.

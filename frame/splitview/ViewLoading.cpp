@@ -78,7 +78,9 @@ void SwitchHexMode(CDocument& doc, bool toHex, const HexSwitchHost& host)
     if (doc.IsModified() || doc.IsUntitled()) {
         const int answer = ShowMessage(MessageQuestion, toHex ? "Would you like to save the file before switch to HEX mode?"
                                                               : "Would you like to save the file before switch to TEXT mode?");
-        if (answer == Platform::IdCancel || (answer == Platform::IdNo && doc.IsUntitled()))
+        // Without a save, the switch would load what is at the path: an untitled document has nothing there,
+        // and a detached one (its file deleted or replaced) another file or none.
+        if (answer == Platform::IdCancel || (answer == Platform::IdNo && (doc.IsUntitled() || doc.IsDetachedFromFile())))
             return;
         // A failed or cancelled save would leave only the file on disk to reload: the edits stay.
         if (answer == Platform::IdYes && (!host.save || !host.save(doc)))

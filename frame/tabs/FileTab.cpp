@@ -12,6 +12,7 @@
 #include "frame/statusbar/StatusTexts.h"
 #include "frame/tabs/FileTabbedMDI.h"
 #include "frame/tabs/TabGroupArea.h"
+#include "platform/FileNameBytes.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -329,7 +330,7 @@ bool CFileTab::eventFilter(QObject* watched, QEvent* event)
         if (doc == nullptr)
             return true;
         const QString path = doc->IsDetachedFromFile()
-            ? QStringLiteral("No longer on disk; it was %1").arg(doc->ShownLocation())
+            ? QStringLiteral("No longer on disk; it was %1").arg(ShownFileName(doc->Location().Describe()))
             : doc->ShownLocation();
         Services::Frame().SetStatusText(StatusMessage, path);
         if (SettingOn(&AppSettings::showTabTooltip))

@@ -14,6 +14,8 @@
 #include "editing/tools/GoToLineDlg.h"
 #include "editing/find/FindProgress.h"
 #include "editing/find/FindResultBatch.h"
+#include "editing/find/FolderSearch.h"
+#include "editing/find/FolderSearchRun.h"
 #include "editing/find/OpenFilesSearch.h"
 #include "editing/find/TextFinder.h"
 #include "editing/hex/HexEditView.h"
@@ -29,6 +31,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDir>
 #include <QJSEngine>
 #include <QKeyEvent>
 #include <QLabel>
@@ -250,7 +253,12 @@ TEST_F(LongLineReading, CommandsThatWouldChangeTheTextSayItIsReadOnly)
         {"Cut", [this] { Trigger(SelectAll); Trigger(Cut); }},
         {"Uppercase", [this] { Trigger(SelectAll); Trigger(Uppercase); }},
         {"Duplicate Line", [this] { Trigger(DuplicateLine); }},
+        {"Cut Bookmarked Lines", [this] { Trigger(CutBookmarkedLines); }},
+        {"Delete Bookmarked Lines", [this] { Trigger(DeleteBookmarkedLines); }},
     };
+    // The lines those commands would take keep their bookmarks.
+    Trigger(ToggleBookmark);
+    const sptr_t bookmark = sptr_t{1} << TextViewIds::MarkerBookmark;
     const sptr_t length = frame->GetActiveTextView()->GetLength();
     for (const auto& [name, run] : commands) {
         const qsizetype before = answers.Texts().size();
@@ -260,6 +268,7 @@ TEST_F(LongLineReading, CommandsThatWouldChangeTheTextSayItIsReadOnly)
         QCoreApplication::processEvents(); // the notice is said once per turn of the event loop
     }
     EXPECT_EQ(frame->GetActiveTextView()->GetLength(), length);
+    EXPECT_GE(frame->GetActiveTextView()->Calls().MarkerNext(0, bookmark), 0);
     EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(TestSupport::ReadFile(longPath), fileText);
 }
@@ -354,6 +363,23 @@ TEST_F(LongLineReading, LinesAndTextsShownAreTheFiles)
              return lines.listed.join(u',');
          },
          QStringLiteral("2 %1").arg(line.size() + 1)},
+        {"Find in Folder with the document open",
+         [this, &across] {
+             Lines lines;
+             FindOptions inFolder = across;
+             inFolder.folder = folder.Path();
+             inFolder.fileFilter = QStringLiteral("five.txt");
+             FolderSearch search(inFolder, lines);
+             search.SetOpenDocumentText([open = SnapshotOpenDocuments()](const QString& path, QByteArray& text) {
+                 const auto found = open.find(QDir::cleanPath(path));
+                 if (found != open.end())
+                     text = found->second;
+                 return found != open.end();
+             });
+             search.Run();
+             return lines.listed.join(u',');
+         },
+         QStringLiteral("2 %1").arg(line.size() + 1)},
         {"List All in the document",
          [&across, view] {
              Lines lines;
@@ -425,6 +451,13 @@ TEST_F(LongLineReading, LinesAndTextsShownAreTheFiles)
          },
          QStringLiteral("2 ") + QString::fromUtf8(line.mid(view->FileOffsetOf(view->PositionFromLine(piece)) - 4, BookmarkListModel::kMaxTextChars))
              + QStringLiteral("|3 three")},
+        // The bookmarks of the road before: a piece of the long line and the third line.
+        {"Copy Bookmarked Lines",
+         [this] {
+             Trigger(CommandId::CopyBookmarkedLines);
+             return QString::fromUtf8(Clipboard());
+         },
+         QString::fromUtf8(line + "\nthree\n")},
     };
     for (const Road& road : roads)
         EXPECT_EQ(road.shown(), road.expected) << road.name;

@@ -2,19 +2,28 @@
 // document of the file that went keeps its text and edits as a file gone from disk, the questions name it,
 // and its edits go only when the user says so.
 #include "core/document/Document.h"
+#include "core/ids/CommandIds.h"
+#include "core/util/AppGlobals.h"
 #include "core/services/ServiceScope.h"
+#include "core/services/TextViewMenuItem.h"
+#include "core/textview/TextEditView.h"
 #include "frame/documents/DocumentManager.h"
 #include "frame/documents/DocumentPath.h"
 #include "frame/tabs/FileTab.h"
 #include "frame/tabs/FileTabbedMDI.h"
 #include "frame/tabs/TabGroupArea.h"
 #include "controls/filedialogs/FileDialog.h"
+#include "editing/find/FolderSearchRun.h"
+#include "editing/find/OpenFilesSearch.h"
+#include "frame/find/FindCommands.h"
 #include "panels/FileExplorer/ExplorerFileOperations.h"
 #include "panels/FileExplorer/ShellContextMenu.h"
 #include "platform/MessageBox.h"
 #include "tests/frame/EmptyFrameTest.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -170,6 +179,21 @@ TEST_F(ReplacedOpenFile, AFileReplacedOrDeletedLeavesItsDocumentAsAFileGoneFromD
         EXPECT_TRUE(replaced->IsDetachedFromFile());
         EXPECT_TRUE(replaced->IsModified());
         EXPECT_EQ(TextOf(replaced), QStringLiteral("y edits"));
+        // Compare hands the compare tool no path it left; its menu names it apart.
+        {
+            settings.diffToolPath = QStringLiteral("/bin/true");
+            ScriptedAnswers refusal({});
+            frame->Documents().ActivateDocument(replaced);
+            frame->Documents().CompareWithFile(0);
+            EXPECT_EQ(refusal.texts.filter(QStringLiteral("(no longer on disk): save it")).size(), 1) << refusal.texts.join(u'|').toStdString();
+            frame->Documents().ActivateDocument(moved);
+            QStringList named;
+            for (const TextViewMenuItem& item : frame->GetActiveTextView()->BuildContextMenuItems()) {
+                for (const TextViewMenuItem& sub : item.subItems)
+                    named.append(sub.text);
+            }
+            EXPECT_EQ(named.filter(QStringLiteral("t.txt (no longer on disk)")).size(), 1) << named.join(u'|').toStdString();
+        }
         const QString yPath = QFileInfo(folder.FilePath(QStringLiteral("y/t.txt"))).exists() ? folder.FilePath(QStringLiteral("y/t.txt"))
                                                                                         : QString();
         // The file now at the name is its own document's or none's; opening it never shows the old text.
@@ -182,6 +206,27 @@ TEST_F(ReplacedOpenFile, AFileReplacedOrDeletedLeavesItsDocumentAsAFileGoneFromD
         frame->Documents().CheckFilesChangedOutside();
         // The question before the change was the one: the check asks nothing more.
         EXPECT_EQ(answers.texts.size(), 1) << answers.texts.join(u'|').toStdString();
+        // Nothing takes what is at the path it left for its text: a folder search reads the file there, and
+        // Hex Mode without a save leaves the document as it is.
+        const std::map<QString, QByteArray> open = SnapshotOpenDocuments();
+        const auto snapshot = open.find(QDir::cleanPath(folder.FilePath(QStringLiteral("y/t.txt"))));
+        EXPECT_TRUE(snapshot == open.end() || snapshot->second != "y edits");
+        {
+            ScriptedAnswers noSave({{QStringLiteral("before switch to HEX"), Platform::IdNo}});
+            frame->Documents().ActivateDocument(replaced);
+            Trigger(CommandId::HexMode);
+            EXPECT_FALSE(replaced->IsHexMode());
+        }
+        EXPECT_EQ(TextOf(replaced), QStringLiteral("y edits"));
+        // Its find matches go under its tab's name, and a click on one shows it, not what is at the path it left.
+        {
+            const auto restore = qScopeGuard([previous = std::exchange(MainWindowHandle, frame.get())] { MainWindowHandle = previous; });
+            const QString listedAs = OpenFilesSearch::ResultName(*replaced);
+            EXPECT_EQ(listedAs, QStringLiteral("t.txt (no longer on disk)"));
+            frame->Documents().ActivateDocument(moved);
+            OpenFindHit(listedAs, 0, 0, 1);
+            EXPECT_EQ(frame->GetActiveDocument(), replaced);
+        }
         // Its tab and the title say it is no longer on disk, and no longer name the path it left.
         const auto [movedTab, movedTitle] = NamesOf(moved);
         const auto [tab, title] = NamesOf(replaced);
@@ -208,6 +253,9 @@ TEST_F(ReplacedOpenFile, AFileReplacedOrDeletedLeavesItsDocumentAsAFileGoneFromD
         EXPECT_EQ(TextOf(moved), QStringLiteral("x edits"));
         frame->Documents().CloseAllDocuments();
         EXPECT_TRUE(frame->Documents().Documents().empty());
+        // The questions on closing tell the documents apart: the one no longer on disk is not named by the path.
+        QStringList saves = answers.texts.filter(QStringLiteral("Save file"));
+        EXPECT_EQ(saves.removeDuplicates(), 0) << saves.join(u'|').toStdString();
     }
 }
 
