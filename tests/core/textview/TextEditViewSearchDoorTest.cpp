@@ -134,7 +134,7 @@ TEST_F(SearchDoor, ReplacementByPatternTakesTheGroupsOfTheLastMatch)
     view.Calls().SetText("key=value;");
     view.Calls().SetSearchFlags(Sci::SCFIND_REGEXP);
     Span found;
-    ASSERT_EQ(Search(view, Sci::SCI_SEARCHINTARGET, Sci::SCFIND_REGEXP, "\\([a-z]+\\)=\\([a-z]+\\)", false, found), 0);
+    ASSERT_EQ(Search(view, Sci::SCI_SEARCHINTARGET, Sci::SCFIND_REGEXP, "([a-z]+)=([a-z]+)", false, found), 0);
     const std::string replacement = "\\2=\\1";
     EXPECT_EQ(view.SendEditor(Sci::SCI_REPLACETARGETRE, replacement.size(), replacement.c_str()), 9);
     EXPECT_EQ(QByteArray(view.Calls().CharacterPointer()), QByteArray("value=key;"));

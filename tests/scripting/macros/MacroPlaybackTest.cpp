@@ -902,16 +902,22 @@ TEST_F(MacroPlayback, ARecordingOfKeysPlaysBackTheTextItMade)
           {Qt::Key_Insert}},
          "yollo"},
     };
+    // Each case starts from one empty selection at the start, as Ctrl+Home leaves it.
+    const auto start = [this](const char* text) {
+        SetText(text);
+        view.Calls().Call(Sci::SCI_CLEARSELECTIONS);
+        view.Calls().Call(Sci::SCI_DOCUMENTSTART);
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SetText(c.text);
+        start(c.text);
         MacroRecorder recorder;
         ServiceScope<IMacroRecorder> recorderScope(recorder);
         recorder.Start(&view);
         Press(view, c.keys);
         recorder.Stop();
         ASSERT_EQ(Text(), c.made);
-        SetText(c.text);
+        start(c.text);
         Macros::Run(recorder.Recorded());
         EXPECT_EQ(Text(), c.made);
         view.Calls().Undo();
