@@ -63,9 +63,11 @@ FindOptions OptionsFor(const Pattern& pattern)
 }
 
 // Baseline: the same search straight through Scintilla's target search, one message per match; marking
-// adds the match's line to the marker and goes on at the next line.
-int CountBare(CTextEditView& view, const Pattern& pattern, bool mark)
+// adds the match's line to the marker and goes on at the next line. It goes past the view's door, which
+// runs a regular expression through the program's matcher: the baseline is Scintilla's own engine.
+int CountBare(CTextEditView& textView, const Pattern& pattern, bool mark)
 {
+    QsciScintillaBase& view = textView;
     const int flags = Sci::SCFIND_MATCHCASE | Sci::SCFIND_WHOLEWORD
         | (pattern.regex ? Sci::SCFIND_REGEXP | Sci::SCFIND_POSIX : 0);
     view.SendScintilla(Sci::SCI_SETSEARCHFLAGS, static_cast<unsigned long>(flags));

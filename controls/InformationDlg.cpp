@@ -3,7 +3,6 @@
 
 #include "core/util/AppGlobals.h"
 #include "platform/UiThread.h"
-#include "platform/Win32xx/ModalWait.h"
 
 #include <QCloseEvent>
 #include <QElapsedTimer>
@@ -15,7 +14,7 @@
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <QVBoxLayout>
-#include <limits>
+#include <deque>
 
 namespace {
 constexpr int kStaticId = 1393;
@@ -24,6 +23,9 @@ constexpr int kHoldMs = 500;
 constexpr int kCollapseMs = 500;
 const QColor kBackground(0x64, 0x64, 0x64);
 bool s_noticeShowing = false;
+// Notices asked for while one shows, in order; a few at most (more of the same say nothing new).
+std::deque<QString> s_pending;
+constexpr std::size_t kMostPending = 4;
 } // namespace
 
 CInformationDlg::CInformationDlg(int resourceId, QWidget* parent) : CMyDialog(resourceId, parent)
@@ -63,12 +65,25 @@ void CInformationDlg::ShowInfo(const QString& message)
         ShowNotice(message);
         return;
     }
-    // One notice at a time: a later one waits for the one on screen.
-    Win32xx::WaitInEventLoop([] { return !s_noticeShowing; }, std::numeric_limits<int>::max());
+    // One notice at a time. One asked for while another shows (from inside that one's loop, or from a loop
+    // nested in it) is queued and its call returns: a wait there could only end once the outer notice's
+    // loop had, and kept every loop under it, the main one too, from ending (an Exit that left the process).
+    if (s_noticeShowing) {
+        if (s_pending.size() < kMostPending)
+            s_pending.push_back(message);
+        return;
+    }
     s_noticeShowing = true;
     m_message = message;
     DoModal(MainWindowHandle);
     s_noticeShowing = false;
+    // The queued ones come now, one after the other.
+    while (!s_pending.empty()) {
+        const QString next = s_pending.front();
+        s_pending.pop_front();
+        CInformationDlg notice(kResourceId);
+        notice.ShowInfo(next);
+    }
 }
 
 bool CInformationDlg::OnInitDialog()

@@ -133,7 +133,10 @@ sptr_t CTextEditView::SendEditorTo(CTextEditView* target, unsigned int message, 
     // The completion lists' pictures are given to a view when it first shows a list, not to every view made.
     if ((message == SCI_AUTOCSHOW || message == SCI_USERLISTSHOW) && !target->m_listImagesRegistered)
         target->RegisterListImages();
-    const sptr_t result = target->SendScintilla(message, wParam, lParam);
+    ++target->m_sendDepth;
+    const sptr_t result = IsSearchMessage(message) ? target->SendSearch(message, wParam, lParam)
+                                                   : target->SendScintilla(message, wParam, lParam);
+    --target->m_sendDepth;
     target->m_modifications.ReportPending();
     return result;
 }

@@ -323,6 +323,10 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+public:
+    // Types the text as the keyboard does (a recorded typed step): into every selection, with the typing aids.
+    void TypeText(const QString& text);
+protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -349,12 +353,16 @@ protected:
     bool ShowLastFoldLine() const;
 
 private:
+    // Every message goes through SendEditor: no caller reaches Scintilla past the door.
+    using QsciScintillaBase::SendScintilla;
     // Lines on screen; for a view not sized yet, the active text view's.
     sptr_t LinesOnScreenOrActive();
     // Calls onMatch for every match in [start, end), which returns where the search goes on; the count.
     int ForEachMatch(const QString& text, const MarkOptions& options, sptr_t start, sptr_t end,
                      const std::function<sptr_t(sptr_t found, sptr_t matchEnd)>& onMatch);
     void ConnectNotifications();
+    // A step for the macro being recorded: a typed text marked as typed, Enter as its key command.
+    void RecordStep(const SCNotification& scn);
     // Says that the document is read-only when a key or a command tried to change its text.
     void OnModifyAttemptReadOnly();
     void Dispatch(SCNotification& scn);
@@ -367,9 +375,24 @@ private:
     // long lines get broken for reading once the change is over, as a file with such a line opens.
     void CheckLineLengths(const SCNotification& scn);
     void BreakLongLinesForReading();
+    // Searches (TextEditViewSearchDoor.cpp): one with Scintilla's regular-expression engines runs the program's
+    // bounded matcher in their place, whatever road asked for it.
+    static bool IsSearchMessage(unsigned message);
+    sptr_t SendSearch(unsigned message, uptr_t wParam, sptr_t lParam);
+    // The match's start, -1 when none or when the matcher does not take the pattern (one log line).
+    sptr_t OwnRegexSearch(const QByteArray& pattern, sptr_t flags, sptr_t from, sptr_t to);
 
     bool m_created = false;
     unsigned long long m_sentMessages = 0;
+    // Where SCI_SEARCHNEXT and SCI_SEARCHPREV start (SCI_SEARCHANCHOR), and the last regular-expression
+    // match with the bytes of its groups, for a replacement by pattern.
+    sptr_t m_searchAnchor = 0;
+    int m_sendDepth = 0; // messages of the program on their way through the door
+    struct HeldMatch {
+        QByteArray bytes;
+        std::ptrdiff_t first = 0;
+        RegexMatcher::Match match;
+    } m_lastRegexMatch;
     bool m_listImagesRegistered = false;
     bool m_styleBeforePaintQueued = false;
     bool m_longLineBreakQueued = false;

@@ -29,7 +29,9 @@
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QScopeGuard>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
@@ -193,7 +195,11 @@ sptr_t CTextEditView::OnNotifyReflect(SCNotification& scn)
     case SCN_MODIFIED_CODE:
         return OnModified(scn);
     case SCN_MACRORECORD_CODE:
-        Services::MacroRecorder().AddStep(scn.message, scn.wParam, scn.lParam);
+        // What the program sends while a key is typed (the typing aids, a completion chosen) comes again when
+        // the recorded key is played; Scintilla's own insertion of a typed character is played as typing.
+        if (m_typing && m_sendDepth > 0)
+            return 0;
+        RecordStep(scn);
         LogA(0, "message: %d, wParam: %lu, lParam :%ld", scn.message, scn.wParam, scn.lParam);
         return 0;
     case SCN_MARGINCLICK_CODE:
@@ -456,12 +462,43 @@ void CTextEditView::contextMenuEvent(QContextMenuEvent* event)
     event->accept();
 }
 
+void CTextEditView::RecordStep(const SCNotification& scn)
+{
+    IMacroRecorder& recorder = Services::MacroRecorder();
+    if (!m_typing || scn.message != SCI_REPLACESEL) {
+        recorder.AddStep(scn.message, scn.wParam, scn.lParam);
+        return;
+    }
+    // Enter is played as the key command, which a completion list shown again takes as the key did.
+    const QByteArray typed(reinterpret_cast<const char*>(scn.lParam));
+    if (typed == "\n" || typed == "\r" || typed == "\r\n")
+        recorder.AddStep(SCI_NEWLINE, 0, 0);
+    else
+        recorder.AddStep(SCI_REPLACESEL, IMacroRecorder::kTypedText, scn.lParam);
+}
+
 void CTextEditView::keyPressEvent(QKeyEvent* event)
 {
+    // Scintilla records nothing of a key that closes a completion list or takes its item: the recording
+    // gets the key's command, which does the same to the list shown again when it plays.
+    IMacroRecorder& recorder = Services::MacroRecorder();
+    const bool listed = recorder.IsRecording() && Calls().AutoCActive();
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const auto recordListKey = [&](bool listShown) {
+        if (listed && !listShown)
+            recorder.AddStep(SCI_CANCEL, 0, 0);
+    };
     if (Services::TypingAids().OnKeyDown(this, event)) {
+        recordListKey(Calls().AutoCActive());
         event->accept();
         return;
     }
+    const bool listShown = listed && Calls().AutoCActive();
+    recordListKey(listShown);
+    const auto recordChoice = qScopeGuard([&] {
+        if (listShown && enter && !Calls().AutoCActive())
+            recorder.AddStep(SCI_NEWLINE, 0, 0);
+    });
     if (m_snippetMode && event->key() == Qt::Key_Tab && event->modifiers() == Qt::NoModifier) {
         event->accept();
         return;
@@ -488,6 +525,13 @@ void CTextEditView::inputMethodEvent(QInputMethodEvent* event)
     QuietModifications quiet(*this);
     const QScopedValueRollback typing(m_typing, true);
     QsciScintillaBase::inputMethodEvent(event);
+}
+
+void CTextEditView::TypeText(const QString& text)
+{
+    QInputMethodEvent typed;
+    typed.setCommitString(text);
+    inputMethodEvent(&typed);
 }
 
 namespace {

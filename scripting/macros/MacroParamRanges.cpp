@@ -12,6 +12,8 @@ namespace {
 using R = ParamRange;
 
 constexpr sptr_t kMaxInt = std::numeric_limits<int>::max();
+// The regular-expression flags are safe to pass: the view runs such a search through the program's bounded
+// matcher, never Scintilla's engines.
 constexpr sptr_t kSearchFlagBits = 0x2 | 0x4 | 0x100000 | 0x200000 | 0x400000 | 0x800000;
 
 // By message number; the comment names the message.

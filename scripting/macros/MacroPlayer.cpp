@@ -28,6 +28,9 @@ constexpr int kFirstCommandMessage = 4000;
 // The longest string result a step may ask for.
 constexpr sptr_t kMaxStringResult = sptr_t{1} << 30;
 
+// The longest text a typed step types (an input method hands over a word or a phrase at once).
+constexpr std::size_t kMaxTypedText = 4096;
+
 bool g_running = false;
 
 // A step on its way: its message, its decoded numbers, and why it is refused once it is.
@@ -184,6 +187,11 @@ sptr_t PlayStep(const MacroInfo& macro, std::size_t index, StepOrigin origin)
                  qUtf16Printable(macro.name), index + 1, command);
         else
             Services::Frame().SendCommand(command);
+    } else if (IsTypedText(step) && step.lParam.size() > kMaxTypedText) {
+        LogW(2, "The macro \"%ls\", step %zu (typed text): refused, %zu bytes are more than a key gives",
+             qUtf16Printable(macro.name), index + 1, step.lParam.size());
+    } else if (IsTypedText(step)) {
+        view->TypeText(QString::fromUtf8(step.lParam));
     } else {
         Play play;
         play.message = step.message;
@@ -200,6 +208,53 @@ sptr_t PlayStep(const MacroInfo& macro, std::size_t index, StepOrigin origin)
     }
     return result;
 }
+
+// One undo action over the steps played on a text; it moves to the text a step shows in its place.
+class UndoActionOn {
+public:
+    explicit UndoActionOn(CTextEditView& view) { Begin(view); }
+    ~UndoActionOn() { End(); }
+    UndoActionOn(const UndoActionOn&) = delete;
+    UndoActionOn& operator=(const UndoActionOn&) = delete;
+
+    void FollowShownText()
+    {
+        CTextEditView* shown = Services::Frame().GetActiveTextView();
+        if (shown == nullptr || shown->Calls().DocPointer() == m_text)
+            return;
+        // Only a text that replaced this one in its own view: a step that showed another document is not followed.
+        if (m_view != nullptr && m_view != shown)
+            return;
+        End();
+        Begin(*shown);
+    }
+
+private:
+    void Begin(CTextEditView& view)
+    {
+        m_view = &view;
+        m_text = view.Calls().DocPointer();
+        view.Calls().AddRefDocument(m_text);
+        view.Calls().BeginUndoAction();
+    }
+    // A step may have closed the view or replaced its text: the action is ended on that text where it is
+    // still shown, and goes with it otherwise.
+    void End()
+    {
+        CTextEditView* shown = m_view;
+        if (shown == nullptr || shown->Calls().DocPointer() != m_text)
+            shown = Services::Frame().GetActiveTextView();
+        if (shown != nullptr && shown->Calls().DocPointer() == m_text)
+            shown->Calls().EndUndoAction();
+        if (shown != nullptr)
+            shown->Calls().ReleaseDocument(m_text);
+        else
+            ScintillaDocumentRef::Adopt(m_text).Reset();
+    }
+
+    QPointer<CTextEditView> m_view;
+    sptr_t m_text = 0;
+};
 
 } // namespace
 
@@ -221,22 +276,13 @@ void Run(const MacroInfo& macro, StepOrigin origin)
         RunningFlag& operator=(const RunningFlag&) = delete;
     } running;
     // The text the undo action is begun on, held so that no text a step makes (a reload) takes its place.
-    const sptr_t text = view->Calls().DocPointer();
-    view->Calls().AddRefDocument(text);
-    view->Calls().BeginUndoAction();
-    for (std::size_t i = 0; i < played.steps.size(); ++i)
+    // A step that shows another text in its place (a reload, another character set) leaves the action on
+    // the text it replaced, and the steps after it make one action on the new text.
+    UndoActionOn action(*view);
+    for (std::size_t i = 0; i < played.steps.size(); ++i) {
         PlayStep(played, i, origin);
-    // A step may have closed the view or replaced its text (a reload, another character set): the action
-    // is ended on that text where it is still shown, and goes with it otherwise.
-    CTextEditView* shown = view;
-    if (shown == nullptr || shown->Calls().DocPointer() != text)
-        shown = Services::Frame().GetActiveTextView();
-    if (shown != nullptr && shown->Calls().DocPointer() == text)
-        shown->Calls().EndUndoAction();
-    if (shown != nullptr)
-        shown->Calls().ReleaseDocument(text);
-    else
-        ScintillaDocumentRef::Adopt(text).Reset();
+        action.FollowShownText();
+    }
 }
 
 bool IsRunning() { return g_running; }

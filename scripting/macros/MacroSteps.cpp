@@ -1,7 +1,10 @@
 // Macro steps from recorded messages and from debug lines.
 #include "scripting/macros/MacroSteps.h"
 
+#include "core/services/IMacroRecorder.h"
 #include "scripting/macros/SciMessageTables.h"
+
+#include <Qsci/qsciscintillabase.h>
 
 #include <algorithm>
 #include <cctype>
@@ -36,7 +39,14 @@ MacroStep RecordedStep(int message, uptr_t wParam, sptr_t lParam)
     LookupParamKinds(step);
     step.wParam = StoreParam(step.wParamKind, static_cast<sptr_t>(wParam));
     step.lParam = StoreParam(step.lParamKind, lParam);
+    if (message == QsciScintillaBase::SCI_REPLACESEL && wParam == IMacroRecorder::kTypedText)
+        step.wParam = kTypedMark;
     return step;
+}
+
+bool IsTypedText(const MacroStep& step)
+{
+    return step.message == QsciScintillaBase::SCI_REPLACESEL && step.wParam == kTypedMark;
 }
 
 MacroStep FromScriptLine(const std::vector<std::string>& fields)

@@ -12,6 +12,9 @@ namespace Macros {
 // A step from a recorded message: each parameter stored by its kind (a value as signed decimal text, a
 // string as a copy of the NUL-terminated text it points to, nothing otherwise).
 MacroStep RecordedStep(int message, uptr_t wParam, sptr_t lParam);
+// The wParam text of a SCI_REPLACESEL step typed at the keyboard: played by typing it again.
+inline constexpr const char* kTypedMark = "typed";
+bool IsTypedText(const MacroStep& step);
 // Sets both kinds from the kind table for the step's message.
 void LookupParamKinds(MacroStep& step);
 // A step from the fields of one debug line: name, wParam text, lParam text; kinds 1 until played.

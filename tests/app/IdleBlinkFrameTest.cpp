@@ -15,7 +15,7 @@ TEST_F(IdleBlinkFrame, TheCaretBlinkWakesNoIdlePassAndAKeyDoes)
     CTextEditView* view = OpenEmptyFile(QStringLiteral("a.cpp"));
     ASSERT_NE(view, nullptr);
     view->setFocus();
-    view->SendScintilla(QsciScintillaBase::SCI_SETCARETPERIOD, 50UL);
+    view->SendEditor(QsciScintillaBase::SCI_SETCARETPERIOD, 50UL);
     IdleWatch watch(&CTextEditView::IsCaretBlink);
 
     // Whatever else the window still does wakes passes; the blinks alone wake none.

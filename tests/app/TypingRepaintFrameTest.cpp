@@ -45,7 +45,7 @@ protected:
         if (view == nullptr)
             return nullptr;
         view->setFocus();
-        view->SendScintilla(QsciScintillaBase::SCI_SETCARETPERIOD, 0UL); // a caret that does not blink
+        view->SendEditor(QsciScintillaBase::SCI_SETCARETPERIOD, 0UL); // a caret that does not blink
         PaintLog log;
         view->viewport()->installEventFilter(&log);
         const bool painted = UiWait::Until([&log] { return !log.regions.empty(); });

@@ -232,3 +232,28 @@ TEST(InformationDlg, ANoticeClosesItselfAndOneAskedForByAWorkerShowsOnTheUiThrea
     UiWait::When([&] { return visibleNotices() == 1; }, [&] { sawNotice = true; });
     EXPECT_TRUE(UiWait::Until([&] { return sawNotice && visibleNotices() == 0; }));
 }
+
+TEST(InformationDlg, ANoticeAskedForWhileOneShowsComesAfterItAndItsCallReturnsAtOnce)
+{
+    QStringList seen;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&seen] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* notice = qobject_cast<CInformationDlg*>(w);
+            if (notice != nullptr && notice->isVisible() && (seen.isEmpty() || seen.last() != notice->GetMessage()))
+                seen.append(notice->GetMessage());
+        }
+    });
+    watch.start(5);
+    // Asked for from inside the first notice's loop, as a posted notice comes while another shows.
+    bool secondReturned = false;
+    QTimer::singleShot(0, [&secondReturned] {
+        CInformationDlg second;
+        second.ShowInfo(QStringLiteral("Second"));
+        secondReturned = true;
+    });
+    CInformationDlg first;
+    first.ShowInfo(QStringLiteral("First"));
+    EXPECT_TRUE(secondReturned);
+    EXPECT_EQ(seen, QStringList({QStringLiteral("First"), QStringLiteral("Second")}));
+}

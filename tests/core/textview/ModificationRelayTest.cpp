@@ -109,8 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Send(v, Sci::SCI_INSERTTEXT, 5, "b");
                       v.EndUndoAction();
                       // Past the view's door, which would make even the plain run quiet.
-                      v.SendScintilla(Sci::SCI_UNDO);
-                      v.SendScintilla(Sci::SCI_REDO);
+                      static_cast<QsciScintillaBase&>(v).SendScintilla(Sci::SCI_UNDO);
+                      static_cast<QsciScintillaBase&>(v).SendScintilla(Sci::SCI_REDO);
                       Send(v, Sci::SCI_REPLACESEL, 0, "c");
                   }}),
     [](const ::testing::TestParamInfo<RelayCase>& testCase) { return std::string(testCase.param.name); });
@@ -153,7 +153,7 @@ TEST_F(ModificationRelayKeys, UndoAndRedoThroughTheViewAreReportedAsScintillaRep
             if (throughView)
                 view.SendEditor(message);
             else
-                view.SendScintilla(message);
+                static_cast<QsciScintillaBase&>(view).SendScintilla(message);
         }
         return log.changes;
     };

@@ -1,10 +1,13 @@
 // Recording, step texts, playback as one undo action, the guards against hostile steps and the debug replay.
+#include "core/language/LexerInfo.h"
 #include "core/services/NullServices.h"
 #include "core/services/ServiceScope.h"
 #include "core/settings/AppSettings.h"
+#include "core/settings/CurrentSettings.h"
 #include "core/textview/HiddenTextView.h"
 #include "core/util/AppGlobals.h"
 #include "core/util/Log.h"
+#include "editing/typing/TypingAids.h"
 #include "scripting/macros/DebugReplay.h"
 #include "scripting/macros/MacroParamRanges.h"
 #include "scripting/macros/MacroPlayer.h"
@@ -84,7 +87,7 @@ protected:
     ServiceScope<IMainFrame> frameScope{frame};
 };
 
-TEST_F(MacroPlayback, TypingIsRecordedAsReplaceSelStepsThatPlayBackAsOneUndo)
+TEST_F(MacroPlayback, TypingIsRecordedAsTypedReplaceSelStepsThatPlayBackAsOneUndo)
 {
     MacroRecorder recorder;
     ServiceScope<IMacroRecorder> recorderScope(recorder);
@@ -95,7 +98,7 @@ TEST_F(MacroPlayback, TypingIsRecordedAsReplaceSelStepsThatPlayBackAsOneUndo)
     const std::vector<MacroStep>& steps = recorder.Recorded().steps;
     ASSERT_EQ(steps.size(), 3u);
     EXPECT_EQ(steps[0].message, Sci::SCI_REPLACESEL);
-    EXPECT_EQ(steps[0].wParam, "");
+    EXPECT_EQ(steps[0].wParam, Macros::kTypedMark);
     EXPECT_EQ(steps[0].lParam, "a");
     EXPECT_EQ(steps[2].lParam, "\xc3\xa9");
 
@@ -670,6 +673,8 @@ TEST_F(MacroPlayback, AStepThatClosesTheViewOrReplacesItsTextEndsThePlaybackClea
         macro.AddStep(Step(Sci::SCI_REPLACESEL, "", "x"));
         macro.AddStep(Step(4001, "40057"));
         macro.AddStep(Step(Sci::SCI_REPLACESEL, "", "y"));
+        macro.AddStep(Step(Sci::SCI_DOCUMENTSTART));
+        macro.AddStep(Step(Sci::SCI_REPLACESEL, "", "w"));
         Macros::Run(macro);
         EXPECT_FALSE(Macros::IsRunning()) << effect;
         if (frame.view == nullptr)
@@ -680,7 +685,12 @@ TEST_F(MacroPlayback, AStepThatClosesTheViewOrReplacesItsTextEndsThePlaybackClea
         calls.Call(Sci::SCI_REPLACESEL, 0, reinterpret_cast<sptr_t>("z"));
         calls.Undo();
         EXPECT_EQ(QByteArray(calls.CharacterPointer()), played) << effect;
-        EXPECT_EQ(played, effect == CloseBesideSecond ? QByteArray("yx") : QByteArray("y")) << effect;
+        EXPECT_EQ(played, effect == CloseBesideSecond ? QByteArray("wyx") : QByteArray("wy")) << effect;
+        // The steps after a reload are one action on the new text, as the steps before it were on the old.
+        if (effect == Reload || effect == ReloadTwice) {
+            calls.Undo();
+            EXPECT_EQ(QByteArray(calls.CharacterPointer()), QByteArray()) << effect;
+        }
     }
     frame.view = &view;
     DestroyHiddenTextView();
@@ -792,3 +802,155 @@ TEST_F(MacroPlayback, RandomRunsOfPlayableStepsLeaveOneViewModifiedLfUtf8AndDraw
 }
 
 } // namespace
+
+namespace {
+
+// A search step after an anchor, as a stored macro holds it and as a line of the debug file.
+struct SearchStep {
+    int message;
+    const char* name;
+};
+
+} // namespace
+
+TEST_F(MacroPlayback, SearchStepsWithScintillasRegularExpressionEnginesEndAtOnceOnLongLines)
+{
+    const struct {
+        int length;
+        const char* pattern;
+    } texts[] = {{60000, "(a|b)*c"}, {3000, "a*a*a*a*a*a*a*a*b"}};
+    const SearchStep messages[] = {{Sci::SCI_SEARCHNEXT, "SCI_SEARCHNEXT"}, {Sci::SCI_SEARCHPREV, "SCI_SEARCHPREV"}};
+    // Scintilla's own engine, and the C++ library's.
+    const char* const flags[] = {"2097152", "10485760"};
+    for (const auto& t : texts) {
+        const std::string text(static_cast<std::size_t>(t.length), 'a');
+        for (const SearchStep& m : messages) {
+            for (const char* f : flags) {
+                SCOPED_TRACE(testing::Message() << m.name << " " << f << " " << t.pattern);
+                SetText(text.c_str());
+                MacroInfo stored;
+                stored.AddStep(Step(Sci::SCI_SEARCHANCHOR));
+                stored.AddStep(Step(m.message, f, t.pattern));
+                Macros::Run(stored);
+                EXPECT_EQ(view.Calls().SelectionStart(), view.Calls().SelectionEnd());
+
+                TestSupport::TempAppFolder folder;
+                const std::string lines = std::string("SCI_SEARCHANCHOR\n") + m.name + "," + f + "," + t.pattern + "\n";
+                ASSERT_TRUE(TestSupport::WriteFile(folder.FilePath(QStringLiteral("debug.txt")), lines.c_str()));
+                RunDebugScript();
+                EXPECT_EQ(view.Calls().SelectionStart(), view.Calls().SelectionEnd());
+                EXPECT_EQ(view.Calls().Length(), t.length);
+            }
+        }
+    }
+}
+
+TEST_F(MacroPlayback, ARegularExpressionSearchStepSelectsWhatItFinds)
+{
+    SetText("one two2 three33");
+    MacroInfo macro;
+    macro.AddStep(Step(Sci::SCI_SEARCHANCHOR));
+    macro.AddStep(Step(Sci::SCI_SEARCHNEXT, "10485760", "t[a-z]*[0-9]+"));
+    Macros::Run(macro);
+    EXPECT_EQ(view.Calls().SelectionStart(), 4);
+    EXPECT_EQ(view.Calls().SelectionEnd(), 8);
+}
+
+namespace {
+
+// A key as the keyboard gives it, with its text for a printable one.
+struct Key {
+    int key;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    QString text = {};
+};
+
+void Press(QWidget& view, const std::vector<Key>& keys)
+{
+    for (const Key& k : keys) {
+        QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers, k.text);
+        QApplication::sendEvent(&view, &press);
+    }
+}
+
+} // namespace
+
+TEST_F(MacroPlayback, ARecordingOfKeysPlaysBackTheTextItMade)
+{
+    const Qt::KeyboardModifiers rect = Qt::ShiftModifier | Qt::AltModifier;
+    const struct {
+        const char* name;
+        const char* text;
+        std::vector<Key> keys;
+        QByteArray made;
+    } cases[] = {
+        {"a rectangle typed over", "abc\ndef\nghi",
+         {{Qt::Key_Down, rect}, {Qt::Key_Down, rect}, {Qt::Key_Right, rect}, {Qt::Key_R, Qt::NoModifier, "R"}},
+         "Rbc\nRef\nRhi"},
+        {"a thin rectangle typed into", "abc\ndef\nghi",
+         {{Qt::Key_Right}, {Qt::Key_Down, rect}, {Qt::Key_Down, rect}, {Qt::Key_X, Qt::NoModifier, "x"},
+          {Qt::Key_Y, Qt::NoModifier, "y"}},
+         "axybc\ndxyef\ngxyhi"},
+        {"a rectangle deleted", "abc\ndef\nghi",
+         {{Qt::Key_Down, rect}, {Qt::Key_Right, rect}, {Qt::Key_Right, rect}, {Qt::Key_Delete}},
+         "c\nf\nghi"},
+        {"a selection typed over", "hello world",
+         {{Qt::Key_Right, Qt::ShiftModifier}, {Qt::Key_Right, Qt::ShiftModifier}, {Qt::Key_J, Qt::NoModifier, "J"}},
+         "Jllo world"},
+        {"overtype", "hello",
+         {{Qt::Key_Insert}, {Qt::Key_Y, Qt::NoModifier, "y"}, {Qt::Key_O, Qt::NoModifier, "o"},
+          {Qt::Key_Insert}},
+         "yollo"},
+    };
+    // Each case starts from one empty selection at the start, as Ctrl+Home leaves it.
+    const auto start = [this](const char* text) {
+        SetText(text);
+        view.Calls().Call(Sci::SCI_CLEARSELECTIONS);
+        view.Calls().Call(Sci::SCI_DOCUMENTSTART);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        start(c.text);
+        MacroRecorder recorder;
+        ServiceScope<IMacroRecorder> recorderScope(recorder);
+        recorder.Start(&view);
+        Press(view, c.keys);
+        recorder.Stop();
+        ASSERT_EQ(Text(), c.made);
+        start(c.text);
+        Macros::Run(recorder.Recorded());
+        EXPECT_EQ(Text(), c.made);
+        view.Calls().Undo();
+        EXPECT_EQ(Text(), QByteArray(c.text));
+    }
+}
+
+TEST_F(MacroPlayback, ARecordingOfAChoiceInACompletionListPlaysBackTheChosenWord)
+{
+    AppSettings settings;
+    SettingsScope settingsScope{settings};
+    settings.trigFromCharNb = 2;
+    LexerInfo language{QStringLiteral("test")};
+    language.lexerId = Sci::SCLEX_CPP;
+    language.SetKeywords(QStringLiteral("album alpha"), 0);
+    doc.SetLexer(&language);
+    view.SetLexerId(Sci::SCLEX_CPP);
+    CTypingAids aids;
+    ServiceScope<ITypingAids> aidsScope{aids};
+    // Typed "al" opens the list (album, alpha); Down picks alpha and Enter takes it; Enter once more.
+    const std::vector<Key> keys = {{0, Qt::NoModifier, "a"}, {0, Qt::NoModifier, "l"}, {Qt::Key_Down},
+                                   {Qt::Key_Return, Qt::NoModifier, "\r"}, {Qt::Key_Return, Qt::NoModifier, "\r"}};
+    const QByteArray made = "x alpha\n";
+    SetText("x ");
+    view.Calls().DocumentEnd();
+    MacroRecorder recorder;
+    ServiceScope<IMacroRecorder> recorderScope(recorder);
+    recorder.Start(&view);
+    Press(view, keys);
+    recorder.Stop();
+    ASSERT_EQ(Text(), made);
+    SetText("x ");
+    view.Calls().DocumentEnd();
+    Macros::Run(recorder.Recorded());
+    EXPECT_EQ(Text(), made);
+}

@@ -1,0 +1,152 @@
+// Every search asked of a text view with Scintilla's regular-expression engines runs the program's bounded
+// matcher: hostile patterns on long lines end at once, and ordinary ones find what Scintilla would.
+#include "core/textview/TextEditView.h"
+#include "tests/support/ViewOnDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using Sci = QsciScintillaBase;
+using SearchDoor = ViewOnDocument;
+
+constexpr uptr_t kOwnEngine = Sci::SCFIND_REGEXP;
+constexpr uptr_t kLibraryEngine = Sci::SCFIND_REGEXP | Sci::SCFIND_CXX11REGEX;
+
+// Scintilla's range search record for SCI_FINDTEXT.
+struct FindRequest {
+    long cpMin;
+    long cpMax;
+    const char* text;
+    long foundMin;
+    long foundMax;
+};
+
+// Every message that searches, asked from the start of the text (or its end, backward); the found start,
+// with the found span where the message gives one.
+sptr_t Search(CTextEditView& view, unsigned message, uptr_t flags, const std::string& pattern, bool backward,
+              Span& found)
+{
+    const ScintillaCalls calls = view.Calls();
+    const sptr_t length = calls.Length();
+    found = {-1, -1};
+    switch (message) {
+    case Sci::SCI_SEARCHNEXT:
+    case Sci::SCI_SEARCHPREV: {
+        calls.SetSel(backward ? length : 0, backward ? length : 0);
+        view.SendEditor(Sci::SCI_SEARCHANCHOR);
+        const sptr_t at = view.SendEditor(message, flags, pattern.c_str());
+        if (at >= 0)
+            found = {calls.SelectionStart(), calls.SelectionEnd()};
+        return at;
+    }
+    case Sci::SCI_SEARCHINTARGET: {
+        calls.SetSearchFlags(static_cast<int>(flags));
+        calls.SetTargetStart(backward ? length : 0);
+        calls.SetTargetEnd(backward ? 0 : length);
+        const sptr_t at = view.SendEditor(message, pattern.size(), pattern.c_str());
+        if (at >= 0)
+            found = calls.TargetRange();
+        return at;
+    }
+    default: {
+        FindRequest request{backward ? static_cast<long>(length) : 0, backward ? 0 : static_cast<long>(length),
+                            pattern.c_str(), -1, -1};
+        const sptr_t at = view.SendEditor(message, flags, &request);
+        if (at >= 0)
+            found = {request.foundMin, request.foundMax};
+        return at;
+    }
+    }
+}
+
+struct Road {
+    unsigned message;
+    bool backward;
+};
+
+constexpr Road kRoads[] = {
+    {Sci::SCI_SEARCHNEXT, false},
+    {Sci::SCI_SEARCHPREV, true},
+    {Sci::SCI_SEARCHINTARGET, false},
+    {Sci::SCI_SEARCHINTARGET, true},
+    {Sci::SCI_FINDTEXT, false},
+    {Sci::SCI_FINDTEXT, true},
+};
+
+TEST_F(SearchDoor, HostilePatternsOnLongLinesEndWithoutAMatch)
+{
+    const struct {
+        std::string text;
+        std::string pattern;
+    } cases[] = {
+        {std::string(60000, 'a'), "(a|b)*c"},           // a stack overflow in the C++ library's engine
+        {std::string(3000, 'a'), "a*a*a*a*a*a*a*a*b"},  // minutes in Scintilla's own engine
+        {std::string(60000, 'a'), "\\(a\\|b\\)*c"},
+    };
+    for (const auto& c : cases) {
+        view.Calls().SetText(c.text.c_str());
+        for (const Road& road : kRoads) {
+            for (const uptr_t flags : {kOwnEngine, kLibraryEngine}) {
+                SCOPED_TRACE(testing::Message() << c.pattern << " message " << road.message << " flags " << flags
+                                                << (road.backward ? " backward" : ""));
+                Span found;
+                EXPECT_EQ(Search(view, road.message, flags, c.pattern, road.backward, found), -1);
+            }
+        }
+    }
+    EXPECT_EQ(view.Calls().Length(), 60000);
+}
+
+TEST_F(SearchDoor, RegularExpressionsFindWhatScintillaFinds)
+{
+    view.Calls().SetText("one two2 three33 two4");
+    const struct {
+        const char* pattern;
+        bool backward;
+        Span expected;
+    } cases[] = {
+        {"t[a-z]*[0-9]+", false, {4, 8}},
+        {"t[a-z]*[0-9]+", true, {17, 21}},
+        {"[0-9][0-9]", false, {14, 16}},
+        {"^one", false, {0, 3}},
+        {"four", false, {-1, -1}},
+    };
+    for (const auto& c : cases) {
+        for (const Road& road : kRoads) {
+            if (road.backward != c.backward)
+                continue;
+            for (const uptr_t flags : {kOwnEngine, kLibraryEngine}) {
+                SCOPED_TRACE(testing::Message() << c.pattern << " message " << road.message << " flags " << flags);
+                Span found;
+                EXPECT_EQ(Search(view, road.message, flags, c.pattern, road.backward, found), c.expected.start);
+                EXPECT_EQ(found.start, c.expected.start);
+                EXPECT_EQ(found.end, c.expected.end);
+            }
+        }
+    }
+}
+
+TEST_F(SearchDoor, ReplacementByPatternTakesTheGroupsOfTheLastMatch)
+{
+    view.Calls().SetText("key=value;");
+    view.Calls().SetSearchFlags(Sci::SCFIND_REGEXP);
+    Span found;
+    ASSERT_EQ(Search(view, Sci::SCI_SEARCHINTARGET, Sci::SCFIND_REGEXP, "([a-z]+)=([a-z]+)", false, found), 0);
+    const std::string replacement = "\\2=\\1";
+    EXPECT_EQ(view.SendEditor(Sci::SCI_REPLACETARGETRE, replacement.size(), replacement.c_str()), 9);
+    EXPECT_EQ(QByteArray(view.Calls().CharacterPointer()), QByteArray("value=key;"));
+}
+
+TEST_F(SearchDoor, APlainSearchStaysScintillasOwnAndTakesTheLibraryFlagAsPlain)
+{
+    view.Calls().SetText("a(b)c (b)");
+    Span found;
+    EXPECT_EQ(Search(view, Sci::SCI_SEARCHNEXT, Sci::SCFIND_MATCHCASE, "(b)", false, found), 1);
+    EXPECT_EQ(Search(view, Sci::SCI_SEARCHNEXT, Sci::SCFIND_CXX11REGEX, "(b)", false, found), 1);
+    EXPECT_EQ(found.end, 4);
+}
+
+} // namespace
