@@ -195,7 +195,6 @@ bool CAutoCompHelper::InProseBeforeCaret()
     // A document without a language is text, not code.
     if (WithoutLanguage())
         return true;
-    const sptr_t lexer = m_view->Calls().Lexer();
     const sptr_t caret = m_view->GetCaret();
     if (caret == 0)
         return false;
@@ -312,15 +311,22 @@ bool CAutoCompHelper::ShownListOffers(int source, sptr_t wordStart, const Comple
 
 CompletionCandidates CAutoCompHelper::BuildCandidates(int source, const QString& typed)
 {
+    CompletionCandidates list;
+    AddCandidates(list, source, typed);
+    list.PutFirst(typed);
+    return list;
+}
+
+void CAutoCompHelper::AddCandidates(CompletionCandidates& list, int source, const QString& typed)
+{
     const AppSettings& settings = TypingSettings();
     const CompletionMatch match{settings.ignoreCase, settings.fuzzyMatch};
-    CompletionCandidates list;
     LexerInfo* lexer = Lexer();
     if (source == SourceTags) {
         for (const CurrentTags::Source tags : {CurrentTags::ProjectTags, CurrentTags::DocumentTags})
             CurrentTags::Instance().Tags(tags)->AddCompletions(list, typed, match);
         if (lexer == nullptr)
-            return list;
+            return;
         for (const QString& keywords : lexer->keywords)
             for (const QStringView word : QStringView(keywords).tokenize(u' ', Qt::SkipEmptyParts))
                 if (CompletesTypedWord(word, typed, match))
@@ -345,7 +351,7 @@ CompletionCandidates CAutoCompHelper::BuildCandidates(int source, const QString&
     } else if (lexer != nullptr) {
         const FieldCompletionContent* content = FindFieldCompletionFile(lexer->fieldCompletion.currentFile);
         if (content == nullptr)
-            return list;
+            return;
         const Qt::CaseSensitivity cs =
             settings.ignoreCase || settings.fuzzyMatch ? Qt::CaseInsensitive : Qt::CaseSensitive;
         for (const auto& [scope, fields] : *content) {
@@ -355,7 +361,6 @@ CompletionCandidates CAutoCompHelper::BuildCandidates(int source, const QString&
             }
         }
     }
-    return list;
 }
 
 void CAutoCompHelper::AddDocumentWords(CompletionCandidates& list, const QString& typed)

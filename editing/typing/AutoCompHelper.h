@@ -39,7 +39,8 @@ public:
     // clip: taking it would change nothing.
     bool HighlightedItemIsWordAtCaret();
 
-    // Items for the typed word from the source, in the order they are offered.
+    // Items for the typed word from the source, in the order they are offered: an item equal to the typed
+    // word first, then the sources' items in the order they add them.
     CompletionCandidates BuildCandidates(int source, const QString& typed);
 
     // Set when a closing "]" or ")" was put in, or a quote was put in or stepped over.
@@ -64,6 +65,7 @@ private:
     int CharAt(sptr_t position);
     // Puts a line end in at the caret, as if typed, through the smart indent.
     void TypeLineEnd();
+    void AddCandidates(CompletionCandidates& list, int source, const QString& typed);
     void AddDocumentWords(CompletionCandidates& list, const QString& typed);
     LexerInfo* Lexer();
     // Whether the list shown at the word start already offers the new items: Scintilla selects the first
