@@ -393,8 +393,9 @@ bool CAutoCompHelper::AutoCloseBrace(int ch)
 {
     if (!TypingSettings().autoCompBraces)
         return false;
-    // Prose, comments and strings take the brace as typed.
-    if (TypedInto(ch) != StyleClass::Code)
+    // Prose, comments and strings take the brace as typed; any other character is no business of this aid
+    // (and styles nothing).
+    if (!InList(ch, {'{', '[', '(', ')', ']', '}'}) || TypedInto(ch) != StyleClass::Code)
         return false;
     const sptr_t caret = m_view->GetCaret();
     // Only a change is its own undo step: plain typing keeps merging into one.

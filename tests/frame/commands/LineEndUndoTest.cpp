@@ -3,6 +3,7 @@
 #include "core/document/Document.h"
 #include "core/encoding/LineEnding.h"
 #include "core/ids/CommandIds.h"
+#include "core/services/IMainFrame.h"
 #include "core/services/ServiceScope.h"
 #include "core/settings/SettingsMacro.h"
 #include "core/textview/TextEditView.h"
@@ -15,6 +16,7 @@
 #include <QTest>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace {
@@ -26,19 +28,20 @@ protected:
     void SetUp() override
     {
         EmptyFrameTest::SetUp();
+        asFrame.emplace(*frame);
         BuildSciMessageTables();
         frame->show();
         frame->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
     }
 
-    ServiceScope<IMainFrame> asFrame{*frame};
-};
+    void TearDown() override
+    {
+        asFrame.reset();
+        EmptyFrameTest::TearDown();
+    }
 
-// The roads that convert the active document's line ends.
-struct Road {
-    const char* name;
-    std::function<void(LineEndUndo&, int command)> convert;
+    std::optional<ServiceScope<IMainFrame>> asFrame;
 };
 
 const char* ModeText(int mode)
@@ -61,17 +64,21 @@ TEST_F(LineEndUndo, UndoAndRedoBringTheModeBackWithTheText)
         {"one\r\ntwo\r\n", LineEndingLf, EolLf, "one\r\ntwo\r\nx\r\nq", "one\ntwo\nx\nq"},
         {"one\rtwo\r", LineEndingLf, EolLf, "one\rtwo\rx\rq", "one\ntwo\nx\nq"},
     };
-    const Road roads[] = {
-        {"menu", [](LineEndUndo& test, int command) { test.Trigger(command); }},
+    // The roads that convert the active document's line ends.
+    const struct {
+        const char* name;
+        std::function<void(int command)> convert;
+    } roads[] = {
+        {"menu", [this](int command) { Trigger(command); }},
         {"stored macro step",
-         [](LineEndUndo&, int command) {
+         [](int command) {
              MacroInfo macro;
              macro.AddStep(MacroStep{4001, {}, std::to_string(command), {}, 1, 0});
              Macros::Run(macro);
          }},
     };
     int number = 0;
-    for (const Road& road : roads) {
+    for (const auto& road : roads) {
         for (const Case& c : cases) {
             for (const bool redo : {false, true}) {
                 const std::string label = std::string(road.name) + ", " + ModeText(c.mode) + (redo ? ", redone" : ", undone");
@@ -84,7 +91,7 @@ TEST_F(LineEndUndo, UndoAndRedoBringTheModeBackWithTheText)
                 view->setFocus();
                 view->GotoPos(view->GetLength());
                 QTest::keyClick(view, Qt::Key_X);
-                road.convert(*this, c.command);
+                road.convert(c.command);
                 ASSERT_EQ(doc->GetEolMode(), c.mode) << label;
                 Trigger(Undo);
                 EXPECT_EQ(doc->GetEolMode(), fileMode) << label;
