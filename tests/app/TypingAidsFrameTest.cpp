@@ -313,7 +313,9 @@ TEST_F(CompletionOnStyledText, ProseOpensNoListAndEnterOnTheTypedWordEndsTheLine
         {"README.md", "```\n", "x = sh", true, "```\nx = shape"},
         {"README.md", "```\n", "x = item", true, "```\nx = item\n"},
         {"main.c", "", "x = sh", true, "x = shape"},
-        {"main.c", "", "x = date", true, "x = Date"},
+        {"main.c", "", "x = usage", true, "x = USAGE"},
+        // The language's own "date" equals the typed word: it is the item highlighted, and Enter ends the line.
+        {"main.c", "", "x = date", true, "x = date\n"},
         {"main.c", "", "result += item", true, "result += item\n"},
         // A catalog holds messages: a word typed outside its quotes takes no tag either.
         {"messages.po", "", "date", false, "date\n"},
@@ -382,7 +384,7 @@ TEST_F(CompletionOnStyledText, BracesAndQuotesCloseOnlyInCode)
         {"note.py", "", "msg = f\"{name} done\"", "msg = f\"{name} done\""},
         {"main.c", "", "x = f(a[1", "x = f(a[1])"},
         {"main.c", "", "s = \"", "s = \"\""},
-        {"main.c", "", "x = {", "x = {\n    \n}"},
+        {"main.c", "", "x = {", "x = {\n\t\n}"},
     };
     for (const Case& c : cases) {
         CTextEditView* view = OpenStyled(c.file);

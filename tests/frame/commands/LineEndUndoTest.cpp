@@ -12,7 +12,11 @@
 #include "scripting/macros/MacroPlayer.h"
 #include "scripting/macros/SciMessageTables.h"
 #include "tests/frame/EmptyFrameTest.h"
+#include "tests/support/UiWait.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
 #include <QTest>
 
 #include <functional>
@@ -69,7 +73,23 @@ TEST_F(LineEndUndo, UndoAndRedoBringTheModeBackWithTheText)
         const char* name;
         std::function<void(int command)> convert;
     } roads[] = {
-        {"menu", [this](int command) { Trigger(command); }},
+        {"command", [this](int command) { frame->SendCommand(command); }},
+        {"status bar menu",
+         [this](int command) {
+             const QString item = QString::fromLatin1(command == LineEndingCr   ? "MAC(CR)"
+                                                      : command == LineEndingLf ? "UNIX(LF)"
+                                                                                : "WIN(CRLF)");
+             UiWait::When([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; },
+                          [item] {
+                              auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                              for (QAction* action : menu->actions()) {
+                                  if (action->text() == item)
+                                      menu->setActiveAction(action);
+                              }
+                              QTest::keyClick(menu, Qt::Key_Return);
+                          });
+             frame->OnStatusPartClick(StatusLineEnding);
+         }},
         {"stored macro step",
          [](int command) {
              MacroInfo macro;
@@ -126,7 +146,7 @@ TEST_F(LineEndUndo, AConversionOfATextWithoutLineEndsIsUndoneToo)
     view->SetText(QStringLiteral("word"));
     Trigger(Save);
     ASSERT_FALSE(doc->IsModified());
-    Trigger(LineEndingCr);
+    frame->SendCommand(LineEndingCr);
     EXPECT_EQ(doc->GetEolMode(), EolCr);
     EXPECT_TRUE(doc->IsModified());
     Trigger(Undo);
