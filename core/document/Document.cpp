@@ -129,6 +129,13 @@ void CDocument::SetEolMode(int mode)
     view->OnEolModeChanged(mode, convert);
 }
 
+void CDocument::RestoreEolMode(int mode)
+{
+    m_eolMode = mode;
+    if (IDocumentObserver* view = m_pTextView[0]; view != nullptr && view->IsWindow())
+        view->OnEolModeChanged(mode, false);
+}
+
 void CDocument::SetEncoding(const QString& name)
 {
     m_encoding = name.isEmpty() ? QStringLiteral("ANSI") : name;

@@ -52,7 +52,11 @@ public:
     bool IsTextReadOnly() const { return m_readOnly || IsBrokenForReading(); }
     // What a command that would change the text of a read-only document says instead, and why.
     QString ReadOnlyNotice() const;
+    // The line-end mode for new lines; a mode other than the present one converts every line end of the
+    // text, as one undo action that gives the mode back on Undo.
     void SetEolMode(int mode);
+    // The mode the text has again after an Undo or Redo of a conversion: nothing is converted.
+    void RestoreEolMode(int mode);
     int GetEolMode() const { return m_eolMode; }
     // A set named here counts as chosen: only a load that detects the set makes it a guess.
     void SetEncoding(const QString& name);

@@ -24,10 +24,6 @@ private:
     CTextEditView& m_view;
     sptr_t m_first;
     bool m_recording;
-    bool m_wasSaved;
 };
-
-// A notification of a step of the caller's own being undone or redone: puts the recorded bookmarks back.
-void OnStep(CTextEditView& view, const SCNotification& scn);
 
 } // namespace BookmarkUndo

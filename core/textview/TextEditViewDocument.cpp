@@ -4,6 +4,7 @@
 #include "core/document/Document.h"
 #include "core/services/IChangeBar.h"
 #include "core/services/Services.h"
+#include "core/textview/UndoSteps.h"
 
 void CTextEditView::AttachDocument(CDocument& doc, int splitIndex)
 {
@@ -40,9 +41,25 @@ void CTextEditView::OnReadOnlyChanged(bool readOnly)
 
 void CTextEditView::OnEolModeChanged(int mode, bool convert)
 {
-    Calls().SetEOLMode(mode);
+    const ScintillaCalls calls = Calls();
+    const int before = calls.EOLMode();
+    // A conversion is one undo action with the mode it set: Undo and Redo give the document the mode back
+    // with the text, so the lines typed next end as the text around them does.
+    const bool recorded = convert && !calls.ReadOnly();
+    if (recorded) {
+        calls.BeginUndoAction();
+        UndoSteps::Add(*this, [before, mode](CTextEditView& view, bool undone) {
+            if (CDocument* doc = view.GetDocument())
+                doc->RestoreEolMode(undone ? before : mode);
+            else
+                view.Calls().SetEOLMode(undone ? before : mode);
+        });
+    }
+    calls.SetEOLMode(mode);
     if (convert)
-        Calls().ConvertEOLs(mode);
+        calls.ConvertEOLs(mode);
+    if (recorded)
+        calls.EndUndoAction();
 }
 
 void CTextEditView::OnTextReleased()

@@ -9,11 +9,11 @@
 #include "core/services/IMainFrame.h"
 #include "core/services/Services.h"
 #include "core/textview/BookmarkUndo.h"
+#include "core/textview/UndoSteps.h"
 #include "core/util/Log.h"
 #include "core/settings/SettingsTextView.h"
 
 #include <algorithm>
-#include <deque>
 #include <cstring>
 
 namespace {
@@ -345,54 +345,26 @@ namespace BookmarkUndo {
 
 namespace {
 
-struct Step {
-    int token = 0;
-    sptr_t document = 0;  // the Scintilla document the step belongs to
-    bool undo = true;
-    sptr_t first = 0;
-    sptr_t last = 0;
-    std::vector<sptr_t> lines;
-};
-
-// The newest steps; an Undo that reaches past the oldest leaves those bookmarks as Scintilla moves them.
-constexpr std::size_t kKeptSteps = 4096;
-// Tokens of this program's steps carry this bit, so a token another source added is not taken for one.
-constexpr int kTokenBit = 0x40000000;
-
-std::deque<Step>& Steps()
-{
-    static std::deque<Step> steps;
-    return steps;
-}
-
-int NextToken()
-{
-    static int next = 0;
-    next = (next + 1) & (kTokenBit - 1);
-    return next | kTokenBit;
-}
-
 // The bookmarks of the lines [first, last] of the view now, as a step in the undo action under way:
 // restored when an Undo passes it (undo true) or a Redo passes it (undo false).
 void RecordStep(CTextEditView& view, sptr_t first, sptr_t last, bool undo)
 {
     const ScintillaCalls calls = view.Calls();
     last = std::min(last, calls.LineCount() - 1);
-    Step step{NextToken(), calls.DocPointer(), undo, first, last, {}};
+    std::vector<sptr_t> lines;
     const sptr_t mask = sptr_t{1} << TextViewIds::MarkerBookmark;
     for (sptr_t line = calls.MarkerNext(first, mask); line >= 0 && line <= last; line = calls.MarkerNext(line + 1, mask))
-        step.lines.push_back(line);
-    std::deque<Step>& steps = Steps();
-    if (steps.size() >= kKeptSteps)
-        steps.pop_front();
-    view.SendEditor(QsciScintillaBase::SCI_ADDUNDOACTION, static_cast<uptr_t>(step.token), 0);
-    steps.push_back(std::move(step));
+        lines.push_back(line);
+    UndoSteps::Add(view, [undo, first, last, lines = std::move(lines)](CTextEditView& target, bool undone) {
+        if (undone == undo)
+            target.SetBookmarksOfLines(first, last, lines);
+    });
 }
 
 } // namespace
 
 Rewrite::Rewrite(CTextEditView& view, sptr_t first, sptr_t lastBefore)
-    : m_view(view), m_first(first), m_recording(!view.Calls().ReadOnly()), m_wasSaved(!view.Calls().Modify())
+    : m_view(view), m_first(first), m_recording(!view.Calls().ReadOnly())
 {
     if (m_recording)
         RecordStep(view, first, lastBefore, true);
@@ -400,34 +372,8 @@ Rewrite::Rewrite(CTextEditView& view, sptr_t first, sptr_t lastBefore)
 
 void Rewrite::Done(sptr_t lastAfter)
 {
-    if (!m_recording)
-        return;
-    RecordStep(m_view, m_first, lastAfter, false);
-    // The recorded step left the save point before the change did, so Scintilla told nobody: the view does.
-    if (m_wasSaved && m_view.Calls().Modify())
-        emit m_view.SCN_SAVEPOINTLEFT();
-}
-
-void OnStep(CTextEditView& view, const SCNotification& scn)
-{
-    const bool undone = (scn.modificationType & QsciScintillaBase::SC_PERFORMED_UNDO) != 0;
-    const bool redone = (scn.modificationType & QsciScintillaBase::SC_PERFORMED_REDO) != 0;
-    if ((scn.modificationType & QsciScintillaBase::SC_MOD_CONTAINER) == 0 || (!undone && !redone))
-        return;
-    // Scintilla hands a step's token over in the position field.
-    const int token = scn.token != 0 ? scn.token : static_cast<int>(scn.position);
-    if ((token & kTokenBit) == 0)
-        return;
-    const sptr_t document = view.Calls().DocPointer();
-    for (const Step& step : Steps()) {
-        if (step.token != token || step.document != document)
-            continue;
-        // Each view of the document hears the step; the bookmarks are the document's, set by its first view.
-        const bool firstView = view.GetDocument() == nullptr || view.GetDocument()->GetTextView(0) == &view;
-        if (step.undo == undone && firstView)
-            view.SetBookmarksOfLines(step.first, step.last, step.lines);
-        return;
-    }
+    if (m_recording)
+        RecordStep(m_view, m_first, lastAfter, false);
 }
 
 } // namespace BookmarkUndo

@@ -16,9 +16,9 @@
 #include "core/services/ITagMatcher.h"
 #include "core/services/ITypingAids.h"
 #include "core/services/Services.h"
-#include "core/textview/BookmarkUndo.h"
 #include "core/textview/HiddenTextView.h"
 #include "core/textview/InvisibleTextView.h"
+#include "core/textview/UndoSteps.h"
 #include "core/types/LineShift.h"
 #include "core/util/Log.h"
 #include "platform/FileNameBytes.h"
@@ -284,7 +284,7 @@ sptr_t CTextEditView::OnModified(const SCNotification& scn)
         SaveSelection();
     if (this != static_cast<CTextEditView*>(HiddenTextView))
         Services::ChangeBar().OnModified(this, scn);
-    BookmarkUndo::OnStep(*this, scn);
+    UndoSteps::OnStep(*this, scn);
     return 1;
 }
 

@@ -33,6 +33,9 @@ constexpr int kMaxTypedChars = 15;
 constexpr int kMaxDocumentWordChars = 259;
 constexpr int kMaxTagChars = 1024;
 constexpr int kSclexD = 79;
+// Far behind the caret (a large file the lexer does not style as the view goes): nothing is known
+// cheaply, and styling that much at a key would stall it.
+constexpr sptr_t kLongestUnstyledRun = 4096;
 // A string that runs to the line's end without its closing quote.
 constexpr int kSceCStringEol = 12;
 constexpr int kSceDStringEol = 11;
@@ -56,13 +59,26 @@ bool IsProseStyle(sptr_t lexer, int style)
     case Sci::SCLEX_XML:
         return style == 0;
     case Sci::SCLEX_PO:
-        return InList(style, {3, 5, 7, 12, 13, 14});
+        // A catalog holds messages and comments; outside its quotes stand only its three keywords.
+        return true;
     case Sci::SCLEX_PERL:
     case Sci::SCLEX_RUBY:
         return style == 3;
     default:
         return false;
     }
+}
+
+// Whether every brace and quote of the language belongs to its text: TeX's groups and arguments
+// (\section{...}) never open a block of code.
+bool BracesBelongToText(sptr_t lexer)
+{
+    return lexer == Sci::SCLEX_TEX;
+}
+
+bool IsQuote(int ch)
+{
+    return ch == '"' || ch == '\'';
 }
 
 template <class Words>
@@ -127,22 +143,57 @@ CAutoCompHelper::StyleClass CAutoCompHelper::ClassByStyleName(sptr_t position)
     return StyleClass::Code;
 }
 
-bool CAutoCompHelper::IsCommentOrPreprocessor(sptr_t position)
+CAutoCompHelper::StyleClass CAutoCompHelper::ContextAt(sptr_t position)
 {
+    const sptr_t lexer = m_view->Calls().Lexer();
+    if (IsProseStyle(lexer, m_view->Calls().StyleAt(position)))
+        return StyleClass::Prose;
     const StyleClass found = ClassOf(position);
-    return found == StyleClass::Comment || found == StyleClass::Preprocessor;
+    if (found == StyleClass::Code && lexer != Sci::SCLEX_CPP && lexer != kSclexD)
+        return ClassByStyleName(position);
+    return found;
 }
 
-bool CAutoCompHelper::IsString(sptr_t position)
+bool CAutoCompHelper::WithoutLanguage()
 {
-    return ClassOf(position) == StyleClass::String;
+    const sptr_t lexer = m_view->Calls().Lexer();
+    return Lexer() == nullptr || lexer == Sci::SCLEX_CONTAINER || lexer == Sci::SCLEX_NULL;
+}
+
+CAutoCompHelper::StyleClass CAutoCompHelper::TypedInto(int ch)
+{
+    if (WithoutLanguage() || BracesBelongToText(m_view->Calls().Lexer()))
+        return StyleClass::Prose;
+    const sptr_t typed = m_view->GetCaret() - 1;
+    if (typed < 0)
+        return StyleClass::Code;
+    // Far past the styled text nothing is known cheaply: the aids act as in code.
+    if (typed - m_view->Calls().EndStyled() > kLongestUnstyledRun)
+        return StyleClass::Code;
+    // The character itself: a key typed at a time is styled at once, as at the next paint.
+    m_view->Calls().EnsureStyledTo(typed + 1);
+    const StyleClass own = ContextAt(typed);
+    const int before = CharAt(typed - 1);
+    const bool afterLineEnd = before < 0 || before == '\n' || before == '\r';
+    const auto isString = [](StyleClass found) { return found == StyleClass::String || found == StyleClass::OpenString; };
+    // A quote that opens a string takes the string's style: it was typed into what stands before it. At a
+    // line's start that is a string only where one runs on over the line end; comments and strings that end
+    // with their line leave code.
+    if (IsQuote(ch) && isString(own)) {
+        const StyleClass previous = typed > 0 ? ContextAt(typed - 1) : StyleClass::Code;
+        return !afterLineEnd || previous == StyleClass::String ? previous : StyleClass::Code;
+    }
+    // A lexer that styles the expression of an interpolated string (f"{name}") as code: the brace typed
+    // right after the string's own characters still lies in the string.
+    if (own == StyleClass::Code && ch == '{' && !afterLineEnd && isString(ContextAt(typed - 1)))
+        return StyleClass::String;
+    return own;
 }
 
 bool CAutoCompHelper::InProseBeforeCaret()
 {
     // A document without a language is text, not code.
-    const sptr_t lexer = m_view->Calls().Lexer();
-    if (Lexer() == nullptr || lexer == Sci::SCLEX_CONTAINER || lexer == Sci::SCLEX_NULL)
+    if (WithoutLanguage())
         return true;
     const sptr_t caret = m_view->GetCaret();
     if (caret == 0)
@@ -151,9 +202,6 @@ bool CAutoCompHelper::InProseBeforeCaret()
     // every key (Scintilla redraws after it), so while that text holds only word characters and blanks on
     // the line of the styled text before it, it takes that text's style; anything else is styled first.
     const sptr_t styled = m_view->Calls().EndStyled();
-    // Far behind the caret (a large file the lexer does not style as the view goes): nothing is known
-    // cheaply, and styling that much at a key would stall it.
-    constexpr sptr_t kLongestUnstyledRun = 4096;
     if (caret - styled > kLongestUnstyledRun)
         return false;
     sptr_t probe = caret - 1;
@@ -167,12 +215,8 @@ bool CAutoCompHelper::InProseBeforeCaret()
         else
             m_view->Calls().EnsureStyledTo(caret);
     }
-    if (IsProseStyle(lexer, m_view->Calls().StyleAt(probe)))
-        return true;
-    StyleClass found = ClassOf(probe);
-    if (found == StyleClass::Code && lexer != Sci::SCLEX_CPP && lexer != kSclexD)
-        found = ClassByStyleName(probe);
-    return found == StyleClass::Comment || found == StyleClass::String || found == StyleClass::OpenString;
+    const StyleClass found = ContextAt(probe);
+    return found != StyleClass::Code && found != StyleClass::Preprocessor;
 }
 
 bool CAutoCompHelper::HighlightedItemIsWordAtCaret()
@@ -267,15 +311,22 @@ bool CAutoCompHelper::ShownListOffers(int source, sptr_t wordStart, const Comple
 
 CompletionCandidates CAutoCompHelper::BuildCandidates(int source, const QString& typed)
 {
+    CompletionCandidates list;
+    AddCandidates(list, source, typed);
+    list.PutFirst(typed);
+    return list;
+}
+
+void CAutoCompHelper::AddCandidates(CompletionCandidates& list, int source, const QString& typed)
+{
     const AppSettings& settings = TypingSettings();
     const CompletionMatch match{settings.ignoreCase, settings.fuzzyMatch};
-    CompletionCandidates list;
     LexerInfo* lexer = Lexer();
     if (source == SourceTags) {
         for (const CurrentTags::Source tags : {CurrentTags::ProjectTags, CurrentTags::DocumentTags})
             CurrentTags::Instance().Tags(tags)->AddCompletions(list, typed, match);
         if (lexer == nullptr)
-            return list;
+            return;
         for (const QString& keywords : lexer->keywords)
             for (const QStringView word : QStringView(keywords).tokenize(u' ', Qt::SkipEmptyParts))
                 if (CompletesTypedWord(word, typed, match))
@@ -300,7 +351,7 @@ CompletionCandidates CAutoCompHelper::BuildCandidates(int source, const QString&
     } else if (lexer != nullptr) {
         const FieldCompletionContent* content = FindFieldCompletionFile(lexer->fieldCompletion.currentFile);
         if (content == nullptr)
-            return list;
+            return;
         const Qt::CaseSensitivity cs =
             settings.ignoreCase || settings.fuzzyMatch ? Qt::CaseInsensitive : Qt::CaseSensitive;
         for (const auto& [scope, fields] : *content) {
@@ -310,7 +361,6 @@ CompletionCandidates CAutoCompHelper::BuildCandidates(int source, const QString&
             }
         }
     }
-    return list;
 }
 
 void CAutoCompHelper::AddDocumentWords(CompletionCandidates& list, const QString& typed)
@@ -343,9 +393,11 @@ bool CAutoCompHelper::AutoCloseBrace(int ch)
 {
     if (!TypingSettings().autoCompBraces)
         return false;
-    const sptr_t caret = m_view->GetCaret();
-    if (IsCommentOrPreprocessor(caret) || IsString(caret))
+    // Prose, comments and strings take the brace as typed; any other character is no business of this aid
+    // (and styles nothing).
+    if (!InList(ch, {'{', '[', '(', ')', ']', '}'}) || TypedInto(ch) != StyleClass::Code)
         return false;
+    const sptr_t caret = m_view->GetCaret();
     // Only a change is its own undo step: plain typing keeps merging into one.
     const int next = CharAt(caret);
     if (ch == '{' || ch == '[' || ch == '(') {
@@ -376,9 +428,11 @@ bool CAutoCompHelper::AutoCloseQuote(int ch)
 {
     if (!TypingSettings().autoCompBraces || (ch != '\'' && ch != '"'))
         return false;
-    const sptr_t caret = m_view->GetCaret();
-    if (IsCommentOrPreprocessor(caret))
+    // Prose and comments take the quote as typed; a string only steps over the closing quote put in with it.
+    const StyleClass context = TypedInto(ch);
+    if (context != StyleClass::Code && context != StyleClass::String && context != StyleClass::OpenString)
         return false;
+    const sptr_t caret = m_view->GetCaret();
     const int next = CharAt(caret);
     const int before = CharAt(caret - 2);
     if (next == ch && before != '\\') {
@@ -391,7 +445,7 @@ bool CAutoCompHelper::AutoCloseQuote(int ch)
     }
     const bool beforeBlocks = before == '\\' || (before > ' ' && before != '(' && before != '=');
     const bool nextBlocks = next > ' ' && next != ')';
-    if (IsString(caret) || beforeBlocks || nextBlocks)
+    if (context != StyleClass::Code || beforeBlocks || nextBlocks)
         return false;
     const char quote[2] = {static_cast<char>(ch), '\0'};
     m_view->BeginUndoAction();

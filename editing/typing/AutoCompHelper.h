@@ -39,7 +39,8 @@ public:
     // clip: taking it would change nothing.
     bool HighlightedItemIsWordAtCaret();
 
-    // Items for the typed word from the source, in the order they are offered.
+    // Items for the typed word from the source, in the order they are offered: an item equal to the typed
+    // word first, then the sources' items in the order they add them.
     CompletionCandidates BuildCandidates(int source, const QString& typed);
 
     // Set when a closing "]" or ")" was put in, or a quote was put in or stepped over.
@@ -48,16 +49,23 @@ public:
     QString m_savedSelection;
 
 private:
-    // What the view's lexer styled the position as: the brace aid's rules, known for the C and D lexers.
-    enum class StyleClass { Code, Comment, Preprocessor, String, OpenString };
+    // What the view's lexer styled the position as.
+    enum class StyleClass { Code, Comment, Preprocessor, String, OpenString, Prose };
+    // The rules of the C and D lexers.
     StyleClass ClassOf(sptr_t position);
     // For languages without rules of their own: a style the language's theme names a comment or a string.
     StyleClass ClassByStyleName(sptr_t position);
-    bool IsCommentOrPreprocessor(sptr_t position);
-    bool IsString(sptr_t position);
+    // Every rule: the running text of a language written mostly in prose, then comments and strings.
+    StyleClass ContextAt(sptr_t position);
+    // A document without a language is text, not code.
+    bool WithoutLanguage();
+    // What the character just typed before the caret was typed into: what the brace and quote aids may put
+    // in rests on it. A document without a language and TeX are prose throughout.
+    StyleClass TypedInto(int ch);
     int CharAt(sptr_t position);
     // Puts a line end in at the caret, as if typed, through the smart indent.
     void TypeLineEnd();
+    void AddCandidates(CompletionCandidates& list, int source, const QString& typed);
     void AddDocumentWords(CompletionCandidates& list, const QString& typed);
     LexerInfo* Lexer();
     // Whether the list shown at the word start already offers the new items: Scintilla selects the first

@@ -3,6 +3,8 @@
 
 #include "core/util/FilterMatch.h"
 
+#include <algorithm>
+
 void CompletionCandidates::Add(const QString& word)
 {
     const QString item = word.contains(u'?') ? word : word + u'?' + QString::number(kDefaultImage);
@@ -10,6 +12,17 @@ void CompletionCandidates::Add(const QString& word)
         return;
     m_listed.insert(item);
     m_items.append(item);
+}
+
+void CompletionCandidates::PutFirst(const QString& typed)
+{
+    if (typed.isEmpty())
+        return;
+    const auto isTyped = [&typed](const QString& item) {
+        const qsizetype mark = item.indexOf(u'?');
+        return QStringView(item).left(mark < 0 ? item.size() : mark) == typed;
+    };
+    std::stable_partition(m_items.begin(), m_items.end(), isTyped);
 }
 
 bool CompletesTypedWord(QStringView word, const QString& typed, CompletionMatch match)

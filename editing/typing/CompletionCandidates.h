@@ -12,6 +12,10 @@ public:
 
     // Adds the word ("word?image", or a plain word that gets the default image) unless that item is listed.
     void Add(const QString& word);
+    // Moves the items whose word is the typed word, as typed, to the front. Scintilla highlights the first
+    // item in list order that begins with the typed word: so that item is the one equal to it, whichever
+    // source added it where.
+    void PutFirst(const QString& typed);
     bool IsEmpty() const { return m_items.isEmpty(); }
     const QStringList& Items() const { return m_items; }
     // The items in the order added, separated by ";".

@@ -292,6 +292,7 @@ TEST_F(CompletionOnStyledText, ProseOpensNoListAndEnterOnTheTypedWordEndsTheLine
 {
     ASSERT_NO_FATAL_FAILURE(ShowWithLanguage(QStringLiteral("C")));
     ASSERT_NO_FATAL_FAILURE(InstallLanguage(QStringLiteral("Markdown")));
+    ASSERT_NO_FATAL_FAILURE(InstallLanguage(QStringLiteral("Po")));
     std::vector<TagEntry> tags;
     for (const char* name : {"Date", "USAGE", "docserver", "item", "shape"})
         tags.push_back(TagEntry{QString::fromLatin1(name), QStringLiteral("/p/lib.c"), QStringLiteral("macro"),
@@ -312,8 +313,13 @@ TEST_F(CompletionOnStyledText, ProseOpensNoListAndEnterOnTheTypedWordEndsTheLine
         {"README.md", "```\n", "x = sh", true, "```\nx = shape"},
         {"README.md", "```\n", "x = item", true, "```\nx = item\n"},
         {"main.c", "", "x = sh", true, "x = shape"},
-        {"main.c", "", "x = date", true, "x = Date"},
+        {"main.c", "", "x = usage", true, "x = USAGE"},
+        // The language's own "date" equals the typed word: it is the item highlighted, and Enter ends the line.
+        {"main.c", "", "x = date", true, "x = date\n"},
         {"main.c", "", "result += item", true, "result += item\n"},
+        // A catalog holds messages: a word typed outside its quotes takes no tag either.
+        {"messages.po", "", "date", false, "date\n"},
+        {"messages.po", "msgid \"", "Call sh", false, "msgid \"Call sh\n"},
     };
     // Each file opened once, as the user keeps it open.
     std::map<std::string, CDocument*> documents;
@@ -346,6 +352,50 @@ TEST_F(CompletionOnStyledText, ProseOpensNoListAndEnterOnTheTypedWordEndsTheLine
             EXPECT_TRUE(view->Calls().AutoCActive()) << file << " " << command;
             view->Calls().AutoCCancel();
         }
+    }
+}
+
+// The brace and quote aids put characters in only in code: prose (a file without a language, the text of
+// Markdown, TeX and HTML), comments and strings keep what was typed, as saved.
+TEST_F(CompletionOnStyledText, BracesAndQuotesCloseOnlyInCode)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowWithLanguage(QStringLiteral("C")));
+    for (const char* language : {"Markdown", "TeX", "HTML", "Python"})
+        ASSERT_NO_FATAL_FAILURE(InstallLanguage(QString::fromLatin1(language)));
+    QDir().mkpath(folder.FilePath(QStringLiteral("Themes")));
+    ASSERT_TRUE(QFile::copy(TestSupport::FixturePath(QStringLiteral("../../data/Themes/Default.xml")),
+                            folder.FilePath(QStringLiteral("Themes/Default.xml"))));
+    ASSERT_TRUE(settings.LoadTheme(QStringLiteral("Default")));
+    struct Case {
+        const char* file;
+        const char* before;
+        const char* typed;
+        const char* saved;
+    };
+    const Case cases[] = {
+        {"notes.txt", "", "see {x} here", "see {x} here"},
+        {"notes.txt", "", "call f(a[1] or \"q or 'r", "call f(a[1] or \"q or 'r"},
+        {"README.md", "", "see {x} and f(a[1] \"q", "see {x} and f(a[1] \"q"},
+        {"paper.tex", "", "\\section{Introduction", "\\section{Introduction"},
+        {"paper.tex", "", "see (a[1] \"q", "see (a[1] \"q"},
+        {"page.html", "<p>", "see {x} f(a[1] \"q", "<p>see {x} f(a[1] \"q"},
+        {"note.py", "", "# see {x} f(a[1] \"q", "# see {x} f(a[1] \"q"},
+        {"note.py", "", "msg = f\"{name", "msg = f\"{name"},
+        {"note.py", "", "msg = f\"{name} done\"", "msg = f\"{name} done\""},
+        {"main.c", "", "x = f(a[1", "x = f(a[1])"},
+        {"main.c", "", "s = \"", "s = \"\""},
+        {"main.c", "", "x = {", "x = {\n\t\n}"},
+    };
+    for (const Case& c : cases) {
+        CTextEditView* view = OpenStyled(c.file);
+        ASSERT_NE(view, nullptr) << c.file;
+        SetStyledText(view, c.before);
+        QTest::keyClicks(view, QString::fromLatin1(c.typed));
+        Trigger(CommandId::Save);
+        EXPECT_EQ(TestSupport::ReadFile(frame->GetActiveDocument()->GetPathName()).toStdString(), c.saved)
+            << c.file << ": " << c.typed;
+        view->Calls().AutoCCancel();
+        Trigger(CommandId::Close);
     }
 }
 

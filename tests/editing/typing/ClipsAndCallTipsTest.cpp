@@ -135,6 +135,42 @@ TEST_F(Clips, AnItemThatNamesNoClipIsInsertedAsUsual)
     EXPECT_EQ(CaretText(view), "asgard|");
 }
 
+// A project's tags hold words that sort before and after a clip's shortcut and come first in the list: the
+// item equal to the typed shortcut is the one highlighted, and Enter puts in the clip.
+TEST_F(Clips, AClipsShortcutIsTakenWhateverTheTagsBesideIt)
+{
+    language.textClips.clips = {{QStringLiteral("forc"), QStringLiteral("for ($0;;) {}")}};
+    language.SetKeywords(QStringLiteral("for forcing"), 0);
+    struct Case {
+        const char* name;
+        std::vector<const char*> tags;
+        bool ignoreCase;
+    };
+    const Case cases[] = {
+        {"no tags", {}, false},
+        {"tags that sort before and after", {"force", "forb", "forca", "forcb", "Forc_x", "FORCE", "forcz"}, false},
+        {"the same ignoring case", {"force", "forb", "forca", "forcb", "Forc_x", "FORCE", "forcz"}, true},
+        {"the shortcut as a tag too", {"forcing", "forc", "force"}, false},
+    };
+    CurrentTags& current = CurrentTags::Instance();
+    for (const Case& c : cases) {
+        std::vector<TagEntry> tags;
+        for (const char* name : c.tags)
+            tags.push_back(TagEntry{QString::fromLatin1(name), QStringLiteral("/p/a.c"), QStringLiteral("macro"), QString(), 1});
+        current.Set(CurrentTags::ProjectTags, tags);
+        current.SetProjectLoaded(true);
+        settings.ignoreCase = c.ignoreCase;
+        SetCaretText(view, "|");
+        TypeKeys(view, "forc");
+        ASSERT_NE(view.SendEditor(Sci::SCI_AUTOCACTIVE), 0) << c.name;
+        EXPECT_EQ(view.Calls().AutoCCurrentText(), QByteArray("forc")) << c.name;
+        SendKey(view, Qt::Key_Return, QStringLiteral("\r"));
+        EXPECT_EQ(SelectionText(view), "for ([$0];;) {}") << c.name;
+    }
+    current.SetProjectLoaded(false);
+    current.Set(CurrentTags::ProjectTags, {});
+}
+
 // Languages loaded from the shipped data folder.
 class ShippedCallTips : public ViewOnDocument {
 protected:
