@@ -14,12 +14,14 @@
 #include "frame/find/FindPages.h"
 #include "frame/panels/PanelManager.h"
 #include "frame/splitview/SplitView.h"
+#include "frame/toolbars/MainToolBars.h"
 #include "panels/FileExplorer/ExplorerFileListModel.h"
 #include "panels/FileExplorer/ExplorerFileListView.h"
 #include "panels/FileExplorer/FileExplorerDialog.h"
 #include "panels/FileExplorer/FileExplorerTreeView.h"
 #include "panels/FileExplorer/FolderScan.h"
 #include "panels/FileExplorer/ShellContextMenu.h"
+#include "panels/Output/OutputView.h"
 #include "tests/frame/EmptyFrameTest.h"
 #include "tests/support/UiWait.h"
 
@@ -30,7 +32,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 
@@ -107,6 +108,7 @@ TEST_F(DocumentKeysTest, TextChangingKeysInEveryOtherWidgetLeaveTheDocumentAlone
     ServiceScope<IMainFrame> asFrame(*frame);
     TestSupport::MessageCapture boxes(Platform::IdNo);
     settings.dockFindReplaceDlg = false;
+    frame->ToolBars().SetupToolBar(QString::number(QuickSearchBox) + u';' + QString::number(New));
     MacroInfo macro;
     macro.name = QStringLiteral("Delete a line");
     macro.commandId = CommandRanges::SavedMacros.last;
@@ -443,7 +445,9 @@ TEST_F(DocumentKeysTest, TheActiveViewIsTheHalfWithTheFocus)
     EXPECT_TRUE(statusShows("Ln: 7")) << "the status bar shows the second view's line";
     // A panel takes the focus and gives it back: the second view keeps it.
     frame->Panels().ShowPanel(PanelOutput);
-    ASSERT_TRUE(Focus(frame->findChild<QTabBar*>()));
+    auto* output = frame->findChild<COutputView*>();
+    ASSERT_NE(output, nullptr);
+    ASSERT_TRUE(Focus(output));
     EXPECT_EQ(frame->GetActiveTextView(), second);
     frame->FocusActiveView();
     EXPECT_TRUE(UiWait::Until([second] { return second->hasFocus(); }));
