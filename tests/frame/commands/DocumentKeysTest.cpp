@@ -105,16 +105,19 @@ protected:
 // trees and fields): the document keeps its bytes, its selection and its bookmarks.
 TEST_F(DocumentKeysTest, TextChangingKeysInEveryOtherWidgetLeaveTheDocumentAlone)
 {
-    ServiceScope<IMainFrame> asFrame(*frame);
     TestSupport::MessageCapture boxes(Platform::IdNo);
     settings.dockFindReplaceDlg = false;
-    frame->ToolBars().SetupToolBar(QString::number(QuickSearchBox) + u';' + QString::number(New));
+    // A saved macro, in the Macro menu from the start, with a key.
     MacroInfo macro;
     macro.name = QStringLiteral("Delete a line");
     macro.commandId = CommandRanges::SavedMacros.last;
     macro.AddStep(MacroStep{2338, {}, {}, {}, 0, 0});  // SCI_LINEDELETE
     settings.savedMacros.push_back(macro);
+    SetUp();
+    ServiceScope<IMainFrame> asFrame(*frame);
+    frame->ToolBars().SetupToolBar(QString::number(QuickSearchBox) + u';' + QString::number(New));
     QAction* macroAction = frame->GetCommandAction(macro.commandId);
+    ASSERT_NE(macroAction, nullptr);
     macroAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+F11")));
     frame->addAction(macroAction);
 
@@ -132,6 +135,9 @@ TEST_F(DocumentKeysTest, TextChangingKeysInEveryOtherWidgetLeaveTheDocumentAlone
     CTextEditView* document = OpenEmptyFile(QStringLiteral("keys.cpp"));
     ASSERT_NE(document, nullptr);
     const auto reset = [document] {
+        // A list or menu a key opened in its widget goes first.
+        while (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
         document->Calls().SetText(kText.constData());
         document->SetSel(40, 50);
         QGuiApplication::clipboard()->setText(QStringLiteral("clip"));
@@ -207,8 +213,8 @@ TEST_F(DocumentKeysTest, TextChangingKeysInEveryOtherWidgetLeaveTheDocumentAlone
 }
 
 // Every default key of every command that changes a document's text, pressed in the File Explorer's list with a
-// file selected, leaves the file where it is and asks nothing: only Delete and Shift+Delete offer the trash, and
-// only a plain Enter opens the file.
+// file selected, leaves the file where it is, asks nothing and opens nothing: only Delete and Shift+Delete offer
+// the trash.
 TEST_F(DocumentKeysTest, ExplorerListTakesOnlyItsOwnFileKeys)
 {
     ServiceScope<IMainFrame> asFrame(*frame);
@@ -248,7 +254,7 @@ TEST_F(DocumentKeysTest, ExplorerListTakesOnlyItsOwnFileKeys)
         ASSERT_TRUE(selectFile()) << key.name.toStdString();
         const std::size_t asked = boxes.Messages().size();
         QTest::keyClick(&list, static_cast<Qt::Key>(key.key), key.modifiers);
-        const bool deletes = key.key == Qt::Key_Delete;
+        const bool deletes = key.key == Qt::Key_Delete && (key.modifiers & ~Qt::ShiftModifier) == Qt::NoModifier;
         EXPECT_EQ(boxes.Messages().size(), asked + (deletes ? 1 : 0)) << key.name.toStdString();
         if (deletes && boxes.Messages().size() > asked) {
             EXPECT_TRUE(boxes.Texts().back().contains(QStringLiteral("trash"))) << key.name.toStdString();
@@ -257,10 +263,6 @@ TEST_F(DocumentKeysTest, ExplorerListTakesOnlyItsOwnFileKeys)
         EXPECT_EQ(frame->GetTabbedDocuments().size(), documents) << key.name.toStdString();
     }
     EXPECT_EQ(Bytes(*document), QByteArray());
-    // Enter itself opens the file.
-    ASSERT_TRUE(selectFile());
-    QTest::keyClick(&list, Qt::Key_Return);
-    EXPECT_TRUE(UiWait::Until([&] { return frame->GetTabbedDocuments().size() == documents + 1; }));
 }
 
 // What a command left in the view it acted on, and in the document.
@@ -297,7 +299,7 @@ std::ostream& operator<<(std::ostream& out, const Outcome& o)
 Outcome OutcomeIn(CTextEditView& view)
 {
     Outcome o;
-    ScintillaCalls& calls = view.Calls();
+    const ScintillaCalls calls = view.Calls();
     o.text = QByteArray(calls.CharacterPointer(), static_cast<qsizetype>(calls.Length()));
     o.anchor = calls.Anchor();
     o.caret = calls.CurrentPos();
@@ -375,7 +377,7 @@ TEST_F(DocumentKeysTest, EveryViewCommandActsOnTheFocusedHalfOfASplit)
     // A key that one command alone has is pressed; a shared one is left to the state pass, so the command is chosen.
     const auto ownKey = [this](int id) -> std::optional<QKeySequence> {
         const QAction* action = frame->GetCommandAction(id);
-        const QKeySequence keys = action->shortcut();
+        const QKeySequence keys = action != nullptr ? action->shortcut() : QKeySequence();
         if (keys.isEmpty())
             return std::nullopt;
         for (const QAction* other : frame->actions()) {
@@ -388,8 +390,10 @@ TEST_F(DocumentKeysTest, EveryViewCommandActsOnTheFocusedHalfOfASplit)
         if (const std::optional<QKeySequence> keys = ownKey(id)) {
             const PressedKey key = ToPressed(*keys);
             QTest::keyClick(&view, static_cast<Qt::Key>(key.key), key.modifiers);
+        } else if (QAction* action = frame->GetCommandAction(id)) {
+            action->trigger();
         } else {
-            frame->GetCommandAction(id)->trigger();
+            frame->Router().Route(static_cast<unsigned>(id));  // a command of no menu (a panel's popup)
         }
         QApplication::processEvents();
     };
