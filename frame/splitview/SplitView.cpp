@@ -169,8 +169,10 @@ CTextEditView* CSplitView::CurrentTextView() const
 void CSplitView::SetSecondCurrent(bool second)
 {
     m_secondCurrent = second && m_second != nullptr && m_second->m_text != nullptr;
-    if (m_shown == TextKind && m_text != nullptr)
-        setFocusProxy(m_secondCurrent ? m_second->m_text.data() : m_text.data());
+    QWidget* proxy = m_secondCurrent ? m_second->m_text.data() : m_text.data();
+    // Setting the proxy again while the focus arrives would move the focus.
+    if (m_shown == TextKind && m_text != nullptr && focusProxy() != proxy)
+        setFocusProxy(proxy);
 }
 
 bool CSplitView::eventFilter(QObject* watched, QEvent* event)
