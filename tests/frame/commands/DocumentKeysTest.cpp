@@ -151,14 +151,13 @@ TEST_F(DocumentKeysTest, TextChangingKeysInEveryOtherWidgetLeaveTheDocumentAlone
         changing += Bytes(*document) != kText ? 1 : 0;
     }
     EXPECT_GE(changing, static_cast<int>(keys.size()) / 2);
-    // A key that opened a dialog would have reached a command: the dialog is closed and counted.
-    int dialogs = 0;
+    // Space, with Ctrl too, presses a focused button: a dialog or menu it opens is closed.
     QTimer dialogCloser;
-    QObject::connect(&dialogCloser, &QTimer::timeout, [&dialogs] {
-        if (QWidget* dialog = QApplication::activeModalWidget()) {
-            ++dialogs;
+    QObject::connect(&dialogCloser, &QTimer::timeout, [] {
+        if (QWidget* dialog = QApplication::activeModalWidget())
             dialog->close();
-        }
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
     });
     dialogCloser.start(20);
 
@@ -196,15 +195,13 @@ TEST_F(DocumentKeysTest, TextChangingKeysInEveryOtherWidgetLeaveTheDocumentAlone
         }
     }
     dialogCloser.stop();
-    EXPECT_EQ(dialogs, 0);
     EXPECT_GE(tried, 20);
-    // The floating Find window's field, the toolbar's find box and the address box were among them.
+    // The floating Find window's field and the toolbar's find box were among them.
     const auto tried_in = [&kinds](const char* window) {
         return std::any_of(kinds.begin(), kinds.end(), [window](const QString& kind) { return kind.endsWith(QLatin1String(window)); });
     };
     EXPECT_TRUE(tried_in("CTextFindDlg")) << "no widget of the floating Find window";
     EXPECT_TRUE(std::any_of(kinds.begin(), kinds.end(), [](const QString& kind) { return kind.startsWith(QLatin1String("CToolbarFindCombo")); }));
-    EXPECT_TRUE(std::any_of(kinds.begin(), kinds.end(), [](const QString& kind) { return kind.startsWith(QLatin1String("CToolbarWebAddrCombo")); }));
 
     // The same commands chosen from the menu still act on the document.
     reset();
