@@ -39,7 +39,7 @@
 #include "frame/commands/LineCommands.h"
 #include "frame/commands/ViewCommands.h"
 #include "frame/commands/KeyPreTranslator.h"
-#include "frame/commands/PanelEditKeys.h"
+#include "frame/commands/DocumentKeys.h"
 #include "frame/commands/TextChangingCommands.h"
 #include "frame/commands/MacroCommands.h"
 #include "frame/commands/MainMenu.h"
@@ -347,31 +347,8 @@ void CMainFrame::RegisterHandlers()
                                  CSplitView* split = doc != nullptr && doc->IsHexMode() ? CSplitView::Of(doc, 0) : nullptr;
                                  return split != nullptr ? split->FindHexView() : nullptr;
                              }};
-    // The keys kept from the document while a panel has the focus: those of the commands that act where the
-    // keyboard is, and those of every command that changes the document's text, whatever key it is given.
-    std::vector<int> keptFromDocument =
-        RegisterEditCommands(m_router, views, [this] { return ShownPreview(GetActiveDocument()); });
-    for (const int id : kFrameIds) {
-        if (ChangesDocumentText(id))
-            keptFromDocument.push_back(id);
-    }
-    for (const int id : kHtmlToolbarIds) {
-        if (ChangesDocumentText(id))
-            keptFromDocument.push_back(id);
-    }
-    for (int id = CommandRanges::SavedMacros.first; id <= CommandRanges::SavedMacros.last; ++id)
-        keptFromDocument.push_back(id);
-    new PanelEditKeys(this, [this, keptFromDocument](const QKeyEvent& key) {
-        if (m_actions == nullptr)
-            return false;
-        // Shift+Tab arrives as Backtab.
-        const Qt::Key code = key.key() == Qt::Key_Backtab ? Qt::Key_Tab : Qt::Key(key.key());
-        const QKeySequence pressed(QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, code));
-        return std::any_of(keptFromDocument.begin(), keptFromDocument.end(), [this, &pressed](int id) {
-            const QAction* action = m_actions->Find(id);
-            return action != nullptr && action->shortcuts().contains(pressed);
-        });
-    });
+    RegisterEditCommands(m_router, views, [this] { return ShownPreview(GetActiveDocument()); });
+    new DocumentKeys(this, [this](const QKeySequence& pressed) { return KeyReach(pressed); });
     RegisterLineCommands(m_router, views);
     RegisterDocumentCommands(m_router, views);
     RegisterExternalToolCommands(m_router, views);
@@ -384,6 +361,28 @@ void CMainFrame::RegisterHandlers()
     hooks.showLocator = [this] { UpdateLocatorBar(); };
     hooks.dialogOwner = this;
     RegisterViewCommands(m_router, views, std::move(hooks));
+}
+
+DocumentKeys::Reach CMainFrame::KeyReach(const QKeySequence& pressed) const
+{
+    using Reach = DocumentKeys::Reach;
+    using Target = CommandRouter::Target;
+    Reach reach = Reach::Anywhere;
+    if (m_actions == nullptr)
+        return reach;
+    for (const QAction* action : m_actions->AllActions()) {
+        // A disabled command takes no key (of a key two commands share, the enabled one takes it).
+        if (!action->isEnabled() || !action->shortcuts().contains(pressed))
+            continue;
+        const int id = action->data().toInt();
+        const Target target = m_router.TargetOf(id);
+        // A command that changes the text through no view of its own changes the active document's.
+        if (target == Target::DocumentView || (target == Target::Other && ChangesDocumentText(id)))
+            return Reach::DocumentView;
+        if (target == Target::FocusedText)
+            reach = Reach::FocusedText;
+    }
+    return reach;
 }
 
 void CMainFrame::UpdateLocatorBar()
@@ -536,7 +535,7 @@ std::vector<CDocument*> CMainFrame::GetTabbedDocuments() const
 CTextEditView* CMainFrame::GetActiveTextView()
 {
     const CSplitView* split = m_tabGroups->ActiveSplitView();
-    return split != nullptr && split->IsShowingText() ? split->GetTextView() : nullptr;
+    return split != nullptr && split->IsShowingText() ? split->CurrentTextView() : nullptr;
 }
 
 void CMainFrame::ActivateTabGroupOf(CDocument* doc)

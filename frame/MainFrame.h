@@ -6,6 +6,7 @@
 #include "core/startup/CommandLine.h"
 #include "frame/commands/CommandRouter.h"
 #include "frame/commands/CommandStates.h"
+#include "frame/commands/DocumentKeys.h"
 #include "frame/commands/IFrameHost.h"
 #include "frame/documents/IDocumentHost.h"
 #include "frame/navigation/NavigationHistory.h"
@@ -147,6 +148,8 @@ private:
     void RaiseWindow() override;
 
     void RegisterHandlers();
+    // Where the commands that have the key may act.
+    DocumentKeys::Reach KeyReach(const QKeySequence& pressed) const;
     // In hex mode part 2 flips offsets between hex and decimal, part 5 toggles insert mode.
     void OnHexStatusPartClick(CHexEditView& hex, int part);
     // Shows the locator strip beside the documents while the setting is on and the main tab group has a

@@ -48,6 +48,27 @@ CommandRouter::Handler CommandRouter::GetHandler(int id) const
     return found != m_handlers.end() ? found->second : Handler();
 }
 
+void CommandRouter::SetTarget(int id, Target target)
+{
+    m_targets[id] = target;
+}
+
+CommandRouter::Target CommandRouter::TargetOf(int id) const
+{
+    const auto found = m_targets.find(id);
+    return found != m_targets.end() ? found->second : Target::Other;
+}
+
+std::vector<int> CommandRouter::IdsActingOn(Target target) const
+{
+    std::vector<int> ids;
+    for (const auto& [id, acting] : m_targets) {
+        if (acting == target)
+            ids.push_back(id);
+    }
+    return ids;
+}
+
 const CommandRouter::Handler* CommandRouter::RangeHandler(int id) const
 {
     for (const auto& [range, handler] : m_ranges) {

@@ -12,13 +12,13 @@ class HexControl;
 struct CommandViews {
     // The text view with the keyboard focus (panels' views included), else the active text view.
     std::function<CTextEditView*()> commandTarget;
-    // The active document's focused text view (the second split view's when that one has the focus).
+    // The active document's text view that has or last had the keyboard focus (the second half of a split
+    // document while that one has it).
     std::function<CTextEditView*()> activeText;
     std::function<CDocument*()> activeDocument;
     // The active document's hex view while it shows one, else null.
     std::function<Platform::HexControl*()> activeHex;
 
-    // The text view of the active document's first split view.
-    CTextEditView* PrimaryText() const;
+    CTextEditView* ActiveText() const { return activeText ? activeText() : nullptr; }
     Platform::HexControl* ActiveHex() const { return activeHex ? activeHex() : nullptr; }
 };

@@ -215,6 +215,7 @@ public:
     // With hexFirst, a hex view of the active document, or else its shown preview, takes the command instead.
     void On(int id, ViewLookup lookup, std::function<int(CTextEditView&)> handler, bool hexFirst = false)
     {
+        m_router.SetTarget(id, CommandRouter::Target::DocumentView);
         m_router.SetHandler(id, [views = m_views, preview = m_activePreview, hexFirst, lookup = std::move(lookup),
                                  handler = std::move(handler)](int routed) {
             if (Platform::HexControl* hex = hexFirst ? views.ActiveHex() : nullptr)
@@ -239,25 +240,19 @@ public:
     void OnFocused(int id, std::function<int(CTextEditView&)> handler, bool hexFirst = false)
     {
         On(id, m_views.commandTarget, std::move(handler), hexFirst);
-        m_focused.push_back(id);
+        m_router.SetTarget(id, CommandRouter::Target::FocusedText);
     }
     void SendFocused(int id, ScintillaCalls::Command command, bool hexFirst = false)
     {
         Send(id, m_views.commandTarget, command, hexFirst);
-        m_focused.push_back(id);
+        m_router.SetTarget(id, CommandRouter::Target::FocusedText);
     }
-    const std::vector<int>& Focused() const { return m_focused; }
     ViewLookup Active() const { return m_views.activeText; }
-    ViewLookup Primary() const
-    {
-        return [views = m_views] { return views.PrimaryText(); };
-    }
 
 private:
     CommandRouter& m_router;
     CommandViews m_views;
     std::function<CMyWebView*()> m_activePreview;
-    std::vector<int> m_focused;
 };
 
 // A read-only text: says why a command that would change it does nothing, before it touches anything (the
@@ -282,12 +277,11 @@ void SelectCaretLine(CTextEditView& view)
 
 } // namespace
 
-std::vector<int> RegisterEditCommands(CommandRouter& router, const CommandViews& views,
+void RegisterEditCommands(CommandRouter& router, const CommandViews& views,
                                       std::function<CMyWebView*()> activePreview)
 {
     EditRegistrar r(router, views, std::move(activePreview));
     const ViewLookup active = r.Active();
-    const ViewLookup primary = r.Primary();
 
     r.OnFocused(Undo, [](CTextEditView& view) {
         view.Calls().Undo();
@@ -409,16 +403,16 @@ std::vector<int> RegisterEditCommands(CommandRouter& router, const CommandViews&
         view.InvertBookmarks();
         return 1;
     });
-    r.On(CopyBookmarkedLines, primary, [](CTextEditView& view) {
+    r.On(CopyBookmarkedLines, active, [](CTextEditView& view) {
         Platform::SetClipboardText(EditCommands::TakeBookmarkedLines(view, false));
         return 1;
     });
-    r.On(CutBookmarkedLines, primary, [](CTextEditView& view) {
+    r.On(CutBookmarkedLines, active, [](CTextEditView& view) {
         if (!SaysReadOnly(view))
             Platform::SetClipboardText(EditCommands::TakeBookmarkedLines(view, true));
         return 1;
     });
-    r.On(DeleteBookmarkedLines, primary, [](CTextEditView& view) {
+    r.On(DeleteBookmarkedLines, active, [](CTextEditView& view) {
         if (!SaysReadOnly(view))
             EditCommands::TakeBookmarkedLines(view, true);
         return 1;
@@ -432,7 +426,7 @@ std::vector<int> RegisterEditCommands(CommandRouter& router, const CommandViews&
         EditCommands::ClearAllHighlights(view);
         return 1;
     });
-    r.On(LineMarker, primary, [](CTextEditView& view) {
+    r.On(LineMarker, active, [](CTextEditView& view) {
         CDocument* doc = view.GetDocument();
         if (doc == nullptr)
             return 1;
@@ -447,5 +441,4 @@ std::vector<int> RegisterEditCommands(CommandRouter& router, const CommandViews&
         }
         return 1;
     });
-    return r.Focused();
 }

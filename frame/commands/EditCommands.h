@@ -6,15 +6,14 @@
 #include <QString>
 
 #include <functional>
-#include <vector>
 
 class CMyWebView;
 class CommandRouter;
 
-// With a preview lookup, the active document's shown HTML preview takes the clipboard and undo commands.
-// Returns the commands that act on the text view with the keyboard focus (the clipboard, undo, caret and
-// selection commands).
-std::vector<int> RegisterEditCommands(CommandRouter& router, const CommandViews& views,
+// With a preview lookup, the active document's shown HTML preview takes the clipboard and undo commands. The
+// clipboard, undo, caret and selection commands act on the text view with the keyboard focus, the others on the
+// active document's current view; the router is told which.
+void RegisterEditCommands(CommandRouter& router, const CommandViews& views,
                                       std::function<CMyWebView*()> activePreview = {});
 
 namespace EditCommands {

@@ -30,6 +30,7 @@ void RegisterLineCommands(CommandRouter& router, const CommandViews& views, Text
         prompt = AskWithInputDialog;
     // Every one acts on the focused view of the active document, where the selection was made.
     const auto on = [&router, views](int id, std::function<int(CTextEditView&)> handler) {
+        router.SetTarget(id, CommandRouter::Target::DocumentView);
         router.SetHandler(id, [views, handler = std::move(handler)](int) {
             CTextEditView* view = views.activeText ? views.activeText() : nullptr;
             return view != nullptr ? handler(*view) : 1;

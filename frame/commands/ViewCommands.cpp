@@ -94,6 +94,7 @@ void RegisterViewCommands(CommandRouter& router, const CommandViews& views, View
         return 1;
     });
     for (int id = FoldNone; id <= FoldLevel6; ++id) {
+        router.SetTarget(id, CommandRouter::Target::DocumentView);
         on(id, [views, level = id - FoldNone] {
             CDocument* doc = views.activeDocument ? views.activeDocument() : nullptr;
             CTextEditView* view = views.activeText ? views.activeText() : nullptr;

@@ -49,7 +49,7 @@ void RegisterDocumentCommands(CommandRouter& router, const CommandViews& views)
 {
     router.SetHandler(CommandId::LanguageHelp, [views](int) {
         CDocument* doc = views.activeDocument ? views.activeDocument() : nullptr;
-        if (doc == nullptr || views.PrimaryText() == nullptr)
+        if (doc == nullptr || views.ActiveText() == nullptr)
             return 1;
         const LexerInfo* lexer = doc->CachedLexer();
         const QString file = DocumentCommands::HelpFilePath(lexer != nullptr ? lexer->helpFile : QString());
@@ -59,8 +59,9 @@ void RegisterDocumentCommands(CommandRouter& router, const CommandViews& views)
         ShowMessage(MessageError, "Can't open the specified help file:\n%ls", qUtf16Printable(ShownFileName(file)));
         return 1;
     });
+    router.SetTarget(CommandId::SelectBraceBlock, CommandRouter::Target::DocumentView);
     router.SetHandler(CommandId::SelectBraceBlock, [views](int) {
-        if (CTextEditView* view = views.PrimaryText())
+        if (CTextEditView* view = views.ActiveText())
             view->SelectBlock();
         return 1;
     });

@@ -17,6 +17,8 @@ void RegisterEditingAidCommands(CommandRouter& router, std::function<CTextEditVi
             return 1;
         };
     };
+    for (const int id : {CommandId::TagCompletion, CommandId::WordCompletion})
+        router.SetTarget(id, CommandRouter::Target::DocumentView);
     router.SetHandler(CommandId::TagCompletion, list(1));
     router.SetHandler(CommandId::WordCompletion, list(2));
     // The View menu's toggle: the marks follow at once.

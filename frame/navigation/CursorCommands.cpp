@@ -20,6 +20,8 @@ CTextEditView* TextOfTextDocument(const CommandViews& views)
 void RegisterCursorCommands(CommandRouter& router, const CommandViews& views)
 {
     using namespace CommandId;
+    for (const int id : {LocateCursor, GoToMatchingBrace})
+        router.SetTarget(id, CommandRouter::Target::DocumentView);
     router.SetHandler(LocateCursor, [views](int) {
         if (Platform::HexControl* hex = views.ActiveHex()) {
             hex->ScrollToOffset(hex->GetCursorPos());

@@ -11,6 +11,7 @@
 #include "editing/hex/HexEditView.h"
 #include "platform/Win32xx/WndBase.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QSplitter>
 #include <QSplitterHandle>
@@ -140,6 +141,7 @@ void CSplitView::SetView(int kind)
     default:
         if (m_text == nullptr) {
             m_text = new CTextEditView(m_stack);
+            m_text->installEventFilter(this);
             m_text->FollowSettingsChanges();
             m_text->Create();
             m_stack->addWidget(m_text);
@@ -152,9 +154,36 @@ void CSplitView::SetView(int kind)
         return;
     m_shown = kind;
     m_stack->setCurrentWidget(shown);
-    setFocusProxy(shown);
+    setFocusProxy(kind == TextKind && m_secondCurrent && m_second != nullptr ? m_second->m_text.data() : shown);
     // The strip shows a text view's marks; beside a hex view or a preview, none.
     Services::LocatorBar().Repaint();
+}
+
+CTextEditView* CSplitView::CurrentTextView() const
+{
+    if (m_secondCurrent && m_second != nullptr && m_second->m_text != nullptr)
+        return m_second->m_text;
+    return m_text;
+}
+
+void CSplitView::SetSecondCurrent(bool second)
+{
+    m_secondCurrent = second && m_second != nullptr && m_second->m_text != nullptr;
+    QWidget* proxy = m_secondCurrent ? m_second->m_text.data() : m_text.data();
+    // Setting the proxy again while the focus arrives would move the focus.
+    if (m_shown == TextKind && m_text != nullptr && focusProxy() != proxy)
+        setFocusProxy(proxy);
+}
+
+bool CSplitView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn && watched == m_text) {
+        if (m_index == 0)
+            SetSecondCurrent(false);
+        else if (CSplitView* first = Of(m_doc, 0))
+            first->SetSecondCurrent(true);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CSplitView::DestroyTextView()
@@ -204,6 +233,8 @@ void CSplitView::DockSecond(CSplitView* second, int kind)
 
 void CSplitView::CloseSecond()
 {
+    // The focus given to the page goes to the half that stays.
+    SetSecondCurrent(false);
     delete m_second.data();
 }
 

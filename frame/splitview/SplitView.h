@@ -30,6 +30,10 @@ public:
 
     CDocument* GetDocument() const { return m_doc; }
     CTextEditView* GetTextView() const { return m_text; }
+    // Of a document's first split view: the text view of the half that has, or last had, the keyboard focus
+    // (its own or the second half's), which the commands act on and the status bar shows. A focus given to
+    // the page goes to that half.
+    CTextEditView* CurrentTextView() const;
     // Made on first use: most documents never show hex.
     CHexEditView* GetHexView();
     CHexEditView* FindHexView() const { return m_hex; }
@@ -63,7 +67,13 @@ public:
     void OnDocumentAttached(CDocument* doc) override { m_doc = doc; }
     void OnDocumentDetached(CDocument* doc) override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // The first half follows which of its halves took the focus last.
+    void SetSecondCurrent(bool second);
+
     CDocument* m_doc;
     const int m_index;
     QSplitter* m_splitter;
@@ -73,4 +83,5 @@ private:
     QPointer<QWidget> m_preview;
     QPointer<CSplitView> m_second;
     int m_shown = TextKind;
+    bool m_secondCurrent = false;
 };

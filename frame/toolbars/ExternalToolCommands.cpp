@@ -57,7 +57,7 @@ ToolContext ActiveToolContext(const CommandViews& views)
 {
     ToolContext context;
     CDocument* doc = views.activeDocument ? views.activeDocument() : nullptr;
-    CTextEditView* view = views.PrimaryText();
+    CTextEditView* view = views.ActiveText();
     if (doc == nullptr || view == nullptr)
         return context;
     context.valid = true;

@@ -180,7 +180,7 @@ void CExplorerFileListView::keyboardSearch(const QString& search)
 
 void CExplorerFileListView::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    if (CShellContextMenu::IsPlainEnter(*event)) {
         OpenRow(GetSelectionMark());
         event->accept();
         return;

@@ -430,7 +430,7 @@ void CFileExplorerTreeView::RefreshTree()
 
 void CFileExplorerTreeView::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    if (CShellContextMenu::IsPlainEnter(*event)) {
         if (QTreeWidgetItem* item = currentItem()) {
             if (item->childCount() == 0)
                 UpdateChildren(item, true);

@@ -19,7 +19,6 @@
 #include "platform/MessageBox.h"
 
 #include <QKeyEvent>
-#include <QKeySequence>
 
 #include <utility>
 
@@ -109,17 +108,24 @@ std::vector<ContextMenuItem> CShellContextMenu::BuildItems(const QStringList& pa
 
 int CShellContextMenu::KeyCommand(const QKeyEvent& key)
 {
-    static constexpr std::pair<QKeySequence::StandardKey, int> kKeys[] = {
-        {QKeySequence::Cut, IdCut},
-        {QKeySequence::Copy, IdCopy},
-        {QKeySequence::Paste, IdPaste},
-        {QKeySequence::Delete, IdDelete},
+    static constexpr std::pair<QKeyCombination, int> kKeys[] = {
+        {Qt::CTRL | Qt::Key_X, IdCut},           {Qt::CTRL | Qt::Key_C, IdCopy},
+        {Qt::CTRL | Qt::Key_Insert, IdCopy},     {Qt::CTRL | Qt::Key_V, IdPaste},
+        {Qt::SHIFT | Qt::Key_Insert, IdPaste},   {QKeyCombination(Qt::Key_Delete), IdDelete},
+        {Qt::SHIFT | Qt::Key_Delete, IdDelete},
     };
-    for (const auto& [standard, id] : kKeys) {
-        if (key.matches(standard))
+    const QKeyCombination pressed(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key()));
+    for (const auto& [combination, id] : kKeys) {
+        if (combination == pressed)
             return id;
     }
     return 0;
+}
+
+bool CShellContextMenu::IsPlainEnter(const QKeyEvent& key)
+{
+    return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) &&
+           (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
 int CShellContextMenu::Show(const QPoint& screenPoint)

@@ -45,8 +45,12 @@ public:
     // Runs one of the menu's commands on the targets.
     void Run(int id);
 
-    // The command of a file-manager key: Cut, Copy, Paste or Delete; 0 for any other key.
+    // The command of a file-manager key: Cut (Ctrl+X), Copy (Ctrl+C, Ctrl+Insert), Paste (Ctrl+V, Shift+Insert)
+    // or Delete (Delete, Shift+Delete); 0 for any other key. The toolkit's standard sequences are not used:
+    // on this system they hold Ctrl+D for Delete and Shift+Delete for Cut.
     static int KeyCommand(const QKeyEvent& key);
+    // Whether the key is Enter itself, not Enter with Ctrl, Shift or Alt (other commands' keys).
+    static bool IsPlainEnter(const QKeyEvent& key);
 
     // The menu for these targets, in order (separators have id 0).
     static std::vector<ContextMenuItem> BuildItems(const QStringList& paths);

@@ -11,7 +11,6 @@
 #include "frame/toolbars/MainToolBars.h"
 #include "core/ids/PanelIds.h"
 #include "frame/panels/PanelManager.h"
-#include "frame/commands/PanelEditKeys.h"
 #include "frame/commands/TextChangingCommands.h"
 #include "core/ids/CommandTable.h"
 #include "panels/FileExplorer/ExplorerFileListModel.h"
@@ -27,6 +26,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QDockWidget>
 #include <QFileInfo>
 #include <QSet>
 #include <QTabBar>
@@ -206,6 +206,15 @@ constexpr EditKey kEditKeys[] = {
 };
 const QByteArray kKeysText = "\tint Some = text;\n\tint More = 2;\n";
 
+bool InPanel(const QWidget* widget)
+{
+    for (const QWidget* up = widget; up != nullptr; up = up->parentWidget()) {
+        if (qobject_cast<const QDockWidget*>(up) != nullptr)
+            return true;
+    }
+    return false;
+}
+
 TEST_F(ActiveViewFocus, EditKeysInAPanelLeaveTheDocumentAlone)
 {
     ServiceScope<IMainFrame> asFrame(*frame);
@@ -259,7 +268,7 @@ TEST_F(ActiveViewFocus, EditKeysInAPanelLeaveTheDocumentAlone)
             const bool field = widget->inherits("QAbstractItemView") || widget->inherits("QLineEdit") ||
                                widget->inherits("QComboBox") || widget->inherits("QAbstractSpinBox");
             if (!field || tried.contains(widget) || !widget->isVisible() || !widget->isEnabled() ||
-                widget->focusPolicy() == Qt::NoFocus || !PanelEditKeys::IsPanelWidget(widget))
+                widget->focusPolicy() == Qt::NoFocus || !InPanel(widget))
                 continue;
             tried.insert(widget);
             for (const EditKey& key : kEditKeys) {

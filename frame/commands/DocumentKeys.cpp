@@ -1,0 +1,69 @@
+// Document keys reach a document only from its views.
+#include "frame/commands/DocumentKeys.h"
+
+#include "core/textview/TextEditView.h"
+#include "frame/splitview/SplitView.h"
+#include "platform/hexview/HexControl.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QWidget>
+
+DocumentKeys::DocumentKeys(QObject* parent, KeyReach reach) : QObject(parent), m_reach(std::move(reach))
+{
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool DocumentKeys::IsDocumentView(const QWidget* widget)
+{
+    // The view itself, or a part of it (a scroll area's viewport).
+    const QWidget* view = widget;
+    while (view != nullptr && qobject_cast<const CTextEditView*>(view) == nullptr &&
+           qobject_cast<const Platform::HexControl*>(view) == nullptr) {
+        if (view->isWindow())
+            return false;
+        view = view->parentWidget();
+    }
+    // A text view elsewhere (a panel's output, a field of the Find window) is no document's.
+    for (const QWidget* up = view; up != nullptr && !up->isWindow(); up = up->parentWidget()) {
+        if (qobject_cast<const CSplitView*>(up) != nullptr)
+            return true;
+    }
+    return false;
+}
+
+QKeySequence DocumentKeys::SequenceOf(const QKeyEvent& key)
+{
+    const Qt::Key code = key.key() == Qt::Key_Backtab ? Qt::Key_Tab : Qt::Key(key.key());
+    return QKeySequence(QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, code));
+}
+
+bool DocumentKeys::Fires(const QWidget* focused, const QKeyEvent& key) const
+{
+    if (IsDocumentView(focused) || !m_reach)
+        return true;
+    switch (m_reach(SequenceOf(key))) {
+    case Reach::Anywhere: return true;
+    case Reach::FocusedText: return qobject_cast<const CTextEditView*>(focused) != nullptr;
+    case Reach::DocumentView: return false;
+    }
+    return true;
+}
+
+bool DocumentKeys::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::ShortcutOverride || !watched->isWidgetType())
+        return false;
+    // The override goes to the focused widget, or to the active window when no widget has the focus.
+    const auto* widget = static_cast<QWidget*>(watched);
+    const QWidget* focused = QApplication::focusWidget();
+    if (focused != nullptr ? widget != focused : !widget->isWindow())
+        return false;
+    if (Fires(widget, *static_cast<QKeyEvent*>(event)))
+        return false;
+    // Accepting the override delivers the key to the focused widget as a key press instead of firing the
+    // window's shortcut.
+    event->accept();
+    return true;
+}

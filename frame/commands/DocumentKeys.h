@@ -1,0 +1,43 @@
+// The keys of the commands that act on a document's text, caret or selection (every command that changes a
+// document's text or acts on a view, the saved macros included, whatever key the user gives them) reach a
+// document only while one of its views, text or hex, has the keyboard focus. With any other widget focused
+// (a panel's list, tree or field, a toolbar's box, the floating Find window, a dialog that stays open, a tab
+// strip, a button) the key goes to that widget, which does what it does with it (Shift+Tab moves back a
+// field, Ctrl+Backspace deletes a word of the field, the File Explorer cuts and pastes files) or nothing. In
+// the text view of a panel or a field, the commands that act on the focused text view (clipboard, undo,
+// caret and line keys) act there. The same commands chosen from a menu act as before.
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+class QKeyEvent;
+class QKeySequence;
+class QWidget;
+
+class DocumentKeys : public QObject {
+public:
+    // Where the commands of a key may act: anywhere (no such command has the key), in the text view with the
+    // focus, or only in a document's view.
+    enum class Reach : unsigned char { Anywhere, FocusedText, DocumentView };
+    // The reach of the commands that have the key; the strictest wins.
+    using KeyReach = std::function<Reach(const QKeySequence&)>;
+
+    // Watches the whole application; lives as long as the parent.
+    DocumentKeys(QObject* parent, KeyReach reach);
+
+    // Whether the widget is a document's text or hex view (or a part of one).
+    static bool IsDocumentView(const QWidget* widget);
+    // The key as the shortcuts name it (Shift+Tab arrives as Backtab).
+    static QKeySequence SequenceOf(const QKeyEvent& key);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Whether the key pressed with the widget focused may fire its command.
+    bool Fires(const QWidget* focused, const QKeyEvent& key) const;
+
+    KeyReach m_reach;
+};
