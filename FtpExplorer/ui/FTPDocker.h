@@ -76,8 +76,10 @@ public:
     // name; the folder is listed again when it is done.
     bool UploadFile(const QString& localPath, const QString& remotePath, bool pickName);
     // The commit of a saved remote document (its site's file access calls it): uploads the staged file
-    // and waits for the end; false with the reason when the server's file kept its old content.
-    bool UploadSavedCopy(const QString& localPath, const QString& remotePath, QString& reason);
+    // and waits for the end; false with the reason when the save did not reach the server. A rename,
+    // move or delete of the file or of a folder above it that is under way ends first; the remote path
+    // becomes the name the server answered.
+    bool UploadSavedCopy(const QString& localPath, QString& remotePath, QString& reason);
 
     void DeleteFile(FileObject* object);
     void DeleteDirectory(FileObject* object);
@@ -102,6 +104,12 @@ private:
     void OnDownloadFinished(CFtpTaskThread& task);
     void OnUploadFinished(CFtpTaskThread& task);
     std::shared_ptr<CFtpTaskThread> StartUpload(const QString& localPath, const QString& remotePath, const TransferFlags& flags);
+    // The session's renames and deletes of the remote path or of a folder above it not handled yet.
+    std::vector<std::shared_ptr<CFtpTaskThread>> ChangesUnderWayAbove(const QString& remotePath) const;
+    // A save waits until those have ended and been followed (its progress shows, with a Stop): a rename
+    // moves the path along, a delete asks whether to put the file back. False with the reason when the
+    // save is not to go on.
+    bool AwaitChangesAbove(QString& remotePath, QString& reason);
     // Makes the session's documents reachable through their location while it is connected.
     void RegisterFileAccess();
     void UnregisterFileAccess();

@@ -378,7 +378,7 @@ int DocumentManager::SaveDocument(CDocument* doc)
     if (doc->IsReadOnly()) {
         if (doc->IsModified())
             ShowMessage(MessageError, "\"%ls\" is read-only. Save it under another name with Save As.",
-                        qUtf16Printable(ShownFileName(doc->GetPathName())));
+                        qUtf16Printable(doc->IsUntitled() ? doc->ShownTabName() : doc->ShownLocation()));
         return 0;
     }
     if (!doc->IsModified() && !doc->IsUntitled())
@@ -527,7 +527,8 @@ int DocumentManager::SaveDocumentAs(CDocument* doc)
     m_host.UpdatePageTitle(*doc);
     // The File List names the document by its file too.
     NotifyPanels(NotifyRefresh, doc);
-    m_recentFiles.AddToTop(path);
+    // A remote save may have followed a rename of its file that was under way.
+    m_recentFiles.AddToTop(doc->GetPathName());
     return result;
 }
 

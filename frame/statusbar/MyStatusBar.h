@@ -31,8 +31,9 @@ public:
     explicit CMyStatusBar(QWidget* parent = nullptr);
 
     // The six widths for a bar's client width: parts 1 to 5 at their own widths when that leaves part 0
-    // readable; else first the room their texts leave free, then the position, character-set and
-    // file-type parts give up room down to what their usual texts need; part 0 gets the rest, at least 20.
+    // readable (its message whole, when it needs more than the readable width); else first the room
+    // their texts leave free, then the position, character-set and file-type parts give up room down to
+    // what their usual texts need; part 0 gets the rest, at least 20.
     static std::array<int, StatusPartCount> PartWidthsFor(int clientWidth, const PartNeeds& needs);
 
     // False when the part already shows that text (nothing is redrawn).
