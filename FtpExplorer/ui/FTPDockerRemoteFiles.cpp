@@ -129,8 +129,7 @@ QString UploadFailure(const CFtpTaskThread& task)
     if (task.WroteInPlace())
         return text + QStringLiteral("; the file on the server was written in place (the account may not rename) and may be incomplete");
     if (task.MayHaveReplaced())
-        return text + QStringLiteral("; the server did not answer the rename that puts the new text in place, so the file on the "
-                                     "server may have been replaced; its folder is listed again");
+        return text + QStringLiteral("; the file on the server may have been replaced (the final rename got no answer); its folder is listed again");
     return text + QStringLiteral("; the file on the server is unchanged");
 }
 
