@@ -110,6 +110,9 @@ private:
     // moves the path along, a delete asks whether to put the file back. False with the reason when the
     // save is not to go on.
     bool AwaitChangesAbove(QString& remotePath, QString& reason);
+    // Waits for the changes to end and be handled, their progress shown for the save of the file; false
+    // with the reason when Stop was chosen.
+    bool AwaitEnds(const std::vector<std::shared_ptr<CFtpTaskThread>>& changes, const QString& saved, QString& reason);
     // Makes the session's documents reachable through their location while it is connected.
     void RegisterFileAccess();
     void UnregisterFileAccess();

@@ -254,30 +254,36 @@ std::vector<std::shared_ptr<CFtpTaskThread>> CFTPDocker::ChangesUnderWayAbove(co
     return changes;
 }
 
+bool CFTPDocker::AwaitEnds(const std::vector<std::shared_ptr<CFtpTaskThread>>& changes, const QString& saved, QString& reason)
+{
+    const CFtpTaskThread& first = *changes.front();
+    CUploadWaitDialog progress(saved, nullptr, MainWindowHandle);
+    progress.WaitFor(QStringLiteral("the %1 of %2").arg(first.GetKind() == CFtpTaskThread::Kind::Rename ? QStringLiteral("rename")
+                                                                                                        : QStringLiteral("deletion"),
+                                                        ShownFileName(SiteFile(first.RemotePath()))));
+    // Each change is handled (its documents followed) before this hears of its end.
+    QEventLoop wait;
+    std::size_t left = changes.size();
+    connect(m_state.get(), &FtpState::TaskCompleted, &wait, [&](const std::shared_ptr<CFtpTaskThread>& done) {
+        if (std::find(changes.begin(), changes.end(), done) != changes.end() && --left == 0)
+            wait.quit();
+    });
+    connect(&progress, &CUploadWaitDialog::StopChosen, &wait, &QEventLoop::quit);
+    wait.exec();
+    if (!progress.Stopped())
+        return true;
+    reason = QStringLiteral("the save was stopped while it waited for %1 to end; nothing was uploaded").arg(progress.WaitedFor());
+    return false;
+}
+
 bool CFTPDocker::AwaitChangesAbove(QString& remotePath, QString& reason)
 {
     for (;;) {
         const std::vector<std::shared_ptr<CFtpTaskThread>> changes = ChangesUnderWayAbove(remotePath);
         if (changes.empty())
             return true;
-        const CFtpTaskThread& first = *changes.front();
-        CUploadWaitDialog progress(SiteFile(remotePath), nullptr, MainWindowHandle);
-        progress.WaitFor(QStringLiteral("the %1 of %2").arg(first.GetKind() == CFtpTaskThread::Kind::Rename ? QStringLiteral("rename")
-                                                                                                            : QStringLiteral("deletion"),
-                                                            ShownFileName(SiteFile(first.RemotePath()))));
-        // Each change is handled (its documents followed) before this hears of its end.
-        QEventLoop wait;
-        std::size_t left = changes.size();
-        connect(m_state.get(), &FtpState::TaskCompleted, &wait, [&](const std::shared_ptr<CFtpTaskThread>& done) {
-            if (std::find(changes.begin(), changes.end(), done) != changes.end() && --left == 0)
-                wait.quit();
-        });
-        connect(&progress, &CUploadWaitDialog::StopChosen, &wait, &QEventLoop::quit);
-        wait.exec();
-        if (progress.Stopped()) {
-            reason = QStringLiteral("the save was stopped while it waited for %1 to end; nothing was uploaded").arg(progress.WaitedFor());
+        if (!AwaitEnds(changes, SiteFile(remotePath), reason))
             return false;
-        }
         for (const std::shared_ptr<CFtpTaskThread>& change : changes) {
             // Refused, the file is where it was; unanswered, the save asks below. An earlier rename may
             // have taken the file from under this one.

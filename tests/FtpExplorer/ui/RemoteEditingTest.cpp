@@ -43,6 +43,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <functional>
 #include <chrono>
 #include <thread>
 
@@ -69,6 +70,8 @@ protected:
         previousAnswerer = Platform::SetMessageBoxAnswerer([this](const Platform::MessageBoxRequest& request) {
             boxes << request.text;
             defaultButtons.push_back(request.defaultButton);
+            if (onBox)
+                onBox(request.text);
             // Enter, where the test asks for it: the box's default button.
             if (pressEnter && request.defaultButton != 0)
                 return request.defaultButton;
@@ -272,6 +275,8 @@ protected:
     QStringList boxes;
     std::vector<int> defaultButtons;   // of each box in boxes
     bool pressEnter = false;
+    // Runs while a box is open, as the event loop of a modal box runs everything else.
+    std::function<void(const QString&)> onBox;
     Platform::MessageBoxAnswerer previousAnswerer;
     CFTPDocker* docker = nullptr;
     std::unique_ptr<ServiceScope<IMainFrame>> frameService;
@@ -1112,9 +1117,15 @@ TEST_F(RemoteEditing, ASavePressedWhileARenameMoveOrDeleteOfItsFileWaitsGoesWher
             server->Signal(SIGCONT);
             released = true;
         });
-        // After a delete the save asks before it puts the file back: Enter puts nothing back.
+        // After a delete the save asks before it puts the file back: Enter puts nothing back. The check for
+        // files gone, run meanwhile, leaves the document alone while its save runs.
         pressEnter = row.change == DeleteFile;
+        onBox = [&](const QString& text) {
+            if (text.contains(QStringLiteral("while the save waited")))
+                frame->Documents().CheckFilesChangedOutside();
+        };
         Save();
+        onBox = nullptr;
         pressEnter = false;
         server->Signal(SIGCONT);
         ASSERT_TRUE(released) << "the save did not wait for the change: " << Boxes();
