@@ -104,6 +104,8 @@ private:
     void OnDownloadFinished(CFtpTaskThread& task);
     void OnUploadFinished(CFtpTaskThread& task);
     std::shared_ptr<CFtpTaskThread> StartUpload(const QString& localPath, const QString& remotePath, const TransferFlags& flags);
+    // UploadSavedCopy's steps; false with the reason when the save did not reach the server.
+    bool TryUploadSavedCopy(const QString& localPath, QString& remotePath, QString& reason);
     // The session's renames and deletes of the remote path or of a folder above it not handled yet.
     std::vector<std::shared_ptr<CFtpTaskThread>> ChangesUnderWayAbove(const QString& remotePath) const;
     // A save waits until those have ended and been followed (its progress shows, with a Stop): a rename
@@ -185,6 +187,8 @@ private:
     // Kept across sessions: the next connection to the site settles them.
     UnansweredChanges m_unanswered;
     QSet<QString> m_settlingFolders;
+    // The running save's upload was started: its end tells the status bar how it went.
+    bool m_pendingSaveReported = false;
     // Listings being sorted, by folder path: a newer one or the session's end cancels them.
     QHash<QString, CancelToken> m_sorting;
     CFtpFavorites* m_favorites;

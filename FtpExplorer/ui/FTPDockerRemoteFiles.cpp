@@ -307,6 +307,18 @@ bool CFTPDocker::AwaitChangesAbove(QString& remotePath, QString& reason)
 
 bool CFTPDocker::UploadSavedCopy(const QString& localPath, QString& remotePath, QString& reason)
 {
+    if (TryUploadSavedCopy(localPath, remotePath, reason))
+        return true;
+    // The upload's end says it once the upload ran; a save that never started one says it here, so no
+    // earlier "Uploaded" stays in the status bar.
+    if (m_site && !m_pendingSaveReported)
+        TellNotUploaded(SiteKey(), SiteFile(remotePath), reason);
+    return false;
+}
+
+bool CFTPDocker::TryUploadSavedCopy(const QString& localPath, QString& remotePath, QString& reason)
+{
+    m_pendingSaveReported = false;
     // One operation on a file at a time: a rename, move or delete of it still under way goes first.
     if (!AwaitChangesAbove(remotePath, reason))
         return false;
@@ -343,6 +355,7 @@ bool CFTPDocker::UploadSavedCopy(const QString& localPath, QString& remotePath, 
         }
     });
     task = StartUpload(localPath, remotePath, flags);
+    m_pendingSaveReported = true;
     CUploadWaitDialog progress(SiteFile(remotePath), task, MainWindowHandle);
     connect(&progress, &CUploadWaitDialog::StopChosen, &wait, [&] {
         // A stopped upload still waiting for its turn will be skipped: the save need not wait for that.

@@ -1139,6 +1139,7 @@ TEST_F(RemoteEditing, ASavePressedWhileARenameMoveOrDeleteOfItsFileWaitsGoesWher
             EXPECT_TRUE(doc->IsModified());
             EXPECT_EQ(doc->GetState(), DocMissing);
             EXPECT_EQ(Text(), "mine old\n");
+            EXPECT_TRUE(Status().contains(QStringLiteral("was not uploaded: it was deleted from its site"))) << Status().toStdString();
         } else {
             // One file on the server, under the name it answered, with the edits; the document is that file, saved.
             EXPECT_TRUE(boxes.isEmpty()) << Boxes();
