@@ -58,8 +58,10 @@ std::array<int, StatusPartCount> CMyStatusBar::PartWidthsFor(int clientWidth, co
     int others = 0;
     for (int part = 1; part < StatusPartCount; ++part)
         others += widths[static_cast<std::size_t>(part)];
-    // A message wider than the readable width asks for its own width: the parts give room for it too.
-    int missing = std::max(kReadableMessageWidth, needs[StatusMessage]) - (clientWidth - others);
+    // A message wider than the readable width asks for its own width, up to the widest claim: the parts
+    // give room for it too.
+    const int claim = std::clamp(needs[StatusMessage], kReadableMessageWidth, kWidestMessageClaim);
+    int missing = claim - (clientWidth - others);
     const auto giveDownTo = [&](int part, int narrowest) {
         int& width = widths[static_cast<std::size_t>(part)];
         const int give = std::clamp(missing, 0, std::max(width - narrowest, 0));

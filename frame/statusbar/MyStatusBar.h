@@ -24,6 +24,8 @@ public:
     // Part 0 keeps at least this much, for menu help and messages ("Operation finished, Elapsed 217
     // milliseconds!"), as long as the other parts can give it.
     static constexpr int kReadableMessageWidth = 300;
+    // A longer message takes room from the other parts up to this width; beyond it, it is cut.
+    static constexpr int kWidestMessageClaim = 500;
 
     // What each part's text needs to show whole, in pixels; 0 for an empty part.
     using PartNeeds = std::array<int, StatusPartCount>;
