@@ -669,6 +669,7 @@ void CMainFrame::OnDocumentActivated()
     UpdateTitle();
     UpdateCommandStates();
     ShowActiveDocumentStatus();
+    DropOtherSitesMessage();
     // A hex document or a preview has no text view to repaint the strip.
     Services::LocatorBar().Repaint();
     m_panels->NotifyPanels(NotifyActiveDocumentChanged, 0, 0);
@@ -967,6 +968,27 @@ void CMainFrame::NotifyPanel(int panelId, int code, CDocument* doc, sptr_t arg)
 void CMainFrame::SetStatusText(int part, const QString& text)
 {
     m_statusBar->SetPartText(part, text);
+}
+
+void CMainFrame::SetSiteStatusText(const QString& site, const QString& text)
+{
+    m_statusBar->SetPartText(StatusMessage, text);
+    m_messageSite = site;
+    m_siteMessage = text.left(CMyStatusBar::kMaxPartText);
+}
+
+void CMainFrame::DropOtherSitesMessage()
+{
+    if (m_messageSite.isEmpty())
+        return;
+    const CDocument* doc = GetActiveDocument();
+    if (doc != nullptr && !doc->Location().IsLocal() && doc->Location().site == m_messageSite)
+        return;
+    // Another message may have taken its place since.
+    if (m_statusBar->PartText(StatusMessage) == m_siteMessage)
+        m_statusBar->SetPartText(StatusMessage, QStringLiteral("Ready"));
+    m_messageSite.clear();
+    m_siteMessage.clear();
 }
 
 void CMainFrame::OpenUrl(const QUrl& url)

@@ -44,6 +44,7 @@ void CFTPClient::BeginTask()
 {
     ClearAborted();
     unanswered.store(false);
+    replaceUnanswered.store(false);
     std::lock_guard<std::mutex> lock(m_failureLock);
     m_operationFailure.clear();
 }

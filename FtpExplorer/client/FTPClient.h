@@ -68,6 +68,9 @@ public:
     // True when the last operation failed without the server's answer (no reply in time, the connection
     // cut, or stopped): the server may still have carried it out.
     bool OperationUnanswered() const { return unanswered.load(); }
+    // True when the last upload failed at its rename over the target without the server's answer: the
+    // server may have replaced the file with the new content.
+    bool UploadMayHaveReplaced() const { return replaceUnanswered.load(); }
 
 protected:
     // Keeps the reason for ConnectFailure and logs it at a level written in normal mode; returns -1.
@@ -91,6 +94,7 @@ protected:
     std::atomic<bool> connected{false};
     std::atomic<bool> aborted{false};
     std::atomic<bool> unanswered{false};
+    std::atomic<bool> replaceUnanswered{false};
     std::shared_ptr<FtpSite> profile;
 
 private:

@@ -20,6 +20,12 @@ namespace {
 // others stay expandable until opened.
 constexpr int MaxLinkLookups = 64;
 
+// No reply, or a reply that is none: whether the server did it is not known.
+bool IsUnanswered(int engineResult)
+{
+    return engineResult == FtpNoResponse || engineResult == FtpAborted || engineResult == FtpBadReply;
+}
+
 } // namespace
 
 CFTPSClient::CFTPSClient(std::shared_ptr<FtpSite> site) : CFTPClient(std::move(site))
@@ -333,25 +339,29 @@ int CFTPSClient::Outcome(int engineResult)
 {
     if (engineResult == FtpOk)
         return 0;
-    // No reply, or a reply that is none: whether the server did it is not known.
-    if (engineResult == FtpNoResponse || engineResult == FtpAborted || engineResult == FtpBadReply)
+    if (IsUnanswered(engineResult))
         return FailUnanswered(m_engine.LastErrorText());
     return FailOperation(m_engine.LastErrorText());
 }
 
 int CFTPSClient::ReplaceWith(const QByteArray& temporary, const QByteArray& target, QFile& local, bool& keepTemporary)
 {
-    if (m_engine.Rename(temporary, target) == FtpOk)
+    const int renamed = m_engine.Rename(temporary, target);
+    if (renamed == FtpOk)
         return FtpOk;
+    // The server may have carried out a rename it did not answer.
+    replaceUnanswered.store(IsUnanswered(renamed));
     if (!m_engine.IsConnected() || aborted.load())
         return FtpCommandRefused;
     // A server that will not rename over a file: the old one moved aside first.
     const QByteArray aside = UploadTemporaryPath(QString::fromUtf8(target)).toUtf8();
     if (m_engine.Rename(target, aside) == FtpOk) {
-        if (m_engine.Rename(temporary, target) == FtpOk) {
+        const int replaced = m_engine.Rename(temporary, target);
+        if (replaced == FtpOk) {
             (void)m_engine.Delete(aside);
             return FtpOk;
         }
+        replaceUnanswered.store(IsUnanswered(replaced));
         (void)m_engine.Rename(aside, target);
         return FtpCommandRefused;
     }

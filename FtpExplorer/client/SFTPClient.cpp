@@ -622,10 +622,13 @@ bool CSFTPClient::ReplaceWith(const QByteArray& temporary, const QByteArray& tar
 {
     if (sftp_rename(m_pSFTPSession, temporary.constData(), target.constData()) == SSH_OK)
         return true;
+    // Cut off before the answer: the server may have carried the rename out.
+    replaceUnanswered.store(aborted.load() || ConnectionLost());
     // SFTP version 3 servers refuse to rename over an existing file: move the old one aside first.
     const QByteArray aside = UploadTemporaryPath(QString::fromUtf8(target)).toUtf8();
     if (sftp_rename(m_pSFTPSession, target.constData(), aside.constData()) == SSH_OK) {
         if (sftp_rename(m_pSFTPSession, temporary.constData(), target.constData()) != SSH_OK) {
+            replaceUnanswered.store(aborted.load() || ConnectionLost());
             sftp_rename(m_pSFTPSession, aside.constData(), target.constData());
             return false;
         }

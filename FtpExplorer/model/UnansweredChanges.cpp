@@ -1,13 +1,6 @@
 #include "FtpExplorer/model/UnansweredChanges.h"
 
-namespace {
-
-bool IsAtOrBelow(const QString& path, const QString& folder)
-{
-    return path == folder || path.startsWith(folder.endsWith(u'/') ? folder : folder + u'/');
-}
-
-} // namespace
+#include "FtpExplorer/model/RemotePathOrder.h"
 
 QString UnansweredChanges::FolderOf(const QString& path)
 {
@@ -30,7 +23,7 @@ void UnansweredChanges::Add(Change change)
 const UnansweredChanges::Change* UnansweredChanges::Covering(const QString& site, const QString& path) const
 {
     for (const Change& change : m_changes)
-        if (change.site == site && IsAtOrBelow(path, change.path))
+        if (change.site == site && RemotePathIsAtOrBelow(path, change.path))
             return &change;
     return nullptr;
 }

@@ -33,12 +33,13 @@ LocalFileAccess& CacheAccess()
 }
 
 // Stages the new content in a private folder beside the cache copy (under the copy's own name, which the
-// transfer shows); the commit uploads it and then moves it over the copy.
+// transfer shows); the commit uploads it and then moves it over the copy of the file it reached.
 class UploadingWrite : public IAtomicWrite {
 public:
-    UploadingWrite(const QString& cachePath, const DocumentLocation& remote, RemoteFileAccess::Uploader uploader)
+    UploadingWrite(const QString& cachePath, std::shared_ptr<FtpSite> site, const QString& remotePath,
+                   RemoteFileAccess::Uploader uploader)
         : m_stage(QFileInfo(cachePath).path() + QStringLiteral("/.quilldex-save-XXXXXX")),
-          m_cachePath(cachePath), m_remote(remote), m_uploader(std::move(uploader))
+          m_cachePath(cachePath), m_site(std::move(site)), m_remotePath(remotePath), m_uploader(std::move(uploader))
     {
     }
     bool Open(QString& reason)
@@ -57,21 +58,31 @@ public:
         if (!m_local->Commit(reason))
             return false;
         QString why;
-        if (!m_uploader || !m_uploader(m_staged, m_remote.path, why)) {
+        QString reached = m_remotePath;
+        if (!m_uploader || !m_uploader(m_staged, reached, why)) {
             reason = QStringLiteral("Failed to upload file: %1!\n%2; the edits are still in the editor.")
-                         .arg(ShownFileName(m_remote.Describe()), why.isEmpty() ? QStringLiteral("the site is not connected") : why);
+                         .arg(ShownFileName(Describe(reached)), why.isEmpty() ? QStringLiteral("the site is not connected") : why);
             return false;
         }
-        // The server has the new content: the save is done even if the copy keeps its old one.
-        if (!CacheAccess().Rename(m_staged, m_cachePath, why))
-            LogW(1, "[FTP] The cache copy %ls keeps its old content: %ls", qUtf16Printable(m_cachePath), qUtf16Printable(why));
+        // The server has the new content: the save is done even if the copy keeps its old one. A rename
+        // the upload waited for has moved the copy along.
+        const std::optional<QString> copy = reached == m_remotePath ? std::optional<QString>(m_cachePath) : m_site->RemoteToLocalPath(reached);
+        if (!copy || FtpCreateParentDirectory(*copy) != 0 || !CacheAccess().Rename(m_staged, *copy, why))
+            LogW(1, "[FTP] The cache copy of %ls keeps its old content: %ls", qUtf16Printable(Describe(reached)),
+                 qUtf16Printable(copy ? why : QStringLiteral("it has no place in the cache folder")));
         return true;
     }
 
 private:
+    QString Describe(const QString& remotePath) const
+    {
+        return DocumentLocation::Remote(FtpSite::KeyOf(m_site->Info()), remotePath).Describe();
+    }
+
     QTemporaryDir m_stage;   // removed with what is left in it
     QString m_cachePath;
-    DocumentLocation m_remote;
+    std::shared_ptr<FtpSite> m_site;
+    QString m_remotePath;
     QString m_staged;
     RemoteFileAccess::Uploader m_uploader;
     std::unique_ptr<IAtomicWrite> m_local;
@@ -114,7 +125,7 @@ std::unique_ptr<IAtomicWrite> RemoteFileAccess::OpenWrite(const QString& path, Q
         reason = QStringLiteral("the folder of the cache copy %1 cannot be made").arg(ShownFileName(*local));
         return nullptr;
     }
-    auto write = std::make_unique<UploadingWrite>(*local, DocumentLocation::Remote(FtpSite::KeyOf(m_site->Info()), path), m_uploader);
+    auto write = std::make_unique<UploadingWrite>(*local, m_site, path, m_uploader);
     return write->Open(reason) ? std::move(write) : nullptr;
 }
 

@@ -13,9 +13,10 @@ class FtpSite;
 
 class RemoteFileAccess : public IFileAccess {
 public:
-    // Uploads a local file to the server path and waits for the end; false with the reason when the
-    // server's file kept its old content.
-    using Uploader = std::function<bool(const QString& localPath, const QString& remotePath, QString& reason)>;
+    // Uploads a local file to the server path and waits for the end; false with the reason when the save
+    // did not reach the server. A rename or move of the file that was under way goes first: the path
+    // becomes the one the file was uploaded to.
+    using Uploader = std::function<bool(const QString& localPath, QString& remotePath, QString& reason)>;
 
     RemoteFileAccess(std::shared_ptr<FtpSite> site, Uploader uploader);
 

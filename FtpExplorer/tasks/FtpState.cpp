@@ -83,6 +83,23 @@ void FtpState::PostTaskListChanged()
     Platform::PostToUi([self = shared_from_this()] { emit self->TaskListChanged(); });
 }
 
+void FtpState::WaitForEarlierOnPaths(const CFtpTaskThread& task)
+{
+    const auto earlierRunning = [&] {
+        for (const auto& other : m_tasks) {
+            if (other.get() == &task)
+                return false;
+            if (other->IsUnderWay() && task.MustFollow(*other))
+                return true;
+        }
+        return false;
+    };
+    std::unique_lock<std::mutex> lock(m_lock);
+    // In slices: a cancel (a disconnect, the program's close) is no event of this state.
+    while (!task.IsCancelled() && earlierRunning())
+        m_threadsChanged.wait_for(lock, std::chrono::milliseconds(100));
+}
+
 void FtpState::ThreadStarted()
 {
     std::lock_guard<std::mutex> lock(m_lock);

@@ -59,6 +59,10 @@ public:
     // stops its work: task threads are jobs of its FTP lane, so its bound covers them.
     void CancelAll();
 
+    // Waits while a task made before this one must run first (CFtpTaskThread::MustFollow) and has not
+    // ended; returns early when the task is cancelled.
+    void WaitForEarlierOnPaths(const CFtpTaskThread& task);
+
     // Task threads count themselves in and out.
     void ThreadStarted();
     void ThreadEnded();

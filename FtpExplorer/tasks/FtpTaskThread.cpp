@@ -1,6 +1,7 @@
 // A remote operation on a thread of its own.
 #include "FtpExplorer/tasks/FtpTaskThread.h"
 
+#include "FtpExplorer/model/RemotePathOrder.h"
 #include "FtpExplorer/tasks/FtpState.h"
 #include "FtpExplorer/tasks/FtpTasks.h"
 #include "core/util/BackgroundWork.h"
@@ -65,6 +66,7 @@ std::shared_ptr<CFtpTaskThread> CFtpTaskThread::Create(Kind kind, std::shared_pt
 
 void CFtpTaskThread::Start()
 {
+    m_started.store(true);
     m_state->ThreadStarted();
     // A job of the background owner, which stops it with its bound before the settings are written.
     BackgroundWork::Instance().Start(kFtpTaskLane, QStringLiteral("FTP task %1").arg(m_remotePath),
@@ -122,8 +124,34 @@ int CFtpTaskThread::Operate()
     return -1;
 }
 
+bool CFtpTaskThread::ChangesFiles() const
+{
+    switch (m_kind) {
+    case Kind::Download:
+    case Kind::Upload:
+    case Kind::DeleteFile:
+    case Kind::RemoveDir:
+    case Kind::Rename: return true;
+    default: return false;
+    }
+}
+
+bool CFtpTaskThread::MustFollow(const CFtpTaskThread& earlier) const
+{
+    if (!ChangesFiles() || !earlier.ChangesFiles())
+        return false;
+    for (const QString* mine : {&m_remotePath, &m_newPath})
+        for (const QString* its : {&earlier.m_remotePath, &earlier.m_newPath})
+            if (RemotePathsOverlap(*mine, *its))
+                return true;
+    return false;
+}
+
 void CFtpTaskThread::Run()
 {
+    // Its turn on its paths first, before it takes a semaphore: an upload never runs beside a rename of
+    // its file, nor a delete beside a transfer of it.
+    m_state->WaitForEarlierOnPaths(*this);
     switch (m_kind) {
     case Kind::Download:
     case Kind::Upload: RunTransfer(); break;
@@ -131,6 +159,7 @@ void CFtpTaskThread::Run()
     case Kind::KeepAlive: RunKeepAlive(); break;
     default: RunDirectoryOperation(); break;
     }
+    m_ended.store(true);
 }
 
 void CFtpTaskThread::RunDirectoryOperation()
@@ -167,6 +196,7 @@ void CFtpTaskThread::RunTransfer()
             if (m_result.load() == 0)
                 m_progress.SetComplete();
             m_wroteInPlace = m_kind == Kind::Upload && m_result.load() == -1 && m_client->WritesInPlace();
+            m_mayHaveReplaced = m_kind == Kind::Upload && m_result.load() == -1 && m_client->UploadMayHaveReplaced();
         }
         KeepFailure();
         m_state->PostBusy(false, AbortTransferCommand);

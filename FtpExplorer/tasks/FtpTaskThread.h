@@ -44,6 +44,9 @@ public:
     bool Unanswered() const { return m_unanswered; }
     // True when the failed task's client wrote straight into its target, which may be left part-written.
     bool WroteInPlace() const { return m_wroteInPlace; }
+    // True when the failed upload's rename over its target got no answer: the target may hold the new
+    // content.
+    bool MayHaveReplaced() const { return m_mayHaveReplaced; }
     // A finished listing's nodes, handed over once (only after the completion).
     FileObjectList TakeListing() { return std::move(m_listing); }
     const FileObjectList& Listing() const { return m_listing; }
@@ -51,6 +54,14 @@ public:
     const QString& LocalPath() const { return m_localPath; }
     const QString& NewPath() const { return m_newPath; }
     bool IsTransfer() const { return m_kind == Kind::Download || m_kind == Kind::Upload; }
+    // A rename, a delete of a file or folder, or a transfer: what it does reaches the files at or below
+    // its paths.
+    bool ChangesFiles() const;
+    // Renames, deletes and transfers on one remote path, or on a folder above or below it, run in the
+    // order they were asked for: this task waits for the earlier one.
+    bool MustFollow(const CFtpTaskThread& earlier) const;
+    // Started and not yet ended: the operation has not run or been skipped, or its end is not posted.
+    bool IsUnderWay() const { return m_started.load() && !m_ended.load(); }
     const TransferProgress& Progress() const { return m_progress; }
 
     // Connects the client when its session is gone; 0, or -1 when connecting failed.
@@ -96,9 +107,12 @@ private:
     std::atomic<int> m_result{-1};
     QString m_failure;
     bool m_wroteInPlace = false;
+    bool m_mayHaveReplaced = false;
     bool m_unanswered = false;
     std::atomic<bool> m_cancel{false};
     std::atomic<bool> m_stoppedByUser{false};
+    std::atomic<bool> m_started{false};
+    std::atomic<bool> m_ended{false};
     QString m_remotePath;
     QString m_localPath;
     QString m_newPath;

@@ -460,7 +460,7 @@ void CFTPDocker::RegisterFileAccess()
     UnregisterFileAccess();
     m_registeredSite = SiteKey();
     RemoteFileAccess::Register(m_registeredSite, std::make_shared<RemoteFileAccess>(
-        m_site, [docker = QPointer<CFTPDocker>(this)](const QString& local, const QString& remote, QString& reason) {
+        m_site, [docker = QPointer<CFTPDocker>(this)](const QString& local, QString& remote, QString& reason) {
             if (docker)
                 return docker->UploadSavedCopy(local, remote, reason);
             reason = QStringLiteral("its site is not connected");

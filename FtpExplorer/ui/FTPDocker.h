@@ -76,8 +76,10 @@ public:
     // name; the folder is listed again when it is done.
     bool UploadFile(const QString& localPath, const QString& remotePath, bool pickName);
     // The commit of a saved remote document (its site's file access calls it): uploads the staged file
-    // and waits for the end; false with the reason when the server's file kept its old content.
-    bool UploadSavedCopy(const QString& localPath, const QString& remotePath, QString& reason);
+    // and waits for the end; false with the reason when the save did not reach the server. A rename,
+    // move or delete of the file or of a folder above it that is under way ends first; the remote path
+    // becomes the name the server answered.
+    bool UploadSavedCopy(const QString& localPath, QString& remotePath, QString& reason);
 
     void DeleteFile(FileObject* object);
     void DeleteDirectory(FileObject* object);
@@ -102,6 +104,17 @@ private:
     void OnDownloadFinished(CFtpTaskThread& task);
     void OnUploadFinished(CFtpTaskThread& task);
     std::shared_ptr<CFtpTaskThread> StartUpload(const QString& localPath, const QString& remotePath, const TransferFlags& flags);
+    // UploadSavedCopy's steps; false with the reason when the save did not reach the server.
+    bool TryUploadSavedCopy(const QString& localPath, QString& remotePath, QString& reason);
+    // The session's renames and deletes of the remote path or of a folder above it not handled yet.
+    std::vector<std::shared_ptr<CFtpTaskThread>> ChangesUnderWayAbove(const QString& remotePath) const;
+    // A save waits until those have ended and been followed (its progress shows, with a Stop): a rename
+    // moves the path along, a delete asks whether to put the file back. False with the reason when the
+    // save is not to go on.
+    bool AwaitChangesAbove(QString& remotePath, QString& reason);
+    // Waits for the changes to end and be handled, their progress shown for the save of the file; false
+    // with the reason when Stop was chosen.
+    bool AwaitEnds(const std::vector<std::shared_ptr<CFtpTaskThread>>& changes, const QString& saved, QString& reason);
     // Makes the session's documents reachable through their location while it is connected.
     void RegisterFileAccess();
     void UnregisterFileAccess();
@@ -174,6 +187,8 @@ private:
     // Kept across sessions: the next connection to the site settles them.
     UnansweredChanges m_unanswered;
     QSet<QString> m_settlingFolders;
+    // The running save's upload was started: its end tells the status bar how it went.
+    bool m_pendingSaveReported = false;
     // Listings being sorted, by folder path: a newer one or the session's end cancels them.
     QHash<QString, CancelToken> m_sorting;
     CFtpFavorites* m_favorites;

@@ -5,6 +5,7 @@
 #include "FtpExplorer/client/FTPClient.h"
 #include "FtpExplorer/client/FtpPathUtils.h"
 #include "FtpExplorer/model/FileObject.h"
+#include "FtpExplorer/model/RemotePathOrder.h"
 #include "FtpExplorer/sites/FtpSite.h"
 #include "FtpExplorer/tasks/FtpState.h"
 #include "FtpExplorer/tasks/FtpTasks.h"
@@ -29,22 +30,20 @@
 #include <QMenu>
 #include <QStyle>
 
+#include <algorithm>
 #include <map>
 
 #include <cstdio>
 
 namespace {
 
-// Part 0 of the status bar takes messages.
-constexpr int kMessagePart = 0;
-
 // The status bar and the log both say why a saved document did not reach its server (the file named
-// with its site).
-void TellNotUploaded(const QString& siteFile, const QString& why)
+// with its site); the message is the site's.
+void TellNotUploaded(const QString& site, const QString& siteFile, const QString& why)
 {
     const QString text = QStringLiteral("%1 was not uploaded: %2").arg(ShownFileName(siteFile), why);
     LogW(1, "[FTP] %ls", qUtf16Printable(text));
-    Services::Frame().SetStatusText(kMessagePart, text);
+    Services::Frame().SetSiteStatusText(site, text);
 }
 
 // The folder a remote path is in, listed again after an operation on the path.
@@ -62,12 +61,6 @@ CDocument* OpenDocumentAt(const QString& localPath)
         if (!doc->IsUntitled() && QFileInfo(doc->GetPathName()).absoluteFilePath() == absolute)
             return doc;
     return nullptr;
-}
-
-// Whether the remote path is the folder's own or lies below it.
-bool IsAtOrBelow(const QString& remotePath, const QString& folder)
-{
-    return remotePath == folder || remotePath.startsWith(folder.endsWith(u'/') ? folder : folder + u'/');
 }
 
 // Moves a cache copy to the new place of its file; a copy that is not there has nothing to move.
@@ -133,8 +126,11 @@ QString UploadFailure(const CFtpTaskThread& task)
     }
     else
         text = QStringLiteral("the server did not take the file (the connection was lost, or it refused the write)");
-    return text + (task.WroteInPlace() ? QStringLiteral("; the file on the server was written in place (the account may not rename) and may be incomplete")
-                                       : QStringLiteral("; the file on the server is unchanged"));
+    if (task.WroteInPlace())
+        return text + QStringLiteral("; the file on the server was written in place (the account may not rename) and may be incomplete");
+    if (task.MayHaveReplaced())
+        return text + QStringLiteral("; the file on the server may have been replaced (the final rename got no answer); its folder is listed again");
+    return text + QStringLiteral("; the file on the server is unchanged");
 }
 
 } // namespace
@@ -242,8 +238,90 @@ std::shared_ptr<CFtpTaskThread> CFTPDocker::StartUpload(const QString& localPath
     return task;
 }
 
-bool CFTPDocker::UploadSavedCopy(const QString& localPath, const QString& remotePath, QString& reason)
+std::vector<std::shared_ptr<CFtpTaskThread>> CFTPDocker::ChangesUnderWayAbove(const QString& remotePath) const
 {
+    using Kind = CFtpTaskThread::Kind;
+    std::vector<std::shared_ptr<CFtpTaskThread>> changes;
+    if (!m_ftpClient)
+        return changes;
+    // Handled tasks have left the list: what is in it has not been followed yet.
+    for (const std::shared_ptr<CFtpTaskThread>& task : m_state->Tasks()) {
+        const Kind kind = task->GetKind();
+        if (task->Client() == m_ftpClient.get() && (kind == Kind::Rename || kind == Kind::DeleteFile || kind == Kind::RemoveDir)
+            && RemotePathIsAtOrBelow(remotePath, task->RemotePath()))
+            changes.push_back(task);
+    }
+    return changes;
+}
+
+bool CFTPDocker::AwaitEnds(const std::vector<std::shared_ptr<CFtpTaskThread>>& changes, const QString& saved, QString& reason)
+{
+    const CFtpTaskThread& first = *changes.front();
+    CUploadWaitDialog progress(saved, nullptr, MainWindowHandle);
+    progress.WaitFor(QStringLiteral("the %1 of %2").arg(first.GetKind() == CFtpTaskThread::Kind::Rename ? QStringLiteral("rename")
+                                                                                                        : QStringLiteral("deletion"),
+                                                        ShownFileName(SiteFile(first.RemotePath()))));
+    // Each change is handled (its documents followed) before this hears of its end.
+    QEventLoop wait;
+    std::size_t left = changes.size();
+    connect(m_state.get(), &FtpState::TaskCompleted, &wait, [&](const std::shared_ptr<CFtpTaskThread>& done) {
+        if (std::find(changes.begin(), changes.end(), done) != changes.end() && --left == 0)
+            wait.quit();
+    });
+    connect(&progress, &CUploadWaitDialog::StopChosen, &wait, &QEventLoop::quit);
+    wait.exec();
+    if (!progress.Stopped())
+        return true;
+    reason = QStringLiteral("the save was stopped while it waited for %1 to end; nothing was uploaded").arg(progress.WaitedFor());
+    return false;
+}
+
+bool CFTPDocker::AwaitChangesAbove(QString& remotePath, QString& reason)
+{
+    for (;;) {
+        const std::vector<std::shared_ptr<CFtpTaskThread>> changes = ChangesUnderWayAbove(remotePath);
+        if (changes.empty())
+            return true;
+        if (!AwaitEnds(changes, SiteFile(remotePath), reason))
+            return false;
+        for (const std::shared_ptr<CFtpTaskThread>& change : changes) {
+            // Refused, the file is where it was; unanswered, the save asks below. An earlier rename may
+            // have taken the file from under this one.
+            if (change->Result() == -1 || !RemotePathIsAtOrBelow(remotePath, change->RemotePath()))
+                continue;
+            if (change->GetKind() == CFtpTaskThread::Kind::Rename) {
+                remotePath = change->NewPath() + remotePath.mid(change->RemotePath().size());
+                continue;
+            }
+            // Deleted while the save waited: asked as a save of a file gone from its site is.
+            const QString question = QStringLiteral("\"%1\" is no longer on its site: it was deleted while the save waited.\n"
+                                                    "Do you want to upload it there again?")
+                                         .arg(ShownFileName(SiteFile(remotePath)));
+            if (ShowMessageText(MessageQuestion, question, Platform::IdCancel) != Platform::IdYes) {
+                reason = QStringLiteral("it was deleted from its site while the save waited, so it was not uploaded");
+                return false;
+            }
+        }
+    }
+}
+
+bool CFTPDocker::UploadSavedCopy(const QString& localPath, QString& remotePath, QString& reason)
+{
+    if (TryUploadSavedCopy(localPath, remotePath, reason))
+        return true;
+    // The upload's end says it once the upload ran; a save that never started one says it here, so no
+    // earlier "Uploaded" stays in the status bar.
+    if (m_site && !m_pendingSaveReported)
+        TellNotUploaded(SiteKey(), SiteFile(remotePath), reason);
+    return false;
+}
+
+bool CFTPDocker::TryUploadSavedCopy(const QString& localPath, QString& remotePath, QString& reason)
+{
+    m_pendingSaveReported = false;
+    // One operation on a file at a time: a rename, move or delete of it still under way goes first.
+    if (!AwaitChangesAbove(remotePath, reason))
+        return false;
     // The server did not answer a rename or delete of the file: until a listing tells, the save asks
     // before it may put the old name back.
     if (const UnansweredChanges::Change* change = m_unanswered.Covering(SiteKey(), remotePath)) {
@@ -277,7 +355,8 @@ bool CFTPDocker::UploadSavedCopy(const QString& localPath, const QString& remote
         }
     });
     task = StartUpload(localPath, remotePath, flags);
-    CUploadWaitDialog progress(DocumentLocation::Remote(SiteKey(), remotePath).Describe(), task, MainWindowHandle);
+    m_pendingSaveReported = true;
+    CUploadWaitDialog progress(SiteFile(remotePath), task, MainWindowHandle);
     connect(&progress, &CUploadWaitDialog::StopChosen, &wait, [&] {
         // A stopped upload still waiting for its turn will be skipped: the save need not wait for that.
         if (!progress.Running())
@@ -348,7 +427,17 @@ bool CFTPDocker::AskToDelete(const FileObject* object, const char* question)
     if (!object || !m_ftpClient || object->GetParent() == object || !object->GetParent())
         return false;
     m_currentDir = object->GetParent()->GetPath();
-    return ShowMessageText(MessageQuestion, QString::fromUtf8(question).arg(ShownFileName(SiteFile(object->GetPath())))) == Platform::IdYes;
+    QString text = QString::fromUtf8(question).arg(ShownFileName(SiteFile(object->GetPath())));
+    // The edits not yet on the server are named: they stay in the editor, and a save asks before it puts
+    // the file back.
+    QStringList edited;
+    for (const CDocument* doc : OpenCopiesUnder(object->GetPath()))
+        if (doc->IsModified())
+            edited.append(doc->ShownLocation());
+    if (!edited.isEmpty())
+        text += QStringLiteral("\n\n%1 %2 open with unsaved changes. They stay in the editor; saving asks before putting the file back.")
+                    .arg(edited.join(QStringLiteral(", ")), edited.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"));
+    return ShowMessageText(MessageQuestion, text) == Platform::IdYes;
 }
 
 void CFTPDocker::DeleteFile(FileObject* object)
@@ -369,7 +458,7 @@ std::vector<CDocument*> CFTPDocker::OpenCopiesUnder(const QString& remotePath) c
     const QString site = SiteKey();
     for (CDocument* doc : CurrentDocuments()) {
         const DocumentLocation location = doc->Location();
-        if (!location.IsLocal() && location.site == site && IsAtOrBelow(location.path, remotePath))
+        if (!location.IsLocal() && location.site == site && RemotePathIsAtOrBelow(location.path, remotePath))
             docs.push_back(doc);
     }
     return docs;
@@ -519,13 +608,16 @@ void CFTPDocker::OnUploadFinished(CFtpTaskThread& task)
     if (ReportFailedTransfer(task, "[FTP] Abort to upload file: %ls!", "Failed to upload file: %ls!", task.LocalPath(),
                              QStringLiteral("%1 to %2").arg(task.LocalPath(), SiteFile(path)), !flags.reportedBySave)) {
         if (flags.savedCopy)
-            TellNotUploaded(SiteFile(path), flags.reportedBySave ? UploadFailure(task)
+            TellNotUploaded(SiteKey(), SiteFile(path), flags.reportedBySave ? UploadFailure(task)
                                                        : QStringLiteral("the upload failed"));
+        // Whether the server took the new file, the folder's listing shows.
+        if (task.MayHaveReplaced())
+            RequestListing(FolderOf(path));
         return;
     }
     LogW(3, "[FTP] Upload file \"%ls\" successfully!", qUtf16Printable(SiteFile(path)));
     if (flags.savedCopy)
-        Services::Frame().SetStatusText(kMessagePart, QStringLiteral("Uploaded %1").arg(ShownFileName(SiteFile(path))));
+        Services::Frame().SetSiteStatusText(SiteKey(), QStringLiteral("Uploaded %1").arg(ShownFileName(SiteFile(path))));
     if (flags.manual)
         RequestListing(FolderOf(path));
 }

@@ -36,9 +36,15 @@ CUploadWaitDialog::CUploadWaitDialog(const QString& what, std::shared_ptr<CFtpTa
     Update();
 }
 
+void CUploadWaitDialog::WaitFor(const QString& change)
+{
+    m_change = change;
+    Update();
+}
+
 bool CUploadWaitDialog::Running() const
 {
-    return m_pActiveTransTask.load() == &m_upload->Progress();
+    return m_upload && m_pActiveTransTask.load() == &m_upload->Progress();
 }
 
 void CUploadWaitDialog::Update()
@@ -49,7 +55,8 @@ void CUploadWaitDialog::Update()
         m_upload->Client()->Abort();
     m_text->setText(m_stopped ? QStringLiteral("Stopping the upload of %1...").arg(m_what)
                     : running ? QStringLiteral("Uploading %1...").arg(m_what)
-                              : QStringLiteral("%1 waits for the transfer before it...").arg(m_what));
+                    : m_upload ? QStringLiteral("%1 waits for the transfer before it...").arg(m_what)
+                               : QStringLiteral("The save of %1 waits for %2 to end...").arg(m_what, m_change));
     m_bar->setValue(running ? m_upload->Progress().percent.load() : 0);
 }
 
@@ -59,7 +66,8 @@ void CUploadWaitDialog::Stop()
         return;
     m_stopped = true;
     m_stop->setEnabled(false);
-    m_upload->StopByUser();
+    if (m_upload)
+        m_upload->StopByUser();
     emit StopChosen();
     Update();
 }

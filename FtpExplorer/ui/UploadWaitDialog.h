@@ -1,6 +1,7 @@
-// Shown while a save waits for the upload that commits it: whether the upload still waits for the
-// transfer before it or runs, its percent, and a Stop that aborts it. It appears only when the wait
-// lasts, and never takes the focus from the text being edited.
+// Shown while a save waits for the upload that commits it: whether the save still waits for a rename or
+// delete of its file to end, or the upload for the transfer before it, or runs, its percent, and a Stop
+// that gives the save up or aborts the upload. It appears only when the wait lasts, and never takes the
+// focus from the text being edited.
 #pragma once
 
 #include <QDialog>
@@ -19,7 +20,12 @@ public:
     // How long a save waits before the dialog shows.
     static constexpr int kShowAfterMs = 400;
 
+    // Without an upload, the save waits for what WaitFor names before its upload starts.
     CUploadWaitDialog(const QString& what, std::shared_ptr<CFtpTaskThread> upload, QWidget* parent);
+
+    // What the save waits for ("the rename of ...").
+    void WaitFor(const QString& change);
+    const QString& WaitedFor() const { return m_change; }
 
     // Stop was chosen: the upload is cancelled while it waits and aborted while it runs.
     bool Stopped() const { return m_stopped; }
@@ -36,6 +42,7 @@ private:
 
     std::shared_ptr<CFtpTaskThread> m_upload;
     QString m_what;
+    QString m_change;
     QLabel* m_text;
     QProgressBar* m_bar;
     QPushButton* m_stop;

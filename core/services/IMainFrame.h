@@ -86,6 +86,9 @@ public:
 
     // Status bar.
     virtual void SetStatusText(int part, const QString& text) = 0;
+    // A message in part 0 about a file of the site (its key): it gives way to "Ready" when a document
+    // that is not of that site becomes active.
+    virtual void SetSiteStatusText(const QString& site, const QString& text) = 0;
 
     // Look and state of the main window.
     // Whether it draws with its colour theme (a skin other than the system look).

@@ -2,7 +2,6 @@
 #include "frame/dialogs/UnsavedFilesList.h"
 
 #include "core/document/Document.h"
-#include "platform/FileNameBytes.h"
 
 #include <QHeaderView>
 
@@ -41,7 +40,8 @@ void CUnsavedFilesList::FillModifiedDocuments(const std::vector<CDocument*>& doc
     for (CDocument* doc : docs) {
         if (doc == nullptr || !doc->IsModified())
             continue;
-        const int row = AddRow(ShownFileName(doc->GetFileName()));
+        // The name the tab shows: a site's file says its site, as its full name does.
+        const int row = AddRow(doc->ShownTabName());
         SetItemText(row, 1, doc->ShownLocation());
         // Rows are matched by their document, not by the path text: two untitled documents share a path.
         topLevelItem(row)->setData(0, kDocumentRole, QVariant::fromValue(static_cast<void*>(doc)));

@@ -43,6 +43,18 @@ constexpr int kCheckIntervalMs = 1000;
 constexpr int kMarkerUnsaved = 23;
 constexpr int kMarkerSaved = 22;
 
+// Counts a save for as long as it runs.
+class SavingScope {
+public:
+    explicit SavingScope(int& saving) : m_saving(saving) { ++m_saving; }
+    ~SavingScope() { --m_saving; }
+    SavingScope(const SavingScope&) = delete;
+    SavingScope& operator=(const SavingScope&) = delete;
+
+private:
+    int& m_saving;
+};
+
 bool GivesViewState(const ViewState& state)
 {
     return state.line > 0 || state.caret > 0 || state.caretColumn > 0;
@@ -378,7 +390,7 @@ int DocumentManager::SaveDocument(CDocument* doc)
     if (doc->IsReadOnly()) {
         if (doc->IsModified())
             ShowMessage(MessageError, "\"%ls\" is read-only. Save it under another name with Save As.",
-                        qUtf16Printable(ShownFileName(doc->GetPathName())));
+                        qUtf16Printable(doc->IsUntitled() ? doc->ShownTabName() : doc->ShownLocation()));
         return 0;
     }
     if (!doc->IsModified() && !doc->IsUntitled())
@@ -399,6 +411,7 @@ int DocumentManager::SaveDocument(CDocument* doc)
     // A save may wait (a remote document's is committed by its upload): the windows take no clicks
     // meanwhile, and the keys typed reach the text after it has been marked saved, so they count as changes.
     const UserInputHold hold;
+    const SavingScope saving(m_saving);
     // A document whose file the program deleted writes it back; one whose file was replaced by another asks
     // for a name: it never writes over the file that took its place.
     if (doc->IsUntitled() || (doc->IsDetachedFromFile() && !doc->IsPathFree()))
@@ -504,6 +517,7 @@ int DocumentManager::SaveDocumentAs(CDocument* doc)
     }
     // Saved as its own name, a remote document is committed by its upload: input is held as for Save.
     const UserInputHold hold;
+    const SavingScope saving(m_saving);
     const QString previousPath = doc->GetPathName();
     const int previousState = doc->GetState();
     doc->SetPathName(path);
@@ -527,7 +541,8 @@ int DocumentManager::SaveDocumentAs(CDocument* doc)
     m_host.UpdatePageTitle(*doc);
     // The File List names the document by its file too.
     NotifyPanels(NotifyRefresh, doc);
-    m_recentFiles.AddToTop(path);
+    // A remote save may have followed a rename of its file that was under way.
+    m_recentFiles.AddToTop(doc->GetPathName());
     return result;
 }
 
@@ -737,7 +752,9 @@ void DocumentManager::OnIdleCheck()
 
 void DocumentManager::CheckFilesChangedOutside()
 {
-    if (m_checking)
+    // A save waiting for its upload (or for a rename or delete of its file before it) is asked about
+    // once it has ended: a question now could close the document under its own save.
+    if (m_checking || m_saving > 0)
         return;
     m_checking = true;
     // Answering a question may close documents: the walk goes over a snapshot and skips those gone.

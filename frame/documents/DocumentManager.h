@@ -171,4 +171,6 @@ private:
     bool m_closing = false;
     bool m_batch = false;
     bool m_checking = false;
+    // Saves under way: a remote one waits in the event loop, where no check may close its document.
+    int m_saving = 0;
 };

@@ -58,7 +58,10 @@ std::array<int, StatusPartCount> CMyStatusBar::PartWidthsFor(int clientWidth, co
     int others = 0;
     for (int part = 1; part < StatusPartCount; ++part)
         others += widths[static_cast<std::size_t>(part)];
-    int missing = kReadableMessageWidth - (clientWidth - others);
+    // A message wider than the readable width asks for its own width, up to the widest claim: the parts
+    // give room for it too.
+    const int claim = std::clamp(needs[StatusMessage], kReadableMessageWidth, kWidestMessageClaim);
+    int missing = claim - (clientWidth - others);
     const auto giveDownTo = [&](int part, int narrowest) {
         int& width = widths[static_cast<std::size_t>(part)];
         const int give = std::clamp(missing, 0, std::max(width - narrowest, 0));
@@ -92,6 +95,14 @@ void CMyStatusBar::ApplyPartWidths()
 
 bool CMyStatusBar::SetPartText(int part, const QString& text)
 {
+    if (part == StatusMessage) {
+        // The message's width counts, menu help's does not: hovering a menu never lays the bar out.
+        const int need = TextNeed(part, text.left(kMaxPartText));
+        if (need != m_needs[StatusMessage]) {
+            m_needs[StatusMessage] = need;
+            ApplyPartWidths();
+        }
+    }
     if (part == StatusMessage && m_coveredMessage) {
         const bool changed = *m_coveredMessage != text.left(kMaxPartText);
         m_coveredMessage = text.left(kMaxPartText);
@@ -140,7 +151,8 @@ int CMyStatusBar::TextNeed(int part, const QString& text) const
     const QLabel* label = m_parts[static_cast<std::size_t>(part)];
     // The text, the label's frame and margins, and a little air on each side.
     const auto need = [label](const QString& measured) {
-        return label->fontMetrics().horizontalAdvance(measured) + 2 * (label->frameWidth() + label->margin()) + 8;
+        return label->fontMetrics().horizontalAdvance(measured) + 2 * (label->frameWidth() + label->margin())
+               + std::max(label->indent(), 0) + 8;
     };
     if (part != StatusPosition)
         return need(text);

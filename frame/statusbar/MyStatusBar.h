@@ -24,6 +24,8 @@ public:
     // Part 0 keeps at least this much, for menu help and messages ("Operation finished, Elapsed 217
     // milliseconds!"), as long as the other parts can give it.
     static constexpr int kReadableMessageWidth = 300;
+    // A longer message takes room from the other parts up to this width; beyond it, it is cut.
+    static constexpr int kWidestMessageClaim = 500;
 
     // What each part's text needs to show whole, in pixels; 0 for an empty part.
     using PartNeeds = std::array<int, StatusPartCount>;
@@ -31,8 +33,9 @@ public:
     explicit CMyStatusBar(QWidget* parent = nullptr);
 
     // The six widths for a bar's client width: parts 1 to 5 at their own widths when that leaves part 0
-    // readable; else first the room their texts leave free, then the position, character-set and
-    // file-type parts give up room down to what their usual texts need; part 0 gets the rest, at least 20.
+    // readable (its message whole, when it needs more than the readable width); else first the room
+    // their texts leave free, then the position, character-set and file-type parts give up room down to
+    // what their usual texts need; part 0 gets the rest, at least 20.
     static std::array<int, StatusPartCount> PartWidthsFor(int clientWidth, const PartNeeds& needs);
 
     // False when the part already shows that text (nothing is redrawn).

@@ -19,7 +19,7 @@ p.add_argument('--cert')
 p.add_argument('--key')
 p.add_argument('--fault', action='append', default=[])
 p.add_argument('--throttle', type=int, default=0)
-p.add_argument('--hold', type=float, default=3)   # seconds the delay-226 fault holds the first 226 back
+p.add_argument('--hold', type=float, default=3)   # seconds the delay-226 and delay-rnto faults hold a reply back
 p.add_argument('--held', default='RETR,STOR')     # of the first of these transfers
 p.add_argument('--pace', type=int, default=0)       # bytes a second an upload is read at, without pauses
 p.add_argument('--lifetime', type=int, default=120)
@@ -130,6 +130,12 @@ class Handler(base):
         super().ftp_RETR(file)
 
     def respond(self, resp, *args, **kwargs):
+        if getattr(self, 'hold_rename_reply', False) and resp.startswith('250'):
+            self.hold_rename_reply = False
+            Handler.delayed = True
+            log.write('DELAYED RNTO\n')
+            self.ioloop.call_later(held_226_seconds, lambda: self.connected and base.respond(self, resp, *args, **kwargs))
+            return
         if ('delay-226' in faults and resp.startswith('226') and not Handler.delayed
                 and getattr(self, 'last_command', '') in held_226_of):
             # Late, after the client's time-out.
@@ -138,6 +144,12 @@ class Handler(base):
             self.ioloop.call_later(held_226_seconds, lambda: self.connected and base.respond(self, resp, *args, **kwargs))
             return
         base.respond(self, resp, *args, **kwargs)
+
+    def ftp_RNTO(self, path):
+        # delay-rnto: the first rename of an upload's temporary copy is carried out, its answer held back.
+        if 'delay-rnto' in faults and not Handler.delayed and (self._rnfr or '').endswith('.part'):
+            self.hold_rename_reply = True
+        super().ftp_RNTO(path)
 
     def on_incomplete_file_received(self, file):
         log.write('INCOMPLETE ' + file + '\n')

@@ -28,8 +28,10 @@ struct CacheRig {
         cached = site->Info().cacheFolder + QStringLiteral("/www/a.txt");
         WriteFile(cached, "downloaded");
         RemoteFileAccess::Register(QStringLiteral("web"), std::make_shared<RemoteFileAccess>(
-            site, [this](const QString& local, const QString& remote, QString& reason) {
+            site, [this](const QString& local, QString& remote, QString& reason) {
                 uploads.push_back({ReadAll(local), remote, QFileInfo(local).fileName()});
+                if (!movedTo.isEmpty())
+                    remote = movedTo;
                 reason = failure;
                 return failure.isEmpty();
             }));
@@ -51,6 +53,7 @@ struct CacheRig {
     std::shared_ptr<FtpSite> site;
     QString cached;
     QString failure;   // empty: the upload works
+    QString movedTo;   // the server path the upload reached when a rename of the file went first
     std::vector<Upload> uploads;
 };
 
@@ -78,13 +81,18 @@ TEST(RemoteFileAccess, ASaveIsCommittedByItsUploadAndOnlyThenReplacesTheCopy)
 {
     const struct {
         const char* failure;
+        const char* movedTo;   // where a rename that went first took the file
         bool committed;
         QByteArray copyAfter;
-    } cases[] = {{"", true, "edited"}, {"the server did not take the file", false, "downloaded"}};
+    } cases[] = {{"", "", true, "edited"},
+                 {"the server did not take the file", "", false, "downloaded"},
+                 {"", "/www/b.txt", true, "downloaded"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.failure);
+        SCOPED_TRACE(c.movedTo);
         CacheRig rig;
         rig.failure = QString::fromLatin1(c.failure);
+        rig.movedTo = QString::fromLatin1(c.movedTo);
         QString reason;
         std::unique_ptr<IAtomicWrite> write = rig.Access().OpenWrite(QStringLiteral("/www/a.txt"), reason);
         ASSERT_TRUE(write) << qPrintable(reason);
@@ -105,7 +113,13 @@ TEST(RemoteFileAccess, ASaveIsCommittedByItsUploadAndOnlyThenReplacesTheCopy)
             EXPECT_TRUE(reason.contains(QStringLiteral("the edits are still in the editor")));
         }
         write.reset();
-        EXPECT_EQ(rig.CacheNames(), QStringList{QStringLiteral("a.txt")});
+        if (rig.movedTo.isEmpty()) {
+            EXPECT_EQ(rig.CacheNames(), QStringList{QStringLiteral("a.txt")});
+            continue;
+        }
+        // The saved text is the copy of the file where the server has it now.
+        EXPECT_EQ(ReadAll(*rig.site->RemoteToLocalPath(rig.movedTo)), QByteArray("edited"));
+        EXPECT_EQ(rig.CacheNames(), (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
     }
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <algorithm>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -30,6 +31,7 @@ public:
     int inside = 0;
     int maxInside = 0;
     std::map<std::string, int> calls;
+    std::vector<std::string> events;   // "+Name" as an operation begins, "-Name" as it ends
 
     void SetGate(bool open)
     {
@@ -52,12 +54,14 @@ public:
     {
         std::unique_lock<std::mutex> guard(lock);
         ++calls[name];
+        events.push_back('+' + name);
         ++inside;
         maxInside = std::max(maxInside, inside);
         changed.notify_all();
         while (!gateOpen && !IsAborted())   // an abort only sets the flag: look again now and then
             changed.wait_for(guard, std::chrono::milliseconds(20));
         --inside;
+        events.push_back('-' + name);
         return IsAborted() ? -1 : result;
     }
 
@@ -120,10 +124,20 @@ struct Rig {
 
     std::shared_ptr<CFtpTaskThread> Start(Kind kind)
     {
-        auto task = CFtpTaskThread::Create(kind, state, client, QStringLiteral("/r"), QStringLiteral("/tmp/l"),
-                                           QStringLiteral("/n"));
+        return StartOn(kind, QStringLiteral("/r"), QStringLiteral("/n"));
+    }
+    std::shared_ptr<CFtpTaskThread> StartOn(Kind kind, const QString& remotePath, const QString& newPath = QString())
+    {
+        auto task = CFtpTaskThread::Create(kind, state, client, remotePath, QStringLiteral("/tmp/l"), newPath);
         task->Start();
         return task;
+    }
+    // Where the event is in the client's log; -1 when it is not there.
+    long EventAt(const std::string& event)
+    {
+        std::lock_guard<std::mutex> guard(client->lock);
+        const auto at = std::find(client->events.begin(), client->events.end(), event);
+        return at == client->events.end() ? -1 : at - client->events.begin();
     }
     bool WaitCompleted(size_t count)
     {
@@ -151,6 +165,55 @@ TEST(FtpTaskThread, EveryKindReportsOnceWithItsResult)
         EXPECT_EQ(rig.client->Calls(c.operation), c.kind == Kind::Connect ? 2 : 1);
         EXPECT_EQ(task->TakeListing().size(), c.kind == Kind::GetDir ? 1u : 0u);
         EXPECT_TRUE(rig.state->Tasks().empty());
+    }
+}
+
+TEST(FtpTaskThread, RenamesDeletesAndTransfersOfOnePathOrAFolderAboveItRunInTheOrderAsked)
+{
+    const struct {
+        const char* name;
+        Kind first;
+        const char* firstPath;
+        const char* firstNew;
+        Kind second;
+        const char* secondPath;
+        const char* secondNew;
+        bool waits;
+    } cases[] = {
+        {"the file renamed while it uploads", Kind::Upload, "/d/f.txt", "", Kind::Rename, "/d/f.txt", "/d/g.txt", true},
+        {"its folder renamed while it uploads", Kind::Upload, "/d/f.txt", "", Kind::Rename, "/d", "/e", true},
+        {"the file deleted while it uploads", Kind::Upload, "/d/f.txt", "", Kind::DeleteFile, "/d/f.txt", "", true},
+        {"its folder deleted while it downloads", Kind::Download, "/d/f.txt", "", Kind::RemoveDir, "/d", "", true},
+        {"an upload to the name a rename makes", Kind::Rename, "/d/f.txt", "/d/g.txt", Kind::Upload, "/d/g.txt", "", true},
+        {"another file renamed", Kind::Upload, "/d/f.txt", "", Kind::Rename, "/d/f2.txt", "/d/g.txt", false},
+        {"its folder listed", Kind::Upload, "/d/f.txt", "", Kind::GetDir, "/d", "", false},
+    };
+    const std::map<Kind, std::string> operations = {{Kind::Upload, "Upload"},       {Kind::Download, "Download"},
+                                                    {Kind::Rename, "Rename"},       {Kind::DeleteFile, "Delete"},
+                                                    {Kind::RemoveDir, "RemoveDir"}, {Kind::GetDir, "List"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig;
+        rig.client->Connect();
+        rig.client->SetGate(false);
+        rig.StartOn(c.first, QString::fromLatin1(c.firstPath), QString::fromLatin1(c.firstNew));
+        ASSERT_TRUE(UiWait::Until([&] { return rig.client->Inside() == 1; }));
+        const auto second = rig.StartOn(c.second, QString::fromLatin1(c.secondPath), QString::fromLatin1(c.secondNew));
+        const std::string secondOperation = operations.at(c.second);
+        if (c.waits) {
+            // Another path's task of the same lock runs while the second waits its turn.
+            rig.StartOn(second->IsTransfer() ? Kind::Download : Kind::GetDir, QStringLiteral("/x"));
+            ASSERT_TRUE(UiWait::Until([&] { return rig.client->Inside() == 2; }));
+            EXPECT_EQ(rig.client->Calls(secondOperation), 0);
+        } else {
+            ASSERT_TRUE(UiWait::Until([&] { return rig.client->Inside() == 2 && rig.client->Calls(secondOperation) == 1; }));
+        }
+        rig.client->SetGate(true);
+        ASSERT_TRUE(rig.WaitCompleted(c.waits ? 3 : 2));
+        EXPECT_NE(second->Result(), -1);
+        if (c.waits) {
+            EXPECT_LT(rig.EventAt('-' + operations.at(c.first)), rig.EventAt('+' + secondOperation));
+        }
     }
 }
 

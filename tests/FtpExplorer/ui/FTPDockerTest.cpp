@@ -532,7 +532,9 @@ TEST(FTPDocker, EachTransferKeepsItsOwnFlags)
     rig.answer = Platform::IdNo;
     ASSERT_TRUE(docker.DownloadFile(remote, chosen.path(), true));
     QString reason;
-    ASSERT_TRUE(docker.UploadSavedCopy(copy->GetPathName(), remote, reason)) << qPrintable(reason);
+    QString target = remote;
+    ASSERT_TRUE(docker.UploadSavedCopy(copy->GetPathName(), target, reason)) << qPrintable(reason);
+    EXPECT_EQ(target, remote);
     ASSERT_TRUE(UiWait::Until([&] { return !rig.messages.isEmpty(); }));
     EXPECT_EQ(rig.messages, QStringList({QStringLiteral("%1 has been downloaded completely, would you like to open it?").arg(docker.SiteFile(remote))}));
     EXPECT_EQ(rig.frame.docs.size(), 1u);
@@ -599,7 +601,8 @@ TEST(FTPDocker, ADocumentLivesOnItsSiteAsItsCacheCopyWhileItsSessionIsOpen)
     QString reason;
     EXPECT_EQ(FileAccessFor(doc->Location()).OpenWrite(remote, reason), nullptr);
     EXPECT_TRUE(reason.startsWith(QStringLiteral("its site is not connected"))) << qPrintable(reason);
-    EXPECT_FALSE(docker.UploadSavedCopy(cachePath, remote, reason));
+    QString target = remote;
+    EXPECT_FALSE(docker.UploadSavedCopy(cachePath, target, reason));
     EXPECT_EQ(reason, QStringLiteral("its site is not connected"));
     EXPECT_TRUE(rig.state->Tasks().empty());
     EXPECT_EQ(ReadAll(rig.root + QStringLiteral("/a %s.txt")), "hello");

@@ -20,6 +20,7 @@
 #include "editing/hex/HexEditView.h"
 #include "core/util/StringHelpers.h"
 #include "panels/FileList/FileListModel.h"
+#include "frame/dialogs/UnsavedFilesList.h"
 #include "frame/documents/DocumentManager.h"
 #include "frame/documents/RecentFileList.h"
 #include "frame/documents/RecentFilesMenu.h"
@@ -36,11 +37,13 @@
 
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 #include <atomic>
+#include <functional>
 #include <chrono>
 #include <thread>
 
@@ -67,6 +70,8 @@ protected:
         previousAnswerer = Platform::SetMessageBoxAnswerer([this](const Platform::MessageBoxRequest& request) {
             boxes << request.text;
             defaultButtons.push_back(request.defaultButton);
+            if (onBox)
+                onBox(request.text);
             // Enter, where the test asks for it: the box's default button.
             if (pressEnter && request.defaultButton != 0)
                 return request.defaultButton;
@@ -270,6 +275,8 @@ protected:
     QStringList boxes;
     std::vector<int> defaultButtons;   // of each box in boxes
     bool pressEnter = false;
+    // Runs while a box is open, as the event loop of a modal box runs everything else.
+    std::function<void(const QString&)> onBox;
     Platform::MessageBoxAnswerer previousAnswerer;
     CFTPDocker* docker = nullptr;
     std::unique_ptr<ServiceScope<IMainFrame>> frameService;
@@ -426,6 +433,85 @@ TEST_F(RemoteEditing, AnUploadTheServerRefusesKeepsTheDocumentModifiedAndSaysWhy
     Save();
     EXPECT_EQ(ReadAll(serverFile), "typed kept\n") << Boxes();
     EXPECT_FALSE(doc->IsModified());
+}
+
+TEST_F(RemoteEditing, AnUploadWhoseFinalRenameGotNoAnswerSaysTheFileMayHaveBeenReplacedAndListsItsFolder)
+{
+    QTemporaryDir root;
+    const QString serverFile = root.filePath(QStringLiteral("small.txt"));
+    ASSERT_TRUE(WriteFile(serverFile, "old\n"));
+    ASSERT_TRUE(WriteFile(root.filePath(QStringLiteral("other.txt")), "other\n"));
+    // The server renames the upload's copy over the file and holds its answer past the time-out.
+    const std::unique_ptr<ServerProcess> server = StartLocalServer(0, root.path(), {"--fault", "delay-rnto", "--hold", "100"});
+    ASSERT_GT(server->Port(), 0) << server->Error().toStdString();
+    const QString serverLog = serverDir.filePath(QFileInfo(root.path()).fileName() + QStringLiteral(".log"));
+    settings.ftp.timeout = 2;
+    Connect({LocalProfile(QStringLiteral("site A"), 0, server->Port())}, 0);
+    CDocument* doc = Open(Item(docker->Root()->GetTreeItem(), QStringLiteral("small.txt")));
+    ASSERT_NE(doc, nullptr) << Boxes();
+    Type(QStringLiteral("mine "));
+    boxes.clear();
+    const qsizetype listingsBefore = ReadAll(serverLog).count("LIST");
+
+    Save();
+    ASSERT_EQ(boxes.size(), 1) << Boxes();
+    EXPECT_TRUE(boxes[0].contains(QStringLiteral("the file on the server may have been replaced (the final rename got no answer); its "
+                                                 "folder is listed again")))
+        << Boxes();
+    EXPECT_FALSE(boxes[0].contains(QStringLiteral("unchanged"))) << Boxes();
+    EXPECT_TRUE(Status().contains(QStringLiteral("may have been replaced"))) << Status().toStdString();
+    // It was: the save is not counted as done, and the folder's listing shows the server's file.
+    EXPECT_EQ(ReadAll(serverFile), "mine old\n");
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_TRUE(UiWait::Until([&] { return ReadAll(serverLog).count("LIST") > listingsBefore; }));
+
+    // The message is the site's: it stays over another document of the site and goes with one of elsewhere.
+    const QString failure = Status();
+    ASSERT_NE(Open(Item(docker->Root()->GetTreeItem(), QStringLiteral("other.txt"))), nullptr) << Boxes();
+    EXPECT_EQ(Status(), failure);
+    Trigger(CommandId::New);
+    EXPECT_EQ(Status(), QStringLiteral("Ready"));
+}
+
+TEST_F(RemoteEditing, WhatIsSaidOfARemoteDocumentNamesItsFileOnItsSiteAndShowsWhole)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(WriteFile(root.filePath(QStringLiteral("small5.txt")), "old\n"));
+    const std::unique_ptr<ServerProcess> server = StartLocalServer(0, root.path());
+    ASSERT_GT(server->Port(), 0) << server->Error().toStdString();
+    // The default window's width.
+    frame->resize(1000, 700);
+    frame->show();
+    Connect({LocalProfile(QStringLiteral("site A"), 0, server->Port())}, 0);
+    CDocument* doc = Open(Item(docker->Root()->GetTreeItem(), QStringLiteral("small5.txt")));
+    ASSERT_NE(doc, nullptr) << Boxes();
+    const QString shown = QStringLiteral("/small5.txt on ") + docker->SiteKey();
+
+    // The status bar shows the upload's message whole.
+    Type(QStringLiteral("mine "));
+    Save();
+    ASSERT_EQ(Status(), QStringLiteral("Uploaded ") + shown) << Boxes();
+    QApplication::processEvents();
+    const auto* message = frame->GetStatusBar()->findChild<QLabel*>(QStringLiteral("statusPart0"));
+    ASSERT_NE(message, nullptr);
+    EXPECT_LE(message->fontMetrics().horizontalAdvance(Status()), message->contentsRect().width());
+
+    // A read-only document names its file on its site, not its cache copy.
+    Type(QStringLiteral("more "));
+    boxes.clear();
+    doc->SetReadOnly(true);
+    Save();
+    doc->SetReadOnly(false);
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("\"%1\" is read-only. Save it under another name with Save As.").arg(shown)});
+
+    // The exit question's short name says the site, as the tab does.
+    CUnsavedFilesList list;
+    list.SetupColumns();
+    list.FillModifiedDocuments({doc});
+    ASSERT_EQ(list.topLevelItemCount(), 1);
+    EXPECT_EQ(list.topLevelItem(0)->text(0), QStringLiteral("small5.txt (site A)"));
+    EXPECT_EQ(list.topLevelItem(0)->text(1), shown);
+    frame->hide();
 }
 
 TEST_F(RemoteEditing, AReloadReadsThroughTheDocumentsLocation)
@@ -981,6 +1067,95 @@ TEST_F(RemoteEditing, AnOpenEditedFileRenamedInThePanelIsSavedUnderItsNewName)
     }
 }
 
+TEST_F(RemoteEditing, ASavePressedWhileARenameMoveOrDeleteOfItsFileWaitsGoesWhereTheServerLeftTheFile)
+{
+    enum Change { RenameFile, RenameFolder, DeleteFile };
+    const struct {
+        const char* name;
+        int protocol;
+        Change change;
+    } rows[] = {
+        {"ftp, the file renamed", 0, RenameFile},   {"ftp, its folder renamed", 0, RenameFolder},   {"ftp, the file deleted", 0, DeleteFile},
+        {"sftp, the file renamed", 3, RenameFile},  {"sftp, its folder renamed", 3, RenameFolder},  {"sftp, the file deleted", 3, DeleteFile},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir root;
+        ASSERT_TRUE(WriteFile(root.filePath(QStringLiteral("small.txt")), "old\n"));
+        ASSERT_TRUE(WriteFile(root.filePath(QStringLiteral("dir/inner.txt")), "old\n"));
+        const std::unique_ptr<ServerProcess> server = StartLocalServer(row.protocol, root.path());
+        ASSERT_GT(server->Port(), 0) << server->Error().toStdString();
+        Connect({LocalProfile(QStringLiteral("site A"), row.protocol, server->Port())}, 0);
+        QTreeWidgetItem* top = docker->Root()->GetTreeItem();
+        const bool inFolder = row.change == RenameFolder;
+        const QString before = inFolder ? QStringLiteral("/dir/inner.txt") : QStringLiteral("/small.txt");
+        const QString after = inFolder ? QStringLiteral("/dir2/inner.txt") : QStringLiteral("/small2.txt");
+        CDocument* doc = Open(inFolder ? Item(Expand(Item(top, QStringLiteral("dir"))), QStringLiteral("inner.txt"))
+                                       : Item(top, QStringLiteral("small.txt")));
+        ASSERT_NE(doc, nullptr) << Boxes();
+        Type(QStringLiteral("mine "));
+        boxes.clear();
+
+        // The server holds its answer to the change; the save is pressed meanwhile, and the server answers
+        // once the save is seen waiting.
+        server->Signal(SIGSTOP);
+        QTreeWidgetItem* changed = Item(top, inFolder ? QStringLiteral("dir") : QStringLiteral("small.txt"));
+        const QString site = docker->SiteKey();
+        if (row.change == DeleteFile) {
+            // The question names the edits that are not on the server.
+            RunOnItem(changed, CommandId::FtpDeleteFile);
+            EXPECT_EQ(boxes, QStringList{QStringLiteral("Are you sure you want to delete the file /small.txt on %1?\n\n/small.txt on %1 is open "
+                                                        "with unsaved changes. They stay in the editor; saving asks before putting the file back.")
+                                             .arg(site)});
+        } else {
+            AnswerNamePrompt(QFileInfo(inFolder ? QStringLiteral("/dir2") : after).fileName());
+            RunOnItem(changed, inFolder ? CommandId::FtpRenameFolder : CommandId::FtpRenameFile);
+        }
+        boxes.clear();
+        bool released = false;
+        UiWait::When([] { return VisibleUploadWait() != nullptr; }, [&] {
+            server->Signal(SIGCONT);
+            released = true;
+        });
+        // After a delete the save asks before it puts the file back: Enter puts nothing back. The check for
+        // files gone, run meanwhile, leaves the document alone while its save runs.
+        pressEnter = row.change == DeleteFile;
+        onBox = [&](const QString& text) {
+            if (text.contains(QStringLiteral("while the save waited")))
+                frame->Documents().CheckFilesChangedOutside();
+        };
+        Save();
+        onBox = nullptr;
+        pressEnter = false;
+        server->Signal(SIGCONT);
+        ASSERT_TRUE(released) << "the save did not wait for the change: " << Boxes();
+
+        if (row.change == DeleteFile) {
+            ASSERT_EQ(boxes.size(), 2) << Boxes();
+            EXPECT_EQ(boxes[0], QStringLiteral("\"/small.txt on %1\" is no longer on its site: it was deleted while the save waited.\n"
+                                               "Do you want to upload it there again?").arg(site));
+            EXPECT_TRUE(boxes[1].contains(QStringLiteral("it was deleted from its site while the save waited"))) << Boxes();
+            EXPECT_EQ(ServerNames(root.path()), QStringList());
+            EXPECT_TRUE(doc->IsModified());
+            EXPECT_EQ(doc->GetState(), DocMissing);
+            EXPECT_EQ(Text(), "mine old\n");
+            EXPECT_TRUE(Status().contains(QStringLiteral("was not uploaded: it was deleted from its site"))) << Status().toStdString();
+        } else {
+            // One file on the server, under the name it answered, with the edits; the document is that file, saved.
+            EXPECT_TRUE(boxes.isEmpty()) << Boxes();
+            EXPECT_EQ(ReadAll(root.path() + after), "mine old\n");
+            EXPECT_FALSE(QFileInfo::exists(root.path() + before));
+            EXPECT_EQ(ServerNames(QFileInfo(root.path() + after).path()), QStringList{QFileInfo(after).fileName()});
+            EXPECT_EQ(doc->Location().path, after);
+            EXPECT_FALSE(doc->IsModified());
+            EXPECT_EQ(ReadAll(doc->GetPathName()), "mine old\n");
+            EXPECT_EQ(doc->ShownTabName(), QFileInfo(after).fileName() + QStringLiteral(" (site A)"));
+            EXPECT_EQ(Status(), QStringLiteral("Uploaded %1 on %2").arg(after, site));
+        }
+        EndRound();
+    }
+}
+
 TEST_F(RemoteEditing, ARenameOrDeleteTheServerDidNotAnswerIsSettledByTheNextListingAndNeverMakesTwoFiles)
 {
     const struct {
@@ -1118,7 +1293,8 @@ TEST_F(RemoteEditing, AnOpenEditedFileDeletedInThePanelGoesBackOnItsSiteOnlyWhen
         EXPECT_TRUE(doc->IsModified());
         // The check asks whether to keep it, naming the file on its site (Yes keeps it).
         frame->Documents().CheckFilesChangedOutside();
-        EXPECT_EQ(boxes, (QStringList{QStringLiteral("Are you sure you want to delete the file %1?").arg(shown),
+        EXPECT_EQ(boxes, (QStringList{QStringLiteral("Are you sure you want to delete the file %1?\n\n%1 is open with unsaved changes. "
+                                                     "They stay in the editor; saving asks before putting the file back.").arg(shown),
                                       QStringLiteral("The file \"%1\" doesn't exist anymore.\nDo you want to keep the file opened?").arg(shown)}));
 
         // The save asks before the old name is made again.

@@ -168,6 +168,11 @@ TEST(MyStatusBar, NarrowBarsKeepTheMessagePartReadable)
         {600, cpp, {20, 60, 250, 70, 150, 50}},
         // Without a document the empty parts give their room.
         {1000, none, {300, 0, 320, 80, 250, 50}},
+        // A message wider than the readable width ("Uploaded /small5.txt on site A (ftp://...)") takes the room
+        // the others can give, as far as it goes.
+        {1000, {420, 60, 380, 70, 240, 40}, {420, 60, 250, 70, 150, 50}},
+        {1280, {420, 60, 380, 70, 240, 40}, {420, 80, 400, 80, 250, 50}},
+        {1000, {900, 60, 380, 70, 240, 40}, {420, 60, 250, 70, 150, 50}},
     };
     for (const auto& [clientWidth, needs, widths] : cases)
         EXPECT_EQ(CMyStatusBar::PartWidthsFor(clientWidth, needs), widths) << clientWidth;
