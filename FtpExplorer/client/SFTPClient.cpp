@@ -141,12 +141,20 @@ int CSFTPClient::CheckConnection()
     return m_pSSHSession && ssh_is_connected(m_pSSHSession) && m_watchdog.LastCut() == SshCallWatchdog::Cut::None ? 0 : -1;
 }
 
+bool CSFTPClient::HasConnection() const
+{
+    return connected.load() && m_pSSHSession && ssh_is_connected(m_pSSHSession)
+           && m_watchdog.LastCut() == SshCallWatchdog::Cut::None;
+}
+
 int CSFTPClient::Connect()
 {
     Disconnect();
     ClearConnectFailure();
     m_renamesAllowed.reset();
     m_watchdog.Forget();
+    if (FailConnectWhenSpent() != 0)
+        return -1;
     const FTPSiteInfo& info = profile->Info();
     m_pSSHSession = ssh_new();
     if (!m_pSSHSession) {
@@ -188,7 +196,7 @@ int CSFTPClient::Connect()
     ssh_options_set(m_pSSHSession, SSH_OPTIONS_KNOWNHOSTS, knownHosts.constData());
     if (!info.knownHostsFile.isEmpty())
         ssh_options_set(m_pSSHSession, SSH_OPTIONS_GLOBAL_KNOWNHOSTS, knownHosts.constData());
-    const int connect = ConnectSession(timeout * 1000);
+    const int connect = ConnectSession(deadline.Bound(static_cast<int>(timeout * 1000)));
     if (connect != SSH_OK) {
         LogA(1, "[FTP] Failed connect to host: %s [%s]", host.constData(), SshError());
         if (aborted.load())
@@ -196,6 +204,7 @@ int CSFTPClient::Connect()
         return FailConnect(connect == SSH_AGAIN ? QStringLiteral("The connection timed out.")
                                                 : QStringLiteral("Could not reach the server: %1").arg(QString::fromUtf8(SshError())));
     }
+    deadline.Answered();
     // No password leaves before the host key has passed.
     if (!VerifyHostKey() || Authenticate() != 0)
         return -1;
@@ -279,6 +288,7 @@ bool CSFTPClient::VerifyHostKey()
             FailConnect(QStringLiteral("The host key of the server was not accepted (%1).").arg(offered));
             return false;
         }
+        deadline.Answered();   // the time the user took is not the server's
         if (ssh_session_update_known_hosts(m_pSSHSession) != SSH_OK)
             LogA(1, "[FTP] Failed to store the host key of %s [%s]", host.constData(), SshError());
         return true;
@@ -419,6 +429,7 @@ int CSFTPClient::ProvidePassphrase(const char*, char* buffer, size_t length, int
 int CSFTPClient::AuthenticatePassword()
 {
     const QByteArray password = profile->GetPassword().toUtf8();
+    deadline.Answered();   // the time the user took is not the server's
     const int result = Watching([&] { return ssh_userauth_password(m_pSSHSession, nullptr, password.constData()); });
     if (result == SSH_AUTH_DENIED)
         LogA(1, "[FTP] Failed to authenticate via password [%s]", SshError());
@@ -467,6 +478,7 @@ int CSFTPClient::AuthenticateKeyboardInteractive()
             }
             ssh_userauth_kbdint_setanswer(m_pSSHSession, static_cast<unsigned>(i), answer->toUtf8().constData());
         }
+        deadline.Answered();   // the time the user took is not the server's
         result = exchange();
     }
     if (result == SSH_AUTH_DENIED)

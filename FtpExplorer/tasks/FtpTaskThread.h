@@ -8,6 +8,7 @@
 #include <QString>
 #include <atomic>
 #include <memory>
+#include <optional>
 
 class FtpState;
 
@@ -44,6 +45,12 @@ public:
     bool Unanswered() const { return m_unanswered; }
     // True when the failed task's client wrote straight into its target, which may be left part-written.
     bool WroteInPlace() const { return m_wroteInPlace; }
+    // Whether the client still had its connection when the task ended (false: it could not connect, or
+    // a time-out or a cut closed it); nullopt for a task that never reached the server. Read once the
+    // task has completed.
+    std::optional<bool> LeftConnected() const { return m_leftConnected; }
+    // True when the task failed because its client could not connect; Failure() says why.
+    bool ConnectFailed() const { return m_connectFailed; }
     // A finished listing's nodes, handed over once (only after the completion).
     FileObjectList TakeListing() { return std::move(m_listing); }
     const FileObjectList& Listing() const { return m_listing; }
@@ -85,6 +92,8 @@ private:
     void RunConnect();
     void RunKeepAlive();
     void KeepFailure();
+    // The end of the client's part in the task: its time stops, and whether its connection lasted is kept.
+    void EndTask();
     int Operate();
     // Waits for the semaphore in slices, so shut-down's cancel also ends a wait; false when cancelled.
     template <class Semaphore>
@@ -97,6 +106,8 @@ private:
     QString m_failure;
     bool m_wroteInPlace = false;
     bool m_unanswered = false;
+    std::optional<bool> m_leftConnected;
+    bool m_connectFailed = false;
     std::atomic<bool> m_cancel{false};
     std::atomic<bool> m_stoppedByUser{false};
     QString m_remotePath;

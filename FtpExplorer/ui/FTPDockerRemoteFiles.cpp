@@ -258,7 +258,7 @@ bool CFTPDocker::UploadSavedCopy(const QString& localPath, const QString& remote
             return false;
         }
     }
-    if (!IsConnected()) {
+    if (!HasOpenSession()) {
         reason = QStringLiteral("its site is not connected");
         return false;
     }
