@@ -17,9 +17,12 @@ QString NameOfBytes(int bytes, QChar letter)
     return (bytes % 2 ? QStringLiteral("a") : QString()) + QString(bytes / 2, letter);
 }
 
+// In one order whatever the names' letters.
 QStringList ServerNames(const QString& folder)
 {
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    names.sort();
+    return names;
 }
 
 } // namespace
@@ -62,7 +65,10 @@ TEST(UploadTemporary, AFileWithAnyNameTheServerTakesIsUploadedSavedRenamedAndDel
             ASSERT_TRUE(WriteFile(rig.Local(QStringLiteral("again.bin")), "saved again"));
             EXPECT_EQ(client->UploadFile(rig.Local(QStringLiteral("again.bin")), u'/' + name), 0) << qPrintable(client->OperationFailure());
             EXPECT_EQ(ReadAll(rig.root + u'/' + name), "saved again");
-            EXPECT_EQ(ServerNames(rig.root), QStringList(before) << name);
+            QStringList withName = before;
+            withName << name;
+            withName.sort();
+            EXPECT_EQ(ServerNames(rig.root), withName);
             EXPECT_EQ(client->Rename(u'/' + name, u'/' + renamed), 0) << qPrintable(client->OperationFailure());
             EXPECT_EQ(ReadAll(rig.root + u'/' + renamed), "saved again");
             EXPECT_EQ(client->DeleteFile(u'/' + renamed), 0) << qPrintable(client->OperationFailure());
@@ -91,7 +97,7 @@ TEST(UploadTemporary, AnAccountThatMayNotRenameIsLeftNoTemporaryCopyFromItsFirst
                 << qPrintable(client->OperationFailure());
             EXPECT_EQ(ReadAll(rig.root + QString::fromLatin1(path)), "saved text");
         }
-        EXPECT_EQ(ServerNames(rig.root), QStringList{QStringLiteral("data.bin"), QStringLiteral("large.bin"), QStringLiteral("new.txt")});
+        EXPECT_EQ(ServerNames(rig.root), (QStringList{QStringLiteral("data.bin"), QStringLiteral("large.bin"), QStringLiteral("new.txt")}));
         EXPECT_EQ(ServerNames(rig.root + QStringLiteral("/docs")), QStringList{QStringLiteral("new.txt")});
         client->Disconnect();
     }
