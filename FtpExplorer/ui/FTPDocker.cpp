@@ -380,8 +380,9 @@ void CFTPDocker::OnTaskCompleted(const std::shared_ptr<CFtpTaskThread>& task)
     // Tasks of an earlier session that ended after it are only forgotten.
     const bool ours = task->Client() && (task->Client() == m_ftpClient.get() || task->Client() == m_transClient.get());
     if (ours) {
-        OnTaskFinished(*task);
+        // The panel shows the session's state before a box about the task holds it up.
         NoteConnection(*task);
+        OnTaskFinished(*task);
     }
     else if (task->GetKind() == CFtpTaskThread::Kind::GetDir) {
         // A listing of an ended session is dropped; whoever waits for it is told so.

@@ -105,7 +105,8 @@ async def main():
     options = {}
     if args.authorized:
         options['authorized_client_keys'] = args.authorized
-    server = await asyncssh.listen('127.0.0.1', args.port, server_host_keys=[args.hostkey], server_factory=Server,
+    server = await asyncssh.listen('127.0.0.1', args.port, reuse_address=True,   # a server started again
+                                   server_host_keys=[args.hostkey], server_factory=Server,
                                    sftp_factory=lambda chan: SFTPServer(chan, chroot=args.root.encode()), **options)
     print(server.sockets[0].getsockname()[1], flush=True)
     await asyncio.Future()

@@ -1313,43 +1313,6 @@ TEST_F(RemoteEditing, AFailedTransfersRowSaysItFailedWhileItsBoxIsOpen)
 }
 
 // Last: the window it closes leaves the process-wide session token taken.
-TEST_F(RemoteEditing, ATransferCutOffByClosingTheWindowLeavesTheOldFile)
-{
-    const QString root = serverDir.filePath(QStringLiteral("throttled"));
-    ASSERT_TRUE(WriteFile(root + QStringLiteral("/big.bin"), QByteArray(4 << 20, 'n')));
-    // 256 KiB a second: the download lasts about 16 seconds.
-    ServerProcess server(Python(), {ScriptPath(QStringLiteral("ftp_server.py")), "--root", root, "--log",
-                                    serverDir.filePath(QStringLiteral("throttled.log")), "--throttle", "262144"});
-    if (server.Port() == 0)
-        GTEST_SKIP() << "pyftpdlib did not start here: " << qPrintable(server.Error());
-    password = QStringLiteral("secret");
-    FTPSiteInfo info(QStringLiteral("throttled"));
-    info.host = QStringLiteral("127.0.0.1");
-    info.port = server.Port();
-    info.user = QStringLiteral("qdx");
-    Connect({info}, 0);
-    const QString cacheFolder = cache.filePath(QStringLiteral("ftp-qdx@127.0.0.1:%1").arg(server.Port()));
-    const QString cached = cacheFolder + QStringLiteral("/big.bin");
-    ASSERT_TRUE(WriteFile(cached, "old content"));
-
-    // Enter on the file downloads it over the cache copy (the question to replace it is answered Yes).
-    docker->Tree().setCurrentItem(Item(docker->Root()->GetTreeItem(), QStringLiteral("big.bin")));
-    UiWait::SendKey(&docker->Tree(), Qt::Key_Return);
-    ASSERT_TRUE(UiWait::Until([] {
-        const TransferProgress* running = m_pActiveTransTask.load();
-        return running && running->percent.load() > 0;
-    })) << Boxes();
-
-    // The window's close stops the transfer: no job is left behind after the bound of every background job,
-    // and the cache copy is not replaced.
-    ASSERT_TRUE(frame->close());
-    EXPECT_EQ(FtpSessionState()->RunningThreads(), 0);
-    EXPECT_EQ(m_pActiveTransTask.load(), nullptr);
-    EXPECT_EQ(ReadAll(cached), "old content");
-    EXPECT_EQ(QDir(cacheFolder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("big.bin")});
-    docker = nullptr;
-}
-
 // A server that went away and came back, on each protocol: the first action that finds it gone says so
 // and the session shows it is not connected; meanwhile a save says why it cannot reach the site (not that
 // the site is not connected); once the server is back, a save and a Refresh connect again, as the first
@@ -1365,6 +1328,8 @@ TEST_F(RemoteEditing, ASessionWhoseServerWentAwayShowsItAndConnectsAgainWhenItIs
         const int port = server->Port();
         ASSERT_GT(port, 0) << server->Error().toStdString();
         Connect({LocalProfile(QStringLiteral("coming back"), protocol, port)}, 0);
+        if (HasFatalFailure())
+            return;
         const QString caption = docker->windowTitle();
         CDocument* doc = Open(Item(docker->Root()->GetTreeItem(), QStringLiteral("notes.txt")));
         ASSERT_NE(doc, nullptr) << Boxes();
@@ -1404,3 +1369,41 @@ TEST_F(RemoteEditing, ASessionWhoseServerWentAwayShowsItAndConnectsAgainWhenItIs
         EndRound();
     }
 }
+
+TEST_F(RemoteEditing, ATransferCutOffByClosingTheWindowLeavesTheOldFile)
+{
+    const QString root = serverDir.filePath(QStringLiteral("throttled"));
+    ASSERT_TRUE(WriteFile(root + QStringLiteral("/big.bin"), QByteArray(4 << 20, 'n')));
+    // 256 KiB a second: the download lasts about 16 seconds.
+    ServerProcess server(Python(), {ScriptPath(QStringLiteral("ftp_server.py")), "--root", root, "--log",
+                                    serverDir.filePath(QStringLiteral("throttled.log")), "--throttle", "262144"});
+    if (server.Port() == 0)
+        GTEST_SKIP() << "pyftpdlib did not start here: " << qPrintable(server.Error());
+    password = QStringLiteral("secret");
+    FTPSiteInfo info(QStringLiteral("throttled"));
+    info.host = QStringLiteral("127.0.0.1");
+    info.port = server.Port();
+    info.user = QStringLiteral("qdx");
+    Connect({info}, 0);
+    const QString cacheFolder = cache.filePath(QStringLiteral("ftp-qdx@127.0.0.1:%1").arg(server.Port()));
+    const QString cached = cacheFolder + QStringLiteral("/big.bin");
+    ASSERT_TRUE(WriteFile(cached, "old content"));
+
+    // Enter on the file downloads it over the cache copy (the question to replace it is answered Yes).
+    docker->Tree().setCurrentItem(Item(docker->Root()->GetTreeItem(), QStringLiteral("big.bin")));
+    UiWait::SendKey(&docker->Tree(), Qt::Key_Return);
+    ASSERT_TRUE(UiWait::Until([] {
+        const TransferProgress* running = m_pActiveTransTask.load();
+        return running && running->percent.load() > 0;
+    })) << Boxes();
+
+    // The window's close stops the transfer: no job is left behind after the bound of every background job,
+    // and the cache copy is not replaced.
+    ASSERT_TRUE(frame->close());
+    EXPECT_EQ(FtpSessionState()->RunningThreads(), 0);
+    EXPECT_EQ(m_pActiveTransTask.load(), nullptr);
+    EXPECT_EQ(ReadAll(cached), "old content");
+    EXPECT_EQ(QDir(cacheFolder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("big.bin")});
+    docker = nullptr;
+}
+
