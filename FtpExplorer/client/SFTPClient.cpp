@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <deque>
@@ -35,6 +36,21 @@ constexpr int ConnectPollMs = 50;
 // Rounds of keyboard-interactive questions before the login is given up: a server that asks for ever
 // would hold the connect.
 constexpr int MaxQuestionRounds = 8;
+
+// True when the peer has closed the connection or it failed; waits for nothing and takes no byte.
+bool PeerClosed(int fd)
+{
+    if (fd < 0)
+        return false;
+    pollfd wait{fd, POLLIN, 0};
+    if (poll(&wait, 1, 0) <= 0)
+        return false;
+    if (wait.revents & (POLLHUP | POLLERR))
+        return true;
+    char byte = 0;
+    const ssize_t got = recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    return got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+}
 
 QString Fingerprint(ssh_key key)
 {
@@ -138,7 +154,16 @@ int CSFTPClient::FailTransfer(const char* direction, const QString& remotePath)
 
 int CSFTPClient::CheckConnection()
 {
-    return m_pSSHSession && ssh_is_connected(m_pSSHSession) && m_watchdog.LastCut() == SshCallWatchdog::Cut::None ? 0 : -1;
+    if (!m_pSSHSession || !ssh_is_connected(m_pSSHSession) || m_watchdog.LastCut() != SshCallWatchdog::Cut::None)
+        return -1;
+    // A server that went away while the session was idle closed the connection, and the library has not
+    // read that yet: the next task would fail on it rather than connect again.
+    if (PeerClosed(Socket())) {
+        LogA(3, "[FTP] The server closed the connection while it was idle");
+        connected.store(false);
+        return -1;
+    }
+    return 0;
 }
 
 bool CSFTPClient::HasConnection() const

@@ -1314,9 +1314,9 @@ TEST_F(RemoteEditing, AFailedTransfersRowSaysItFailedWhileItsBoxIsOpen)
 
 // Last: the window it closes leaves the process-wide session token taken.
 // A server that went away and came back, on each protocol: the first action that finds it gone says so
-// and the session shows it is not connected; meanwhile a save says why it cannot reach the site (not that
-// the site is not connected); once the server is back, a save and a Refresh connect again, as the first
-// connection did, with no Disconnect.
+// and the session shows it is not connected; once the server is back, a save (on a connection the outage
+// never touched) and a Refresh connect again, as the first connection did, with no Disconnect; a save while
+// the server is gone says why it cannot reach the site, not that the site is not connected.
 TEST_F(RemoteEditing, ASessionWhoseServerWentAwayShowsItAndConnectsAgainWhenItIsBack)
 {
     ASSERT_TRUE(certs.ok);
@@ -1341,18 +1341,11 @@ TEST_F(RemoteEditing, ASessionWhoseServerWentAwayShowsItAndConnectsAgainWhenItIs
         ASSERT_TRUE(UiWait::Until([&] { return !docker->IsConnected(); })) << Boxes();
         EXPECT_TRUE(UiWait::Until([&] { return boxes.size() == 1; })) << Boxes();
         EXPECT_TRUE(docker->windowTitle().endsWith(QStringLiteral("(not connected)"))) << docker->windowTitle().toStdString();
-        // What reconnects stays at hand.
+        // What connects again stays at hand.
         EXPECT_TRUE(docker->HasOpenSession());
         EXPECT_TRUE(docker->Action(CommandId::FtpRefresh)->isEnabled());
         EXPECT_TRUE(docker->Action(CommandId::FtpUploadFile)->isEnabled());
         EXPECT_TRUE(docker->Action(CommandId::FtpFavorites)->isEnabled());
-        boxes.clear();
-        Save();
-        ASSERT_EQ(boxes.size(), 1) << Boxes();
-        EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Cannot write file:"))) << Boxes();
-        EXPECT_FALSE(boxes[0].contains(QStringLiteral("its site is not connected"))) << Boxes();
-        EXPECT_TRUE(doc->IsModified());
-        EXPECT_EQ(ReadAll(root + QStringLiteral("/notes.txt")), "first\n");
 
         server = StartLocalServer(protocol, root, {"--port", QString::number(port)});
         ASSERT_EQ(server->Port(), port) << server->Error().toStdString();
@@ -1366,6 +1359,15 @@ TEST_F(RemoteEditing, ASessionWhoseServerWentAwayShowsItAndConnectsAgainWhenItIs
         RunOnItem(docker->Root()->GetTreeItem(), CommandId::FtpRefresh);
         EXPECT_TRUE(UiWait::Until([&] { return Item(docker->Root()->GetTreeItem(), QStringLiteral("later.txt")) != nullptr; })) << Boxes();
         EXPECT_TRUE(boxes.isEmpty()) << Boxes();
+
+        server->Signal(SIGKILL);
+        Type(QStringLiteral("again "));
+        Save();
+        ASSERT_EQ(boxes.size(), 1) << Boxes();
+        EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Cannot write file:"))) << Boxes();
+        EXPECT_FALSE(boxes[0].contains(QStringLiteral("its site is not connected"))) << Boxes();
+        EXPECT_TRUE(doc->IsModified());
+        EXPECT_EQ(ReadAll(root + QStringLiteral("/notes.txt")), "typed first\n");
         EndRound();
     }
 }
