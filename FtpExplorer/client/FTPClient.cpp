@@ -28,6 +28,14 @@ int CFTPClient::FailConnect(const QString& reason)
     return -1;
 }
 
+int CFTPClient::FailConnectWhenSpent()
+{
+    if (!deadline.Spent())
+        return 0;
+    return FailConnect(QStringLiteral("The connection timed out: the server did not answer within %1 s.")
+                           .arg(deadline.TimeoutMs() / 1000.0));
+}
+
 void CFTPClient::ClearConnectFailure()
 {
     std::lock_guard<std::mutex> lock(m_failureLock);
@@ -42,6 +50,7 @@ QString CFTPClient::OperationFailure() const
 
 void CFTPClient::BeginTask()
 {
+    deadline.Start(profile && profile->timeoutSeconds > 0 ? profile->timeoutSeconds * 1000 : 0);
     ClearAborted();
     unanswered.store(false);
     replaceUnanswered.store(false);
@@ -100,7 +109,11 @@ QString UploadTemporaryPath(const QString& remotePath)
 {
     const qsizetype slash = remotePath.lastIndexOf(u'/');
     const QString folder = slash < 0 ? QString() : remotePath.left(slash + 1);
-    const QString name = remotePath.mid(slash + 1);
+    QString name = remotePath.mid(slash + 1);
+    // Within the longest name a server takes: a long name is cut at a character's end, and the random
+    // part alone keeps the temporary apart from the file and from any other upload's.
+    while (name.toUtf8().size() > MaxNameBytes - UploadTemporaryExtraBytes)
+        name.chop(name.size() > 1 && name.back().isLowSurrogate() ? 2 : 1);
     const QString temp = QStringLiteral(".%1.%2.part").arg(name).arg(QRandomGenerator::global()->generate(), 8, 16, QChar(u'0'));
     return folder + temp;
 }

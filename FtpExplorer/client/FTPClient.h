@@ -1,6 +1,7 @@
 // The one interface through which the program works on a remote site, whatever the protocol.
 #pragma once
 
+#include "FtpExplorer/client/ActionDeadline.h"
 #include "FtpExplorer/model/FileObject.h"
 
 #include <QByteArray>
@@ -53,11 +54,18 @@ public:
     virtual bool WritesInPlace() const { return false; }
 
     bool IsConnected() const { return connected.load(); }
+    // True while the session's connection is still there as far as this client knows without asking the
+    // server: false once a time-out, a cut or a failed connect has closed it.
+    virtual bool HasConnection() const { return connected.load(); }
     // From any thread: the running listing or transfer stops at its next step and fails.
     void Abort() { aborted.store(true); }
     void ClearAborted() { aborted.store(false); }
-    // A task starts on this client: not aborted, and no earlier task's failure kept.
+    // A task starts on this client: not aborted, no earlier task's failure kept, and the site's time-out
+    // ahead for the whole of it (ActionDeadline).
     void BeginTask();
+    // The task is over: calls made outside a task wait only by their own time-outs.
+    void EndTask() { deadline.Stop(); }
+    const ActionDeadline& Deadline() const { return deadline; }
     bool IsAborted() const { return aborted.load(); }
     const std::shared_ptr<FtpSite>& Profile() const { return profile; }
     // Why the last Connect failed, in words for the user; empty after a successful one.
@@ -75,6 +83,9 @@ public:
 protected:
     // Keeps the reason for ConnectFailure and logs it at a level written in normal mode; returns -1.
     int FailConnect(const QString& reason);
+    // A connect asked for once the action's time is spent (the check of the old connection waited it
+    // out) fails at once, saying so: -1. 0 while time is left.
+    int FailConnectWhenSpent();
     void ClearConnectFailure();
     // Keeps the reason for OperationFailure (empty clears it), logs it and returns -1.
     int FailOperation(const QString& reason);
@@ -96,6 +107,8 @@ protected:
     std::atomic<bool> unanswered{false};
     std::atomic<bool> replaceUnanswered{false};
     std::shared_ptr<FtpSite> profile;
+    // The running task's time for the server; every wait of the client draws on it.
+    ActionDeadline deadline;
 
 private:
     mutable std::mutex m_failureLock;
@@ -106,5 +119,11 @@ private:
 // The links an upload follows at most to reach the file it writes: a loop of links ends there too.
 inline constexpr int MaxLinkHops = 8;
 
-// The temporary name an upload writes before it renames it over the target, in the target's folder.
+// The longest file name, in bytes, that servers take (the usual file systems' limit).
+inline constexpr int MaxNameBytes = 255;
+// What the temporary name adds to the target's name: "." before it, "." and 8 hex digits and ".part" after.
+inline constexpr int UploadTemporaryExtraBytes = 15;
+
+// The temporary name an upload writes before it renames it over the target, in the target's folder:
+// ".<name>.<8 hex digits>.part", with the name cut so that the whole stays within MaxNameBytes.
 QString UploadTemporaryPath(const QString& remotePath);

@@ -35,6 +35,7 @@ CFTPSClient::CFTPSClient(std::shared_ptr<FtpSite> site) : CFTPClient(std::move(s
     m_engine.SetPassive(info.connectionMode != 0);
     m_engine.SetTlsHooks(this);
     m_engine.SetAbortFlag(&aborted);
+    m_engine.SetDeadline(&deadline);
     m_engine.SetReplyObserver(&CFTPSClient::LogReply);
     CFTPSClient::ApplySettings();
 }
@@ -117,10 +118,16 @@ int CFTPSClient::Connect()
 {
     ClearConnectFailure();
     m_renamesAllowed.reset();
+    if (FailConnectWhenSpent() != 0)
+        return -1;
     const FTPSiteInfo& info = profile->Info();
     // Asked only once the server's certificate has passed and it wants a password.
     const int rc = m_engine.FTPConnect(info.host.toUtf8(), info.port, info.user.toUtf8(),
-                                       [this] { return profile->GetPassword().toUtf8(); });
+                                       [this] {
+                                           const QByteArray password = profile->GetPassword().toUtf8();
+                                           deadline.Answered();   // the time the user took is not the server's
+                                           return password;
+                                       });
     if (rc != FtpOk) {
         LogA(1, "[FTP] Failed to connect to %s: %s", info.host.toUtf8().constData(),
              m_engine.LastErrorText().toUtf8().constData());
@@ -294,6 +301,25 @@ bool CFTPSClient::MayRename(const QByteArray& existing)
     return m_renamesAllowed.value_or(true);
 }
 
+bool CFTPSClient::MayRenameNewFile(const QByteArray& target)
+{
+    if (m_renamesAllowed)
+        return *m_renamesAllowed;
+    // A file the listing did not show may still be there (a server that lists no single file): then it
+    // is asked about itself, and its old content stays whole behind a temporary copy.
+    if (!m_engine.IsBinary())
+        (void)m_engine.SetBinary();
+    if (m_engine.Size(target))
+        return MayRename(target);
+    const QByteArray folder = target.left(std::max<qsizetype>(target.lastIndexOf('/'), 1));
+    const FtpReply from = m_engine.Command("RNFR " + folder);
+    if (from.code >= 300 && from.code < 400) {
+        (void)m_engine.Command("RNTO " + folder);
+        m_renamesAllowed = true;
+    }
+    return from.code == 0 || (from.code >= 300 && from.code < 400);
+}
+
 int CFTPSClient::UploadFile(const QString& localPath, const QString& remotePath)
 {
     FailOperation(QString());
@@ -311,8 +337,12 @@ int CFTPSClient::UploadFile(const QString& localPath, const QString& remotePath)
     if (target.path != remotePath.toUtf8())
         LogA(3, "[FTP] %s is a link: the upload goes to %s", remotePath.toUtf8().constData(), target.path.constData());
     const auto progress = [this](uint64_t done) { return OnSendFileProgress(done); };
-    if (target.exists ? !MayRename(target.path) : m_renamesAllowed == false) {
+    // Asked before anything is written, for a new file too: a temporary copy on an account that may
+    // neither rename nor delete would stay for good.
+    m_writingInPlace = false;
+    if (target.exists ? !MayRename(target.path) : !MayRenameNewFile(target.path)) {
         // No temporary copy that could neither be renamed nor deleted: the file is written where it is.
+        m_writingInPlace = true;
         return Outcome(m_engine.SendFile(file, target.path, progress));
     }
     const QByteArray temporary = UploadTemporaryPath(QString::fromUtf8(target.path)).toUtf8();

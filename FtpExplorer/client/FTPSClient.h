@@ -14,6 +14,7 @@ public:
 
     int ApplySettings() override;
     int CheckConnection() override;
+    bool HasConnection() const override { return connected.load() && m_engine.IsConnected(); }
     int Connect() override;
     int Disconnect() override;
     int ListDirectory(const QString& remoteDirectory, FileObjectList& out) override;
@@ -23,7 +24,7 @@ public:
     int MakeDirectory(const QString& remotePath) override;
     int RemoveDirectory(const QString& remotePath) override;
     int Rename(const QString& oldPath, const QString& newPath) override;
-    bool WritesInPlace() const override { return m_renamesAllowed == false; }
+    bool WritesInPlace() const override { return m_renamesAllowed == false || m_writingInPlace; }
     int ChangeDirectory(const QString& remoteDirectory) override;
     void DrainPending() override;
 
@@ -56,6 +57,11 @@ private:
     int LinkType(const ListingEntry& link, const QString& folder, const std::vector<ListingEntry>& entries, int& lookups);
     // Whether the account may rename: asked once a session, on an existing file renamed onto itself.
     bool MayRename(const QByteArray& existing);
+    // Whether an upload of a new file may go through a temporary copy: renames known allowed, or the
+    // target's folder renamed onto itself. A refusal of the folder says nothing for sure (an account's home
+    // folder is never renamed), so it is not kept; the new file is then written where it goes, and no
+    // temporary copy is left that the account might neither rename nor delete.
+    bool MayRenameNewFile(const QByteArray& target);
     // 0 for FtpOk; else -1 with the engine's reason kept.
     int Outcome(int engineResult);
     // Nullopt (logged) for a link whose target cannot be found.
@@ -75,4 +81,6 @@ private:
     FtpEngine m_engine;
     // Learnt once a session: an account that may not rename has its files written in place.
     std::optional<bool> m_renamesAllowed;
+    // The running upload writes its target itself, not a temporary copy.
+    bool m_writingInPlace = false;
 };

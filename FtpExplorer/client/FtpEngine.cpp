@@ -155,7 +155,7 @@ bool FtpEngine::ReadLine(QByteArray& line, qsizetype maxLength)
         if (m_buffer.size() > maxLength)
             return false;
         char chunk[4096];
-        const long got = m_control.Receive(chunk, sizeof chunk, m_ioTimeoutMs);
+        const long got = m_control.Receive(chunk, sizeof chunk, IoWaitMs());
         if (got <= 0) {
             m_lastReceive = got;
             return false;
@@ -212,6 +212,8 @@ FtpReply FtpEngine::ReadReply(qsizetype maxBytes)
         m_buffer.clear();
     }
     reply.code = code;
+    if (code != 0)
+        Answered();
     if (m_observer)
         m_observer(reply);
     return reply;
@@ -229,7 +231,7 @@ FtpReply FtpEngine::Command(const QByteArray& command, qsizetype maxReplyBytes)
         return {};
     }
     const QByteArray line = command + "\r\n";
-    if (!m_control.SendAll(line.constData(), static_cast<size_t>(line.size()), m_ioTimeoutMs)) {
+    if (!m_control.SendAll(line.constData(), static_cast<size_t>(line.size()), IoWaitMs())) {
         m_noReplyText = QStringLiteral("The connection to the server was lost.");
         m_control.Close(0);
         return {};
@@ -250,7 +252,7 @@ int FtpEngine::SimpleCommand(const QByteArray& command)
 int FtpEngine::OnControlConnected(const QByteArray& host)
 {
     QString error;
-    if (m_ftpsMode == ImplicitTls && !m_control.StartTls(m_tls, host, nullptr, m_ioTimeoutMs, error))
+    if (m_ftpsMode == ImplicitTls && !m_control.StartTls(m_tls, host, nullptr, IoWaitMs(), error))
         return Fail(FtpTlsFailed, error);
     const FtpReply greeting = ReadReply();
     if (greeting.code == 0)
@@ -265,7 +267,7 @@ int FtpEngine::OnControlConnected(const QByteArray& host)
         if (reply.code == 0)
             return FailNoReply();
         if (IsPositive(reply.code)) {
-            if (!m_control.StartTls(m_tls, host, nullptr, m_ioTimeoutMs, error))
+            if (!m_control.StartTls(m_tls, host, nullptr, IoWaitMs(), error))
                 return Fail(FtpTlsFailed, error);
             return FtpOk;
         }
@@ -303,7 +305,7 @@ int FtpEngine::FTPConnect(const QByteArray& host, int port, const QByteArray& us
     // after a stop is given up (and the connection with it), while one the server answers finishes.
     m_control.SetAbortFlag(m_abort);
     const auto endAbortable = qScopeGuard([this] { m_control.SetAbortFlag(m_abort, ControlStopGraceMs); });
-    if (!m_control.ConnectTo(host, port, m_connectTimeoutMs, error))
+    if (!m_control.ConnectTo(host, port, ConnectWaitMs(), error))
         return Fail(FtpConnectFailed, error);
     int result = OnControlConnected(host);
     if (result == FtpOk) {
@@ -337,7 +339,7 @@ void FtpEngine::Quit()
         const int saved = m_ioTimeoutMs;
         m_ioTimeoutMs = std::min(saved, QuitTimeoutMs);
         (void)Command("QUIT", MaxQuitReplyBytes);
-        m_control.Close(m_ioTimeoutMs);
+        m_control.Close(IoWaitMs());
         m_ioTimeoutMs = saved;
     }
     if (m_listener >= 0) {
@@ -357,12 +359,13 @@ int FtpEngine::AcceptActive(int listener, SocketConnection& data)
     socklen_t controlLength = 0;
     m_control.PeerAddress(control, controlLength);
     // In slices, so that a stop ends the wait too.
+    const int limitMs = ConnectWaitMs();
     QElapsedTimer clock;
     clock.start();
     int ready = 0;
-    while (ready == 0 && clock.elapsed() < m_connectTimeoutMs && !(m_abort && m_abort->load())) {
+    while (ready == 0 && clock.elapsed() < limitMs && !(m_abort && m_abort->load())) {
         pollfd p{listener, POLLIN, 0};
-        ready = poll(&p, 1, static_cast<int>(std::min<qint64>(AcceptSliceMs, m_connectTimeoutMs - clock.elapsed())));
+        ready = poll(&p, 1, static_cast<int>(std::min<qint64>(AcceptSliceMs, limitMs - clock.elapsed())));
         if (ready < 0 && errno == EINTR)
             ready = 0;
     }
@@ -403,7 +406,7 @@ int FtpEngine::OpenData(const QByteArray& command, SocketConnection& data)
         if (port <= 0)
             return Fail(FtpDataConnectionFailed, QString::fromUtf8(reply.lines.join(' ')));
         SetPort(address, port);
-        if (!data.ConnectTo(address, length, m_connectTimeoutMs, error))
+        if (!data.ConnectTo(address, length, ConnectWaitMs(), error))
             return Fail(FtpDataConnectionFailed, error);
     } else {
         if (!m_control.LocalAddress(address, length))
@@ -455,7 +458,7 @@ int FtpEngine::OpenData(const QByteArray& command, SocketConnection& data)
         // The newest session: TLS 1.3 tickets arrive after a handshake, and a server may take each once.
         SSL_SESSION* session = m_dataSession ? m_dataSession : m_control.TakeSession();
         m_dataSession = nullptr;
-        const bool ok = data.StartTls(m_tls, m_host, session, m_ioTimeoutMs, error);
+        const bool ok = data.StartTls(m_tls, m_host, session, IoWaitMs(), error);
         SSL_SESSION_free(session);
         if (!ok) {
             data.Close(0);
@@ -471,7 +474,7 @@ int FtpEngine::FinishData(SocketConnection& data, int transferResult, bool sent)
 {
     // A slow server may still be reading what was sent long after the last byte left: its reply can
     // only come once it has.
-    if (sent && transferResult == FtpOk && !data.WaitUntilTaken(m_ioTimeoutMs)) {
+    if (sent && transferResult == FtpOk && !data.WaitUntilTaken(IoWaitMs())) {
         transferResult = m_abort && m_abort->load()
                              ? Fail(FtpAborted, QString())
                              : Fail(FtpDataConnectionFailed, QStringLiteral("the server took no data for %1 s")
@@ -484,7 +487,7 @@ int FtpEngine::FinishData(SocketConnection& data, int transferResult, bool sent)
     if (stopped && transferResult != FtpOk) {
         data.Reset();
     } else {
-        data.Close(std::min(m_ioTimeoutMs, QuitTimeoutMs));
+        data.Close(std::min(IoWaitMs(), QuitTimeoutMs));
         if (SSL_SESSION* session = data.TakeClosedSession()) {
             SSL_SESSION_free(m_dataSession);
             m_dataSession = session;
@@ -529,11 +532,12 @@ int FtpEngine::ReceiveData(SocketConnection& data, const std::function<int(const
 {
     std::vector<char> block(FtpDataBlockSize);
     for (;;) {
-        const long got = data.Receive(block.data(), block.size(), m_ioTimeoutMs);
+        const long got = data.Receive(block.data(), block.size(), IoWaitMs());
         if (got == SocketConnection::Closed)
             return FtpOk;
         if (got < 0)
             return Fail(ReceiveFailure(got), QString());
+        Answered();
         if (const int rc = sink(block.data(), got); rc != FtpOk)
             return rc;
     }
@@ -645,10 +649,11 @@ int FtpEngine::SendFile(QIODevice& in, const QByteArray& path, const Progress& p
             rc = Fail(FtpAborted, QString());
             break;
         }
-        if (!data.SendAll(block.data(), static_cast<size_t>(got), m_ioTimeoutMs)) {
+        if (!data.SendAll(block.data(), static_cast<size_t>(got), IoWaitMs())) {
             rc = Fail(m_abort && m_abort->load() ? FtpAborted : FtpDataConnectionFailed, QString());
             break;
         }
+        Answered();   // the server took what went before, or the block would not have fitted
         done += static_cast<uint64_t>(got);
     }
     if (rc == FtpOk && progress)

@@ -2,6 +2,7 @@
 // active data connections, listings and transfers, on POSIX sockets with poll time-outs.
 #pragma once
 
+#include "FtpExplorer/client/ActionDeadline.h"
 #include "FtpExplorer/client/ListingParser.h"
 #include "FtpExplorer/client/SocketConnection.h"
 #include "FtpExplorer/client/TlsContext.h"
@@ -59,6 +60,9 @@ public:
     // The TLS policy of every connection; the engine's own base policy until set.
     void SetTlsHooks(FtpTlsHooks* hooks) { m_hooks = hooks ? hooks : &m_baseHooks; }
     void SetAbortFlag(const std::atomic<bool>* flag);
+    // The running action's time: every wait is cut to what is left of it, and every answer of the
+    // server renews it. Without one each wait has the whole time-out.
+    void SetDeadline(ActionDeadline* deadline) { m_deadline = deadline; }
     void SetReplyObserver(ReplyObserver observer) { m_observer = std::move(observer); }
 
     // Connects, sets up TLS, logs in and protects the data channel; an FtpError.
@@ -109,6 +113,15 @@ public:
 
 private:
     int Fail(int code, const QString& text);
+    // The waits a step may make: the time-outs, cut to what is left of the action's time.
+    int IoWaitMs() const { return m_deadline ? m_deadline->Bound(m_ioTimeoutMs) : m_ioTimeoutMs; }
+    int ConnectWaitMs() const { return m_deadline ? m_deadline->Bound(m_connectTimeoutMs) : m_connectTimeoutMs; }
+    // The server answered (a reply, a block of a transfer): the action's time starts again.
+    void Answered()
+    {
+        if (m_deadline)
+            m_deadline->Answered();
+    }
     // The failure of the last command that got no reply: time-out, closed connection or no FTP reply.
     int FailNoReply();
     // Why ReadReply found no reply: the line that was no FTP reply (null when none came) or an endless one.
@@ -150,5 +163,6 @@ private:
     int m_unknownListingLines = 0;
     QByteArray m_firstUnknownListingLine;
     const std::atomic<bool>* m_abort = nullptr;
+    ActionDeadline* m_deadline = nullptr;
     ReplyObserver m_observer;
 };

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <deque>
@@ -35,6 +36,21 @@ constexpr int ConnectPollMs = 50;
 // Rounds of keyboard-interactive questions before the login is given up: a server that asks for ever
 // would hold the connect.
 constexpr int MaxQuestionRounds = 8;
+
+// True when the peer has closed the connection or it failed; waits for nothing and takes no byte.
+bool PeerClosed(int fd)
+{
+    if (fd < 0)
+        return false;
+    pollfd wait{fd, POLLIN, 0};
+    if (poll(&wait, 1, 0) <= 0)
+        return false;
+    if (wait.revents & (POLLHUP | POLLERR))
+        return true;
+    char byte = 0;
+    const ssize_t got = recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    return got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+}
 
 QString Fingerprint(ssh_key key)
 {
@@ -138,7 +154,22 @@ int CSFTPClient::FailTransfer(const char* direction, const QString& remotePath)
 
 int CSFTPClient::CheckConnection()
 {
-    return m_pSSHSession && ssh_is_connected(m_pSSHSession) && m_watchdog.LastCut() == SshCallWatchdog::Cut::None ? 0 : -1;
+    if (!m_pSSHSession || !ssh_is_connected(m_pSSHSession) || m_watchdog.LastCut() != SshCallWatchdog::Cut::None)
+        return -1;
+    // A server that went away while the session was idle closed the connection, and the library has not
+    // read that yet: the next task would fail on it rather than connect again.
+    if (PeerClosed(Socket())) {
+        LogA(3, "[FTP] The server closed the connection while it was idle");
+        connected.store(false);
+        return -1;
+    }
+    return 0;
+}
+
+bool CSFTPClient::HasConnection() const
+{
+    return connected.load() && m_pSSHSession && ssh_is_connected(m_pSSHSession)
+           && m_watchdog.LastCut() == SshCallWatchdog::Cut::None;
 }
 
 int CSFTPClient::Connect()
@@ -147,6 +178,8 @@ int CSFTPClient::Connect()
     ClearConnectFailure();
     m_renamesAllowed.reset();
     m_watchdog.Forget();
+    if (FailConnectWhenSpent() != 0)
+        return -1;
     const FTPSiteInfo& info = profile->Info();
     m_pSSHSession = ssh_new();
     if (!m_pSSHSession) {
@@ -188,7 +221,7 @@ int CSFTPClient::Connect()
     ssh_options_set(m_pSSHSession, SSH_OPTIONS_KNOWNHOSTS, knownHosts.constData());
     if (!info.knownHostsFile.isEmpty())
         ssh_options_set(m_pSSHSession, SSH_OPTIONS_GLOBAL_KNOWNHOSTS, knownHosts.constData());
-    const int connect = ConnectSession(timeout * 1000);
+    const int connect = ConnectSession(deadline.Bound(static_cast<int>(timeout * 1000)));
     if (connect != SSH_OK) {
         LogA(1, "[FTP] Failed connect to host: %s [%s]", host.constData(), SshError());
         if (aborted.load())
@@ -196,6 +229,7 @@ int CSFTPClient::Connect()
         return FailConnect(connect == SSH_AGAIN ? QStringLiteral("The connection timed out.")
                                                 : QStringLiteral("Could not reach the server: %1").arg(QString::fromUtf8(SshError())));
     }
+    deadline.Answered();
     // No password leaves before the host key has passed.
     if (!VerifyHostKey() || Authenticate() != 0)
         return -1;
@@ -279,6 +313,7 @@ bool CSFTPClient::VerifyHostKey()
             FailConnect(QStringLiteral("The host key of the server was not accepted (%1).").arg(offered));
             return false;
         }
+        deadline.Answered();   // the time the user took is not the server's
         if (ssh_session_update_known_hosts(m_pSSHSession) != SSH_OK)
             LogA(1, "[FTP] Failed to store the host key of %s [%s]", host.constData(), SshError());
         return true;
@@ -419,6 +454,7 @@ int CSFTPClient::ProvidePassphrase(const char*, char* buffer, size_t length, int
 int CSFTPClient::AuthenticatePassword()
 {
     const QByteArray password = profile->GetPassword().toUtf8();
+    deadline.Answered();   // the time the user took is not the server's
     const int result = Watching([&] { return ssh_userauth_password(m_pSSHSession, nullptr, password.constData()); });
     if (result == SSH_AUTH_DENIED)
         LogA(1, "[FTP] Failed to authenticate via password [%s]", SshError());
@@ -467,6 +503,7 @@ int CSFTPClient::AuthenticateKeyboardInteractive()
             }
             ssh_userauth_kbdint_setanswer(m_pSSHSession, static_cast<unsigned>(i), answer->toUtf8().constData());
         }
+        deadline.Answered();   // the time the user took is not the server's
         result = exchange();
     }
     if (result == SSH_AUTH_DENIED)

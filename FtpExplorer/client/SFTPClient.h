@@ -18,6 +18,7 @@ public:
     ~CSFTPClient() override;
 
     int CheckConnection() override;
+    bool HasConnection() const override;
     int Connect() override;
     int Disconnect() override;
     int ListDirectory(const QString& remoteDirectory, FileObjectList& out) override;
@@ -99,5 +100,5 @@ private:
     sftp_session m_pSFTPSession = nullptr;
     // The site's time-out: how long a remote call may wait for an answer.
     std::chrono::milliseconds m_timeout{10000};
-    SshCallWatchdog m_watchdog{aborted};
+    SshCallWatchdog m_watchdog{aborted, deadline};
 };

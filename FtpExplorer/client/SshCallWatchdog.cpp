@@ -10,7 +10,8 @@ constexpr std::chrono::milliseconds StopPoll{50};
 
 } // namespace
 
-SshCallWatchdog::SshCallWatchdog(const std::atomic<bool>& stopped) : m_stopped(stopped)
+SshCallWatchdog::SshCallWatchdog(const std::atomic<bool>& stopped, ActionDeadline& action)
+    : m_stopped(stopped), m_action(action)
 {
     m_thread = std::thread([this] { Run(); });
 }
@@ -46,7 +47,8 @@ bool SshCallWatchdog::Arm(int fd, std::chrono::milliseconds timeout)
             return true;
         m_fd = fd;
         m_timeout = timeout;
-        m_deadline = std::chrono::steady_clock::now() + timeout;
+        // What is left of the action's time: a check or a connect before it may have spent some.
+        m_deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_action.Bound(static_cast<int>(timeout.count())));
     }
     m_wake.notify_all();
     return true;
@@ -55,15 +57,21 @@ bool SshCallWatchdog::Arm(int fd, std::chrono::milliseconds timeout)
 void SshCallWatchdog::Answered()
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    if (m_depth > 0 && m_cut.load() == Cut::None)
+    if (m_depth > 0 && m_cut.load() == Cut::None) {
         m_deadline = std::chrono::steady_clock::now() + m_timeout;
+        m_action.Answered();
+    }
 }
 
 void SshCallWatchdog::Disarm()
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    if (--m_depth == 0)
-        m_fd = -1;
+    if (--m_depth > 0)
+        return;
+    m_fd = -1;
+    // The calls came back without a cut: the server answered them.
+    if (m_cut.load() == Cut::None)
+        m_action.Answered();
 }
 
 void SshCallWatchdog::Run()

@@ -2,6 +2,8 @@
 // wait for ever, and a stopped task could not end it.
 #pragma once
 
+#include "FtpExplorer/client/ActionDeadline.h"
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -11,7 +13,8 @@
 // While a call is watched, the connection is cut (its socket shut down in both directions, which ends
 // every wait on it at once) when the call has run for the time-out, or for a moment after the task was
 // stopped. The library then fails that call and every later one on the connection at once; the
-// connection is lost and the next task connects again.
+// connection is lost and the next task connects again. The calls of one action share its time
+// (ActionDeadline): a watch starts with what is left of it, and every answer renews it.
 class SshCallWatchdog {
 public:
     // How the watched connection ended.
@@ -20,7 +23,7 @@ public:
     // finishes the call in that time and the connection stays.
     static constexpr std::chrono::milliseconds StopGrace{500};
 
-    explicit SshCallWatchdog(const std::atomic<bool>& stopped);
+    SshCallWatchdog(const std::atomic<bool>& stopped, ActionDeadline& action);
     ~SshCallWatchdog();
     SshCallWatchdog(const SshCallWatchdog&) = delete;
     SshCallWatchdog& operator=(const SshCallWatchdog&) = delete;
@@ -38,7 +41,7 @@ public:
         bool m_armed;
     };
 
-    // The watched call got an answer: its time-out starts again from now.
+    // The watched call got an answer: its time-out, and the action's, start again from now.
     void Answered();
 
     // Why the connection was cut, or None; cleared by Forget() when a new connection starts.
@@ -51,6 +54,7 @@ private:
     void Run();
 
     const std::atomic<bool>& m_stopped;
+    ActionDeadline& m_action;
     std::atomic<Cut> m_cut{Cut::None};
     std::mutex m_lock;
     std::condition_variable m_wake;

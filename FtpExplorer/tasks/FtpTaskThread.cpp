@@ -98,6 +98,7 @@ int CFtpTaskThread::EnsureConnected()
         if (m_client->Connect() == -1) {
             LogA(1, "[FTP] Failed to connect to server!");
             m_client->Disconnect();
+            m_connectFailed = true;
             return -1;
         }
         LogA(3, "[FTP] Connected to server successfully!");
@@ -177,6 +178,7 @@ void CFtpTaskThread::RunDirectoryOperation()
                 LogW(0, "RenameThread done");
         }
         KeepFailure();
+        EndTask();
     }
     m_state->PostCompleted(shared_from_this());
     m_state->dirOperationSemaphore.release();
@@ -199,6 +201,7 @@ void CFtpTaskThread::RunTransfer()
             m_mayHaveReplaced = m_kind == Kind::Upload && m_result.load() == -1 && m_client->UploadMayHaveReplaced();
         }
         KeepFailure();
+        EndTask();
         m_state->PostBusy(false, AbortTransferCommand);
     }
     m_pActiveTransTask.store(nullptr);
@@ -218,6 +221,12 @@ void CFtpTaskThread::KeepFailure()
         m_failure = m_client->ConnectFailure();
 }
 
+void CFtpTaskThread::EndTask()
+{
+    m_client->EndTask();
+    m_leftConnected = m_client->HasConnection();
+}
+
 void CFtpTaskThread::RunConnect()
 {
     // The session token first, the semaphore second: the tasks of a closing session need the
@@ -225,10 +234,11 @@ void CFtpTaskThread::RunConnect()
     Acquire(m_state->disconnectEvent);
     Acquire(m_state->dirOperationSemaphore);
     if (!IsCancelled() && m_client) {
-        m_client->ClearAborted();
+        m_client->BeginTask();
         m_state->PostBusy(true, AbortTransferCommand);
         m_result.store(Operate());
         m_state->PostBusy(false, AbortTransferCommand);
+        EndTask();
     }
     m_state->PostCompleted(shared_from_this());
     m_state->dirOperationSemaphore.release();

@@ -8,6 +8,7 @@
 #include <QString>
 #include <atomic>
 #include <memory>
+#include <optional>
 
 class FtpState;
 
@@ -47,6 +48,12 @@ public:
     // True when the failed upload's rename over its target got no answer: the target may hold the new
     // content.
     bool MayHaveReplaced() const { return m_mayHaveReplaced; }
+    // Whether the client still had its connection when the task ended (false: it could not connect, or
+    // a time-out or a cut closed it); nullopt for a task that never reached the server. Read once the
+    // task has completed.
+    std::optional<bool> LeftConnected() const { return m_leftConnected; }
+    // True when the task failed because its client could not connect; Failure() says why.
+    bool ConnectFailed() const { return m_connectFailed; }
     // A finished listing's nodes, handed over once (only after the completion).
     FileObjectList TakeListing() { return std::move(m_listing); }
     const FileObjectList& Listing() const { return m_listing; }
@@ -96,6 +103,8 @@ private:
     void RunConnect();
     void RunKeepAlive();
     void KeepFailure();
+    // The end of the client's part in the task: its time stops, and whether its connection lasted is kept.
+    void EndTask();
     int Operate();
     // Waits for the semaphore in slices, so shut-down's cancel also ends a wait; false when cancelled.
     template <class Semaphore>
@@ -109,6 +118,8 @@ private:
     bool m_wroteInPlace = false;
     bool m_mayHaveReplaced = false;
     bool m_unanswered = false;
+    std::optional<bool> m_leftConnected;
+    bool m_connectFailed = false;
     std::atomic<bool> m_cancel{false};
     std::atomic<bool> m_stoppedByUser{false};
     std::atomic<bool> m_started{false};

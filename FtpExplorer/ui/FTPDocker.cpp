@@ -147,11 +147,6 @@ QAction* CFTPDocker::Action(int commandId) const
     return found == m_actions.end() ? nullptr : found->second;
 }
 
-bool CFTPDocker::IsConnected() const
-{
-    return m_ftpClient && m_ftpClient->IsConnected();
-}
-
 void CFTPDocker::SetCaption(const QString& caption)
 {
     m_container.SetDockCaption(caption);
@@ -246,7 +241,8 @@ void CFTPDocker::UpdateToolBar()
 {
     using namespace CommandId;
     const FileObject* selected = m_tree->SelectedObject();
-    const bool open = selected && IsConnected();
+    // A session whose connection has gone connects again for the action.
+    const bool open = selected && HasOpenSession();
     const bool folder = open && selected->IsDirectory();
     m_actions[FtpFavorites]->setEnabled(open);
     m_actions[FtpRefresh]->setEnabled(folder);
@@ -369,6 +365,8 @@ void CFTPDocker::ResetSession()
     m_transClient.reset();
     m_currentDir.clear();
     m_disconnectPending = false;
+    m_opened = false;
+    m_connectionLost = false;
     SetCaption(kCaption);
     UpdateToolBar();
     // The connect task took the session token; a new session may open.
@@ -381,8 +379,11 @@ void CFTPDocker::OnTaskCompleted(const std::shared_ptr<CFtpTaskThread>& task)
 {
     // Tasks of an earlier session that ended after it are only forgotten.
     const bool ours = task->Client() && (task->Client() == m_ftpClient.get() || task->Client() == m_transClient.get());
-    if (ours)
+    if (ours) {
+        // The panel shows the session's state before a box about the task holds it up.
+        NoteConnection(*task);
         OnTaskFinished(*task);
+    }
     else if (task->GetKind() == CFtpTaskThread::Kind::GetDir) {
         // A listing of an ended session is dropped; whoever waits for it is told so.
         m_state->getDirDoneEvent.Set();
@@ -406,12 +407,7 @@ void CFTPDocker::OnTaskFinished(CFtpTaskThread& task)
     switch (task.GetKind()) {
     case CFtpTaskThread::Kind::Connect:
         if (task.Result() == -1) {
-            const QString reason = task.Client() ? task.Client()->ConnectFailure() : QString();
-            LogW(3, "[FTP] Could not connect to server! %ls", qUtf16Printable(reason));
-            // Which of the sites: two may share a host.
-            const QString failed = QStringLiteral("[FTP] Could not connect to server!\n%1").arg(ShownFileName(SiteKey()));
-            if (!task.IsCancelled())
-                ShowMessageText(MessageError, reason.isEmpty() ? failed : failed + QStringLiteral("\n\n") + reason);
+            TellConnectFailure(task);
             m_disconnectPending = true;  // reset once this task is gone
         } else {
             OnConnected();
@@ -427,6 +423,10 @@ void CFTPDocker::OnTaskFinished(CFtpTaskThread& task)
             break;
         if (!FillChildren(task)) {
             LogW(1, "[FTP] Failed to list directory %ls!", qUtf16Printable(SiteFile(task.RemotePath())));
+            // A Refresh of a session whose connection has gone connects again; when it cannot, or the
+            // connection goes during the listing, it says why.
+            if (task.ConnectFailed() || task.LeftConnected() == false)
+                TellConnectFailure(task);
             ListingDone(task.RemotePath(), false);
         }
         break;
@@ -440,6 +440,45 @@ void CFTPDocker::OnTaskFinished(CFtpTaskThread& task)
         ListUnansweredFolders();
 }
 
+void CFTPDocker::TellConnectFailure(const CFtpTaskThread& task)
+{
+    const bool connecting = task.GetKind() == CFtpTaskThread::Kind::Connect || task.ConnectFailed();
+    QString reason = task.Failure();
+    if (reason.isEmpty() && task.Client())
+        reason = task.Client()->ConnectFailure();
+    const QString what = connecting ? QStringLiteral("[FTP] Could not connect to server!")
+                                     : QStringLiteral("[FTP] The connection to the server was lost!");
+    LogW(3, "%ls %ls", qUtf16Printable(what), qUtf16Printable(reason));
+    // Which of the sites: two may share a host.
+    const QString failed = QStringLiteral("%1\n%2").arg(what, ShownFileName(SiteKey()));
+    if (!task.IsCancelled())
+        ShowMessageText(MessageError, reason.isEmpty() ? failed : failed + QStringLiteral("\n\n") + reason);
+}
+
+void CFTPDocker::NoteConnection(const CFtpTaskThread& task)
+{
+    using Kind = CFtpTaskThread::Kind;
+    const std::optional<bool> kept = task.LeftConnected();
+    if (!m_opened || !kept || task.GetKind() == Kind::Connect || task.GetKind() == Kind::Disconnect)
+        return;
+    // A failure whose connection stays (a refused command) leaves the session as it was.
+    const bool lost = !*kept;
+    if ((task.Result() == -1 && !lost) || lost == m_connectionLost)
+        return;
+    m_connectionLost = lost;
+    const QString state = lost ? QStringLiteral("the connection has gone; the next action connects again")
+                               : QStringLiteral("connected again");
+    LogW(2, "[FTP] %ls: %ls", qUtf16Printable(ShownFileName(SiteKey())), qUtf16Printable(state));
+    ShowSessionCaption();
+    UpdateToolBar();
+}
+
+void CFTPDocker::ShowSessionCaption()
+{
+    const QString caption = kCaption + QStringLiteral(" - ") + m_site->Info().label;
+    SetCaption(m_connectionLost ? caption + QStringLiteral(" (not connected)") : caption);
+}
+
 void CFTPDocker::OnConnected()
 {
     m_tree->InsertFileObject(nullptr, m_root.get());
@@ -450,7 +489,9 @@ void CFTPDocker::OnConnected()
     m_site->UpdateCachePath(cacheRoot);
     if (!m_site->PrepareCache(cacheRoot, error))
         LogW(1, "[FTP] %ls", qUtf16Printable(error));
-    SetCaption(kCaption + QStringLiteral(" - ") + m_site->Info().label);
+    m_opened = true;
+    m_connectionLost = false;
+    ShowSessionCaption();
     RegisterFileAccess();
     UpdateToolBar();
 }

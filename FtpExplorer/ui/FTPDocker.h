@@ -55,7 +55,11 @@ public:
     void ChooseSiteMenuItem(int id);
 
     bool HasSession() const { return m_site != nullptr; }
-    bool IsConnected() const;
+    // The session's first connection was made: its tree shows, and its actions (Refresh, a download, a
+    // save) connect again, as the first connection did, when its connection has gone.
+    bool HasOpenSession() const { return m_opened; }
+    // An open session whose connection was there at the end of its last task.
+    bool IsConnected() const { return m_opened && !m_connectionLost; }
     FTPTreeview& Tree() const { return *m_tree; }
     FileObject* Root() const { return m_root.get(); }
     QAction* Action(int commandId) const;
@@ -146,6 +150,12 @@ private:
     void OnTaskCompleted(const std::shared_ptr<CFtpTaskThread>& task);
     void OnTaskFinished(CFtpTaskThread& task);
     void OnConnected();
+    // After a task of the session ran: the session shows whether its connection is still there.
+    void NoteConnection(const CFtpTaskThread& task);
+    // The caption names the session's site, and says when its connection has gone.
+    void ShowSessionCaption();
+    // Says why the session's site could not be reached, or why its connection went during the task.
+    void TellConnectFailure(const CFtpTaskThread& task);
     // Sends a finished listing to be sorted and hung under its folder; false when the listing failed or
     // its folder is gone.
     bool FillChildren(CFtpTaskThread& task);
@@ -174,6 +184,8 @@ private:
     QString m_currentDir;
     QString m_registeredSite;   // the key the session's file access is registered under
     bool m_disconnectPending = false;
+    bool m_opened = false;
+    bool m_connectionLost = false;
     // A profile chosen while the old session was still ending.
     std::optional<FTPSiteInfo> m_nextProfile;
     // Downloads over the file of an open document, by the staging file they write.

@@ -336,7 +336,7 @@ bool CFTPDocker::TryUploadSavedCopy(const QString& localPath, QString& remotePat
             return false;
         }
     }
-    if (!IsConnected()) {
+    if (!HasOpenSession()) {
         reason = QStringLiteral("its site is not connected");
         return false;
     }

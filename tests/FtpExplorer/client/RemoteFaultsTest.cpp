@@ -1,10 +1,13 @@
 // Every protocol's client against a server that goes away or stops answering: each call fails within
 // the site's time-out or soon after a stop, and a write to a gone server never ends the process.
 #include "FtpExplorer/client/FTPClient.h"
-#include "FtpExplorer/client/HostKeyDecider.h"
 #include "FtpExplorer/client/TransferProgress.h"
 #include "FtpExplorer/sites/FtpSite.h"
+#include "FtpExplorer/tasks/FtpState.h"
+#include "FtpExplorer/tasks/FtpTaskThread.h"
+#include "tests/FtpExplorer/client/FaultRig.h"
 #include "tests/FtpExplorer/servers/TestServers.h"
+#include "tests/FtpExplorer/tasks/TestFtpState.h"
 #include "tests/support/UiWait.h"
 
 #include <QElapsedTimer>
@@ -20,78 +23,6 @@ using namespace TestServers;
 
 // Named: the test files of a folder are built together.
 namespace remote_faults {
-
-const Certificates& FaultCertificates()
-{
-    static const Certificates certificates;
-    return certificates;
-}
-
-// The protocols by the site's number: FTP, FTP with explicit TLS, implicit TLS, SFTP.
-struct Protocol {
-    const char* name;
-    int number;
-};
-constexpr Protocol Ftp{"FTP", 0};
-constexpr Protocol Ftpes{"FTPES", 1};
-constexpr Protocol Ftps{"FTPS", 2};
-constexpr Protocol Sftp{"SFTP", 3};
-
-// A server of the protocol on 127.0.0.1 with a small and a large file, and a site on it.
-struct FaultRig {
-    QTemporaryDir dir;
-    QString root = dir.filePath(QStringLiteral("root"));
-    std::unique_ptr<ServerProcess> server;
-    std::shared_ptr<FtpSite> site;
-    static constexpr qsizetype LargeSize = 32 << 20;
-
-    FaultRig(const Protocol& protocol, int timeoutSeconds)
-    {
-        WriteFile(root + QStringLiteral("/data.bin"), AllByteValues());
-        WriteFile(root + QStringLiteral("/large.bin"), QByteArray(LargeSize, 'r'));
-        WriteFile(Local(QStringLiteral("up.bin")), "saved text");
-        WriteFile(Local(QStringLiteral("large.bin")), QByteArray(LargeSize, 'l'));
-        FTPSiteInfo info(QStringLiteral("faults"));
-        info.host = QStringLiteral("127.0.0.1");
-        info.user = QStringLiteral("qdx");
-        info.protocol = protocol.number;
-        info.savePassword = false;
-        if (protocol.number == Sftp.number) {
-            info.knownHostsFile = dir.filePath(QStringLiteral("known_hosts"));
-            server = std::make_unique<ServerProcess>(
-                Python(), QStringList{ScriptPath(QStringLiteral("sftp_server.py")), "--root", root, "--hostkey",
-                                      dir.filePath(QStringLiteral("hostkey")), "--count", dir.filePath(QStringLiteral("count")),
-                                      "--lifetime", "600"});
-        } else {
-            QStringList options{ScriptPath(QStringLiteral("ftp_server.py")), "--root", root, "--log",
-                                dir.filePath(QStringLiteral("log")), "--lifetime", "600"};
-            if (protocol.number != Ftp.number) {
-                options << "--tls" << (protocol.number == Ftpes.number ? "explicit" : "implicit") << "--cert"
-                        << FaultCertificates().File(QStringLiteral("srv.crt")) << "--key" << FaultCertificates().File(QStringLiteral("srv.key"));
-                info.caFile = FaultCertificates().File(QStringLiteral("ca.crt"));
-            }
-            server = std::make_unique<ServerProcess>(Python(), options);
-        }
-        info.port = server->Port();
-        site = std::make_shared<FtpSite>(info);
-        site->timeoutSeconds = timeoutSeconds;
-        FtpSite::SetPasswordPrompt([](const FTPSiteInfo&) { return std::optional<QString>(QStringLiteral("secret")); });
-        SetHostKeyDecider([](const QString&, int, const QString&, const QString&) { return true; });
-    }
-    ~FaultRig()
-    {
-        FtpSite::SetPasswordPrompt(nullptr);
-        SetHostKeyDecider(nullptr);
-    }
-    FaultRig(const FaultRig&) = delete;
-    FaultRig& operator=(const FaultRig&) = delete;
-
-    QString Local(const QString& name) const { return dir.filePath(QStringLiteral("cache/") + name); }
-};
-
-#define REQUIRE_FAULT_SERVER(rig, protocol) \
-    if ((rig).server->Port() == 0) \
-        GTEST_SKIP() << (protocol).name << " server did not start here: " << qPrintable((rig).server->Error())
 
 // True while the thread sleeps in a wait on descriptors: the call it runs waits for the network.
 bool WaitsOnTheNetwork(pid_t thread)
@@ -257,5 +188,58 @@ TEST(RemoteFaults, CallsAfterTheServerWentAwayFailAndTheProcessLives)
         EXPECT_FALSE(client->OperationFailure().isEmpty());
         client->Disconnect();
         EXPECT_EQ(client->CheckConnection(), -1);
+    }
+}
+
+// One user action against a server fallen silent while connected: the check of the old connection, the new
+// connection it then tries and the operation itself share the site's one time-out, so the action fails
+// once, about a time-out after it began, never after a full time-out for each of its steps.
+TEST(RemoteFaults, EachActionOnASilentServerFailsOnceWithinOneTimeOut)
+{
+    ASSERT_TRUE(FaultCertificates().ok) << "openssl could not make the test certificates";
+    using Kind = CFtpTaskThread::Kind;
+    constexpr int TimeOutSeconds = 3;
+    const struct {
+        const char* what;
+        Kind kind;
+        QString remote;
+        QString newPath;
+    } actions[] = {
+        {"save", Kind::Upload, QStringLiteral("/up.bin"), QString()},
+        {"rename", Kind::Rename, QStringLiteral("/data.bin"), QStringLiteral("/moved.bin")},
+        {"delete", Kind::DeleteFile, QStringLiteral("/data.bin"), QString()},
+        {"list", Kind::GetDir, QStringLiteral("/"), QString()},
+    };
+    for (const Protocol& protocol : {Ftp, Ftpes, Ftps, Sftp}) {
+        FaultRig rig(protocol, TimeOutSeconds);
+        REQUIRE_FAULT_SERVER(rig, protocol);
+        for (const auto& action : actions) {
+            SCOPED_TRACE(std::string(protocol.name) + ", " + action.what);
+            std::shared_ptr<CFTPClient> client = rig.site->CreateClient();
+            ASSERT_EQ(client->Connect(), 0) << qPrintable(client->ConnectFailure());
+            const std::shared_ptr<FtpState> state = TestFtpState();
+            int ends = 0;
+            QObject::connect(state.get(), &FtpState::TaskCompleted, [&](const std::shared_ptr<CFtpTaskThread>&) { ++ends; });
+            rig.server->Signal(SIGSTOP);
+            QElapsedTimer clock;
+            clock.start();
+            const auto task = CFtpTaskThread::Create(action.kind, state, client, action.remote,
+                                                     rig.Local(QStringLiteral("up.bin")), action.newPath);
+            task->Start();
+            const bool ended = UiWait::Until([&] { return ends > 0; }, 60000);
+            const qint64 elapsed = clock.elapsed();
+            rig.server->Signal(SIGCONT);
+            ASSERT_TRUE(ended) << "the action did not end";
+            std::printf("[ action ] %s, %s: failed after %lld ms\n", protocol.name, action.what, elapsed);
+            EXPECT_EQ(task->Result(), -1);
+            EXPECT_FALSE(task->Failure().isEmpty());
+            EXPECT_EQ(task->LeftConnected(), std::optional<bool>(false)) << "the session must show the connection gone";
+            // A time-out for each step would take two at least; one and a busy machine's slack stay below.
+            EXPECT_LT(elapsed, 2 * TimeOutSeconds * 1000 - 1000);
+            EXPECT_TRUE(UiWait::Until([&] { return state->Tasks().empty(); }));
+            EXPECT_EQ(ends, 1);
+            EXPECT_TRUE(state->Shutdown(20000));
+            client->Disconnect();
+        }
     }
 }

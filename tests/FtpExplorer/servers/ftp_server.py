@@ -24,6 +24,7 @@ p.add_argument('--held', default='RETR,STOR')     # of the first of these transf
 p.add_argument('--pace', type=int, default=0)       # bytes a second an upload is read at, without pauses
 p.add_argument('--lifetime', type=int, default=120)
 p.add_argument('--perm', default='elradfmwMT')   # pyftpdlib's letters; without "f" no renames
+p.add_argument('--port', type=int, default=0)    # a server started again takes its old port
 args = p.parse_args()
 faults = set(args.fault)
 held_226_seconds = args.hold
@@ -195,6 +196,6 @@ if args.tls != 'none':
         ctx.use_privatekey_file(args.key)
         Handler.ssl_context = ctx
 
-server = FTPServer(('127.0.0.1', 0), Handler)
+server = FTPServer(('127.0.0.1', args.port), Handler)
 print(server.socket.getsockname()[1], flush=True)
 server.serve_forever()

@@ -26,6 +26,7 @@ p.add_argument('--lifetime', type=int, default=120)
 p.add_argument('--no-rename', action='store_true')   # an account that may write but not rename
 p.add_argument('--no-delete', action='store_true')   # nor delete files
 p.add_argument('--writes')                           # every file opened for writing, one a line
+p.add_argument('--port', type=int, default=0)        # a server started again takes its old port
 args = p.parse_args()
 methods = set(args.methods.split(','))
 threading.Timer(args.lifetime, lambda: os._exit(0)).start()
@@ -104,7 +105,8 @@ async def main():
     options = {}
     if args.authorized:
         options['authorized_client_keys'] = args.authorized
-    server = await asyncssh.listen('127.0.0.1', 0, server_host_keys=[args.hostkey], server_factory=Server,
+    server = await asyncssh.listen('127.0.0.1', args.port, reuse_address=True,   # a server started again
+                                   server_host_keys=[args.hostkey], server_factory=Server,
                                    sftp_factory=lambda chan: SFTPServer(chan, chroot=args.root.encode()), **options)
     print(server.sockets[0].getsockname()[1], flush=True)
     await asyncio.Future()

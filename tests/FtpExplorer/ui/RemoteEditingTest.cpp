@@ -230,9 +230,14 @@ protected:
     {
         password = QStringLiteral("secret");
         const QString name = QFileInfo(root).fileName();
+        // FTP over explicit (1) or implicit (2) TLS with the test CA's certificate (LocalProfile trusts it).
+        const QStringList tls = protocol == 1 || protocol == 2
+                                    ? QStringList{"--tls", protocol == 1 ? "explicit" : "implicit", "--cert",
+                                                  certs.File(QStringLiteral("srv.crt")), "--key", certs.File(QStringLiteral("srv.key"))}
+                                    : QStringList();
         if (protocol != 3)
             return std::make_unique<ServerProcess>(Python(), QStringList{ScriptPath(QStringLiteral("ftp_server.py")), "--root", root, "--log",
-                                                                         serverDir.filePath(name + QStringLiteral(".log"))} + more);
+                                                                         serverDir.filePath(name + QStringLiteral(".log"))} + tls + more);
         // The accepted host key goes to a known-hosts file of this test's own.
         if (qgetenv("HOME") != QFile::encodeName(serverDir.filePath(QStringLiteral("home"))))
             SetEnvironment("HOME", QFile::encodeName(serverDir.filePath(QStringLiteral("home"))));
@@ -241,13 +246,15 @@ protected:
                                                                      serverDir.filePath(QStringLiteral("hostkey")), "--count",
                                                                      serverDir.filePath(name + QStringLiteral(".count"))} + more);
     }
-    static FTPSiteInfo LocalProfile(const QString& label, int protocol, int port)
+    FTPSiteInfo LocalProfile(const QString& label, int protocol, int port) const
     {
         FTPSiteInfo profile(label);
         profile.host = QStringLiteral("127.0.0.1");
         profile.port = port;
         profile.user = QStringLiteral("qdx");
         profile.protocol = protocol;
+        if (protocol == 1 || protocol == 2)
+            profile.caFile = certs.File(QStringLiteral("ca.crt"));
         return profile;
     }
     // Ends a round of a table: the edits dropped, every document closed, the session over.
@@ -1482,6 +1489,65 @@ TEST_F(RemoteEditing, AFailedTransfersRowSaysItFailedWhileItsBoxIsOpen)
 }
 
 // Last: the window it closes leaves the process-wide session token taken.
+// A server that went away and came back, on each protocol: the first action that finds it gone says so
+// and the session shows it is not connected; once the server is back, a save (on a connection the outage
+// never touched) and a Refresh connect again, as the first connection did, with no Disconnect; a save while
+// the server is gone says why it cannot reach the site, not that the site is not connected.
+TEST_F(RemoteEditing, ASessionWhoseServerWentAwayShowsItAndConnectsAgainWhenItIsBack)
+{
+    ASSERT_TRUE(certs.ok);
+    for (const int protocol : {0, 1, 2, 3}) {
+        SCOPED_TRACE(protocol);
+        const QString root = serverDir.filePath(QStringLiteral("back%1").arg(protocol));
+        ASSERT_TRUE(WriteFile(root + QStringLiteral("/notes.txt"), "first\n"));
+        std::unique_ptr<ServerProcess> server = StartLocalServer(protocol, root);
+        const int port = server->Port();
+        ASSERT_GT(port, 0) << server->Error().toStdString();
+        Connect({LocalProfile(QStringLiteral("coming back"), protocol, port)}, 0);
+        if (HasFatalFailure())
+            return;
+        const QString caption = docker->windowTitle();
+        CDocument* doc = Open(Item(docker->Root()->GetTreeItem(), QStringLiteral("notes.txt")));
+        ASSERT_NE(doc, nullptr) << Boxes();
+        Type(QStringLiteral("typed "));
+        boxes.clear();
+
+        server->Signal(SIGKILL);
+        RunOnItem(docker->Root()->GetTreeItem(), CommandId::FtpRefresh);
+        ASSERT_TRUE(UiWait::Until([&] { return !docker->IsConnected(); })) << Boxes();
+        EXPECT_TRUE(UiWait::Until([&] { return boxes.size() == 1; })) << Boxes();
+        EXPECT_TRUE(docker->windowTitle().endsWith(QStringLiteral("(not connected)"))) << docker->windowTitle().toStdString();
+        // What connects again stays at hand.
+        EXPECT_TRUE(docker->HasOpenSession());
+        EXPECT_TRUE(docker->Action(CommandId::FtpRefresh)->isEnabled());
+        EXPECT_TRUE(docker->Action(CommandId::FtpUploadFile)->isEnabled());
+        EXPECT_TRUE(docker->Action(CommandId::FtpFavorites)->isEnabled());
+
+        server = StartLocalServer(protocol, root, {"--port", QString::number(port)});
+        ASSERT_EQ(server->Port(), port) << server->Error().toStdString();
+        boxes.clear();
+        Save();
+        EXPECT_EQ(ReadAll(root + QStringLiteral("/notes.txt")), "typed first\n") << Boxes();
+        EXPECT_FALSE(doc->IsModified());
+        EXPECT_TRUE(UiWait::Until([&] { return docker->IsConnected(); }));
+        EXPECT_EQ(docker->windowTitle(), caption);
+        ASSERT_TRUE(WriteFile(root + QStringLiteral("/later.txt"), "later\n"));
+        RunOnItem(docker->Root()->GetTreeItem(), CommandId::FtpRefresh);
+        EXPECT_TRUE(UiWait::Until([&] { return Item(docker->Root()->GetTreeItem(), QStringLiteral("later.txt")) != nullptr; })) << Boxes();
+        EXPECT_TRUE(boxes.isEmpty()) << Boxes();
+
+        server->Signal(SIGKILL);
+        Type(QStringLiteral("again "));
+        Save();
+        ASSERT_EQ(boxes.size(), 1) << Boxes();
+        EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Cannot write file:"))) << Boxes();
+        EXPECT_FALSE(boxes[0].contains(QStringLiteral("its site is not connected"))) << Boxes();
+        EXPECT_TRUE(doc->IsModified());
+        EXPECT_EQ(ReadAll(root + QStringLiteral("/notes.txt")), "typed first\n");
+        EndRound();
+    }
+}
+
 TEST_F(RemoteEditing, ATransferCutOffByClosingTheWindowLeavesTheOldFile)
 {
     const QString root = serverDir.filePath(QStringLiteral("throttled"));
@@ -1518,3 +1584,4 @@ TEST_F(RemoteEditing, ATransferCutOffByClosingTheWindowLeavesTheOldFile)
     EXPECT_EQ(QDir(cacheFolder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("big.bin")});
     docker = nullptr;
 }
+
