@@ -50,8 +50,9 @@ public:
     void AdoptReadingBreaks(ReadingBreaks breaks);
     // Whether the text views may change the text: not for a read-only file, nor for a text broken for reading.
     bool IsTextReadOnly() const { return m_readOnly || IsBrokenForReading(); }
-    // What a command that would change the text of a read-only document says instead, and why.
-    QString ReadOnlyNotice() const;
+    // What a command that would change the text of a read-only document says instead, and why. A document
+    // without a name of its own (the private text of a panel) is called by the name given.
+    QString ReadOnlyNotice(const QString& nameWhenUnnamed = QString()) const;
     void SetEolMode(int mode);
     int GetEolMode() const { return m_eolMode; }
     // A set named here counts as chosen: only a load that detects the set makes it a guess.

@@ -28,6 +28,8 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QSet>
 #include <QTabBar>
 #include <QTest>
@@ -231,7 +233,7 @@ TEST_F(ActiveViewFocus, EditKeysInAPanelLeaveTheDocumentAlone)
         document->Calls().SelectAll();
         QGuiApplication::clipboard()->setText(QStringLiteral("clip"));
     };
-    // A key that opened a dialog over a panel would have reached the document: the dialog is closed and counted.
+    // A key that opened a dialog over a panel reached its command: the dialog is closed and counted.
     int dialogs = 0;
     QTimer dialogCloser;
     QObject::connect(&dialogCloser, &QTimer::timeout, [&dialogs] {
@@ -251,6 +253,7 @@ TEST_F(ActiveViewFocus, EditKeysInAPanelLeaveTheDocumentAlone)
         EXPECT_NE(ActiveText(), kKeysText) << "key " << key.key << " modifiers " << key.modifiers;
     }
     QSet<QWidget*> tried;
+    int expectedDialogs = 0;
     for (int panel = kFirstPanelId; panel <= kLastPanelId; ++panel) {
         if (!IsPanelId(panel))
             continue;
@@ -266,7 +269,16 @@ TEST_F(ActiveViewFocus, EditKeysInAPanelLeaveTheDocumentAlone)
                 reset();
                 if (!Focus(widget))
                     break;
+                auto* field = qobject_cast<QLineEdit*>(widget);
+                const QString fieldText = field != nullptr ? field->text() : QString();
+                const QKeyEvent asKey(QEvent::KeyPress, key.key, key.modifiers);
+                // Alt with a character reaches its command (Insert Numbers asks first) and types nothing.
+                const bool menuKey = PanelEditKeys::IsMenuKey(asKey);
+                expectedDialogs += menuKey ? 1 : 0;
                 QTest::keyClick(widget, key.key, key.modifiers);
+                if (field != nullptr && menuKey) {
+                    EXPECT_EQ(field->text(), fieldText) << "panel " << panel << " key " << key.key;
+                }
                 EXPECT_EQ(ActiveText(), kKeysText)
                     << "panel " << panel << " " << widget->metaObject()->className() << " key " << key.key;
                 // Enter in a panel's field is the panel's own: the Function List's filter goes to the function.
@@ -278,7 +290,7 @@ TEST_F(ActiveViewFocus, EditKeysInAPanelLeaveTheDocumentAlone)
         }
     }
     EXPECT_GE(tried.size(), 8);
-    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(dialogs, expectedDialogs);
     // The same command from the menu still acts on the document.
     reset();
     Trigger(Cut);
