@@ -233,7 +233,7 @@ TEST_F(ActiveViewFocus, EditKeysInAPanelLeaveTheDocumentAlone)
         document->Calls().SelectAll();
         QGuiApplication::clipboard()->setText(QStringLiteral("clip"));
     };
-    // A key that opened a dialog over a panel reached its command: the dialog is closed and counted.
+    // A key that opened a dialog over a panel would have reached the document: the dialog is closed and counted.
     int dialogs = 0;
     QTimer dialogCloser;
     QObject::connect(&dialogCloser, &QTimer::timeout, [&dialogs] {
@@ -253,7 +253,6 @@ TEST_F(ActiveViewFocus, EditKeysInAPanelLeaveTheDocumentAlone)
         EXPECT_NE(ActiveText(), kKeysText) << "key " << key.key << " modifiers " << key.modifiers;
     }
     QSet<QWidget*> tried;
-    int expectedDialogs = 0;
     for (int panel = kFirstPanelId; panel <= kLastPanelId; ++panel) {
         if (!IsPanelId(panel))
             continue;
@@ -269,15 +268,19 @@ TEST_F(ActiveViewFocus, EditKeysInAPanelLeaveTheDocumentAlone)
                 reset();
                 if (!Focus(widget))
                     break;
-                auto* field = qobject_cast<QLineEdit*>(widget);
-                const QString fieldText = field != nullptr ? field->text() : QString();
+                auto* lineEdit = qobject_cast<QLineEdit*>(widget);
+                const QString fieldText = lineEdit != nullptr ? lineEdit->text() : QString();
                 const QKeyEvent asKey(QEvent::KeyPress, key.key, key.modifiers);
-                // Alt with a character reaches its command (Insert Numbers asks first) and types nothing.
+                // Alt with a character reaches its command and types nothing: Insert Numbers answers that the
+                // document has no rectangle selected.
                 const bool menuKey = PanelEditKeys::IsMenuKey(asKey);
-                expectedDialogs += menuKey ? 1 : 0;
+                const qsizetype answers = boxes.Texts().size();
                 QTest::keyClick(widget, key.key, key.modifiers);
-                if (field != nullptr && menuKey) {
-                    EXPECT_EQ(field->text(), fieldText) << "panel " << panel << " key " << key.key;
+                if (menuKey) {
+                    EXPECT_EQ(boxes.Texts().size(), answers + 1) << "panel " << panel << " key " << key.key;
+                    if (lineEdit != nullptr) {
+                        EXPECT_EQ(lineEdit->text(), fieldText) << "panel " << panel << " key " << key.key;
+                    }
                 }
                 EXPECT_EQ(ActiveText(), kKeysText)
                     << "panel " << panel << " " << widget->metaObject()->className() << " key " << key.key;
@@ -290,7 +293,7 @@ TEST_F(ActiveViewFocus, EditKeysInAPanelLeaveTheDocumentAlone)
         }
     }
     EXPECT_GE(tried.size(), 8);
-    EXPECT_EQ(dialogs, expectedDialogs);
+    EXPECT_EQ(dialogs, 0);
     // The same command from the menu still acts on the document.
     reset();
     Trigger(Cut);

@@ -216,7 +216,7 @@ TEST_F(ByteNamedProject, PatternsListTheNameOnEveryRoad)
              panel.LoadProject(project);
              CProjectExplorerDlg& explorer = panel.Explorer();
              EXPECT_EQ(explorer.FilterCombo().currentText(), QStringLiteral("Project Filter(*.c;*.h)"));
-             explorer.SetCurrentFolder(Folder() + u'/');
+             EXPECT_EQ(explorer.Tree().SelectPath(Folder() + u'/'), 1);
              EXPECT_TRUE(UiWait::Until([&] { return !explorer.List().IsLoading() && explorer.List().Model().Count() >= 2; }));
              return namesListed(explorer.List().Model());
          }},
@@ -236,10 +236,20 @@ TEST_F(ByteNamedProject, PatternsListTheNameOnEveryRoad)
              return sink.names;
          }},
         {"project tags", [&] {
-             GenerateTags(project, false, false, nullptr);
+             // Generated as the project generates them: ctags with the project's options over its folder.
+             CTagsManager manager(false);
+             manager.sourcePath = Project();
+             manager.tagsFilePath = ProjectTagsPath(info);
+             manager.extraOptions = ProjectCtagsOptions(info.lexers);
+             EXPECT_TRUE(manager.RunCtags());
              // The file of each tag line ("name\tfile\t..."), its last part.
              std::set<QByteArray> names;
-             for (const QByteArray& line : TestSupport::ReadFile(ProjectTagsPath(info)).split('\n')) {
+             QByteArray text(1 << 16, '\0');
+             const int tagsFile = ::open(FileNameToBytes(ProjectTagsPath(info)).constData(), O_RDONLY);
+             EXPECT_GE(tagsFile, 0);
+             text.resize(tagsFile >= 0 ? std::max<qsizetype>(::read(tagsFile, text.data(), static_cast<size_t>(text.size())), 0) : 0);
+             ::close(tagsFile);
+             for (const QByteArray& line : text.split('\n')) {
                  const QList<QByteArray> fields = line.split('\t');
                  if (!line.startsWith('!') && fields.size() > 2)
                      names.insert(fields[1].mid(fields[1].lastIndexOf('/') + 1));
