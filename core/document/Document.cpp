@@ -325,9 +325,11 @@ bool CDocument::IsBrokenForReading() const
     return !m_hexMode && m_readingBreaks != nullptr;
 }
 
-QString CDocument::ReadOnlyNotice() const
+QString CDocument::ReadOnlyNotice(const QString& nameWhenUnnamed) const
 {
-    const QString name = IsUntitled() ? ShownTabName() : ShownLocation();
+    QString name = IsUntitled() ? ShownTabName() : ShownLocation();
+    if (name.isEmpty())
+        name = nameWhenUnnamed.isEmpty() ? QStringLiteral("The text") : nameWhenUnnamed;
     if (IsBrokenForReading())
         return QStringLiteral("%1 is read-only: its long lines are shown broken for reading, so the text cannot be "
                               "changed.\nView > Hex Mode edits the file's bytes.")

@@ -50,8 +50,9 @@ public:
     void AdoptReadingBreaks(ReadingBreaks breaks);
     // Whether the text views may change the text: not for a read-only file, nor for a text broken for reading.
     bool IsTextReadOnly() const { return m_readOnly || IsBrokenForReading(); }
-    // What a command that would change the text of a read-only document says instead, and why.
-    QString ReadOnlyNotice() const;
+    // What a command that would change the text of a read-only document says instead, and why. A document
+    // without a name of its own (the private text of a panel) is called by the name given.
+    QString ReadOnlyNotice(const QString& nameWhenUnnamed = QString()) const;
     // The line-end mode for new lines; a mode other than the present one converts every line end of the
     // text, as one undo action that gives the mode back on Undo.
     void SetEolMode(int mode);

@@ -27,6 +27,7 @@
 #include "core/settings/SettingsTextView.h"
 
 #include <QContextMenuEvent>
+#include <QDockWidget>
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -164,14 +165,21 @@ void CTextEditView::OnModifyAttemptReadOnly()
     CDocument* doc = GetDocument();
     if (doc == nullptr || m_readOnlySaid)
         return;
+    // The private text of a panel (Output, Find Result) is called by the panel that shows it.
+    QString panelName;
+    for (const QWidget* holder = parentWidget(); holder != nullptr && panelName.isEmpty(); holder = holder->parentWidget()) {
+        if (qobject_cast<const QDockWidget*>(holder) != nullptr)
+            panelName = holder->windowTitle();
+    }
+    const QString notice = doc->ReadOnlyNotice(panelName);
     // A key typed says it in the status bar; a command says it once, however many changes it tried.
     if (m_typing) {
-        Services::Frame().SetStatusText(0, doc->ReadOnlyNotice().section(u'\n', 0, 0));
+        Services::Frame().SetStatusText(0, notice.section(u'\n', 0, 0));
         return;
     }
     m_readOnlySaid = true;
     QTimer::singleShot(0, this, [this] { m_readOnlySaid = false; });
-    ShowMessageText(MessageInformation, doc->ReadOnlyNotice());
+    ShowMessageText(MessageInformation, notice);
 }
 
 sptr_t CTextEditView::OnNotifyReflect(SCNotification& scn)

@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -64,6 +63,53 @@ int Walk(const QString& folder, const FileSpecMatcher& patterns, bool recursive,
 
 } // namespace
 
+namespace {
+
+// The text's characters, case-folded: a surrogate pair is one character, a lone surrogate (a byte of a
+// file name that is not UTF-8) one character of its own that folds to itself.
+std::u32string FoldedCharacters(const QString& text)
+{
+    std::u32string folded;
+    folded.reserve(static_cast<std::size_t>(text.size()));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar unit = text.at(i);
+        char32_t code = unit.unicode();
+        if (unit.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            code = QChar::surrogateToUcs4(unit, text.at(++i));
+        folded.push_back(unit.isSurrogate() && code <= 0xFFFF ? code : QChar::toCaseFolded(code));
+    }
+    return folded;
+}
+
+// '*' any run of characters, '?' exactly one, every other character itself. The last '*' is the only one
+// ever gone back to, so the match takes at most the product of the lengths, never an exponential search.
+bool WildcardMatches(const std::u32string& pattern, const std::u32string& name)
+{
+    std::size_t p = 0;
+    std::size_t n = 0;
+    std::size_t star = std::u32string::npos;
+    std::size_t starName = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == U'*') {
+            star = p++;
+            starName = n;
+        } else if (p < pattern.size() && (pattern[p] == U'?' || pattern[p] == name[n])) {
+            ++p;
+            ++n;
+        } else if (star != std::u32string::npos) {
+            p = star + 1;
+            n = ++starName;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == U'*')
+        ++p;
+    return p == pattern.size();
+}
+
+} // namespace
+
 FileSpecMatcher::FileSpecMatcher(const QString& patterns)
 {
     for (const QString& pattern : patterns.split(u';', Qt::SkipEmptyParts)) {
@@ -71,8 +117,7 @@ FileSpecMatcher::FileSpecMatcher(const QString& patterns)
             m_matchAll = true;
             continue;
         }
-        m_patterns.emplace_back(QRegularExpression::wildcardToRegularExpression(pattern),
-                                QRegularExpression::CaseInsensitiveOption);
+        m_patterns.push_back(FoldedCharacters(pattern));
     }
     if (m_patterns.empty())
         m_matchAll = true;
@@ -82,8 +127,9 @@ bool FileSpecMatcher::Matches(const QString& name) const
 {
     if (m_matchAll)
         return true;
+    const std::u32string folded = FoldedCharacters(name);
     return std::any_of(m_patterns.begin(), m_patterns.end(),
-                       [&name](const QRegularExpression& pattern) { return pattern.match(name).hasMatch(); });
+                       [&folded](const std::u32string& pattern) { return WildcardMatches(pattern, folded); });
 }
 
 bool HaveChildFolder(const QString& folder, bool includeHidden)

@@ -4,9 +4,9 @@
 #include <QFileInfo>
 #include <QList>
 #include <QString>
-#include <QRegularExpression>
 #include <QStringList>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -24,14 +24,17 @@ struct DirectoryWalkControl {
     QList<std::pair<QString, QString>>* unlistedFolders = nullptr;
 };
 
-// A ";"-separated wildcard list compiled once, for matching many names.
+// A ";"-separated wildcard list compiled once, for matching many names. A name is matched character by
+// character as its bytes read: a byte that is not UTF-8 (carried as FileNameFromBytes gives it) is one
+// character that only "*" and "?" match, so such names are filtered like any other.
 class FileSpecMatcher {
 public:
     explicit FileSpecMatcher(const QString& patterns);
     bool Matches(const QString& name) const;
 
 private:
-    std::vector<QRegularExpression> m_patterns;
+    // Each pattern as case-folded characters; '*' and '?' are the wildcards.
+    std::vector<std::u32string> m_patterns;
     bool m_matchAll = false;
 };
 

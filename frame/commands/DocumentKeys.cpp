@@ -39,6 +39,12 @@ QKeySequence DocumentKeys::SequenceOf(const QKeyEvent& key)
     return QKeySequence(QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, code));
 }
 
+bool DocumentKeys::IsAltCharacter(const QKeyEvent& key)
+{
+    const Qt::KeyboardModifiers held = key.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    return held == Qt::AltModifier && key.key() >= Qt::Key_Space && key.key() <= Qt::Key_ydiaeresis;
+}
+
 bool DocumentKeys::Fires(const QWidget* focused, const QKeyEvent& key) const
 {
     if (IsDocumentView(focused) || !m_reach)
@@ -53,6 +59,12 @@ bool DocumentKeys::Fires(const QWidget* focused, const QKeyEvent& key) const
 
 bool DocumentKeys::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress && m_droppedKey != 0) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const bool dropped = key == m_droppedKey;
+        m_droppedKey = 0;
+        return dropped;
+    }
     if (event->type() != QEvent::ShortcutOverride || !watched->isWidgetType())
         return false;
     // The override goes to the focused widget, or to the active window when no widget has the focus.
@@ -60,8 +72,11 @@ bool DocumentKeys::eventFilter(QObject* watched, QEvent* event)
     const QWidget* focused = QApplication::focusWidget();
     if (focused != nullptr ? widget != focused : !widget->isWindow())
         return false;
-    if (Fires(widget, *static_cast<QKeyEvent*>(event)))
+    const auto& key = *static_cast<QKeyEvent*>(event);
+    if (Fires(widget, key))
         return false;
+    if (IsAltCharacter(key))
+        m_droppedKey = key.key();
     // Accepting the override delivers the key to the focused widget as a key press instead of firing the
     // window's shortcut.
     event->accept();

@@ -5,7 +5,9 @@
 // strip, a button) the key goes to that widget, which does what it does with it (Shift+Tab moves back a
 // field, Ctrl+Backspace deletes a word of the field, the File Explorer cuts and pastes files) or nothing. In
 // the text view of a panel or a field, the commands that act on the focused text view (clipboard, undo,
-// caret and line keys) act there. The same commands chosen from a menu act as before.
+// caret and line keys) act there. Alt with a character is no key of a field or list (a field would type the
+// bare character): when it belongs to such a command it does nothing there. The same commands chosen from a
+// menu act as before.
 #pragma once
 
 #include <QObject>
@@ -31,6 +33,9 @@ public:
     static bool IsDocumentView(const QWidget* widget);
     // The key as the shortcuts name it (Shift+Tab arrives as Backtab).
     static QKeySequence SequenceOf(const QKeyEvent& key);
+    // Whether the key is Alt (perhaps with Shift) and a character: the key of a menu or a command, never a
+    // field's.
+    static bool IsAltCharacter(const QKeyEvent& key);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -40,4 +45,6 @@ private:
     bool Fires(const QWidget* focused, const QKeyEvent& key) const;
 
     KeyReach m_reach;
+    // The Alt key whose command was kept from a field: its press is dropped too, so the field types nothing.
+    int m_droppedKey = 0;
 };

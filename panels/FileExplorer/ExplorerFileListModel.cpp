@@ -9,14 +9,22 @@
 #include <QPalette>
 
 void ExplorerFileListModel::Replace(QString folder, std::vector<QString> names, int folderCount,
-                                    QSet<QString> brokenLinks)
+                                    QSet<QString> brokenLinks, QHash<QString, QString> unlisted)
 {
     beginResetModel();
     m_folder = std::move(folder);
     m_names = std::move(names);
     m_folderCount = qBound(0, folderCount, Count());
     m_brokenLinks = std::move(brokenLinks);
+    m_unlisted = std::move(unlisted);
     endResetModel();
+}
+
+QString ExplorerFileListModel::UnlistedReasonAt(int row) const
+{
+    if (m_unlisted.isEmpty() || !IsFolderRow(row))
+        return {};
+    return m_unlisted.value(m_names[static_cast<std::size_t>(row)]);
 }
 
 bool ExplorerFileListModel::IsBrokenLinkRow(int row) const
@@ -49,9 +57,13 @@ QVariant ExplorerFileListModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || row < 0 || row >= Count())
         return {};
     switch (role) {
-    case Qt::DisplayRole:
-        return GetItemFileName(row);
+    case Qt::DisplayRole: {
+        const QString reason = UnlistedReasonAt(row);
+        return reason.isEmpty() ? GetItemFileName(row) : QStringLiteral("%1 (cannot be listed: %2)").arg(GetItemFileName(row), reason);
+    }
     case Qt::ToolTipRole:
+        if (const QString reason = UnlistedReasonAt(row); !reason.isEmpty())
+            return PathAt(row) + QStringLiteral("\nThe folder cannot be listed: ") + reason;
         return IsBrokenLinkRow(row) ? PathAt(row) + QStringLiteral("\nLink (broken)") : PathAt(row);
     case Qt::DecorationRole: {
         // Only visible rows ask. A file's system icon and any overlay are looked up on a worker: until
@@ -61,7 +73,7 @@ QVariant ExplorerFileListModel::data(const QModelIndex& index, int role) const
         return ExplorerIcon(item.icon, IsBrokenLinkRow(row) ? kLinkOverlay : item.overlay);
     }
     case Qt::FontRole:
-        if (IsBrokenLinkRow(row)) {
+        if (IsBrokenLinkRow(row) || !UnlistedReasonAt(row).isEmpty()) {
             QFont font;
             font.setItalic(true);
             return font;

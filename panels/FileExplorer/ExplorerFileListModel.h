@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QSet>
 #include <vector>
 
@@ -13,8 +14,10 @@ public:
 
     // Takes over a finished listing: rows are the folder followed by each name (a recursive listing gives
     // whole paths and no folder); the first folderCount rows are folders. The names in brokenLinks are
-    // links that lead nowhere: they show in italics, with the link overlay and a tip that says so.
-    void Replace(QString folder, std::vector<QString> names, int folderCount, QSet<QString> brokenLinks = {});
+    // links that lead nowhere: they show in italics, with the link overlay and a tip that says so. The folders
+    // in unlisted (name to the system's reason) could not be listed: they show in italics with the reason.
+    void Replace(QString folder, std::vector<QString> names, int folderCount, QSet<QString> brokenLinks = {},
+                 QHash<QString, QString> unlisted = {});
     void Clear() { Replace({}, {}, 0); }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -27,6 +30,8 @@ public:
     // The row's path; empty outside the list.
     QString PathAt(int row) const;
     bool IsBrokenLinkRow(int row) const;
+    // The system's reason why the row's folder could not be listed; empty for other rows.
+    QString UnlistedReasonAt(int row) const;
     bool IsFolderRow(int row) const { return row >= 0 && row < m_folderCount && row < Count(); }
     // The file-name part of the row's path.
     QString GetItemFileName(int row) const;
@@ -40,4 +45,5 @@ private:
     std::vector<QString> m_names;
     int m_folderCount = 0;
     QSet<QString> m_brokenLinks;
+    QHash<QString, QString> m_unlisted;
 };

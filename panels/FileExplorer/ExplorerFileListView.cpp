@@ -8,11 +8,14 @@
 #include "panels/FileExplorer/ShellContextMenu.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QSet>
 #include <QStyle>
+
+#include <iterator>
 
 CExplorerFileListView::CExplorerFileListView(CFileExplorerDialog* owner, QWidget* parent)
     : CMyListView(parent), m_owner(owner), m_model(new ExplorerFileListModel(this))
@@ -96,11 +99,21 @@ void CExplorerFileListView::ShowListing(FolderContents contents, bool complete)
         SelectItemByPath(std::exchange(m_selectAfterListing, QString()));
 }
 
-void CExplorerFileListView::SetRecursiveList(std::vector<QString> paths)
+void CExplorerFileListView::SetRecursiveList(std::vector<QString> paths, const QList<std::pair<QString, QString>>& unlisted)
 {
     ++m_generation;
     m_loading = false;
-    m_model->Replace({}, std::move(paths), 0);
+    std::vector<QString> rows;
+    rows.reserve(static_cast<std::size_t>(unlisted.size()) + paths.size());
+    QHash<QString, QString> reasons;
+    for (const auto& [folder, reason] : unlisted) {
+        QString path = folder.endsWith(u'/') && folder.size() > 1 ? folder.chopped(1) : folder;
+        reasons.insert(path, reason);
+        rows.push_back(std::move(path));
+    }
+    const int folderCount = static_cast<int>(rows.size());
+    std::move(paths.begin(), paths.end(), std::back_inserter(rows));
+    m_model->Replace({}, std::move(rows), folderCount, {}, std::move(reasons));
 }
 
 void CExplorerFileListView::SelectItemByPath(const QString& path)

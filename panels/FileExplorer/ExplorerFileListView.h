@@ -7,7 +7,10 @@
 #include "core/util/BackgroundWork.h"
 
 #include <QElapsedTimer>
+#include <QList>
 #include <QPointer>
+
+#include <utility>
 
 class CFileExplorerDialog;
 struct FolderContents;
@@ -25,8 +28,9 @@ public:
     // Shows a folder's rows, the selected and current rows kept by name; a partial listing (the first
     // entries read) keeps the list loading until the complete one replaces it.
     void ShowListing(FolderContents contents, bool complete);
-    // Takes over a finished recursive listing as one sorted group.
-    void SetRecursiveList(std::vector<QString> paths);
+    // Takes over a finished recursive listing as one sorted group, after the folders below that could not be
+    // listed (each path with the system's reason), which show with their reasons instead of as empty.
+    void SetRecursiveList(std::vector<QString> paths, const QList<std::pair<QString, QString>>& unlisted = {});
     // Selects and shows the row of exactly this path; nothing when there is none.
     void SelectItemByPath(const QString& path);
     // The same once the next listing has arrived.

@@ -352,14 +352,16 @@ void CFileExplorerDialog::StartRecursiveList()
     m_list->SetRecursive(true);
     // The worker fills and sorts its own list; the file list takes it over once the worker has returned.
     auto found = std::make_shared<std::vector<QString>>();
+    auto unlisted = std::make_shared<QList<std::pair<QString, QString>>>();
     auto* progress = new CProgressDlg(CProgressDlg::kSingleBarDialog, MainWindowHandle);
     progress->SetMarquee(true);
-    progress->SetWorkRoutine([found, folder, pattern = m_pattern, hidden = m_showHidden](
+    progress->SetWorkRoutine([found, unlisted, folder, pattern = m_pattern, hidden = m_showHidden](
                                  const std::shared_ptr<ProgressOperation>& operation) {
         operation->SetTitle(QStringLiteral("In Progress..."));
         DirectoryWalkControl control;
         control.cancelled = [operation] { return operation->IsCancelled(); };
         control.status = [operation](const QString& text) { operation->SetStatusText(text); };
+        control.unlistedFolders = unlisted.get();
         QStringList paths;
         ReadDirectoryTree(folder, pattern, true, hidden, &paths, &control);
         found->assign(std::make_move_iterator(paths.begin()), std::make_move_iterator(paths.end()));
@@ -368,7 +370,7 @@ void CFileExplorerDialog::StartRecursiveList()
     });
     progress->DoModal(MainWindowHandle, CProgressDlg::Return::AfterWorker);
     // Cancelled: what was collected so far.
-    m_list->SetRecursiveList(std::move(*found));
+    m_list->SetRecursiveList(std::move(*found), *unlisted);
 }
 
 void CFileExplorerDialog::RecalcLayout()

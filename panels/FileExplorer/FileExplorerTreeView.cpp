@@ -382,14 +382,18 @@ void CFileExplorerTreeView::FitCurrentRow()
             ++levels;
         const int icon = iconSize().isValid() ? iconSize().width() : style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
         const QFontMetrics metrics(font());
-        const int name = std::min(metrics.horizontalAdvance(item->text(0)), metrics.averageCharWidth() * kShownCharacters);
-        const int room = width - icon - kMargins - name;
+        const int fullName = metrics.horizontalAdvance(item->text(0));
+        const int name = std::min(fullName, metrics.averageCharWidth() * kShownCharacters);
+        // What the row draws beside its name (the icon, the spaces around it and the text's margins), as the
+        // style lays the row out: a short name is never cut by margins guessed too small.
+        const int beside = std::max(sizeHintForIndex(indexFromItem(item)).width() - fullName, icon + kMargins);
+        const int room = width - beside - name;
         const int step = levels > 0 ? std::clamp(room / levels, kLeastIndentation, std::max(m_fullIndentation, kLeastIndentation))
                                     : m_fullIndentation;
         if (step != indentation())
             setIndentation(step);
         const int rowStart = levels * step;
-        offset = std::clamp(rowStart + icon + kMargins + name - width, 0, rowStart);
+        offset = std::clamp(rowStart + beside + name - width, 0, rowStart);
     }
     header()->resizeSection(0, width + offset);
     updateGeometries();

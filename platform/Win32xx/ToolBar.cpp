@@ -164,8 +164,10 @@ bool CToolBar::PlaceControl(QWidget* control, int id, int width)
 
 bool CToolBar::eventFilter(QObject* watched, QEvent* event)
 {
+    // Only a button given a drop-down arrow has one to press: a derived toolbar may watch its other buttons
+    // too, and a press on their right half is theirs.
     auto* button = qobject_cast<QToolButton*>(watched);
-    if (button != nullptr && event->type() == QEvent::MouseButtonPress) {
+    if (button != nullptr && event->type() == QEvent::MouseButtonPress && !button->property(kDropDownId).isNull()) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         QStyleOptionToolButton option;
         option.initFrom(button);

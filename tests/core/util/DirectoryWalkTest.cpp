@@ -1,5 +1,6 @@
 // The folder walk and its file-name patterns.
 #include "core/util/DirectoryWalk.h"
+#include "platform/FileNameBytes.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -23,9 +24,20 @@ TEST(DirectoryWalk, MatchFileSpecs)
         {"ab.txt", "?.txt", false},
         {"notes.txt", ";*.md;;*.txt", true},
         {"x.tar.gz", "*.gz", true},
+        // Names matched by their bytes: a byte that is not UTF-8 is one character of its own.
+        {"bad\xFF\xFE.c", "*.c;*.h", true},
+        {"bad\xFF\xFE.c", "bad??.C", true},
+        {"bad\xFF\xFE.c", "bad?.c", false},
+        {"\xE9t\xE9.txt", "*.txt", true},
+        {"\xFF", "?", true},
+        {"\xC3\x89T\xC3\x89.TXT", "\xC3\xA9t\xC3\xA9.txt", true},  // letters without regard to case beyond ASCII
+        {"\xF0\x9F\x98\x80.md", "?.md", true},                       // a character outside the BMP is one
+        {"a[1].c", "a[1].c", true},                                   // brackets are plain characters
+        {"a1.c", "a[1].c", false},
+        {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaab", "*a*a*a*a*a*a*a*a*c", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(MatchFileSpecs(QString::fromUtf8(c.name), QString::fromUtf8(c.patterns)), c.match)
+        EXPECT_EQ(MatchFileSpecs(FileNameFromBytes(c.name), QString::fromUtf8(c.patterns)), c.match)
             << c.name << " / " << c.patterns;
 }
 

@@ -11,6 +11,7 @@
 #include "frame/toolbars/MainToolBars.h"
 #include "core/ids/PanelIds.h"
 #include "frame/panels/PanelManager.h"
+#include "frame/commands/DocumentKeys.h"
 #include "frame/commands/TextChangingCommands.h"
 #include "core/ids/CommandTable.h"
 #include "panels/FileExplorer/ExplorerFileListModel.h"
@@ -28,6 +29,8 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QSet>
 #include <QTabBar>
 #include <QTest>
@@ -275,7 +278,19 @@ TEST_F(ActiveViewFocus, EditKeysInAPanelLeaveTheDocumentAlone)
                 reset();
                 if (!Focus(widget))
                     break;
+                auto* lineEdit = qobject_cast<QLineEdit*>(widget);
+                const QString fieldText = lineEdit != nullptr ? lineEdit->text() : QString();
+                const QKeyEvent asKey(QEvent::KeyPress, key.key, key.modifiers);
+                // Alt with a character of a document command does nothing in a field: no command, no character.
+                const bool menuKey = DocumentKeys::IsAltCharacter(asKey);
+                const qsizetype answers = boxes.Texts().size();
                 QTest::keyClick(widget, key.key, key.modifiers);
+                if (menuKey) {
+                    EXPECT_EQ(boxes.Texts().size(), answers) << "panel " << panel << " key " << key.key;
+                    if (lineEdit != nullptr) {
+                        EXPECT_EQ(lineEdit->text(), fieldText) << "panel " << panel << " key " << key.key;
+                    }
+                }
                 EXPECT_EQ(ActiveText(), kKeysText)
                     << "panel " << panel << " " << widget->metaObject()->className() << " key " << key.key;
                 // Enter in a panel's field is the panel's own: the Function List's filter goes to the function.

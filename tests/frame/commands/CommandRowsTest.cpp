@@ -94,14 +94,20 @@ TEST_F(CommandRows, ThePanelsSubmenuListsTheRegisteredPanels)
         texts << (action->isSeparator() ? QStringLiteral("|") : action->text());
         shown.insert(action->data().toInt());
     }
-    EXPECT_EQ(texts, QStringList({"File List", "Function List", "File Explorer", "FTP Explorer", "Project Explorer",
-                                  "Text Clip", "|", "Output", "Ftp Task List", "Bookmark List", "|", "Code Library",
+    EXPECT_EQ(texts, QStringList({"File List", "Function List", "File Explorer", "FTP Explorer", "Project",
+                                  "Text Clips", "|", "Output", "FTP Task List", "Bookmark List", "|", "Code Library",
                                   "Code Snippets", "Comments", "|", "New Find Result Window"}));
     // Every registered panel with a show command is there, but the find results, which open anew.
     for (const IPanel* panel : Registries::Panels().Items()) {
         const int command = panel->Info().showCommand;
         if (command != 0) {
             EXPECT_EQ(shown.contains(command), command != ShowFindResult) << panel->Info().caption;
+            // The item names the panel as its tab does.
+            for (const QAction* action : panels->actions()) {
+                if (action->data().toInt() == command) {
+                    EXPECT_EQ(action->text(), QString::fromUtf8(panel->Info().caption));
+                }
+            }
         }
     }
 }

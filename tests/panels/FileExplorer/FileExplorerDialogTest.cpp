@@ -37,6 +37,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -267,6 +269,37 @@ TEST_F(ExplorerDialogTest, RecursiveListingShowsEveryMatchingFileBelowTheFolder)
     ASSERT_TRUE(Settled());
     EXPECT_FALSE(List().IsRecursive());
     EXPECT_EQ(ListedNames(), QStringList({"a", "b", "c", "one.txt"}));
+}
+
+// A folder below that cannot be listed shows in the recursive list with the system's reason, never as a
+// folder without files.
+TEST_F(ExplorerDialogTest, RecursiveListingShowsAFolderItCannotListWithTheReason)
+{
+    ASSERT_TRUE(SelectAndSettle(Path()));
+    m_dialog->SetFilter("Text (*.txt)");
+    ASSERT_TRUE(Settled());
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("shut")));
+    ASSERT_TRUE(TestSupport::WriteFile(Path("shut/five.txt"), "x"));
+    ASSERT_EQ(::chmod(QFile::encodeName(Path("shut")).constData(), 0), 0);
+    // The walk runs on a worker with the process's rights: the superuser lists the folder all the same.
+    const bool permissionsApply = ::geteuid() != 0;
+    m_dialog->OnCommand(CommandId::ExplorerListRecursive);
+    ::chmod(QFile::encodeName(Path("shut")).constData(), 0700);
+    if (permissionsApply) {
+        EXPECT_EQ(ListedNames(), QStringList({"shut", "four.txt", "one.txt", "three.txt"}));
+        EXPECT_EQ(List().Model().FolderCount(), 1);
+    }
+    // How such a row reads, whoever runs the test.
+    List().SetRecursiveList({Path("one.txt")}, {{Path("shut/"), QStringLiteral("Permission denied")}});
+    const ExplorerFileListModel& rows = List().Model();
+    ASSERT_EQ(rows.Count(), 2);
+    EXPECT_TRUE(rows.IsFolderRow(0));
+    EXPECT_EQ(rows.PathAt(0), Path("shut"));
+    EXPECT_EQ(rows.data(rows.index(0), Qt::DisplayRole).toString(), QStringLiteral("shut (cannot be listed: Permission denied)"));
+    EXPECT_EQ(rows.data(rows.index(0), Qt::ToolTipRole).toString(), Path("shut") + QStringLiteral("\nThe folder cannot be listed: Permission denied"));
+    EXPECT_TRUE(rows.data(rows.index(0), Qt::FontRole).value<QFont>().italic());
+    EXPECT_EQ(rows.data(rows.index(1), Qt::DisplayRole).toString(), QStringLiteral("one.txt"));
+    EXPECT_TRUE(rows.UnlistedReasonAt(1).isEmpty());
 }
 
 TEST_F(ExplorerDialogTest, LocateSelectsTheActiveFilesFolderAndRowAndTypeAheadWraps)
@@ -533,11 +566,14 @@ TEST(ExplorerDocker, TheCurrentFolderShowsItsNameFiveLevelsDeepSideBySide)
     const QString deep = dir.filePath(QStringLiteral("level one/level two/level three/level four/level five"));
     ASSERT_TRUE(QDir().mkpath(deep));
     ASSERT_TRUE(QDir().mkpath(deep + QStringLiteral(" sibling")));
+    // A one-letter name as deep, which shows whole however narrow the tree.
+    const QString oneLetter = dir.filePath(QStringLiteral("level one/level two/level three/level four/x"));
+    ASSERT_TRUE(QDir().mkpath(oneLetter));
     QMainWindow main;
     main.setCentralWidget(new QLabel(QStringLiteral("document")));
     main.resize(900, 600);
     main.show();
-    for (const int stored : {ExplorerLayout().splitSize, 160}) {
+    for (const int stored : {ExplorerLayout().splitSize, 160, 105}) {
         SCOPED_TRACE(stored);
         ExplorerLayout layout;
         layout.isLeftRight = true;
@@ -565,6 +601,12 @@ TEST(ExplorerDocker, TheCurrentFolderShowsItsNameFiveLevelsDeepSideBySide)
         EXPECT_GE(shownText(sibling), threeCharacters);
         ASSERT_TRUE(selected(dir.path()));
         EXPECT_GE(shownText(tree.currentItem()), threeCharacters);
+        // The row as the style lays it out (icon, spaces, the name) ends inside the tree.
+        ASSERT_TRUE(selected(oneLetter));
+        const QModelIndex x = tree.currentIndex();
+        EXPECT_LE(tree.visualRect(x).left() + tree.sizeHintForIndex(x).width(), tree.viewport()->width())
+            << tree.visualRect(x).left() << " + " << tree.sizeHintForIndex(x).width();
+        EXPECT_GE(tree.visualRect(x).left(), 0);
     }
 }
 

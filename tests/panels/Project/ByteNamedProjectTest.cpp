@@ -1,10 +1,18 @@
 // A project in a tree whose every level is named with bytes that are not UTF-8: the settings keep its
 // folders through a restart, its symbols open their files, Locate reaches its folders and programs run
 // in them, or say why they cannot, always with the same bytes.
+#include "core/language/LexerMap.h"
+#include "core/search/FindOptions.h"
 #include "core/services/NullServices.h"
 #include "core/services/ServiceScope.h"
 #include "core/settings/AppSettings.h"
+#include "controls/FileExplorerFilterCombo.h"
+#include "editing/find/FindResultBatch.h"
+#include "editing/find/FolderSearch.h"
+#include "panels/FileExplorer/ExplorerFileListModel.h"
+#include "panels/FileExplorer/ExplorerFileListView.h"
 #include "panels/FileExplorer/FileExplorerTreeView.h"
+#include "panels/FileExplorer/FolderScan.h"
 #include "panels/Process/ProcessRunner.h"
 #include "panels/Project/ProjectDocker.h"
 #include "panels/Project/ProjectExplorerDlg.h"
@@ -19,6 +27,8 @@
 #include <QTemporaryDir>
 
 #include <cstdlib>
+#include <functional>
+#include <set>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -33,6 +43,17 @@ public:
         opened.push_back(path);
         return true;
     }
+};
+
+// The base names of the files a folder search searched.
+class NamesSink : public FileResultSink {
+public:
+    void AddFile(FileMatches&& file) override
+    {
+        const QByteArray path = FileNameToBytes(file.path);
+        names.insert(path.mid(path.lastIndexOf('/') + 1));
+    }
+    std::set<QByteArray> names;
 };
 
 // root/proj\xFF/nondir\xFE\xFF/bad\xFF\xFE.c; the whole tree is removed at the end, which QTemporaryDir
@@ -153,6 +174,92 @@ TEST_F(ByteNamedProject, SymbolsOpenLocateReachesAndProgramsRunInItsFolders)
     EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("Failed to create process: /nonexistent/tool")});
     EXPECT_FALSE(runner.Run(QStringLiteral("/bin/true"), {}, Folder() + QStringLiteral("gone")).started);
     EXPECT_EQ(messages.Texts().size(), 2);
+}
+
+// Every road that filters names with a pattern lists the file whose name is not UTF-8 beside the others.
+TEST_F(ByteNamedProject, PatternsListTheNameOnEveryRoad)
+{
+    OpenedFiles frame;
+    ServiceScope<IMainFrame> scope{frame};
+    const int fd = ::open((m_folder + "/main.c").constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "int main(void) { return 0; }\n", 29), 29);
+    ::close(fd);
+    LexerMap[QStringLiteral("C")].name = QStringLiteral("C");
+    LexerMap[QStringLiteral("C")].extensions = QStringLiteral("c;h");
+    ProjectInfo info;
+    info.name = QStringLiteral("p");
+    info.path = Project();
+    info.lexers = {QStringLiteral("C")};
+    const ProjectRef project = std::make_shared<const ProjectInfo>(info);
+    CProjectDocker docker;
+    CProjectDockContainer& panel = docker.Container();
+    const auto namesListed = [](const ExplorerFileListModel& rows) {
+        std::set<QByteArray> names;
+        for (int row = 0; row < rows.Count(); ++row)
+            names.insert(FileNameToBytes(rows.GetItemFileName(row)));
+        return names;
+    };
+    const std::set<QByteArray> both{"bad\xFF\xFE.c", "main.c"};
+    struct Road {
+        const char* name;
+        std::function<std::set<QByteArray>()> listed;
+    };
+    const Road roads[] = {
+        {"explorer filter", [&] {
+             std::set<QByteArray> names;
+             for (const QString& name : ListFolderContents(Folder(), QStringLiteral("*.c;*.h"), false).names)
+                 names.insert(FileNameToBytes(name));
+             return names;
+         }},
+        {"project folder", [&] {
+             panel.LoadProject(project);
+             CProjectExplorerDlg& explorer = panel.Explorer();
+             EXPECT_EQ(explorer.FilterCombo().currentText(), QStringLiteral("Project Filter(*.c;*.h)"));
+             EXPECT_EQ(explorer.Tree().SelectPath(Folder() + u'/'), 1);
+             EXPECT_TRUE(UiWait::Until([&] { return !explorer.List().IsLoading() && explorer.List().Model().Count() >= 2; }));
+             return namesListed(explorer.List().Model());
+         }},
+        {"project file list", [&] {
+             panel.Explorer().ShowAllFiles();
+             return namesListed(panel.Explorer().List().Model());
+         }},
+        {"find in folder", [&] {
+             FindOptions options;
+             options.findText = QStringLiteral("int");
+             options.folder = Project();
+             options.fileFilter = QStringLiteral("*.c");
+             options.includeSubFolders = true;
+             NamesSink sink;
+             FolderSearch search(options, sink);
+             search.Run();
+             return sink.names;
+         }},
+        {"project tags", [&] {
+             // Generated as the project generates them: ctags with the project's options over its folder.
+             CTagsManager manager(false);
+             manager.sourcePath = Project();
+             manager.tagsFilePath = ProjectTagsPath(info);
+             manager.extraOptions = ProjectCtagsOptions(info.lexers);
+             EXPECT_TRUE(manager.RunCtags());
+             // The file of each tag line ("name\tfile\t..."), its last part.
+             std::set<QByteArray> names;
+             QByteArray text(1 << 16, '\0');
+             const int tagsFile = ::open(FileNameToBytes(ProjectTagsPath(info)).constData(), O_RDONLY);
+             EXPECT_GE(tagsFile, 0);
+             text.resize(tagsFile >= 0 ? std::max<qsizetype>(::read(tagsFile, text.data(), static_cast<size_t>(text.size())), 0) : 0);
+             ::close(tagsFile);
+             for (const QByteArray& line : text.split('\n')) {
+                 const QList<QByteArray> fields = line.split('\t');
+                 if (!line.startsWith('!') && fields.size() > 2)
+                     names.insert(fields[1].mid(fields[1].lastIndexOf('/') + 1));
+             }
+             return names;
+         }},
+    };
+    for (const Road& road : roads)
+        EXPECT_EQ(road.listed(), both) << road.name;
+    LexerMap.erase(QStringLiteral("C"));
 }
 
 } // namespace

@@ -1,0 +1,40 @@
+// A panel's read-only text (Output, Find Result) says whose text cannot be changed: the panel's name.
+#include "controls/docking/Docker.h"
+#include "core/services/Registries.h"
+#include "core/services/ServiceScope.h"
+#include "core/textview/TextEditView.h"
+#include "frame/panels/PanelManager.h"
+#include "tests/frame/EmptyFrameTest.h"
+
+#include <QTest>
+
+namespace {
+
+class PanelReadOnlyText : public EmptyFrameTest {};
+
+TEST_F(PanelReadOnlyText, AChangeRefusedNamesThePanel)
+{
+    ServiceScope<IMainFrame> asFrame(*frame);
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    QStringList named;
+    for (const IPanel* panel : Registries::Panels().Items()) {
+        const int id = panel->Info().id;
+        frame->Panels().ShowPanel(id);
+        CMyDocker* docker = frame->Panels().GetDockerByID(id);
+        ASSERT_NE(docker, nullptr) << panel->Info().caption;
+        for (CTextEditView* view : docker->findChildren<CTextEditView*>()) {
+            if (!view->isVisible() || !view->Calls().ReadOnly())
+                continue;
+            TestSupport::MessageCapture boxes;
+            view->Calls().ReplaceSel("x");
+            ASSERT_EQ(boxes.Texts().size(), 1) << panel->Info().caption;
+            EXPECT_TRUE(boxes.Texts().front().startsWith(QString::fromUtf8(panel->Info().caption) + QStringLiteral(" is read-only")))
+                << boxes.Texts().front().toStdString();
+            named << QString::fromUtf8(panel->Info().caption);
+        }
+    }
+    EXPECT_TRUE(named.contains(QStringLiteral("Find Result"))) << named.join(u',').toStdString();
+}
+
+} // namespace

@@ -1,0 +1,169 @@
+// Every registered panel's toolbar buttons, clicked on a main window where a user clicks them, run their
+// commands; the Project panel's views and the File Explorer's Locate File and Panel Layout show their effect.
+#include "controls/MyToolBar.h"
+#include "controls/docking/Docker.h"
+#include "controls/docking/MyDockContainer.h"
+#include "core/ids/CommandIds.h"
+#include "core/ids/PanelIds.h"
+#include "core/services/Registries.h"
+#include "core/services/ServiceScope.h"
+#include "frame/panels/PanelManager.h"
+#include "panels/FileExplorer/ExplorerFileListModel.h"
+#include "panels/FileExplorer/ExplorerFileListView.h"
+#include "panels/FileExplorer/FileExplorerDocker.h"
+#include "panels/Project/ProjectDocker.h"
+#include "panels/Project/ProjectExplorerDlg.h"
+#include "panels/Project/ProjectTags.h"
+#include "platform/MessageBox.h"
+#include "tests/frame/EmptyFrameTest.h"
+#include "tests/support/UiWait.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QStyleOptionToolButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+class PanelToolbarButtons : public EmptyFrameTest {
+protected:
+    void SetUp() override
+    {
+        EmptyFrameTest::SetUp();
+        frame->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+        // A button that opens a menu or a dialog has acted: it is closed, as a user would close it.
+        QObject::connect(&m_closer, &QTimer::timeout, [] {
+            if (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+            else if (QWidget* dialog = QApplication::activeModalWidget())
+                dialog->close();
+        });
+        m_closer.start(20);
+    }
+    void TearDown() override
+    {
+        SetCurrentProject(nullptr);
+        EmptyFrameTest::TearDown();
+    }
+
+    // The panel's toolbar, its panel made and shown.
+    CMyToolBar* ToolBarOf(int panel)
+    {
+        frame->Panels().ShowPanel(panel);
+        CMyDocker* docker = frame->Panels().GetDockerByID(panel);
+        auto* container = docker != nullptr ? qobject_cast<CMyDockContainer*>(docker->GetContainer()) : nullptr;
+        return container != nullptr ? &container->GetToolBar() : nullptr;
+    }
+    // A left click on the button's face right of its middle, where a press once went to a drop-down arrow the
+    // button does not have; on a button with an arrow, the same place on the part beside the arrow.
+    static void Click(QToolButton* button)
+    {
+        QRect face = button->rect();
+        if (button->popupMode() == QToolButton::MenuButtonPopup) {
+            QStyleOptionToolButton option;
+            option.initFrom(button);
+            option.features = QStyleOptionToolButton::MenuButtonPopup;
+            option.subControls = QStyle::SC_ToolButton | QStyle::SC_ToolButtonMenu;
+            face = button->style()->subControlRect(QStyle::CC_ToolButton, &option, QStyle::SC_ToolButton, button);
+        }
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(face.left() + face.width() * 3 / 4, face.center().y()));
+    }
+    // Clicks the button of the command on the toolbar.
+    static void ClickCommand(CMyToolBar& bar, int command)
+    {
+        auto* button = qobject_cast<QToolButton*>(bar.GetButtonWidget(command));
+        ASSERT_NE(button, nullptr) << command;
+        ASSERT_TRUE(button->isEnabled()) << command;
+        Click(button);
+    }
+
+    TestSupport::MessageCapture m_boxes{Platform::IdNo};
+    QTimer m_closer;
+};
+
+TEST_F(PanelToolbarButtons, EveryButtonOfEveryRegisteredPanelRunsItsCommand)
+{
+    ServiceScope<IMainFrame> asFrame(*frame);
+    int panels = 0;
+    int buttons = 0;
+    for (const IPanel* panel : Registries::Panels().Items()) {
+        const int id = panel->Info().id;
+        CMyToolBar* bar = ToolBarOf(id);
+        ASSERT_NE(bar, nullptr) << panel->Info().caption;
+        ++panels;
+        // The panel's tab reads as the registry names it, which is how the menus name it.
+        if (panel->Info().showCommand != 0) {
+            EXPECT_EQ(frame->Panels().GetDockerByID(id)->GetContainer()->GetTabText(), QString::fromUtf8(panel->Info().caption));
+        }
+        for (QAction* action : bar->actions()) {
+            const int command = action->data().toInt();
+            // The actions of a panel's toolbar change as they run (a view shown greys another): each is taken
+            // as it is when its turn comes.
+            auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
+            if (command == 0 || button == nullptr || !action->isVisible() || !action->isEnabled() || !bar->isVisible())
+                continue;
+            ++buttons;
+            QSignalSpy ran(bar, &QToolBar::actionTriggered);
+            Click(button);
+            EXPECT_TRUE(UiWait::Until([&] { return ran.count() == 1; }))
+                << panel->Info().caption << ": " << action->text().toStdString() << " (" << command << ")";
+            UiWait::Until([] { return QApplication::activePopupWidget() == nullptr && QApplication::activeModalWidget() == nullptr; });
+        }
+    }
+    EXPECT_GE(panels, 10);
+    EXPECT_GE(buttons, 15);
+}
+
+// The Project panel with a project loaded: each view button shows its view, and the File Explorer's Locate
+// File and Panel Layout act.
+TEST_F(PanelToolbarButtons, ProjectViewsAndExplorerButtonsShowTheirEffect)
+{
+    ServiceScope<IMainFrame> asFrame(*frame);
+    QDir(folder.Path()).mkpath(QStringLiteral("proj/src"));
+    const QString source = folder.FilePath(QStringLiteral("proj/src/main.c"));
+    TestSupport::WriteFile(source, "int main(void) { return 0; }\n");
+    TestSupport::WriteFile(folder.FilePath(QStringLiteral("proj/tags")),
+                           QByteArray(kProjectTagsMarker) + "main\tsrc/main.c\t1;\"\tfunction\n");
+    ProjectInfo info;
+    info.name = QStringLiteral("p");
+    info.path = folder.FilePath(QStringLiteral("proj"));
+
+    CMyToolBar* projectBar = ToolBarOf(PanelProject);
+    ASSERT_NE(projectBar, nullptr);
+    auto* projectDocker = qobject_cast<CProjectDocker*>(frame->Panels().GetDockerByID(PanelProject));
+    ASSERT_NE(projectDocker, nullptr);
+    CProjectDockContainer& project = projectDocker->Container();
+    project.LoadProject(std::make_shared<const ProjectInfo>(info));
+    // The stacked views of the panel: the one shown is the current one.
+    const auto shown = [](const QWidget& view) { return view.isVisible(); };
+
+    ClickCommand(*projectBar, CommandId::ProjectSymbols);
+    EXPECT_TRUE(UiWait::Until([&] { return shown(project.Symbols()) && !shown(project.Explorer()); }));
+    EXPECT_EQ(project.Symbols().Model().rowCount(), 1);
+    ClickCommand(*projectBar, CommandId::ProjectFileList);
+    EXPECT_TRUE(UiWait::Until([&] {
+        const ExplorerFileListModel& rows = project.Explorer().List().Model();
+        return shown(project.Explorer()) && project.Explorer().List().IsRecursive() &&
+               rows.Count() >= 1 && QFileInfo(rows.PathAt(0)).fileName() == QStringLiteral("main.c");
+    }));
+    ClickCommand(*projectBar, CommandId::ProjectFileExplorer);
+    EXPECT_TRUE(UiWait::Until([&] { return !project.Explorer().List().IsRecursive(); }));
+
+    // The File Explorer: Panel Layout turns the split.
+    CMyToolBar* explorerBar = ToolBarOf(PanelFileExplorer);
+    ASSERT_NE(explorerBar, nullptr);
+    auto* explorerDocker = qobject_cast<CFileExplorerDocker*>(frame->Panels().GetDockerByID(PanelFileExplorer));
+    ASSERT_NE(explorerDocker, nullptr);
+    CFileExplorerDialog& explorer = explorerDocker->Dialog();
+    const Qt::Orientation before = explorer.Splitter().orientation();
+    ClickCommand(*explorerBar, CommandId::ExplorerPanelLayout);
+    EXPECT_TRUE(UiWait::Until([&] { return explorer.Splitter().orientation() != before; }));
+}
+
+} // namespace
