@@ -2,6 +2,8 @@
 // that keeps the backtracking engine's order of preference, and a bounded backtracker for back-references.
 #include "core/search/RegexMatcher.h"
 
+#include "core/search/RegexWorkLimit.h"
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -422,6 +424,10 @@ RegexMatcher::Match RegexMatcher::Execute(const Region& region, std::ptrdiff_t s
         while (!stack.empty()) {
             Thread t = stack.back();
             stack.pop_back();
+            if (!RegexWorkLimit::Take(1)) {
+                stack.clear();
+                return;
+            }
             const std::size_t at = static_cast<std::size_t>(t.pc);
             if (mark[at] == generation)
                 continue;
@@ -466,6 +472,10 @@ RegexMatcher::Match RegexMatcher::Execute(const Region& region, std::ptrdiff_t s
         }
         if (current.empty() && (found || anchored || pos >= region.end))
             break;
+        if (RegexWorkLimit::Spent() || !RegexWorkLimit::Take(static_cast<std::int64_t>(current.size()))) {
+            result.gaveUp = true;
+            return result;
+        }
         ++generation;
         const int byte = region.At(pos);
         for (const Thread& t : current) {
@@ -481,6 +491,12 @@ RegexMatcher::Match RegexMatcher::Execute(const Region& region, std::ptrdiff_t s
         }
         std::swap(current, next);
         next.clear();
+    }
+    // Threads dropped when the work limit ran out could have held the preferred match.
+    if (RegexWorkLimit::Spent()) {
+        Match spent;
+        spent.gaveUp = true;
+        return spent;
     }
     if (found) {
         result.start = result.groups[0];
@@ -506,6 +522,10 @@ std::ptrdiff_t RegexMatcher::LastStart(const Region& region, std::ptrdiff_t star
         while (!stack.empty()) {
             const int at = stack.back();
             stack.pop_back();
+            if (!RegexWorkLimit::Take(1)) {
+                stack.clear();
+                return;
+            }
             std::ptrdiff_t& known = starts[static_cast<std::size_t>(at)];
             if (known >= from)
                 continue;
@@ -540,7 +560,8 @@ std::ptrdiff_t RegexMatcher::LastStart(const Region& region, std::ptrdiff_t star
     for (std::ptrdiff_t pos = start;; ++pos) {
         if (pos < region.end)
             addThread(current, currentStart, 0, pos, pos);
-        if (current.empty() && pos >= region.end)
+        if ((current.empty() && pos >= region.end) || RegexWorkLimit::Spent()
+            || !RegexWorkLimit::Take(static_cast<std::int64_t>(current.size())))
             break;
         const int byte = region.At(pos);
         for (int pc : current) {
@@ -625,6 +646,7 @@ RegexMatcher::Match RegexMatcher::Backtrack(const Region& region, std::ptrdiff_t
             const Entry entry = stack.back();
             stack.pop_back();
             if (entry.slot >= 0) {
+                --steps;
                 caps[static_cast<std::size_t>(entry.slot)] = entry.pos;
             } else if (run(entry.pc, entry.pos)) {
                 result.groups = caps;
@@ -653,7 +675,16 @@ RegexMatcher::Match RegexMatcher::ExecuteRegion(const Region& region, std::ptrdi
         return match;
     }
     if (m_hasRefs) {
-        std::int64_t steps = kStepsPerLine + kStepsPerByte * (region.end - region.bol);
+        // A backtracking step (with the stack it grows) costs a few of the Pike VM's.
+        constexpr std::int64_t kStepWork = 4;
+        const std::int64_t given = std::min(kStepsPerLine + kStepsPerByte * (region.end - region.bol),
+                                            RegexWorkLimit::Left() / kStepWork);
+        std::int64_t steps = given;
+        struct TakeUsed {
+            const std::int64_t& given;
+            const std::int64_t& steps;
+            ~TakeUsed() { RegexWorkLimit::Take(kStepWork * (given - std::max<std::int64_t>(steps, 0))); }
+        } takeUsed{given, steps};
         const Match first = Backtrack(region, start, m_lineStart, steps);
         if (!backward || m_lineStart || first.start < 0)
             return first;
@@ -672,6 +703,11 @@ RegexMatcher::Match RegexMatcher::ExecuteRegion(const Region& region, std::ptrdi
     // Backward: the match at the last position where one begins.
     // Scintilla moves the end outside a character only for the first match of the line.
     const std::ptrdiff_t last = LastStart(region, start);
+    if (RegexWorkLimit::Spent()) {
+        Match spent;
+        spent.gaveUp = true;
+        return spent;
+    }
     if (last < 0)
         return {};
     moved = last == Execute(region, start, false).start;

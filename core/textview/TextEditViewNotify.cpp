@@ -537,6 +537,11 @@ void CTextEditView::inputMethodEvent(QInputMethodEvent* event)
 
 void CTextEditView::TypeText(const QString& text)
 {
+    // The typing aids see the text as the key that typed it, as when it was recorded: a brace typed over a
+    // selection wraps the selection of now, not one a key pressed before the playback left behind.
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+    if (Services::TypingAids().OnKeyDown(this, &key))
+        return;
     QInputMethodEvent typed;
     typed.setCommitString(text);
     inputMethodEvent(&typed);

@@ -3,6 +3,7 @@
 // such request, from any road, runs the program's own bounded matcher and answers as Scintilla would.
 #include "core/textview/TextEditView.h"
 
+#include "core/search/RegexWorkLimit.h"
 #include "core/util/Log.h"
 
 #include <algorithm>
@@ -22,6 +23,11 @@ struct FindRequest {
 
 bool UsesScintillaMatcher(sptr_t flags) { return (flags & Sci::SCFIND_REGEXP) != 0; }
 
+// The work one search asked through the door may take: a message is answered in one go, without progress or
+// Cancel, so a search that would hold the window longer (a pattern with many repetitions over a line of
+// megabytes) gives up within about half a second and answers "not found" with a log line.
+constexpr std::int64_t kSearchWorkLimit = std::int64_t{1} << 24;
+
 } // namespace
 
 bool CTextEditView::IsSearchMessage(unsigned message)
@@ -35,6 +41,7 @@ sptr_t CTextEditView::OwnRegexSearch(const QByteArray& pattern, sptr_t flags, sp
     RegexMatcher::Match match;
     RegexMatcher::Text text;
     const bool matchCase = (flags & SCFIND_MATCHCASE) != 0;
+    const RegexWorkLimit limit(kSearchWorkLimit);
     if (!RegexSearch(pattern, matchCase, from, to, match, text)) {
         LogA(2, "A regular-expression search was refused: the program's matcher does not take \"%s\"",
              pattern.left(200).constData());

@@ -2,6 +2,7 @@
 // and searches over one very long line.
 #include "core/textview/TextEditView.h"
 #include "core/search/FindOptions.h"
+#include "core/search/RegexWorkLimit.h"
 #include "editing/find/TextFinder.h"
 
 #include <gtest/gtest.h>
@@ -248,6 +249,38 @@ TEST(RegexMatcher, LongLineSearchesFinish)
         EXPECT_EQ(CTextFinder(&v.options, &v.view).FindAll(false, CTextFinder::OpCount), count) << pattern;
         // Marking goes through the view's own range search; the long line holds no match.
         EXPECT_EQ(v.view.MarkAll(pattern, MarkOptions{false, false, true}, 11, 0, static_cast<sptr_t>(line.size())), 0);
+    }
+}
+
+// A search under a work limit gives up once it is spent, on every kind of run (the Pike VM forward and
+// backward, the backtracker for back-references), and finds as before where the limit is not reached.
+TEST(RegexMatcher, AWorkLimitEndsEverySearchThatWouldOutlastIt)
+{
+    View v(std::string(200000, 'a') + "b");
+    const sptr_t length = v.Length();
+    const struct {
+        const char* pattern;
+        bool backward;
+        sptr_t foundStart; // without a limit
+    } cases[] = {
+        {"a*a*a*a*c", false, -1}, {"a*a*a*a*c", true, -1}, {"a*b", false, 0}, {"a*b", true, 200000},
+        {"(a)\\1c", false, -1}, {"(a)\\1b", true, 199998},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pattern << (c.backward ? " backward" : ""));
+        const sptr_t from = c.backward ? length : 0;
+        const sptr_t to = c.backward ? 0 : length;
+        RegexMatcher::Match match;
+        RegexMatcher::Text text;
+        {
+            const RegexWorkLimit limit(10000);
+            ASSERT_TRUE(v.view.RegexSearch(c.pattern, false, from, to, match, text));
+            EXPECT_TRUE(match.gaveUp);
+            EXPECT_EQ(match.start, -1);
+        }
+        ASSERT_TRUE(v.view.RegexSearch(c.pattern, false, from, to, match, text));
+        EXPECT_FALSE(match.gaveUp);
+        EXPECT_EQ(match.start, c.foundStart);
     }
 }
 

@@ -925,6 +925,46 @@ TEST_F(MacroPlayback, ARecordingOfKeysPlaysBackTheTextItMade)
     }
 }
 
+// With the typing aids on, what they made of the recorded keys is made again from the played text.
+TEST_F(MacroPlayback, ARecordingOfKeysTheTypingAidsActedOnPlaysBackWhatTheyMade)
+{
+    AppSettings settings;
+    SettingsScope settingsScope{settings};
+    settings.autoCompBraces = true;
+    CTypingAids aids;
+    ServiceScope<ITypingAids> aidsScope{aids};
+    const struct {
+        const char* name;
+        const char* text;
+        std::vector<Key> keys;
+        QByteArray made;
+    } cases[] = {
+        {"a brace typed over a selection", "hello world",
+         {{Qt::Key_Right, Qt::ShiftModifier}, {Qt::Key_Right, Qt::ShiftModifier}, {Qt::Key_Right, Qt::ShiftModifier},
+          {Qt::Key_ParenLeft, Qt::NoModifier, "("}},
+         "(hel)lo world"},
+        {"a brace closed and typed into", "x",
+         {{Qt::Key_End}, {Qt::Key_BracketLeft, Qt::NoModifier, "["}, {Qt::Key_A, Qt::NoModifier, "a"}}, "x[a]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetText(c.text);
+        MacroRecorder recorder;
+        ServiceScope<IMacroRecorder> recorderScope(recorder);
+        recorder.Start(&view);
+        Press(view, c.keys);
+        recorder.Stop();
+        ASSERT_EQ(Text(), c.made);
+        // A key pressed over another selection before the playback leaves nothing for it to wrap.
+        SetText("other text");
+        view.Calls().SetSel(0, 5);
+        Press(view, {{Qt::Key_Shift, Qt::ShiftModifier}});
+        SetText(c.text);
+        Macros::Run(recorder.Recorded());
+        EXPECT_EQ(Text(), c.made);
+    }
+}
+
 TEST_F(MacroPlayback, ARecordingOfAChoiceInACompletionListPlaysBackTheChosenWord)
 {
     AppSettings settings;
