@@ -74,8 +74,10 @@ sptr_t CTextEditView::SendSearch(unsigned message, uptr_t wParam, sptr_t lParam)
         break;
     case SCI_SEARCHNEXT:
     case SCI_SEARCHPREV: {
-        if (!UsesScintillaMatcher(flags) || lParam == 0)
+        if (!UsesScintillaMatcher(flags))
             break;
+        if (lParam == 0)
+            return -1;
         const Span target = calls.TargetRange();
         const sptr_t anchor = std::clamp<sptr_t>(m_searchAnchor, 0, calls.Length());
         const sptr_t found = OwnRegexSearch(reinterpret_cast<const char*>(lParam), flags, anchor,
@@ -88,14 +90,18 @@ sptr_t CTextEditView::SendSearch(unsigned message, uptr_t wParam, sptr_t lParam)
         return found;
     }
     case SCI_SEARCHINTARGET: {
-        if (!UsesScintillaMatcher(calls.SearchFlags()) || lParam == 0 || static_cast<sptr_t>(wParam) < 0)
+        if (!UsesScintillaMatcher(calls.SearchFlags()))
             break;
+        if (lParam == 0 || static_cast<sptr_t>(wParam) < 0)
+            return -1;
         const QByteArray pattern(reinterpret_cast<const char*>(lParam), static_cast<qsizetype>(wParam));
         return OwnRegexSearch(pattern, calls.SearchFlags(), calls.TargetStart(), calls.TargetEnd());
     }
     case SCI_FINDTEXT: {
-        if (!UsesScintillaMatcher(flags) || lParam == 0)
+        if (!UsesScintillaMatcher(flags))
             break;
+        if (lParam == 0)
+            return -1;
         auto* request = reinterpret_cast<FindRequest*>(lParam);
         if (request->text == nullptr)
             return -1;
@@ -126,8 +132,12 @@ sptr_t CTextEditView::SendSearch(unsigned message, uptr_t wParam, sptr_t lParam)
     }
     default: break;
     }
-    // A plain search: Scintilla's own, without the flag that would pick its C++ library engine.
-    if (message == SCI_SEARCHNEXT || message == SCI_SEARCHPREV || message == SCI_FINDTEXT)
+    // A plain search: Scintilla's own, without the flag that would pick its C++ library engine; a search
+    // without a text finds nothing (Scintilla would read through the null pointer).
+    if (message == SCI_SEARCHNEXT || message == SCI_SEARCHPREV || message == SCI_FINDTEXT) {
+        if (lParam == 0)
+            return -1;
         wParam &= ~static_cast<uptr_t>(SCFIND_CXX11REGEX);
+    }
     return SendScintilla(message, wParam, lParam);
 }

@@ -149,4 +149,19 @@ TEST_F(SearchDoor, APlainSearchStaysScintillasOwnAndTakesTheLibraryFlagAsPlain)
     EXPECT_EQ(found.end, 4);
 }
 
+// A search message without its text (a hand-written step, a script's mistake) finds nothing, with any flags.
+TEST_F(SearchDoor, ASearchWithoutItsTextFindsNothing)
+{
+    view.Calls().SetText("some text");
+    for (const unsigned message : {Sci::SCI_SEARCHNEXT, Sci::SCI_SEARCHPREV, Sci::SCI_FINDTEXT}) {
+        for (const uptr_t flags : {uptr_t{0}, kOwnEngine, kLibraryEngine}) {
+            SCOPED_TRACE(testing::Message() << "message " << message << " flags " << flags);
+            EXPECT_EQ(view.SendEditor(message, flags, sptr_t{0}), -1);
+        }
+    }
+    view.Calls().SetSearchFlags(static_cast<int>(kOwnEngine));
+    EXPECT_EQ(view.SendEditor(Sci::SCI_SEARCHINTARGET, 4, sptr_t{0}), -1);
+    EXPECT_EQ(view.Calls().Length(), 9);
+}
+
 } // namespace
