@@ -100,7 +100,7 @@ void MacroCommands::RunMultiple()
         LogA(2, "%s", "Run Macro Multiple Times was not opened: a macro is playing");
         return;
     }
-    CMacroRunDlg dialog(m_recorder.Recorded(), Settings->savedMacros, [](const MacroInfo& macro) { Macros::Run(macro); },
+    CMacroRunDlg dialog(m_recorder.Recorded(), Settings->savedMacros, [](const MacroInfo& macro) { return Macros::Run(macro); },
                         m_host.window);
     dialog.DoModal(m_host.window);
 }

@@ -256,17 +256,24 @@ private:
     sptr_t m_text = 0;
 };
 
+// The length of the text a step acts on now; 0 without one.
+long long ShownTextLength()
+{
+    const CTextEditView* view = Services::Frame().GetActiveTextView();
+    return view != nullptr ? static_cast<long long>(view->Calls().Length()) : 0;
+}
+
 } // namespace
 
-void Run(const MacroInfo& macro, StepOrigin origin)
+bool Run(const MacroInfo& macro, StepOrigin origin, long long growthCeiling)
 {
     if (g_running) {
         LogW(2, "The macro \"%ls\" was not played: a macro is already playing", qUtf16Printable(macro.name));
-        return;
+        return false;
     }
     QPointer<CTextEditView> view = Services::Frame().GetActiveTextView();
     if (view == nullptr)
-        return;
+        return false;
     // A copy: a view that records adds to the recorded macro while it plays.
     const MacroInfo played = macro;
     struct RunningFlag {
@@ -280,9 +287,17 @@ void Run(const MacroInfo& macro, StepOrigin origin)
     // the text it replaced, and the steps after it make one action on the new text.
     UndoActionOn action(*view);
     for (std::size_t i = 0; i < played.steps.size(); ++i) {
+        const long long before = ShownTextLength();
         PlayStep(played, i, origin);
         action.FollowShownText();
+        const long long after = ShownTextLength();
+        if (after > growthCeiling && after > before) {
+            LogW(2, "The macro \"%ls\" was stopped at step %zu: the text grew past %lld bytes", qUtf16Printable(macro.name),
+                 i + 1, growthCeiling);
+            return false;
+        }
     }
+    return true;
 }
 
 bool IsRunning() { return g_running; }

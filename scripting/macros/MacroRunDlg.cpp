@@ -40,13 +40,14 @@ void RunUnderProgress(const MacroInfo& macro, qulonglong count, const CMacroRunD
     dialog->SetWorkRoutine([&](const std::shared_ptr<ProgressOperation>& operation) {
         operation->SetRange(0, 0, kBarSteps);
         qulonglong done = 0;
-        while (done < count && !operation->IsCancelled()) {
+        bool stopped = false;
+        while (done < count && !stopped && !operation->IsCancelled()) {
             Platform::CallOnUi([&] {
                 QElapsedTimer slice;
                 slice.start();
                 do {
-                    runner(macro);
-                } while (++done < count && slice.elapsed() < kSliceMs);
+                    stopped = !runner(macro);
+                } while (!stopped && ++done < count && slice.elapsed() < kSliceMs);
             });
             operation->SetPos(0, static_cast<int>(done * kBarSteps / count));
         }

@@ -16,7 +16,7 @@ public:
     static constexpr int kResourceId = 240;
     static constexpr int kComboId = 1392;
     static constexpr int kCountId = 1322;
-    using Runner = std::function<void(const MacroInfo&)>;
+    using Runner = std::function<bool(const MacroInfo&)>;  // false: the run stopped, and so do the repeats
 
     // The recorded macro is offered when it has steps, as "Current recorded macro"; runner plays one run.
     CMacroRunDlg(const MacroInfo& recorded, const std::vector<MacroInfo>& saved, Runner runner,

@@ -323,6 +323,34 @@ TEST_F(MacroPlayback, StoredStepsARecordingCannotHoldAreRefusedAndTheRestPlays)
     }
 }
 
+// Steps that copy the text onto itself double it each time: the run ends once a step took the text past the
+// ceiling, with one log line, and says so to the repeats of Run Macro Multiple Times.
+TEST_F(MacroPlayback, AStepThatGrowsTheTextPastTheCeilingEndsTheRun)
+{
+    QStringList stops;
+    SetLogLineSink([&stops](int, const QString& line) {
+        if (line.contains(QStringLiteral("was stopped")))
+            stops.append(line);
+    });
+    MacroInfo macro;
+    macro.name = QStringLiteral("doubling");
+    for (int i = 0; i < 30; ++i) {
+        macro.AddStep(Step(Sci::SCI_SELECTALL));
+        macro.AddStep(Step(Sci::SCI_SELECTIONDUPLICATE));
+    }
+    SetText(std::string(1024, 'a').c_str());
+    constexpr long long kCeiling = 64 * 1024;
+    EXPECT_FALSE(Macros::Run(macro, Macros::StepOrigin::StoredMacro, kCeiling));
+    SetLogLineSink(nullptr);
+    EXPECT_EQ(view.Calls().Length(), 2 * kCeiling);
+    ASSERT_EQ(stops.size(), 1);
+    EXPECT_TRUE(stops[0].contains(QStringLiteral("\"doubling\" was stopped at step 14"))) << stops[0].toStdString();
+    // A run that stays under the ceiling plays to its end.
+    MacroInfo small;
+    small.AddStep(Step(Sci::SCI_REPLACESEL, "", "x"));
+    EXPECT_TRUE(Macros::Run(small, Macros::StepOrigin::StoredMacro, kCeiling));
+}
+
 TEST_F(MacroPlayback, ARefusedStepIsLoggedOnceWithTheMacroAndItsPlace)
 {
     const bool debug = DebugMode;
