@@ -164,8 +164,10 @@ bool CToolBar::PlaceControl(QWidget* control, int id, int width)
 
 bool CToolBar::eventFilter(QObject* watched, QEvent* event)
 {
+    // Only a drop-down button has an arrow: a press anywhere on another button is its click, also where
+    // the filter watches it for a subclass (a toolbar that watches every child).
     auto* button = qobject_cast<QToolButton*>(watched);
-    if (button != nullptr && event->type() == QEvent::MouseButtonPress) {
+    if (button != nullptr && event->type() == QEvent::MouseButtonPress && button->property(kDropDownId).isValid()) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         QStyleOptionToolButton option;
         option.initFrom(button);
