@@ -360,7 +360,7 @@ TEST_F(CompletionOnStyledText, ProseOpensNoListAndEnterOnTheTypedWordEndsTheLine
 TEST_F(CompletionOnStyledText, BracesAndQuotesCloseOnlyInCode)
 {
     ASSERT_NO_FATAL_FAILURE(ShowWithLanguage(QStringLiteral("C")));
-    for (const char* language : {"Markdown", "TeX", "HTML", "Python"})
+    for (const char* language : {"Markdown", "TeX", "HTML", "Python", "JavaScript", "Ruby"})
         ASSERT_NO_FATAL_FAILURE(InstallLanguage(QString::fromLatin1(language)));
     QDir().mkpath(folder.FilePath(QStringLiteral("Themes")));
     ASSERT_TRUE(QFile::copy(TestSupport::FixturePath(QStringLiteral("../../data/Themes/Default.xml")),
@@ -383,6 +383,10 @@ TEST_F(CompletionOnStyledText, BracesAndQuotesCloseOnlyInCode)
         {"note.py", "", "# see {x} f(a[1] \"q", "# see {x} f(a[1] \"q"},
         {"note.py", "", "msg = f\"{name", "msg = f\"{name"},
         {"note.py", "", "msg = f\"{name} done\"", "msg = f\"{name} done\""},
+        // Template literals and regular expressions are strings too.
+        {"app.js", "", "s = `${name", "s = `${name"},
+        {"app.js", "", "r = /a{2", "r = /a{2"},
+        {"tool.rb", "", "r = /a{2", "r = /a{2"},
         {"main.c", "", "x = f(a[1", "x = f(a[1])"},
         {"main.c", "", "s = \"", "s = \"\""},
         {"main.c", "", "x = {", "x = {\n\t\n}"},
