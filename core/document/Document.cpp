@@ -8,10 +8,12 @@
 #include "core/document/ReadingBreaks.h"
 #include "core/encoding/IconvDescriptor.h"
 #include "core/fileaccess/FileAccess.h"
+#include "core/ids/MessageKinds.h"
 #include "core/services/IHexViewState.h"
 #include "core/services/IMainFrame.h"
 #include "core/services/Services.h"
 #include "core/language/LexerMap.h"
+#include "core/util/Log.h"
 #include "platform/FileNameBytes.h"
 #include "platform/PathStatus.h"
 
@@ -125,6 +127,11 @@ void CDocument::SetEolMode(int mode)
     if (m_hexMode || view == nullptr || !view->IsWindow())
         return;
     const bool convert = mode != m_eolMode;
+    // A read-only text keeps its line ends, and so its mode: new lines would end otherwise than the text.
+    if (convert && IsTextReadOnly()) {
+        ShowMessageText(MessageInformation, ReadOnlyNotice());
+        return;
+    }
     m_eolMode = mode;
     view->OnEolModeChanged(mode, convert);
 }

@@ -114,7 +114,9 @@ CAutoCompHelper::StyleClass CAutoCompHelper::ClassOf(sptr_t position)
             return StyleClass::Comment;
         if (style == 9)
             return StyleClass::Preprocessor;
-        if (InList(style, {6, 7}))
+        // Strings, characters, verbatim and raw strings (C++'s R"(...)", JavaScript's template literals),
+        // regular expressions, triple-quoted and hash-quoted strings.
+        if (InList(style, {6, 7, 13, 14, 20, 21, 22}))
             return StyleClass::String;
         if (style == kSceCStringEol)
             return StyleClass::OpenString;
@@ -138,7 +140,7 @@ CAutoCompHelper::StyleClass CAutoCompHelper::ClassByStyleName(sptr_t position)
     const auto named = [item](const char* word) { return item->name.contains(QLatin1String(word), Qt::CaseInsensitive); };
     if (named("Comment"))
         return StyleClass::Comment;
-    if (named("String") || named("Character") || named("Here Document"))
+    if (named("String") || named("Character") || named("Here Document") || named("Regex"))
         return StyleClass::String;
     return StyleClass::Code;
 }

@@ -75,7 +75,10 @@ sptr_t CTypingAids::OnCharAdded(CTextEditView* view, int ch)
     ViewAids& aids = m_aids.For(view);
     const AppSettings& settings = TypingSettings();
     LexerInfo* lexer = LexerOf(view);
-    if (settings.autoCompBraces && !aids.autoComp.WrapSelection(ch) && !aids.autoComp.AutoCloseQuote(ch))
+    // Typed at several carets at once, the character goes in at each of them and nothing else does: the aids
+    // would act at the main caret only and gather the carets into it.
+    if (settings.autoCompBraces && view->Calls().Selections() == 1 && !aids.autoComp.WrapSelection(ch) &&
+        !aids.autoComp.AutoCloseQuote(ch))
         aids.autoComp.AutoCloseBrace(ch);
     if (lexer != nullptr)
         aids.indent.OnTyped(ch, lexer->enableSmartIndent);

@@ -360,7 +360,7 @@ TEST_F(CompletionOnStyledText, ProseOpensNoListAndEnterOnTheTypedWordEndsTheLine
 TEST_F(CompletionOnStyledText, BracesAndQuotesCloseOnlyInCode)
 {
     ASSERT_NO_FATAL_FAILURE(ShowWithLanguage(QStringLiteral("C")));
-    for (const char* language : {"Markdown", "TeX", "HTML", "Python"})
+    for (const char* language : {"Markdown", "TeX", "HTML", "Python", "JavaScript", "Ruby"})
         ASSERT_NO_FATAL_FAILURE(InstallLanguage(QString::fromLatin1(language)));
     QDir().mkpath(folder.FilePath(QStringLiteral("Themes")));
     ASSERT_TRUE(QFile::copy(TestSupport::FixturePath(QStringLiteral("../../data/Themes/Default.xml")),
@@ -371,6 +371,7 @@ TEST_F(CompletionOnStyledText, BracesAndQuotesCloseOnlyInCode)
         const char* before;
         const char* typed;
         const char* saved;
+        bool caretAtEveryLineEnd = false;
     };
     const Case cases[] = {
         {"notes.txt", "", "see {x} here", "see {x} here"},
@@ -382,14 +383,31 @@ TEST_F(CompletionOnStyledText, BracesAndQuotesCloseOnlyInCode)
         {"note.py", "", "# see {x} f(a[1] \"q", "# see {x} f(a[1] \"q"},
         {"note.py", "", "msg = f\"{name", "msg = f\"{name"},
         {"note.py", "", "msg = f\"{name} done\"", "msg = f\"{name} done\""},
+        // Template literals and regular expressions are strings too.
+        {"app.js", "", "s = `${name", "s = `${name"},
+        {"app.js", "", "r = /a{2", "r = /a{2"},
+        {"tool.rb", "", "r = /a{2", "r = /a{2"},
         {"main.c", "", "x = f(a[1", "x = f(a[1])"},
         {"main.c", "", "s = \"", "s = \"\""},
         {"main.c", "", "x = {", "x = {\n\t\n}"},
+        // Several carets each take what was typed, and stay several.
+        {"main.c", "f\ng\n", "(x", "f(x\ng(x\n", true},
+        {"main.c", "a = \nb = \n", "{\"q", "a = {\"q\nb = {\"q\n", true},
     };
     for (const Case& c : cases) {
         CTextEditView* view = OpenStyled(c.file);
         ASSERT_NE(view, nullptr) << c.file;
         SetStyledText(view, c.before);
+        if (c.caretAtEveryLineEnd) {
+            const ScintillaCalls calls = view->Calls();
+            for (sptr_t line = 0; line + 1 < calls.LineCount(); ++line) {
+                const sptr_t end = calls.LineEndPosition(line);
+                if (line == 0)
+                    calls.SetSelection(end, end);
+                else
+                    calls.AddSelection(end, end);
+            }
+        }
         QTest::keyClicks(view, QString::fromLatin1(c.typed));
         Trigger(CommandId::Save);
         EXPECT_EQ(TestSupport::ReadFile(frame->GetActiveDocument()->GetPathName()).toStdString(), c.saved)

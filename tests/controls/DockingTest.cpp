@@ -22,6 +22,7 @@
 namespace {
 
 constexpr int kDropDownCommand = 41000;
+constexpr int kPlainCommand = 41001;
 
 class TestContainer : public CMyDockContainer {
 public:
@@ -42,6 +43,7 @@ protected:
             return;
         GetToolBar().AddButton(kDropDownCommand);
         GetToolBar().SetButtonStyle(kDropDownCommand, Win32xx::BTNS_DROPDOWN);
+        GetToolBar().AddButton(kPlainCommand);
     }
     bool OnCommand(int id, int) override
     {
@@ -151,6 +153,16 @@ TEST(Docking, ToolbarDropDownReachesTheDockerWithoutSourceAndCommandsReachTheCon
 
     toolBar.GetAction(kDropDownCommand)->trigger();
     EXPECT_EQ(panel.Container().commands, std::vector<int>({kDropDownCommand}));
+
+    // A button without an arrow takes a click anywhere on it as its command, never as a drop-down.
+    auto* plain = qobject_cast<QToolButton*>(toolBar.GetButtonWidget(kPlainCommand));
+    ASSERT_NE(plain, nullptr);
+    panel.Container().commands.clear();
+    const int y = plain->height() / 2;
+    for (const int x : {1, plain->width() / 2, plain->width() - 2})
+        Click(plain, QPoint(x, y), Qt::LeftButton);
+    EXPECT_EQ(panel.Container().commands, std::vector<int>(3, kPlainCommand));
+    EXPECT_EQ(panel.notes.size(), 1u);
 }
 
 // The main window's panels-and-bars menu, where it was asked for and whether with the toolbar commands.

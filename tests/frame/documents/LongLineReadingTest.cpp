@@ -3,6 +3,7 @@
 // breaks it again.
 #include "core/document/Document.h"
 #include "core/document/ReadingBreaks.h"
+#include "core/encoding/LineEnding.h"
 #include "core/ids/CommandIds.h"
 #include "core/ids/PanelIds.h"
 #include "core/search/FindOptions.h"
@@ -255,6 +256,7 @@ TEST_F(LongLineReading, CommandsThatWouldChangeTheTextSayItIsReadOnly)
         {"Duplicate Line", [this] { Trigger(DuplicateLine); }},
         {"Cut Bookmarked Lines", [this] { Trigger(CutBookmarkedLines); }},
         {"Delete Bookmarked Lines", [this] { Trigger(DeleteBookmarkedLines); }},
+        {"MAC (CR) line ends", [this] { Trigger(LineEndingCr); }},
     };
     // The lines those commands would take keep their bookmarks.
     Trigger(ToggleBookmark);
@@ -270,6 +272,8 @@ TEST_F(LongLineReading, CommandsThatWouldChangeTheTextSayItIsReadOnly)
     EXPECT_EQ(frame->GetActiveTextView()->GetLength(), length);
     EXPECT_GE(frame->GetActiveTextView()->Calls().MarkerNext(0, bookmark), 0);
     EXPECT_FALSE(doc->IsModified());
+    // The line-end mode stays that of the text.
+    EXPECT_EQ(doc->GetEolMode(), EolLf);
     EXPECT_EQ(TestSupport::ReadFile(longPath), fileText);
 }
 
