@@ -259,7 +259,7 @@ private:
 // The length of the text a step acts on now; 0 without one.
 long long ShownTextLength()
 {
-    const CTextEditView* view = Services::Frame().GetActiveTextView();
+    CTextEditView* view = Services::Frame().GetActiveTextView();
     return view != nullptr ? static_cast<long long>(view->Calls().Length()) : 0;
 }
 
