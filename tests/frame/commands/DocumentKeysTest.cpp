@@ -34,6 +34,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 #include <algorithm>
 #include <optional>
@@ -170,6 +171,9 @@ TEST_F(DocumentKeysTest, TextChangingKeysInEveryOtherWidgetLeaveTheDocumentAlone
         if (IsPanelId(panel))
             frame->Panels().ShowPanel(panel);
     }
+    // Every toolbar, the browser toolbar's address box among them.
+    for (QToolBar* bar : frame->findChildren<QToolBar*>())
+        bar->show();
     ASSERT_NE(frame->FloatingFindPages().find, nullptr);
     ASSERT_TRUE(frame->FloatingFindPages().find->isVisible());
     const std::vector<QWidget*> widgets = FocusableWidgets();
@@ -190,8 +194,11 @@ TEST_F(DocumentKeysTest, TextChangingKeysInEveryOtherWidgetLeaveTheDocumentAlone
         }
         if (alive != nullptr) {
             ++tried;
-            kinds.insert(QString::fromLatin1(alive->metaObject()->className()) + u'@' +
-                         QString::fromLatin1(alive->window()->metaObject()->className()));
+            // The widget and the ones it is part of (a box's line edit), with the window.
+            for (const QWidget* part = alive; part != nullptr && !part->isWindow(); part = part->parentWidget()) {
+                kinds.insert(QString::fromLatin1(part->metaObject()->className()) + u'@' +
+                             QString::fromLatin1(alive->window()->metaObject()->className()));
+            }
         }
     }
     dialogCloser.stop();
@@ -201,7 +208,10 @@ TEST_F(DocumentKeysTest, TextChangingKeysInEveryOtherWidgetLeaveTheDocumentAlone
         return std::any_of(kinds.begin(), kinds.end(), [window](const QString& kind) { return kind.endsWith(QLatin1String(window)); });
     };
     EXPECT_TRUE(tried_in("CTextFindDlg")) << "no widget of the floating Find window";
-    EXPECT_TRUE(std::any_of(kinds.begin(), kinds.end(), [](const QString& kind) { return kind.startsWith(QLatin1String("CToolbarFindCombo")); }));
+    for (const char* box : {"CToolbarFindCombo", "CToolbarWebAddrCombo"}) {
+        EXPECT_TRUE(std::any_of(kinds.begin(), kinds.end(), [box](const QString& kind) { return kind.startsWith(QLatin1String(box)); }))
+            << "no " << box;
+    }
 
     // The same commands chosen from the menu still act on the document.
     reset();
