@@ -5,9 +5,11 @@
 #include "frame/splitview/SplitView.h"
 #include "platform/hexview/HexControl.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QShortcutEvent>
 #include <QWidget>
 
 DocumentKeys::DocumentKeys(QObject* parent, KeyReach reach) : QObject(parent), m_reach(std::move(reach))
@@ -39,11 +41,11 @@ QKeySequence DocumentKeys::SequenceOf(const QKeyEvent& key)
     return QKeySequence(QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, code));
 }
 
-bool DocumentKeys::Fires(const QWidget* focused, const QKeyEvent& key) const
+bool DocumentKeys::Fires(const QWidget* focused, const QKeySequence& keys) const
 {
     if (IsDocumentView(focused) || !m_reach)
         return true;
-    switch (m_reach(SequenceOf(key))) {
+    switch (m_reach(keys)) {
     case Reach::Anywhere: return true;
     case Reach::FocusedText: return qobject_cast<const CTextEditView*>(focused) != nullptr;
     case Reach::DocumentView: return false;
@@ -51,16 +53,36 @@ bool DocumentKeys::Fires(const QWidget* focused, const QKeyEvent& key) const
     return true;
 }
 
+bool DocumentKeys::HoldShortcut(QObject* receiver, const QShortcutEvent& shortcut)
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (qobject_cast<QAction*>(receiver) == nullptr || Fires(focused, shortcut.key()))
+        return false;
+    // The key goes where it was pressed, past the shortcuts this time.
+    if (m_offered != nullptr && focused != nullptr && focused == m_offeredTo) {
+        const std::unique_ptr<QKeyEvent> press = std::move(m_offered);
+        QCoreApplication::sendEvent(focused, press.get());
+    }
+    return true;
+}
+
 bool DocumentKeys::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Shortcut)
+        return HoldShortcut(watched, *static_cast<QShortcutEvent*>(event));
     if (event->type() != QEvent::ShortcutOverride || !watched->isWidgetType())
         return false;
     // The override goes to the focused widget, or to the active window when no widget has the focus.
-    const auto* widget = static_cast<QWidget*>(watched);
+    auto* widget = static_cast<QWidget*>(watched);
     const QWidget* focused = QApplication::focusWidget();
     if (focused != nullptr ? widget != focused : !widget->isWindow())
         return false;
-    if (Fires(widget, *static_cast<QKeyEvent*>(event)))
+    const auto& key = *static_cast<QKeyEvent*>(event);
+    m_offered = std::make_unique<QKeyEvent>(QEvent::KeyPress, key.key(), key.modifiers(), key.nativeScanCode(),
+                                            key.nativeVirtualKey(), key.nativeModifiers(), key.text(),
+                                            key.isAutoRepeat(), key.count());
+    m_offeredTo = widget;
+    if (Fires(widget, SequenceOf(key)))
         return false;
     // Accepting the override delivers the key to the focused widget as a key press instead of firing the
     // window's shortcut.

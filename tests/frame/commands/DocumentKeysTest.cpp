@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QShortcutEvent>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -52,6 +53,7 @@ struct PressedKey {
     int key;
     Qt::KeyboardModifiers modifiers;
     QString name;
+    QKeySequence sequence;
 };
 
 // The key as the keyboard sends it: Shift+Tab arrives as Backtab.
@@ -61,7 +63,7 @@ PressedKey ToPressed(const QKeySequence& keys)
     int key = combination.key();
     if (key == Qt::Key_Tab && (combination.keyboardModifiers() & Qt::ShiftModifier))
         key = Qt::Key_Backtab;
-    return {key, combination.keyboardModifiers(), keys.toString()};
+    return {key, combination.keyboardModifiers(), keys.toString(), keys};
 }
 
 class DocumentKeysTest : public EmptyFrameTest {
@@ -186,6 +188,14 @@ TEST_F(DocumentKeysTest, TextChangingKeysInEveryOtherWidgetLeaveTheDocumentAlone
             if (alive == nullptr || !alive->isVisible() || !Focus(alive))
                 break;
             QTest::keyClick(alive, static_cast<Qt::Key>(key.key), key.modifiers);
+            // The keyboard may match a shortcut in another form than the key's own (Ctrl+Shift+1 arrives as
+            // Ctrl+Shift+!): the shortcut matched there does no more than the key.
+            for (QAction* action : frame->actions()) {
+                if (alive != nullptr && alive->hasFocus() && action->isEnabled() && action->shortcuts().contains(key.sequence)) {
+                    QShortcutEvent matched(key.sequence, 0);
+                    QCoreApplication::sendEvent(action, &matched);
+                }
+            }
             const QString where = QString::fromLatin1(widget->metaObject()->className()) + u' ' +
                                   widget->window()->windowTitle() + u' ' + key.name;
             EXPECT_EQ(Bytes(*document), kText) << where.toStdString();
@@ -250,8 +260,7 @@ TEST_F(DocumentKeysTest, ExplorerListTakesOnlyItsOwnFileKeys)
         }) && Focus(&list);
     };
 
-    std::vector<PressedKey> keys{{Qt::Key_Delete, Qt::NoModifier, QStringLiteral("Del")},
-                                 {Qt::Key_Delete, Qt::ShiftModifier, QStringLiteral("Shift+Del")}};
+    std::vector<PressedKey> keys{ToPressed(QKeySequence(Qt::Key_Delete)), ToPressed(QKeySequence(Qt::SHIFT | Qt::Key_Delete))};
     for (const DefaultShortcut& shortcut : DefaultShortcuts()) {
         if (ChangesDocumentText(shortcut.id))
             keys.push_back(ToPressed(QKeySequence(QString::fromLatin1(shortcut.keys))));
