@@ -5,9 +5,11 @@
 #include "frame/splitview/SplitView.h"
 #include "platform/hexview/HexControl.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QShortcutEvent>
 #include <QWidget>
 
 DocumentKeys::DocumentKeys(QObject* parent, KeyReach reach) : QObject(parent), m_reach(std::move(reach))
@@ -45,14 +47,27 @@ bool DocumentKeys::IsAltCharacter(const QKeyEvent& key)
     return held == Qt::AltModifier && key.key() >= Qt::Key_Space && key.key() <= Qt::Key_ydiaeresis;
 }
 
-bool DocumentKeys::Fires(const QWidget* focused, const QKeyEvent& key) const
+bool DocumentKeys::Fires(const QWidget* focused, const QKeySequence& keys) const
 {
     if (IsDocumentView(focused) || !m_reach)
         return true;
-    switch (m_reach(SequenceOf(key))) {
+    switch (m_reach(keys)) {
     case Reach::Anywhere: return true;
     case Reach::FocusedText: return qobject_cast<const CTextEditView*>(focused) != nullptr;
     case Reach::DocumentView: return false;
+    }
+    return true;
+}
+
+bool DocumentKeys::HoldShortcut(QObject* receiver, const QShortcutEvent& shortcut)
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (qobject_cast<QAction*>(receiver) == nullptr || Fires(focused, shortcut.key()))
+        return false;
+    // The key goes where it was pressed, past the shortcuts this time (Alt with a character is no field's).
+    if (m_offered != nullptr && focused != nullptr && focused == m_offeredTo && !IsAltCharacter(*m_offered)) {
+        const std::unique_ptr<QKeyEvent> press = std::move(m_offered);
+        QCoreApplication::sendEvent(focused, press.get());
     }
     return true;
 }
@@ -65,15 +80,21 @@ bool DocumentKeys::eventFilter(QObject* watched, QEvent* event)
         m_droppedKey = 0;
         return dropped;
     }
+    if (event->type() == QEvent::Shortcut)
+        return HoldShortcut(watched, *static_cast<QShortcutEvent*>(event));
     if (event->type() != QEvent::ShortcutOverride || !watched->isWidgetType())
         return false;
     // The override goes to the focused widget, or to the active window when no widget has the focus.
-    const auto* widget = static_cast<QWidget*>(watched);
+    auto* widget = static_cast<QWidget*>(watched);
     const QWidget* focused = QApplication::focusWidget();
     if (focused != nullptr ? widget != focused : !widget->isWindow())
         return false;
     const auto& key = *static_cast<QKeyEvent*>(event);
-    if (Fires(widget, key))
+    m_offered = std::make_unique<QKeyEvent>(QEvent::KeyPress, key.key(), key.modifiers(), key.nativeScanCode(),
+                                            key.nativeVirtualKey(), key.nativeModifiers(), key.text(),
+                                            key.isAutoRepeat(), key.count());
+    m_offeredTo = widget;
+    if (Fires(widget, SequenceOf(key)))
         return false;
     if (IsAltCharacter(key))
         m_droppedKey = key.key();

@@ -11,11 +11,14 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
+#include <memory>
 
 class QKeyEvent;
 class QKeySequence;
+class QShortcutEvent;
 class QWidget;
 
 class DocumentKeys : public QObject {
@@ -41,10 +44,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Whether the key pressed with the widget focused may fire its command.
-    bool Fires(const QWidget* focused, const QKeyEvent& key) const;
+    // Whether a command of the keys may fire with the widget focused.
+    bool Fires(const QWidget* focused, const QKeySequence& keys) const;
+    // A shortcut the keyboard matched in another form than the key's own (Ctrl+Shift+1 arrives as
+    // Ctrl+Shift+!): a command that may not fire gives the key to the focused widget instead.
+    bool HoldShortcut(QObject* receiver, const QShortcutEvent& shortcut);
 
     KeyReach m_reach;
     // The Alt key whose command was kept from a field: its press is dropped too, so the field types nothing.
     int m_droppedKey = 0;
+    // The last key offered to the shortcuts, as a key press of the focused widget.
+    std::unique_ptr<QKeyEvent> m_offered;
+    QPointer<QWidget> m_offeredTo;
 };
