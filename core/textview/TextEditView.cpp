@@ -106,6 +106,39 @@ sptr_t CTextEditView::SendEditor(unsigned int message, uptr_t wParam, sptr_t lPa
     return SendEditorTo(this, message, wParam, lParam);
 }
 
+namespace {
+
+// While a line longer than the reading limit waits to be broken for reading (TextEditViewLongLines.cpp), the
+// view lays nothing out: laying out the line whole costs seconds. Nothing is painted, and a message that
+// scrolls to the caret only sets the selection; the break puts the caret back where it was left and scrolls
+// to it in the broken text. Empty: the message goes as it is.
+std::optional<sptr_t> SendWithoutLayout(const ScintillaCalls& calls, unsigned int message, uptr_t wParam, sptr_t lParam)
+{
+    switch (message) {
+    case QsciScintillaBase::SCI_SETSEL: {
+        const sptr_t caret = lParam < 0 ? calls.Length() : lParam;
+        const auto anchor = static_cast<sptr_t>(wParam);
+        calls.SetSelection(caret, anchor < 0 ? caret : anchor);
+        return 0;
+    }
+    case QsciScintillaBase::SCI_GOTOPOS:
+        calls.SetSelection(static_cast<sptr_t>(wParam), static_cast<sptr_t>(wParam));
+        return 0;
+    case QsciScintillaBase::SCI_GOTOLINE: {
+        const sptr_t start = calls.PositionFromLine(static_cast<sptr_t>(wParam));
+        calls.SetSelection(start, start);
+        return 0;
+    }
+    case QsciScintillaBase::SCI_SCROLLCARET:
+    case QsciScintillaBase::SCI_SCROLLRANGE:
+        return 0;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
 sptr_t CTextEditView::SendEditorTo(CTextEditView* target, unsigned int message, uptr_t wParam, sptr_t lParam)
 {
     // Views live on the UI thread. From any other thread nothing of the view is read here: the UI thread
@@ -133,6 +166,10 @@ sptr_t CTextEditView::SendEditorTo(CTextEditView* target, unsigned int message, 
     // The completion lists' pictures are given to a view when it first shows a list, not to every view made.
     if ((message == SCI_AUTOCSHOW || message == SCI_USERLISTSHOW) && !target->m_listImagesRegistered)
         target->RegisterListImages();
+    if (target->m_longLineBreakQueued) {
+        if (const std::optional<sptr_t> sent = SendWithoutLayout(target->Calls(), message, wParam, lParam))
+            return *sent;
+    }
     ++target->m_sendDepth;
     const sptr_t result = IsSearchMessage(message) ? target->SendSearch(message, wParam, lParam)
                                                    : target->SendScintilla(message, wParam, lParam);

@@ -27,6 +27,7 @@ void CTextEditView::CheckLineLengths(const SCNotification& scn)
             continue;
         // Once the command that made it is over: the line may still be in the making.
         m_longLineBreakQueued = true;
+        viewport()->setUpdatesEnabled(false);
         Platform::PostToUi([view = QPointer<CTextEditView>(this)] {
             if (view != nullptr)
                 view->BreakLongLinesForReading();
@@ -38,6 +39,7 @@ void CTextEditView::CheckLineLengths(const SCNotification& scn)
 void CTextEditView::BreakLongLinesForReading()
 {
     m_longLineBreakQueued = false;
+    viewport()->setUpdatesEnabled(true);
     CDocument* doc = GetDocument();
     if (doc == nullptr || doc->IsInvisible() || doc->IsHexMode() || doc->IsBrokenForReading())
         return;

@@ -53,7 +53,16 @@ TEST_F(LongLinesMadeByEdits, TheDocumentIsBrokenForReadingAndSavesTheEditedText)
         view->Calls().SetText(lines.constData());
         road.edit(*frame, *view);
         const QByteArray edited(view->Calls().RangePointer(0, view->GetLength()), view->GetLength());
+        const sptr_t anchor = view->GetAnchor();
+        const sptr_t caret = view->GetCaret();
         ASSERT_TRUE(UiWait::Until([doc] { return doc->IsBrokenForReading(); }));
+        // The edit's selection, set while the line waited to be broken, is kept on its text and shown.
+        EXPECT_EQ(view->FileOffsetOf(view->GetAnchor()), anchor);
+        EXPECT_EQ(view->FileOffsetOf(view->GetCaret()), caret);
+        const sptr_t caretLine = view->LineFromPosition(view->GetCaret());
+        EXPECT_LE(view->Calls().FirstVisibleLine(), caretLine);
+        EXPECT_LT(caretLine, view->Calls().FirstVisibleLine() + std::max<sptr_t>(view->Calls().LinesOnScreen(), 1));
+        EXPECT_TRUE(view->viewport()->updatesEnabled());
         EXPECT_TRUE(view->Calls().ReadOnly());
         EXPECT_TRUE(doc->IsModified());
         EXPECT_EQ(answers.Texts().size(), 1);
