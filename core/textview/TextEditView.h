@@ -203,6 +203,7 @@ public:
     void GetSelection(sptr_t& start, sptr_t& end);
     void SaveSelection();
     void RestoreSelection();
+    // The word around a position: in a text broken for reading the file's word, across an added line feed.
     void GetWordRange(sptr_t position, sptr_t& start, sptr_t& end);
     QString GetWordAt(sptr_t position, int maxChars = -1);
     QString GetWordAtCaret(int maxChars = -1);

@@ -484,6 +484,10 @@ TEST_F(LongLineReading, APhraseAcrossTheEndOfAPieceIsFoundInTheCurrentFile)
     for (int word = 0; line.size() < 150000; ++word)
         line += QByteArray::number(word).rightJustified(5, '0').prepend('w') + ' ';
     line.truncate(150000);
+    // A word longer than a piece, twice: the text is broken inside it.
+    const QByteArray longWord(300, 'z');
+    for (const qsizetype at : {100000, 120000})
+        line.replace(at, longWord.size() + 2, ' ' + longWord + ' ');
     fileText = "first\n" + line + "\nthird line here\nfour\nfive\n";
     longPath = folder.FilePath(QStringLiteral("long.txt"));
     ASSERT_TRUE(TestSupport::WriteFile(longPath, fileText));
@@ -510,14 +514,14 @@ TEST_F(LongLineReading, APhraseAcrossTheEndOfAPieceIsFoundInTheCurrentFile)
         GlobalFindOptions.wholeWord = false;
         GlobalFindOptions.scope = FindOptions::ScopeCurrentFile;
         GlobalFindOptions.forward = !fromEnd;
-        frame->ActivateDocument(frame->GetActiveDocument());
         view->GotoPos(fromEnd ? view->GetLength() : 0);
     };
     // The Find or Replace page opened from its command, with the phrase typed and a button clicked.
     const auto click = [this, &phrase](int command, int button) -> CTextFindReplaceDlg* {
         Trigger(command);
-        CTextFindReplaceDlg* page = command == CommandId::Find ? static_cast<CTextFindReplaceDlg*>(frame->FloatingFindPages().find)
-                                                               : frame->FloatingFindPages().replace;
+        CTextFindReplaceDlg* page = command == CommandId::Find
+            ? static_cast<CTextFindReplaceDlg*>(frame->FloatingFindPages().find.data())
+            : static_cast<CTextFindReplaceDlg*>(frame->FloatingFindPages().replace.data());
         if (page == nullptr)
             return nullptr;
         qobject_cast<QComboBox*>(page->GetDlgItem(CTextFindReplaceDlg::IdFindCombo))->setEditText(QString::fromUtf8(phrase));
@@ -553,6 +557,14 @@ TEST_F(LongLineReading, APhraseAcrossTheEndOfAPieceIsFoundInTheCurrentFile)
              return selected();
          },
          found},
+        {"Find Next of the word at the caret",
+         [&] {
+             start(false);
+             view->GotoPos(view->PositionOfFileOffset(6 + 100001 + 10));
+             Trigger(CommandId::FindNextWordOnCursor);
+             return selected();
+         },
+         QStringLiteral("2:%1 ").arg(120001 + 1) + QString::fromUtf8(longWord)},
         {"Count",
          [&] {
              start(false);
