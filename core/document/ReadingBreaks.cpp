@@ -2,6 +2,7 @@
 #include "core/document/ReadingBreaks.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace {
@@ -87,7 +88,9 @@ ReadingBreaks ReadingBreaks::Break(const char* text, std::size_t length, const S
     }
     if (!put(done, static_cast<std::size_t>(end - done)))
         return {};
+    static std::atomic<std::uint64_t> serials{0};
     breaks.m_length = written;
+    breaks.m_serial = ++serials;
     return breaks;
 }
 

@@ -41,10 +41,14 @@ public:
     intptr_t FileOffset(intptr_t position) const { return position - AddedBefore(position); }
     // Whether the line feed at a position of the broken text is an added one.
     bool IsAdded(intptr_t position) const;
+    // Tells one breaking of a text from every other made in this process: what keeps a copy of the text
+    // without the added line feeds (a search of the file's text) knows by it when to take the text anew.
+    std::uint64_t Serial() const { return m_serial; }
 
 private:
     std::vector<intptr_t> m_positions;   // of each added line feed in the broken text, ascending
     intptr_t m_length = 0;               // of the broken text
+    std::uint64_t m_serial = 0;          // see Serial; 0 for no breaking
 };
 
 // The length in bytes of the longest line of a text handed over in parts; CR, LF and CR LF end a line.

@@ -248,6 +248,7 @@ public:
     QByteArray WordChars() const { return StringResult(Sci::SCI_GETWORDCHARS, 0); }
     QByteArray WhitespaceChars() const { return StringResult(Sci::SCI_GETWHITESPACECHARS, 0); }
     void SetWordChars(const char* characters) const { Ptr(Sci::SCI_SETWORDCHARS, 0, characters); }
+    void SetWhitespaceChars(const char* characters) const { Ptr(Sci::SCI_SETWHITESPACECHARS, 0, characters); }
 
     // Lexer and styles.
     int Lexer() const { return static_cast<int>(Call(Sci::SCI_GETLEXER)); }

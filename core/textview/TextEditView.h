@@ -170,9 +170,14 @@ public:
     // The file's byte offset of a position of the view, and back.
     sptr_t FileOffsetOf(sptr_t position);
     sptr_t PositionOfFileOffset(sptr_t offset);
-    // Whether a match found in the view's text holds or stands on a line feed added for reading: the file
-    // has no such match.
-    bool MatchesAddedLineFeed(sptr_t start, sptr_t end);
+    // The view a search of this one reads (TextEditViewFileSearch.cpp): this view, or for a text broken for
+    // reading an unseen view holding the file's own text, so that a match may run across the end of a piece
+    // and none is made of an added line feed. Its positions are the file's offsets (FileOffsetOf). Made on
+    // first use and kept until the text is broken anew; its word characters are this view's.
+    CTextEditView& SearchedView();
+    // A match [start, end) found in SearchedView(), as a range of this view: it holds the line feeds added
+    // among its bytes, and none at its ends.
+    void ViewRangeOfSearched(sptr_t& start, sptr_t& end);
     // The line of the file, counted from 0, that a line of the view shows part of.
     sptr_t FileLineOf(sptr_t viewLine);
     // The column of a position in its line of the file: the pieces of the line before the position's
@@ -198,6 +203,7 @@ public:
     void GetSelection(sptr_t& start, sptr_t& end);
     void SaveSelection();
     void RestoreSelection();
+    // The word around a position: in a text broken for reading the file's word, across an added line feed.
     void GetWordRange(sptr_t position, sptr_t& start, sptr_t& end);
     QString GetWordAt(sptr_t position, int maxChars = -1);
     QString GetWordAtCaret(int maxChars = -1);
@@ -399,6 +405,8 @@ private:
     bool m_numbersFileLines = false;   // the line-number margin shows the file's numbers (NumberFileLines)
     sptr_t m_styleBeforePaintUpTo = 0;
     std::unique_ptr<IViewFinder> m_finder;
+    std::unique_ptr<CTextEditView> m_fileTextView; // see SearchedView
+    std::uint64_t m_fileTextSerial = 0;            // the breaking whose file text m_fileTextView holds
     ModificationRelay m_modifications{*this};
     sptr_t m_savedSelStart = 0;
     sptr_t m_savedSelEnd = 0;

@@ -46,17 +46,6 @@ sptr_t CTextEditView::PositionOfFileOffset(sptr_t offset)
     return breaks != nullptr ? std::min(GetLength(), breaks->BrokenPosition(offset)) : offset;
 }
 
-bool CTextEditView::MatchesAddedLineFeed(sptr_t start, sptr_t end)
-{
-    const ReadingBreaks* breaks = BreaksOf(GetDocument());
-    if (breaks == nullptr)
-        return false;
-    // An empty match (a line's start or end) at an added line feed is one that the file lacks.
-    if (start == end)
-        return breaks->IsAdded(start) || breaks->IsAdded(start - 1);
-    return breaks->AddedBefore(end) != breaks->AddedBefore(start);
-}
-
 sptr_t CTextEditView::FileLineOf(sptr_t viewLine)
 {
     const ReadingBreaks* breaks = BreaksOf(GetDocument());

@@ -75,21 +75,33 @@ sptr_t CTextEditView::SearchRange(const QString& text, const MarkOptions& option
     if (text.isEmpty() || start >= end)
         return -1;
     const QByteArray bytes = text.toUtf8();
-    TargetKeeper keep(*this);
+    // A text broken for reading is searched in the file's own text, the match mapped back to this view.
+    CTextEditView& searched = SearchedView();
+    if (&searched != this) {
+        start = FileOffsetOf(start);
+        end = FileOffsetOf(end);
+    }
+    TargetKeeper keep(searched);
     RegexMatcher::Match match;
     RegexMatcher::Text range;
-    if (options.regExp && RegexSearch(bytes, options.matchCase, start, end, match, range)) {
-        if (match.start >= 0 && matchEnd != nullptr)
-            *matchEnd = match.end;
-        return match.start;
+    sptr_t found = -1;
+    sptr_t foundEnd = -1;
+    if (options.regExp && searched.RegexSearch(bytes, options.matchCase, start, end, match, range)) {
+        found = match.start;
+        foundEnd = match.end;
+    } else {
+        const ScintillaCalls calls = searched.Calls();
+        calls.SetSearchFlags(options.ScintillaFlags());
+        calls.SetTargetStart(start);
+        calls.SetTargetEnd(end);
+        found = calls.SearchInTarget(bytes.size(), bytes.constData());
+        foundEnd = calls.TargetEnd();
     }
-    const ScintillaCalls calls = Calls();
-    calls.SetSearchFlags(options.ScintillaFlags());
-    calls.SetTargetStart(start);
-    calls.SetTargetEnd(end);
-    const sptr_t found = calls.SearchInTarget(bytes.size(), bytes.constData());
-    if (found >= 0 && matchEnd != nullptr)
-        *matchEnd = calls.TargetEnd();
+    if (found < 0)
+        return -1;
+    ViewRangeOfSearched(found, foundEnd);
+    if (matchEnd != nullptr)
+        *matchEnd = foundEnd;
     return found;
 }
 

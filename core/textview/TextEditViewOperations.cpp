@@ -112,8 +112,13 @@ void CTextEditView::RestoreSelection()
 
 void CTextEditView::GetWordRange(sptr_t position, sptr_t& start, sptr_t& end)
 {
-    start = Calls().WordStartPosition(position, true);
-    end = Calls().WordEndPosition(position, true);
+    // The file's word: a text broken for reading may have broken it where no better place was near.
+    CTextEditView& searched = SearchedView();
+    const sptr_t at = &searched != this ? FileOffsetOf(position) : position;
+    start = searched.Calls().WordStartPosition(at, true);
+    end = searched.Calls().WordEndPosition(at, true);
+    if (&searched != this)
+        ViewRangeOfSearched(start, end);
 }
 
 QString CTextEditView::GetWordAt(sptr_t position, int maxChars)
@@ -121,7 +126,10 @@ QString CTextEditView::GetWordAt(sptr_t position, int maxChars)
     sptr_t start = 0;
     sptr_t end = 0;
     GetWordRange(position, start, end);
-    return GetTextRange(start, end, maxChars);
+    QString text = QString::fromUtf8(FileTextRange(start, end));
+    if (maxChars >= 0 && text.size() > maxChars)
+        text.truncate(maxChars);
+    return text;
 }
 
 QString CTextEditView::GetWordAtCaret(int maxChars)

@@ -82,33 +82,33 @@ int CTextFinder::ApplySearchFlags(const FindOptions& options)
 CTextFinder::Match CTextFinder::FindTarget(const FindOptions& options, sptr_t from, sptr_t to, RegexMatcher::Match& found,
                                            RegexMatcher::Text& text, bool& own)
 {
-    ApplySearchFlags(options);
-    const bool forward = from <= to;
-    const bool anchored = options.regex && (options.findText.contains(u'^') || options.findText.contains(u'$'));
-    for (;;) {
-        Match match;
-        own = options.regex && m_view->RegexSearch(options.findText.toUtf8(), options.matchCase, from, to, found, text);
-        if (own && found.gaveUp) {
-            match.gaveUp = true;
-            ShowMessage(MessageError,
-                        "The regular expression needs too many steps on this text, so the search was stopped.\n"
-                        "Back-references are costly on long lines: try a simpler expression.");
-            return match;
-        }
-        const sptr_t start = own ? found.start : m_view->SearchInTarget(options.findText, from, to);
-        if (start < 0)
-            return match;
-        match.start = start;
-        match.end = own ? found.end : m_view->Calls().TargetEnd();
-        // The line feeds added to a text broken for reading are not the file's: no match is made of them,
-        // and an anchored pattern matches no line start or end that one of them makes.
-        const sptr_t margin = anchored ? 1 : 0;
-        if (!m_view->MatchesAddedLineFeed(match.start - margin, match.end + margin))
-            return match;
-        from = forward ? match.start + 1 : std::min(from, match.end) - 1;
-        if (forward ? from > to : from < to)
-            return {};
+    // A text broken for reading is searched in the file's own text, the match mapped back to the view.
+    CTextEditView& searched = m_view->SearchedView();
+    const int flags = ApplySearchFlags(options);
+    if (&searched != m_view) {
+        searched.Calls().SetSearchFlags(flags);
+        from = m_view->FileOffsetOf(from);
+        to = m_view->FileOffsetOf(to);
     }
+    Match match;
+    own = options.regex && searched.RegexSearch(options.findText.toUtf8(), options.matchCase, from, to, found, text);
+    if (own && found.gaveUp) {
+        match.gaveUp = true;
+        ShowMessage(MessageError,
+                    "The regular expression needs too many steps on this text, so the search was stopped.\n"
+                    "Back-references are costly on long lines: try a simpler expression.");
+        return match;
+    }
+    const sptr_t start = own ? found.start : searched.SearchInTarget(options.findText, from, to);
+    if (start < 0)
+        return match;
+    match.start = start;
+    match.end = own ? found.end : searched.Calls().TargetEnd();
+    if (&searched != m_view) {
+        m_view->ViewRangeOfSearched(match.start, match.end);
+        m_view->Calls().SetTargetRange({match.start, match.end});
+    }
+    return match;
 }
 
 CTextFinder::Match CTextFinder::SearchOnce(sptr_t from, sptr_t to)

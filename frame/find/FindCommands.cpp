@@ -153,8 +153,10 @@ int FindWordAtCursor(IFrameHost& frame, bool backward)
     if (options.findText.isEmpty())
         return 1;
     // From the word's far side, so a caret at its start does not find the word itself.
-    const sptr_t caret = view->GetCaret();
-    view->GotoPos(backward ? view->Calls().WordStartPosition(caret, true) : view->Calls().WordEndPosition(caret, true));
+    sptr_t wordStart = 0;
+    sptr_t wordEnd = 0;
+    view->GetWordRange(view->GetCaret(), wordStart, wordEnd);
+    view->GotoPos(backward ? wordStart : wordEnd);
     CTextFinder finder(&options, view);
     finder.FindNext(true, false);
     frame.FocusActiveView();

@@ -15,16 +15,22 @@
 #include "editing/tools/GoToLineDlg.h"
 #include "editing/find/FindProgress.h"
 #include "editing/find/FindResultBatch.h"
+#include "editing/find/FindResultDocker.h"
 #include "editing/find/FolderSearch.h"
 #include "editing/find/FolderSearchRun.h"
 #include "editing/find/OpenFilesSearch.h"
+#include "editing/find/TextFindDlg.h"
 #include "editing/find/TextFinder.h"
+#include "editing/find/TextReplaceDlg.h"
+#include "editing/find/ToolbarFindCombo.h"
 #include "editing/hex/HexEditView.h"
 #include "frame/documents/DocumentManager.h"
 #include "frame/find/FindCommands.h"
+#include "frame/find/FindPages.h"
 #include "frame/panels/PanelManager.h"
 #include "frame/splitview/SplitView.h"
 #include "frame/statusbar/StatusTexts.h"
+#include "frame/toolbars/MainToolBars.h"
 #include "scripting/objectmodel/EditViewObject.h"
 #include "tests/frame/EmptyFrameTest.h"
 #include "tests/support/UiWait.h"
@@ -36,6 +42,8 @@
 #include <QJSEngine>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QScopeGuard>
@@ -465,6 +473,166 @@ TEST_F(LongLineReading, LinesAndTextsShownAreTheFiles)
     };
     for (const Road& road : roads)
         EXPECT_EQ(road.shown(), road.expected) << road.name;
+}
+
+// Two words on either side of the end of a piece of a long line are one phrase of the file: every road that
+// searches the current document finds it once, at the file's line and column, and the roads that would
+// replace it say the text is read-only and leave it.
+TEST_F(LongLineReading, APhraseAcrossTheEndOfAPieceIsFoundInTheCurrentFile)
+{
+    TestSupport::MessageCapture answers;
+    const ServiceScope<IMainFrame> asFrame(*frame);
+    const auto restore = qScopeGuard([previous = std::exchange(MainWindowHandle, frame.get())] { MainWindowHandle = previous; });
+    const auto savedOptions = qScopeGuard([saved = GlobalFindOptions] { GlobalFindOptions = saved; });
+    QByteArray line;
+    for (int word = 0; line.size() < 150000; ++word)
+        line += QByteArray::number(word).rightJustified(5, '0').prepend('w') + ' ';
+    line.truncate(150000);
+    // A word longer than a piece, twice: the text is broken inside it.
+    const QByteArray longWord(300, 'z');
+    for (const qsizetype at : {100000, 120000})
+        line.replace(at, longWord.size() + 2, ' ' + longWord + ' ');
+    fileText = "first\n" + line + "\nthird line here\nfour\nfive\n";
+    longPath = folder.FilePath(QStringLiteral("long.txt"));
+    ASSERT_TRUE(TestSupport::WriteFile(longPath, fileText));
+    ASSERT_TRUE(frame->OpenFile(longPath, CmdLinePos()));
+    frame->ToolBars().FillMainToolbar({QuickSearchBox});
+    frame->show();
+    CTextEditView* view = frame->GetActiveTextView();
+    ASSERT_TRUE(frame->GetActiveDocument()->IsBrokenForReading());
+    // The last word of the tenth piece and the first of the eleventh: "w01234 " then an added line feed.
+    const sptr_t afterBreak = view->FileOffsetOf(view->LineEndPosition(10));
+    const QByteArray phrase = fileText.mid(afterBreak - 7, 13);
+    ASSERT_EQ(phrase.at(6), ' ');
+    ASSERT_EQ(fileText.count(phrase), 1);
+    const QString found = QStringLiteral("2:%1 ").arg(afterBreak - 7 - 6 + 1) + QString::fromUtf8(phrase);
+    // The file's line and column of the selection's start, and the file's text selected.
+    const auto selected = [view] {
+        const sptr_t start = view->Calls().SelectionStart();
+        return QStringLiteral("%1:%2 ").arg(view->FileLineOf(view->LineFromPosition(start)) + 1).arg(view->FileColumnOf(start) + 1)
+            + QString::fromUtf8(view->FileTextRange(start, view->Calls().SelectionEnd()));
+    };
+    const auto start = [this, view, &phrase](bool fromEnd) {
+        GlobalFindOptions = FindOptions();
+        GlobalFindOptions.findText = QString::fromUtf8(phrase);
+        GlobalFindOptions.wholeWord = false;
+        GlobalFindOptions.scope = FindOptions::ScopeCurrentFile;
+        GlobalFindOptions.forward = !fromEnd;
+        view->GotoPos(fromEnd ? view->GetLength() : 0);
+    };
+    // The Find or Replace page opened from its command, with the phrase typed and a button clicked.
+    const auto click = [this, &phrase](int command, int button) -> CTextFindReplaceDlg* {
+        Trigger(command);
+        CTextFindReplaceDlg* page = command == CommandId::Find
+            ? static_cast<CTextFindReplaceDlg*>(frame->FloatingFindPages().find.data())
+            : static_cast<CTextFindReplaceDlg*>(frame->FloatingFindPages().replace.data());
+        if (page == nullptr)
+            return nullptr;
+        qobject_cast<QComboBox*>(page->GetDlgItem(CTextFindReplaceDlg::IdFindCombo))->setEditText(QString::fromUtf8(phrase));
+        if (auto* replace = qobject_cast<QComboBox*>(page->GetDlgItem(CTextFindReplaceDlg::IdReplaceCombo)))
+            replace->setEditText(QStringLiteral("joined"));
+        qobject_cast<QAbstractButton*>(page->GetDlgItem(button))->click();
+        return page;
+    };
+    // What was said since `before` messages: that the text is read-only, or the messages themselves.
+    const auto saidReadOnly = [&answers](qsizetype before) {
+        const QStringList said = answers.Texts().mid(before);
+        return said.size() == 1 && said.front().contains(QStringLiteral("is read-only: its long lines are shown broken for reading"))
+            ? QStringLiteral("read-only")
+            : said.join(u'|');
+    };
+    struct Road {
+        const char* name;
+        std::function<QString()> shown;
+        QString expected;
+    };
+    const Road roads[] = {
+        {"Find Next", [&] { start(false); Trigger(CommandId::FindNext); return selected(); }, found},
+        {"Find Previous", [&] { start(true); Trigger(CommandId::FindPrevious); return selected(); }, found},
+        {"the page's Next", [&] { start(false); click(CommandId::Find, CTextFindReplaceDlg::IdNext); return selected(); }, found},
+        {"toolbar find box",
+         [&] {
+             start(false);
+             auto* box = qobject_cast<CToolbarFindCombo*>(frame->ToolBars().FindBox());
+             if (box == nullptr)
+                 return QStringLiteral("no find box");
+             box->setEditText(QString::fromUtf8(phrase));
+             Q_EMIT box->lineEdit()->returnPressed();
+             return selected();
+         },
+         found},
+        {"Find Next of the word at the caret",
+         [&] {
+             start(false);
+             view->GotoPos(view->PositionOfFileOffset(6 + 100001 + 10));
+             Trigger(CommandId::FindNextWordOnCursor);
+             return selected();
+         },
+         QStringLiteral("2:%1 ").arg(120001 + 1) + QString::fromUtf8(longWord)},
+        {"Count",
+         [&] {
+             start(false);
+             CTextFindReplaceDlg* page = click(CommandId::Find, CTextFindDlg::IdCountAll);
+             return page != nullptr ? page->ResultMessage() : QString();
+         },
+         QStringLiteral("1 occurrences found!")},
+        {"Mark",
+         [&] {
+             start(false);
+             Trigger(CommandId::ClearAllBookmarks);
+             click(CommandId::Find, CTextFindDlg::IdMarkAll);
+             QStringList lines;
+             for (sptr_t at = 0; at < view->GetLineCount(); ++at) {
+                 if (view->HasMarker(at, TextViewIds::MarkerBookmark))
+                     lines.append(QStringLiteral("%1:%2").arg(view->FileLineOf(at) + 1).arg(view->FileColumnOf(view->PositionFromLine(at)) + 1));
+             }
+             return lines.join(u',');
+         },
+         QStringLiteral("2:%1").arg(view->FileColumnOf(view->PositionFromLine(10)) + 1)},
+        {"List All",
+         [&] {
+             start(false);
+             click(CommandId::Find, CTextFindDlg::IdListAll);
+             auto* results = dynamic_cast<CFindResultDocker*>(frame->Panels().GetDockerByID(PanelFindResult));
+             if (results == nullptr)
+                 return QStringLiteral("no Find Result");
+             QStringList lines;
+             for (const int matched : results->GetMatchedLines())
+                 lines.append(QString::number(matched + 1));
+             return results->Caption() + u' ' + lines.join(u',');
+         },
+         QStringLiteral("Search Result: 1 matches 2")},
+        {"Select All", [&] { start(false); click(CommandId::Find, CTextFindDlg::IdSelectAll); return selected(); }, found},
+        {"highlight of the shown matches",
+         [&] {
+             start(false);
+             view->GotoPos(view->PositionFromLine(10));
+             FindOptions options = GlobalFindOptions;
+             return QString::number(CTextFinder(&options, view).MarkAll(TextViewIds::IndicatorFirstSearch, false));
+         },
+         QStringLiteral("1")},
+        {"Replace",
+         [&] {
+             start(false);
+             const qsizetype before = answers.Texts().size();
+             click(CommandId::Replace, CTextReplaceDlg::IdReplace);
+             return saidReadOnly(before);
+         },
+         QStringLiteral("read-only")},
+        {"Replace All",
+         [&] {
+             start(false);
+             const qsizetype before = answers.Texts().size();
+             click(CommandId::Replace, CTextReplaceDlg::IdReplaceAll);
+             return saidReadOnly(before);
+         },
+         QStringLiteral("read-only")},
+    };
+    for (const Road& road : roads)
+        EXPECT_EQ(road.shown(), road.expected) << road.name;
+    EXPECT_EQ(view->FileText(), fileText);
+    Trigger(CommandId::Save);
+    EXPECT_EQ(TestSupport::ReadFile(longPath), fileText);
 }
 
 } // namespace
