@@ -52,7 +52,10 @@ TEST(MacroDialogs, RunListsTheMacrosInOrderAndRunsTheChosenOneTheGivenTimes)
     };
     for (const auto& c : cases) {
         std::vector<std::size_t> runs;
-        CMacroRunDlg dialog(recorded, saved, [&runs](const MacroInfo& m) { runs.push_back(m.steps.size()); });
+        CMacroRunDlg dialog(recorded, saved, [&runs](const MacroInfo& m) {
+            runs.push_back(m.steps.size());
+            return true;
+        });
         dialog.Create();
         EXPECT_EQ(qobject_cast<QAbstractButton*>(dialog.GetDlgItem(Win32xx::IDOK))->text(), QStringLiteral("Run"));
         QStringList entries;
@@ -74,7 +77,10 @@ TEST(MacroDialogs, RunFitsTheScreenWithAVeryLongNameAndStillRunsIt)
     const MacroInfo recorded;
     const std::vector<MacroInfo> saved = {Named(longName, 2)};
     std::vector<std::size_t> runs;
-    CMacroRunDlg dialog(recorded, saved, [&runs](const MacroInfo& m) { runs.push_back(m.steps.size()); });
+    CMacroRunDlg dialog(recorded, saved, [&runs](const MacroInfo& m) {
+            runs.push_back(m.steps.size());
+            return true;
+        });
     dialog.Create();
     dialog.show();
     const int screenWidth = dialog.screen()->availableGeometry().width();
@@ -99,6 +105,7 @@ TEST(MacroDialogs, LongPlaybackShowsTheProgressDialogAndStopsOnCancel)
     CMacroRunDlg dialog(recorded, saved, [&runs](const MacroInfo&) {
         ++runs;
         QThread::msleep(1);
+        return true;
     });
     dialog.Create();
     dialog.GetCountEdit()->setText(QStringLiteral("3000"));
@@ -113,6 +120,19 @@ TEST(MacroDialogs, LongPlaybackShowsTheProgressDialogAndStopsOnCancel)
     EXPECT_TRUE(shown);
     EXPECT_GT(runs, 0);
     EXPECT_LT(runs, 3000);
+}
+
+// A run that stopped (its text grew past the ceiling) stops the repeats too.
+TEST(MacroDialogs, ARunThatStoppedEndsTheRepeats)
+{
+    const MacroInfo recorded = Named(QString(), 1);
+    const std::vector<MacroInfo> saved;
+    int runs = 0;
+    CMacroRunDlg dialog(recorded, saved, [&runs](const MacroInfo&) { return ++runs < 2; });
+    dialog.Create();
+    dialog.GetCountEdit()->setText(QStringLiteral("5"));
+    dialog.OnOK();
+    EXPECT_EQ(runs, 2);
 }
 
 TEST(MacroDialogs, ManageHandsBackRenamesAndDeletionsOnlyOnOk)
