@@ -54,6 +54,9 @@ CDockContainer::~CDockContainer()
 void CDockContainer::SetTabText(const QString& text)
 {
     m_tabText = text;
+    // The page is titled as its tab: what it holds names itself by the panel it is in, wherever the page is
+    // tabbed (a docker's title is its group's active panel's).
+    GetViewPage().setWindowTitle(text);
     const int index = m_containerParent->FindPage(&GetViewPage());
     if (index >= 0)
         m_containerParent->SetTabText(index, text);

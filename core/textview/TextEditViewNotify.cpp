@@ -165,11 +165,14 @@ void CTextEditView::OnModifyAttemptReadOnly()
     CDocument* doc = GetDocument();
     if (doc == nullptr || m_readOnlySaid)
         return;
-    // The private text of a panel (Output, Find Result) is called by the panel that shows it.
+    // The private text of a panel (Output, Find Result) is called by the panel that shows it: the title of its
+    // page (a tab of a group of panels), or of its docker.
     QString panelName;
-    for (const QWidget* holder = parentWidget(); holder != nullptr && panelName.isEmpty(); holder = holder->parentWidget()) {
-        if (qobject_cast<const QDockWidget*>(holder) != nullptr)
+    for (const QWidget* holder = parentWidget(); holder != nullptr; holder = holder->parentWidget()) {
+        if (!holder->windowTitle().isEmpty() || qobject_cast<const QDockWidget*>(holder) != nullptr) {
             panelName = holder->windowTitle();
+            break;
+        }
     }
     const QString notice = doc->ReadOnlyNotice(panelName);
     // A key typed says it in the status bar; a command says it once, however many changes it tried.

@@ -44,9 +44,10 @@ CMyDocker* PanelManager::GetDockerByID(int id) const
 {
     const auto it = m_panels.find(id);
     CMyDocker* docker = it != m_panels.end() ? it->second.data() : nullptr;
-    if (docker == nullptr || !IsClosedOutOfGroup(docker))
+    if (docker == nullptr || !IsClosed(docker))
         return docker;
-    // Its close button took it out of its group: the panel is gone, as when a docked one is closed.
+    // Its close button took it out of its group, or closed its group: the panel is gone, as when a docked one is
+    // closed.
     docker->deleteLater();
     return nullptr;
 }
@@ -56,9 +57,12 @@ void PanelManager::MarkPlaced(CMyDocker* docker)
     docker->setProperty(kPlacedProperty, true);
 }
 
-bool PanelManager::IsClosedOutOfGroup(const CMyDocker* docker)
+bool PanelManager::IsClosed(const CMyDocker* docker)
 {
-    return docker->property(kPlacedProperty).toBool() && docker->GetTabbedInto() == nullptr && docker->isHidden();
+    const Win32xx::CDocker* head = docker;
+    while (head->GetTabbedInto() != nullptr)
+        head = head->GetTabbedInto();
+    return head->property(kPlacedProperty).toBool() && head->isHidden();
 }
 
 void PanelManager::Register(int id, CMyDocker* docker)

@@ -93,9 +93,10 @@ private:
     // Makes and docks each group on its first panel's side, the first panel made heading it; panels
     // that exist already are skipped.
     void DockGroups(const std::vector<std::vector<int>>& groups, bool applyTabPositions);
-    // Docked alone or as a tab: from then on a hidden docker outside any group is a closed panel.
+    // Docked alone or as a tab: from then on a hidden docker outside any group is a closed panel, and so is every
+    // tab of a group whose head was closed (the group goes as a whole, though its tabs still hang on it).
     static void MarkPlaced(CMyDocker* docker);
-    static bool IsClosedOutOfGroup(const CMyDocker* docker);
+    static bool IsClosed(const CMyDocker* docker);
     void ActivatePage(CMyDocker* docker);
     // Puts the docker's tab strip where its side's setting says (nothing while it floats).
     void ApplyTabPosition(CMyDocker* docker);

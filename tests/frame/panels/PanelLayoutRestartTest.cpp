@@ -56,6 +56,12 @@ TEST_F(PanelLayoutRestart, ThePanelsShownAtExitShowAfterARestart)
     const Case cases[] = {
         {"the default layout", [](PanelLayoutRestart&) {}},
         {"a tab of the bottom group closed", [](PanelLayoutRestart& test) { test.CloseTab(PanelFtpTaskList); }},
+        {"the bottom group closed, then Bookmark List, Output and Find Result shown",
+         [](PanelLayoutRestart& test) {
+             test.CloseTab(PanelFindResult);
+             for (const int id : {PanelBookmarkList, PanelOutput, PanelFindResult})
+                 test.Panels().ShowPanel(id);
+         }},
         {"the Find Result tab closed from the bottom group",
          [](PanelLayoutRestart& test) {
              test.CloseTab(PanelFtpTaskList);

@@ -1,4 +1,5 @@
 // A panel's read-only text (Output, Find Result) says whose text cannot be changed: the panel's name.
+#include "controls/docking/DockContainer.h"
 #include "controls/docking/Docker.h"
 #include "core/services/Registries.h"
 #include "core/services/ServiceScope.h"
@@ -23,7 +24,9 @@ TEST_F(PanelReadOnlyText, AChangeRefusedNamesThePanel)
         frame->Panels().ShowPanel(id);
         CMyDocker* docker = frame->Panels().GetDockerByID(id);
         ASSERT_NE(docker, nullptr) << panel->Info().caption;
-        for (CTextEditView* view : docker->findChildren<CTextEditView*>()) {
+        // The panel's page: in a group, it lies in the group's docker, not in its own.
+        ASSERT_NE(docker->GetContainer(), nullptr) << panel->Info().caption;
+        for (CTextEditView* view : docker->GetContainer()->GetViewPage().findChildren<CTextEditView*>()) {
             if (!view->isVisible() || !view->Calls().ReadOnly())
                 continue;
             TestSupport::MessageCapture boxes;
@@ -34,7 +37,8 @@ TEST_F(PanelReadOnlyText, AChangeRefusedNamesThePanel)
             named << QString::fromUtf8(panel->Info().caption);
         }
     }
-    EXPECT_TRUE(named.contains(QStringLiteral("Find Result"))) << named.join(u',').toStdString();
+    for (const char* panel : {"Output", "Find Result"})
+        EXPECT_TRUE(named.contains(QString::fromUtf8(panel))) << panel << " among " << named.join(u',').toStdString();
 }
 
 } // namespace

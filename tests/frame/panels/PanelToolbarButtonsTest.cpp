@@ -7,6 +7,7 @@
 #include "core/ids/PanelIds.h"
 #include "core/services/Registries.h"
 #include "core/services/ServiceScope.h"
+#include "core/util/AppGlobals.h"
 #include "frame/panels/PanelManager.h"
 #include "panels/FileExplorer/ExplorerFileListModel.h"
 #include "panels/FileExplorer/ExplorerFileListView.h"
@@ -28,6 +29,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <utility>
+
 namespace {
 
 class PanelToolbarButtons : public EmptyFrameTest {
@@ -35,6 +38,8 @@ protected:
     void SetUp() override
     {
         EmptyFrameTest::SetUp();
+        // The program's main window: the File Explorer reaches the active document through it.
+        m_previousMainWindow = std::exchange(MainWindowHandle, frame.get());
         frame->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
         // A button that opens a menu or a dialog has acted: it is closed, as a user would close it.
@@ -49,6 +54,7 @@ protected:
     void TearDown() override
     {
         SetCurrentProject(nullptr);
+        MainWindowHandle = m_previousMainWindow;
         EmptyFrameTest::TearDown();
     }
 
@@ -85,6 +91,7 @@ protected:
 
     TestSupport::MessageCapture m_boxes{Platform::IdNo};
     QTimer m_closer;
+    QWidget* m_previousMainWindow = nullptr;
 };
 
 TEST_F(PanelToolbarButtons, EveryButtonOfEveryRegisteredPanelRunsItsCommand)
@@ -155,7 +162,17 @@ TEST_F(PanelToolbarButtons, ProjectViewsAndExplorerButtonsShowTheirEffect)
     ClickCommand(*projectBar, CommandId::ProjectFileExplorer);
     EXPECT_TRUE(UiWait::Until([&] { return !project.Explorer().List().IsRecursive(); }));
 
-    // The File Explorer: Panel Layout turns the split.
+    // Locate File shows the explorer view with the active document's file selected.
+    ASSERT_TRUE(frame->OpenFile(source, CmdLinePos()));
+    const auto selects = [&](const CFileExplorerDialog& explorer) {
+        const int row = explorer.List().currentIndex().row();
+        return row >= 0 && QFileInfo(explorer.List().Model().PathAt(row)) == QFileInfo(source);
+    };
+    ClickCommand(*projectBar, CommandId::ProjectSymbols);
+    ClickCommand(*projectBar, CommandId::ProjectLocateFile);
+    EXPECT_TRUE(UiWait::Until([&] { return shown(project.Explorer()) && selects(project.Explorer()); }));
+
+    // The File Explorer: Panel Layout turns the split, Locate File goes to the active document's file.
     CMyToolBar* explorerBar = ToolBarOf(PanelFileExplorer);
     ASSERT_NE(explorerBar, nullptr);
     auto* explorerDocker = qobject_cast<CFileExplorerDocker*>(frame->Panels().GetDockerByID(PanelFileExplorer));
@@ -164,6 +181,8 @@ TEST_F(PanelToolbarButtons, ProjectViewsAndExplorerButtonsShowTheirEffect)
     const Qt::Orientation before = explorer.Splitter().orientation();
     ClickCommand(*explorerBar, CommandId::ExplorerPanelLayout);
     EXPECT_TRUE(UiWait::Until([&] { return explorer.Splitter().orientation() != before; }));
+    ClickCommand(*explorerBar, CommandId::ExplorerLocateFile);
+    EXPECT_TRUE(UiWait::Until([&] { return selects(explorer); }));
 }
 
 } // namespace
