@@ -56,6 +56,7 @@ public:
     void ChooseSiteMenuItem(int id);
 
     bool HasSession() const { return m_site != nullptr; }
+    void OnWindowClosing() override;
     // The session's first connection was made: its tree shows, and its actions (Refresh, a download, a
     // save) connect again, as the first connection did, when its connection has gone.
     bool HasOpenSession() const { return m_opened; }
@@ -104,6 +105,9 @@ signals:
     void ListingHandled(const QString& remotePath, bool listed);
 
 private:
+    // Ends the session without a disconnect's steps (the window or the panel goes): its tasks are
+    // cancelled and the session token given back. Once.
+    void EndSessionForGood();
     // The end of a task of the remote file operations; false for the other kinds.
     bool OnFileTaskFinished(CFtpTaskThread& task);
     void OnDownloadFinished(CFtpTaskThread& task);

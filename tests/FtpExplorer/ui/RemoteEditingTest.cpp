@@ -1618,6 +1618,9 @@ TEST_F(RemoteEditing, ATransferCutOffByClosingTheWindowLeavesTheOldFile)
     EXPECT_EQ(m_pActiveTransTask.load(), nullptr);
     EXPECT_EQ(ReadAll(cached), "old content");
     EXPECT_EQ(QDir(cacheFolder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("big.bin")});
+    // The session ended with the window: a later window of this process may connect.
+    EXPECT_EQ(FtpSessionState()->disconnectEvent.available(), 1);
+    EXPECT_FALSE(docker->HasSession());
     docker = nullptr;
 }
 
