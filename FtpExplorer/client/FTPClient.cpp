@@ -4,10 +4,10 @@
 #include "FtpExplorer/client/FtpPathUtils.h"
 #include "FtpExplorer/sites/FtpSite.h"
 #include "core/util/Log.h"
+#include "platform/AtomicFile.h"
 #include "platform/FileNameBytes.h"
 
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <map>
 
 CFTPClient::CFTPClient(std::shared_ptr<FtpSite> site) : profile(std::move(site)) {}
@@ -118,17 +118,24 @@ QString UploadTemporaryPath(const QString& remotePath)
     return folder + temp;
 }
 
-bool CFTPClient::OpenDownloadTarget(QSaveFile& file, const QString& localPath)
+bool CFTPClient::OpenDownloadTarget(Platform::AtomicFile& file, const QString& localPath)
 {
     if (FtpCreateParentDirectory(localPath) != 0) {
         FailOperation(QStringLiteral("Cannot make the folder of %1.").arg(ShownFileName(localPath)));
         return false;
     }
-    file.setDirectWriteFallback(false);
-    if (file.open(QIODevice::WriteOnly))
+    QString reason;
+    if (file.Open(reason))
         return true;
-    LogA(1, "[FTP] Failed to create local file: %s, error: %s", localPath.toUtf8().constData(),
-         file.errorString().toUtf8().constData());
-    FailOperation(QStringLiteral("Cannot write %1: %2").arg(ShownFileName(localPath), file.errorString()));
+    LogA(1, "[FTP] Failed to create local file: %s, error: %s", localPath.toUtf8().constData(), reason.toUtf8().constData());
+    FailOperation(QStringLiteral("Cannot write %1: %2").arg(ShownFileName(localPath), reason));
     return false;
+}
+
+int CFTPClient::CommitDownload(Platform::AtomicFile& file, const QString& localPath)
+{
+    QString reason;
+    if (file.Commit(reason))
+        return 0;
+    return FailOperation(QStringLiteral("Cannot write %1: %2").arg(ShownFileName(localPath), reason));
 }

@@ -12,7 +12,9 @@
 #include <mutex>
 
 class FtpSite;
-class QSaveFile;
+namespace Platform {
+class AtomicFile;
+}
 
 // Results: 0 success, -1 failure (logged); ListDirectory returns the number of nodes or -1.
 class CFTPClient {
@@ -91,9 +93,11 @@ protected:
     int FailOperation(const QString& reason);
     // As FailOperation, for a request that was sent but whose answer never came.
     int FailUnanswered(const QString& reason);
-    // Opens the temporary file of a download, creating its folder first; false (with the reason kept)
-    // when it cannot.
-    bool OpenDownloadTarget(QSaveFile& file, const QString& localPath);
+    // Opens the temporary file of a download beside its local file (within the folder's longest name,
+    // whatever the file's name), creating its folder first; false (with the reason kept) when it cannot.
+    bool OpenDownloadTarget(Platform::AtomicFile& file, const QString& localPath);
+    // Puts the downloaded file in place; -1 with the reason kept when the old file stays.
+    int CommitDownload(Platform::AtomicFile& file, const QString& localPath);
     // A temporary upload copy left on the server because the connection was gone before it could be
     // deleted (a stopped or timed-out upload): the next connection to the same account deletes it,
     // in this session or a later one of this run.

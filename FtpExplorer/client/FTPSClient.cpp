@@ -5,11 +5,11 @@
 #include "FtpExplorer/client/TransferProgress.h"
 #include "FtpExplorer/sites/FtpSite.h"
 #include "core/util/Log.h"
+#include "platform/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QHostAddress>
-#include <QSaveFile>
 #include <algorithm>
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
@@ -426,7 +426,7 @@ std::optional<int64_t> CFTPSClient::ListedFileSize(const QByteArray& remotePath)
 int CFTPSClient::DownloadFile(const QString& localPath, const QString& remotePath)
 {
     FailOperation(QString());
-    QSaveFile file(localPath);
+    Platform::AtomicFile file(localPath);
     if (!OpenDownloadTarget(file, localPath))
         return -1;
     const QByteArray remote = remotePath.toUtf8();
@@ -436,22 +436,20 @@ int CFTPSClient::DownloadFile(const QString& localPath, const QString& remotePat
     // only a binary transfer must come to the byte.
     const std::optional<int64_t> announced = !m_engine.IsBinary() ? std::nullopt : size ? size : ListedFileSize(remote);
     uint64_t received = 0;
-    const int rc = m_engine.ReceiveFile(remote, file, [this, &received](uint64_t done) {
+    const int rc = m_engine.ReceiveFile(remote, file.Device(), [this, &received](uint64_t done) {
         received = done;
         return OnReceiveFileProgress(done);
     });
     if (rc != FtpOk) {
-        file.cancelWriting();
+        file.Cancel();
         return Outcome(rc);
     }
     if (announced && received != static_cast<uint64_t>(*announced)) {
-        file.cancelWriting();
+        file.Cancel();
         return FailOperation(QStringLiteral("The download of %1 ended after %2 of %3 bytes: the local copy is kept.")
                                  .arg(remotePath).arg(received).arg(*announced));
     }
-    if (!file.commit())
-        return FailOperation(QStringLiteral("Cannot write %1: %2").arg(localPath, file.errorString()));
-    return 0;
+    return CommitDownload(file, localPath);
 }
 
 int CFTPSClient::DeleteFile(const QString& remotePath)

@@ -6,13 +6,13 @@
 #include "FtpExplorer/client/TransferProgress.h"
 #include "FtpExplorer/sites/FtpSite.h"
 #include "core/util/Log.h"
+#include "platform/AtomicFile.h"
 #include "platform/FileNameBytes.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 #include <cerrno>
 #include <chrono>
@@ -768,7 +768,7 @@ int CSFTPClient::DownloadFile(const QString& localPath, const QString& remotePat
     FailOperation(QString());
     if (!m_pSFTPSession)
         return FailSftp();
-    QSaveFile file(localPath);
+    Platform::AtomicFile file(localPath);
     if (!OpenDownloadTarget(file, localPath))
         return -1;
     const QByteArray path = remotePath.toUtf8();
@@ -776,7 +776,7 @@ int CSFTPClient::DownloadFile(const QString& localPath, const QString& remotePat
     sftp_file remote = sftp_open(m_pSFTPSession, path.constData(), O_RDONLY, 0);
     if (!remote) {
         LogA(3, "[FTP] Failed to open server file: %s [%s]", path.constData(), SftpError());
-        file.cancelWriting();
+        file.Cancel();
         return FailSftp();
     }
     QString why;   // of a failure in the loop
@@ -835,10 +835,12 @@ int CSFTPClient::DownloadFile(const QString& localPath, const QString& remotePat
             failed = true;
             break;
         }
-        if (file.write(block.data(), got) != got) {
+        errno = 0;
+        if (file.Device().write(block.data(), got) != got) {
+            const QString reason = Platform::LastFailureOf(file.Device());
             LogA(1, "[FTP] Failed to write data to local file: %s, error: %s", localPath.toUtf8().constData(),
-                 file.errorString().toUtf8().constData());
-            why = QStringLiteral("Cannot write %1: %2").arg(localPath, file.errorString());
+                 reason.toUtf8().constData());
+            why = QStringLiteral("Cannot write %1: %2").arg(ShownFileName(localPath), reason);
             failed = true;
             break;
         }
@@ -858,12 +860,12 @@ int CSFTPClient::DownloadFile(const QString& localPath, const QString& remotePat
         failed = true;
     }
     if (failed) {
-        file.cancelWriting();
+        file.Cancel();
         if (aborted.load())
             return FailTransfer("download", remotePath);
         return ConnectionLost() ? FailSftp() : FailOperation(why);
     }
-    return file.commit() ? 0 : FailOperation(QStringLiteral("Cannot write %1: %2").arg(localPath, file.errorString()));
+    return CommitDownload(file, localPath);
 }
 
 int CSFTPClient::PathCall(const QString& remotePath, const char* what, int (*call)(sftp_session, const char*))

@@ -125,8 +125,18 @@ CFTPDocker::CFTPDocker(std::shared_ptr<FtpState> state)
 
 CFTPDocker::~CFTPDocker()
 {
+    EndSessionForGood();
+}
+
+void CFTPDocker::OnWindowClosing()
+{
+    EndSessionForGood();
+}
+
+void CFTPDocker::EndSessionForGood()
+{
     UnregisterFileAccess();
-    // Closing the panel ends the session; tasks still running hold their clients until they end.
+    // Closing the panel or the window ends the session; tasks still running hold their clients until they end.
     if (HasSession()) {
         for (const auto& task : m_state->Tasks())
             task->Cancel();
@@ -138,6 +148,11 @@ CFTPDocker::~CFTPDocker()
         DisconnectInBackground(std::move(m_ftpClient), std::move(m_transClient));
         // Every session's connect takes the token once: a new panel may connect.
         m_state->disconnectEvent.release();
+        m_root.reset();
+        m_site.reset();
+        m_opened = false;
+        m_disconnectPending = false;
+        m_nextProfile.reset();
     }
 }
 

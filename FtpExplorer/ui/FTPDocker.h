@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -55,6 +56,7 @@ public:
     void ChooseSiteMenuItem(int id);
 
     bool HasSession() const { return m_site != nullptr; }
+    void OnWindowClosing() override;
     // The session's first connection was made: its tree shows, and its actions (Refresh, a download, a
     // save) connect again, as the first connection did, when its connection has gone.
     bool HasOpenSession() const { return m_opened; }
@@ -103,6 +105,9 @@ signals:
     void ListingHandled(const QString& remotePath, bool listed);
 
 private:
+    // Ends the session without a disconnect's steps (the window or the panel goes): its tasks are
+    // cancelled and the session token given back. Once.
+    void EndSessionForGood();
     // The end of a task of the remote file operations; false for the other kinds.
     bool OnFileTaskFinished(CFtpTaskThread& task);
     void OnDownloadFinished(CFtpTaskThread& task);
@@ -112,10 +117,10 @@ private:
     bool TryUploadSavedCopy(const QString& localPath, QString& remotePath, QString& reason);
     // The session's renames and deletes of the remote path or of a folder above it not handled yet.
     std::vector<std::shared_ptr<CFtpTaskThread>> ChangesUnderWayAbove(const QString& remotePath) const;
-    // A save waits until those have ended and been followed (its progress shows, with a Stop): a rename
-    // moves the path along, a delete asks whether to put the file back. False with the reason when the
-    // save is not to go on.
-    bool AwaitChangesAbove(QString& remotePath, QString& reason);
+    // An upload waits until those have ended and been followed (its progress shows, with a Stop): a rename
+    // moves the path along; after a delete, goOnAfterDelete says whether to go on (false with the reason).
+    // False with the reason when the upload is not to go on.
+    bool AwaitChangesAbove(QString& remotePath, QString& reason, const std::function<bool(QString& reason)>& goOnAfterDelete);
     // Waits for the changes to end and be handled, their progress shown for the save of the file; false
     // with the reason when Stop was chosen.
     bool AwaitEnds(const std::vector<std::shared_ptr<CFtpTaskThread>>& changes, const QString& saved, QString& reason);

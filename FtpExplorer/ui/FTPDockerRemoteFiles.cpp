@@ -222,9 +222,29 @@ bool CFTPDocker::UploadFile(const QString& localPath, const QString& remotePath,
         ShowMessageText(MessageError, QStringLiteral("%1 is not a readable file.").arg(ShownFileName(localPath)));
         return false;
     }
+    const QString name = QFileInfo(localPath).fileName();
+    const QString target = pickName ? FtpJoinPath(remotePath, name) : remotePath;
+    // A rename or delete of the folder it goes into (or of one above) still under way goes first, its
+    // progress shown with a Stop: the file follows a renamed folder to its new name, as a save does, and
+    // is not sent into a deleted one. (A rename of a file of the same name is no concern of this upload.)
+    const qsizetype slash = target.lastIndexOf(u'/');
+    QString folder = slash <= 0 ? QStringLiteral("/") : target.left(slash);
+    QString reason;
+    const auto refuseAfterDelete = [this, &folder](QString& why) {
+        why = QStringLiteral("its folder %1 was deleted from the site while the upload waited").arg(ShownFileName(SiteFile(folder)));
+        return false;
+    };
+    if (!AwaitChangesAbove(folder, reason, refuseAfterDelete)) {
+        ShowMessageText(MessageError, QStringLiteral("%1 was not uploaded: %2.").arg(ShownFileName(localPath), reason));
+        return false;
+    }
+    if (!m_transClient) {
+        ShowMessageText(MessageError, QStringLiteral("%1 was not uploaded: the site is no longer connected.").arg(ShownFileName(localPath)));
+        return false;
+    }
     TransferFlags flags;
     flags.manual = true;
-    StartUpload(localPath, pickName ? FtpJoinPath(remotePath, QFileInfo(localPath).fileName()) : remotePath, flags);
+    StartUpload(localPath, FtpJoinPath(folder, target.mid(slash + 1)), flags);
     return true;
 }
 
@@ -272,11 +292,11 @@ bool CFTPDocker::AwaitEnds(const std::vector<std::shared_ptr<CFtpTaskThread>>& c
     wait.exec();
     if (!progress.Stopped())
         return true;
-    reason = QStringLiteral("the save was stopped while it waited for %1 to end; nothing was uploaded").arg(progress.WaitedFor());
+    reason = QStringLiteral("it was stopped while it waited for %1 to end; nothing was uploaded").arg(progress.WaitedFor());
     return false;
 }
 
-bool CFTPDocker::AwaitChangesAbove(QString& remotePath, QString& reason)
+bool CFTPDocker::AwaitChangesAbove(QString& remotePath, QString& reason, const std::function<bool(QString& reason)>& goOnAfterDelete)
 {
     for (;;) {
         const std::vector<std::shared_ptr<CFtpTaskThread>> changes = ChangesUnderWayAbove(remotePath);
@@ -293,14 +313,8 @@ bool CFTPDocker::AwaitChangesAbove(QString& remotePath, QString& reason)
                 remotePath = change->NewPath() + remotePath.mid(change->RemotePath().size());
                 continue;
             }
-            // Deleted while the save waited: asked as a save of a file gone from its site is.
-            const QString question = QStringLiteral("\"%1\" is no longer on its site: it was deleted while the save waited.\n"
-                                                    "Do you want to upload it there again?")
-                                         .arg(ShownFileName(SiteFile(remotePath)));
-            if (ShowMessageText(MessageQuestion, question, Platform::IdCancel) != Platform::IdYes) {
-                reason = QStringLiteral("it was deleted from its site while the save waited, so it was not uploaded");
+            if (!goOnAfterDelete(reason))
                 return false;
-            }
         }
     }
 }
@@ -319,8 +333,18 @@ bool CFTPDocker::UploadSavedCopy(const QString& localPath, QString& remotePath, 
 bool CFTPDocker::TryUploadSavedCopy(const QString& localPath, QString& remotePath, QString& reason)
 {
     m_pendingSaveReported = false;
-    // One operation on a file at a time: a rename, move or delete of it still under way goes first.
-    if (!AwaitChangesAbove(remotePath, reason))
+    // One operation on a file at a time: a rename, move or delete of it still under way goes first. Deleted
+    // while the save waited, it is asked as a save of a file gone from its site is.
+    const auto askAfterDelete = [this, &remotePath](QString& why) {
+        const QString question = QStringLiteral("\"%1\" is no longer on its site: it was deleted while the save waited.\n"
+                                                "Do you want to upload it there again?")
+                                     .arg(ShownFileName(SiteFile(remotePath)));
+        if (ShowMessageText(MessageQuestion, question, Platform::IdCancel) == Platform::IdYes)
+            return true;
+        why = QStringLiteral("it was deleted from its site while the save waited, so it was not uploaded");
+        return false;
+    };
+    if (!AwaitChangesAbove(remotePath, reason, askAfterDelete))
         return false;
     // The server did not answer a rename or delete of the file: until a listing tells, the save asks
     // before it may put the old name back.

@@ -56,7 +56,7 @@ void CUploadWaitDialog::Update()
     m_text->setText(m_stopped ? QStringLiteral("Stopping the upload of %1...").arg(m_what)
                     : running ? QStringLiteral("Uploading %1...").arg(m_what)
                     : m_upload ? QStringLiteral("%1 waits for the transfer before it...").arg(m_what)
-                               : QStringLiteral("The save of %1 waits for %2 to end...").arg(m_what, m_change));
+                               : QStringLiteral("The upload of %1 waits for %2 to end...").arg(m_what, m_change));
     m_bar->setValue(running ? m_upload->Progress().percent.load() : 0);
 }
 

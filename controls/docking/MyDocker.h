@@ -25,6 +25,9 @@ public:
     void OnInitialUpdate() override;
     // A notification from the main window; each panel reacts to the codes it knows.
     virtual void OnPanelNotify(const PanelNotification& record) {}
+    // The main window closes: what the panel holds for the whole process (a session, say) ends now, since
+    // the panel itself may outlive the window.
+    virtual void OnWindowClosing() {}
     CDockClient& GetDockClient() override { return m_myDockClient; }
 
 private:

@@ -352,6 +352,14 @@ int PanelManager::NewFindResultWindow()
     return 1;
 }
 
+void PanelManager::SetClosing()
+{
+    if (m_closing.exchange(true))
+        return;
+    for (CMyDocker* docker : Dockers())
+        docker->OnWindowClosing();
+}
+
 void PanelManager::RemoveClosedDockers()
 {
     for (CMyDocker* docker : Dockers()) {

@@ -75,7 +75,8 @@ public:
     void NotifyPanel(int id, int code, sptr_t first, sptr_t second);
     // Sends the code to every panel that hears it, in the order of the routing table.
     void NotifyPanels(int code, sptr_t first, sptr_t second);
-    void SetClosing() { m_closing = true; }
+    // From here on no panel hears a notification; each panel hears the window's close once.
+    void SetClosing();
     bool IsClosing() const { return m_closing; }
 
 private:

@@ -46,7 +46,8 @@ TEST(UploadTemporary, TheTemporaryNameStaysWithinTheLongestNameAndKeepsItsMarks)
 }
 
 // Names up to the longest a server's file system takes: the file is uploaded new, saved again over
-// itself, renamed and deleted, and no temporary copy is left.
+// itself, renamed, downloaded over its local copy (whose temporary stays within the local longest name)
+// and deleted, and no temporary copy is left on either side.
 TEST(UploadTemporary, AFileWithAnyNameTheServerTakesIsUploadedSavedRenamedAndDeleted)
 {
     for (const Protocol& protocol : {Ftp, Sftp}) {
@@ -71,6 +72,12 @@ TEST(UploadTemporary, AFileWithAnyNameTheServerTakesIsUploadedSavedRenamedAndDel
             EXPECT_EQ(ServerNames(rig.root), withName);
             EXPECT_EQ(client->Rename(u'/' + name, u'/' + renamed), 0) << qPrintable(client->OperationFailure());
             EXPECT_EQ(ReadAll(rig.root + u'/' + renamed), "saved again");
+            const QStringList localBefore = ServerNames(rig.Local(QString()));
+            ASSERT_TRUE(WriteFile(rig.Local(renamed), "old local copy"));
+            EXPECT_EQ(client->DownloadFile(rig.Local(renamed), u'/' + renamed), 0) << qPrintable(client->OperationFailure());
+            EXPECT_EQ(ReadAll(rig.Local(renamed)), "saved again");
+            QFile::remove(rig.Local(renamed));
+            EXPECT_EQ(ServerNames(rig.Local(QString())), localBefore);
             EXPECT_EQ(client->DeleteFile(u'/' + renamed), 0) << qPrintable(client->OperationFailure());
             EXPECT_EQ(ServerNames(rig.root), before);
         }

@@ -1163,6 +1163,42 @@ TEST_F(RemoteEditing, ASavePressedWhileARenameMoveOrDeleteOfItsFileWaitsGoesWher
     }
 }
 
+// Upload File into a folder whose rename the server holds: the upload waits for it (its progress shows) and
+// goes into the folder's new name, as a save does, never to the old path.
+TEST_F(RemoteEditing, AnUploadIntoAFolderWhoseRenameWaitsGoesIntoTheFoldersNewName)
+{
+    for (const int protocol : {0, 3}) {
+        SCOPED_TRACE(protocol);
+        QTemporaryDir root;
+        ASSERT_TRUE(WriteFile(root.filePath(QStringLiteral("dir/inner.txt")), "old\n"));
+        QTemporaryDir local;
+        const QString file = local.filePath(QStringLiteral("new.txt"));
+        ASSERT_TRUE(WriteFile(file, "uploaded\n"));
+        const std::unique_ptr<ServerProcess> server = StartLocalServer(protocol, root.path());
+        ASSERT_GT(server->Port(), 0) << server->Error().toStdString();
+        Connect({LocalProfile(QStringLiteral("site A"), protocol, server->Port())}, 0);
+        boxes.clear();
+
+        server->Signal(SIGSTOP);
+        AnswerNamePrompt(QStringLiteral("dir2"));
+        RunOnItem(Item(docker->Root()->GetTreeItem(), QStringLiteral("dir")), CommandId::FtpRenameFolder);
+        bool released = false;
+        UiWait::When([] { return VisibleUploadWait() != nullptr; }, [&] {
+            server->Signal(SIGCONT);
+            released = true;
+        });
+        EXPECT_TRUE(docker->UploadFile(file, QStringLiteral("/dir"), true)) << Boxes();
+        server->Signal(SIGCONT);
+        ASSERT_TRUE(released) << "the upload did not wait for the rename: " << Boxes();
+        ASSERT_TRUE(UiWait::Until([&] { return ReadAll(root.path() + QStringLiteral("/dir2/new.txt")) == "uploaded\n"; })) << Boxes();
+        ASSERT_TRUE(UiWait::Until([this] { return FtpSessionState()->Tasks().empty(); })) << Boxes();
+        EXPECT_FALSE(QFileInfo::exists(root.path() + QStringLiteral("/dir")));
+        EXPECT_EQ(ServerNames(root.path() + QStringLiteral("/dir2")), (QStringList{QStringLiteral("inner.txt"), QStringLiteral("new.txt")}));
+        EXPECT_TRUE(boxes.isEmpty()) << Boxes();
+        EndRound();
+    }
+}
+
 TEST_F(RemoteEditing, ARenameOrDeleteTheServerDidNotAnswerIsSettledByTheNextListingAndNeverMakesTwoFiles)
 {
     const struct {
@@ -1582,6 +1618,9 @@ TEST_F(RemoteEditing, ATransferCutOffByClosingTheWindowLeavesTheOldFile)
     EXPECT_EQ(m_pActiveTransTask.load(), nullptr);
     EXPECT_EQ(ReadAll(cached), "old content");
     EXPECT_EQ(QDir(cacheFolder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("big.bin")});
+    // The session ended with the window: a later window of this process may connect.
+    EXPECT_EQ(FtpSessionState()->disconnectEvent.available(), 1);
+    EXPECT_FALSE(docker->HasSession());
     docker = nullptr;
 }
 
