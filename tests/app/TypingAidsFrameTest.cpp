@@ -392,7 +392,8 @@ TEST_F(CompletionOnStyledText, BracesAndQuotesCloseOnlyInCode)
         {"main.c", "", "x = {", "x = {\n\t\n}"},
         // Several carets each take what was typed, and stay several.
         {"main.c", "f\ng\n", "(x", "f(x\ng(x\n", true},
-        {"main.c", "a = \nb = \n", "{\"q", "a = {\"q\nb = {\"q\n", true},
+        // (the second line, now inside the first line's block, takes its indent as any line typed there)
+        {"main.c", "a = \nb = \n", "{\"q", "a = {\"q\n\tb = {\"q\n", true},
     };
     for (const Case& c : cases) {
         CTextEditView* view = OpenStyled(c.file);

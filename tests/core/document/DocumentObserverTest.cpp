@@ -127,15 +127,16 @@ TEST(DocumentObserver, TheFirstTextViewCarriesTheSharedDocumentsState)
     log.clear();
 
     doc.SetLexer(nullptr);
-    doc.SetReadOnly(true);
     doc.SetEolMode(EolCr);
     doc.SetEolMode(EolLf);
+    // A read-only text keeps its line ends (the conversion says why); the state is still carried.
+    doc.SetReadOnly(true);
     doc.SaveViewState();
     doc.RestoreViewState(false);
     doc.ResetToUntitled();
     const std::vector<std::string> expected = {
-        "first: lexer", "second: lexer", "first: read-only", "first: eol " + std::to_string(EolCr),
-        "first: eol " + std::to_string(EolLf) + " converted", "first: caret 7", "first: text released",
+        "first: lexer", "second: lexer", "first: eol " + std::to_string(EolCr),
+        "first: eol " + std::to_string(EolLf) + " converted", "first: read-only", "first: caret 7", "first: text released",
         // The fresh text takes the new-document line ends, LF by default.
         "first: eol " + std::to_string(EolLf),
     };

@@ -218,7 +218,7 @@ TEST_F(Toolbars, ExternalToolButtonsStartTheirTools)
     view.SetText(QStringLiteral("alpha beta"));
     view.GotoPos(7);
     CommandRouter router;
-    RegisterExternalToolCommands(router, CommandViews{{}, {}, [&doc] { return &doc; }, {}});
+    RegisterExternalToolCommands(router, CommandViews{{}, [&view] { return &view; }, [&doc] { return &doc; }, {}});
     QStringList started;
     const ProcessStarter previous = SetProcessStarter([&started](const QString& program, const QStringList& arguments,
                                                                  const QString& folderName) {

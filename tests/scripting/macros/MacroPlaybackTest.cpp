@@ -959,6 +959,11 @@ TEST_F(MacroPlayback, ARecordingOfKeysTheTypingAidsActedOnPlaysBackWhatTheyMade)
     AppSettings settings;
     SettingsScope settingsScope{settings};
     settings.autoCompBraces = true;
+    // Code: braces close there, not in prose.
+    LexerInfo language{QStringLiteral("test")};
+    language.lexerId = Sci::SCLEX_CPP;
+    doc.SetLexer(&language);
+    view.SetLexerId(Sci::SCLEX_CPP);
     CTypingAids aids;
     ServiceScope<ITypingAids> aidsScope{aids};
     const struct {
