@@ -20,7 +20,7 @@ COutputDocker::COutputDocker()
 
 COutputDocker::~COutputDocker()
 {
-    OutputSink::Instance().Attach(nullptr);
+    OutputSink::Instance().Detach(&m_view);
 }
 
 void COutputDocker::OnPanelNotify(const PanelNotification& record)

@@ -115,6 +115,12 @@ void OutputSink::Attach(COutputView* view)
         PostFlush(m_state);
 }
 
+void OutputSink::Detach(const COutputView* view)
+{
+    if (m_state->view == view)
+        Attach(nullptr);
+}
+
 void OutputSink::HoldUntilAttached()
 {
     const std::lock_guard lock(m_state->mutex);

@@ -25,6 +25,9 @@ public:
     // The view that receives the text (UI thread); null detaches it and drops what waits. A view
     // attached after HoldUntilAttached takes what was held.
     void Attach(COutputView* view);
+    // Detaches the view if it is the one attached: a panel that goes after another was made (a window
+    // closed late) leaves the new one attached and what it holds.
+    void Detach(const COutputView* view);
     // Until a view is attached, text is kept (the newest 8 MiB) instead of dropped: the panel is made
     // when its tab is first shown and shows what came before.
     void HoldUntilAttached();

@@ -977,7 +977,7 @@ TEST_F(MacroPlayback, ARecordingOfKeysTheTypingAidsActedOnPlaysBackWhatTheyMade)
           {Qt::Key_ParenLeft, Qt::NoModifier, "("}},
          "(hel)lo world"},
         {"a brace closed and typed into", "x",
-         {{Qt::Key_End}, {Qt::Key_BracketLeft, Qt::NoModifier, "["}, {Qt::Key_A, Qt::NoModifier, "a"}}, "x[a]"},
+         {{Qt::Key_Right}, {Qt::Key_BracketLeft, Qt::NoModifier, "["}, {Qt::Key_A, Qt::NoModifier, "a"}}, "x[a]"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
