@@ -124,6 +124,10 @@ TEST_F(LazyPanels, ShowingTheTabMakesThePanelInItsPlaceAndItHearsFromThenOn)
 
 TEST_F(LazyPanels, AMadePanelShowsWhatHappenedBeforeIt)
 {
+    // As in a fresh process: no Output view of an earlier test's window (a panel floated out of it
+    // outlives it) takes the text, which waits for this window's Output panel.
+    OutputSink::Instance().Attach(nullptr);
+    OutputSink::Instance().HoldUntilAttached();
     PanelManager& panels = frame->Panels();
     ASSERT_TRUE(frame->OpenFile(WriteSample(QStringLiteral("first.cpp")), CmdLinePos{}));
     // The File List in a hidden tab, behind the Function List.
