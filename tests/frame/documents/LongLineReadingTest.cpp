@@ -264,7 +264,7 @@ TEST_F(LongLineReading, CommandsThatWouldChangeTheTextSayItIsReadOnly)
         {"Duplicate Line", [this] { Trigger(DuplicateLine); }},
         {"Cut Bookmarked Lines", [this] { Trigger(CutBookmarkedLines); }},
         {"Delete Bookmarked Lines", [this] { Trigger(DeleteBookmarkedLines); }},
-        {"MAC (CR) line ends", [this] { Trigger(LineEndingCr); }},
+        {"MAC (CR) line ends", [this] { frame->SendCommand(LineEndingCr); }},
     };
     // The lines those commands would take keep their bookmarks.
     Trigger(ToggleBookmark);
