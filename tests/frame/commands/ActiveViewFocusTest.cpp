@@ -80,6 +80,12 @@ protected:
     // Gives the widget the keyboard focus; false when it does not take it.
     static bool Focus(QWidget* widget)
     {
+        // A popup closed before may have kept the activation: its window is made active again first.
+        if (!widget->window()->isActiveWindow()) {
+            widget->window()->activateWindow();
+            if (!QTest::qWaitForWindowActive(widget->window()))
+                return false;
+        }
         widget->setFocus();
         return UiWait::Until([widget] { return widget->hasFocus(); });
     }
@@ -114,8 +120,10 @@ TEST_F(ActiveViewFocus, TypingAfterTheCommandGoesIntoTheActiveDocument)
         },
     };
     frame->show();
-    QApplication::setActiveWindow(frame.get());
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
     for (const auto& command : commands) {
+        SCOPED_TRACE(&command - commands);
         frame->Documents().CloseAllDocuments();
         Open(QStringLiteral("first.txt"));
         Open(QStringLiteral("second.txt"));
@@ -128,6 +136,11 @@ TEST_F(ActiveViewFocus, TypingAfterTheCommandGoesIntoTheActiveDocument)
         ASSERT_NE(frame->GetActiveDocument(), nullptr);
         ASSERT_NE(frame->GetActiveDocument(), before);
         const QByteArray had = ActiveText();
+        // Without a window manager a closed drop-down may keep the activation: the window takes it back.
+        if (!frame->isActiveWindow()) {
+            frame->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+        }
         ASSERT_NE(QApplication::focusWidget(), nullptr);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("hello"));
         EXPECT_EQ(ActiveText(), had + "hello") << QFileInfo(frame->GetActiveDocument()->GetPathName()).fileName().toStdString();
@@ -220,7 +233,6 @@ bool InPanel(const QWidget* widget)
 
 TEST_F(ActiveViewFocus, EditKeysInAPanelLeaveTheDocumentAlone)
 {
-    GTEST_SKIP() << "hangs since the document-key filter and the panel key walk were merged; to be mended";
     ServiceScope<IMainFrame> asFrame(*frame);
     TestSupport::MessageCapture boxes(Platform::IdNo);
     // Every default key of a command that changes the text is in the table.
@@ -286,6 +298,10 @@ TEST_F(ActiveViewFocus, EditKeysInAPanelLeaveTheDocumentAlone)
                 const bool menuKey = DocumentKeys::IsAltCharacter(asKey);
                 const qsizetype answers = boxes.Texts().size();
                 QTest::keyClick(widget, key.key, key.modifiers);
+                // A field's own path completion may have popped up over the window: closed, so the next
+                // widget can take the focus.
+                while (QWidget* popup = QApplication::activePopupWidget())
+                    popup->close();
                 if (menuKey) {
                     EXPECT_EQ(boxes.Texts().size(), answers) << "panel " << panel << " key " << key.key;
                     if (lineEdit != nullptr) {

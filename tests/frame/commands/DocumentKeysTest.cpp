@@ -185,8 +185,11 @@ TEST_F(DocumentKeysTest, TextChangingKeysInEveryOtherWidgetLeaveTheDocumentAlone
             const QString where = QString::fromLatin1(widget->metaObject()->className()) + u' ' +
                                   widget->window()->windowTitle() + u' ' + key.name;
             EXPECT_EQ(Bytes(*document), kText) << where.toStdString();
-            EXPECT_EQ(document->Calls().SelectionStart(), 40) << where.toStdString();
-            EXPECT_EQ(document->Calls().SelectionEnd(), 50) << where.toStdString();
+            // A pressed button does its own work, which may select a match (Find Next); only the text stays.
+            if (qobject_cast<QAbstractButton*>(widget) == nullptr) {
+                EXPECT_EQ(document->Calls().SelectionStart(), 40) << where.toStdString();
+                EXPECT_EQ(document->Calls().SelectionEnd(), 50) << where.toStdString();
+            }
         }
         if (alive != nullptr) {
             ++tried;
