@@ -136,11 +136,9 @@ TEST_F(ActiveViewFocus, TypingAfterTheCommandGoesIntoTheActiveDocument)
         ASSERT_NE(frame->GetActiveDocument(), nullptr);
         ASSERT_NE(frame->GetActiveDocument(), before);
         const QByteArray had = ActiveText();
-        // Without a window manager a closed drop-down may keep the activation: the window takes it back.
-        if (!frame->isActiveWindow()) {
-            frame->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
-        }
+        // Without a window manager a closed drop-down keeps the activation: the window takes it back.
+        if (QApplication::activeWindow() != frame.get())
+            QApplication::setActiveWindow(frame.get());
         ASSERT_NE(QApplication::focusWidget(), nullptr);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("hello"));
         EXPECT_EQ(ActiveText(), had + "hello") << QFileInfo(frame->GetActiveDocument()->GetPathName()).fileName().toStdString();

@@ -25,6 +25,7 @@
 #include "tests/frame/EmptyFrameTest.h"
 #include "tests/support/UiWait.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
@@ -181,15 +182,18 @@ TEST_F(DocumentKeysTest, TextChangingKeysInEveryOtherWidgetLeaveTheDocumentAlone
             reset();
             if (alive == nullptr || !alive->isVisible() || !Focus(alive))
                 break;
+            // Space and Enter, with Ctrl too, press a focused button, which does its own work (Find Next
+            // selects a match, Replace replaces it).
+            const bool pressesTheButton = qobject_cast<QAbstractButton*>(widget) != nullptr &&
+                                          (key.key == Qt::Key_Space || key.key == Qt::Key_Return);
+            if (pressesTheButton)
+                continue;
             QTest::keyClick(alive, static_cast<Qt::Key>(key.key), key.modifiers);
             const QString where = QString::fromLatin1(widget->metaObject()->className()) + u' ' +
                                   widget->window()->windowTitle() + u' ' + key.name;
             EXPECT_EQ(Bytes(*document), kText) << where.toStdString();
-            // A pressed button does its own work, which may select a match (Find Next); only the text stays.
-            if (qobject_cast<QAbstractButton*>(widget) == nullptr) {
-                EXPECT_EQ(document->Calls().SelectionStart(), 40) << where.toStdString();
-                EXPECT_EQ(document->Calls().SelectionEnd(), 50) << where.toStdString();
-            }
+            EXPECT_EQ(document->Calls().SelectionStart(), 40) << where.toStdString();
+            EXPECT_EQ(document->Calls().SelectionEnd(), 50) << where.toStdString();
         }
         if (alive != nullptr) {
             ++tried;
