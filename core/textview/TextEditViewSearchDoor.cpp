@@ -4,6 +4,7 @@
 #include "core/textview/TextEditView.h"
 
 #include "core/search/RegexWorkLimit.h"
+#include "core/textview/ScintillaFindRequest.h"
 #include "core/util/Log.h"
 
 #include <algorithm>
@@ -11,15 +12,6 @@
 namespace {
 
 using Sci = QsciScintillaBase;
-
-// Scintilla's range search record for SCI_FINDTEXT (character ranges of longs).
-struct FindRequest {
-    long cpMin;
-    long cpMax;
-    const char* text;
-    long foundMin;
-    long foundMax;
-};
 
 bool UsesScintillaMatcher(sptr_t flags) { return (flags & Sci::SCFIND_REGEXP) != 0; }
 
@@ -102,7 +94,7 @@ sptr_t CTextEditView::SendSearch(unsigned message, uptr_t wParam, sptr_t lParam)
             break;
         if (lParam == 0)
             return -1;
-        auto* request = reinterpret_cast<FindRequest*>(lParam);
+        auto* request = reinterpret_cast<ScintillaFindRequest*>(lParam);
         if (request->text == nullptr)
             return -1;
         const Span target = calls.TargetRange();

@@ -1,6 +1,7 @@
 // Every search asked of a text view with Scintilla's regular-expression engines runs the program's bounded
 // matcher: hostile patterns on long lines end at once, and ordinary ones find what Scintilla would.
 #include "core/textview/TextEditView.h"
+#include "core/textview/ScintillaFindRequest.h"
 #include "tests/support/ViewOnDocument.h"
 
 #include <gtest/gtest.h>
@@ -14,15 +15,6 @@ using SearchDoor = ViewOnDocument;
 
 constexpr uptr_t kOwnEngine = Sci::SCFIND_REGEXP;
 constexpr uptr_t kLibraryEngine = Sci::SCFIND_REGEXP | Sci::SCFIND_CXX11REGEX;
-
-// Scintilla's range search record for SCI_FINDTEXT.
-struct FindRequest {
-    long cpMin;
-    long cpMax;
-    const char* text;
-    long foundMin;
-    long foundMax;
-};
 
 // Every message that searches, asked from the start of the text (or its end, backward); the found start,
 // with the found span where the message gives one.
@@ -52,7 +44,7 @@ sptr_t Search(CTextEditView& view, unsigned message, uptr_t flags, const std::st
         return at;
     }
     default: {
-        FindRequest request{backward ? static_cast<long>(length) : 0, backward ? 0 : static_cast<long>(length),
+        ScintillaFindRequest request{backward ? static_cast<long>(length) : 0, backward ? 0 : static_cast<long>(length),
                             pattern.c_str(), -1, -1};
         const sptr_t at = view.SendEditor(message, flags, &request);
         if (at >= 0)

@@ -541,6 +541,13 @@ TEST_F(LongLineReading, APhraseAcrossTheEndOfAPieceIsFoundInTheCurrentFile)
             ? QStringLiteral("read-only")
             : said.join(u'|');
     };
+    // A Replace page's button pressed from the top of the text: what the program said.
+    const auto replaceSays = [&](int button) {
+        start(false);
+        const qsizetype before = answers.Texts().size();
+        click(CommandId::Replace, button);
+        return saidReadOnly(before);
+    };
     struct Road {
         const char* name;
         std::function<QString()> shown;
@@ -611,22 +618,8 @@ TEST_F(LongLineReading, APhraseAcrossTheEndOfAPieceIsFoundInTheCurrentFile)
              return QString::number(CTextFinder(&options, view).MarkAll(TextViewIds::IndicatorFirstSearch, false));
          },
          QStringLiteral("1")},
-        {"Replace",
-         [&] {
-             start(false);
-             const qsizetype before = answers.Texts().size();
-             click(CommandId::Replace, CTextReplaceDlg::IdReplace);
-             return saidReadOnly(before);
-         },
-         QStringLiteral("read-only")},
-        {"Replace All",
-         [&] {
-             start(false);
-             const qsizetype before = answers.Texts().size();
-             click(CommandId::Replace, CTextReplaceDlg::IdReplaceAll);
-             return saidReadOnly(before);
-         },
-         QStringLiteral("read-only")},
+        {"Replace", [&] { return replaceSays(CTextReplaceDlg::IdReplace); }, QStringLiteral("read-only")},
+        {"Replace All", [&] { return replaceSays(CTextReplaceDlg::IdReplaceAll); }, QStringLiteral("read-only")},
     };
     for (const Road& road : roads)
         EXPECT_EQ(road.shown(), road.expected) << road.name;

@@ -1,6 +1,7 @@
 // A panel's read-only text (Output, Find Result) says whose text cannot be changed: the panel's name.
 #include "controls/docking/DockContainer.h"
 #include "controls/docking/Docker.h"
+#include "controls/docking/MyDocker.h"
 #include "core/services/Registries.h"
 #include "core/services/ServiceScope.h"
 #include "core/textview/TextEditView.h"

@@ -901,6 +901,17 @@ void Press(QWidget& view, const std::vector<Key>& keys)
     }
 }
 
+// What a recorder makes of the keys pressed in the view.
+MacroInfo Recording(CTextEditView& view, const std::vector<Key>& keys)
+{
+    MacroRecorder recorder;
+    ServiceScope<IMacroRecorder> recorderScope(recorder);
+    recorder.Start(&view);
+    Press(view, keys);
+    recorder.Stop();
+    return recorder.Recorded();
+}
+
 } // namespace
 
 TEST_F(MacroPlayback, ARecordingOfKeysPlaysBackTheTextItMade)
@@ -939,14 +950,10 @@ TEST_F(MacroPlayback, ARecordingOfKeysPlaysBackTheTextItMade)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         start(c.text);
-        MacroRecorder recorder;
-        ServiceScope<IMacroRecorder> recorderScope(recorder);
-        recorder.Start(&view);
-        Press(view, c.keys);
-        recorder.Stop();
+        const MacroInfo recorded = Recording(view, c.keys);
         ASSERT_EQ(Text(), c.made);
         start(c.text);
-        Macros::Run(recorder.Recorded());
+        Macros::Run(recorded);
         EXPECT_EQ(Text(), c.made);
         view.Calls().Undo();
         EXPECT_EQ(Text(), QByteArray(c.text));
@@ -982,18 +989,14 @@ TEST_F(MacroPlayback, ARecordingOfKeysTheTypingAidsActedOnPlaysBackWhatTheyMade)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SetText(c.text);
-        MacroRecorder recorder;
-        ServiceScope<IMacroRecorder> recorderScope(recorder);
-        recorder.Start(&view);
-        Press(view, c.keys);
-        recorder.Stop();
+        const MacroInfo recorded = Recording(view, c.keys);
         ASSERT_EQ(Text(), c.made);
         // A key pressed over another selection before the playback leaves nothing for it to wrap.
         SetText("other text");
         view.Calls().SetSel(0, 5);
         Press(view, {{Qt::Key_Shift, Qt::ShiftModifier}});
         SetText(c.text);
-        Macros::Run(recorder.Recorded());
+        Macros::Run(recorded);
         EXPECT_EQ(Text(), c.made);
     }
 }
@@ -1016,14 +1019,10 @@ TEST_F(MacroPlayback, ARecordingOfAChoiceInACompletionListPlaysBackTheChosenWord
     const QByteArray made = "x alpha\n";
     SetText("x ");
     view.Calls().DocumentEnd();
-    MacroRecorder recorder;
-    ServiceScope<IMacroRecorder> recorderScope(recorder);
-    recorder.Start(&view);
-    Press(view, keys);
-    recorder.Stop();
+    const MacroInfo recorded = Recording(view, keys);
     ASSERT_EQ(Text(), made);
     SetText("x ");
     view.Calls().DocumentEnd();
-    Macros::Run(recorder.Recorded());
+    Macros::Run(recorded);
     EXPECT_EQ(Text(), made);
 }
