@@ -848,8 +848,8 @@ TEST_F(MacroPlayback, SearchStepsWithScintillasRegularExpressionEnginesEndAtOnce
         const char* pattern;
     } texts[] = {{60000, "(a|b)*c"}, {3000, "a*a*a*a*a*a*a*a*b"}};
     const SearchStep messages[] = {{Sci::SCI_SEARCHNEXT, "SCI_SEARCHNEXT"}, {Sci::SCI_SEARCHPREV, "SCI_SEARCHPREV"}};
-    // Scintilla's own engine, and the C++ library's.
-    const char* const flags[] = {"2097152", "10485760"};
+    // Scintilla's own engine in its basic and its POSIX syntax, and the C++ library's.
+    const char* const flags[] = {"2097152", "6291456", "10485760"};
     for (const auto& t : texts) {
         const std::string text(static_cast<std::size_t>(t.length), 'a');
         for (const SearchStep& m : messages) {
@@ -873,15 +873,32 @@ TEST_F(MacroPlayback, SearchStepsWithScintillasRegularExpressionEnginesEndAtOnce
     }
 }
 
-TEST_F(MacroPlayback, ARegularExpressionSearchStepSelectsWhatItFinds)
+TEST_F(MacroPlayback, ARegularExpressionSearchStepSelectsWhatItFindsInTheSyntaxItsFlagsName)
 {
-    SetText("one two2 three33");
-    MacroInfo macro;
-    macro.AddStep(Step(Sci::SCI_SEARCHANCHOR));
-    macro.AddStep(Step(Sci::SCI_SEARCHNEXT, "10485760", "t[a-z]*[0-9]+"));
-    Macros::Run(macro);
-    EXPECT_EQ(view.Calls().SelectionStart(), 4);
-    EXPECT_EQ(view.Calls().SelectionEnd(), 8);
+    // The regular-expression flag alone reads Scintilla's basic syntax ("\\(" groups, "(" is itself); with the
+    // POSIX flag, or the C++ library's, "(" groups.
+    const struct {
+        const char* flags;
+        const char* pattern;
+        Span expected;
+    } cases[] = {
+        {"10485760", "t[a-z]*[0-9]+", {4, 8}},
+        {"2097152", "(2)", {17, 20}},
+        {"6291456", "(2)", {7, 8}},
+        {"10485760", "(2)", {7, 8}},
+        {"2097152", "\\(3\\)3", {14, 16}},
+        {"6291456", "\\(2\\)", {17, 20}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.flags << " " << c.pattern);
+        SetText("one two2 three33 (2)");
+        MacroInfo macro;
+        macro.AddStep(Step(Sci::SCI_SEARCHANCHOR));
+        macro.AddStep(Step(Sci::SCI_SEARCHNEXT, c.flags, c.pattern));
+        Macros::Run(macro);
+        EXPECT_EQ(view.Calls().SelectionStart(), c.expected.start);
+        EXPECT_EQ(view.Calls().SelectionEnd(), c.expected.end);
+    }
 }
 
 namespace {
