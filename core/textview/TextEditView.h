@@ -393,6 +393,9 @@ private:
     // bounded matcher in their place, whatever road asked for it.
     static bool IsSearchMessage(unsigned message);
     sptr_t SendSearch(unsigned message, uptr_t wParam, sptr_t lParam);
+    // Deletes every copy of the bookmark on the line (deleted lines gather theirs on the line they join), the
+    // document's count following, with one marker notice; returns how many went.
+    int ClearBookmarkCopies(sptr_t line);
     // ReplaceSelection's write of one plain selection, recording nothing.
     void WriteOverPlainSelection(const QByteArray& bytes);
     // The match's start, -1 when none or when the matcher does not take the pattern (one log line).
