@@ -67,8 +67,9 @@ TEST_F(LongLinesMadeByEdits, TheDocumentIsBrokenForReadingAndSavesTheEditedText)
         const QByteArray edited(view->Calls().RangePointer(0, view->GetLength()), view->GetLength());
         const sptr_t anchor = view->GetAnchor();
         const sptr_t caret = view->GetCaret();
-        if (road.caretAfter >= 0)
+        if (road.caretAfter >= 0) {
             EXPECT_EQ(caret, road.caretAfter);
+        }
         ASSERT_TRUE(UiWait::Until([doc] { return doc->IsBrokenForReading(); }));
         // The edit's selection, set while the line waited to be broken, is kept on its text and shown.
         EXPECT_EQ(view->FileOffsetOf(view->GetAnchor()), anchor);
