@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include <functional>
 
 namespace {
@@ -161,6 +164,35 @@ TEST_F(Operations, ALineThatGatheredCopiesOfItsBookmarkLosesThemAllOnEveryRoad)
             marked += view.HasMarker(line, 24) ? 1 : 0;
         EXPECT_EQ(marked, r.bookmarksAfter);
         EXPECT_EQ(doc.GetBookmarkCount(), r.bookmarksAfter);
+    }
+}
+
+TEST_F(Operations, CopyAndPasteCarryTheTextAndTheRectangle)
+{
+    const struct {
+        const char* kind;
+        std::function<void(CTextEditView&)> select;
+        sptr_t pasteAt;
+        QString copied;
+        QString after;
+    } cases[] = {
+        {"stream", [](CTextEditView& v) { v.SetSel(1, 4); }, 6, QStringLiteral("b\nc"), QStringLiteral("ab\ncd\nb\nc")},
+        {"rectangle",
+         [](CTextEditView& v) {
+             v.Calls().Call(Sci::SCI_SETRECTANGULARSELECTIONANCHOR, 0);
+             v.Calls().Call(Sci::SCI_SETRECTANGULARSELECTIONCARET, 4);
+         },
+         2, QStringLiteral("a\nc\n"), QStringLiteral("aba\ncdc\n")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        view.SetText(QStringLiteral("ab\ncd\n"));
+        c.select(view);
+        view.Calls().Copy();
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), c.copied);
+        view.Calls().Call(Sci::SCI_SETEMPTYSELECTION, static_cast<uptr_t>(c.pasteAt));
+        view.Calls().Paste();
+        EXPECT_EQ(view.GetText(), c.after);
     }
 }
 
