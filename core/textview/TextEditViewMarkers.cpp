@@ -155,7 +155,6 @@ int CTextEditView::ClearBookmarkCopies(sptr_t line)
 
 void CTextEditView::DeleteBookmarks(const std::vector<sptr_t>& lines)
 {
-    constexpr int bookmark = TextViewIds::MarkerBookmark;
     int removed = 0;
     for (const sptr_t line : lines)
         removed += ClearBookmarkCopies(line);
