@@ -114,7 +114,7 @@ QString EditViewObject::selection()
 void EditViewObject::setSelection(const QString& text)
 {
     if (CTextEditView* view = Writable())
-        view->ReplaceSelection(text.toUtf8());
+        view->Calls().ReplaceSel(text.toUtf8().constData());
 }
 
 int EditViewObject::pos()
