@@ -19,6 +19,8 @@
 #include "tests/support/ViewOnDocument.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QTest>
 
@@ -465,6 +467,32 @@ TEST_F(MacroPlayback, EveryMessageScintillaRecordsIsOneAStoredMacroPlays)
     ASSERT_TRUE(reported.contains(Sci::SCI_LINEDOWN));
     for (const int message : reported)
         EXPECT_TRUE(Macros::MayPlay(message, Macros::StepOrigin::StoredMacro)) << message;
+}
+
+TEST_F(MacroPlayback, APasteAndAReplacementOfTheSelectionAreRecordedAsThemselvesAndPlayBack)
+{
+    // Both are written as a target replacement with the caret moved after it: the recording holds the paste
+    // and the replacement, not the move.
+    QGuiApplication::clipboard()->setText(QStringLiteral("P\r\nQ"));
+    const std::string original = "alpha beta\n\tgamma delta\n\nepsilon zeta eta\ntheta iota\n";
+    RecordingView recording;
+    const ScintillaCalls calls = recording.view.Calls();
+    calls.SetSel(6, 10);
+    recording.recorder.Start(&recording.view);
+    calls.Paste();
+    calls.ReplaceSel("R");
+    recording.recorder.Stop();
+    const std::string recorded(calls.CharacterPointer());
+    EXPECT_EQ(recorded.substr(0, 11), "alpha P\nQR\n");
+    std::vector<int> messages;
+    for (const MacroStep& step : recording.recorder.Recorded().steps)
+        messages.push_back(step.message);
+    EXPECT_EQ(messages, (std::vector<int>{Sci::SCI_PASTE, Sci::SCI_REPLACESEL}));
+
+    SetText(original.c_str());
+    view.Calls().SetSel(6, 10);
+    Macros::Run(recording.recorder.Recorded());
+    EXPECT_EQ(std::string(view.Calls().CharacterPointer()), recorded);
 }
 
 // Parameters for a recorded message sent by hand: a small number, a short text.
