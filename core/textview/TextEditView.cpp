@@ -170,9 +170,19 @@ sptr_t CTextEditView::SendEditorTo(CTextEditView* target, unsigned int message, 
         if (const std::optional<sptr_t> sent = SendWithoutLayout(target->Calls(), message, wParam, lParam))
             return *sent;
     }
+    if (message == SCI_STARTRECORD || message == SCI_STOPRECORD)
+        target->m_recordingSteps = message == SCI_STARTRECORD;
     ++target->m_sendDepth;
-    const sptr_t result = IsSearchMessage(message) ? target->SendSearch(message, wParam, lParam)
-                                                   : target->SendScintilla(message, wParam, lParam);
+    sptr_t result = 0;
+    // A paste or a replacement of the selection that makes a long line must not lay it out inside Scintilla's
+    // own message (its scroll to the caret), whoever sends it: a macro step, a script.
+    if (message == SCI_PASTE)
+        target->PasteClipboard();
+    else if (message == SCI_REPLACESEL && lParam != 0)
+        target->ReplaceSelection(QByteArray(reinterpret_cast<const char*>(lParam)));
+    else
+        result = IsSearchMessage(message) ? target->SendSearch(message, wParam, lParam)
+                                          : target->SendScintilla(message, wParam, lParam);
     --target->m_sendDepth;
     target->m_modifications.ReportPending();
     return result;

@@ -142,6 +142,14 @@ public:
     sptr_t AddText(const QString& text);
     sptr_t AppendTextA(const QByteArray& text);
     sptr_t AppendText(const QString& text);
+    // The selection replaced by bytes, the caret after them, as Scintilla's ReplaceSel does; one plain selection
+    // is written as a target replacement and the caret moved through the view's door, so that a line the text
+    // makes longer than the reading limit is never laid out whole by the scroll to the caret
+    // (TextEditViewPaste.cpp).
+    void ReplaceSelection(const QByteArray& bytes);
+    // Scintilla's Paste of the clipboard (its line ends made the document's), its plain text written by
+    // ReplaceSelection; a rectangle, several selections or virtual space go through Scintilla's own Paste.
+    void PasteClipboard();
     QByteArray GetLineA(sptr_t line, bool withEol = false);
     QString GetLineText(sptr_t line, bool withEol = false);
     QString GetEolString();
@@ -385,6 +393,11 @@ private:
     // bounded matcher in their place, whatever road asked for it.
     static bool IsSearchMessage(unsigned message);
     sptr_t SendSearch(unsigned message, uptr_t wParam, sptr_t lParam);
+    // Deletes every copy of the bookmark on the line (deleted lines gather theirs on the line they join), the
+    // document's count following, with one marker notice; returns how many went.
+    int ClearBookmarkCopies(sptr_t line);
+    // ReplaceSelection's write of one plain selection, recording nothing.
+    void WriteOverPlainSelection(const QByteArray& bytes);
     // The match's start, -1 when none or when the matcher does not take the pattern (one log line).
     sptr_t OwnRegexSearch(const QByteArray& pattern, sptr_t flags, sptr_t from, sptr_t to);
 
@@ -402,6 +415,8 @@ private:
     bool m_listImagesRegistered = false;
     bool m_styleBeforePaintQueued = false;
     bool m_longLineBreakQueued = false;
+    // Scintilla records this view's messages as macro steps (between SCI_STARTRECORD and SCI_STOPRECORD).
+    bool m_recordingSteps = false;
     bool m_numbersFileLines = false;   // the line-number margin shows the file's numbers (NumberFileLines)
     sptr_t m_styleBeforePaintUpTo = 0;
     std::unique_ptr<IViewFinder> m_finder;

@@ -1,9 +1,11 @@
 // The file's own text and lines behind a text shown broken for reading.
 #include "core/document/Document.h"
 #include "core/document/ReadingBreaks.h"
+#include "core/textview/SelectionMimeData.h"
 #include "core/textview/TextEditView.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -164,5 +166,8 @@ QMimeData* CTextEditView::toMimeData(const QByteArray& text, bool rectangular) c
 {
     // Scintilla asks through a const hook; finding the file's text only reads the view.
     auto* self = const_cast<CTextEditView*>(this);
-    return QsciScintillaBase::toMimeData(self->FileTextOfCopy(text, rectangular), rectangular);
+    // QScintilla's own data, made without the text, gives the formats that go with it.
+    const std::unique_ptr<QMimeData> formats(QsciScintillaBase::toMimeData(QByteArray(), rectangular));
+    return new SelectionMimeData(self->FileTextOfCopy(text, rectangular), self->Calls().CodePage() == SC_CP_UTF8,
+                                 *formats);
 }

@@ -58,7 +58,7 @@ bool IsHexDigits(const QString& word)
 int MarkOptions::ScintillaFlags() const
 {
     return (matchCase ? QsciScintillaBase::SCFIND_MATCHCASE : 0) |
-           (wholeWord ? QsciScintillaBase::SCFIND_WHOLEWORD : 0) | (regExp ? QsciScintillaBase::SCFIND_REGEXP : 0);
+           (wholeWord ? QsciScintillaBase::SCFIND_WHOLEWORD : 0) | (regExp ? QsciScintillaBase::SCFIND_REGEXP | QsciScintillaBase::SCFIND_POSIX : 0);
 }
 
 int CTextEditView::NextHighlightIndicator()

@@ -117,31 +117,49 @@ void CTextEditView::DeleteMarker(sptr_t line, int marker, bool all)
             return;
         }
     }
-    while (HasMarker(line, marker)) {
-        Calls().MarkerDelete(line, marker);
-        if (marker == TextViewIds::MarkerBookmark && GetDocument() != nullptr) {
-            ShiftBookmarkCount(*GetDocument(), -1);
-            BookmarkTable::Instance().LoseLine(GetDocument(), line);
-            NotifyBookmarks(GetDocument(), NotifyBookmarksChanged);
+    if (marker != TextViewIds::MarkerBookmark) {
+        while (HasMarker(line, marker)) {
+            Calls().MarkerDelete(line, marker);
+            if (!all)
+                break;
         }
-        if (!all)
-            break;
+        return;
     }
+    // A bookmarked line loses every copy of its bookmark at once, with one notice: a copy left behind would keep
+    // the line bookmarked, or go on to another line with the text.
+    if (ClearBookmarkCopies(line) > 0 && GetDocument() != nullptr) {
+        BookmarkTable::Instance().LoseLine(GetDocument(), line);
+        NotifyBookmarks(GetDocument(), NotifyBookmarksChanged);
+    }
+}
+
+int CTextEditView::ClearBookmarkCopies(sptr_t line)
+{
+    constexpr int bookmark = TextViewIds::MarkerBookmark;
+    const ScintillaCalls calls = Calls();
+    const int mask = calls.ModEventMask();
+    calls.SetModEventMask(mask & ~SC_MOD_CHANGEMARKER);
+    int removed = 0;
+    while (HasMarker(line, bookmark)) {
+        calls.MarkerDelete(line, bookmark);
+        ++removed;
+    }
+    calls.SetModEventMask(mask);
+    if (removed > 0 && (mask & SC_MOD_CHANGEMARKER) != 0)
+        emit SCN_MODIFIED(static_cast<int>(PositionFromLine(line)), SC_MOD_CHANGEMARKER, nullptr, 0, 0,
+                          static_cast<int>(line), 0, 0, 0, 0);
+    if (removed > 0 && GetDocument() != nullptr)
+        ShiftBookmarkCount(*GetDocument(), -removed);
+    return removed;
 }
 
 void CTextEditView::DeleteBookmarks(const std::vector<sptr_t>& lines)
 {
-    constexpr int bookmark = TextViewIds::MarkerBookmark;
     int removed = 0;
-    for (const sptr_t line : lines) {
-        while (HasMarker(line, bookmark)) {
-            Calls().MarkerDelete(line, bookmark);
-            ++removed;
-        }
-    }
+    for (const sptr_t line : lines)
+        removed += ClearBookmarkCopies(line);
     if (removed == 0 || GetDocument() == nullptr)
         return;
-    ShiftBookmarkCount(*GetDocument(), -removed);
     BookmarkTable::Instance().LoseLines(GetDocument(), lines);
     NotifyBookmarks(GetDocument(), NotifyBookmarksChanged);
 }
@@ -165,16 +183,10 @@ void CTextEditView::SetBookmarksOfLines(sptr_t first, sptr_t last, const std::ve
     for (sptr_t line = calls.MarkerNext(first, mask); line >= 0 && line <= last; line = calls.MarkerNext(line + 1, mask))
         held.push_back(line);
     int removed = 0;
-    for (const sptr_t line : held) {
-        while (HasMarker(line, bookmark)) {
-            calls.MarkerDelete(line, bookmark);
-            ++removed;
-        }
-    }
-    if (GetDocument() != nullptr) {
+    for (const sptr_t line : held)
+        removed += ClearBookmarkCopies(line);
+    if (GetDocument() != nullptr)
         BookmarkTable::Instance().LoseLines(GetDocument(), held);
-        ShiftBookmarkCount(*GetDocument(), -removed);
-    }
     AddMarkers(lines, bookmark);
     if (removed > 0 || !lines.empty())
         AnnounceBookmarks();
@@ -194,26 +206,20 @@ void CTextEditView::ToggleMarker(sptr_t line, int marker)
 
 void CTextEditView::InvertBookmarks()
 {
-    // One pass and one notice at the end: the open list read every bookmark again at each one removed.
-    // A line that keeps a bookmark held two, which a deletion joined: which went, only a look-up tells.
+    // One pass and one notice at the end: the open list read every bookmark again at each one removed. A line
+    // that held a bookmark twice, which a deletion joined, loses both.
     constexpr int bookmark = TextViewIds::MarkerBookmark;
     const sptr_t lines = GetLineCount();
     std::vector<sptr_t> absent;
-    int removed = 0;
     for (sptr_t line = 0; line < lines; ++line) {
-        if (!HasMarker(line, bookmark)) {
+        if (!HasMarker(line, bookmark))
             absent.push_back(line);
-            continue;
-        }
-        Calls().MarkerDelete(line, bookmark);
-        ++removed;
-        if (HasMarker(line, bookmark) && GetDocument() != nullptr)
-            BookmarkTable::Instance().LoseLine(GetDocument(), line);
+        else
+            ClearBookmarkCopies(line);
     }
     AddMarkers(absent, bookmark);
     if (GetDocument() == nullptr)
         return;
-    ShiftBookmarkCount(*GetDocument(), -removed);
     NotifyBookmarks(GetDocument(), NotifyBookmarksChanged);
 }
 

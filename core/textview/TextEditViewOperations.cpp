@@ -372,7 +372,7 @@ void CTextEditView::InsertAtLineEnds(const QString& text)
 
 void CTextEditView::DeleteLine(sptr_t line)
 {
-    DeleteMarker(line, TextViewIds::MarkerBookmark, false);
+    DeleteMarker(line, TextViewIds::MarkerBookmark, true);
     const sptr_t start = PositionFromLine(line);
     ReplaceTarget(QString(), start, start + LineLength(line));
 }

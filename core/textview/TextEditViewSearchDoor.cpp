@@ -3,6 +3,7 @@
 // such request, from any road, runs the program's own bounded matcher and answers as Scintilla would.
 #include "core/textview/TextEditView.h"
 
+#include "core/search/BasicRegexSyntax.h"
 #include "core/search/RegexWorkLimit.h"
 #include "core/textview/ScintillaFindRequest.h"
 #include "core/util/Log.h"
@@ -34,7 +35,10 @@ sptr_t CTextEditView::OwnRegexSearch(const QByteArray& pattern, sptr_t flags, sp
     RegexMatcher::Text text;
     const bool matchCase = (flags & SCFIND_MATCHCASE) != 0;
     const RegexWorkLimit limit(kSearchWorkLimit);
-    if (!RegexSearch(pattern, matchCase, from, to, match, text)) {
+    // Without the POSIX flag (or the C++ library's, whose syntax groups the same way) Scintilla reads its basic
+    // syntax, where "\(" makes a group and "(" is itself.
+    const bool posix = (flags & (SCFIND_POSIX | SCFIND_CXX11REGEX)) != 0;
+    if (!RegexSearch(posix ? pattern : BasicRegexSyntax::ToPosix(pattern), matchCase, from, to, match, text)) {
         LogA(2, "A regular-expression search was refused: the program's matcher does not take \"%s\"",
              pattern.left(200).constData());
         return -1;

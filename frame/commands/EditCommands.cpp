@@ -49,7 +49,7 @@ int PasteReindented(CTextEditView& view)
     const int firstIndent = view.Calls().LineIndentation(firstLine);
     // An earlier failure stays in the status until it is cleared.
     view.Calls().SetStatus(0);
-    view.Calls().Paste();
+    view.PasteClipboard();
     if (view.Calls().Status() == 2) {
         view.Calls().SetStatus(0);
         ShowMessageA(MessageInformation, "Cannot allocate enough memory to complete the operation!");

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include <functional>
+
 namespace {
 
 using Sci = QsciScintillaBase;
@@ -127,6 +132,68 @@ TEST_F(Operations, MarkersToggleAndWrap)
     EXPECT_TRUE(view.HasMarker(1, 24));
     view.DeleteAllMarkers(24);
     EXPECT_EQ(doc.GetBookmarkCount(), 0);
+}
+
+TEST_F(Operations, ALineThatGatheredCopiesOfItsBookmarkLosesThemAllOnEveryRoad)
+{
+    // Deleting the line ends between bookmarked lines leaves their copies on the line they join.
+    const struct {
+        const char* road;
+        std::function<void(CTextEditView&)> clear;
+        int bookmarksAfter; // Invert marks the lines that had none
+    } roads[] = {
+        {"toggle", [](CTextEditView& v) { v.ToggleMarker(0, 24); }, 0},
+        {"invert", [](CTextEditView& v) { v.InvertBookmarks(); }, 2},
+        {"delete the bookmarks", [](CTextEditView& v) { v.DeleteBookmarks({0}); }, 0},
+        {"delete the line", [](CTextEditView& v) { v.DeleteLine(0); }, 0},
+    };
+    for (const auto& r : roads) {
+        SCOPED_TRACE(r.road);
+        view.SetText(QStringLiteral("a\nb\nc\nd\n"));
+        view.DeleteAllMarkers(24);
+        for (const sptr_t line : {0, 1, 2})
+            view.AddMarker(line, 24);
+        view.Calls().SetTargetRange({1, 4});
+        view.Calls().ReplaceTarget(0, "");
+        ASSERT_EQ(view.GetLineText(0), QStringLiteral("ac"));
+        ASSERT_TRUE(view.HasMarker(0, 24));
+        r.clear(view);
+        EXPECT_FALSE(view.HasMarker(0, 24));
+        int marked = 0;
+        for (sptr_t line = 0; line < view.GetLineCount(); ++line)
+            marked += view.HasMarker(line, 24) ? 1 : 0;
+        EXPECT_EQ(marked, r.bookmarksAfter);
+        EXPECT_EQ(doc.GetBookmarkCount(), r.bookmarksAfter);
+    }
+}
+
+TEST_F(Operations, CopyAndPasteCarryTheTextAndTheRectangle)
+{
+    const struct {
+        const char* kind;
+        std::function<void(CTextEditView&)> select;
+        sptr_t pasteAt;
+        QString copied;
+        QString after;
+    } cases[] = {
+        {"stream", [](CTextEditView& v) { v.SetSel(1, 4); }, 6, QStringLiteral("b\nc"), QStringLiteral("ab\ncd\nb\nc")},
+        {"rectangle",
+         [](CTextEditView& v) {
+             v.Calls().Call(Sci::SCI_SETRECTANGULARSELECTIONANCHOR, 0);
+             v.Calls().Call(Sci::SCI_SETRECTANGULARSELECTIONCARET, 4);
+         },
+         2, QStringLiteral("a\nc\n"), QStringLiteral("aba\ncdc\n")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        view.SetText(QStringLiteral("ab\ncd\n"));
+        c.select(view);
+        view.Calls().Copy();
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), c.copied);
+        view.Calls().Call(Sci::SCI_SETEMPTYSELECTION, static_cast<uptr_t>(c.pasteAt));
+        view.Calls().Paste();
+        EXPECT_EQ(view.GetText(), c.after);
+    }
 }
 
 TEST_F(Operations, TargetSearchEscapesOnlyWithoutRegex)

@@ -121,12 +121,45 @@ TEST_F(SearchDoor, RegularExpressionsFindWhatScintillaFinds)
     }
 }
 
+TEST_F(SearchDoor, TheSyntaxOfGroupsFollowsThePosixFlag)
+{
+    // Without the POSIX flag "\\(" groups and "(" is itself, as in Scintilla's basic syntax; with it (or the C++
+    // library's flag) the other way round. A bracket class is the same in both.
+    view.Calls().SetText("a(b)c b [x]");
+    const struct {
+        const char* pattern;
+        uptr_t flags;
+        Span expected;
+    } cases[] = {
+        {"(b)", kOwnEngine, {1, 4}},
+        {"(b)", kOwnEngine | Sci::SCFIND_POSIX, {2, 3}},
+        {"(b)", kLibraryEngine, {2, 3}},
+        {"\\(b\\))c", kOwnEngine, {2, 5}},
+        {"\\(b\\))c", kOwnEngine | Sci::SCFIND_POSIX, {-1, -1}},
+        {"\\(b\\)", kOwnEngine | Sci::SCFIND_POSIX, {1, 4}},
+        {"[(]b[)]", kOwnEngine, {1, 4}},
+        {"[(]b[)]", kOwnEngine | Sci::SCFIND_POSIX, {1, 4}},
+        {"\\[x]", kOwnEngine, {8, 11}},
+        {"[]x[]+", kOwnEngine, {8, 11}},
+        {"c \\(b\\) ", kOwnEngine, {4, 8}},
+    };
+    for (const auto& c : cases) {
+        for (const Road& road : kRoads) {
+            if (road.backward)
+                continue;
+            SCOPED_TRACE(testing::Message() << c.pattern << " message " << road.message << " flags " << c.flags);
+            Span found;
+            EXPECT_EQ(Search(view, road.message, c.flags, c.pattern, false, found), c.expected.start);
+            EXPECT_EQ(found.end, c.expected.end);
+        }
+    }
+}
+
 TEST_F(SearchDoor, ReplacementByPatternTakesTheGroupsOfTheLastMatch)
 {
     view.Calls().SetText("key=value;");
-    view.Calls().SetSearchFlags(Sci::SCFIND_REGEXP);
     Span found;
-    ASSERT_EQ(Search(view, Sci::SCI_SEARCHINTARGET, Sci::SCFIND_REGEXP, "([a-z]+)=([a-z]+)", false, found), 0);
+    ASSERT_EQ(Search(view, Sci::SCI_SEARCHINTARGET, kOwnEngine | Sci::SCFIND_POSIX, "([a-z]+)=([a-z]+)", false, found), 0);
     const std::string replacement = "\\2=\\1";
     EXPECT_EQ(view.SendEditor(Sci::SCI_REPLACETARGETRE, replacement.size(), replacement.c_str()), 9);
     EXPECT_EQ(QByteArray(view.Calls().CharacterPointer()), QByteArray("value=key;"));

@@ -253,9 +253,10 @@ TEST(BookmarkList, BookmarksJoinedOnOneLineStayApart)
     Delete(shown.view, shown.view.PositionFromLine(2) - 1, shown.view.PositionFromLine(3) - 1);
     EXPECT_EQ(Rows(BookmarkListModel()), (QStringList{"joined.txt|2|b", "joined.txt|2|b"}));
 
-    // Reversing removes one of the two: the list looks up which.
+    // Reversing takes both off the line, as a toggle does, and marks the others.
     shown.view.InvertBookmarks();
-    EXPECT_EQ(Rows(BookmarkListModel()), (QStringList{"joined.txt|2|b", "joined.txt|1|a", "joined.txt|3|d"}));
+    EXPECT_EQ(Rows(BookmarkListModel()), (QStringList{"joined.txt|1|a", "joined.txt|3|d"}));
+    EXPECT_EQ(shown.doc.GetBookmarkCount(), 2);
     BookmarkTable::Instance().OnNotification(NotifyForgetBookmarks, &shown.doc, 0);
 }
 

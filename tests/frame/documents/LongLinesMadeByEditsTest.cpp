@@ -29,6 +29,7 @@ TEST_F(LongLinesMadeByEdits, TheDocumentIsBrokenForReadingAndSavesTheEditedText)
     struct Road {
         const char* name;
         std::function<void(CMainFrame&, CTextEditView&)> edit;
+        sptr_t caretAfter = -1; // a paste leaves the caret after what it wrote
     };
     const Road roads[] = {
         {"Join Lines over every line", [](CMainFrame& window, CTextEditView& view) {
@@ -41,7 +42,18 @@ TEST_F(LongLinesMadeByEdits, TheDocumentIsBrokenForReadingAndSavesTheEditedText)
              view.GotoPos(5);
              window.UpdateCommandStates();
              window.GetCommandAction(Paste)->trigger();
-         }},
+         }, 200005},
+        // The view's door, as a macro's step or a script reaches it.
+        {"a paste step", [](CMainFrame&, CTextEditView& view) {
+             Platform::SetClipboardText(QString(200000, u'p'));
+             view.SetSel(5, 25);
+             view.SendEditor(QsciScintillaBase::SCI_PASTE);
+         }, 200005},
+        {"a replacement of the selection", [](CMainFrame&, CTextEditView& view) {
+             const QByteArray text(200000, 'r');
+             view.SetSel(5, 5);
+             view.SendEditor(QsciScintillaBase::SCI_REPLACESEL, 0, reinterpret_cast<sptr_t>(text.constData()));
+         }, 200005},
     };
     for (const Road& road : roads) {
         SCOPED_TRACE(road.name);
@@ -55,6 +67,9 @@ TEST_F(LongLinesMadeByEdits, TheDocumentIsBrokenForReadingAndSavesTheEditedText)
         const QByteArray edited(view->Calls().RangePointer(0, view->GetLength()), view->GetLength());
         const sptr_t anchor = view->GetAnchor();
         const sptr_t caret = view->GetCaret();
+        if (road.caretAfter >= 0) {
+            EXPECT_EQ(caret, road.caretAfter);
+        }
         ASSERT_TRUE(UiWait::Until([doc] { return doc->IsBrokenForReading(); }));
         // The edit's selection, set while the line waited to be broken, is kept on its text and shown.
         EXPECT_EQ(view->FileOffsetOf(view->GetAnchor()), anchor);

@@ -19,6 +19,8 @@
 #include "tests/support/ViewOnDocument.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QTest>
 
@@ -467,6 +469,32 @@ TEST_F(MacroPlayback, EveryMessageScintillaRecordsIsOneAStoredMacroPlays)
         EXPECT_TRUE(Macros::MayPlay(message, Macros::StepOrigin::StoredMacro)) << message;
 }
 
+TEST_F(MacroPlayback, APasteAndAReplacementOfTheSelectionAreRecordedAsThemselvesAndPlayBack)
+{
+    // Both are written as a target replacement with the caret moved after it: the recording holds the paste
+    // and the replacement, not the move.
+    QGuiApplication::clipboard()->setText(QStringLiteral("P\r\nQ"));
+    const std::string original = "alpha beta\n\tgamma delta\n\nepsilon zeta eta\ntheta iota\n";
+    RecordingView recording;
+    const ScintillaCalls calls = recording.view.Calls();
+    calls.SetSel(6, 10);
+    recording.recorder.Start(&recording.view);
+    calls.Paste();
+    calls.ReplaceSel("R");
+    recording.recorder.Stop();
+    const std::string recorded(calls.CharacterPointer());
+    EXPECT_EQ(recorded.substr(0, 11), "alpha P\nQR\n");
+    std::vector<int> messages;
+    for (const MacroStep& step : recording.recorder.Recorded().steps)
+        messages.push_back(step.message);
+    EXPECT_EQ(messages, (std::vector<int>{Sci::SCI_PASTE, Sci::SCI_REPLACESEL}));
+
+    SetText(original.c_str());
+    view.Calls().SetSel(6, 10);
+    Macros::Run(recording.recorder.Recorded());
+    EXPECT_EQ(std::string(view.Calls().CharacterPointer()), recorded);
+}
+
 // Parameters for a recorded message sent by hand: a small number, a short text.
 MacroStep SampleStep(int message)
 {
@@ -848,8 +876,8 @@ TEST_F(MacroPlayback, SearchStepsWithScintillasRegularExpressionEnginesEndAtOnce
         const char* pattern;
     } texts[] = {{60000, "(a|b)*c"}, {3000, "a*a*a*a*a*a*a*a*b"}};
     const SearchStep messages[] = {{Sci::SCI_SEARCHNEXT, "SCI_SEARCHNEXT"}, {Sci::SCI_SEARCHPREV, "SCI_SEARCHPREV"}};
-    // Scintilla's own engine, and the C++ library's.
-    const char* const flags[] = {"2097152", "10485760"};
+    // Scintilla's own engine in its basic and its POSIX syntax, and the C++ library's.
+    const char* const flags[] = {"2097152", "6291456", "10485760"};
     for (const auto& t : texts) {
         const std::string text(static_cast<std::size_t>(t.length), 'a');
         for (const SearchStep& m : messages) {
@@ -873,15 +901,32 @@ TEST_F(MacroPlayback, SearchStepsWithScintillasRegularExpressionEnginesEndAtOnce
     }
 }
 
-TEST_F(MacroPlayback, ARegularExpressionSearchStepSelectsWhatItFinds)
+TEST_F(MacroPlayback, ARegularExpressionSearchStepSelectsWhatItFindsInTheSyntaxItsFlagsName)
 {
-    SetText("one two2 three33");
-    MacroInfo macro;
-    macro.AddStep(Step(Sci::SCI_SEARCHANCHOR));
-    macro.AddStep(Step(Sci::SCI_SEARCHNEXT, "10485760", "t[a-z]*[0-9]+"));
-    Macros::Run(macro);
-    EXPECT_EQ(view.Calls().SelectionStart(), 4);
-    EXPECT_EQ(view.Calls().SelectionEnd(), 8);
+    // The regular-expression flag alone reads Scintilla's basic syntax ("\\(" groups, "(" is itself); with the
+    // POSIX flag, or the C++ library's, "(" groups.
+    const struct {
+        const char* flags;
+        const char* pattern;
+        Span expected;
+    } cases[] = {
+        {"10485760", "t[a-z]*[0-9]+", {4, 8}},
+        {"2097152", "(2)", {17, 20}},
+        {"6291456", "(2)", {7, 8}},
+        {"10485760", "(2)", {7, 8}},
+        {"2097152", "\\(3\\)3", {14, 16}},
+        {"6291456", "\\(2\\)", {17, 20}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.flags << " " << c.pattern);
+        SetText("one two2 three33 (2)");
+        MacroInfo macro;
+        macro.AddStep(Step(Sci::SCI_SEARCHANCHOR));
+        macro.AddStep(Step(Sci::SCI_SEARCHNEXT, c.flags, c.pattern));
+        Macros::Run(macro);
+        EXPECT_EQ(view.Calls().SelectionStart(), c.expected.start);
+        EXPECT_EQ(view.Calls().SelectionEnd(), c.expected.end);
+    }
 }
 
 namespace {

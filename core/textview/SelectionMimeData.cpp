@@ -1,0 +1,45 @@
+// Clipboard data whose text is converted when it is read.
+#include "core/textview/SelectionMimeData.h"
+
+#include <QStringList>
+#include <QVariant>
+
+#include <utility>
+
+namespace {
+
+const QString kText = QStringLiteral("text/plain");
+
+} // namespace
+
+SelectionMimeData::SelectionMimeData(QByteArray bytes, bool utf8, const QMimeData& other)
+    : m_bytes(std::move(bytes)), m_utf8(utf8)
+{
+    for (const QString& format : other.formats()) {
+        if (format != kText)
+            setData(format, other.data(format));
+    }
+}
+
+bool SelectionMimeData::hasFormat(const QString& mimeType) const
+{
+    return mimeType == kText || QMimeData::hasFormat(mimeType);
+}
+
+QStringList SelectionMimeData::formats() const
+{
+    QStringList all = QMimeData::formats();
+    if (!all.contains(kText))
+        all.prepend(kText);
+    return all;
+}
+
+QVariant SelectionMimeData::retrieveData(const QString& mimeType, QMetaType type) const
+{
+    if (mimeType != kText)
+        return QMimeData::retrieveData(mimeType, type);
+    const QString text = m_utf8 ? QString::fromUtf8(m_bytes) : QString::fromLatin1(m_bytes);
+    if (type.id() == QMetaType::QByteArray)
+        return text.toUtf8();
+    return text;
+}

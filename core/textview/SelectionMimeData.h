@@ -1,0 +1,24 @@
+// The text a view hands to the clipboard and to the X11 primary selection, kept as the document's bytes and
+// made a QString only when someone reads it: Scintilla hands the primary selection every selection it makes,
+// and a selection of megabytes (Select All, a joined line) would be converted at each one.
+#pragma once
+
+#include <QByteArray>
+#include <QMimeData>
+
+class SelectionMimeData : public QMimeData {
+public:
+    // bytes are UTF-8 when utf8, otherwise Latin-1 (a single-byte document); other holds the formats the
+    // text goes with (a rectangle's marks), taken over without their text.
+    SelectionMimeData(QByteArray bytes, bool utf8, const QMimeData& other);
+
+    bool hasFormat(const QString& mimeType) const override;
+    QStringList formats() const override;
+
+protected:
+    QVariant retrieveData(const QString& mimeType, QMetaType type) const override;
+
+private:
+    QByteArray m_bytes;
+    bool m_utf8;
+};

@@ -1,0 +1,87 @@
+// Pasting and replacing the selection without Scintilla's scroll inside its own message: a line made longer than
+// the reading limit waits to be broken for reading (TextEditViewLongLines.cpp), and the caret's move through the
+// view's door then only sets the selection.
+#include "core/textview/TextEditView.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+namespace {
+
+// The text with every CR LF, CR and LF made eol, as Scintilla's paste makes them.
+QByteArray WithLineEnds(const QByteArray& text, const QByteArray& eol)
+{
+    QByteArray converted;
+    converted.reserve(text.size());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = text[i];
+        if (c != '\r' && c != '\n') {
+            converted.append(c);
+            continue;
+        }
+        if (c == '\r' && i + 1 < n && text[i + 1] == '\n')
+            ++i;
+        converted.append(eol);
+    }
+    return converted;
+}
+
+// One selection of the stream kind, without virtual space: what a target replacement can stand in for.
+bool PlainSelection(const ScintillaCalls& calls)
+{
+    return calls.Selections() == 1 && calls.SelectionMode() == QsciScintillaBase::SC_SEL_STREAM &&
+           calls.SelectionNAnchorVirtualSpace(0) == 0 && calls.SelectionNCaretVirtualSpace(0) == 0;
+}
+
+} // namespace
+
+void CTextEditView::WriteOverPlainSelection(const QByteArray& bytes)
+{
+    const ScintillaCalls calls = Calls();
+    const sptr_t start = calls.SelectionStart();
+    const sptr_t end = calls.SelectionEnd();
+    // Scintilla's ReplaceSel leaves the target alone.
+    const Span target = calls.TargetRange();
+    calls.SetTargetRange({start, end});
+    const sptr_t before = calls.Length();
+    SendEditor(SCI_REPLACETARGET, static_cast<uptr_t>(bytes.size()), reinterpret_cast<sptr_t>(bytes.constData()));
+    calls.SetTargetRange(target);
+    // A read-only document or a failed allocation leaves the text as it was, and the selection too.
+    // The caret's move is not one a recording would hear as a step of its own (as SCI_GOTOPOS would be).
+    if (calls.Length() == before - (end - start) + bytes.size()) {
+        SendEditor(SCI_SETEMPTYSELECTION, static_cast<uptr_t>(start + bytes.size()));
+        SendEditor(SCI_SCROLLCARET);
+    }
+}
+
+void CTextEditView::ReplaceSelection(const QByteArray& bytes)
+{
+    if (!PlainSelection(Calls())) {
+        SendScintilla(SCI_REPLACESEL, 0UL, bytes.constData());
+        return;
+    }
+    // Scintilla records its own ReplaceSel as a step; the target replacement records nothing.
+    if (m_recordingSteps)
+        emit SCN_MACRORECORD(SCI_REPLACESEL, 0, const_cast<char*>(bytes.constData()));
+    WriteOverPlainSelection(bytes);
+}
+
+void CTextEditView::PasteClipboard()
+{
+    const ScintillaCalls calls = Calls();
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMimeData* source = clipboard != nullptr ? clipboard->mimeData() : nullptr;
+    if (source == nullptr || !canInsertFromMimeData(source))
+        return;
+    bool rectangular = false;
+    const QByteArray text = fromMimeData(source, rectangular);
+    if (rectangular || !PlainSelection(calls)) {
+        SendScintilla(SCI_PASTE);
+        return;
+    }
+    if (m_recordingSteps)
+        emit SCN_MACRORECORD(SCI_PASTE, 0, nullptr);
+    WriteOverPlainSelection(WithLineEnds(text, GetEolString().toUtf8()));
+}
