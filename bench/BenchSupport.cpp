@@ -6,10 +6,13 @@
 #include "core/util/BackgroundWork.h"
 
 #include "core/encoding/TextEncoder.h"
+#include "core/ids/CommandIds.h"
+#include "editing/find/TextReplaceDlg.h"
 #include "frame/MainFrame.h"
 #include "platform/MessageBox.h"
 
 #include <Qsci/qsciscintillabase.h>
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -176,6 +179,17 @@ void UiPauseWatch::Include(qint64 ms)
 qint64 UiPauseWatch::LongestMs() const
 {
     return std::max(m_longestMs, m_gap.elapsed());
+}
+
+CTextReplaceDlg* ReplacePage(CMainFrame& frame)
+{
+    frame.UpdateCommandStates();
+    frame.GetCommandAction(CommandId::Replace)->trigger();
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* page = qobject_cast<CTextReplaceDlg*>(w); page != nullptr && page->isVisible())
+            return page;
+    }
+    qFatal("no Replace page");
 }
 
 } // namespace Bench

@@ -10,6 +10,7 @@
 
 class AppSettings;
 class CMainFrame;
+class CTextReplaceDlg;
 class QsciScintillaBase;
 
 namespace Bench {
@@ -49,6 +50,9 @@ void UseShippedLanguages(AppSettings& settings);
 // One main window for the run, shown at 1200 x 900 with the shipped languages, every message box answered
 // with OK.
 CMainFrame& ShownMainFrame();
+
+// Search > Replace's page of the main window, shown as a user opens it.
+CTextReplaceDlg* ReplacePage(CMainFrame& frame);
 
 // A bare Scintilla view with a fresh empty document in UTF-8.
 void NewEmptyDocument(QsciScintillaBase& view);

@@ -245,6 +245,29 @@ std::string_view ViewText(CTextEditView& view)
     return {view.Calls().RangePointer(0, view.GetLength()), static_cast<std::size_t>(view.GetLength())};
 }
 
+// One Undo and one Redo through the window's commands after a command turned `text` into the view's text,
+// their CPU added to the sums; false, with the benchmark's error, when either does not give its text back.
+bool UndoAndRedo(benchmark::State& state, CMainFrame& frame, CTextEditView& view, const std::string& text,
+                 double& undoCpu, double& redoCpu)
+{
+    const std::string changed(ViewText(view));
+    double before = ProcessCpuMs();
+    frame.OnCommand(static_cast<unsigned>(CommandId::Undo));
+    undoCpu += ProcessCpuMs() - before;
+    if (ViewText(view) != text) {
+        state.SkipWithError("one undo did not restore the text");
+        return false;
+    }
+    before = ProcessCpuMs();
+    frame.OnCommand(static_cast<unsigned>(CommandId::Redo));
+    redoCpu += ProcessCpuMs() - before;
+    if (ViewText(view) != changed) {
+        state.SkipWithError("one redo did not give the command's text back");
+        return false;
+    }
+    return true;
+}
+
 // The command over the whole text (its CPU in cpu_ms), then one Undo and one Redo (undo_cpu_ms, redo_cpu_ms),
 // which must give the text back and then the command's text again.
 void BM_LineCommand(benchmark::State& state, const LineCommand* command, std::size_t lines)
@@ -271,21 +294,8 @@ void BM_LineCommand(benchmark::State& state, const LineCommand* command, std::si
         // A command with nothing to change on this text (Lowercase, Merge Blank Lines) is counted, not an error.
         if (ViewText(view) == text)
             ++unchanged;
-        const std::string changed(ViewText(view));
-        before = ProcessCpuMs();
-        frame.OnCommand(static_cast<unsigned>(CommandId::Undo));
-        undoCpu += ProcessCpuMs() - before;
-        if (ViewText(view) != text) {
-            state.SkipWithError("one undo did not restore the text");
+        if (!UndoAndRedo(state, frame, view, text, undoCpu, redoCpu))
             break;
-        }
-        before = ProcessCpuMs();
-        frame.OnCommand(static_cast<unsigned>(CommandId::Redo));
-        redoCpu += ProcessCpuMs() - before;
-        if (ViewText(view) != changed) {
-            state.SkipWithError("one redo did not give the command's text back");
-            break;
-        }
         state.ResumeTiming();
     }
     const double runs = double(state.iterations());
@@ -329,18 +339,6 @@ protected:
     }
 };
 
-// Search > Replace's page of the main window, shown.
-CTextReplaceDlg* ReplacePage(CMainFrame& frame)
-{
-    frame.UpdateCommandStates();
-    frame.GetCommandAction(CommandId::Replace)->trigger();
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* page = qobject_cast<CTextReplaceDlg*>(w); page != nullptr && page->isVisible())
-            return page;
-    }
-    qFatal("no Replace page");
-}
-
 // Replace All of "ln00" by "LN" through the Replace page, as a user does it: the texts typed, the option
 // ticked, Replace All clicked; from the click to the notice (the progress dialog, the search on its worker,
 // the change written with the change bar's marks). CPU of the whole process; then its Undo and Redo.
@@ -349,7 +347,7 @@ void BM_ReplaceAllDialog(benchmark::State& state, std::size_t lines, bool regex)
     CMainFrame& frame = Frame();
     CTextEditView& view = *frame.GetActiveTextView();
     const std::string text = NumberLinesText(lines);
-    CTextReplaceDlg* page = ReplacePage(frame);
+    CTextReplaceDlg* page = Bench::ReplacePage(frame);
     qobject_cast<QComboBox*>(page->GetDlgItem(CTextFindReplaceDlg::IdFindCombo))->setEditText(QStringLiteral("ln00"));
     qobject_cast<QComboBox*>(page->GetDlgItem(CTextFindReplaceDlg::IdReplaceCombo))->setEditText(QStringLiteral("LN"));
     // The options as a user sets them: by clicks, which the page reads.
@@ -382,21 +380,8 @@ void BM_ReplaceAllDialog(benchmark::State& state, std::size_t lines, bool regex)
             state.SkipWithError(qPrintable(QStringLiteral("no notice of the count: ") + page->ResultMessage()));
             break;
         }
-        const std::string changed(ViewText(view));
-        before = ProcessCpuMs();
-        frame.OnCommand(static_cast<unsigned>(CommandId::Undo));
-        undoCpu += ProcessCpuMs() - before;
-        if (ViewText(view) != text) {
-            state.SkipWithError("one undo did not restore the text");
+        if (!UndoAndRedo(state, frame, view, text, undoCpu, redoCpu))
             break;
-        }
-        before = ProcessCpuMs();
-        frame.OnCommand(static_cast<unsigned>(CommandId::Redo));
-        redoCpu += ProcessCpuMs() - before;
-        if (ViewText(view) != changed) {
-            state.SkipWithError("one redo did not give the replaced text back");
-            break;
-        }
         state.ResumeTiming();
     }
     page->hide();

@@ -192,18 +192,6 @@ void BM_Key(benchmark::State& state, bool files, bool typed)
     state.counters["strip_paints_per_key"] = double(window.stripPaints) / double(state.iterations());
 }
 
-// Search > Replace's page, as a user leaves it: the texts typed, the page shown.
-CTextReplaceDlg* ReplacePage(CMainFrame& frame)
-{
-    frame.UpdateCommandStates();
-    frame.GetCommandAction(CommandId::Replace)->trigger();
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* page = qobject_cast<CTextReplaceDlg*>(w); page != nullptr && page->isVisible())
-            return page;
-    }
-    qFatal("no Replace page");
-}
-
 // Notes when the notice that ends a Replace All ("19 replaced!") shows, and closes it at once.
 class NoticeWatch : public QObject {
 public:
@@ -249,7 +237,7 @@ void BM_ReplaceAll(benchmark::State& state, bool results)
     // The user goes back to the file: the panel showed the results and took the focus.
     window.frame->OpenFile(small, CmdLinePos());
     RunUntilIdle();
-    CTextReplaceDlg* page = ReplacePage(*window.frame);
+    CTextReplaceDlg* page = Bench::ReplacePage(*window.frame);
     const auto setCombo = [page](int id, const char* text) {
         qobject_cast<QComboBox*>(page->GetDlgItem(id))->setEditText(QString::fromLatin1(text));
     };
