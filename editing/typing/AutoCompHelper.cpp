@@ -39,6 +39,9 @@ constexpr sptr_t kLongestUnstyledRun = 4096;
 // A string that runs to the line's end without its closing quote.
 constexpr int kSceCStringEol = 12;
 constexpr int kSceDStringEol = 11;
+// Markdown's code spans, `code` and ``code``.
+constexpr int kSceMarkdownCode = 19;
+constexpr int kSceMarkdownCode2 = 20;
 
 bool InList(int value, std::initializer_list<int> list)
 {
@@ -127,6 +130,10 @@ CAutoCompHelper::StyleClass CAutoCompHelper::ClassOf(sptr_t position)
             return StyleClass::String;
         if (style == kSceDStringEol)
             return StyleClass::OpenString;
+    } else if (lexer == Sci::SCLEX_MARKDOWN && InList(style, {kSceMarkdownCode, kSceMarkdownCode2})) {
+        // A code span is a literal inside a line of text (`f{x}`), never the start of a block: only a fenced
+        // or indented code block is code.
+        return StyleClass::String;
     }
     return StyleClass::Code;
 }

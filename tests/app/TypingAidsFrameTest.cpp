@@ -377,6 +377,9 @@ TEST_F(CompletionOnStyledText, BracesAndQuotesCloseOnlyInCode)
         {"notes.txt", "", "see {x} here", "see {x} here"},
         {"notes.txt", "", "call f(a[1] or \"q or 'r", "call f(a[1] or \"q or 'r"},
         {"README.md", "", "see {x} and f(a[1] \"q", "see {x} and f(a[1] \"q"},
+        // A code span is a literal inside the line.
+        {"README.md", "", "call `f{x(\"q", "call `f{x(\"q"},
+        {"README.md", "", "call ``g{", "call ``g{"},
         {"paper.tex", "", "\\section{Introduction", "\\section{Introduction"},
         {"paper.tex", "", "see (a[1] \"q", "see (a[1] \"q"},
         {"page.html", "<p>", "see {x} f(a[1] \"q", "<p>see {x} f(a[1] \"q"},
