@@ -173,6 +173,9 @@ TEST_F(DocumentKeysTest, TextChangingKeysInEveryOtherWidgetLeaveTheDocumentAlone
     ASSERT_GE(keys.size(), 20u);
 
     InstallLanguage(QStringLiteral("CPP"));
+    // Wide enough for every toolbar's boxes, the browser toolbar's address box among them, to stand on their bars
+    // rather than in a folded bar's extension.
+    frame->resize(2400, 900);
     frame->show();
     frame->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
