@@ -39,6 +39,9 @@ constexpr sptr_t kLongestUnstyledRun = 4096;
 // A string that runs to the line's end without its closing quote.
 constexpr int kSceCStringEol = 12;
 constexpr int kSceDStringEol = 11;
+// The HTML lexer's styles of a known and an unknown tag (the XML and PHP lexers share them).
+constexpr int kSceHTag = 1;
+constexpr int kSceHTagUnknown = 2;
 // Markdown's code spans, `code` and ``code``.
 constexpr int kSceMarkdownCode = 19;
 constexpr int kSceMarkdownCode2 = 20;
@@ -533,7 +536,8 @@ void CAutoCompHelper::AutoCloseTag()
             break;
         --lt;
     }
-    if (lt < 0 || CharAt(lt) != '<')
+    // A tag's own '<' is styled as a tag: one inside an attribute's value (title="a <i>") is its text.
+    if (lt < 0 || CharAt(lt) != '<' || !InList(m_view->Calls().StyleAt(lt), {kSceHTag, kSceHTagUnknown}))
         return;
     const int first = CharAt(lt + 1);
     if (first == '/' || first == '?' || first == '%' || first == '!')
