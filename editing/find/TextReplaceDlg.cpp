@@ -62,8 +62,15 @@ void CTextReplaceDlg::ReplaceNext()
             own.ContinueInRangeAt(caret);
     }
     const bool backward = !o.forward;
+    const sptr_t anchor = view->Calls().Anchor();
+    const sptr_t caretBefore = view->Calls().CurrentPos();
     const int found = OnFindNext(backward, true);
     m_operation = OpReplace;
+    // Nothing to replace: the selection stays as the user left it.
+    if (found < 0 && !keepRange) {
+        view->SetSel(anchor, caretBefore);
+        return;
+    }
     const sptr_t matchStart = view->Calls().SelectionStart();
     const sptr_t matchEnd = view->Calls().SelectionEnd();
     // The first press selects a match; a press on a selected match replaces it.

@@ -134,9 +134,11 @@ CAutoCompHelper::StyleClass CAutoCompHelper::ClassOf(sptr_t position)
         if (style == kSceDStringEol)
             return StyleClass::OpenString;
     } else if (lexer == Sci::SCLEX_MARKDOWN && InList(style, {kSceMarkdownCode, kSceMarkdownCode2})) {
-        // A code span is a literal inside a line of text (`f{x}`), never the start of a block: only a fenced
-        // or indented code block is code.
-        return StyleClass::String;
+        // A code span inside a line of text (`f{x}`) is a literal there, never the start of a block; a fenced
+        // block (```) is code, its style running on from the line above.
+        const sptr_t lineStart = m_view->PositionFromLine(m_view->LineFromPosition(position));
+        if (lineStart == 0 || !InList(m_view->Calls().StyleAt(lineStart - 1), {kSceMarkdownCode, kSceMarkdownCode2}))
+            return StyleClass::String;
     }
     return StyleClass::Code;
 }

@@ -7,6 +7,7 @@
 #include "core/textview/TextEditView.h"
 #include "core/util/AppGlobals.h"
 #include "editing/bookmarks/BookmarkListDocker.h"
+#include "editing/bookmarks/BookmarkListModel.h"
 #include "frame/find/FindCommands.h"
 #include "frame/panels/PanelManager.h"
 #include "frame/splitview/SplitView.h"
@@ -108,8 +109,8 @@ TEST_F(JumpContext, AJumpMovesTheHalfLastWorkedIn)
     CTextEditView* second = page->GetSecond()->GetTextView();
     ASSERT_NE(second, nullptr);
     frame->Panels().ShowPanel(PanelBookmarkList);
+    ASSERT_TRUE(UiWait::Until([this] { return frame->findChild<CBookmarkListDocker*>() != nullptr; }));
     auto* bookmarks = frame->findChild<CBookmarkListDocker*>();
-    ASSERT_NE(bookmarks, nullptr);
     bookmarks->Model().Refresh();
     ASSERT_EQ(bookmarks->Model().rowCount({}), 1);
 
