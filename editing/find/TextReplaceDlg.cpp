@@ -50,6 +50,8 @@ void CTextReplaceDlg::ReplaceNext()
     ReadReplaceText();
     const sptr_t selStart = view->Calls().SelectionStart();
     const sptr_t selEnd = view->Calls().SelectionEnd();
+    const sptr_t anchor = view->Calls().Anchor();
+    const sptr_t caretBefore = view->Calls().CurrentPos();
     CTextFinder& own = CTextFinder::OfView(*view);
     // In the scope "selection" the selection is the range searched until it holds the match found last;
     // moving the caret would empty it.
@@ -62,8 +64,6 @@ void CTextReplaceDlg::ReplaceNext()
             own.ContinueInRangeAt(caret);
     }
     const bool backward = !o.forward;
-    const sptr_t anchor = view->Calls().Anchor();
-    const sptr_t caretBefore = view->Calls().CurrentPos();
     const int found = OnFindNext(backward, true);
     m_operation = OpReplace;
     // Nothing to replace: the selection stays as the user left it.

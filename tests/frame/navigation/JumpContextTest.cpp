@@ -109,8 +109,8 @@ TEST_F(JumpContext, AJumpMovesTheHalfLastWorkedIn)
     CTextEditView* second = page->GetSecond()->GetTextView();
     ASSERT_NE(second, nullptr);
     frame->Panels().ShowPanel(PanelBookmarkList);
-    ASSERT_TRUE(UiWait::Until([this] { return frame->findChild<CBookmarkListDocker*>() != nullptr; }));
-    auto* bookmarks = frame->findChild<CBookmarkListDocker*>();
+    auto* bookmarks = dynamic_cast<CBookmarkListDocker*>(frame->Panels().GetDockerByID(PanelBookmarkList));
+    ASSERT_NE(bookmarks, nullptr);
     bookmarks->Model().Refresh();
     ASSERT_EQ(bookmarks->Model().rowCount({}), 1);
 
