@@ -27,6 +27,7 @@
 #include "tests/frame/EmptyFrameTest.h"
 #include "tests/support/UiWait.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
@@ -229,13 +230,20 @@ TEST_F(DocumentKeysTest, TextChangingKeysInEveryOtherWidgetLeaveTheDocumentAlone
     int tried = 0;
     for (QWidget* widget : widgets) {
         QPointer<QWidget> alive(widget);
+        // A button is pressed by its bare keys only (Ctrl+Space would press it).
+        int clicks = 0;
+        const QObject counting;
+        if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            QObject::connect(button, &QAbstractButton::clicked, &counting, [&clicks] { ++clicks; });
         for (const PressedKey& key : keys) {
             reset();
             if (alive == nullptr || !alive->isVisible() || !Focus(alive))
                 break;
+            clicks = 0;
             PressAsTheKeyboard(alive, key, *frame);
             const QString where = QString::fromLatin1(widget->metaObject()->className()) + u' ' +
                                   widget->window()->windowTitle() + u' ' + key.name;
+            EXPECT_EQ(clicks, 0) << where.toStdString();
             EXPECT_EQ(Bytes(*document), kText) << where.toStdString();
             EXPECT_EQ(document->Calls().SelectionStart(), 40) << where.toStdString();
             EXPECT_EQ(document->Calls().SelectionEnd(), 50) << where.toStdString();
