@@ -253,6 +253,8 @@ public:
     // Lexer and styles.
     int Lexer() const { return static_cast<int>(Call(Sci::SCI_GETLEXER)); }
     void SetLexer(int lexer) const { Call(Sci::SCI_SETLEXER, W(lexer)); }
+    // The name of the lexer that styles the text ("null" for none).
+    QByteArray LexerLanguage() const { return StringResult(Sci::SCI_GETLEXERLANGUAGE, 0); }
     void SetProperty(const char* key, const char* value) const
     {
         Ptr(Sci::SCI_SETPROPERTY, reinterpret_cast<uptr_t>(key), value);

@@ -53,6 +53,10 @@ void CTextEditView::ApplyFoldMarkerStyle(int fore, int back)
 void CTextEditView::SetLexerId(int lexerId)
 {
     Calls().SetLexer(lexerId);
+    // A language whose id names no lexer of the view has its text styled by none: the view says so as for a text
+    // without a language, so what tells code from text (the typing aids, the fold highlight) takes it for text.
+    if (lexerId != SCLEX_CONTAINER && lexerId != SCLEX_NULL && Calls().LexerLanguage() == "null")
+        Calls().SetLexer(SCLEX_NULL);
     HighlightFoldBlockIfFolded();
 }
 

@@ -50,6 +50,10 @@ void CBookmarkListDocker::GoToRow(int row)
     if (place.line < 0)
         return;
     Services::Frame().ActivateDocument(place.doc);
-    place.view->GoToLineWithContext(place.line);
-    place.view->setFocus();
+    // The half of a split page the user last worked in goes there, as every command acts on it.
+    CTextEditView* view = Services::Frame().GetActiveTextView();
+    if (view == nullptr || view->GetDocument() != place.doc)
+        view = place.view;
+    view->GoToLineWithContext(place.line);
+    view->setFocus();
 }

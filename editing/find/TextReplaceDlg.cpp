@@ -50,6 +50,8 @@ void CTextReplaceDlg::ReplaceNext()
     ReadReplaceText();
     const sptr_t selStart = view->Calls().SelectionStart();
     const sptr_t selEnd = view->Calls().SelectionEnd();
+    const sptr_t anchor = view->Calls().Anchor();
+    const sptr_t caretBefore = view->Calls().CurrentPos();
     CTextFinder& own = CTextFinder::OfView(*view);
     // In the scope "selection" the selection is the range searched until it holds the match found last;
     // moving the caret would empty it.
@@ -64,6 +66,11 @@ void CTextReplaceDlg::ReplaceNext()
     const bool backward = !o.forward;
     const int found = OnFindNext(backward, true);
     m_operation = OpReplace;
+    // Nothing to replace: the selection stays as the user left it.
+    if (found < 0 && !keepRange) {
+        view->SetSel(anchor, caretBefore);
+        return;
+    }
     const sptr_t matchStart = view->Calls().SelectionStart();
     const sptr_t matchEnd = view->Calls().SelectionEnd();
     // The first press selects a match; a press on a selected match replaces it.

@@ -39,6 +39,12 @@ constexpr sptr_t kLongestUnstyledRun = 4096;
 // A string that runs to the line's end without its closing quote.
 constexpr int kSceCStringEol = 12;
 constexpr int kSceDStringEol = 11;
+// The HTML lexer's styles of a known and an unknown tag (the XML and PHP lexers share them).
+constexpr int kSceHTag = 1;
+constexpr int kSceHTagUnknown = 2;
+// Markdown's code spans, `code` and ``code``.
+constexpr int kSceMarkdownCode = 19;
+constexpr int kSceMarkdownCode2 = 20;
 
 bool InList(int value, std::initializer_list<int> list)
 {
@@ -127,6 +133,12 @@ CAutoCompHelper::StyleClass CAutoCompHelper::ClassOf(sptr_t position)
             return StyleClass::String;
         if (style == kSceDStringEol)
             return StyleClass::OpenString;
+    } else if (lexer == Sci::SCLEX_MARKDOWN && InList(style, {kSceMarkdownCode, kSceMarkdownCode2})) {
+        // A code span inside a line of text (`f{x}`) is a literal there, never the start of a block; a fenced
+        // block (```) is code, its style running on from the line above.
+        const sptr_t lineStart = m_view->PositionFromLine(m_view->LineFromPosition(position));
+        if (lineStart == 0 || !InList(m_view->Calls().StyleAt(lineStart - 1), {kSceMarkdownCode, kSceMarkdownCode2}))
+            return StyleClass::String;
     }
     return StyleClass::Code;
 }
@@ -526,7 +538,8 @@ void CAutoCompHelper::AutoCloseTag()
             break;
         --lt;
     }
-    if (lt < 0 || CharAt(lt) != '<')
+    // A tag's own '<' is styled as a tag: one inside an attribute's value (title="a <i>") is its text.
+    if (lt < 0 || CharAt(lt) != '<' || !InList(m_view->Calls().StyleAt(lt), {kSceHTag, kSceHTagUnknown}))
         return;
     const int first = CharAt(lt + 1);
     if (first == '/' || first == '?' || first == '%' || first == '!')

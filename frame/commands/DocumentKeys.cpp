@@ -5,6 +5,7 @@
 #include "frame/splitview/SplitView.h"
 #include "platform/hexview/HexControl.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
@@ -47,6 +48,13 @@ bool DocumentKeys::IsAltCharacter(const QKeyEvent& key)
     return held == Qt::AltModifier && key.key() >= Qt::Key_Space && key.key() <= Qt::Key_ydiaeresis;
 }
 
+bool DocumentKeys::OnlyACommandsKey(const QWidget* widget, const QKeyEvent& key)
+{
+    // A button is pressed by its bare Space or Enter: with Ctrl, Alt or Meta the key is a command's.
+    const bool commandModifier = (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0;
+    return IsAltCharacter(key) || (commandModifier && qobject_cast<const QAbstractButton*>(widget) != nullptr);
+}
+
 bool DocumentKeys::Fires(const QWidget* focused, const QKeySequence& keys) const
 {
     if (IsDocumentView(focused) || !m_reach)
@@ -65,7 +73,7 @@ bool DocumentKeys::HoldShortcut(QObject* receiver, const QShortcutEvent& shortcu
     if (qobject_cast<QAction*>(receiver) == nullptr || Fires(focused, shortcut.key()))
         return false;
     // The key goes where it was pressed, past the shortcuts this time (Alt with a character is no field's).
-    if (m_offered != nullptr && focused != nullptr && focused == m_offeredTo && !IsAltCharacter(*m_offered)) {
+    if (m_offered != nullptr && focused != nullptr && focused == m_offeredTo && !OnlyACommandsKey(focused, *m_offered)) {
         const std::unique_ptr<QKeyEvent> press = std::move(m_offered);
         QCoreApplication::sendEvent(focused, press.get());
     }
@@ -96,7 +104,7 @@ bool DocumentKeys::eventFilter(QObject* watched, QEvent* event)
     m_offeredTo = widget;
     if (Fires(widget, SequenceOf(key)))
         return false;
-    if (IsAltCharacter(key))
+    if (OnlyACommandsKey(widget, key))
         m_droppedKey = key.key();
     // Accepting the override delivers the key to the focused widget as a key press instead of firing the
     // window's shortcut.

@@ -6,8 +6,8 @@
 // field, Ctrl+Backspace deletes a word of the field, the File Explorer cuts and pastes files) or nothing. In
 // the text view of a panel or a field, the commands that act on the focused text view (clipboard, undo,
 // caret and line keys) act there. Alt with a character is no key of a field or list (a field would type the
-// bare character): when it belongs to such a command it does nothing there. The same commands chosen from a
-// menu act as before.
+// bare character), nor a key with Ctrl, Alt or Meta a button's (Ctrl+Space would press it): when it belongs to such
+// a command it does nothing there. The same commands chosen from a menu act as before.
 #pragma once
 
 #include <QObject>
@@ -39,6 +39,10 @@ public:
     // Whether the key is Alt (perhaps with Shift) and a character: the key of a menu or a command, never a
     // field's.
     static bool IsAltCharacter(const QKeyEvent& key);
+
+    // Whether the key, kept from a document, is no key of the widget either and does nothing there: Alt with a
+    // character, and a key with Ctrl, Alt or Meta on a button (Ctrl+Space would press it).
+    static bool OnlyACommandsKey(const QWidget* widget, const QKeyEvent& key);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

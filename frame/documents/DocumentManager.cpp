@@ -114,7 +114,7 @@ void DocumentManager::Delete(CDocument* doc)
 CTextEditView* DocumentManager::TextViewOf(const CDocument* doc) const
 {
     const CSplitView* split = doc != nullptr ? CSplitView::Of(doc, 0) : nullptr;
-    return split != nullptr ? split->GetTextView() : nullptr;
+    return split != nullptr ? split->CurrentTextView() : nullptr;
 }
 
 CHexEditView* DocumentManager::HexViewOf(const CDocument* doc) const

@@ -65,6 +65,8 @@ public:
     // The open document of the file, found by its canonical path, or null.
     CDocument* FindDocumentByPath(const QString& path) const;
     void ActivateDocument(CDocument* doc);
+    // The text view of the half of the document's page that has, or last had, the focus: a jump to a place in
+    // the file (a search hit, a definition, a function) moves the half the user works in.
     CTextEditView* TextViewOf(const CDocument* doc) const;
     CHexEditView* HexViewOf(const CDocument* doc) const;
 

@@ -638,7 +638,8 @@ void HexControl::keyPressEvent(QKeyEvent* event)
         MoveCursor(length, true);
         return;
     }
-    if (ctrl || event->text().isEmpty()) {
+    // A character with Ctrl, Alt or Meta is the key of a menu or a command, never one to type.
+    if ((event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) || event->text().isEmpty()) {
         QAbstractScrollArea::keyPressEvent(event);
         return;
     }

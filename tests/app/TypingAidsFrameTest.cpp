@@ -362,6 +362,11 @@ TEST_F(CompletionOnStyledText, BracesAndQuotesCloseOnlyInCode)
     ASSERT_NO_FATAL_FAILURE(ShowWithLanguage(QStringLiteral("C")));
     for (const char* language : {"Markdown", "TeX", "HTML", "Python", "JavaScript", "Ruby"})
         ASSERT_NO_FATAL_FAILURE(InstallLanguage(QString::fromLatin1(language)));
+    // A language whose id names no lexer.
+    QByteArray unlexed = TestSupport::ReadFile(TestSupport::FixturePath(QStringLiteral("../../data/Lexers/Text.xml")));
+    unlexed.replace("id=\"1\"", "id=\"999\"").replace("text;log", "unlexed");
+    ASSERT_TRUE(TestSupport::WriteFile(folder.FilePath(QStringLiteral("Lexers/Unlexed.xml")), unlexed));
+    settings.LoadLexer(QStringLiteral("Unlexed"));
     QDir().mkpath(folder.FilePath(QStringLiteral("Themes")));
     ASSERT_TRUE(QFile::copy(TestSupport::FixturePath(QStringLiteral("../../data/Themes/Default.xml")),
                             folder.FilePath(QStringLiteral("Themes/Default.xml"))));
@@ -376,7 +381,11 @@ TEST_F(CompletionOnStyledText, BracesAndQuotesCloseOnlyInCode)
     const Case cases[] = {
         {"notes.txt", "", "see {x} here", "see {x} here"},
         {"notes.txt", "", "call f(a[1] or \"q or 'r", "call f(a[1] or \"q or 'r"},
+        {"notes.unlexed", "", "see {x} and f(a[1] \"q", "see {x} and f(a[1] \"q"},
         {"README.md", "", "see {x} and f(a[1] \"q", "see {x} and f(a[1] \"q"},
+        // A code span is a literal inside the line.
+        {"README.md", "", "call `f{x(\"q", "call `f{x(\"q"},
+        {"README.md", "", "call ``g{", "call ``g{"},
         {"paper.tex", "", "\\section{Introduction", "\\section{Introduction"},
         {"paper.tex", "", "see (a[1] \"q", "see (a[1] \"q"},
         {"page.html", "<p>", "see {x} f(a[1] \"q", "<p>see {x} f(a[1] \"q"},

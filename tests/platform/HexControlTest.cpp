@@ -21,10 +21,10 @@ void Press(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoMod
     QApplication::sendEvent(target, &press);
 }
 
-void Type(QWidget* target, const QString& text)
+void Type(QWidget* target, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     for (QChar c : text)
-        Press(target, 0, Qt::NoModifier, QString(c));
+        Press(target, 0, modifiers, QString(c));
 }
 
 struct KeyScript {
@@ -35,6 +35,7 @@ struct KeyScript {
     QString typed;
     QByteArray expected;
     quint64 cursor;
+    Qt::KeyboardModifiers held = Qt::NoModifier;
 };
 
 TEST(HexControl, TypingInTheHexAndCharacterPanes)
@@ -47,6 +48,12 @@ TEST(HexControl, TypingInTheHexAndCharacterPanes)
         {"letters in the hex pane that are no digits are ignored", false, 0, 0, "gq", "xyz", 0},
         {"characters overwrite", false, 1, 1, "AB", "xAB", 3},
         {"characters insert", true, 1, 0, "#", "#xyz", 1},
+        // A character with Alt, Ctrl or Meta is the key of a menu or a command, never a byte.
+        {"Alt with a digit in the hex pane", false, 0, 0, "4a", "xyz", 0, Qt::AltModifier},
+        {"Alt with a character", true, 1, 0, "#q", "xyz", 0, Qt::AltModifier},
+        {"Alt and Shift with a character", false, 1, 0, "Q", "xyz", 0, Qt::AltModifier | Qt::ShiftModifier},
+        {"Ctrl with a digit", false, 0, 0, "4", "xyz", 0, Qt::ControlModifier},
+        {"Meta with a character", false, 1, 0, "q", "xyz", 0, Qt::MetaModifier},
     };
     for (const KeyScript& s : scripts) {
         SCOPED_TRACE(s.name);
@@ -58,7 +65,7 @@ TEST(HexControl, TypingInTheHexAndCharacterPanes)
         control.SetCursorPos(s.start);
         int changed = 0;
         QObject::connect(&control, &HexControl::dataChanged, [&] { ++changed; });
-        Type(&control, s.typed);
+        Type(&control, s.typed, s.held);
         EXPECT_EQ(control.GetData(0, 100), s.expected);
         EXPECT_EQ(control.GetCursorPos(), s.cursor);
         EXPECT_EQ(changed == 0, s.expected == "xyz");

@@ -236,6 +236,11 @@ TEST_F(FindReplacePages, ReplaceSelectsFirstThenReplaces)
         EXPECT_EQ(frame.Text(0), p.text);
         EXPECT_EQ(frame.Selection(0), p.selection) << p.text;
     }
+    // Nothing left to find: the selection stays as the user left it.
+    frame.View(0).SetSel(0, 4);
+    Button(replace, CTextReplaceDlg::IdReplace)->click();
+    EXPECT_EQ(frame.Text(0), "bird dog bird\n");
+    EXPECT_EQ(frame.Selection(0), (std::pair<sptr_t, sptr_t>{0, 4}));
     // A read-only document is left alone by Replace and Replace All, which say why.
     doc.SetReadOnly(true);
     frame.View(0).SendEditor(Sci::SCI_SETREADONLY, 1);

@@ -113,6 +113,9 @@ INSTANTIATE_TEST_SUITE_P(
         TypingCase{"EmptyElementIsNotClosed", kHtml, "<br|", ">", "<br>|"},
         TypingCase{"SelfClosedTagIsNotClosed", kHtml, "<img src=\"a\" /|", ">", "<img src=\"a\" />|"},
         TypingCase{"CommentIsNotClosed", kHtml, "<!-- a -|", ">", "<!-- a ->|"},
+        // A tag written inside an attribute's value is its text.
+        TypingCase{"TagInADoubleQuotedValueIsText", kHtml, "<a title=\"x <i|", ">", "<a title=\"x <i>|"},
+        TypingCase{"TagInASingleQuotedValueIsText", kHtml, "<a title='x <i|", ">", "<a title='x <i>|"},
         TypingCase{"ClosingTagIsNotClosedAgain", kHtml, "<p>x</p|", ">", "<p>x</p>|"}),
     [](const ::testing::TestParamInfo<TypingCase>& testCase) { return std::string(testCase.param.name); });
 

@@ -6,9 +6,11 @@
 #include "core/ids/CommandIds.h"
 #include "core/ids/CommandTable.h"
 #include "core/ids/PanelIds.h"
+#include "core/settings/Accelerators.h"
 #include "core/services/ServiceScope.h"
 #include "core/textview/TextEditView.h"
 #include "frame/commands/CommandRouter.h"
+#include "frame/commands/ShortcutBinding.h"
 #include "frame/commands/TextChangingCommands.h"
 #include "frame/documents/DocumentManager.h"
 #include "frame/find/FindPages.h"
@@ -33,6 +35,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QShortcutEvent>
 #include <QTest>
 #include <QTimer>
 
@@ -52,6 +55,8 @@ struct PressedKey {
     int key;
     Qt::KeyboardModifiers modifiers;
     QString name;
+    // The shortcut the keyboard matches in another form than the pressed key's, if any.
+    QKeySequence otherForm;
 };
 
 // The key as the keyboard sends it: Shift+Tab arrives as Backtab.
@@ -61,7 +66,38 @@ PressedKey ToPressed(const QKeySequence& keys)
     int key = combination.key();
     if (key == Qt::Key_Tab && (combination.keyboardModifiers() & Qt::ShiftModifier))
         key = Qt::Key_Backtab;
-    return {key, combination.keyboardModifiers(), keys.toString()};
+    return {key, combination.keyboardModifiers(), keys.toString(), {}};
+}
+
+// A key pressed with Shift as the keyboard sends it, with its shifted character, while the keyboard's map matches
+// shortcuts in its unshifted form too: Ctrl+Shift+1 arrives as Ctrl+Shift+! and fires a Ctrl+Shift+1 shortcut.
+PressedKey ShiftedForm(const QKeySequence& keys, Qt::Key shiftedKey)
+{
+    const QKeyCombination combination = keys[0];
+    return {shiftedKey, combination.keyboardModifiers(), keys.toString() + QStringLiteral(" as ") +
+            QKeySequence(QKeyCombination(combination.keyboardModifiers(), shiftedKey)).toString(), keys};
+}
+
+// Presses the key in the widget as the keyboard would. The test platform's map knows only the pressed form of a
+// key, so the other form's match is made here as the keyboard's map makes it: a key the focused widget does not
+// claim fires the command whose shortcut has the other form, and goes no further.
+void PressAsTheKeyboard(QWidget* widget, const PressedKey& key, const QWidget& window)
+{
+    if (!key.otherForm.isEmpty()) {
+        QKeyEvent offered(QEvent::ShortcutOverride, key.key, key.modifiers);
+        offered.ignore();
+        QCoreApplication::sendEvent(widget, &offered);
+        if (!offered.isAccepted()) {
+            for (QAction* action : window.actions()) {
+                if (action->isEnabled() && action->shortcuts().contains(key.otherForm)) {
+                    QShortcutEvent matched(key.otherForm, 0);
+                    QCoreApplication::sendEvent(action, &matched);
+                    return;
+                }
+            }
+        }
+    }
+    QTest::keyClick(widget, static_cast<Qt::Key>(key.key), key.modifiers);
 }
 
 class DocumentKeysTest : public EmptyFrameTest {
@@ -117,12 +153,20 @@ TEST_F(DocumentKeysTest, TextChangingKeysInEveryOtherWidgetLeaveTheDocumentAlone
     SetUp();
     ServiceScope<IMainFrame> asFrame(*frame);
     frame->ToolBars().SetupToolBar(QString::number(QuickSearchBox) + u';' + QString::number(New));
+    // A key the user gave a command on a shifted symbol, which the keyboard sends in its shifted form.
+    const QKeySequence shiftedSymbol(QStringLiteral("Ctrl+Shift+1"));
+    const std::optional<Accelerators::AccelEntry> userKey = Accelerators::AccelFromKeySequence(shiftedSymbol, DeleteFirstWord);
+    ASSERT_TRUE(userKey.has_value());
+    Accelerators::CurrentList().insert(Accelerators::CurrentList().begin(), *userKey);
+    frame->Shortcuts().Apply(Accelerators::CurrentList());
+    ASSERT_EQ(frame->GetCommandAction(DeleteFirstWord)->shortcut(), shiftedSymbol);
+
     QAction* macroAction = frame->GetCommandAction(macro.commandId);
     ASSERT_NE(macroAction, nullptr);
     macroAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+F11")));
     frame->addAction(macroAction);
 
-    std::vector<PressedKey> keys{ToPressed(macroAction->shortcut())};
+    std::vector<PressedKey> keys{ToPressed(macroAction->shortcut()), ShiftedForm(shiftedSymbol, Qt::Key_Exclam)};
     for (const DefaultShortcut& shortcut : DefaultShortcuts()) {
         if (ChangesDocumentText(shortcut.id))
             keys.push_back(ToPressed(QKeySequence(QString::fromLatin1(shortcut.keys))));
@@ -130,6 +174,9 @@ TEST_F(DocumentKeysTest, TextChangingKeysInEveryOtherWidgetLeaveTheDocumentAlone
     ASSERT_GE(keys.size(), 20u);
 
     InstallLanguage(QStringLiteral("CPP"));
+    // Wide enough for every toolbar's boxes, the browser toolbar's address box among them, to stand on their bars
+    // rather than in a folded bar's extension.
+    frame->resize(2400, 900);
     frame->show();
     frame->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
@@ -148,8 +195,13 @@ TEST_F(DocumentKeysTest, TextChangingKeysInEveryOtherWidgetLeaveTheDocumentAlone
     for (const PressedKey& key : keys) {
         reset();
         ASSERT_TRUE(Focus(document));
-        QTest::keyClick(document, static_cast<Qt::Key>(key.key), key.modifiers);
-        changing += Bytes(*document) != kText ? 1 : 0;
+        PressAsTheKeyboard(document, key, *frame);
+        const bool changed = Bytes(*document) != kText;
+        changing += changed ? 1 : 0;
+        // The keys given in this test do act in the document.
+        if (&key - keys.data() < 2) {
+            EXPECT_TRUE(changed) << key.name.toStdString();
+        }
     }
     EXPECT_GE(changing, static_cast<int>(keys.size()) / 2);
     // Space, with Ctrl too, presses a focused button: a dialog or menu it opens is closed.
@@ -178,27 +230,31 @@ TEST_F(DocumentKeysTest, TextChangingKeysInEveryOtherWidgetLeaveTheDocumentAlone
     int tried = 0;
     for (QWidget* widget : widgets) {
         QPointer<QWidget> alive(widget);
+        // A button is pressed by its bare keys only (Ctrl+Space would press it).
+        int clicks = 0;
+        const QObject counting;
+        if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            QObject::connect(button, &QAbstractButton::clicked, &counting, [&clicks] { ++clicks; });
         for (const PressedKey& key : keys) {
             reset();
             if (alive == nullptr || !alive->isVisible() || !Focus(alive))
                 break;
-            // Space and Enter, with Ctrl too, press a focused button, which does its own work (Find Next
-            // selects a match, Replace replaces it).
-            const bool pressesTheButton = qobject_cast<QAbstractButton*>(widget) != nullptr &&
-                                          (key.key == Qt::Key_Space || key.key == Qt::Key_Return);
-            if (pressesTheButton)
-                continue;
-            QTest::keyClick(alive, static_cast<Qt::Key>(key.key), key.modifiers);
+            clicks = 0;
+            PressAsTheKeyboard(alive, key, *frame);
             const QString where = QString::fromLatin1(widget->metaObject()->className()) + u' ' +
                                   widget->window()->windowTitle() + u' ' + key.name;
+            EXPECT_EQ(clicks, 0) << where.toStdString();
             EXPECT_EQ(Bytes(*document), kText) << where.toStdString();
             EXPECT_EQ(document->Calls().SelectionStart(), 40) << where.toStdString();
             EXPECT_EQ(document->Calls().SelectionEnd(), 50) << where.toStdString();
         }
         if (alive != nullptr) {
             ++tried;
-            kinds.insert(QString::fromLatin1(alive->metaObject()->className()) + u'@' +
-                         QString::fromLatin1(alive->window()->metaObject()->className()));
+            // The widget and the ones it is part of (a box's line edit), with the window.
+            for (const QWidget* part = alive; part != nullptr && !part->isWindow(); part = part->parentWidget()) {
+                kinds.insert(QString::fromLatin1(part->metaObject()->className()) + u'@' +
+                             QString::fromLatin1(alive->window()->metaObject()->className()));
+            }
         }
     }
     dialogCloser.stop();
@@ -208,7 +264,10 @@ TEST_F(DocumentKeysTest, TextChangingKeysInEveryOtherWidgetLeaveTheDocumentAlone
         return std::any_of(kinds.begin(), kinds.end(), [window](const QString& kind) { return kind.endsWith(QLatin1String(window)); });
     };
     EXPECT_TRUE(tried_in("CTextFindDlg")) << "no widget of the floating Find window";
-    EXPECT_TRUE(std::any_of(kinds.begin(), kinds.end(), [](const QString& kind) { return kind.startsWith(QLatin1String("CToolbarFindCombo")); }));
+    for (const char* box : {"CToolbarFindCombo", "CToolbarWebAddrCombo"}) {
+        EXPECT_TRUE(std::any_of(kinds.begin(), kinds.end(), [box](const QString& kind) { return kind.startsWith(QLatin1String(box)); }))
+            << "no " << box;
+    }
 
     // The same commands chosen from the menu still act on the document.
     reset();
@@ -247,8 +306,7 @@ TEST_F(DocumentKeysTest, ExplorerListTakesOnlyItsOwnFileKeys)
         }) && Focus(&list);
     };
 
-    std::vector<PressedKey> keys{{Qt::Key_Delete, Qt::NoModifier, QStringLiteral("Del")},
-                                 {Qt::Key_Delete, Qt::ShiftModifier, QStringLiteral("Shift+Del")}};
+    std::vector<PressedKey> keys{ToPressed(QKeySequence(Qt::Key_Delete)), ToPressed(QKeySequence(Qt::SHIFT | Qt::Key_Delete))};
     for (const DefaultShortcut& shortcut : DefaultShortcuts()) {
         if (ChangesDocumentText(shortcut.id))
             keys.push_back(ToPressed(QKeySequence(QString::fromLatin1(shortcut.keys))));
