@@ -819,7 +819,9 @@ TEST_F(RemoteEditing, ASaveWaitingForItsUploadShowsItKeepsTheKeysTypedMeanwhileA
     // 192 KiB in lines: a single line that long would open read-only, broken for reading.
     const QByteArray old = QByteArray(1023, 'o').append('\n').repeated(192);
     // The upload runs to its end (after Save, or Save As under its own name); or it waits behind a download,
-    // or for the server's final reply once all its bytes are sent, and Stop is chosen.
+    // or for the server's final reply once all its bytes are sent, and Stop is chosen. The server holds the
+    // final reply of the transfer the save waits on until the test lets it go: the wait lasts as long as the
+    // test needs, however slow the machine.
     enum Stop { None, WhileQueued, WhileTheReplyIsHeld };
     const struct {
         const char* name;
@@ -827,12 +829,12 @@ TEST_F(RemoteEditing, ASaveWaitingForItsUploadShowsItKeepsTheKeysTypedMeanwhileA
         bool saveAs;
         QStringList server;
     } rows[] = {
-        // 64 KiB a second: each transfer lasts a few seconds.
-        {"upload ends", None, false, {"--throttle", "65536"}},
-        {"Save As its own name", None, true, {"--throttle", "65536"}},
-        {"Stop while queued", WhileQueued, false, {"--throttle", "65536"}},
-        // The final reply of the first upload comes long after the time-out, which is longer than the test's bounds.
-        {"Stop while the final reply is held", WhileTheReplyIsHeld, false, {"--fault", "delay-226", "--held", "STOR", "--hold", "100"}},
+        // 64 KiB a second: the keys come while the bytes go.
+        {"upload ends", None, false, {"--throttle", "65536", "--fault", "delay-226", "--held", "STOR"}},
+        {"Save As its own name", None, true, {"--throttle", "65536", "--fault", "delay-226", "--held", "STOR"}},
+        {"Stop while queued", WhileQueued, false, {"--fault", "delay-226", "--held", "RETR", "--held-name", "other.txt"}},
+        // The final reply of the first upload never comes.
+        {"Stop while the final reply is held", WhileTheReplyIsHeld, false, {"--fault", "delay-226", "--held", "STOR"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -840,10 +842,12 @@ TEST_F(RemoteEditing, ASaveWaitingForItsUploadShowsItKeepsTheKeysTypedMeanwhileA
         const QString serverFile = root.filePath(QStringLiteral("slow.txt"));
         ASSERT_TRUE(WriteFile(serverFile, old));
         ASSERT_TRUE(WriteFile(root.filePath(QStringLiteral("other.txt")), QByteArray(1023, 'd').append('\n').repeated(320)));
-        const std::unique_ptr<ServerProcess> server = StartLocalServer(0, root.path(), row.server);
+        const QString release = serverDir.filePath(QFileInfo(root.path()).fileName() + QStringLiteral(".release"));
+        const std::unique_ptr<ServerProcess> server = StartLocalServer(0, root.path(), row.server + QStringList{"--release", release});
         ASSERT_GT(server->Port(), 0) << server->Error().toStdString();
         const QString serverLog = serverDir.filePath(QFileInfo(root.path()).fileName() + QStringLiteral(".log"));
-        settings.ftp.timeout = row.stop == WhileTheReplyIsHeld ? 60 : 5;
+        // Longer than the test holds a reply, shorter than the test's bounds.
+        settings.ftp.timeout = 60;
         Connect({LocalProfile(QStringLiteral("slow site"), 0, server->Port())}, 0);
         CDocument* doc = Open(Item(docker->Root()->GetTreeItem(), QStringLiteral("slow.txt")));
         ASSERT_NE(doc, nullptr) << Boxes();
@@ -867,6 +871,8 @@ TEST_F(RemoteEditing, ASaveWaitingForItsUploadShowsItKeepsTheKeysTypedMeanwhileA
                 sinceStop.start();
                 QTest::mouseClick(wait->StopButton(), Qt::LeftButton);
                 EXPECT_TRUE(wait->Stopped());
+            } else {
+                ASSERT_TRUE(WriteFile(release, ""));
             }
             typed = true;
         });
@@ -886,6 +892,12 @@ TEST_F(RemoteEditing, ASaveWaitingForItsUploadShowsItKeepsTheKeysTypedMeanwhileA
             EXPECT_EQ(ReadAll(serverFile), old);
             ASSERT_EQ(boxes.size(), 1) << Boxes();
             EXPECT_TRUE(boxes[0].contains(QStringLiteral("the upload was stopped"))) << Boxes();
+            if (row.stop == WhileQueued) {
+                // The download before it ends now; its document opens, and the edited one is shown again.
+                ASSERT_TRUE(WriteFile(release, ""));
+                ASSERT_TRUE(UiWait::Until([&] { return frame->GetActiveDocument() != doc; })) << Boxes();
+                frame->Documents().ActivateDocument(doc);
+            }
             // The next save goes through.
             boxes.clear();
             Save();
