@@ -31,6 +31,8 @@ args = p.parse_args()
 faults = set(args.fault)
 held_226_seconds = args.hold
 held_226_of = args.held.split(',')
+held_226_name = args.held_name
+release_file = args.release
 
 threading.Timer(args.lifetime, lambda: os._exit(0)).start()
 log = open(args.log, 'a', buffering=1)
@@ -142,12 +144,12 @@ class Handler(base):
             return
         if ('delay-226' in faults and resp.startswith('226') and not Handler.delayed
                 and getattr(self, 'last_command', '') in held_226_of
-                and (not args.held_name or os.path.basename(getattr(self, 'last_argument', '')) == args.held_name)):
+                and (not held_226_name or os.path.basename(getattr(self, 'last_argument', '')) == held_226_name)):
             # Late, after the client's time-out; or when the test lets it go.
             Handler.delayed = True
             log.write('DELAYED 226\n')
             send = lambda: self.connected and base.respond(self, resp, *args, **kwargs)
-            if args.release:
+            if release_file:
                 self.send_when_released(send)
             else:
                 self.ioloop.call_later(held_226_seconds, send)
@@ -157,7 +159,7 @@ class Handler(base):
     def send_when_released(self, send):
         if not self.connected:
             return
-        if os.path.exists(args.release):
+        if os.path.exists(release_file):
             log.write('RELEASED\n')
             send()
         else:
