@@ -1093,16 +1093,19 @@ TEST_F(RemoteEditing, ASavePressedWhileARenameMoveOrDeleteOfItsFileWaitsGoesWher
         const char* name;
         int protocol;
         Change change;
+        bool uploadRefused = false;   // the account may rename but not write
     } rows[] = {
         {"ftp, the file renamed", 0, RenameFile},   {"ftp, its folder renamed", 0, RenameFolder},   {"ftp, the file deleted", 0, DeleteFile},
         {"sftp, the file renamed", 3, RenameFile},  {"sftp, its folder renamed", 3, RenameFolder},  {"sftp, the file deleted", 3, DeleteFile},
+        {"ftp, the file renamed, the upload refused", 0, RenameFile, true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         QTemporaryDir root;
         ASSERT_TRUE(WriteFile(root.filePath(QStringLiteral("small.txt")), "old\n"));
         ASSERT_TRUE(WriteFile(root.filePath(QStringLiteral("dir/inner.txt")), "old\n"));
-        const std::unique_ptr<ServerProcess> server = StartLocalServer(row.protocol, root.path());
+        const std::unique_ptr<ServerProcess> server =
+            StartLocalServer(row.protocol, root.path(), row.uploadRefused ? QStringList{"--perm", "elradfmMT"} : QStringList());
         ASSERT_GT(server->Port(), 0) << server->Error().toStdString();
         Connect({LocalProfile(QStringLiteral("site A"), row.protocol, server->Port())}, 0);
         QTreeWidgetItem* top = docker->Root()->GetTreeItem();
@@ -1159,6 +1162,14 @@ TEST_F(RemoteEditing, ASavePressedWhileARenameMoveOrDeleteOfItsFileWaitsGoesWher
             EXPECT_EQ(doc->GetState(), DocMissing);
             EXPECT_EQ(Text(), "mine old\n");
             EXPECT_TRUE(Status().contains(QStringLiteral("was not uploaded: it was deleted from its site"))) << Status().toStdString();
+        } else if (row.uploadRefused) {
+            // The document went along with the rename: the box names the file it is now, the edits stay.
+            ASSERT_EQ(boxes.size(), 1) << Boxes();
+            EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Cannot write file:\n%1 on %2\n").arg(after, site))) << Boxes();
+            EXPECT_EQ(doc->Location().path, after);
+            EXPECT_TRUE(doc->IsModified());
+            EXPECT_EQ(ReadAll(root.path() + after), "old\n");
+            EXPECT_EQ(Text(), "mine old\n");
         } else {
             // One file on the server, under the name it answered, with the edits; the document is that file, saved.
             EXPECT_TRUE(boxes.isEmpty()) << Boxes();
