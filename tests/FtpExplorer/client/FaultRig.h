@@ -15,7 +15,7 @@ namespace remote_faults {
 
 using namespace TestServers;
 
-const Certificates& FaultCertificates()
+inline const Certificates& FaultCertificates()
 {
     static const Certificates certificates;
     return certificates;
