@@ -1559,6 +1559,7 @@ TEST_F(RemoteEditing, ASessionWhoseServerWentAwayShowsItAndConnectsAgainWhenItIs
         SCOPED_TRACE(protocol);
         const QString root = serverDir.filePath(QStringLiteral("back%1").arg(protocol));
         ASSERT_TRUE(WriteFile(root + QStringLiteral("/notes.txt"), "first\n"));
+        ASSERT_TRUE(WriteFile(root + QStringLiteral("/gone.txt"), "gone\n"));
         std::unique_ptr<ServerProcess> server = StartLocalServer(protocol, root);
         const int port = server->Port();
         ASSERT_GT(port, 0) << server->Error().toStdString();
@@ -1584,6 +1585,15 @@ TEST_F(RemoteEditing, ASessionWhoseServerWentAwayShowsItAndConnectsAgainWhenItIs
 
         server = StartLocalServer(protocol, root, {"--port", QString::number(port)});
         ASSERT_EQ(server->Port(), port) << server->Error().toStdString();
+        // The first action after it is back is one the server refuses (its file went meanwhile): the server
+        // answered, so the session shows as connected.
+        ASSERT_TRUE(QFile::remove(root + QStringLiteral("/gone.txt")));
+        boxes.clear();
+        docker->Tree().setCurrentItem(Item(docker->Root()->GetTreeItem(), QStringLiteral("gone.txt")));
+        UiWait::SendKey(&docker->Tree(), Qt::Key_Return);
+        EXPECT_TRUE(UiWait::Until([&] { return boxes.size() == 1; })) << Boxes();
+        EXPECT_TRUE(docker->IsConnected());
+        EXPECT_EQ(docker->windowTitle(), caption);
         boxes.clear();
         Save();
         EXPECT_EQ(ReadAll(root + QStringLiteral("/notes.txt")), "typed first\n") << Boxes();
