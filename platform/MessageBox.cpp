@@ -1,6 +1,7 @@
 // Message boxes over QMessageBox, marshalled to the UI thread.
 #include "platform/MessageBox.h"
 
+#include "platform/BreakPoints.h"
 #include "platform/ModalScope.h"
 #include "platform/UiThread.h"
 
@@ -30,30 +31,11 @@ int DefaultAnswer(const MessageBoxRequest& request)
     return IdOk;
 }
 
-// A run of text with no place to break (a long file name) gets invisible break points, so that the box
-// wraps it instead of cutting it at its edge; the characters of a pair or a mark stay together.
-QString WithBreakPoints(const QString& text)
-{
-    constexpr int kLongestRun = 60;
-    QString shown;
-    shown.reserve(text.size() + text.size() / kLongestRun);
-    int run = 0;
-    for (const QChar c : text) {
-        if (c.isSpace()) {
-            run = 0;
-        } else if (++run > kLongestRun && !c.isLowSurrogate() && !c.isMark()) {
-            shown += QChar(0x200B);
-            run = 1;
-        }
-        shown += c;
-    }
-    return shown;
-}
-
 int RunQtBox(const MessageBoxRequest& request)
 {
     QMessageBox box(request.owner);
     box.setWindowTitle(request.caption);
+    // A long file name wraps inside the box instead of running off its edge.
     box.setText(WithBreakPoints(request.text));
     box.setTextFormat(Qt::PlainText);
     switch (request.icon) {
