@@ -442,6 +442,38 @@ TEST_F(RemoteEditing, AnUploadTheServerRefusesKeepsTheDocumentModifiedAndSaysWhy
     EXPECT_FALSE(doc->IsModified());
 }
 
+// An account that may read but neither rename nor write: the refused write changed nothing, and the box says so.
+TEST_F(RemoteEditing, AWriteRefusedOnAnAccountThatMayNotRenameSaysTheFileOnTheServerIsUnchanged)
+{
+    const struct {
+        const char* name;
+        int protocol;
+        QStringList server;
+    } rows[] = {{"ftp", 0, {"--perm", "elr"}}, {"sftp", 3, {"--no-rename", "--no-write"}}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir root;
+        const QString serverFile = root.filePath(QStringLiteral("notes.txt"));
+        ASSERT_TRUE(WriteFile(serverFile, "first\n"));
+        const std::unique_ptr<ServerProcess> server = StartLocalServer(row.protocol, root.path(), row.server);
+        ASSERT_GT(server->Port(), 0) << server->Error().toStdString();
+        Connect({LocalProfile(QStringLiteral("read-only site"), row.protocol, server->Port())}, 0);
+        CDocument* doc = Open(Item(docker->Root()->GetTreeItem(), QStringLiteral("notes.txt")));
+        ASSERT_NE(doc, nullptr) << Boxes();
+        Type(QStringLiteral("typed "));
+        boxes.clear();
+        Save();
+        EXPECT_TRUE(doc->IsModified());
+        EXPECT_EQ(Text(), "typed first\n");
+        EXPECT_EQ(ReadAll(serverFile), "first\n");
+        EXPECT_EQ(ServerNames(root.path()), QStringList{QStringLiteral("notes.txt")});
+        ASSERT_EQ(boxes.size(), 1) << Boxes();
+        EXPECT_TRUE(boxes[0].contains(QStringLiteral("the file on the server is unchanged"))) << Boxes();
+        EXPECT_FALSE(boxes[0].contains(QStringLiteral("written in place"))) << Boxes();
+        EndRound();
+    }
+}
+
 TEST_F(RemoteEditing, AnUploadWhoseFinalRenameGotNoAnswerSaysTheFileMayHaveBeenReplacedAndListsItsFolder)
 {
     QTemporaryDir root;
