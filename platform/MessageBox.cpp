@@ -1,6 +1,7 @@
 // Message boxes over QMessageBox, marshalled to the UI thread.
 #include "platform/MessageBox.h"
 
+#include "platform/BreakPoints.h"
 #include "platform/ModalScope.h"
 #include "platform/UiThread.h"
 
@@ -34,7 +35,8 @@ int RunQtBox(const MessageBoxRequest& request)
 {
     QMessageBox box(request.owner);
     box.setWindowTitle(request.caption);
-    box.setText(request.text);
+    // A long file name wraps inside the box instead of running off its edge.
+    box.setText(WithBreakPoints(request.text));
     box.setTextFormat(Qt::PlainText);
     switch (request.icon) {
     case MessageIcon::None: box.setIcon(QMessageBox::NoIcon); break;

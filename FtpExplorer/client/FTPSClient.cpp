@@ -323,6 +323,7 @@ bool CFTPSClient::MayRenameNewFile(const QByteArray& target)
 int CFTPSClient::UploadFile(const QString& localPath, const QString& remotePath)
 {
     FailOperation(QString());
+    m_writingInPlace = false;
     QFile file(localPath);
     if (!file.open(QIODevice::ReadOnly)) {
         LogA(1, "[FTP] Failed to open local file: %s [%s]", localPath.toUtf8().constData(),
@@ -339,11 +340,12 @@ int CFTPSClient::UploadFile(const QString& localPath, const QString& remotePath)
     const auto progress = [this](uint64_t done) { return OnSendFileProgress(done); };
     // Asked before anything is written, for a new file too: a temporary copy on an account that may
     // neither rename nor delete would stay for good.
-    m_writingInPlace = false;
     if (target.exists ? !MayRename(target.path) : !MayRenameNewFile(target.path)) {
-        // No temporary copy that could neither be renamed nor deleted: the file is written where it is.
-        m_writingInPlace = true;
-        return Outcome(m_engine.SendFile(file, target.path, progress));
+        // No temporary copy that could neither be renamed nor deleted: the file is written where it is,
+        // unless the server refuses the write before a byte is sent.
+        const int rc = m_engine.SendFile(file, target.path, progress);
+        m_writingInPlace = rc != FtpCommandRefused;
+        return Outcome(rc);
     }
     const QByteArray temporary = UploadTemporaryPath(QString::fromUtf8(target.path)).toUtf8();
     int rc = m_engine.SendFile(file, temporary, progress);

@@ -24,7 +24,7 @@ public:
     int MakeDirectory(const QString& remotePath) override;
     int RemoveDirectory(const QString& remotePath) override;
     int Rename(const QString& oldPath, const QString& newPath) override;
-    bool WritesInPlace() const override { return m_renamesAllowed == false || m_writingInPlace; }
+    bool WritesInPlace() const override { return m_writingInPlace; }
     int ChangeDirectory(const QString& remoteDirectory) override;
     void DrainPending() override;
 

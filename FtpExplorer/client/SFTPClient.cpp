@@ -623,9 +623,11 @@ std::optional<QByteArray> CSFTPClient::ResolveLinks(const QByteArray& remotePath
     return std::nullopt;
 }
 
-bool CSFTPClient::WriteRemoteFile(const QByteArray& remotePath, QFile& local)
+bool CSFTPClient::WriteRemoteFile(const QByteArray& remotePath, QFile& local, bool* opened)
 {
     sftp_file remote = sftp_open(m_pSFTPSession, remotePath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0664);
+    if (opened)
+        *opened = remote != nullptr;
     if (!remote) {
         LogA(1, "[FTP] Failed to open server file: %s [%s]", remotePath.constData(), SftpError());
         return false;
@@ -711,6 +713,7 @@ bool CSFTPClient::MayRename(const QByteArray& existing)
 int CSFTPClient::UploadFile(const QString& localPath, const QString& remotePath)
 {
     FailOperation(QString());
+    m_writingInPlace = false;
     if (!m_pSFTPSession)
         return FailSftp();
     QFile file(localPath);
@@ -745,8 +748,9 @@ int CSFTPClient::UploadFile(const QString& localPath, const QString& remotePath)
     const bool mayRename = MayRename(target);
     if (aborted.load() || ConnectionLost())
         return FailTransfer("upload", remotePath);
+    // Refused before it was opened, the file on the server is as it was.
     if (!mayRename)
-        return WriteRemoteFile(target, file) ? 0 : FailTransfer("upload", remotePath);
+        return WriteRemoteFile(target, file, &m_writingInPlace) ? 0 : FailTransfer("upload", remotePath);
     const QByteArray temporary = UploadTemporaryPath(QString::fromUtf8(target)).toUtf8();
     const bool written = WriteRemoteFile(temporary, file);
     if (written && mode && sftp_chmod(m_pSFTPSession, temporary.constData(), *mode) != SSH_OK)

@@ -28,7 +28,7 @@ public:
     int MakeDirectory(const QString& remotePath) override;
     int RemoveDirectory(const QString& remotePath) override;
     int Rename(const QString& oldPath, const QString& newPath) override;
-    bool WritesInPlace() const override { return m_renamesAllowed == false; }
+    bool WritesInPlace() const override { return m_writingInPlace; }
     int ChangeDirectory(const QString& remoteDirectory) override;
 
     // Seconds since 1970 to a file time.
@@ -83,7 +83,8 @@ private:
     // link whose target cannot be found.
     std::optional<QByteArray> ResolveLinks(const QByteArray& remotePath);
     // Creates or truncates the remote file and writes the local file from where it stands, with progress.
-    bool WriteRemoteFile(const QByteArray& remotePath, QFile& local);
+    // opened: the server took the file for writing (whatever came of the write after).
+    bool WriteRemoteFile(const QByteArray& remotePath, QFile& local, bool* opened = nullptr);
     // Puts the uploaded temporary file in the target's place: renamed over it, else with the old file
     // moved aside first, else (no renames allowed) by writing the target again once the temporary copy
     // is known whole; keepTemporary is set when that copy must stay because the target's write failed.
@@ -96,6 +97,8 @@ private:
     QString m_authFailure;
     // Learnt once a session: an account that may not rename has its files written in place.
     std::optional<bool> m_renamesAllowed;
+    // The last upload wrote into the file itself (an account that may not rename), and the server took the write.
+    bool m_writingInPlace = false;
     ssh_session m_pSSHSession = nullptr;
     sftp_session m_pSFTPSession = nullptr;
     // The site's time-out: how long a remote call may wait for an answer.

@@ -476,9 +476,10 @@ void CFTPDocker::NoteConnection(const CFtpTaskThread& task)
     const std::optional<bool> kept = task.LeftConnected();
     if (!m_opened || !kept || task.GetKind() == Kind::Connect || task.GetKind() == Kind::Disconnect)
         return;
-    // A failure whose connection stays (a refused command) leaves the session as it was.
+    // A task that kept its connection reached the server, even one the server refused (a file not found):
+    // a session shown as gone is connected again.
     const bool lost = !*kept;
-    if ((task.Result() == -1 && !lost) || lost == m_connectionLost)
+    if (lost == m_connectionLost)
         return;
     m_connectionLost = lost;
     const QString state = lost ? QStringLiteral("the connection has gone; the next action connects again")

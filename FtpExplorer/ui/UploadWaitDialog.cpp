@@ -4,6 +4,7 @@
 #include "FtpExplorer/client/FTPClient.h"
 #include "FtpExplorer/client/TransferProgress.h"
 #include "FtpExplorer/tasks/FtpTaskThread.h"
+#include "platform/BreakPoints.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -22,6 +23,8 @@ CUploadWaitDialog::CUploadWaitDialog(const QString& what, std::shared_ptr<CFtpTa
     m_stop->setAutoDefault(false);
     m_bar->setRange(0, 100);
     m_text->setTextFormat(Qt::PlainText);
+    // A long name wraps: the dialog stays within the screen, its Stop at hand.
+    m_text->setWordWrap(true);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_text);
     layout->addWidget(m_bar);
@@ -53,10 +56,10 @@ void CUploadWaitDialog::Update()
     // A stop chosen just before the upload began reaches it once it runs.
     if (m_stopped && running && m_upload->Client())
         m_upload->Client()->Abort();
-    m_text->setText(m_stopped ? QStringLiteral("Stopping the upload of %1...").arg(m_what)
-                    : running ? QStringLiteral("Uploading %1...").arg(m_what)
-                    : m_upload ? QStringLiteral("%1 waits for the transfer before it...").arg(m_what)
-                               : QStringLiteral("The upload of %1 waits for %2 to end...").arg(m_what, m_change));
+    m_text->setText(WithBreakPoints(m_stopped ? QStringLiteral("Stopping the upload of %1...").arg(m_what)
+                                    : running ? QStringLiteral("Uploading %1...").arg(m_what)
+                                    : m_upload ? QStringLiteral("%1 waits for the transfer before it...").arg(m_what)
+                                               : QStringLiteral("The upload of %1 waits for %2 to end...").arg(m_what, m_change)));
     m_bar->setValue(running ? m_upload->Progress().percent.load() : 0);
 }
 

@@ -200,7 +200,8 @@ int CDocument::Save(const QString& charset, bool tempCopy, const QString& extens
         }
     }
     if (!ok) {
-        ShowWriteError(shownPath, failure);
+        // A commit that waited for a rename of the file has moved the document along: it names the file now.
+        ShowWriteError(toCopy ? shownPath : Location().Describe(), failure);
         return 0;
     }
 

@@ -21,6 +21,8 @@ p.add_argument('--fault', action='append', default=[])
 p.add_argument('--throttle', type=int, default=0)
 p.add_argument('--hold', type=float, default=3)   # seconds the delay-226 and delay-rnto faults hold a reply back
 p.add_argument('--held', default='RETR,STOR')     # of the first of these transfers
+p.add_argument('--held-name')                     # ... of a file of this name only
+p.add_argument('--release')                       # the held reply goes once this file exists, not after --hold
 p.add_argument('--pace', type=int, default=0)       # bytes a second an upload is read at, without pauses
 p.add_argument('--lifetime', type=int, default=120)
 p.add_argument('--perm', default='elradfmwMT')   # pyftpdlib's letters; without "f" no renames
@@ -29,6 +31,8 @@ args = p.parse_args()
 faults = set(args.fault)
 held_226_seconds = args.hold
 held_226_of = args.held.split(',')
+held_226_name = args.held_name
+release_file = args.release
 
 threading.Timer(args.lifetime, lambda: os._exit(0)).start()
 log = open(args.log, 'a', buffering=1)
@@ -63,6 +67,7 @@ class Handler(base):
     def pre_process_command(self, line, cmd, arg):
         log.write(line + '\n')
         self.last_command = cmd
+        self.last_argument = arg or ''
         if 'drop-after-login' in faults and cmd == 'NOOP':
             self.close()
             return
@@ -138,13 +143,27 @@ class Handler(base):
             self.ioloop.call_later(held_226_seconds, lambda: self.connected and base.respond(self, resp, *args, **kwargs))
             return
         if ('delay-226' in faults and resp.startswith('226') and not Handler.delayed
-                and getattr(self, 'last_command', '') in held_226_of):
-            # Late, after the client's time-out.
+                and getattr(self, 'last_command', '') in held_226_of
+                and (not held_226_name or os.path.basename(getattr(self, 'last_argument', '')) == held_226_name)):
+            # Late, after the client's time-out; or when the test lets it go.
             Handler.delayed = True
             log.write('DELAYED 226\n')
-            self.ioloop.call_later(held_226_seconds, lambda: self.connected and base.respond(self, resp, *args, **kwargs))
+            send = lambda: self.connected and base.respond(self, resp, *args, **kwargs)
+            if release_file:
+                self.send_when_released(send)
+            else:
+                self.ioloop.call_later(held_226_seconds, send)
             return
         base.respond(self, resp, *args, **kwargs)
+
+    def send_when_released(self, send):
+        if not self.connected:
+            return
+        if os.path.exists(release_file):
+            log.write('RELEASED\n')
+            send()
+        else:
+            self.ioloop.call_later(0.02, lambda: self.send_when_released(send))
 
     def ftp_RNTO(self, path):
         # delay-rnto: the first rename of an upload's temporary copy is carried out, its answer held back.

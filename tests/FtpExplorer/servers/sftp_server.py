@@ -25,6 +25,7 @@ p.add_argument('--passwords')                      # every password and answer r
 p.add_argument('--lifetime', type=int, default=120)
 p.add_argument('--no-rename', action='store_true')   # an account that may write but not rename
 p.add_argument('--no-delete', action='store_true')   # nor delete files
+p.add_argument('--no-write', action='store_true')    # nor write files
 p.add_argument('--writes')                           # every file opened for writing, one a line
 p.add_argument('--port', type=int, default=0)        # a server started again takes its old port
 args = p.parse_args()
@@ -78,6 +79,8 @@ class Server(asyncssh.SSHServer):
 
 class SFTPServer(asyncssh.SFTPServer):
     def open(self, path, pflags, attrs):
+        if args.no_write and pflags & asyncssh.FXF_WRITE:
+            raise asyncssh.SFTPPermissionDenied('Writes are not allowed')
         if args.writes and pflags & asyncssh.FXF_WRITE:
             with open(args.writes, 'a') as f:
                 f.write(path.decode() + '\n')

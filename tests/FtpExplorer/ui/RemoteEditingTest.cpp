@@ -442,6 +442,38 @@ TEST_F(RemoteEditing, AnUploadTheServerRefusesKeepsTheDocumentModifiedAndSaysWhy
     EXPECT_FALSE(doc->IsModified());
 }
 
+// An account that may read but neither rename nor write: the refused write changed nothing, and the box says so.
+TEST_F(RemoteEditing, AWriteRefusedOnAnAccountThatMayNotRenameSaysTheFileOnTheServerIsUnchanged)
+{
+    const struct {
+        const char* name;
+        int protocol;
+        QStringList server;
+    } rows[] = {{"ftp", 0, {"--perm", "elr"}}, {"sftp", 3, {"--no-rename", "--no-write"}}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir root;
+        const QString serverFile = root.filePath(QStringLiteral("notes.txt"));
+        ASSERT_TRUE(WriteFile(serverFile, "first\n"));
+        const std::unique_ptr<ServerProcess> server = StartLocalServer(row.protocol, root.path(), row.server);
+        ASSERT_GT(server->Port(), 0) << server->Error().toStdString();
+        Connect({LocalProfile(QStringLiteral("read-only site"), row.protocol, server->Port())}, 0);
+        CDocument* doc = Open(Item(docker->Root()->GetTreeItem(), QStringLiteral("notes.txt")));
+        ASSERT_NE(doc, nullptr) << Boxes();
+        Type(QStringLiteral("typed "));
+        boxes.clear();
+        Save();
+        EXPECT_TRUE(doc->IsModified());
+        EXPECT_EQ(Text(), "typed first\n");
+        EXPECT_EQ(ReadAll(serverFile), "first\n");
+        EXPECT_EQ(ServerNames(root.path()), QStringList{QStringLiteral("notes.txt")});
+        ASSERT_EQ(boxes.size(), 1) << Boxes();
+        EXPECT_TRUE(boxes[0].contains(QStringLiteral("the file on the server is unchanged"))) << Boxes();
+        EXPECT_FALSE(boxes[0].contains(QStringLiteral("written in place"))) << Boxes();
+        EndRound();
+    }
+}
+
 TEST_F(RemoteEditing, AnUploadWhoseFinalRenameGotNoAnswerSaysTheFileMayHaveBeenReplacedAndListsItsFolder)
 {
     QTemporaryDir root;
@@ -819,7 +851,9 @@ TEST_F(RemoteEditing, ASaveWaitingForItsUploadShowsItKeepsTheKeysTypedMeanwhileA
     // 192 KiB in lines: a single line that long would open read-only, broken for reading.
     const QByteArray old = QByteArray(1023, 'o').append('\n').repeated(192);
     // The upload runs to its end (after Save, or Save As under its own name); or it waits behind a download,
-    // or for the server's final reply once all its bytes are sent, and Stop is chosen.
+    // or for the server's final reply once all its bytes are sent, and Stop is chosen. The server holds the
+    // final reply of the transfer the save waits on until the test lets it go: the wait lasts as long as the
+    // test needs, however slow the machine.
     enum Stop { None, WhileQueued, WhileTheReplyIsHeld };
     const struct {
         const char* name;
@@ -827,12 +861,12 @@ TEST_F(RemoteEditing, ASaveWaitingForItsUploadShowsItKeepsTheKeysTypedMeanwhileA
         bool saveAs;
         QStringList server;
     } rows[] = {
-        // 64 KiB a second: each transfer lasts a few seconds.
-        {"upload ends", None, false, {"--throttle", "65536"}},
-        {"Save As its own name", None, true, {"--throttle", "65536"}},
-        {"Stop while queued", WhileQueued, false, {"--throttle", "65536"}},
-        // The final reply of the first upload comes long after the time-out, which is longer than the test's bounds.
-        {"Stop while the final reply is held", WhileTheReplyIsHeld, false, {"--fault", "delay-226", "--held", "STOR", "--hold", "100"}},
+        // 64 KiB a second: the keys come while the bytes go.
+        {"upload ends", None, false, {"--throttle", "65536", "--fault", "delay-226", "--held", "STOR"}},
+        {"Save As its own name", None, true, {"--throttle", "65536", "--fault", "delay-226", "--held", "STOR"}},
+        {"Stop while queued", WhileQueued, false, {"--fault", "delay-226", "--held", "RETR", "--held-name", "other.txt"}},
+        // The final reply of the first upload never comes.
+        {"Stop while the final reply is held", WhileTheReplyIsHeld, false, {"--fault", "delay-226", "--held", "STOR"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -840,10 +874,12 @@ TEST_F(RemoteEditing, ASaveWaitingForItsUploadShowsItKeepsTheKeysTypedMeanwhileA
         const QString serverFile = root.filePath(QStringLiteral("slow.txt"));
         ASSERT_TRUE(WriteFile(serverFile, old));
         ASSERT_TRUE(WriteFile(root.filePath(QStringLiteral("other.txt")), QByteArray(1023, 'd').append('\n').repeated(320)));
-        const std::unique_ptr<ServerProcess> server = StartLocalServer(0, root.path(), row.server);
+        const QString release = serverDir.filePath(QFileInfo(root.path()).fileName() + QStringLiteral(".release"));
+        const std::unique_ptr<ServerProcess> server = StartLocalServer(0, root.path(), row.server + QStringList{"--release", release});
         ASSERT_GT(server->Port(), 0) << server->Error().toStdString();
         const QString serverLog = serverDir.filePath(QFileInfo(root.path()).fileName() + QStringLiteral(".log"));
-        settings.ftp.timeout = row.stop == WhileTheReplyIsHeld ? 60 : 5;
+        // Longer than the test holds a reply, shorter than the test's bounds.
+        settings.ftp.timeout = 60;
         Connect({LocalProfile(QStringLiteral("slow site"), 0, server->Port())}, 0);
         CDocument* doc = Open(Item(docker->Root()->GetTreeItem(), QStringLiteral("slow.txt")));
         ASSERT_NE(doc, nullptr) << Boxes();
@@ -867,6 +903,8 @@ TEST_F(RemoteEditing, ASaveWaitingForItsUploadShowsItKeepsTheKeysTypedMeanwhileA
                 sinceStop.start();
                 QTest::mouseClick(wait->StopButton(), Qt::LeftButton);
                 EXPECT_TRUE(wait->Stopped());
+            } else {
+                ASSERT_TRUE(WriteFile(release, ""));
             }
             typed = true;
         });
@@ -886,6 +924,12 @@ TEST_F(RemoteEditing, ASaveWaitingForItsUploadShowsItKeepsTheKeysTypedMeanwhileA
             EXPECT_EQ(ReadAll(serverFile), old);
             ASSERT_EQ(boxes.size(), 1) << Boxes();
             EXPECT_TRUE(boxes[0].contains(QStringLiteral("the upload was stopped"))) << Boxes();
+            if (row.stop == WhileQueued) {
+                // The download before it ends now; its document opens, and the edited one is shown again.
+                ASSERT_TRUE(WriteFile(release, ""));
+                ASSERT_TRUE(UiWait::Until([&] { return frame->GetActiveDocument() != doc; })) << Boxes();
+                frame->Documents().ActivateDocument(doc);
+            }
             // The next save goes through.
             boxes.clear();
             Save();
@@ -1081,16 +1125,19 @@ TEST_F(RemoteEditing, ASavePressedWhileARenameMoveOrDeleteOfItsFileWaitsGoesWher
         const char* name;
         int protocol;
         Change change;
+        bool uploadRefused = false;   // the account may rename but not write
     } rows[] = {
         {"ftp, the file renamed", 0, RenameFile},   {"ftp, its folder renamed", 0, RenameFolder},   {"ftp, the file deleted", 0, DeleteFile},
         {"sftp, the file renamed", 3, RenameFile},  {"sftp, its folder renamed", 3, RenameFolder},  {"sftp, the file deleted", 3, DeleteFile},
+        {"ftp, the file renamed, the upload refused", 0, RenameFile, true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         QTemporaryDir root;
         ASSERT_TRUE(WriteFile(root.filePath(QStringLiteral("small.txt")), "old\n"));
         ASSERT_TRUE(WriteFile(root.filePath(QStringLiteral("dir/inner.txt")), "old\n"));
-        const std::unique_ptr<ServerProcess> server = StartLocalServer(row.protocol, root.path());
+        const std::unique_ptr<ServerProcess> server =
+            StartLocalServer(row.protocol, root.path(), row.uploadRefused ? QStringList{"--perm", "elradfmMT"} : QStringList());
         ASSERT_GT(server->Port(), 0) << server->Error().toStdString();
         Connect({LocalProfile(QStringLiteral("site A"), row.protocol, server->Port())}, 0);
         QTreeWidgetItem* top = docker->Root()->GetTreeItem();
@@ -1147,6 +1194,14 @@ TEST_F(RemoteEditing, ASavePressedWhileARenameMoveOrDeleteOfItsFileWaitsGoesWher
             EXPECT_EQ(doc->GetState(), DocMissing);
             EXPECT_EQ(Text(), "mine old\n");
             EXPECT_TRUE(Status().contains(QStringLiteral("was not uploaded: it was deleted from its site"))) << Status().toStdString();
+        } else if (row.uploadRefused) {
+            // The document went along with the rename: the box names the file it is now, the edits stay.
+            ASSERT_EQ(boxes.size(), 1) << Boxes();
+            EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Cannot write file:\n%1 on %2\n").arg(after, site))) << Boxes();
+            EXPECT_EQ(doc->Location().path, after);
+            EXPECT_TRUE(doc->IsModified());
+            EXPECT_EQ(ReadAll(root.path() + after), "old\n");
+            EXPECT_EQ(Text(), "mine old\n");
         } else {
             // One file on the server, under the name it answered, with the edits; the document is that file, saved.
             EXPECT_TRUE(boxes.isEmpty()) << Boxes();
@@ -1536,6 +1591,7 @@ TEST_F(RemoteEditing, ASessionWhoseServerWentAwayShowsItAndConnectsAgainWhenItIs
         SCOPED_TRACE(protocol);
         const QString root = serverDir.filePath(QStringLiteral("back%1").arg(protocol));
         ASSERT_TRUE(WriteFile(root + QStringLiteral("/notes.txt"), "first\n"));
+        ASSERT_TRUE(WriteFile(root + QStringLiteral("/gone.txt"), "gone\n"));
         std::unique_ptr<ServerProcess> server = StartLocalServer(protocol, root);
         const int port = server->Port();
         ASSERT_GT(port, 0) << server->Error().toStdString();
@@ -1561,6 +1617,15 @@ TEST_F(RemoteEditing, ASessionWhoseServerWentAwayShowsItAndConnectsAgainWhenItIs
 
         server = StartLocalServer(protocol, root, {"--port", QString::number(port)});
         ASSERT_EQ(server->Port(), port) << server->Error().toStdString();
+        // The first action after it is back is one the server refuses (its file went meanwhile): the server
+        // answered, so the session shows as connected.
+        ASSERT_TRUE(QFile::remove(root + QStringLiteral("/gone.txt")));
+        boxes.clear();
+        docker->Tree().setCurrentItem(Item(docker->Root()->GetTreeItem(), QStringLiteral("gone.txt")));
+        UiWait::SendKey(&docker->Tree(), Qt::Key_Return);
+        EXPECT_TRUE(UiWait::Until([&] { return boxes.size() == 1; })) << Boxes();
+        EXPECT_TRUE(docker->IsConnected());
+        EXPECT_EQ(docker->windowTitle(), caption);
         boxes.clear();
         Save();
         EXPECT_EQ(ReadAll(root + QStringLiteral("/notes.txt")), "typed first\n") << Boxes();
