@@ -37,6 +37,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -300,6 +302,29 @@ TEST_F(ExplorerDialogTest, RecursiveListingShowsAFolderItCannotListWithTheReason
     EXPECT_TRUE(rows.data(rows.index(0), Qt::FontRole).value<QFont>().italic());
     EXPECT_EQ(rows.data(rows.index(1), Qt::DisplayRole).toString(), QStringLiteral("one.txt"));
     EXPECT_TRUE(rows.UnlistedReasonAt(1).isEmpty());
+}
+
+// The list of a folder that cannot be listed is one row that says why: a folder removed while it is shown
+// (the list follows the removal by itself), and one the user may not read.
+TEST_F(ExplorerDialogTest, ListOfAFolderThatCannotBeListedIsOneRowWithTheReason)
+{
+    const auto shows = [this](const char* path, const char* name, int error) {
+        const ExplorerFileListModel& rows = List().Model();
+        return rows.Count() == 1 && rows.PathAt(0) == Path(path) && rows.IsFolderRow(0) &&
+               rows.data(rows.index(0), Qt::DisplayRole).toString() ==
+                   QStringLiteral("%1 (cannot be listed: %2)").arg(QString::fromLatin1(name), QString::fromLocal8Bit(std::strerror(error)));
+    };
+    ASSERT_TRUE(SelectAndSettle(Path("a/sub/")));
+    ASSERT_EQ(ListedNames(), QStringList({"four.txt"}));
+    ASSERT_TRUE(QDir(Path("a/sub")).removeRecursively());
+    EXPECT_TRUE(UiWait::Until([&] { return shows("a/sub", "sub", ENOENT); }))
+        << ListedNames().join(u',').toStdString();
+    if (::geteuid() != 0) {
+        ASSERT_EQ(::chmod(QFile::encodeName(Path("c")).constData(), 0), 0);
+        List().ListFolder(Path("c/"));
+        EXPECT_TRUE(UiWait::Until([&] { return shows("c", "c", EACCES); }));
+        ::chmod(QFile::encodeName(Path("c")).constData(), 0700);
+    }
 }
 
 TEST_F(ExplorerDialogTest, LocateSelectsTheActiveFilesFolderAndRowAndTypeAheadWraps)
