@@ -119,10 +119,15 @@ TEST_F(PanelToolbarButtons, EveryButtonOfEveryRegisteredPanelRunsItsCommand)
         if (panel->Info().showCommand != 0) {
             EXPECT_EQ(docker->GetContainer()->GetTabText(), QString::fromUtf8(panel->Info().caption));
         }
+        // The panel floats with the group it is a tab of.
+        CMyDocker* group = frame->Panels().DockAncestor(docker);
         for (const bool floating : {false, true}) {
-            docker->setFloating(floating);
-            ASSERT_TRUE(UiWait::Until([&] { return docker->isFloating() == floating && docker->isVisible(); }));
-            for (QToolBar* bar : docker->findChildren<QToolBar*>()) {
+            group->setFloating(floating);
+            frame->Panels().ShowPanel(id);
+            ASSERT_TRUE(UiWait::Until([&] { return group->isFloating() == floating && group->isVisible(); }))
+                << panel->Info().caption;
+            // The page with the panel's toolbars lies in its group's tabs, wherever the group's docker is.
+            for (QToolBar* bar : docker->GetContainer()->GetViewPage().findChildren<QToolBar*>()) {
                 for (QAction* action : bar->actions()) {
                     for (const Point point : {Point::Left, Point::Middle, Point::Right}) {
                         // The actions of a panel's toolbar change as they run (a view shown greys another): each
@@ -134,8 +139,8 @@ TEST_F(PanelToolbarButtons, EveryButtonOfEveryRegisteredPanelRunsItsCommand)
                         ++clicks;
                         QSignalSpy ran(action, &QAction::triggered);
                         std::optional<QSignalSpy> dropped;
-                        if (button->menu() != nullptr)
-                            dropped.emplace(button->menu(), &QMenu::aboutToShow);
+                        if (QMenu* menu = button->menu() != nullptr ? button->menu() : action->menu())
+                            dropped.emplace(menu, &QMenu::aboutToShow);
                         Click(button, point);
                         EXPECT_TRUE(UiWait::Until([&] { return ran.count() == 1 || (dropped && dropped->count() == 1); }))
                             << panel->Info().caption << (floating ? " floating: " : " docked: ") << action->text().toStdString()
@@ -147,7 +152,7 @@ TEST_F(PanelToolbarButtons, EveryButtonOfEveryRegisteredPanelRunsItsCommand)
                 }
             }
         }
-        docker->setFloating(false);
+        group->setFloating(false);
     }
     EXPECT_GE(panels, 10);
     EXPECT_GE(clicks, 100);
