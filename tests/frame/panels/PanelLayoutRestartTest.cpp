@@ -1,5 +1,6 @@
 // The panels shown when the window closes are shown again, in the same groups, when it starts next.
 #include "controls/docking/Docker.h"
+#include "controls/docking/MyDocker.h"
 #include "core/ids/PanelIds.h"
 #include "core/services/ServiceScope.h"
 #include "frame/panels/PanelManager.h"
