@@ -5,6 +5,8 @@
 #include "FtpExplorer/client/TransferProgress.h"
 #include "FtpExplorer/sites/FtpSite.h"
 #include "core/util/Log.h"
+#include "platform/FileNameBytes.h"
+#include "platform/RegularFile.h"
 #include "platform/AtomicFile.h"
 
 #include <QDir>
@@ -171,7 +173,7 @@ int CFTPSClient::Disconnect()
 
 int CFTPSClient::ListDirectory(const QString& remoteDirectory, FileObjectList& out)
 {
-    const QByteArray directory = remoteDirectory.toUtf8();
+    const QByteArray directory = FileNameToBytes(remoteDirectory);
     int rc = m_engine.ChangeDirectory(directory);
     if (rc != FtpOk) {
         LogW(1, "Failed to change directory to: %ls [%ls]", qUtf16Printable(remoteDirectory),
@@ -195,7 +197,7 @@ int CFTPSClient::ListDirectory(const QString& remoteDirectory, FileObjectList& o
     const QString prefix = remoteDirectory.endsWith(u'/') ? remoteDirectory : remoteDirectory + u'/';
     int lookups = 0;
     for (const ListingEntry& entry : entries) {
-        const QString name = QString::fromUtf8(entry.name);
+        const QString name = FileNameFromBytes(entry.name);
         if (name == u"." || name == u"..")
             continue;
         if (!IsSafeListingName(name)) {
@@ -207,7 +209,7 @@ int CFTPSClient::ListDirectory(const QString& remoteDirectory, FileObjectList& o
         node->path = prefix + name;
         node->size = entry.size;
         node->creationTime = node->lastWriteTime = node->lastAccessTime = entry.time;
-        node->linkTarget = QString::fromUtf8(entry.target);
+        node->linkTarget = FileNameFromBytes(entry.target);
         node->SetType(entry.kind == ListingEntry::File        ? FileObject::File
                       : entry.kind == ListingEntry::Directory ? FileObject::Directory
                                                               : LinkType(entry, remoteDirectory, entries, lookups));
@@ -219,13 +221,13 @@ int CFTPSClient::ListDirectory(const QString& remoteDirectory, FileObjectList& o
 int CFTPSClient::LinkType(const ListingEntry& link, const QString& folder, const std::vector<ListingEntry>& entries,
                           int& lookups)
 {
-    QString target = FtpResolvePath(QString::fromUtf8(link.target), folder);
+    QString target = FtpResolvePath(FileNameFromBytes(link.target), folder);
     // A listing without targets: what the link is shows when it is opened (WhatIsNoFolder).
     for (int hop = 0; !link.target.isEmpty() && hop < MaxLinkHops; ++hop) {
         const qsizetype slash = target.lastIndexOf(u'/');
         if (QDir::cleanPath(target.left(std::max<qsizetype>(slash, 1))) != QDir::cleanPath(folder))
             break;
-        const QByteArray name = target.mid(slash + 1).toUtf8();
+        const QByteArray name = FileNameToBytes(target.mid(slash + 1));
         const auto listed = std::find_if(entries.begin(), entries.end(), [&](const ListingEntry& e) { return e.name == name; });
         if (listed == entries.end())
             return FileObject::File;
@@ -233,12 +235,12 @@ int CFTPSClient::LinkType(const ListingEntry& link, const QString& folder, const
             return listed->kind == ListingEntry::Directory ? FileObject::LinkToDirectory : FileObject::LinkToFile;
         if (listed->target.isEmpty())
             break;
-        target = FtpResolvePath(QString::fromUtf8(listed->target), folder);
+        target = FtpResolvePath(FileNameFromBytes(listed->target), folder);
     }
     if (link.target.isEmpty() || lookups >= MaxLinkLookups || !m_engine.IsConnected())
         return FileObject::LinkToDirectory;
     ++lookups;
-    const QByteArray path = target.toUtf8();
+    const QByteArray path = FileNameToBytes(target);
     if (m_engine.ChangeDirectory(path) == FtpOk)
         return FileObject::LinkToDirectory;
     // Servers refuse SIZE in ASCII mode; nothing else this client does depends on the type.
@@ -272,8 +274,8 @@ std::optional<CFTPSClient::UploadTarget> CFTPSClient::ResolveUploadTarget(const 
             if (entry->target.isEmpty() || hop == MaxLinkHops)
                 break;
             // A link is written through: its target gets the new content and the link stays.
-            const QString folder = QString::fromUtf8(target.path.left(std::max<qsizetype>(target.path.lastIndexOf('/'), 1)));
-            target.path = FtpResolvePath(QString::fromUtf8(entry->target), folder).toUtf8();
+            const QString folder = FileNameFromBytes(target.path.left(std::max<qsizetype>(target.path.lastIndexOf('/'), 1)));
+            target.path = FileNameToBytes(FtpResolvePath(FileNameFromBytes(entry->target), folder));
             continue;
         }
         if (hop == 0 || entry)
@@ -282,7 +284,7 @@ std::optional<CFTPSClient::UploadTarget> CFTPSClient::ResolveUploadTarget(const 
     }
     // Never the link replaced by a file, nor a guess at where a target the server does not show lies.
     FailOperation(QStringLiteral("%1 is a link to %2, which the server does not show: not uploaded.")
-                      .arg(QString::fromUtf8(remotePath), QString::fromUtf8(target.path)));
+                      .arg(ShownFileName(FileNameFromBytes(remotePath)), ShownFileName(FileNameFromBytes(target.path))));
     return std::nullopt;
 }
 
@@ -324,18 +326,18 @@ int CFTPSClient::UploadFile(const QString& localPath, const QString& remotePath)
 {
     FailOperation(QString());
     m_writingInPlace = false;
+    // Opened by the name's bytes: a cache copy of a remote file whose name is not UTF-8 is read too.
     QFile file(localPath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        LogA(1, "[FTP] Failed to open local file: %s [%s]", localPath.toUtf8().constData(),
-             file.errorString().toUtf8().constData());
-        return FailOperation(QStringLiteral("Cannot read %1: %2").arg(localPath, file.errorString()));
+    if (QString reason; !OpenRegularFile(file, reason)) {
+        LogA(1, "[FTP] Failed to open local file: %s [%s]", localPath.toUtf8().constData(), reason.toUtf8().constData());
+        return FailOperation(QStringLiteral("Cannot read %1: %2").arg(ShownFileName(localPath), reason));
     }
     ReportTransferTotal(static_cast<uint64_t>(file.size()));
-    const std::optional<UploadTarget> resolved = ResolveUploadTarget(remotePath.toUtf8());
+    const std::optional<UploadTarget> resolved = ResolveUploadTarget(FileNameToBytes(remotePath));
     if (!resolved)
         return -1;
     const UploadTarget& target = *resolved;
-    if (target.path != remotePath.toUtf8())
+    if (target.path != FileNameToBytes(remotePath))
         LogA(3, "[FTP] %s is a link: the upload goes to %s", remotePath.toUtf8().constData(), target.path.constData());
     const auto progress = [this](uint64_t done) { return OnSendFileProgress(done); };
     // Asked before anything is written, for a new file too: a temporary copy on an account that may
@@ -347,7 +349,7 @@ int CFTPSClient::UploadFile(const QString& localPath, const QString& remotePath)
         m_writingInPlace = rc != FtpCommandRefused;
         return Outcome(rc);
     }
-    const QByteArray temporary = UploadTemporaryPath(QString::fromUtf8(target.path)).toUtf8();
+    const QByteArray temporary = FileNameToBytes(UploadTemporaryPath(FileNameFromBytes(target.path)));
     int rc = m_engine.SendFile(file, temporary, progress);
     // The new file keeps the mode of the one it replaces, not the server's default for new files.
     if (rc == FtpOk && target.mode && m_engine.ChangeMode(temporary, *target.mode) != FtpOk && m_engine.IsConnected())
@@ -386,7 +388,7 @@ int CFTPSClient::ReplaceWith(const QByteArray& temporary, const QByteArray& targ
     if (!m_engine.IsConnected() || aborted.load())
         return FtpCommandRefused;
     // A server that will not rename over a file: the old one moved aside first.
-    const QByteArray aside = UploadTemporaryPath(QString::fromUtf8(target)).toUtf8();
+    const QByteArray aside = FileNameToBytes(UploadTemporaryPath(FileNameFromBytes(target)));
     if (m_engine.Rename(target, aside) == FtpOk) {
         const int replaced = m_engine.Rename(temporary, target);
         if (replaced == FtpOk) {
@@ -431,7 +433,7 @@ int CFTPSClient::DownloadFile(const QString& localPath, const QString& remotePat
     Platform::AtomicFile file(localPath);
     if (!OpenDownloadTarget(file, localPath))
         return -1;
-    const QByteArray remote = remotePath.toUtf8();
+    const QByteArray remote = FileNameToBytes(remotePath);
     const std::optional<int64_t> size = m_engine.Size(remote);
     ReportTransferTotal(static_cast<uint64_t>(size.value_or(0)));
     // A download that ends short is no copy of the file. In ASCII mode line ends change on the way, so
@@ -456,27 +458,27 @@ int CFTPSClient::DownloadFile(const QString& localPath, const QString& remotePat
 
 int CFTPSClient::DeleteFile(const QString& remotePath)
 {
-    return Outcome(m_engine.Delete(remotePath.toUtf8()));
+    return Outcome(m_engine.Delete(FileNameToBytes(remotePath)));
 }
 
 int CFTPSClient::MakeDirectory(const QString& remotePath)
 {
-    return Outcome(m_engine.MakeDirectory(remotePath.toUtf8()));
+    return Outcome(m_engine.MakeDirectory(FileNameToBytes(remotePath)));
 }
 
 int CFTPSClient::RemoveDirectory(const QString& remotePath)
 {
-    return Outcome(m_engine.RemoveDirectory(remotePath.toUtf8()));
+    return Outcome(m_engine.RemoveDirectory(FileNameToBytes(remotePath)));
 }
 
 int CFTPSClient::Rename(const QString& oldPath, const QString& newPath)
 {
-    return Outcome(m_engine.Rename(oldPath.toUtf8(), newPath.toUtf8()));
+    return Outcome(m_engine.Rename(FileNameToBytes(oldPath), FileNameToBytes(newPath)));
 }
 
 int CFTPSClient::ChangeDirectory(const QString& remoteDirectory)
 {
-    return Outcome(m_engine.ChangeDirectory(remoteDirectory.toUtf8()));
+    return Outcome(m_engine.ChangeDirectory(FileNameToBytes(remoteDirectory)));
 }
 
 void CFTPSClient::DrainPending()

@@ -2,10 +2,14 @@
 #include "FtpExplorer/client/FtpPathUtils.h"
 
 #include "core/util/Log.h"
+#include "platform/FileNameBytes.h"
+#include "platform/PathStatus.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
+#include <cerrno>
+#include <sys/stat.h>
 
 QString FtpToForwardSlashes(const QString& path)
 {
@@ -65,11 +69,17 @@ std::optional<QString> FtpCombineLocalPath(const QString& localFolder, const QSt
 int FtpCreateParentDirectory(const QString& localFilePath)
 {
     const QString folder = QFileInfo(localFilePath).absolutePath();
-    if (QFileInfo(folder).isDir())
+    // Made by its bytes, each level in turn: a remote folder whose name is not UTF-8 has its own copy.
+    const QByteArray bytes = FileNameToBytes(folder);
+    for (qsizetype end = 1; end <= bytes.size(); ++end) {
+        if (end < bytes.size() && bytes[end] != '/')
+            continue;
+        if (::mkdir(bytes.left(end).constData(), 0777) != 0 && errno != EEXIST)
+            break;
+    }
+    if (IsFolderPath(folder))
         return 0;
-    if (QDir().mkpath(folder))
-        return 0;
-    LogW(1, "Failed to create directory %ls", qUtf16Printable(folder));
+    LogW(1, "Failed to create directory %ls", qUtf16Printable(ShownFileName(folder)));
     return -1;
 }
 

@@ -8,6 +8,7 @@
 #include "core/util/Log.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileNameBytes.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -538,7 +539,7 @@ int CSFTPClient::ListDirectory(const QString& remoteDirectory, FileObjectList& o
     if (!m_pSFTPSession)
         return FailSftp();
     const auto watch = Watched();
-    const QByteArray directory = remoteDirectory.toUtf8();
+    const QByteArray directory = FileNameToBytes(remoteDirectory);
     sftp_dir dir = sftp_opendir(m_pSFTPSession, directory.constData());
     if (!dir) {
         LogA(1, "[FTP] Failed to opened directory: %s [%s]", directory.constData(), SftpError());
@@ -550,7 +551,7 @@ int CSFTPClient::ListDirectory(const QString& remoteDirectory, FileObjectList& o
         if (!entry)
             break;
         m_watchdog.Answered();
-        const QString name = QString::fromUtf8(entry->name ? entry->name : "");
+        const QString name = FileNameFromBytes(QByteArray(entry->name ? entry->name : ""));
         if (name != u"." && name != u"..") {
             if (!IsSafeListingName(name)) {
                 LogA(1, "[FTP] Dropped a listing entry with an unusable name: %s", entry->name ? entry->name : "");
@@ -570,7 +571,7 @@ int CSFTPClient::ListDirectory(const QString& remoteDirectory, FileObjectList& o
                 } else if (entry->type == SSH_FILEXFER_TYPE_DIRECTORY) {
                     node->SetType(FileObject::Directory);
                 } else if (entry->type == SSH_FILEXFER_TYPE_SYMLINK) {
-                    const QByteArray linkPath = node->path.toUtf8();
+                    const QByteArray linkPath = FileNameToBytes(node->path);
                     sftp_attributes target = sftp_stat(m_pSFTPSession, linkPath.constData());
                     m_watchdog.Answered();
                     if (target) {
@@ -613,8 +614,8 @@ std::optional<QByteArray> CSFTPClient::ResolveLinks(const QByteArray& remotePath
         if (!target)
             break;
         // A link is written through: its target gets the new content and the link stays.
-        const QString folder = QString::fromUtf8(path.left(std::max<qsizetype>(path.lastIndexOf('/'), 1)));
-        path = FtpResolvePath(QString::fromUtf8(target), folder).toUtf8();
+        const QString folder = FileNameFromBytes(path.left(std::max<qsizetype>(path.lastIndexOf('/'), 1)));
+        path = FileNameToBytes(FtpResolvePath(FileNameFromBytes(QByteArray(target)), folder));
         ssh_string_free_char(target);
     }
     // Never the link replaced by a file, nor a guess at where a target the server does not show lies.
@@ -664,7 +665,7 @@ bool CSFTPClient::ReplaceWith(const QByteArray& temporary, const QByteArray& tar
     // Cut off before the answer: the server may have carried the rename out.
     replaceUnanswered.store(aborted.load() || ConnectionLost());
     // SFTP version 3 servers refuse to rename over an existing file: move the old one aside first.
-    const QByteArray aside = UploadTemporaryPath(QString::fromUtf8(target)).toUtf8();
+    const QByteArray aside = FileNameToBytes(UploadTemporaryPath(FileNameFromBytes(target)));
     if (sftp_rename(m_pSFTPSession, target.constData(), aside.constData()) == SSH_OK) {
         if (sftp_rename(m_pSFTPSession, temporary.constData(), target.constData()) != SSH_OK) {
             replaceUnanswered.store(aborted.load() || ConnectionLost());
@@ -700,7 +701,7 @@ bool CSFTPClient::ReplaceWith(const QByteArray& temporary, const QByteArray& tar
 bool CSFTPClient::MayRename(const QByteArray& existing)
 {
     if (!m_renamesAllowed) {
-        const QByteArray absent = UploadTemporaryPath(QString::fromUtf8(existing)).toUtf8();
+        const QByteArray absent = FileNameToBytes(UploadTemporaryPath(FileNameFromBytes(existing)));
         // A server that may rename finds nothing to move; only a refusal of the right itself says no.
         m_renamesAllowed = sftp_rename(m_pSFTPSession, absent.constData(), absent.constData()) == SSH_OK
                            || sftp_get_error(m_pSFTPSession) != SSH_FX_PERMISSION_DENIED;
@@ -716,23 +717,23 @@ int CSFTPClient::UploadFile(const QString& localPath, const QString& remotePath)
     m_writingInPlace = false;
     if (!m_pSFTPSession)
         return FailSftp();
+    // Opened by the name's bytes: a cache copy of a remote file whose name is not UTF-8 is read too.
     QFile file(localPath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        LogA(1, "[FTP] Failed to open local file: %s [%s]", localPath.toUtf8().constData(),
-             file.errorString().toUtf8().constData());
-        return FailOperation(QStringLiteral("Cannot read %1: %2").arg(localPath, file.errorString()));
+    if (QString reason; !OpenRegularFile(file, reason)) {
+        LogA(1, "[FTP] Failed to open local file: %s [%s]", localPath.toUtf8().constData(), reason.toUtf8().constData());
+        return FailOperation(QStringLiteral("Cannot read %1: %2").arg(ShownFileName(localPath), reason));
     }
     ReportTransferTotal(static_cast<uint64_t>(file.size()));
     const auto watch = Watched();
     // A link is written through: its target gets the new content and the link stays.
-    const std::optional<QByteArray> resolved = ResolveLinks(remotePath.toUtf8());
+    const std::optional<QByteArray> resolved = ResolveLinks(FileNameToBytes(remotePath));
     if (!resolved) {
         if (aborted.load() || ConnectionLost())
             return FailSftp();
         return FailOperation(QStringLiteral("%1 is a link whose target the server does not show: not uploaded.").arg(remotePath));
     }
     const QByteArray& target = *resolved;
-    if (target != remotePath.toUtf8())
+    if (target != FileNameToBytes(remotePath))
         LogA(3, "[FTP] %s is a link: the upload goes to %s", remotePath.toUtf8().constData(), target.constData());
     // The new file keeps the permission bits of the one it replaces, not the server's default for new
     // files; set-id bits do not carry over to new content, as a write drops them.
@@ -751,7 +752,7 @@ int CSFTPClient::UploadFile(const QString& localPath, const QString& remotePath)
     // Refused before it was opened, the file on the server is as it was.
     if (!mayRename)
         return WriteRemoteFile(target, file, &m_writingInPlace) ? 0 : FailTransfer("upload", remotePath);
-    const QByteArray temporary = UploadTemporaryPath(QString::fromUtf8(target)).toUtf8();
+    const QByteArray temporary = FileNameToBytes(UploadTemporaryPath(FileNameFromBytes(target)));
     const bool written = WriteRemoteFile(temporary, file);
     if (written && mode && sftp_chmod(m_pSFTPSession, temporary.constData(), *mode) != SSH_OK)
         LogA(3, "[FTP] The server did not set mode %o on %s [%s]", *mode, target.constData(), SftpError());
@@ -775,7 +776,7 @@ int CSFTPClient::DownloadFile(const QString& localPath, const QString& remotePat
     Platform::AtomicFile file(localPath);
     if (!OpenDownloadTarget(file, localPath))
         return -1;
-    const QByteArray path = remotePath.toUtf8();
+    const QByteArray path = FileNameToBytes(remotePath);
     const auto watch = Watched();
     sftp_file remote = sftp_open(m_pSFTPSession, path.constData(), O_RDONLY, 0);
     if (!remote) {
@@ -874,7 +875,7 @@ int CSFTPClient::DownloadFile(const QString& localPath, const QString& remotePat
 
 int CSFTPClient::PathCall(const QString& remotePath, const char* what, int (*call)(sftp_session, const char*))
 {
-    const QByteArray path = remotePath.toUtf8();
+    const QByteArray path = FileNameToBytes(remotePath);
     const auto watch = Watched();
     if (!m_pSFTPSession || call(m_pSFTPSession, path.constData()) != SSH_OK) {
         LogA(1, "[FTP] Failed %s: %s [%s]", what, path.constData(), SftpError());
@@ -901,8 +902,8 @@ int CSFTPClient::RemoveDirectory(const QString& remotePath)
 
 int CSFTPClient::Rename(const QString& oldPath, const QString& newPath)
 {
-    const QByteArray from = oldPath.toUtf8();
-    const QByteArray to = newPath.toUtf8();
+    const QByteArray from = FileNameToBytes(oldPath);
+    const QByteArray to = FileNameToBytes(newPath);
     const auto watch = Watched();
     if (!m_pSFTPSession || sftp_rename(m_pSFTPSession, from.constData(), to.constData()) != SSH_OK) {
         LogA(1, "[FTP] Failed rename from: %s to: %s [%s]", from.constData(), to.constData(), SftpError());
@@ -913,7 +914,7 @@ int CSFTPClient::Rename(const QString& oldPath, const QString& newPath)
 
 int CSFTPClient::ChangeDirectory(const QString& remoteDirectory)
 {
-    const QByteArray path = remoteDirectory.toUtf8();
+    const QByteArray path = FileNameToBytes(remoteDirectory);
     const auto watch = Watched();
     sftp_dir dir = m_pSFTPSession ? sftp_opendir(m_pSFTPSession, path.constData()) : nullptr;
     if (!dir) {

@@ -8,12 +8,15 @@
 #include "core/settings/AppSettings.h"
 #include "core/settings/CurrentSettings.h"
 #include "core/util/Log.h"
+#include "panels/FileExplorer/EntryRemovalBytes.h"
 #include "platform/FileNameBytes.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QIODevice>
-#include <QTemporaryDir>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <mutex>
 
@@ -38,17 +41,26 @@ class UploadingWrite : public IAtomicWrite {
 public:
     UploadingWrite(const QString& cachePath, std::shared_ptr<FtpSite> site, const QString& remotePath,
                    RemoteFileAccess::Uploader uploader)
-        : m_stage(QFileInfo(cachePath).path() + QStringLiteral("/.quilldex-save-XXXXXX")),
-          m_cachePath(cachePath), m_site(std::move(site)), m_remotePath(remotePath), m_uploader(std::move(uploader))
+        : m_cachePath(cachePath), m_site(std::move(site)), m_remotePath(remotePath), m_uploader(std::move(uploader))
     {
+    }
+    ~UploadingWrite() override
+    {
+        m_local.reset();
+        // The private folder goes with what is left in it.
+        if (!m_stage.isEmpty())
+            RemoveEntryTree(m_stage);
     }
     bool Open(QString& reason)
     {
-        if (!m_stage.isValid()) {
-            reason = m_stage.errorString();
+        // Made by its bytes: the cache copy of a file in a folder whose name is not UTF-8 is staged too.
+        QByteArray stage = FileNameToBytes(QFileInfo(m_cachePath).path()) + "/.quilldex-save-XXXXXX";
+        if (::mkdtemp(stage.data()) == nullptr) {
+            reason = QString::fromLocal8Bit(std::strerror(errno));
             return false;
         }
-        m_staged = m_stage.filePath(QFileInfo(m_cachePath).fileName());
+        m_stage = stage;
+        m_staged = FileNameFromBytes(stage) + u'/' + QFileInfo(m_cachePath).fileName();
         m_local = CacheAccess().OpenWrite(m_staged, reason);
         return m_local != nullptr;
     }
@@ -79,7 +91,7 @@ private:
         return DocumentLocation::Remote(FtpSite::KeyOf(m_site->Info()), remotePath).Describe();
     }
 
-    QTemporaryDir m_stage;   // removed with what is left in it
+    QByteArray m_stage;   // the private folder, removed with what is left in it
     QString m_cachePath;
     std::shared_ptr<FtpSite> m_site;
     QString m_remotePath;

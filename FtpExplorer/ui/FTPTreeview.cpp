@@ -3,6 +3,7 @@
 
 #include "FtpExplorer/model/FileObject.h"
 #include "core/ids/NotificationCodes.h"
+#include "platform/FileNameBytes.h"
 
 #include <QFileIconProvider>
 #include <QHash>
@@ -96,7 +97,8 @@ void FTPTreeview::SendPath(int code, const FileObject& object)
 QTreeWidgetItem* FTPTreeview::NewItem(FileObject* object)
 {
     auto* item = new QTreeWidgetItem;
-    item->setText(0, object->GetName());
+    // A name that is not UTF-8 shows its stray bytes as "\xHH", as every list of names does.
+    item->setText(0, ShownFileName(object->GetName()));
     item->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(object)));
     item->setIcon(0, IconFor(*object, false));
     item->setChildIndicatorPolicy(IndicatorFor(*object));

@@ -4,6 +4,7 @@
 #include "FtpExplorer/client/FTPClient.h"
 #include "FtpExplorer/tasks/FtpState.h"
 #include "FtpExplorer/tasks/FtpTaskThread.h"
+#include "platform/FileNameBytes.h"
 
 #include <QFileIconProvider>
 #include <QIcon>
@@ -58,12 +59,13 @@ int FtpTaskListModel::columnCount(const QModelIndex& parent) const
 QString FtpTaskListModel::CellText(const CFtpTaskThread& task, int column) const
 {
     switch (column) {
+    // Names that are not UTF-8 show their stray bytes as "\xHH", as every list of names does.
     case ColumnLocal:
-        return task.LocalPath();
+        return ShownFileName(task.LocalPath());
     case ColumnDirection:
         return task.GetKind() == CFtpTaskThread::Kind::Download ? QStringLiteral("<<=====") : QStringLiteral("=====>>");
     case ColumnRemote:
-        return task.RemotePath();
+        return ShownFileName(task.RemotePath());
     case ColumnStatus:
         // An ended transfer says how while its result is shown, until its row goes.
         if (task.Progress().ended.load()) {

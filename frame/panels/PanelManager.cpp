@@ -392,7 +392,9 @@ std::vector<std::vector<int>> PanelManager::PanelGroups() const
 {
     std::vector<std::vector<int>> groups;
     for (CMyDocker* head : Dockers()) {
-        if (head->GetTabbedInto() != nullptr || !head->IsDocked() || head->GetContainer() == nullptr)
+        // A floating group is a group too: the window's state floats it again where it was.
+        if (head->GetTabbedInto() != nullptr || head->isHidden() || qobject_cast<QMainWindow*>(head->parentWidget()) == nullptr
+            || head->GetContainer() == nullptr)
             continue;
         std::vector<int> ids;
         for (const Win32xx::CDockContainer* container : head->GetContainer()->GetAllContainers()) {

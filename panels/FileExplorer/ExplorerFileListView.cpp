@@ -50,7 +50,7 @@ void CExplorerFileListView::ListFolder(const QString& folder)
     BackgroundWork::Instance().Start(
         ExplorerLane(), QStringLiteral("explorer list"),
         [guard = QPointer<CExplorerFileListView>(this), listed, pattern, hidden, generation](const CancelToken& token) {
-            // Hands rows to the list unless a newer listing has started; a folder that cannot be listed shows empty.
+            // Hands rows to the list unless a newer listing has started.
             const auto post = [&token, guard, generation](FolderContents contents, bool complete) {
                 BackgroundWork::PostResult(token, [guard, generation, complete,
                                                    shared = std::make_shared<FolderContents>(std::move(contents))] {
@@ -75,6 +75,16 @@ void CExplorerFileListView::ShowListing(FolderContents contents, bool complete)
         for (const QModelIndex& index : selectionModel()->selectedRows())
             selected.insert(m_model->GetItemFileName(index.row()));
         current = m_model->GetItemFileName(GetSelectionMark());
+    }
+    if (!contents.ok && complete) {
+        // A folder that cannot be listed (unreadable, removed while shown) is one row that says why, as it
+        // reads in a list of all files below a folder.
+        QString path = contents.folder.size() > 1 ? contents.folder.chopped(1) : contents.folder;
+        QHash<QString, QString> reasons{{path, contents.reason}};
+        m_model->Replace({}, {std::move(path)}, 1, {}, std::move(reasons));
+        m_loading = false;
+        m_selectAfterListing.clear();
+        return;
     }
     m_model->Replace(std::move(contents.folder), std::move(contents.names), contents.folderCount,
                      std::move(contents.brokenLinks));

@@ -18,12 +18,12 @@
 #include "panels/FileExplorer/FileExplorerTreeView.h"
 #include "panels/FileExplorer/FolderScan.h"
 #include "platform/FileNameBytes.h"
+#include "platform/FolderWatch.h"
 #include "platform/PathStatus.h"
 #include "platform/Win32xx/ToolBar.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QFileSystemWatcher>
 #include <QKeyEvent>
 #include <QSplitter>
 #include <QTimer>
@@ -47,7 +47,7 @@ CFileExplorerDialog::CFileExplorerDialog(ExplorerLayout& layout, ExplorerHost ho
     : QWidget(parent), m_layout(layout), m_host(std::move(host)), m_splitter(new QSplitter(this)),
       m_tree(new CFileExplorerTreeView(this)), m_listPane(new QWidget), m_listLayout(new QVBoxLayout(m_listPane)),
       m_list(new CExplorerFileListView(this)), m_combo(new CFileExplorerFilterCombo(this)),
-      m_mainLayout(new QVBoxLayout(this)), m_iconTimer(new QTimer(this)), m_folderWatch(new QFileSystemWatcher(this)),
+      m_mainLayout(new QVBoxLayout(this)), m_iconTimer(new QTimer(this)), m_folderWatch(new Platform::FolderWatch(this)),
       m_folderChanged(new QTimer(this))
 {
     m_combo->Create(this);
@@ -90,7 +90,7 @@ CFileExplorerDialog::CFileExplorerDialog(ExplorerLayout& layout, ExplorerHost ho
     m_iconTimer->start(kIconTimerMs);
     m_folderChanged->setSingleShot(true);
     m_folderChanged->setInterval(kFolderChangeMs);
-    connect(m_folderWatch, &QFileSystemWatcher::directoryChanged, m_folderChanged, qOverload<>(&QTimer::start));
+    connect(m_folderWatch, &Platform::FolderWatch::Changed, m_folderChanged, qOverload<>(&QTimer::start));
     connect(m_folderChanged, &QTimer::timeout, this, [this] {
         if (m_list->IsLoading())
             m_folderChanged->start();  // after the listing under way
@@ -180,14 +180,8 @@ bool CFileExplorerDialog::OnCommand(int id)
 void CFileExplorerDialog::SetCurrentFolder(const QString& folder)
 {
     m_currentFolder = folder;
-    const QStringList watched = m_folderWatch->directories();
-    const QString path = folder.size() > 1 && folder.endsWith(u'/') ? folder.chopped(1) : folder;
-    if (watched == QStringList(path))
-        return;
-    if (!watched.isEmpty())
-        m_folderWatch->removePaths(watched);
-    if (!path.isEmpty())
-        m_folderWatch->addPath(path);
+    // Watched by its bytes: a folder whose name is not UTF-8 follows its changes too.
+    m_folderWatch->Watch(folder.size() > 1 && folder.endsWith(u'/') ? folder.chopped(1) : folder);
 }
 
 void CFileExplorerDialog::ListAgain()

@@ -12,7 +12,9 @@ class CDocument;
 class CExplorerFileListView;
 class CFileExplorerFilterCombo;
 class CFileExplorerTreeView;
-class QFileSystemWatcher;
+namespace Platform {
+class FolderWatch;
+}
 class QSplitter;
 class QTimer;
 class QVBoxLayout;
@@ -102,7 +104,7 @@ private:
     CFileExplorerFilterCombo* m_combo;
     QVBoxLayout* m_mainLayout;
     QTimer* m_iconTimer;
-    QFileSystemWatcher* m_folderWatch;
+    Platform::FolderWatch* m_folderWatch;
     QTimer* m_folderChanged;    // gathers a burst of changes into one listing
     Win32xx::CToolBar* m_toolBar = nullptr;
     QStringList m_history;

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -114,11 +115,12 @@ FolderContents ListFolderContents(const QString& folder, const QString& patterns
     const FileSpecMatcher matcher(patterns);
     std::size_t read = 0;
     const auto sendFirstBatch = [&] {
-        FolderContents batch{contents.folder, contents.names, 0, true, contents.brokenLinks};
+        FolderContents batch{contents.folder, contents.names, 0, true, contents.brokenLinks, {}};
         JoinSorted(batch, files);
         firstBatch(std::move(batch));
     };
     // Entries are taken as the directory gives them, so the first batch waits only for its own entries.
+    int error = 0;
     contents.ok = VisitFolderEntries(FileNameToBytes(contents.folder), [&](RawFolderEntry&& entry) {
         if (++read == kFirstBatchRows + 1 && firstBatch)
             sendFirstBatch();
@@ -133,7 +135,9 @@ FolderContents ListFolderContents(const QString& folder, const QString& patterns
             files.push_back(std::move(name));
         }
         return true;
-    });
+    }, &error);
+    if (!contents.ok)
+        contents.reason = QString::fromLocal8Bit(std::strerror(error));
     JoinSorted(contents, std::move(files));
     return contents;
 }

@@ -30,6 +30,8 @@ struct FolderContents {
     int folderCount = 0;
     bool ok = false;
     QSet<QString> brokenLinks;
+    // Why the folder cannot be listed (the system's words) when it cannot.
+    QString reason;
 };
 // A large folder first hands the first entries it read to firstBatch (each group sorted among itself),
 // so the list can show something before the whole folder is sorted.

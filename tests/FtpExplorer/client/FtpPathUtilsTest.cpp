@@ -1,5 +1,7 @@
 // Remote path helpers and the containment of cache paths.
 #include "FtpExplorer/client/FtpPathUtils.h"
+#include "platform/FileNameBytes.h"
+#include "platform/PathStatus.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +78,9 @@ TEST(FtpPathUtils, CreateParentDirectory)
     EXPECT_EQ(FtpCreateParentDirectory(dir.filePath(QStringLiteral("f.txt"))), 0);
     EXPECT_EQ(FtpCreateParentDirectory(dir.filePath(QStringLiteral("a/b/c/f.txt"))), 0);
     EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("a/b/c"))).exists());
+    // Folders whose names are not UTF-8 are made as their bytes read.
+    EXPECT_EQ(FtpCreateParentDirectory(dir.filePath(FileNameFromBytes("d\xE9j/\xFF/f.txt"))), 0);
+    EXPECT_TRUE(IsFolderPath(dir.filePath(FileNameFromBytes("d\xE9j/\xFF"))));
     QFile blocker(dir.filePath(QStringLiteral("file")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();

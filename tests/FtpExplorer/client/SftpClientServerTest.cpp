@@ -2,12 +2,16 @@
 #include "FtpExplorer/client/SFTPClient.h"
 #include "FtpExplorer/client/TransferProgress.h"
 #include "FtpExplorer/sites/FtpSite.h"
+#include "platform/FileNameBytes.h"
 #include "tests/FtpExplorer/servers/TestServers.h"
 
 #include <QTemporaryDir>
 #include <atomic>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <thread>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace TestServers;
 
@@ -353,4 +357,46 @@ TEST(SftpClientServer, AnUploadThroughALinkWritesItsTarget)
     EXPECT_EQ(client->UploadFile(rig.Local(QStringLiteral("up.bin")), QStringLiteral("/broken")), -1);
     EXPECT_TRUE(QFileInfo(rig.root + QStringLiteral("/broken")).isSymLink());
     EXPECT_EQ(QDir(rig.root).entryList(QDir::Files | QDir::Hidden | QDir::System), (QStringList{"broken", "data.bin", "empty.txt"}));
+}
+
+// Remote names are the server's bytes: a folder and a file whose names are not UTF-8 are listed as they read,
+// and downloaded, uploaded (from a cache copy named by the same bytes), renamed and deleted under those names.
+TEST(SftpClientServer, NamesThatAreNotUtf8AreTheServersBytes)
+{
+    SftpRig rig(QStringLiteral("password"));
+    REQUIRE_SSH_SERVER(rig);
+    const QByteArray folder = "/d\xE9j\xE0";
+    const QByteArray file = folder + "/bad\xFF\xFE.c";
+    const QByteArray root = FileNameToBytes(rig.root);
+    const auto append = [](const QByteArray& path, const char* text) {
+        FILE* stream = std::fopen(path.constData(), "a");
+        return stream != nullptr && std::fputs(text, stream) >= 0 && std::fclose(stream) == 0;
+    };
+    const auto content = [](const QByteArray& path) {
+        QByteArray bytes(64, '\0');
+        FILE* stream = std::fopen(path.constData(), "r");
+        const std::size_t read = stream != nullptr ? std::fread(bytes.data(), 1, 64, stream) : 0;
+        if (stream != nullptr)
+            std::fclose(stream);
+        return bytes.left(static_cast<qsizetype>(read));
+    };
+    ASSERT_EQ(::mkdir((root + folder).constData(), 0700), 0);
+    ASSERT_TRUE(append(root + file, "int f;"));
+    auto client = rig.Site()->CreateClient();
+    ASSERT_EQ(client->Connect(), 0);
+
+    FileObjectList listing;
+    ASSERT_EQ(client->ListDirectory(FileNameFromBytes(folder), listing), 1);
+    EXPECT_EQ(listing.front()->GetPath(), FileNameFromBytes(file));
+    ASSERT_TRUE(QDir().mkpath(rig.Local(QStringLiteral("copy"))));
+    const QString copy = rig.Local(QStringLiteral("copy/")) + FileNameFromBytes("bad\xFF\xFE.c");
+    ASSERT_EQ(client->DownloadFile(copy, listing.front()->GetPath()), 0);
+    EXPECT_EQ(content(FileNameToBytes(copy)), QByteArray("int f;"));
+    ASSERT_TRUE(append(FileNameToBytes(copy), " int g;"));
+    EXPECT_EQ(client->UploadFile(copy, FileNameFromBytes(file)), 0);
+    EXPECT_EQ(content(root + file), QByteArray("int f; int g;"));
+    EXPECT_EQ(client->Rename(FileNameFromBytes(file), FileNameFromBytes(folder + "/\xFF.c")), 0);
+    EXPECT_EQ(client->DeleteFile(FileNameFromBytes(folder + "/\xFF.c")), 0);
+    EXPECT_EQ(client->RemoveDirectory(FileNameFromBytes(folder)), 0);
+    EXPECT_NE(::access((root + folder).constData(), F_OK), 0);
 }

@@ -4,16 +4,33 @@
 #include "core/fileaccess/FileAccess.h"
 #include "core/settings/AppSettings.h"
 #include "core/settings/CurrentSettings.h"
+#include "core/util/FolderEntries.h"
+#include "panels/FileExplorer/EntryRemovalBytes.h"
+#include "platform/FileNameBytes.h"
 #include "tests/FtpExplorer/servers/TestServers.h"
 
 #include <QDir>
 #include <QIODevice>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 using namespace TestServers;
 
 namespace {
+
+// The file's content read through its name's bytes, whatever they are.
+QByteArray ReadByBytes(const QString& path)
+{
+    QByteArray content;
+    if (FILE* file = std::fopen(FileNameToBytes(path).constData(), "rb")) {
+        char buffer[256];
+        for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+            content.append(buffer, static_cast<qsizetype>(read));
+        std::fclose(file);
+    }
+    return content;
+}
 
 // A site "web" whose cache holds /www/a.txt; the uploader records what it is given and answers as told.
 struct CacheRig {
@@ -29,7 +46,7 @@ struct CacheRig {
         WriteFile(cached, "downloaded");
         RemoteFileAccess::Register(QStringLiteral("web"), std::make_shared<RemoteFileAccess>(
             site, [this](const QString& local, QString& remote, QString& reason) {
-                uploads.push_back({ReadAll(local), remote, QFileInfo(local).fileName()});
+                uploads.push_back({ReadByBytes(local), remote, QFileInfo(local).fileName()});
                 if (!movedTo.isEmpty())
                     remote = movedTo;
                 reason = failure;
@@ -121,6 +138,30 @@ TEST(RemoteFileAccess, ASaveIsCommittedByItsUploadAndOnlyThenReplacesTheCopy)
         EXPECT_EQ(ReadAll(*rig.site->RemoteToLocalPath(rig.movedTo)), QByteArray("edited"));
         EXPECT_EQ(rig.CacheNames(), (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
     }
+}
+
+// A file in a remote folder whose name is not UTF-8 is saved too: its copy's folder and the staging beside it
+// are made by their bytes, and the staging goes once the copy has the new content.
+TEST(RemoteFileAccess, ASaveInAFolderNamedWithStrayBytesIsStagedAndCommitted)
+{
+    CacheRig rig;
+    const QString remote = FileNameFromBytes("/d\xE9j/b\xFF.txt");
+    QString reason;
+    std::unique_ptr<IAtomicWrite> write = rig.Access().OpenWrite(remote, reason);
+    ASSERT_TRUE(write) << qPrintable(reason);
+    write->Device().write("edited");
+    ASSERT_TRUE(write->Commit(reason)) << qPrintable(reason);
+    write.reset();
+    ASSERT_EQ(rig.uploads.size(), 1u);
+    EXPECT_EQ(rig.uploads[0].content, QByteArray("edited"));
+    EXPECT_EQ(rig.uploads[0].remotePath, remote);
+    EXPECT_EQ(rig.uploads[0].name, FileNameFromBytes("b\xFF.txt"));
+    std::vector<RawFolderEntry> entries;
+    ASSERT_TRUE(ReadFolderEntries(FileNameToBytes(rig.site->Info().cacheFolder) + "/d\xE9j", entries));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, QByteArray("b\xFF.txt"));
+    // Qt's own removal of the test's folder would not see the folder by its name.
+    EXPECT_TRUE(RemoveEntryTree(FileNameToBytes(rig.site->Info().cacheFolder) + "/d\xE9j"));
 }
 
 TEST(RemoteFileAccess, AWriteDroppedUncommittedUploadsNothingAndLeavesNothing)

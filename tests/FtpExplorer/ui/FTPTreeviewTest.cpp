@@ -2,6 +2,7 @@
 #include "FtpExplorer/model/FileObject.h"
 #include "FtpExplorer/ui/FTPTreeview.h"
 #include "core/ids/NotificationCodes.h"
+#include "platform/FileNameBytes.h"
 #include "tests/support/UiWait.h"
 
 #include <QTest>
@@ -76,15 +77,16 @@ TEST(FTPTreeview, AFolderIsListedOnFirstOpeningOnlyAndShowsFoldersFirst)
     f.Add(f.root.get(), "<b>z", FileObject::Directory);
     f.Add(f.root.get(), "a.txt", FileObject::File);
     f.Add(f.root.get(), "lib", FileObject::LinkToDirectory);
+    f.Add(f.root.get(), FileNameFromBytes("bad\xFF.c"), FileObject::File);
     f.Listed(f.root.get());
-    EXPECT_EQ(f.ChildTexts(f.root.get()), QStringList({"<b>z", "lib", "b.txt", "a.txt"}));
+    EXPECT_EQ(f.ChildTexts(f.root.get()), QStringList({"<b>z", "lib", "b.txt", "a.txt", "bad\\xFF.c"}));
 
     f.root->GetTreeItem()->setExpanded(false);
     EXPECT_EQ(f.root->GetTreeItem()->childCount(), 0);
     EXPECT_EQ(f.root->GetChild(0)->GetTreeItem(), nullptr);
     f.root->GetTreeItem()->setExpanded(true);
     EXPECT_EQ(f.Count(NotifyFtpListFolder), 1);
-    EXPECT_EQ(f.ChildTexts(f.root.get()).size(), 4);
+    EXPECT_EQ(f.ChildTexts(f.root.get()).size(), 5);
 }
 
 TEST(FTPTreeview, AFailedListingAsksAgainAtTheNextOpening)

@@ -7,6 +7,7 @@
 #include "FtpExplorer/ui/FtpTaskProgressDelegate.h"
 #include "controls/docking/PanelNotification.h"
 #include "core/ids/NotificationCodes.h"
+#include "platform/FileNameBytes.h"
 #include "tests/FtpExplorer/tasks/TestFtpState.h"
 #include "tests/support/UiWait.h"
 
@@ -76,14 +77,17 @@ TEST(FtpTaskList, OneRowPerTransferInTheStatesOrderAndTheRunningOneInProgressWha
     auto download = CFtpTaskThread::Create(Kind::Download, state, nullptr, "/pub/a.txt", "/cache/a.txt");
     auto rename = CFtpTaskThread::Create(Kind::Rename, state, nullptr, "/pub/x", QString(), "/pub/y");
     auto upload = CFtpTaskThread::Create(Kind::Upload, state, nullptr, "/pub/<b>%s.txt", "/cache/<b>%s.txt");
+    auto bytes = CFtpTaskThread::Create(Kind::Download, state, nullptr, FileNameFromBytes("/pub/\xE9.c"),
+                                        FileNameFromBytes("/cache/\xE9.c"));
     const_cast<TransferProgress&>(upload->Progress()).percent.store(42);
     FtpTaskListModel model(state);
-    ASSERT_EQ(model.rowCount(), 2);
+    ASSERT_EQ(model.rowCount(), 3);
 
     {
         const ActiveTransfer running(const_cast<TransferProgress*>(&upload->Progress()));
         EXPECT_EQ(RowTexts(model, 0), QStringList({"/cache/a.txt", "<<=====", "/pub/a.txt", "Waiting", "0 %"}));
         EXPECT_EQ(RowTexts(model, 1), QStringList({"/cache/<b>%s.txt", "=====>>", "/pub/<b>%s.txt", "In Progress", "42 %"}));
+        EXPECT_EQ(RowTexts(model, 2), QStringList({"/cache/\\xE9.c", "<<=====", "/pub/\\xE9.c", "Waiting", "0 %"}));
         EXPECT_EQ(model.headerData(FtpTaskListModel::ColumnStatus, Qt::Horizontal).toString(), "Status");
     }
     // Its transfer done, the upload's row stays until its result box is closed: it no longer waits.

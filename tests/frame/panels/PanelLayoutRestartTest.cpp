@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <functional>
+#include <set>
 #include <vector>
 
 namespace {
@@ -71,6 +72,12 @@ TEST_F(PanelLayoutRestart, ThePanelsShownAtExitShowAfterARestart)
              test.Panels().ShowPanel(PanelBookmarkList);
              test.Panels().ShowPanel(PanelOutput);
          }},
+        {"the left group floating",
+         [](PanelLayoutRestart& test) {
+             CMyDocker* group = test.Panels().DockAncestor(test.Panels().GetDockerByID(PanelFileList));
+             group->setFloating(true);
+             ASSERT_TRUE(UiWait::Until([group] { return group->isFloating() && group->isVisible(); }));
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -79,8 +86,10 @@ TEST_F(PanelLayoutRestart, ThePanelsShownAtExitShowAfterARestart)
         frame->Panels().ResetPanelLayout();
         c.arrange(*this);
         const auto atExit = ShownGroups();
+        const std::set<int> panelsAtExit = Panels().ExistingPanels();
         Restart();
         EXPECT_EQ(ShownGroups(), atExit);
+        EXPECT_EQ(Panels().ExistingPanels(), panelsAtExit);
         bool bottomShown = false;
         for (const auto& [group, shown] : atExit)
             bottomShown = bottomShown || (shown && PanelSide(group.front()) == Qt::BottomDockWidgetArea);

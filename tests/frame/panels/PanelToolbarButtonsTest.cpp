@@ -1,8 +1,9 @@
-// Every registered panel's toolbar buttons, clicked on a main window where a user clicks them, run their
-// commands; the Project panel's views and the File Explorer's Locate File and Panel Layout show their effect.
+// Every registered panel's toolbar buttons, clicked on a main window where a user clicks them, act; the Project
+// panel's views and the File Explorer's Locate File and Panel Layout show their effect.
 #include "controls/MyToolBar.h"
 #include "controls/docking/Docker.h"
 #include "controls/docking/MyDockContainer.h"
+#include "controls/docking/MyDocker.h"
 #include "core/ids/CommandIds.h"
 #include "core/ids/PanelIds.h"
 #include "core/services/Registries.h"
@@ -21,14 +22,17 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMenu>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QStyleOptionToolButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 
+#include <optional>
 #include <utility>
 
 namespace {
@@ -66,9 +70,11 @@ protected:
         auto* container = docker != nullptr ? qobject_cast<CMyDockContainer*>(docker->GetContainer()) : nullptr;
         return container != nullptr ? &container->GetToolBar() : nullptr;
     }
-    // A left click on the button's face right of its middle, where a press once went to a drop-down arrow the
-    // button does not have; on a button with an arrow, the same place on the part beside the arrow.
-    static void Click(QToolButton* button)
+    // Where on a button's face a click lands: its edges are where a press once went to a drop-down arrow the
+    // button does not have.
+    enum class Point { Left, Middle, Right, ThreeQuarters };
+    // A left click on the button's face; on a button with an arrow, on the part beside the arrow.
+    static void Click(QToolButton* button, Point point = Point::ThreeQuarters)
     {
         QRect face = button->rect();
         if (button->popupMode() == QToolButton::MenuButtonPopup) {
@@ -78,7 +84,9 @@ protected:
             option.subControls = QStyle::SC_ToolButton | QStyle::SC_ToolButtonMenu;
             face = button->style()->subControlRect(QStyle::CC_ToolButton, &option, QStyle::SC_ToolButton, button);
         }
-        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(face.left() + face.width() * 3 / 4, face.center().y()));
+        const int x = point == Point::Left ? face.left() + 1 : point == Point::Middle ? face.center().x()
+                    : point == Point::Right ? face.right() - 1 : face.left() + face.width() * 3 / 4;
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(x, face.center().y()));
     }
     // Clicks the button of the command on the toolbar.
     static void ClickCommand(CMyToolBar& bar, int command)
@@ -94,37 +102,60 @@ protected:
     QWidget* m_previousMainWindow = nullptr;
 };
 
+// Every button of every toolbar a registered panel shows (its container's and those its page holds), at its
+// left edge, middle and right edge of the face, with the panel docked as made and floating: each acts (runs its
+// action, or opens the menu it drops).
 TEST_F(PanelToolbarButtons, EveryButtonOfEveryRegisteredPanelRunsItsCommand)
 {
     ServiceScope<IMainFrame> asFrame(*frame);
     int panels = 0;
-    int buttons = 0;
+    int clicks = 0;
     for (const IPanel* panel : Registries::Panels().Items()) {
         const int id = panel->Info().id;
-        CMyToolBar* bar = ToolBarOf(id);
-        ASSERT_NE(bar, nullptr) << panel->Info().caption;
+        ASSERT_NE(ToolBarOf(id), nullptr) << panel->Info().caption;
+        CMyDocker* docker = frame->Panels().GetDockerByID(id);
         ++panels;
         // The panel's tab reads as the registry names it, which is how the menus name it.
         if (panel->Info().showCommand != 0) {
-            EXPECT_EQ(frame->Panels().GetDockerByID(id)->GetContainer()->GetTabText(), QString::fromUtf8(panel->Info().caption));
+            EXPECT_EQ(docker->GetContainer()->GetTabText(), QString::fromUtf8(panel->Info().caption));
         }
-        for (QAction* action : bar->actions()) {
-            const int command = action->data().toInt();
-            // The actions of a panel's toolbar change as they run (a view shown greys another): each is taken
-            // as it is when its turn comes.
-            auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
-            if (command == 0 || button == nullptr || !action->isVisible() || !action->isEnabled() || !bar->isVisible())
-                continue;
-            ++buttons;
-            QSignalSpy ran(bar, &QToolBar::actionTriggered);
-            Click(button);
-            EXPECT_TRUE(UiWait::Until([&] { return ran.count() == 1; }))
-                << panel->Info().caption << ": " << action->text().toStdString() << " (" << command << ")";
-            UiWait::Until([] { return QApplication::activePopupWidget() == nullptr && QApplication::activeModalWidget() == nullptr; });
+        // The panel floats with the group it is a tab of.
+        CMyDocker* group = frame->Panels().DockAncestor(docker);
+        for (const bool floating : {false, true}) {
+            group->setFloating(floating);
+            frame->Panels().ShowPanel(id);
+            ASSERT_TRUE(UiWait::Until([&] { return group->isFloating() == floating && group->isVisible(); }))
+                << panel->Info().caption;
+            // The page with the panel's toolbars lies in its group's tabs, wherever the group's docker is.
+            for (QToolBar* bar : docker->GetContainer()->GetViewPage().findChildren<QToolBar*>()) {
+                for (QAction* action : bar->actions()) {
+                    for (const Point point : {Point::Left, Point::Middle, Point::Right}) {
+                        // The actions of a panel's toolbar change as they run (a view shown greys another): each
+                        // is taken as it is when its turn comes.
+                        auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
+                        if (action->isSeparator() || button == nullptr || !action->isVisible() || !action->isEnabled() ||
+                            !bar->isVisible())
+                            continue;
+                        ++clicks;
+                        QSignalSpy ran(action, &QAction::triggered);
+                        std::optional<QSignalSpy> dropped;
+                        if (QMenu* menu = button->menu() != nullptr ? button->menu() : action->menu())
+                            dropped.emplace(menu, &QMenu::aboutToShow);
+                        Click(button, point);
+                        EXPECT_TRUE(UiWait::Until([&] { return ran.count() == 1 || (dropped && dropped->count() == 1); }))
+                            << panel->Info().caption << (floating ? " floating: " : " docked: ") << action->text().toStdString()
+                            << " at " << static_cast<int>(point);
+                        UiWait::Until([] {
+                            return QApplication::activePopupWidget() == nullptr && QApplication::activeModalWidget() == nullptr;
+                        });
+                    }
+                }
+            }
         }
+        group->setFloating(false);
     }
     EXPECT_GE(panels, 10);
-    EXPECT_GE(buttons, 15);
+    EXPECT_GE(clicks, 100);
 }
 
 // The Project panel with a project loaded: each view button shows its view, and the File Explorer's Locate

@@ -15,6 +15,7 @@
 #include "panels/FileExplorer/FileExplorerTreeView.h"
 #include "panels/FileExplorer/FolderScan.h"
 #include "panels/FileList/FileListDocker.h"
+#include "platform/FileNameBytes.h"
 
 #include "tests/support/TestSupport.h"
 #include "tests/support/UiWait.h"
@@ -37,6 +38,9 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -187,6 +191,15 @@ TEST_F(ExplorerDialogTest, TheListFollowsChangesMadeInItsFolderFromOutside)
     ASSERT_TRUE(SelectAndSettle(Path("b/")));
     ASSERT_TRUE(TestSupport::WriteFile(Path("b/new.txt"), "x"));
     EXPECT_TRUE(UiWait::Until([this] { return ListedNames().contains(QStringLiteral("new.txt")); }));
+    // A folder whose name is not UTF-8 is followed too; the file is made by its bytes, as another program makes it.
+    const QString bytes = Path() + FileNameFromBytes("\xE9t\xE9");
+    ASSERT_EQ(::mkdir(FileNameToBytes(bytes).constData(), 0700), 0);
+    List().ListFolder(bytes + u'/');
+    ASSERT_TRUE(Settled());
+    FILE* made = std::fopen((FileNameToBytes(bytes) + "/made.txt").constData(), "w");
+    ASSERT_NE(made, nullptr);
+    std::fclose(made);
+    EXPECT_TRUE(UiWait::Until([this] { return ListedNames() == QStringList({"made.txt"}); }));
 }
 
 // A right click acts on what it points at, as in a file manager: on a row not selected that row alone is
@@ -302,6 +315,29 @@ TEST_F(ExplorerDialogTest, RecursiveListingShowsAFolderItCannotListWithTheReason
     EXPECT_TRUE(rows.UnlistedReasonAt(1).isEmpty());
 }
 
+// The list of a folder that cannot be listed is one row that says why: a folder removed while it is shown
+// (the list follows the removal by itself), and one the user may not read.
+TEST_F(ExplorerDialogTest, ListOfAFolderThatCannotBeListedIsOneRowWithTheReason)
+{
+    const auto shows = [this](const char* path, const char* name, int error) {
+        const ExplorerFileListModel& rows = List().Model();
+        return rows.Count() == 1 && rows.PathAt(0) == Path(path) && rows.IsFolderRow(0) &&
+               rows.data(rows.index(0), Qt::DisplayRole).toString() ==
+                   QStringLiteral("%1 (cannot be listed: %2)").arg(QString::fromLatin1(name), QString::fromLocal8Bit(std::strerror(error)));
+    };
+    ASSERT_TRUE(SelectAndSettle(Path("a/sub/")));
+    ASSERT_EQ(ListedNames(), QStringList({"four.txt"}));
+    ASSERT_TRUE(QDir(Path("a/sub")).removeRecursively());
+    EXPECT_TRUE(UiWait::Until([&] { return shows("a/sub", "sub", ENOENT); }))
+        << ListedNames().join(u',').toStdString();
+    if (::geteuid() != 0) {
+        ASSERT_EQ(::chmod(QFile::encodeName(Path("c")).constData(), 0), 0);
+        List().ListFolder(Path("c/"));
+        EXPECT_TRUE(UiWait::Until([&] { return shows("c", "c", EACCES); }));
+        ::chmod(QFile::encodeName(Path("c")).constData(), 0700);
+    }
+}
+
 TEST_F(ExplorerDialogTest, LocateSelectsTheActiveFilesFolderAndRowAndTypeAheadWraps)
 {
     CDocument doc(DocSaved, Path("a/three.txt"), true);
@@ -335,11 +371,11 @@ TEST_F(ExplorerDialogTest, APartialListingGivesWayToTheSortedOneKeepingTheSelect
     ASSERT_TRUE(SelectAndSettle(Path("b/")));
     CExplorerFileListView& list = List();
     const QString folder = Path("b/");
-    list.ShowListing({folder, {"m", "x.txt", "y.txt"}, 1, true, {}}, false);
+    list.ShowListing({folder, {"m", "x.txt", "y.txt"}, 1, true, {}, {}}, false);
     EXPECT_TRUE(list.IsLoading());
     list.SelectItemByPath(folder + "y.txt");
     list.selectionModel()->select(list.Model().index(0, 0), QItemSelectionModel::Select);
-    list.ShowListing({folder, {"a", "m", "w.txt", "x.txt", "y.txt", "z.txt"}, 2, true, {}}, true);
+    list.ShowListing({folder, {"a", "m", "w.txt", "x.txt", "y.txt", "z.txt"}, 2, true, {}, {}}, true);
     EXPECT_FALSE(list.IsLoading());
     EXPECT_EQ(ListedNames(), QStringList({"a", "m", "w.txt", "x.txt", "y.txt", "z.txt"}));
     EXPECT_EQ(list.Model().FolderCount(), 2);
@@ -347,7 +383,7 @@ TEST_F(ExplorerDialogTest, APartialListingGivesWayToTheSortedOneKeepingTheSelect
     EXPECT_EQ(list.GetSelectionMark(), 4);
 
     // Another folder's rows do not inherit a selection that happens to share a name.
-    list.ShowListing({Path("c/"), {"m", "y.txt"}, 1, true, {}}, true);
+    list.ShowListing({Path("c/"), {"m", "y.txt"}, 1, true, {}, {}}, true);
     EXPECT_TRUE(list.SelectedPaths().isEmpty());
     EXPECT_EQ(list.GetSelectionMark(), -1);
 }
