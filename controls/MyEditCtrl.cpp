@@ -3,11 +3,29 @@
 
 #include <QDialog>
 #include <QKeyEvent>
+#include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 bool IsReturnKey(const QKeyEvent* event)
 {
     return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+
+// A dialog takes the Enter key from the edit for its default button: the edit's window when that is a
+// dialog, or a dialog page with a default button around it (a find page docked in a panel).
+bool DialogTakesEnter(const QWidget& edit)
+{
+    if (qobject_cast<const QDialog*>(edit.window()) != nullptr)
+        return true;
+    for (const QWidget* up = edit.parentWidget(); up != nullptr; up = up->parentWidget()) {
+        if (qobject_cast<const QDialog*>(up) != nullptr) {
+            const QList<QPushButton*> buttons = up->findChildren<QPushButton*>();
+            return std::any_of(buttons.begin(), buttons.end(), [](const QPushButton* b) { return b->isDefault(); });
+        }
+    }
+    return false;
 }
 } // namespace
 
@@ -60,7 +78,7 @@ void CMyEditCtrl::keyPressEvent(QKeyEvent* event)
 {
     if (IsReturnKey(event)) {
         // Inside a dialog the Enter key belongs to the dialog (its default button).
-        if (!m_wantReturn && qobject_cast<QDialog*>(window()) != nullptr) {
+        if (!m_wantReturn && DialogTakesEnter(*this)) {
             event->ignore();
             return;
         }

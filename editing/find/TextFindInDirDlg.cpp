@@ -47,7 +47,8 @@ void CTextFindInDirDlg::AddPageRows(QGridLayout& grid, int& row)
 
 void CTextFindInDirDlg::AddPageButtons(QVBoxLayout& column)
 {
-    AddButton(column, IdListAll, QStringLiteral("List All"), 271);
+    // Enter in the page's fields lists, as its List All does.
+    AddButton(column, IdListAll, QStringLiteral("List All"), 271)->setDefault(true);
     // A folder search lists; Next and Previous have nothing to move through.
     if (QWidget* next = GetDlgItem(IdNext))
         next->hide();

@@ -112,9 +112,11 @@ bool CTextFindReplaceDlg::IsChecked(int id) const
     return button != nullptr && button->isChecked();
 }
 
-void CTextFindReplaceDlg::AddButton(QVBoxLayout& column, int id, const QString& text, int icon)
+QPushButton* CTextFindReplaceDlg::AddButton(QVBoxLayout& column, int id, const QString& text, int icon)
 {
-    column.addWidget(CIconButton::Create(this, id, text, icon));
+    CIconButton* button = CIconButton::Create(this, id, text, icon);
+    column.addWidget(button);
+    return button;
 }
 
 CMyComboBox* CTextFindReplaceDlg::AddComboRow(QGridLayout& grid, int& row, const QString& label, int comboId, int mode,
@@ -216,7 +218,8 @@ void CTextFindReplaceDlg::CreateControls()
     }
 
     auto* column = new QVBoxLayout;
-    AddButton(*column, IdNext, QStringLiteral("Next"), 268);
+    // Enter in the page's fields searches on, as Next does; the page stays open.
+    AddButton(*column, IdNext, QStringLiteral("Next"), 268)->setDefault(true);
     AddButton(*column, IdPrevious, QStringLiteral("Previous"), 267);
     AddPageButtons(*column);
     column->addStretch(1);

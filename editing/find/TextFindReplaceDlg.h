@@ -16,6 +16,7 @@ class CFindAdvModeView;
 class CTextEditView;
 class ProgressOperation;
 class QAbstractButton;
+class QPushButton;
 
 class CTextFindReplaceDlg : public CBannerDialog {
     Q_OBJECT
@@ -77,7 +78,7 @@ protected:
     bool IsChecked(int id) const;
     void SetEnabled(int id, bool enabled);
     // An icon button in the button column.
-    void AddButton(QVBoxLayout& column, int id, const QString& text, int icon);
+    QPushButton* AddButton(QVBoxLayout& column, int id, const QString& text, int icon);
     void ShowRegexMenu(int buttonId, bool replace);
     // A row of a label, a history combo and a small button; returns the combo.
     CMyComboBox* AddComboRow(QGridLayout& grid, int& row, const QString& label, int comboId, int mode, int buttonId,

@@ -41,9 +41,11 @@ CHexFindReplaceDlg::CHexFindReplaceDlg(int resourceId, bool replacePage, ActiveH
     State().dataType = Settings->hexSearch.searchType ? 1 : 0;
 }
 
-void CHexFindReplaceDlg::AddButton(QVBoxLayout& column, int id, const QString& text, int icon)
+QPushButton* CHexFindReplaceDlg::AddButton(QVBoxLayout& column, int id, const QString& text, int icon)
 {
-    column.addWidget(CIconButton::Create(this, id, text, icon));
+    CIconButton* button = CIconButton::Create(this, id, text, icon);
+    column.addWidget(button);
+    return button;
 }
 
 bool CHexFindReplaceDlg::IsChecked(int id) const
@@ -113,7 +115,8 @@ void CHexFindReplaceDlg::CreateControls()
 
     auto* column = new QVBoxLayout;
     AddButton(*column, IdPrevious, QStringLiteral("Previous"), 267);
-    AddButton(*column, IdNext, QStringLiteral("Next"), 268);
+    // Enter in the page's fields searches on, as Next does; the page stays open.
+    AddButton(*column, IdNext, QStringLiteral("Next"), 268)->setDefault(true);
     if (m_replacePage) {
         AddButton(*column, IdReplace, QStringLiteral("Replace"), 167);
         AddButton(*column, IdReplaceAll, QStringLiteral("Replace All"), 274);

@@ -10,6 +10,7 @@
 #include <functional>
 
 class CMyComboBox;
+class QPushButton;
 class QVBoxLayout;
 
 namespace Platform {
@@ -58,7 +59,7 @@ private:
     void RunOperation(HexOperation operation);
     // The kept texts, the type and the options into the controls.
     void RestoreControls();
-    void AddButton(QVBoxLayout& column, int id, const QString& text, int icon);
+    QPushButton* AddButton(QVBoxLayout& column, int id, const QString& text, int icon);
     bool IsChecked(int id) const;
     void SetChecked(int id, bool checked);
 

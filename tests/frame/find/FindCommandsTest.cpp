@@ -14,6 +14,7 @@
 #include "editing/find/TextReplaceDlg.h"
 #include "editing/find/ToolbarFindCombo.h"
 #include "editing/hex/HexEditView.h"
+#include "editing/hex/HexFindReplaceDlg.h"
 #include "editing/hex/HexSearch.h"
 #include "frame/documents/DocumentManager.h"
 #include "frame/panels/PanelManager.h"
@@ -25,9 +26,13 @@
 #include "tests/frame/EmptyFrameTest.h"
 #include "tests/support/UiWait.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
+
+#include <cstdlib>
 
 namespace {
 
@@ -209,6 +214,53 @@ TEST_F(FindCommands, TheDockedPanelSwitchesBetweenTheHexAndTheTextPage)
     Trigger(Find);
     EXPECT_STREQ(DockedPage()->metaObject()->className(), "CTextFindDlg");
     EXPECT_FALSE(hexPage->isVisible());
+    HexSearchState::Global() = HexSearchState();
+}
+
+// Enter in a page's find field presses the page's search button (Next; List All in Find in Folder) and the
+// page stays, floating or docked, for every text and hex page.
+TEST_F(FindCommands, EnterInAPagesFindFieldSearchesAndThePageStays)
+{
+    const QString hexPath = folder.FilePath(QStringLiteral("data.bin"));
+    TestSupport::WriteFile(hexPath, "xxABxxAB");
+    CDocument* text = frame->GetActiveDocument();
+    for (const bool docked : {false, true}) {
+        settings.dockFindReplaceDlg = docked;
+        for (const int command : {Find, Replace, FindInFolder, -Find, -Replace}) {
+            SCOPED_TRACE(testing::Message() << command << (docked ? " docked" : " floating"));
+            if (command > 0) {
+                frame->ActivateDocument(text);
+            } else {
+                ASSERT_TRUE(frame->OpenFile(hexPath, CmdLinePos()));
+                if (!frame->GetActiveDocument()->IsHexMode())
+                    Trigger(HexMode);
+            }
+            Trigger(std::abs(command));
+            QWidget* page = docked ? DockedPage() : nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (!docked && w->isVisible() && (qobject_cast<CTextFindReplaceDlg*>(w) || qobject_cast<CHexFindReplaceDlg*>(w)))
+                    page = w;
+            }
+            ASSERT_NE(page, nullptr);
+            auto* textPage = qobject_cast<CTextFindReplaceDlg*>(page);
+            auto* hexPage = qobject_cast<CHexFindReplaceDlg*>(page);
+            auto* field = qobject_cast<QComboBox*>(textPage != nullptr ? textPage->GetDlgItem(CTextFindReplaceDlg::IdFindCombo)
+                                                                       : hexPage->GetDlgItem(CHexFindReplaceDlg::IdFindCombo));
+            ASSERT_NE(field, nullptr);
+            if (command == FindInFolder) // an empty folder field: List All says so and searches nothing
+                qobject_cast<QComboBox*>(textPage->GetDlgItem(CTextFindInDirDlg::IdFolderCombo))->setEditText(QString());
+            field->setEditText(command > 0 ? QStringLiteral("beta") : QStringLiteral("41 42"));
+            QStringList pressed;
+            for (QAbstractButton* button : page->findChildren<QAbstractButton*>())
+                QObject::connect(button, &QAbstractButton::clicked, page, [&pressed, button] { pressed << button->text(); });
+            field->lineEdit()->setFocus();
+            QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+            EXPECT_EQ(pressed, QStringList{command == FindInFolder ? QStringLiteral("List All") : QStringLiteral("Next")});
+            EXPECT_TRUE(page->isVisible());
+            if (!docked)
+                page->hide();
+        }
+    }
     HexSearchState::Global() = HexSearchState();
 }
 
