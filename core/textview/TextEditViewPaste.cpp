@@ -52,6 +52,10 @@ void CTextEditView::WriteOverPlainSelection(const QByteArray& bytes)
     // The caret's move is not one a recording would hear as a step of its own (as SCI_GOTOPOS would be).
     if (calls.Length() == before - (end - start) + bytes.size()) {
         SendEditor(SCI_SETEMPTYSELECTION, static_cast<uptr_t>(start + bytes.size()));
+        // Up and Down go on from the caret's new column, as after Scintilla's own paste; a line waiting to be
+        // broken for reading is not measured (the break places the caret again).
+        if (!m_longLineBreakQueued && SendScintilla(SCI_GETCARETSTICKY) != SC_CARETSTICKY_ON)
+            SendEditor(SCI_CHOOSECARETX);
         SendEditor(SCI_SCROLLCARET);
     }
 }
