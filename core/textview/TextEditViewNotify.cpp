@@ -587,6 +587,14 @@ void CTextEditView::mousePressEvent(QMouseEvent* event)
         m_snippetMode = false;
     else if (event->button() == Qt::RightButton)
         setFocus(Qt::MouseFocusReason);
+    // Scintilla's own paste of the primary selection lays a long line it makes out whole.
+    if (event->button() == Qt::MiddleButton) {
+        setFocus(Qt::MouseFocusReason);
+        if (PastePrimarySelectionAt(event->position().toPoint())) {
+            event->accept();
+            return;
+        }
+    }
     QsciScintillaBase::mousePressEvent(event);
 }
 

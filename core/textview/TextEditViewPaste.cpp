@@ -89,3 +89,22 @@ void CTextEditView::PasteClipboard()
         emit SCN_MACRORECORD(SCI_PASTE, 0, nullptr);
     WriteOverPlainSelection(WithLineEnds(text, GetEolString().toUtf8()));
 }
+
+bool CTextEditView::PastePrimarySelectionAt(const QPoint& point)
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard == nullptr || !clipboard->supportsSelection())
+        return false;
+    const QMimeData* source = clipboard->mimeData(QClipboard::Selection);
+    if (source == nullptr || !canInsertFromMimeData(source))
+        return false;
+    bool rectangular = false;
+    const QByteArray text = fromMimeData(source, rectangular);
+    if (rectangular)
+        return false;
+    // As Scintilla's middle click: the caret goes where the click fell, the text is written there.
+    const sptr_t position = Calls().PositionFromPoint(point.x(), point.y());
+    SendEditor(SCI_SETEMPTYSELECTION, static_cast<uptr_t>(position));
+    WriteOverPlainSelection(WithLineEnds(text, GetEolString().toUtf8()));
+    return true;
+}
