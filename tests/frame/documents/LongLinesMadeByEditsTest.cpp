@@ -12,6 +12,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <algorithm>
 #include <functional>
@@ -50,6 +51,12 @@ TEST_F(LongLinesMadeByEdits, TheDocumentIsBrokenForReadingAndSavesTheEditedText)
              Platform::SetClipboardText(QString(200000, u'p'));
              view.SetSel(5, 25);
              view.SendEditor(QsciScintillaBase::SCI_PASTE);
+         }, 200005},
+        {"Shift+Insert", [](CMainFrame&, CTextEditView& view) {
+             Platform::SetClipboardText(QString(200000, u'p'));
+             view.GotoPos(5);
+             QKeyEvent press(QEvent::KeyPress, Qt::Key_Insert, Qt::ShiftModifier);
+             QCoreApplication::sendEvent(&view, &press);
          }, 200005},
         {"a replacement of the selection", [](CMainFrame&, CTextEditView& view) {
              const QByteArray text(200000, 'r');
