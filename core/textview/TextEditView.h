@@ -150,6 +150,10 @@ public:
     // Scintilla's Paste of the clipboard (its line ends made the document's), its plain text written by
     // ReplaceSelection; a rectangle, several selections or virtual space go through Scintilla's own Paste.
     void PasteClipboard();
+    // A middle click's paste of the X11 primary selection at point (viewport coordinates), its stream text
+    // written as PasteClipboard writes; false when there is none to take this way (no primary selection, a
+    // rectangle), for Scintilla's own handling of the click.
+    bool PastePrimarySelectionAt(const QPoint& point);
     QByteArray GetLineA(sptr_t line, bool withEol = false);
     QString GetLineText(sptr_t line, bool withEol = false);
     QString GetEolString();

@@ -514,6 +514,13 @@ void CTextEditView::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // Scintilla's key map pastes Shift+Insert inside its own message, which lays a long line it makes out
+    // whole: the key pastes through the view's door, as Ctrl+V and a paste step do.
+    if (event->key() == Qt::Key_Insert && (event->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier) {
+        SendEditor(SCI_PASTE);
+        event->accept();
+        return;
+    }
     // Typing deep in a large document must not cost time in proportion to the caret's position.
     QuietModifications quiet(*this);
     const QScopedValueRollback typing(m_typing, true);
@@ -587,6 +594,14 @@ void CTextEditView::mousePressEvent(QMouseEvent* event)
         m_snippetMode = false;
     else if (event->button() == Qt::RightButton)
         setFocus(Qt::MouseFocusReason);
+    // Scintilla's own paste of the primary selection lays a long line it makes out whole.
+    if (event->button() == Qt::MiddleButton) {
+        setFocus(Qt::MouseFocusReason);
+        if (PastePrimarySelectionAt(event->position().toPoint())) {
+            event->accept();
+            return;
+        }
+    }
     QsciScintillaBase::mousePressEvent(event);
 }
 

@@ -52,6 +52,10 @@ void CTextEditView::WriteOverPlainSelection(const QByteArray& bytes)
     // The caret's move is not one a recording would hear as a step of its own (as SCI_GOTOPOS would be).
     if (calls.Length() == before - (end - start) + bytes.size()) {
         SendEditor(SCI_SETEMPTYSELECTION, static_cast<uptr_t>(start + bytes.size()));
+        // Up and Down go on from the caret's new column, as after Scintilla's own paste; a line waiting to be
+        // broken for reading is not measured (the break places the caret again).
+        if (!m_longLineBreakQueued && SendScintilla(SCI_GETCARETSTICKY) != SC_CARETSTICKY_ON)
+            SendEditor(SCI_CHOOSECARETX);
         SendEditor(SCI_SCROLLCARET);
     }
 }
@@ -84,4 +88,23 @@ void CTextEditView::PasteClipboard()
     if (m_recordingSteps)
         emit SCN_MACRORECORD(SCI_PASTE, 0, nullptr);
     WriteOverPlainSelection(WithLineEnds(text, GetEolString().toUtf8()));
+}
+
+bool CTextEditView::PastePrimarySelectionAt(const QPoint& point)
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard == nullptr || !clipboard->supportsSelection())
+        return false;
+    const QMimeData* source = clipboard->mimeData(QClipboard::Selection);
+    if (source == nullptr || !canInsertFromMimeData(source))
+        return false;
+    bool rectangular = false;
+    const QByteArray text = fromMimeData(source, rectangular);
+    if (rectangular)
+        return false;
+    // As Scintilla's middle click: the caret goes where the click fell, the text is written there.
+    const sptr_t position = Calls().PositionFromPoint(point.x(), point.y());
+    SendEditor(SCI_SETEMPTYSELECTION, static_cast<uptr_t>(position));
+    WriteOverPlainSelection(WithLineEnds(text, GetEolString().toUtf8()));
+    return true;
 }

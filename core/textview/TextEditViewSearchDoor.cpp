@@ -16,6 +16,29 @@ using Sci = QsciScintillaBase;
 
 bool UsesScintillaMatcher(sptr_t flags) { return (flags & Sci::SCFIND_REGEXP) != 0; }
 
+// The C++ library's syntax that the program's matcher would read as plain characters (alternation, an optional
+// item, counted repetition, the "(?" forms): such a pattern would silently find something else, so it is refused.
+bool HasLibraryOnlySyntax(const QByteArray& pattern)
+{
+    bool inSet = false;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const char c = pattern[i];
+        if (c == '\\') {
+            ++i;
+            continue;
+        }
+        if (inSet) {
+            inSet = c != ']' || pattern[i - 1] == '[' || (i >= 2 && pattern[i - 1] == '^' && pattern[i - 2] == '[');
+            continue;
+        }
+        if (c == '[')
+            inSet = true;
+        else if (c == '|' || c == '?' || c == '{')
+            return true;
+    }
+    return false;
+}
+
 // The work one search asked through the door may take: a message is answered in one go, without progress or
 // Cancel, so a search that would hold the window longer (a pattern with many repetitions over a line of
 // megabytes) gives up within about half a second and answers "not found" with a log line.
@@ -38,6 +61,11 @@ sptr_t CTextEditView::OwnRegexSearch(const QByteArray& pattern, sptr_t flags, sp
     // Without the POSIX flag (or the C++ library's, whose syntax groups the same way) Scintilla reads its basic
     // syntax, where "\(" makes a group and "(" is itself.
     const bool posix = (flags & (SCFIND_POSIX | SCFIND_CXX11REGEX)) != 0;
+    if ((flags & SCFIND_CXX11REGEX) != 0 && HasLibraryOnlySyntax(pattern)) {
+        LogA(2, "A regular-expression search was refused: the program's matcher does not read \"%s\" as the C++ "
+                "library would", pattern.left(200).constData());
+        return -1;
+    }
     if (!RegexSearch(posix ? pattern : BasicRegexSyntax::ToPosix(pattern), matchCase, from, to, match, text)) {
         LogA(2, "A regular-expression search was refused: the program's matcher does not take \"%s\"",
              pattern.left(200).constData());
@@ -81,8 +109,9 @@ sptr_t CTextEditView::SendSearch(unsigned message, uptr_t wParam, sptr_t lParam)
         const sptr_t end = calls.TargetEnd();
         calls.SetTargetStart(target.start);
         calls.SetTargetEnd(target.end);
+        // As Scintilla's own search: the caret at the match's start, the anchor at its end.
         if (found >= 0)
-            calls.SetSel(found, end);
+            calls.SetSel(end, found);
         return found;
     }
     case SCI_SEARCHINTARGET: {

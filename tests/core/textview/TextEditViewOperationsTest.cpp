@@ -196,6 +196,33 @@ TEST_F(Operations, CopyAndPasteCarryTheTextAndTheRectangle)
     }
 }
 
+// Up and Down after a paste or a replacement of the selection go on from the column the caret was left at.
+TEST_F(Operations, APasteOrReplacementLeavesUpAndDownTheCaretsNewColumn)
+{
+    const QByteArray pasted("Q\nZ");
+    const struct {
+        const char* road;
+        std::function<void(CTextEditView&)> write;
+    } roads[] = {
+        {"paste", [](CTextEditView& v) { v.PasteClipboard(); }},
+        {"paste step", [](CTextEditView& v) { v.SendEditor(Sci::SCI_PASTE); }},
+        {"replacement", [&pasted](CTextEditView& v) { v.ReplaceSelection(pasted); }},
+        {"replacement step",
+         [&pasted](CTextEditView& v) { v.SendEditor(Sci::SCI_REPLACESEL, 0, reinterpret_cast<sptr_t>(pasted.constData())); }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.road);
+        view.SetText(QStringLiteral("alpha\nbeta\ngamma\n"));
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(pasted));
+        view.Calls().Call(Sci::SCI_SETEMPTYSELECTION, 5);
+        view.Calls().Call(Sci::SCI_CHOOSECARETX);
+        road.write(view);
+        view.Calls().Call(Sci::SCI_LINEDOWN);
+        EXPECT_EQ(view.LineFromPosition(view.GetCaret()), 2);
+        EXPECT_EQ(view.Calls().Call(Sci::SCI_GETCOLUMN, static_cast<uptr_t>(view.GetCaret())), 1);
+    }
+}
+
 TEST_F(Operations, TargetSearchEscapesOnlyWithoutRegex)
 {
     view.SetText(QStringLiteral("a\tb a\\tb"));

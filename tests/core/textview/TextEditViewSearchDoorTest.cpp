@@ -121,6 +121,47 @@ TEST_F(SearchDoor, RegularExpressionsFindWhatScintillaFinds)
     }
 }
 
+// The C++ library's alternation, optional item and counted repetition would be plain characters to the
+// program's matcher: such a search is refused, never answered with what another reading finds.
+TEST_F(SearchDoor, LibrarySyntaxTheMatcherReadsOtherwiseIsRefused)
+{
+    view.Calls().SetText("zz cat a|b?{");
+    const struct {
+        const char* pattern;
+        sptr_t forward;
+        sptr_t backward;
+    } cases[] = {
+        {"(a|b)*c", -1, -1}, {"ca?t", -1, -1}, {"a{1}t", -1, -1}, {"(?:c)at", -1, -1},
+        // The same characters escaped or in a set are themselves.
+        {"[|]b", 8, 8}, {"\\?", 10, 10}, {"[?{]", 10, 11},
+    };
+    for (const auto& c : cases) {
+        for (const Road& road : kRoads) {
+            SCOPED_TRACE(testing::Message() << c.pattern << " message " << road.message);
+            Span found;
+            const sptr_t at = Search(view, road.message, kLibraryEngine, c.pattern, road.backward, found);
+            EXPECT_EQ(at, road.backward ? c.backward : c.forward);
+        }
+    }
+}
+
+// A search step leaves the caret at the match's start and the anchor at its end, whichever engine it asks for.
+TEST_F(SearchDoor, ASearchStepLeavesTheCaretAtTheMatchStart)
+{
+    view.Calls().SetText("one two three");
+    for (const uptr_t flags : {uptr_t{0}, kOwnEngine, kLibraryEngine}) {
+        for (const Road& road : kRoads) {
+            if (road.message != Sci::SCI_SEARCHNEXT && road.message != Sci::SCI_SEARCHPREV)
+                continue;
+            SCOPED_TRACE(testing::Message() << "flags " << flags << " message " << road.message);
+            Span found;
+            ASSERT_EQ(Search(view, road.message, flags, "two", road.backward, found), 4);
+            EXPECT_EQ(view.Calls().CurrentPos(), 4);
+            EXPECT_EQ(view.Calls().Anchor(), 7);
+        }
+    }
+}
+
 TEST_F(SearchDoor, TheSyntaxOfGroupsFollowsThePosixFlag)
 {
     // Without the POSIX flag "\\(" groups and "(" is itself, as in Scintilla's basic syntax; with it (or the C++

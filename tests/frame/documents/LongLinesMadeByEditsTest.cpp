@@ -12,8 +12,11 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -31,7 +34,7 @@ TEST_F(LongLinesMadeByEdits, TheDocumentIsBrokenForReadingAndSavesTheEditedText)
         std::function<void(CMainFrame&, CTextEditView&)> edit;
         sptr_t caretAfter = -1; // a paste leaves the caret after what it wrote
     };
-    const Road roads[] = {
+    std::vector<Road> roads = {
         {"Join Lines over every line", [](CMainFrame& window, CTextEditView& view) {
              view.SetSel(0, view.GetLength());
              window.UpdateCommandStates();
@@ -49,12 +52,30 @@ TEST_F(LongLinesMadeByEdits, TheDocumentIsBrokenForReadingAndSavesTheEditedText)
              view.SetSel(5, 25);
              view.SendEditor(QsciScintillaBase::SCI_PASTE);
          }, 200005},
+        {"Shift+Insert", [](CMainFrame&, CTextEditView& view) {
+             Platform::SetClipboardText(QString(200000, u'p'));
+             view.GotoPos(5);
+             QKeyEvent press(QEvent::KeyPress, Qt::Key_Insert, Qt::ShiftModifier);
+             QCoreApplication::sendEvent(&view, &press);
+         }, 200005},
         {"a replacement of the selection", [](CMainFrame&, CTextEditView& view) {
              const QByteArray text(200000, 'r');
              view.SetSel(5, 5);
              view.SendEditor(QsciScintillaBase::SCI_REPLACESEL, 0, reinterpret_cast<sptr_t>(text.constData()));
          }, 200005},
     };
+    // A middle click, where the platform has a primary selection (X11).
+    if (QGuiApplication::clipboard()->supportsSelection()) {
+        roads.push_back({"a middle click's paste of the primary selection", [](CMainFrame&, CTextEditView& view) {
+             QGuiApplication::clipboard()->setText(QString(200000, u'm'), QClipboard::Selection);
+             const ScintillaCalls calls = view.Calls();
+             const QPoint at(static_cast<int>(calls.Call(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, 5)),
+                             static_cast<int>(calls.Call(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, 5)) + 1);
+             QMouseEvent press(QEvent::MouseButtonPress, at, view.viewport()->mapToGlobal(at), Qt::MiddleButton,
+                               Qt::MiddleButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(view.viewport(), &press);
+         }, 200005});
+    }
     for (const Road& road : roads) {
         SCOPED_TRACE(road.name);
         TestSupport::MessageCapture answers;
