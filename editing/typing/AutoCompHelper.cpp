@@ -42,6 +42,9 @@ constexpr int kSceDStringEol = 11;
 // The HTML lexer's styles of a known and an unknown tag (the XML and PHP lexers share them).
 constexpr int kSceHTag = 1;
 constexpr int kSceHTagUnknown = 2;
+constexpr int kSceHDoubleString = 6;
+constexpr int kSceHSingleString = 7;
+constexpr int kSceHValue = 19;
 // Markdown's code spans, `code` and ``code``.
 constexpr int kSceMarkdownCode = 19;
 constexpr int kSceMarkdownCode2 = 20;
@@ -525,14 +528,18 @@ void CAutoCompHelper::AutoCloseTag()
     const sptr_t lexer = m_view->Calls().Lexer();
     if (lexer != Sci::SCLEX_HTML && lexer != Sci::SCLEX_XML && lexer != Sci::SCLEX_PHPSCRIPT)
         return;
-    m_view->Calls().EnsureStyledTo(gt);
+    // The '>' typed inside an attribute's value is its text.
+    m_view->Calls().EnsureStyledTo(caret);
+    if (InList(m_view->Calls().StyleAt(gt), {kSceHDoubleString, kSceHSingleString, kSceHValue}))
+        return;
     const int style = m_view->Calls().StyleAt(gt - 1);
     if (style < 1 || style > 8 || style == 5)
         return;
     sptr_t lt = gt - 1;
     while (lt >= 0 && gt - lt < kMaxTagChars) {
         const int c = CharAt(lt);
-        if (c == '>')
+        // A '>' inside an attribute's value (title="a > b") is its text, not the end of a tag.
+        if (c == '>' && !InList(m_view->Calls().StyleAt(lt), {kSceHDoubleString, kSceHSingleString, kSceHValue}))
             return;
         if (c == '<')
             break;

@@ -116,6 +116,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A tag written inside an attribute's value is its text.
         TypingCase{"TagInADoubleQuotedValueIsText", kHtml, "<a title=\"x <i|", ">", "<a title=\"x <i>|"},
         TypingCase{"TagInASingleQuotedValueIsText", kHtml, "<a title='x <i|", ">", "<a title='x <i>|"},
+        // A '>' inside an attribute's value does not end the tag; one typed inside the value is its text.
+        TypingCase{"TagWithAGreaterThanInItsValueIsClosed", kHtml, "<a title=\"x > y\"|", ">", "<a title=\"x > y\">|</a>"},
+        TypingCase{"GreaterThanTypedInAValueIsText", kHtml, "<a title=\"x > y|\"", ">", "<a title=\"x > y>|\""},
         TypingCase{"ClosingTagIsNotClosedAgain", kHtml, "<p>x</p|", ">", "<p>x</p>|"}),
     [](const ::testing::TestParamInfo<TypingCase>& testCase) { return std::string(testCase.param.name); });
 
