@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <functional>
+#include <ostream>
 #include <set>
 #include <vector>
 
@@ -33,6 +34,11 @@ public:
         int shownTab;
         bool shown;
         bool operator==(const Group&) const = default;
+        friend void PrintTo(const Group& group, std::ostream* out)
+        {
+            *out << "{" << testing::PrintToString(group.panels) << " showing " << group.shownTab
+                 << (group.shown ? ", shown}" : ", hidden}");
+        }
     };
     std::vector<Group> ShownGroups()
     {
