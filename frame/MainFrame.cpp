@@ -138,6 +138,8 @@ QStringList LocalPaths(const QMimeData* data)
 
 const QString kPanelListKey = QStringLiteral("Dock Windows/Panels");
 const QString kDockStateKey = QStringLiteral("Dock Windows/State");
+// The panel each group showed, apart from the groups: settings without it show each group's first tab.
+const QString kShownPanelsKey = QStringLiteral("Dock Windows/Shown");
 const QString kGeometryKey = QStringLiteral("Frame Settings/Geometry");
 // How long the close waits for a worker to notice it should stop.
 constexpr int kWorkerStopMs = 10000;
@@ -477,8 +479,14 @@ void CMainFrame::LoadRegistrySettings()
         groups.push_back(ids);
     }
     m_panels->RestorePanelGroups(groups);
-    if (m_panels->ExistingPanels().empty() || !restoreState(registry->value(kDockStateKey).toByteArray()))
+    if (m_panels->ExistingPanels().empty() || !restoreState(registry->value(kDockStateKey).toByteArray())) {
         m_panels->ResetPanelLayout();
+    } else {
+        std::vector<int> shown;
+        for (const QString& id : registry->value(kShownPanelsKey).toString().split(u',', Qt::SkipEmptyParts))
+            shown.push_back(id.toInt());
+        m_panels->ShowTabs(shown);
+    }
     ApplyTabPositions();
 }
 
@@ -509,6 +517,10 @@ void CMainFrame::SaveRegistrySettings()
         groups << ids.join(u',');
     }
     registry->setValue(kPanelListKey, groups);
+    QStringList shown;
+    for (int id : m_panels->ShownPanels())
+        shown << QString::number(id);
+    registry->setValue(kShownPanelsKey, shown.join(u','));
     registry->setValue(kDockStateKey, saveState());
     registry->sync();
 }

@@ -388,14 +388,22 @@ int PanelManager::PanelIdOf(const CMyDocker* docker)
     return docker != nullptr ? docker->property(kPanelIdProperty).toInt() : 0;
 }
 
+std::vector<CMyDocker*> PanelManager::GroupHeads() const
+{
+    std::vector<CMyDocker*> heads;
+    for (CMyDocker* head : Dockers()) {
+        // A floating group is a group too: the window's state floats it again where it was.
+        if (head->GetTabbedInto() == nullptr && !head->isHidden() &&
+            qobject_cast<QMainWindow*>(head->parentWidget()) != nullptr && head->GetContainer() != nullptr)
+            heads.push_back(head);
+    }
+    return heads;
+}
+
 std::vector<std::vector<int>> PanelManager::PanelGroups() const
 {
     std::vector<std::vector<int>> groups;
-    for (CMyDocker* head : Dockers()) {
-        // A floating group is a group too: the window's state floats it again where it was.
-        if (head->GetTabbedInto() != nullptr || head->isHidden() || qobject_cast<QMainWindow*>(head->parentWidget()) == nullptr
-            || head->GetContainer() == nullptr)
-            continue;
+    for (CMyDocker* head : GroupHeads()) {
         std::vector<int> ids;
         for (const Win32xx::CDockContainer* container : head->GetContainer()->GetAllContainers()) {
             if (const int id = PanelIdOf(qobject_cast<CMyDocker*>(container->GetDocker())); id != 0)
@@ -405,6 +413,28 @@ std::vector<std::vector<int>> PanelManager::PanelGroups() const
             groups.push_back(ids);
     }
     return groups;
+}
+
+std::vector<int> PanelManager::ShownPanels() const
+{
+    std::vector<int> ids;
+    for (CMyDocker* head : GroupHeads()) {
+        const Win32xx::CDockContainer* active = head->GetContainer()->GetActiveContainer();
+        if (const int id = PanelIdOf(active != nullptr ? qobject_cast<CMyDocker*>(active->GetDocker()) : nullptr); id != 0)
+            ids.push_back(id);
+    }
+    return ids;
+}
+
+void PanelManager::ShowTabs(const std::vector<int>& ids)
+{
+    for (int id : ids) {
+        // Only a panel of a restored group: a panel that is not there stays closed.
+        if (GetDockerByID(id) == nullptr)
+            continue;
+        if (CMyDocker* docker = MakePanel(id))
+            ActivatePage(docker);
+    }
 }
 
 void PanelManager::RestorePanelGroups(const std::vector<std::vector<int>>& groups)

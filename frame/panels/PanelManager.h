@@ -62,6 +62,11 @@ public:
     std::vector<std::vector<int>> PanelGroups() const;
     // Makes and docks the groups (a stored layout); unknown ids are skipped.
     void RestorePanelGroups(const std::vector<std::vector<int>>& groups);
+    // The panel whose tab each group shows, a group at a time.
+    std::vector<int> ShownPanels() const;
+    // Shows each panel's tab in its group, making it if it waits as a stand-in; panels that do not exist
+    // are skipped.
+    void ShowTabs(const std::vector<int>& ids);
     // The panel number of a docker made here, 0 for any other.
     static int PanelIdOf(const CMyDocker* docker);
     // The dock size of a docker: its group's width on the left, height at the bottom.
@@ -94,6 +99,8 @@ private:
     // Makes and docks each group on its first panel's side, the first panel made heading it; panels
     // that exist already are skipped.
     void DockGroups(const std::vector<std::vector<int>>& groups, bool applyTabPositions);
+    // The dockers that head a group, docked or floating, that shows.
+    std::vector<CMyDocker*> GroupHeads() const;
     // Docked alone or as a tab: from then on a hidden docker outside any group is a closed panel, and so is every
     // tab of a group whose head was closed (the group goes as a whole, though its tabs still hang on it).
     static void MarkPlaced(CMyDocker* docker);

@@ -176,6 +176,7 @@ TEST_F(LazyPanels, CodeLibrarySnippetsAndCommentsOpenFromTheWindowMenu)
 TEST_F(LazyPanels, TheSavedLayoutComesBackWithMadePanelsAndStandIns)
 {
     frame->Panels().ShowPanel(PanelProject);  // made in the middle of its group
+    frame->Panels().ShowPanel(PanelFileList);  // and not the tab shown at exit
     ASSERT_TRUE(frame->close());
     const std::vector<std::vector<int>> expected = {{1, 3, 2, 4, 6, 14}, {12, 11, 5, 13}};
     frame.reset();  // one main window at a time

@@ -1,4 +1,5 @@
 // The panels shown when the window closes are shown again, in the same groups, when it starts next.
+#include "controls/docking/DockContainer.h"
 #include "controls/docking/Docker.h"
 #include "controls/docking/MyDocker.h"
 #include "core/ids/PanelIds.h"
@@ -11,6 +12,7 @@
 #include <QTest>
 
 #include <functional>
+#include <ostream>
 #include <set>
 #include <vector>
 
@@ -26,16 +28,37 @@ public:
         panels.ShowPanel(id);
         panels.DockAncestor(panels.GetDockerByID(id))->CloseActivePanel();
     }
-    // The panels of every group, in tab order, and whether each group shows.
-    std::vector<std::pair<std::vector<int>, bool>> ShownGroups()
+    // The panels of every group, in tab order, the panel whose tab it shows, and whether the group shows.
+    struct Group {
+        std::vector<int> panels;
+        int shownTab;
+        bool shown;
+        bool operator==(const Group&) const = default;
+        friend void PrintTo(const Group& group, std::ostream* out)
+        {
+            *out << "{" << testing::PrintToString(group.panels) << " showing " << group.shownTab
+                 << (group.shown ? ", shown}" : ", hidden}");
+        }
+    };
+    std::vector<Group> ShownGroups()
     {
-        std::vector<std::pair<std::vector<int>, bool>> groups;
+        std::vector<Group> groups;
         PanelManager& panels = frame->Panels();
         for (const std::vector<int>& group : panels.PanelGroups()) {
             CMyDocker* head = panels.DockAncestor(panels.GetDockerByID(group.front()));
-            groups.emplace_back(group, head != nullptr && head->isVisible());
+            const Win32xx::CDockContainer* active =
+                head != nullptr && head->GetContainer() != nullptr ? head->GetContainer()->GetActiveContainer() : nullptr;
+            const int shownTab =
+                active != nullptr ? PanelManager::PanelIdOf(qobject_cast<CMyDocker*>(active->GetDocker())) : 0;
+            groups.push_back({group, shownTab, head != nullptr && head->isVisible()});
         }
         return groups;
+    }
+    // Shows the last tab of every group.
+    void ShowLastTabs()
+    {
+        for (const std::vector<int>& group : Panels().PanelGroups())
+            Panels().ShowPanel(group.back());
     }
     void Restart()
     {
@@ -78,6 +101,19 @@ TEST_F(PanelLayoutRestart, ThePanelsShownAtExitShowAfterARestart)
              group->setFloating(true);
              ASSERT_TRUE(UiWait::Until([group] { return group->isFloating() && group->isVisible(); }));
          }},
+        {"a later tab shown in every group", [](PanelLayoutRestart& test) { test.ShowLastTabs(); }},
+        {"a later tab of the floating left group shown",
+         [](PanelLayoutRestart& test) {
+             CMyDocker* group = test.Panels().DockAncestor(test.Panels().GetDockerByID(PanelFileList));
+             group->setFloating(true);
+             ASSERT_TRUE(UiWait::Until([group] { return group->isFloating() && group->isVisible(); }));
+             test.ShowLastTabs();
+         }},
+        {"the bottom group cut to Output alone",
+         [](PanelLayoutRestart& test) {
+             test.CloseTab(PanelFindResult);
+             test.Panels().ShowPanel(PanelOutput);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -91,8 +127,8 @@ TEST_F(PanelLayoutRestart, ThePanelsShownAtExitShowAfterARestart)
         EXPECT_EQ(ShownGroups(), atExit);
         EXPECT_EQ(Panels().ExistingPanels(), panelsAtExit);
         bool bottomShown = false;
-        for (const auto& [group, shown] : atExit)
-            bottomShown = bottomShown || (shown && PanelSide(group.front()) == Qt::BottomDockWidgetArea);
+        for (const Group& group : atExit)
+            bottomShown = bottomShown || (group.shown && PanelSide(group.panels.front()) == Qt::BottomDockWidgetArea);
         EXPECT_TRUE(bottomShown);
     }
 }
