@@ -871,10 +871,13 @@ struct SearchStep {
 
 TEST_F(MacroPlayback, SearchStepsWithScintillasRegularExpressionEnginesEndAtOnceOnLongLines)
 {
+    // A refused search says so in one log line, in and outside debug mode; a search that ends without a match
+    // says nothing.
     const struct {
         int length;
         const char* pattern;
-    } texts[] = {{60000, "(a|b)*c"}, {3000, "a*a*a*a*a*a*a*a*b"}};
+        qsizetype refusalLines;
+    } texts[] = {{60000, "(a|b)*c", 1}, {3000, "a*a*a*a*a*a*a*a*b", 0}};
     const SearchStep messages[] = {{Sci::SCI_SEARCHNEXT, "SCI_SEARCHNEXT"}, {Sci::SCI_SEARCHPREV, "SCI_SEARCHPREV"}};
     // Scintilla's own engine in its basic and its POSIX syntax, and the C++ library's.
     const char* const flags[] = {"2097152", "6291456", "10485760"};
@@ -884,18 +887,27 @@ TEST_F(MacroPlayback, SearchStepsWithScintillasRegularExpressionEnginesEndAtOnce
             for (const char* f : flags) {
                 SCOPED_TRACE(testing::Message() << m.name << " " << f << " " << t.pattern);
                 SetText(text.c_str());
+                QStringList refusals;
+                SetLogLineSink([&refusals](int, const QString& line) {
+                    if (line.contains(QStringLiteral("search was refused")))
+                        refusals.append(line);
+                });
                 MacroInfo stored;
                 stored.AddStep(Step(Sci::SCI_SEARCHANCHOR));
                 stored.AddStep(Step(m.message, f, t.pattern));
                 Macros::Run(stored);
                 EXPECT_EQ(view.Calls().SelectionStart(), view.Calls().SelectionEnd());
+                EXPECT_EQ(refusals.size(), t.refusalLines) << refusals.join(u'\n').toStdString();
+                refusals.clear();
 
                 TestSupport::TempAppFolder folder;
                 const std::string lines = std::string("SCI_SEARCHANCHOR\n") + m.name + "," + f + "," + t.pattern + "\n";
                 ASSERT_TRUE(TestSupport::WriteFile(folder.FilePath(QStringLiteral("debug.txt")), lines.c_str()));
                 RunDebugScript();
+                SetLogLineSink(nullptr);
                 EXPECT_EQ(view.Calls().SelectionStart(), view.Calls().SelectionEnd());
                 EXPECT_EQ(view.Calls().Length(), t.length);
+                EXPECT_EQ(refusals.size(), t.refusalLines) << refusals.join(u'\n').toStdString();
             }
         }
     }
