@@ -100,7 +100,7 @@ TEST_F(EditCommandsTest, PasteLeavesEachCaretAfterItsText)
              view.SendEditor(Sci::SCI_SETSELECTION, 2, 2);
              view.SendEditor(Sci::SCI_ADDSELECTION, 16, 16);
          },
-         "X\nY", "abX\nYcdef\nghijkl\nmnX\nYopqr\n", {5, 21}},
+         "X\nY", "abX\nYcdef\nghijkl\nmnX\nYopqr\n", {5, 22}},
         {"rectangle of one caret, two lines",
          [this] {
              view.SendEditor(Sci::SCI_SETRECTANGULARSELECTIONANCHOR, 16);
