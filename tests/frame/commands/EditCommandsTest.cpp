@@ -81,32 +81,33 @@ TEST_F(EditCommandsTest, PasteLeavesEachCaretAfterItsText)
         QString expected;
         std::vector<sptr_t> carets;
     };
-    const QString text = QStringLiteral("abcdef\nghijkl\nmnopqr\n");
+    // Lines alike: a rectangle spans the same columns on each whatever the font.
+    const QString text = QStringLiteral("abcdef\nabcdef\nabcdef\n");
     const Row rows[] = {
         {"rectangle of no width over three lines",
          [this] {
              view.SendEditor(Sci::SCI_SETRECTANGULARSELECTIONANCHOR, 2);
              view.SendEditor(Sci::SCI_SETRECTANGULARSELECTIONCARET, 16);
          },
-         "XY", "abXYcdef\nghXYijkl\nmnXYopqr\n", {4, 13, 22}},
+         "XY", "abXYcdef\nabXYcdef\nabXYcdef\n", {4, 13, 22}},
         {"two carets, one line",
          [this] {
              view.SendEditor(Sci::SCI_SETSELECTION, 2, 2);
              view.SendEditor(Sci::SCI_ADDSELECTION, 16, 16);
          },
-         "XY", "abXYcdef\nghijkl\nmnXYopqr\n", {4, 20}},
+         "XY", "abXYcdef\nabcdef\nabXYcdef\n", {4, 20}},
         {"two carets, two lines",
          [this] {
              view.SendEditor(Sci::SCI_SETSELECTION, 2, 2);
              view.SendEditor(Sci::SCI_ADDSELECTION, 16, 16);
          },
-         "X\nY", "abX\nYcdef\nghijkl\nmnX\nYopqr\n", {5, 22}},
+         "X\nY", "abX\nYcdef\nabcdef\nabX\nYcdef\n", {5, 22}},
         {"rectangle of one caret, two lines",
          [this] {
              view.SendEditor(Sci::SCI_SETRECTANGULARSELECTIONANCHOR, 16);
              view.SendEditor(Sci::SCI_SETRECTANGULARSELECTIONCARET, 16);
          },
-         "cd\nij", "abcdef\nghijkl\nmncd\nijopqr\n", {21}},
+         "cd\nij", "abcdef\nabcdef\nabcd\nijcdef\n", {21}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
