@@ -58,7 +58,7 @@ bool CTextEditView::RegexSearch(const QByteArray& pattern, bool matchCase, sptr_
         return false;
     match = matcher.Search(text, ViewLines(*this), from, to, codePage == SC_CP_UTF8);
     if (match.gaveUp)
-        LogA(2, "Regular expression gave up on a long line: %s", pattern.constData());
+        LogW(2, "Regular expression gave up on a long line: %s", pattern.left(200).constData());
     if (match.start >= 0) {
         calls.SetTargetStart(match.start);
         calls.SetTargetEnd(match.end);

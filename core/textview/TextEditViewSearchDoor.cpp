@@ -62,12 +62,12 @@ sptr_t CTextEditView::OwnRegexSearch(const QByteArray& pattern, sptr_t flags, sp
     // syntax, where "\(" makes a group and "(" is itself.
     const bool posix = (flags & (SCFIND_POSIX | SCFIND_CXX11REGEX)) != 0;
     if ((flags & SCFIND_CXX11REGEX) != 0 && HasLibraryOnlySyntax(pattern)) {
-        LogA(2, "A regular-expression search was refused: the program's matcher does not read \"%s\" as the C++ "
+        LogW(2, "A regular-expression search was refused: the program's matcher does not read \"%s\" as the C++ "
                 "library would", pattern.left(200).constData());
         return -1;
     }
     if (!RegexSearch(posix ? pattern : BasicRegexSyntax::ToPosix(pattern), matchCase, from, to, match, text)) {
-        LogA(2, "A regular-expression search was refused: the program's matcher does not take \"%s\"",
+        LogW(2, "A regular-expression search was refused: the program's matcher does not take \"%s\"",
              pattern.left(200).constData());
         return -1;
     }

@@ -294,15 +294,20 @@ void CTypingAids::TypeText(CTextEditView* view, const QString& text)
     QString eol = view->GetEolString();
     if (eol.isEmpty())
         eol = QStringLiteral("\n");
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
+    // A clip written with CR LF or CR breaks (a clip file edited on another system) breaks its lines as with LF:
+    // every break is typed as the document's own, never as a second kind beside it.
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    lines.replace(u'\r', u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QChar c = lines[i];
         // Without smart indent to give the line its indentation the tab is typed.
         if (c == u'\t' && smart) {
             indent.OnCharAdded('\t');
             continue;
         }
-        const bool pair = c.isHighSurrogate() && i + 1 < text.size();
-        const QString piece = c == u'\n' ? eol : pair ? text.mid(i, 2) : QString(c);
+        const bool pair = c.isHighSurrogate() && i + 1 < lines.size();
+        const QString piece = c == u'\n' ? eol : pair ? lines.mid(i, 2) : QString(c);
         if (pair)
             ++i;
         view->Calls().ReplaceSel(piece.toUtf8().constData());

@@ -56,7 +56,15 @@ int PasteReindented(CTextEditView& view)
         view.EndUndoAction();
         return 0;
     }
-    const sptr_t caret = view.GetCaret();
+    // Several carets (the lines of a rectangle among them) each keep the text where it was written and stay after
+    // it: no one caret's block is shifted, nor its place given to the others.
+    if (view.Calls().Selections() > 1) {
+        view.EndUndoAction();
+        return 1;
+    }
+    // The caret of the selection itself: after a paste into a rectangle of one line the rectangle's own caret
+    // is still where the paste began.
+    const sptr_t caret = view.Calls().SelectionNCaret(0);
     const sptr_t caretLine = view.LineFromPosition(caret);
     const sptr_t lastLine = caret == view.PositionFromLine(caretLine) ? caretLine - 1 : caretLine;
     const auto indentBytes = [&view](sptr_t line) { return view.Calls().LineIndentPosition(line) - view.PositionFromLine(line); };

@@ -91,6 +91,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ClipCase{"ThreeLinesInLf", Sci::SC_EOL_LF, "|", "if ($0) {\\n\\t$1\\n}", "if ([$0]) {\n    $1\n}"},
         ClipCase{"ThreeLinesInCrLf", Sci::SC_EOL_CRLF, "|", "if ($0) {\\n\\t$1\\n}", "if ([$0]) {\r\n    $1\r\n}"},
+        // A clip written with CR LF or CR breaks gives the document's breaks, one per line.
+        ClipCase{"CrLfClipInCr", Sci::SC_EOL_CR, "|", "a$0\\r\\nb\\rc", "a[$0]\rb\rc"},
+        ClipCase{"CrLfClipInLf", Sci::SC_EOL_LF, "|", "a$0\\r\\nb\\rc", "a[$0]\nb\nc"},
+        ClipCase{"CrLfClipInCrLf", Sci::SC_EOL_CRLF, "|", "a$0\\r\\nb\\rc", "a[$0]\r\nb\r\nc"},
         ClipCase{"SelectionIsWrapped", Sci::SC_EOL_LF, "x [word] y", "<b>$SEL$</b>", "x <b>word</b>[] y"},
         ClipCase{"NoSelectionPutsHeadAndTailTogether", Sci::SC_EOL_LF, "x | y", "<b>$SEL$</b>", "x <b></b>[] y"}),
     [](const ::testing::TestParamInfo<ClipCase>& testCase) { return std::string(testCase.param.name); });

@@ -13,6 +13,9 @@
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 using Sci = QsciScintillaBase;
@@ -64,6 +67,61 @@ TEST_F(EditCommandsTest, PasteShiftsTheBlockToTheLineItLandsOn)
         EXPECT_EQ(view.GetText(), row.expected);
         view.SendEditor(Sci::SCI_UNDO);
         EXPECT_EQ(view.GetText(), row.text);
+    }
+}
+
+// Paste at several carets, over a rectangle of no width and at a caret left by a click that makes a rectangle: each
+// caret gets the text and ends after it, and one Undo takes the paste back.
+TEST_F(EditCommandsTest, PasteLeavesEachCaretAfterItsText)
+{
+    struct Row {
+        const char* name;
+        std::function<void()> select;
+        QString clipboard;
+        QString expected;
+        std::vector<sptr_t> carets;
+    };
+    // Lines alike: a rectangle spans the same columns on each whatever the font.
+    const QString text = QStringLiteral("abcdef\nabcdef\nabcdef\n");
+    const Row rows[] = {
+        {"rectangle of no width over three lines",
+         [this] {
+             view.SendEditor(Sci::SCI_SETRECTANGULARSELECTIONANCHOR, 2);
+             view.SendEditor(Sci::SCI_SETRECTANGULARSELECTIONCARET, 16);
+         },
+         "XY", "abXYcdef\nabXYcdef\nabXYcdef\n", {4, 13, 22}},
+        {"two carets, one line",
+         [this] {
+             view.SendEditor(Sci::SCI_SETSELECTION, 2, 2);
+             view.SendEditor(Sci::SCI_ADDSELECTION, 16, 16);
+         },
+         "XY", "abXYcdef\nabcdef\nabXYcdef\n", {4, 20}},
+        {"two carets, two lines",
+         [this] {
+             view.SendEditor(Sci::SCI_SETSELECTION, 2, 2);
+             view.SendEditor(Sci::SCI_ADDSELECTION, 16, 16);
+         },
+         "X\nY", "abX\nYcdef\nabcdef\nabX\nYcdef\n", {5, 22}},
+        {"rectangle of one caret, two lines",
+         [this] {
+             view.SendEditor(Sci::SCI_SETRECTANGULARSELECTIONANCHOR, 16);
+             view.SendEditor(Sci::SCI_SETRECTANGULARSELECTIONCARET, 16);
+         },
+         "cd\nij", "abcdef\nabcdef\nabcd\nijcdef\n", {21}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Load(text, 0);
+        row.select();
+        ASSERT_TRUE(Platform::SetClipboardText(row.clipboard));
+        EXPECT_EQ(Run(CommandId::Paste), 1);
+        EXPECT_EQ(view.GetText(), row.expected);
+        std::vector<sptr_t> carets;
+        for (sptr_t n = 0; n < view.Calls().Selections(); ++n)
+            carets.push_back(view.Calls().SelectionNCaret(n));
+        EXPECT_EQ(carets, row.carets);
+        view.SendEditor(Sci::SCI_UNDO);
+        EXPECT_EQ(view.GetText(), text);
     }
 }
 

@@ -871,31 +871,48 @@ struct SearchStep {
 
 TEST_F(MacroPlayback, SearchStepsWithScintillasRegularExpressionEnginesEndAtOnceOnLongLines)
 {
+    // A refused search says so in one log line, in and outside debug mode; a search that ends without a match
+    // says nothing. Alternation is refused where "(" groups; in the basic syntax the pattern is plain characters.
     const struct {
         int length;
         const char* pattern;
-    } texts[] = {{60000, "(a|b)*c"}, {3000, "a*a*a*a*a*a*a*a*b"}};
+        bool refusedWhereParenthesesGroup;
+    } texts[] = {{60000, "(a|b)*c", true}, {3000, "a*a*a*a*a*a*a*a*b", false}};
     const SearchStep messages[] = {{Sci::SCI_SEARCHNEXT, "SCI_SEARCHNEXT"}, {Sci::SCI_SEARCHPREV, "SCI_SEARCHPREV"}};
     // Scintilla's own engine in its basic and its POSIX syntax, and the C++ library's.
-    const char* const flags[] = {"2097152", "6291456", "10485760"};
+    const struct {
+        const char* value;
+        bool parenthesesGroup;
+    } flagCases[] = {{"2097152", false}, {"6291456", true}, {"10485760", true}};
     for (const auto& t : texts) {
         const std::string text(static_cast<std::size_t>(t.length), 'a');
         for (const SearchStep& m : messages) {
-            for (const char* f : flags) {
+            for (const auto& flag : flagCases) {
+                const char* f = flag.value;
+                const qsizetype refusalLines = t.refusedWhereParenthesesGroup && flag.parenthesesGroup ? 1 : 0;
                 SCOPED_TRACE(testing::Message() << m.name << " " << f << " " << t.pattern);
                 SetText(text.c_str());
+                QStringList refusals;
+                SetLogLineSink([&refusals](int, const QString& line) {
+                    if (line.contains(QStringLiteral("search was refused")))
+                        refusals.append(line);
+                });
                 MacroInfo stored;
                 stored.AddStep(Step(Sci::SCI_SEARCHANCHOR));
                 stored.AddStep(Step(m.message, f, t.pattern));
                 Macros::Run(stored);
                 EXPECT_EQ(view.Calls().SelectionStart(), view.Calls().SelectionEnd());
+                EXPECT_EQ(refusals.size(), refusalLines) << refusals.join(u'\n').toStdString();
+                refusals.clear();
 
                 TestSupport::TempAppFolder folder;
                 const std::string lines = std::string("SCI_SEARCHANCHOR\n") + m.name + "," + f + "," + t.pattern + "\n";
-                ASSERT_TRUE(TestSupport::WriteFile(folder.FilePath(QStringLiteral("debug.txt")), lines.c_str()));
+                EXPECT_TRUE(TestSupport::WriteFile(folder.FilePath(QStringLiteral("debug.txt")), lines.c_str()));
                 RunDebugScript();
+                SetLogLineSink(nullptr);
                 EXPECT_EQ(view.Calls().SelectionStart(), view.Calls().SelectionEnd());
                 EXPECT_EQ(view.Calls().Length(), t.length);
+                EXPECT_EQ(refusals.size(), refusalLines) << refusals.join(u'\n').toStdString();
             }
         }
     }
