@@ -131,8 +131,11 @@ void CChangeBar::OnModified(CTextEditView* view, const SCNotification& scn)
     }
     const bool inserted = (type & Sci::SC_MOD_INSERTTEXT) != 0;
     const bool deleted = (type & Sci::SC_MOD_DELETETEXT) != 0;
-    if (!inserted && !deleted)
+    if (!inserted && !deleted) {
+        // An undo action can end with a step of the program's own, with no text.
+        AfterUndoOrRedo(view, type);
         return;
+    }
     const int line = static_cast<int>(view->LineFromPosition(scn.position));
     const int linesAdded = static_cast<int>(scn.linesAdded);
     if (linesAdded != 0) {
@@ -159,13 +162,18 @@ void CChangeBar::OnModified(CTextEditView* view, const SCNotification& scn)
             counts.keptLines = 0;
         }
     }
+    AfterUndoOrRedo(view, type);
+}
+
+void CChangeBar::AfterUndoOrRedo(CTextEditView* view, int type)
+{
     // The last step of an Undo or Redo: what Undo and Redo tell the bar once they ran.
-    if ((type & Sci::SC_LASTSTEPINUNDOREDO) != 0) {
-        if (undo)
-            OnUndo(view);
-        else if ((type & Sci::SC_PERFORMED_REDO) != 0)
-            OnRedo(view);
-    }
+    if ((type & Sci::SC_LASTSTEPINUNDOREDO) == 0)
+        return;
+    if ((type & Sci::SC_PERFORMED_UNDO) != 0)
+        OnUndo(view);
+    else if ((type & Sci::SC_PERFORMED_REDO) != 0)
+        OnRedo(view);
 }
 
 CChangeBar::Join CChangeBar::TakeJoin(CTextEditView* view, const Counts& counts, sptr_t position, int first, int last)
@@ -204,7 +212,9 @@ void CChangeBar::GiveBackJoin(CTextEditView* view, Counts& counts, const Join& j
         const int line = first + state.offset;
         if (state.count > 0)
             counts.lines.emplace_hint(counts.lines.end(), line, state.count);
-        if ((state.marks & (1u << kUnsaved)) != 0)
+        // A line on record whose marks were off while it was joined (a rewrite moves markers around its
+        // change) shows the change unsaved; the save point, if the Undo reaches it, makes it saved.
+        if ((state.marks & (1u << kUnsaved)) != 0 || (state.marks == 0 && state.count > 0))
             unsaved.push_back(line);
         else if ((state.marks & (1u << kSaved)) != 0)
             saved.push_back(line);

@@ -48,6 +48,7 @@ private:
     static void GiveBackJoin(CTextEditView* view, Counts& counts, const Join& join, int first);
     static void SetChangeMarks(CTextEditView* view, int line, unsigned marks);
     void BeforeChange(CTextEditView* view, Counts& counts, const SCNotification& scn);
+    void AfterUndoOrRedo(CTextEditView* view, int type);
     // Moves the records after a change of the line count, as Scintilla moves the markers: lines after the
     // changed one move; removed lines are joined to it.
     static void ShiftLines(Counts& counts, int line, int linesAdded);

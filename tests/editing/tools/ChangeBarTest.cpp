@@ -45,9 +45,12 @@ protected:
         } else if (step.action == "save") {
             view.OnSaved();
         } else if (step.action == "undo") {
+            // As Edit > Undo and Redo run them: the bar is told once they ran.
             view.SendEditor(Sci::SCI_UNDO);
+            bar.OnUndo(&view);
         } else if (step.action == "redo") {
             view.SendEditor(Sci::SCI_REDO);
+            bar.OnRedo(&view);
         }
     }
     std::string Markers()
