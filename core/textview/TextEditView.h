@@ -324,6 +324,8 @@ public:
     bool m_snippetMode = false;
     sptr_t m_snippetStart = -1;
     sptr_t m_snippetEnd = -1;
+    // Bookmarked lines that the deletion under way joins into one.
+    int m_bookmarksJoining = 0;
     bool m_typing = false;        // inside a key press or an input method's text
     bool m_readOnlySaid = false;  // the read-only notice was shown in this turn of the event loop
     int m_callTipHighlightEnd = -1;
@@ -400,6 +402,11 @@ private:
     // Deletes every copy of the bookmark on the line (deleted lines gather theirs on the line they join), the
     // document's count following, with one marker notice; returns how many went.
     int ClearBookmarkCopies(sptr_t line);
+    // A deletion that joins lines gathers their markers on the line left. A line bookmark marks a line once:
+    // before the deletion the bookmarked lines it joins are counted; after it the line keeps one copy of each
+    // marker, the document's count and the bookmark table following, with one notice.
+    void CountBookmarksJoining(const SCNotification& scn);
+    void KeepOneBookmarkOnJoinedLine(sptr_t line);
     // ReplaceSelection's write of one plain selection, recording nothing.
     void WriteOverPlainSelection(const QByteArray& bytes);
     // The match's start, -1 when none or when the matcher does not take the pattern (one log line).

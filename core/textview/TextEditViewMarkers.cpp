@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -151,6 +152,47 @@ int CTextEditView::ClearBookmarkCopies(sptr_t line)
     if (removed > 0 && GetDocument() != nullptr)
         ShiftBookmarkCount(*GetDocument(), -removed);
     return removed;
+}
+
+void CTextEditView::CountBookmarksJoining(const SCNotification& scn)
+{
+    // Markers belong to the document: its first view looks after them.
+    m_bookmarksJoining = 0;
+    if (GetDocument() != nullptr && (GetDocument()->GetTextView(0) != this || GetDocument()->GetBookmarkCount() == 0))
+        return;
+    const sptr_t first = LineFromPosition(scn.position);
+    const sptr_t last = LineFromPosition(scn.position + scn.length);
+    const ScintillaCalls calls = Calls();
+    const sptr_t mask = sptr_t{1} << TextViewIds::MarkerBookmark;
+    for (sptr_t line = calls.MarkerNext(first, mask); line >= 0 && line <= last && last > first;
+         line = calls.MarkerNext(line + 1, mask))
+        ++m_bookmarksJoining;
+}
+
+void CTextEditView::KeepOneBookmarkOnJoinedLine(sptr_t line)
+{
+    const int joined = std::exchange(m_bookmarksJoining, 0);
+    if (joined < 2)
+        return;
+    // Every marker of the line goes in one pass and one of each comes back: no walk over the copies.
+    constexpr int bookmark = TextViewIds::MarkerBookmark;
+    const ScintillaCalls calls = Calls();
+    const int eventMask = calls.ModEventMask();
+    calls.SetModEventMask(eventMask & ~SC_MOD_CHANGEMARKER);
+    const unsigned markers = calls.MarkerGet(line);
+    calls.MarkerDelete(line, -1);
+    calls.MarkerAddSet(line, markers & ~(1u << bookmark));
+    const sptr_t handle = calls.MarkerAdd(line, bookmark);
+    calls.SetModEventMask(eventMask);
+    if ((eventMask & SC_MOD_CHANGEMARKER) != 0)
+        emit SCN_MODIFIED(static_cast<int>(PositionFromLine(line)), SC_MOD_CHANGEMARKER, nullptr, 0, 0,
+                          static_cast<int>(line), 0, 0, 0, 0);
+    if (GetDocument() == nullptr)
+        return;
+    ShiftBookmarkCount(*GetDocument(), 1 - joined);
+    BookmarkTable::Instance().LoseLine(GetDocument(), line);
+    BookmarkTable::Instance().Add(GetDocument(), {handle}, {line});
+    NotifyBookmarks(GetDocument(), NotifyBookmarksChanged);
 }
 
 void CTextEditView::DeleteBookmarks(const std::vector<sptr_t>& lines)

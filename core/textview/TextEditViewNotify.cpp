@@ -282,6 +282,8 @@ sptr_t CTextEditView::OnModified(const SCNotification& scn)
         shift.linesAdded = scn.linesAdded;
         shift.atLineStart = inserted && PositionFromLine(shift.line) == scn.position;
         Services::Frame().NotifyPanel(PanelBookmarkList, NotifyBookmarksChanged, GetDocument(), reinterpret_cast<sptr_t>(&shift));
+        if (deleted && scn.linesAdded < 0)
+            KeepOneBookmarkOnJoinedLine(shift.line);
         StyleBeforePaint(scn.position + (inserted ? scn.length : 0));
         CheckLineLengths(scn);
     }
@@ -291,6 +293,8 @@ sptr_t CTextEditView::OnModified(const SCNotification& scn)
         m_snippetEnd -= scn.length;
     const bool beforeDelete = (scn.modificationType & SC_MOD_BEFOREDELETE) != 0;
     const bool beforeInsert = (scn.modificationType & SC_MOD_BEFOREINSERT) != 0;
+    if (beforeDelete)
+        CountBookmarksJoining(scn);
     if (beforeDelete || (beforeInsert && (scn.modificationType & SC_PERFORMED_UNDO) == 0))
         SaveSelection();
     if (this != static_cast<CTextEditView*>(HiddenTextView))

@@ -10,6 +10,11 @@ using Sci = QsciScintillaBase;
 
 constexpr int kSaved = TextViewIds::MarkerChangeSaved;
 constexpr int kUnsaved = TextViewIds::MarkerChangeUnsaved;
+constexpr unsigned kChangeMarks = (1u << kSaved) | (1u << kUnsaved);
+// The joins of lines kept for Undo, as many as the program's own undo steps.
+constexpr std::size_t kKeptJoins = 4096;
+// ... and no more lines in them than a few rewrites of a million marked lines.
+constexpr std::size_t kKeptLineStates = 4'000'000;
 
 void TurnUnsavedIntoSaved(CTextEditView* view)
 {
@@ -76,34 +81,62 @@ void CChangeBar::PushLineDown(Counts& counts, int line, int linesAdded, bool und
         counts.lines[line + linesAdded] += moving;
 }
 
+void CChangeBar::BeforeChange(CTextEditView* view, Counts& counts, const SCNotification& scn)
+{
+    const bool undo = (scn.modificationType & Sci::SC_PERFORMED_UNDO) != 0;
+    const bool deleting = (scn.modificationType & Sci::SC_MOD_BEFOREDELETE) != 0;
+    const int line = static_cast<int>(view->LineFromPosition(scn.position));
+    const int last = deleting ? static_cast<int>(view->LineFromPosition(scn.position + scn.length)) : line;
+    // Lines about to be joined into the first: what they hold now goes with the undo history.
+    if (deleting && !undo && last > line) {
+        counts.joins.push_back(TakeJoin(view, counts, scn.position, line, last));
+        counts.keptLines += counts.joins.back().lines.size();
+        while (counts.joins.size() > kKeptJoins || counts.keptLines > kKeptLineStates) {
+            counts.keptLines -= counts.joins.front().lines.size();
+            counts.joins.pop_front();
+        }
+    }
+    const auto it = counts.lines.find(line);
+    counts.priorCount = it != counts.lines.end() ? it->second : 0;
+    if (it == counts.lines.end()) {
+        counts.lines[line] = 1;
+    } else if (undo) {
+        if (--it->second <= 0) {
+            view->DeleteMarker(line, kUnsaved, true);
+            view->DeleteMarker(line, kSaved, true);
+            counts.lines.erase(it);
+        } else {
+            MarkUnsaved(view, line);
+        }
+    } else {
+        ++it->second;
+    }
+    // An Undo that takes out lines put in before: whole lines put in at a line's start had pushed that line
+    // down with its marks, which it keeps; otherwise the first line keeps its own.
+    if (deleting && undo && last > line) {
+        const bool wholeLines =
+            scn.position == view->PositionFromLine(line) && scn.position + scn.length == view->PositionFromLine(last);
+        counts.keptMarks = view->Calls().MarkerGet(wholeLines ? last : line) & kChangeMarks;
+    }
+}
+
 void CChangeBar::OnModified(CTextEditView* view, const SCNotification& scn)
 {
     const int type = scn.modificationType;
     const bool undo = (type & Sci::SC_PERFORMED_UNDO) != 0;
-    const int line = static_cast<int>(view->LineFromPosition(scn.position));
     Counts& counts = m_counts.For(view);
     if ((type & (Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE)) != 0) {
-        const auto it = counts.lines.find(line);
-        counts.priorCount = it != counts.lines.end() ? it->second : 0;
-        if (it == counts.lines.end()) {
-            counts.lines[line] = 1;
-        } else if (undo) {
-            if (--it->second <= 0) {
-                view->DeleteMarker(line, kUnsaved, true);
-                view->DeleteMarker(line, kSaved, true);
-                counts.lines.erase(it);
-            } else {
-                MarkUnsaved(view, line);
-            }
-        } else {
-            ++it->second;
-        }
+        BeforeChange(view, counts, scn);
         return;
     }
     const bool inserted = (type & Sci::SC_MOD_INSERTTEXT) != 0;
     const bool deleted = (type & Sci::SC_MOD_DELETETEXT) != 0;
-    if (!inserted && !deleted)
+    if (!inserted && !deleted) {
+        // An undo action can end with a step of the program's own, with no text.
+        AfterUndoOrRedo(view, type);
         return;
+    }
+    const int line = static_cast<int>(view->LineFromPosition(scn.position));
     const int linesAdded = static_cast<int>(scn.linesAdded);
     if (linesAdded != 0) {
         ShiftLines(counts, line, linesAdded);
@@ -114,13 +147,93 @@ void CChangeBar::OnModified(CTextEditView* view, const SCNotification& scn)
         MarkLinesUnsaved(view, line, line + linesAdded - 1);
     } else if (!undo) {
         MarkUnsaved(view, line);
+    } else if (deleted && linesAdded < 0) {
+        // The removed lines' marks were gathered on the line: it shows what it showed before they came.
+        SetChangeMarks(view, line, counts.keptMarks);
+    } else if (inserted && linesAdded > 0 && !counts.joins.empty()) {
+        // The joins are undone newest first; one that does not fit means the history went past them.
+        const Join& join = counts.joins.back();
+        if (join.position == scn.position && join.linesRemoved == linesAdded) {
+            GiveBackJoin(view, counts, join, line);
+            counts.keptLines -= join.lines.size();
+            counts.joins.pop_back();
+        } else {
+            counts.joins.clear();
+            counts.keptLines = 0;
+        }
     }
+    AfterUndoOrRedo(view, type);
+}
+
+void CChangeBar::AfterUndoOrRedo(CTextEditView* view, int type)
+{
     // The last step of an Undo or Redo: what Undo and Redo tell the bar once they ran.
-    if ((type & Sci::SC_LASTSTEPINUNDOREDO) != 0) {
-        if (undo)
-            OnUndo(view);
-        else if ((type & Sci::SC_PERFORMED_REDO) != 0)
-            OnRedo(view);
+    if ((type & Sci::SC_LASTSTEPINUNDOREDO) == 0)
+        return;
+    if ((type & Sci::SC_PERFORMED_UNDO) != 0)
+        OnUndo(view);
+    else if ((type & Sci::SC_PERFORMED_REDO) != 0)
+        OnRedo(view);
+}
+
+CChangeBar::Join CChangeBar::TakeJoin(CTextEditView* view, const Counts& counts, sptr_t position, int first, int last)
+{
+    // Records and marks are both few next to the lines: each found by a search, then merged by line.
+    std::map<int, LineState> states;
+    for (auto it = counts.lines.lower_bound(first); it != counts.lines.end() && it->first <= last; ++it)
+        states[it->first - first].count = it->second;
+    const ScintillaCalls calls = view->Calls();
+    for (sptr_t line = calls.MarkerNext(first, kChangeMarks); line >= 0 && line <= last;
+         line = calls.MarkerNext(line + 1, kChangeMarks))
+        states[static_cast<int>(line) - first].marks = calls.MarkerGet(line) & kChangeMarks;
+    Join join{position, last - first, {}};
+    join.lines.reserve(states.size());
+    for (auto& [offset, state] : states) {
+        state.offset = offset;
+        join.lines.push_back(state);
+    }
+    return join;
+}
+
+void CChangeBar::GiveBackJoin(CTextEditView* view, Counts& counts, const Join& join, int first)
+{
+    const int last = first + join.linesRemoved;
+    counts.lines.erase(counts.lines.lower_bound(first), counts.lines.upper_bound(last));
+    const ScintillaCalls calls = view->Calls();
+    std::vector<sptr_t> marked;
+    for (sptr_t line = calls.MarkerNext(first, kChangeMarks); line >= 0 && line <= last;
+         line = calls.MarkerNext(line + 1, kChangeMarks))
+        marked.push_back(line);
+    for (const sptr_t line : marked)
+        SetChangeMarks(view, static_cast<int>(line), 0);
+    std::vector<sptr_t> unsaved;
+    std::vector<sptr_t> saved;
+    for (const LineState& state : join.lines) {
+        const int line = first + state.offset;
+        if (state.count > 0)
+            counts.lines.emplace_hint(counts.lines.end(), line, state.count);
+        // A line on record whose marks were off while it was joined (a rewrite moves markers around its
+        // change) shows the change unsaved; the save point, if the Undo reaches it, makes it saved.
+        if ((state.marks & (1u << kUnsaved)) != 0 || (state.marks == 0 && state.count > 0))
+            unsaved.push_back(line);
+        else if ((state.marks & (1u << kSaved)) != 0)
+            saved.push_back(line);
+    }
+    view->AddMarkers(unsaved, kUnsaved);
+    view->AddMarkers(saved, kSaved);
+}
+
+void CChangeBar::SetChangeMarks(CTextEditView* view, int line, unsigned marks)
+{
+    const unsigned now = view->Calls().MarkerGet(line) & kChangeMarks;
+    if (now == marks)
+        return;
+    for (const int marker : {kSaved, kUnsaved}) {
+        const unsigned bit = 1u << marker;
+        if ((now & bit) != 0 && (marks & bit) == 0)
+            view->DeleteMarker(line, marker, true);
+        else if ((now & bit) == 0 && (marks & bit) != 0)
+            view->AddMarker(line, marker);
     }
 }
 
@@ -136,6 +249,8 @@ void CChangeBar::OnUndo(CTextEditView* view)
         view->DeleteAllMarkers(kUnsaved);
         view->DeleteAllMarkers(kSaved);
         m_counts.For(view).lines.clear();
+        m_counts.For(view).joins.clear();
+        m_counts.For(view).keptLines = 0;
     }
     if (!view->Calls().Modify())
         TurnUnsavedIntoSaved(view);

@@ -4,7 +4,9 @@
 #include "core/services/IChangeBar.h"
 #include "editing/tools/PerViewState.h"
 
+#include <deque>
 #include <map>
+#include <vector>
 
 class CChangeBar : public IChangeBar {
 public:
@@ -17,13 +19,36 @@ public:
     int CountOf(CTextEditView* view, int line);
 
 private:
+    // A line's record and change marks, by its offset from the first line of a group.
+    struct LineState {
+        int offset = 0;
+        int count = 0;
+        unsigned marks = 0;
+    };
+    // The lines that a deletion joined into its first one, as they were before: an Undo that puts the
+    // lines back gives them back their records and marks.
+    struct Join {
+        sptr_t position = 0;
+        int linesRemoved = 0;
+        std::vector<LineState> lines;
+    };
     struct Counts {
         explicit Counts(CTextEditView*) {}
         // Line to the number of its modifications still on record.
         std::map<int, int> lines;
         // The count of the line before the insertion under way.
         int priorCount = 0;
+        // The change marks the line kept by an Undo's deletion of lines is to show once they are joined.
+        unsigned keptMarks = 0;
+        // The joins an Undo can still reach, the newest last.
+        std::deque<Join> joins;
+        std::size_t keptLines = 0;
     };
+    static Join TakeJoin(CTextEditView* view, const Counts& counts, sptr_t position, int first, int last);
+    static void GiveBackJoin(CTextEditView* view, Counts& counts, const Join& join, int first);
+    static void SetChangeMarks(CTextEditView* view, int line, unsigned marks);
+    void BeforeChange(CTextEditView* view, Counts& counts, const SCNotification& scn);
+    void AfterUndoOrRedo(CTextEditView* view, int type);
     // Moves the records after a change of the line count, as Scintilla moves the markers: lines after the
     // changed one move; removed lines are joined to it.
     static void ShiftLines(Counts& counts, int line, int linesAdded);

@@ -6,11 +6,17 @@
 #include "core/services/NullServices.h"
 #include "core/services/ServiceScope.h"
 #include "core/textview/TextEditView.h"
+#include "core/search/FindOptions.h"
 #include "core/types/LineShift.h"
 #include "editing/bookmarks/BookmarkListModel.h"
+#include "editing/find/TextFinder.h"
+#include "editing/tools/BlockCommands.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -242,8 +248,8 @@ TEST(BookmarkList, BookmarksWhoseLinesTheTableKnowsAreNotLookedUp)
     BookmarkTable::Instance().OnNotification(NotifyForgetBookmarks, &shown.doc, 0);
 }
 
-// A deletion joins the bookmarks of the lines it removes to the line before, as Scintilla's markers go.
-TEST(BookmarkList, BookmarksJoinedOnOneLineStayApart)
+// A deletion joins the lines it removes to the line before; a line bookmark marks that line once.
+TEST(BookmarkList, BookmarksJoinedOnOneLineBecomeOne)
 {
     TableRelay relay;
     ServiceScope<IMainFrame> frame(relay);
@@ -251,14 +257,126 @@ TEST(BookmarkList, BookmarksJoinedOnOneLineStayApart)
     shown.view.AddMarker(1, TextViewIds::MarkerBookmark);
     shown.view.AddMarker(2, TextViewIds::MarkerBookmark);
     Delete(shown.view, shown.view.PositionFromLine(2) - 1, shown.view.PositionFromLine(3) - 1);
-    EXPECT_EQ(Rows(BookmarkListModel()), (QStringList{"joined.txt|2|b", "joined.txt|2|b"}));
+    EXPECT_EQ(Rows(BookmarkListModel()), (QStringList{"joined.txt|2|b"}));
+    EXPECT_EQ(shown.doc.GetBookmarkCount(), 1);
 
-    // Reversing takes both off the line, as a toggle does, and marks the others.
+    // Reversing takes it off the line, as a toggle does, and marks the others.
     shown.view.InvertBookmarks();
     EXPECT_EQ(Rows(BookmarkListModel()), (QStringList{"joined.txt|1|a", "joined.txt|3|d"}));
     EXPECT_EQ(shown.doc.GetBookmarkCount(), 2);
     BookmarkTable::Instance().OnNotification(NotifyForgetBookmarks, &shown.doc, 0);
 }
+
+// Every road that joins bookmarked lines leaves one bookmark on the line they make: one row each in the list,
+// the document's count the number of bookmarked lines, Next Bookmark going from line to line.
+struct JoinRoad {
+    const char* name;
+    std::function<void(CTextEditView&)> join;
+};
+
+class BookmarksOfJoinedLines : public ::testing::TestWithParam<JoinRoad> {};
+
+// Copies of the bookmark on the line, counted by taking them off one at a time.
+int BookmarkCopies(CTextEditView& view, sptr_t line)
+{
+    int copies = 0;
+    while (view.HasMarker(line, TextViewIds::MarkerBookmark)) {
+        view.Calls().MarkerDelete(line, TextViewIds::MarkerBookmark);
+        ++copies;
+    }
+    return copies;
+}
+
+TEST_P(BookmarksOfJoinedLines, OneBookmarkPerLine)
+{
+    TableRelay relay;
+    ServiceScope<IMainFrame> frame(relay);
+    ShownDocument shown(QStringLiteral("/tmp/roads.txt"), QStringLiteral("a\nb\nc\nd\ne\nf"));
+    CTextEditView& view = shown.view;
+    view.SendEditor(Sci::SCI_EMPTYUNDOBUFFER);
+    for (sptr_t line = 0; line < view.GetLineCount(); ++line)
+        view.AddMarker(line, TextViewIds::MarkerBookmark);
+    GetParam().join(view);
+
+    std::vector<sptr_t> marked;
+    for (sptr_t line = view.Calls().MarkerNext(0, 1 << TextViewIds::MarkerBookmark); line >= 0;
+         line = view.Calls().MarkerNext(line + 1, 1 << TextViewIds::MarkerBookmark))
+        marked.push_back(line);
+    EXPECT_EQ(shown.doc.GetBookmarkCount(), static_cast<int>(marked.size()));
+    const QStringList rows = Rows(BookmarkListModel());
+    EXPECT_EQ(rows.size(), static_cast<int>(marked.size())) << rows.join(u' ').toStdString();
+    view.Calls().GotoLine(0);
+    for (std::size_t next = 1; next < marked.size(); ++next) {
+        view.GotoNextMarker(true, TextViewIds::MarkerBookmark);
+        EXPECT_EQ(view.GetCurrentLine(), marked[next]);
+    }
+    for (const sptr_t line : marked)
+        EXPECT_EQ(BookmarkCopies(view, line), 1) << "line " << line;
+    BookmarkTable::Instance().OnNotification(NotifyForgetBookmarks, &shown.doc, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, BookmarksOfJoinedLines,
+    ::testing::Values(
+        JoinRoad{"DeleteOverSelectedLines",
+                 [](CTextEditView& v) {
+                     v.SetSel(v.PositionFromLine(1) - 1, v.PositionFromLine(4));
+                     v.SendEditor(Sci::SCI_CLEAR);
+                 }},
+        JoinRoad{"SelectAllAndDelete",
+                 [](CTextEditView& v) {
+                     v.SendEditor(Sci::SCI_SELECTALL);
+                     v.SendEditor(Sci::SCI_CLEAR);
+                 }},
+        JoinRoad{"DeleteAtALineEnd",
+                 [](CTextEditView& v) {
+                     v.GotoPos(v.LineEndPosition(1));
+                     v.SendEditor(Sci::SCI_CLEAR);
+                 }},
+        JoinRoad{"BackspaceAtALineStart",
+                 [](CTextEditView& v) {
+                     v.GotoPos(v.PositionFromLine(2));
+                     v.SendEditor(Sci::SCI_DELETEBACK);
+                 }},
+        JoinRoad{"JoinLines",
+                 [](CTextEditView& v) {
+                     v.SetSel(0, v.GetLength());
+                     BlockCommands::JoinLines(v);
+                 }},
+        JoinRoad{"ReplaceAllOfLineEnds",
+                 [](CTextEditView& v) {
+                     FindOptions options;
+                     options.findText = QStringLiteral("\\n");
+                     options.replaceText = QStringLiteral(" ");
+                     options.regex = true;
+                     options.wholeWord = false;
+                     options.scope = FindOptions::ScopeCurrentFile;
+                     CTextFinder finder(&options, &v);
+                     finder.FindAll(false, CTextFinder::OpReplace);
+                 }},
+        JoinRoad{"PasteOverSelectedLines",
+                 [](CTextEditView& v) {
+                     v.SetSel(v.PositionFromLine(1), v.LineEndPosition(4));
+                     v.SendEditor(Sci::SCI_REPLACESEL, 0, "pasted");
+                 }},
+        JoinRoad{"UndoOfLinesPutInMidLine",
+                 [](CTextEditView& v) {
+                     v.GotoPos(v.PositionFromLine(1) + 1);
+                     v.SendEditor(Sci::SCI_REPLACESEL, 0, "\np\nq");
+                     for (sptr_t line = 1; line <= 3; ++line)
+                         v.AddMarker(line, TextViewIds::MarkerBookmark);
+                     v.SendEditor(Sci::SCI_UNDO);
+                 }},
+        JoinRoad{"RedoOfADeletionOfLines",
+                 [](CTextEditView& v) {
+                     v.SendEditor(Sci::SCI_DELETERANGE, static_cast<uptr_t>(v.PositionFromLine(1)),
+                                  v.PositionFromLine(4) - v.PositionFromLine(1));
+                     v.SendEditor(Sci::SCI_UNDO);
+                     for (sptr_t line = 1; line <= 4; ++line)
+                         v.AddMarker(line, TextViewIds::MarkerBookmark);
+                     v.SendEditor(Sci::SCI_REDO);
+                 }}),
+    [](const ::testing::TestParamInfo<JoinRoad>& road) { return std::string(road.param.name); });
 
 // An edit reported with the wrong number of lines (a redo can report a removal of lines as none) moves the
 // table's lines wrongly: a bookmark is dropped only when its document holds no more bookmarks than the rows

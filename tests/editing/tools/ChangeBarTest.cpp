@@ -12,7 +12,8 @@ namespace {
 using Sci = QsciScintillaBase;
 
 // One step: "type" text at the end of a line, "start" text at a line's start, "rewrite" the lines from the
-// given one to the last with the text (as the line commands write them), "save", "undo", "redo".
+// given one to the last with the text (as the line commands write them), "over" the same lines selected and
+// typed over with the text, "save", "undo", "redo".
 struct EditStep {
     std::string action;
     int line = 0;
@@ -38,12 +39,18 @@ protected:
         } else if (step.action == "rewrite") {
             const TextBlockEdit::Block block = TextBlockEdit::LinesBlock(view, step.line, view.GetLineCount() - 1);
             TextBlockEdit::Replace(view, block, step.text);
+        } else if (step.action == "over") {
+            view.SetSel(view.PositionFromLine(step.line), view.GetLength());
+            view.SendEditor(Sci::SCI_REPLACESEL, 0, step.text.c_str());
         } else if (step.action == "save") {
             view.OnSaved();
         } else if (step.action == "undo") {
+            // As Edit > Undo and Redo run them: the bar is told once they ran.
             view.SendEditor(Sci::SCI_UNDO);
+            bar.OnUndo(&view);
         } else if (step.action == "redo") {
             view.SendEditor(Sci::SCI_REDO);
+            bar.OnRedo(&view);
         }
     }
     std::string Markers()
@@ -97,7 +104,30 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeBarCase{"UndoOfARewriteOfEveryLineClearsTheBar", "a\nb\nc\nd",
                       {{"rewrite", 0, "\ta\n\tb\n\tc\n\td"}, {"undo", 0, ""}}, "...."},
         ChangeBarCase{"RedoOfARewriteMarksEveryLine", "a\nb\nc\nd",
-                      {{"rewrite", 0, "\ta\n\tb\n\tc\n\td"}, {"undo", 0, ""}, {"redo", 0, ""}}, "uuuu"}),
+                      {{"rewrite", 0, "\ta\n\tb\n\tc\n\td"}, {"undo", 0, ""}, {"redo", 0, ""}}, "uuuu"},
+        // Lines put in at a line's start and taken out again by Undo leave the lines as they were.
+        ChangeBarCase{"UndoOfLinesPastedAtALineStartLeavesNoMark", "x\ny\nz", {{"start", 1, "a\nb\nc\n"}, {"undo", 0, ""}},
+                      "..."},
+        ChangeBarCase{"UndoOfLinesPastedAboveAnEditedLineKeepsItsMark", "x\ny\nz",
+                      {{"type", 1, "q"}, {"start", 1, "a\nb\n"}, {"undo", 0, ""}}, ".u."},
+        ChangeBarCase{"UndoRedoUndoOfPastedLines", "x\ny\nz",
+                      {{"start", 1, "a\nb\nc\n"}, {"undo", 0, ""}, {"redo", 0, ""}, {"undo", 0, ""}, {"redo", 0, ""}},
+                      ".uuu.."},
+        ChangeBarCase{"UndoRedoUndoOfPastedLinesEndsClear", "x\ny\nz",
+                      {{"start", 1, "a\nb\nc\n"}, {"undo", 0, ""}, {"redo", 0, ""}, {"undo", 0, ""}}, "..."},
+        // Lines joined by an edit over them get their own marks back when it is undone.
+        ChangeBarCase{"UndoOfTypingOverLinesKeepsASavedMark", "a\nb\nc\nd",
+                      {{"type", 1, "x"}, {"save", 0, ""}, {"over", 0, "new"}, {"undo", 0, ""}}, ".s.."},
+        ChangeBarCase{"UndoOfARewriteAroundASavedLineKeepsItsMark", "a\nb\nc\nd",
+                      {{"type", 1, "x"}, {"save", 0, ""}, {"rewrite", 0, "\ta\n\tbx\n\tc\n\td"}, {"undo", 0, ""}}, ".s.."},
+        ChangeBarCase{"UndoOfDeletedLinesKeepsUnsavedAndSavedMarks", "a\nb\nc\nd\ne",
+                      {{"type", 1, "x"}, {"save", 0, ""}, {"type", 3, "y"}, {"over", 1, ""}, {"undo", 0, ""}}, ".s.u."},
+        ChangeBarCase{"RedoAndUndoAgainOfTypingOverLines", "a\nb\nc\nd",
+                      {{"type", 1, "x"}, {"save", 0, ""}, {"over", 0, "new"}, {"undo", 0, ""}, {"redo", 0, ""}, {"undo", 0, ""}},
+                      ".s.."},
+        ChangeBarCase{"UndoingEverythingAfterTypingOverLinesClearsTheBar", "a\nb\nc\nd",
+                      {{"type", 1, "x"}, {"type", 2, "y"}, {"over", 0, "new"}, {"undo", 0, ""}, {"undo", 0, ""}, {"undo", 0, ""}},
+                      "...."}),
     [](const ::testing::TestParamInfo<ChangeBarCase>& testCase) { return std::string(testCase.param.name); });
 
 } // namespace
