@@ -1,6 +1,8 @@
 // The application-wide key filter of the main window.
 #include "frame/commands/KeyPreTranslator.h"
 
+#include "frame/commands/KeyReceiver.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
@@ -15,7 +17,7 @@ bool KeyPreTranslator::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
         return false;
-    auto* widget = qobject_cast<QWidget*>(watched);
+    const QWidget* widget = KeyReceivingWidget(watched);
     if (widget == nullptr || widget->window() != m_window)
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
