@@ -514,7 +514,10 @@ void CTextEditView::keyPressEvent(QKeyEvent* event)
         if (listShown && enter && !Calls().AutoCActive())
             recorder.AddStep(SCI_NEWLINE, 0, 0);
     });
-    if (m_snippetMode && event->key() == Qt::Key_Tab && event->modifiers() == Qt::NoModifier) {
+    // A Tab in snippet mode types no tab character; with a completion list shown it is still the list's key
+    // and takes the highlighted item (a clip's shortcut puts in that clip).
+    if (m_snippetMode && event->key() == Qt::Key_Tab && event->modifiers() == Qt::NoModifier &&
+        !Calls().AutoCActive()) {
         event->accept();
         return;
     }

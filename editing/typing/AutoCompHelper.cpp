@@ -538,10 +538,12 @@ void CAutoCompHelper::AutoCloseTag()
     sptr_t lt = gt - 1;
     while (lt >= 0 && gt - lt < kMaxTagChars) {
         const int c = CharAt(lt);
-        // A '>' inside an attribute's value (title="a > b") is its text, not the end of a tag.
-        if (c == '>' && !InList(m_view->Calls().StyleAt(lt), {kSceHDoubleString, kSceHSingleString, kSceHValue}))
+        // A '>' or '<' inside an attribute's value (title="a > b", title="a<b") is its text, not the end or the
+        // start of a tag.
+        const bool inValue = InList(m_view->Calls().StyleAt(lt), {kSceHDoubleString, kSceHSingleString, kSceHValue});
+        if (c == '>' && !inValue)
             return;
-        if (c == '<')
+        if (c == '<' && !inValue)
             break;
         --lt;
     }

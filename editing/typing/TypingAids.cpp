@@ -76,12 +76,15 @@ sptr_t CTypingAids::OnCharAdded(CTextEditView* view, int ch)
     const AppSettings& settings = TypingSettings();
     LexerInfo* lexer = LexerOf(view);
     // Typed at several carets at once, the character goes in at each of them and nothing else does: the aids
-    // would act at the main caret only and gather the carets into it.
-    if (settings.autoCompBraces && view->Calls().Selections() == 1 && !aids.autoComp.WrapSelection(ch) &&
-        !aids.autoComp.AutoCloseQuote(ch))
+    // (a closed brace or tag, a list whose item goes in) would act at the main caret only and gather the
+    // carets into it.
+    const bool oneCaret = view->Calls().Selections() == 1;
+    if (settings.autoCompBraces && oneCaret && !aids.autoComp.WrapSelection(ch) && !aids.autoComp.AutoCloseQuote(ch))
         aids.autoComp.AutoCloseBrace(ch);
     if (lexer != nullptr)
         aids.indent.OnTyped(ch, lexer->enableSmartIndent);
+    if (!oneCaret)
+        return 1;
     const QString typed = QString(QChar(ch));
     if (view->Calls().CallTipActive() && lexer != nullptr) {
         if (typed == lexer->callTips.paramSep && view->m_callTipHighlightEnd >= 0) {
@@ -217,7 +220,7 @@ bool CTypingAids::OnKeyDown(CTextEditView* view, QKeyEvent* event)
 
 void CTypingAids::OnBackspace(CTextEditView* view)
 {
-    if (view->Calls().AutoCActive())
+    if (view->Calls().AutoCActive() || view->Calls().Selections() != 1)
         return;
     sptr_t start = 0;
     sptr_t end = 0;

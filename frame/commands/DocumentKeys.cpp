@@ -2,6 +2,7 @@
 #include "frame/commands/DocumentKeys.h"
 
 #include "core/textview/TextEditView.h"
+#include "frame/commands/KeyReceiver.h"
 #include "frame/splitview/SplitView.h"
 #include "platform/hexview/HexControl.h"
 
@@ -90,12 +91,11 @@ bool DocumentKeys::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() == QEvent::Shortcut)
         return HoldShortcut(watched, *static_cast<QShortcutEvent*>(event));
-    if (event->type() != QEvent::ShortcutOverride || !watched->isWidgetType())
+    if (event->type() != QEvent::ShortcutOverride)
         return false;
     // The override goes to the focused widget, or to the active window when no widget has the focus.
-    auto* widget = static_cast<QWidget*>(watched);
-    const QWidget* focused = QApplication::focusWidget();
-    if (focused != nullptr ? widget != focused : !widget->isWindow())
+    QWidget* widget = KeyReceivingWidget(watched);
+    if (widget == nullptr)
         return false;
     const auto& key = *static_cast<QKeyEvent*>(event);
     m_offered = std::make_unique<QKeyEvent>(QEvent::KeyPress, key.key(), key.modifiers(), key.nativeScanCode(),

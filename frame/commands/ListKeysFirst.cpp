@@ -1,6 +1,8 @@
 // Moving keys stay with the focused list or tree.
 #include "frame/commands/ListKeysFirst.h"
 
+#include "frame/commands/KeyReceiver.h"
+
 #include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -37,8 +39,9 @@ ListKeysFirst::ListKeysFirst(QObject* parent) : QObject(parent)
 bool ListKeysFirst::eventFilter(QObject* watched, QEvent* event)
 {
     // Accepting the override delivers the key to the view as a key press instead of firing a shortcut.
-    if (event->type() == QEvent::ShortcutOverride && qobject_cast<QAbstractItemView*>(watched) != nullptr
-        && IsMovingKey(*static_cast<QKeyEvent*>(event))) {
+    if (event->type() == QEvent::ShortcutOverride &&
+        qobject_cast<QAbstractItemView*>(KeyReceivingWidget(watched)) != nullptr &&
+        IsMovingKey(*static_cast<QKeyEvent*>(event))) {
         event->accept();
         return true;
     }

@@ -356,7 +356,8 @@ TEST_F(CompletionOnStyledText, ProseOpensNoListAndEnterOnTheTypedWordEndsTheLine
 }
 
 // The brace and quote aids put characters in only in code: prose (a file without a language, the text of
-// Markdown, TeX and HTML), comments and strings keep what was typed, as saved.
+// Markdown, TeX and HTML), comments and strings keep what was typed, as saved. At several carets no aid
+// puts anything in.
 TEST_F(CompletionOnStyledText, BracesAndQuotesCloseOnlyInCode)
 {
     ASSERT_NO_FATAL_FAILURE(ShowWithLanguage(QStringLiteral("C")));
@@ -403,6 +404,9 @@ TEST_F(CompletionOnStyledText, BracesAndQuotesCloseOnlyInCode)
         {"main.c", "f\ng\n", "(x", "f(x\ng(x\n", true},
         // (the second line, now inside the first line's block, takes its indent as any line typed there)
         {"main.c", "a = \nb = \n", "{\"q", "a = {\"q\n\tb = {\"q\n", true},
+        // No list opens at several carets (its item would go in at one), nor is a tag closed at one.
+        {"main.c", "f\ng\n", "se\t", "fse\t\ngse\t\n", true},
+        {"page.html", "<p>\n<p>\n", "<b>", "<p><b>\n<p><b>\n", true},
     };
     for (const Case& c : cases) {
         CTextEditView* view = OpenStyled(c.file);

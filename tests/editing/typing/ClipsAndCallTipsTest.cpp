@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -140,7 +141,8 @@ TEST_F(Clips, AnItemThatNamesNoClipIsInsertedAsUsual)
 }
 
 // A project's tags hold words that sort before and after a clip's shortcut and come first in the list: the
-// item equal to the typed shortcut is the one highlighted, and Enter puts in the clip.
+// item equal to the typed shortcut is the one highlighted, and Enter or Tab puts in the clip, also while the
+// clip put in before is still in snippet mode.
 TEST_F(Clips, AClipsShortcutIsTakenWhateverTheTagsBesideIt)
 {
     language.textClips.clips = {{QStringLiteral("forc"), QStringLiteral("for ($0;;) {}")}};
@@ -164,12 +166,14 @@ TEST_F(Clips, AClipsShortcutIsTakenWhateverTheTagsBesideIt)
         current.Set(CurrentTags::ProjectTags, tags);
         current.SetProjectLoaded(true);
         settings.ignoreCase = c.ignoreCase;
-        SetCaretText(view, "|");
-        TypeKeys(view, "forc");
-        ASSERT_NE(view.SendEditor(Sci::SCI_AUTOCACTIVE), 0) << c.name;
-        EXPECT_EQ(view.Calls().AutoCCurrentText(), QByteArray("forc")) << c.name;
-        SendKey(view, Qt::Key_Return, QStringLiteral("\r"));
-        EXPECT_EQ(SelectionText(view), "for ([$0];;) {}") << c.name;
+        for (const auto& [key, text] : {std::pair{Qt::Key_Return, "\r"}, std::pair{Qt::Key_Tab, "\t"}}) {
+            SetCaretText(view, "|");
+            TypeKeys(view, "forc");
+            ASSERT_NE(view.SendEditor(Sci::SCI_AUTOCACTIVE), 0) << c.name;
+            EXPECT_EQ(view.Calls().AutoCCurrentText(), QByteArray("forc")) << c.name;
+            SendKey(view, key, QString::fromLatin1(text));
+            EXPECT_EQ(SelectionText(view), "for ([$0];;) {}") << c.name << ' ' << text;
+        }
     }
     current.SetProjectLoaded(false);
     current.Set(CurrentTags::ProjectTags, {});

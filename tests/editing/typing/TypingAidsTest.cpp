@@ -119,6 +119,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A '>' inside an attribute's value does not end the tag; one typed inside the value is its text.
         TypingCase{"TagWithAGreaterThanInItsValueIsClosed", kHtml, "<a title=\"x > y\"|", ">", "<a title=\"x > y\">|</a>"},
         TypingCase{"GreaterThanTypedInAValueIsText", kHtml, "<a title=\"x > y|\"", ">", "<a title=\"x > y>|\""},
+        // Nor does a '<' or a whole tag inside a value start it.
+        TypingCase{"TagWithALessThanInItsValueIsClosed", kHtml, "<p title=\"a<b\"|", ">", "<p title=\"a<b\">|</p>"},
+        TypingCase{"TagWithATagInItsValueIsClosed", kHtml, "<a title='x <i> y'|", ">", "<a title='x <i> y'>|</a>"},
         TypingCase{"ClosingTagIsNotClosedAgain", kHtml, "<p>x</p|", ">", "<p>x</p>|"}),
     [](const ::testing::TestParamInfo<TypingCase>& testCase) { return std::string(testCase.param.name); });
 

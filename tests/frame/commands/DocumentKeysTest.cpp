@@ -15,6 +15,8 @@
 #include "frame/documents/DocumentManager.h"
 #include "frame/find/FindPages.h"
 #include "frame/panels/PanelManager.h"
+#include "frame/preview/HtmlPreview.h"
+#include "frame/preview/MyWebView.h"
 #include "frame/splitview/SplitView.h"
 #include "frame/toolbars/MainToolBars.h"
 #include "panels/FileExplorer/ExplorerFileListModel.h"
@@ -139,7 +141,8 @@ protected:
 
 // Every default key of every command that changes a document's text, and a saved macro's key, pressed in every
 // widget that can take the focus (toolbars' boxes, the floating Find and Replace windows, every panel's lists,
-// trees and fields): the document keeps its bytes, its selection and its bookmarks.
+// trees and fields, the document's own HTML preview): the document keeps its bytes, its selection and its
+// bookmarks.
 TEST_F(DocumentKeysTest, TextChangingKeysInEveryOtherWidgetLeaveTheDocumentAlone)
 {
     TestSupport::MessageCapture boxes(Platform::IdNo);
@@ -225,6 +228,14 @@ TEST_F(DocumentKeysTest, TextChangingKeysInEveryOtherWidgetLeaveTheDocumentAlone
     }
     ASSERT_NE(frame->FloatingFindPages().find, nullptr);
     ASSERT_TRUE(frame->FloatingFindPages().find->isVisible());
+    // The document's HTML preview, shown in its page in place of its text.
+    ASSERT_TRUE(Focus(document));
+    Trigger(HtmlPreview);
+    CDocument* const shown = document->GetDocument();
+    ASSERT_TRUE(UiWait::Until([shown] {
+        const CMyWebView* preview = ShownPreview(shown);
+        return preview != nullptr && preview->GetStatusText() == QLatin1String("Done");
+    }));
     const std::vector<QWidget*> widgets = FocusableWidgets();
     std::set<QString> kinds;
     int tried = 0;
@@ -264,12 +275,14 @@ TEST_F(DocumentKeysTest, TextChangingKeysInEveryOtherWidgetLeaveTheDocumentAlone
         return std::any_of(kinds.begin(), kinds.end(), [window](const QString& kind) { return kind.endsWith(QLatin1String(window)); });
     };
     EXPECT_TRUE(tried_in("CTextFindDlg")) << "no widget of the floating Find window";
-    for (const char* box : {"CToolbarFindCombo", "CToolbarWebAddrCombo"}) {
+    for (const char* box : {"CToolbarFindCombo", "CToolbarWebAddrCombo", "CMyWebView"}) {
         EXPECT_TRUE(std::any_of(kinds.begin(), kinds.end(), [box](const QString& kind) { return kind.startsWith(QLatin1String(box)); }))
             << "no " << box;
     }
 
-    // The same commands chosen from the menu still act on the document.
+    // The same commands chosen from the menu still act on the document, its text shown again.
+    Trigger(HtmlPreview);
+    ASSERT_EQ(ShownPreview(shown), nullptr);
     reset();
     Trigger(DuplicateLine);
     EXPECT_NE(Bytes(*document), kText);
