@@ -6,6 +6,7 @@
 
 #include <vector>
 
+class CPathLineEdit;
 class QLineEdit;
 class QListWidget;
 class QTreeWidget;
@@ -30,13 +31,13 @@ public:
     void OnOK() override;
 
     QLineEdit* NameBox() const { return m_name; }
-    QLineEdit* FolderBox() const { return m_folder; }
+    CPathLineEdit* FolderBox() const { return m_folder; }
     QTreeWidget* Languages() const { return m_languages; }
 
 private:
     const std::vector<ProjectInfo>& m_existing;
     QLineEdit* m_name;
-    QLineEdit* m_folder;
+    CPathLineEdit* m_folder;
     QTreeWidget* m_languages;
     ProjectInfo m_result;
 };
