@@ -221,8 +221,9 @@ TEST_F(FindPages, AFolderNamedWithStrayBytesShowsReadablyAndIsSearched)
         SCOPED_TRACE(road.name);
         page.show();
         road.fill();
-        if (road.showsReadably)
+        if (road.showsReadably) {
             EXPECT_EQ(field->currentText(), shown);
+        }
         Button(CTextFindInDirDlg::IdListAll)->click();
         EXPECT_EQ(FileNameToBytes(GlobalFindOptions.folder).chopped(GlobalFindOptions.folder.endsWith(u'/') ? 1 : 0),
                   folderBytes);
