@@ -119,7 +119,7 @@ TEST(HistoryCombo, EnumeratorCountsZeroAsOneAndRestartsAfterSkippingPastTheEnd)
     EXPECT_EQ(list.GetCount(), 3);
 }
 
-TEST(FolderCombo, CompletesFoldersOnlyAndKeepsNoHistory)
+TEST(FolderCombo, CompletesFoldersOnlyAndKeepsItsHistoryAsPaths)
 {
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
@@ -134,11 +134,15 @@ TEST(FolderCombo, CompletesFoldersOnlyAndKeepsNoHistory)
 
     CMyComboBox combo(CMyComboBox::FolderCompletion);
     combo.Create();
-    QStringList settings = {"kept out"};
+    // The folders searched before come back (Find in Folder's Directory): the bound list's entries are
+    // the items, a new one goes on top.
+    QStringList settings = {"/kept"};
     combo.SetHistory(&settings);
-    EXPECT_EQ(combo.count(), 0);
-    EXPECT_EQ(combo.SyncHistory(), 0);
-    EXPECT_EQ(settings, QStringList({"kept out"}));
+    EXPECT_EQ(combo.count(), 1);
+    combo.AddHistoryItem(QStringLiteral("/newer"), 0);
+    EXPECT_EQ(combo.SyncHistory(), 2);
+    EXPECT_EQ(settings, QStringList({"/newer", "/kept"}));
+    combo.clear();
 
     QCompleter* completer = combo.GetCompleter();
     ASSERT_NE(completer, nullptr);
