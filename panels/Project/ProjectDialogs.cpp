@@ -2,7 +2,6 @@
 #include "panels/Project/ProjectDialogs.h"
 
 #include "controls/InputDialog.h"
-#include "controls/PathLineEdit.h"
 #include "controls/filedialogs/FileDialog.h"
 #include "core/language/LexerMap.h"
 #include "platform/FileNameBytes.h"

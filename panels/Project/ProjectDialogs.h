@@ -2,11 +2,11 @@
 #pragma once
 
 #include "controls/BannerDialog.h"
+#include "controls/PathLineEdit.h"
 #include "core/settings/SettingsExplorer.h"
 
 #include <vector>
 
-class CPathLineEdit;
 class QLineEdit;
 class QListWidget;
 class QTreeWidget;
