@@ -4,6 +4,8 @@
 #include "controls/CompleterClickThrough.h"
 #include "controls/CustomAutoComplete.h"
 #include "controls/MyEditCtrl.h"
+#include "core/util/FieldPath.h"
+#include "platform/FileNameBytes.h"
 
 #include <QCompleter>
 #include <QFileSystemModel>
@@ -74,7 +76,7 @@ QCompleter* CMyComboBox::GetCompleter() const
 
 void CMyComboBox::SetHistory(QStringList* list)
 {
-    if (!m_enumerator)
+    if (!m_enumerator && !HoldsPaths())
         return;
     m_boundList = list;
     if (list == nullptr)
@@ -89,11 +91,12 @@ void CMyComboBox::AddHistoryItem(const QString& text, int position)
     if (const int found = FindExactString(text); found >= 0)
         removeItem(found);
     const int at = qBound(0, position, count());
-    insertItem(at, text);
+    const QString shown = HoldsPaths() ? ShownFileName(text) : text;
+    insertItem(at, shown, HoldsPaths() ? QVariant(text) : QVariant());
     setCurrentIndex(at);
     // Removing the only item emptied the edit field; the new first item does not fill it again.
-    if (isEditable() && currentText() != text)
-        setEditText(text);
+    if (isEditable() && currentText() != shown)
+        setEditText(shown);
     if (m_enumerator)
         m_enumerator->AddItem(text);
 }
@@ -108,15 +111,45 @@ void CMyComboBox::AddEntriesOnTop(QStringList entries)
 int CMyComboBox::FindExactString(const QString& text) const
 {
     for (int i = 0; i < count(); ++i) {
-        if (itemText(i) == text)
+        if (ItemValue(i) == text)
             return i;
     }
     return -1;
 }
 
+QString CMyComboBox::ItemValue(int index) const
+{
+    return HoldsPaths() ? itemData(index).toString() : itemText(index);
+}
+
+void CMyComboBox::SetPath(const QString& path)
+{
+    m_setPath = path;
+    setEditText(ShownFileName(path));
+}
+
+QString CMyComboBox::Path() const
+{
+    const QString text = currentText();
+    for (int i = 0; i < count(); ++i) {
+        if (itemText(i) == text && text != ShownFileName(m_setPath))
+            return ItemValue(i);
+    }
+    return PathFromFieldText(text, m_setPath);
+}
+
 int CMyComboBox::SyncHistory()
 {
-    if (!m_enumerator || m_boundList == nullptr)
+    if (m_boundList == nullptr)
+        return 0;
+    if (HoldsPaths()) {
+        QStringList paths;
+        for (int i = 0; i < count() && paths.size() < kMaxBoundHistory; ++i)
+            paths += ItemValue(i);
+        *m_boundList = paths;
+        return count();
+    }
+    if (!m_enumerator)
         return 0;
     *m_boundList = m_enumerator->GetItems().mid(0, kMaxBoundHistory);
     return m_enumerator->GetCount();
@@ -126,6 +159,12 @@ void CMyComboBox::ReloadHistory()
 {
     if (m_boundList == nullptr)
         return;
+    if (HoldsPaths()) {
+        // The items are the history: the bound list's entries go on top, then both agree.
+        AddEntriesOnTop(*m_boundList);
+        SyncHistory();
+        return;
+    }
     SyncHistory();
     AddEntriesOnTop(*m_boundList);
 }
@@ -133,7 +172,10 @@ void CMyComboBox::ReloadHistory()
 void CMyComboBox::SetTextAndRemember(const QString& text)
 {
     AddHistoryItem(text, 0);
-    setEditText(text);
+    if (HoldsPaths())
+        SetPath(text);
+    else
+        setEditText(text);
 }
 
 int CMyComboBox::InsertText(const QString& text, int length)

@@ -88,6 +88,52 @@ QString ShownFileName(const QString& name)
     return shown;
 }
 
+QString FileNameFromShown(const QString& shown)
+{
+    // The value of the hex digits at i, or -1 when they are not all there.
+    const auto hexAt = [&shown](qsizetype i, qsizetype digits) {
+        if (i + digits > shown.size())
+            return -1;
+        int value = 0;
+        for (qsizetype k = i; k < i + digits; ++k) {
+            const char16_t u = shown[k].unicode();
+            const int digit = u >= u'0' && u <= u'9' ? u - u'0'
+                : u >= u'a' && u <= u'f'             ? u - u'a' + 10
+                : u >= u'A' && u <= u'F'             ? u - u'A' + 10
+                                                     : -1;
+            if (digit < 0)
+                return -1;
+            value = value * 16 + digit;
+        }
+        return value;
+    };
+    QString name;
+    name.reserve(shown.size());
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const QChar c = shown[i];
+        const QChar next = i + 1 < shown.size() ? shown[i + 1] : QChar();
+        if (c == u'\\' && next == u'x') {
+            if (const int byte = hexAt(i + 2, 2); byte >= 0x80) {
+                name += QChar(static_cast<char16_t>(kEscapeBase + byte));
+                i += 3;
+                continue;
+            }
+        } else if (c == u'\\' && next == u'u') {
+            if (const int unit = hexAt(i + 2, 4); unit >= 0 && (unit < 0xD800 || unit > 0xDFFF)) {
+                name += QChar(static_cast<char16_t>(unit));
+                i += 5;
+                continue;
+            }
+        } else if (c == u'\\' && (next == u'r' || next == u'n' || next == u't')) {
+            name += next == u'r' ? u'\r' : next == u'n' ? u'\n' : u'\t';
+            ++i;
+            continue;
+        }
+        name += c;
+    }
+    return name;
+}
+
 QByteArray CutFileNameBytes(const QByteArray& name, qsizetype bytes)
 {
     qsizetype cut = std::clamp<qsizetype>(bytes, 0, name.size());

@@ -13,6 +13,11 @@ QByteArray FileNameToBytes(const QString& name);
 // "\r", "\n" and "\t", other control characters and those that reorder text (such as the right-to-left
 // override) as "\uHHHH".
 QString ShownFileName(const QString& name);
+// The name a shown form stands for, as typed back by the user: "\xHH" from 80 to FF is the byte again,
+// "\r", "\n", "\t" and "\uHHHH" the character; every other backslash is itself. A name that holds
+// those very characters reads the same shown (ShownFileName does not escape the backslash): a caller that
+// can look on disk prefers the name as typed when it exists.
+QString FileNameFromShown(const QString& shown);
 // The name's bytes cut to at most that many, never inside a UTF-8 sequence.
 QByteArray CutFileNameBytes(const QByteArray& name, qsizetype bytes);
 // The stem and the suffix ("report" and ".html"), the stem cut where needed so that the whole fits the

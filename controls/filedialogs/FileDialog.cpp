@@ -7,6 +7,7 @@
 #include "core/services/Services.h"
 #include "core/settings/AppSettings.h"
 #include "core/textview/TextEditView.h"
+#include "core/util/FieldPath.h"
 #include "platform/Win32xx/WndBase.h"
 
 #include <QCheckBox>
@@ -139,7 +140,7 @@ std::optional<QStringList> CFileDialog::DoOpen(bool multiSelect, const QString& 
         return std::nullopt;
     QStringList paths;
     for (const QString& path : m_dialog->selectedFiles())
-        paths.append(QFileInfo(path).absoluteFilePath());
+        paths.append(PathFromFieldText(QFileInfo(path).absoluteFilePath()));
     return paths;
 }
 
@@ -148,10 +149,13 @@ QString CFileDialog::DoSave(const QString& folder)
     if (!Run(folder))
         return QString();
     const QStringList chosen = m_dialog->selectedFiles();
-    return chosen.isEmpty() ? QString() : QFileInfo(chosen.first()).absoluteFilePath();
+    return chosen.isEmpty() ? QString() : PathFromFieldText(QFileInfo(chosen.first()).absoluteFilePath());
 }
 
 QString CFileDialog::BrowseForFolder(QWidget* parent, const QString& initialFolder)
 {
-    return QFileDialog::getExistingDirectory(parent, QStringLiteral("Please select a folder:"), initialFolder);
+    // The dialog reads names through a decoding that turns stray bytes into U+FFFD: the chosen folder is
+    // found again on disk by its bytes.
+    const QString chosen = QFileDialog::getExistingDirectory(parent, QStringLiteral("Please select a folder:"), initialFolder);
+    return chosen.isEmpty() ? chosen : PathFromFieldText(chosen);
 }

@@ -73,7 +73,7 @@ void CTextFindInDirDlg::UpdateControls()
     m_folderCombo->ReloadHistory();
     m_filterCombo->ReloadHistory();
     if (!o.folder.isEmpty())
-        m_folderCombo->setEditText(o.folder);
+        m_folderCombo->SetPath(o.folder);
     if (!o.fileFilter.isEmpty())
         m_filterCombo->setEditText(o.fileFilter);
     else if (m_filterCombo->currentText().isEmpty())
@@ -120,7 +120,7 @@ bool CTextFindInDirDlg::OnCommand(int id, int code)
     case IdBrowse: {
         const QString folder = CFileDialog::BrowseForFolder(this, GlobalFindOptions.folder);
         if (!folder.isEmpty())
-            m_folderCombo->setEditText(folder);
+            m_folderCombo->SetPath(folder);
         return true;
     }
     case IdFilterMenu:
@@ -134,7 +134,7 @@ bool CTextFindInDirDlg::OnCommand(int id, int code)
             SetChecked(IdProjectDir, false);
             CTextEditView* view = Services::Frame().GetActiveTextView();
             if (view != nullptr && view->GetDocument() != nullptr && !view->GetDocument()->IsUntitled())
-                m_folderCombo->setEditText(view->GetDocument()->GetDirectory());
+                m_folderCombo->SetPath(view->GetDocument()->GetDirectory());
         }
         return true;
     case IdProjectDir:
@@ -142,7 +142,7 @@ bool CTextFindInDirDlg::OnCommand(int id, int code)
             SetChecked(IdCurrentFileDir, false);
             const QString folder = LoadedProject::Folder();
             if (!folder.isEmpty())
-                m_folderCombo->setEditText(folder);
+                m_folderCombo->SetPath(folder);
         }
         return true;
     default:
@@ -155,7 +155,7 @@ int CTextFindInDirDlg::StartSearch()
     FindOptions& o = GlobalFindOptions;
     if (isVisible()) {
         ReadFindText();
-        o.folder = m_folderCombo->currentText();
+        o.folder = m_folderCombo->Path();
         o.fileFilter = m_filterCombo->currentText();
         if (o.folder.isEmpty() || o.fileFilter.isEmpty())
             return 0;

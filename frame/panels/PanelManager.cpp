@@ -19,6 +19,8 @@ namespace {
 
 const QString kFindResultText = QStringLiteral("Find Result");
 constexpr const char* kPanelIdProperty = "panelId";
+// Marks the Find Result windows made beside the first one: they close with the program.
+constexpr const char* kExtraWindowProperty = "extraFindResultWindow";
 constexpr const char* kPlacedProperty = "panelPlaced";
 
 CMyDocker* MakeRegisteredDocker(int id)
@@ -341,6 +343,7 @@ int PanelManager::NewFindResultWindow()
     CMyDocker* docker = NewDockerFromID(PanelFindResult);
     if (docker == nullptr)
         return 1;
+    docker->setProperty(kExtraWindowProperty, true);
     const QString text = QStringLiteral("%1 %2").arg(kFindResultText).arg(count);
     if (Win32xx::CDockContainer* container = docker->GetContainer()) {
         container->SetTabText(text);
@@ -363,9 +366,8 @@ void PanelManager::SetClosing()
 void PanelManager::RemoveClosedDockers()
 {
     for (CMyDocker* docker : Dockers()) {
-        const Win32xx::CDockContainer* container = docker->GetContainer();
-        if (PanelIdOf(docker) == PanelFindResult && container != nullptr &&
-            container->GetTabText() != kFindResultText) {
+        // Known by their mark, not by their tab's text: a search names the first window's tab too.
+        if (docker->property(kExtraWindowProperty).toBool()) {
             if (CMyDocker* ancestor = DockAncestor(docker); ancestor != docker && ancestor->GetContainer() != nullptr)
                 ancestor->GetContainer()->RemoveContainer(docker->GetContainer());
             delete docker;

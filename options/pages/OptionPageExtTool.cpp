@@ -2,6 +2,7 @@
 #include "options/pages/OptionPageExtTool.h"
 
 #include "controls/IconButton.h"
+#include "controls/PathLineEdit.h"
 #include "core/ids/OptionsPageIds.h"
 #include "core/settings/AppSettings.h"
 #include "core/settings/SettingsChanged.h"
@@ -25,16 +26,17 @@
 
 COptionPageExtTool::COptionPageExtTool() : OptionPage("External Tools", {OptionsPageExternalTools, 0, 11}) {}
 
-QLineEdit* COptionPageExtTool::AddEdit(QWidget* parent, int id, QString ExternalTool::*field)
+QLineEdit* COptionPageExtTool::AddEdit(QWidget* parent, int id, QString ExternalTool::*field, bool holdsPath)
 {
-    auto* edit = new QLineEdit(parent);
+    CPathLineEdit* pathEdit = holdsPath ? new CPathLineEdit(parent) : nullptr;
+    QLineEdit* edit = holdsPath ? pathEdit : new QLineEdit(parent);
     Win32xx::SetDlgCtrlID(edit, id);
     // The page's own writes while showing a tool change nothing.
-    QObject::connect(edit, &QLineEdit::textChanged, parent, [this, field](const QString& text) {
+    QObject::connect(edit, &QLineEdit::textChanged, parent, [this, field, pathEdit](const QString& text) {
         ExternalTool* tool = m_showing ? nullptr : SelectedTool();
         if (tool == nullptr)
             return;
-        tool->*field = text;
+        tool->*field = pathEdit != nullptr ? pathEdit->Path() : text;
         MarkChanged();
         if (field == &ExternalTool::title)
             m_list->item(Selected())->setText(text);
@@ -79,16 +81,16 @@ void COptionPageExtTool::CreateControls(QWidget* page)
     };
     m_title = AddEdit(options, kTitleId, &ExternalTool::title);
     form->addRow(QStringLiteral("Menu Text:"), m_title);
-    m_initDir = AddEdit(options, kInitDirId, &ExternalTool::initDir);
+    m_initDir = static_cast<CPathLineEdit*>(AddEdit(options, kInitDirId, &ExternalTool::initDir, true));
     auto* folderMenu = button(options, kFolderMenuId, "...");
     form->addRow(QStringLiteral("Initial Directory:"), withButton(m_initDir, folderMenu));
-    m_cmdLine = AddEdit(options, kCmdLineId, &ExternalTool::cmdLine);
+    m_cmdLine = static_cast<CPathLineEdit*>(AddEdit(options, kCmdLineId, &ExternalTool::cmdLine, true));
     auto* browseProgram = button(options, kBrowseProgramId, "...");
     form->addRow(QStringLiteral("Tool Path:"), withButton(m_cmdLine, browseProgram));
     m_parameter = AddEdit(options, kParameterId, &ExternalTool::parameter);
     auto* parameterMenu = button(options, kParameterMenuId, "...");
     form->addRow(QStringLiteral("Parameters:"), withButton(m_parameter, parameterMenu));
-    m_icon = AddEdit(options, kIconId, &ExternalTool::icon);
+    m_icon = static_cast<CPathLineEdit*>(AddEdit(options, kIconId, &ExternalTool::icon, true));
     auto* browseIcon = button(options, kBrowseIconId, "...");
     form->addRow(QStringLiteral("Icon:"), withButton(m_icon, browseIcon));
     layout->addWidget(options);
@@ -161,10 +163,10 @@ void COptionPageExtTool::ShowFields(const ExternalTool& tool)
 {
     m_showing = true;
     m_title->setText(tool.title);
-    m_cmdLine->setText(tool.cmdLine);
+    m_cmdLine->SetPath(tool.cmdLine);
     m_parameter->setText(tool.parameter);
-    m_initDir->setText(tool.initDir);
-    m_icon->setText(tool.icon);
+    m_initDir->SetPath(tool.initDir);
+    m_icon->SetPath(tool.icon);
     m_showOutput->setChecked(tool.showOutput != 0);
     m_showWindow->setChecked(tool.showWindow != 0);
     m_showing = false;
@@ -197,7 +199,7 @@ void COptionPageExtTool::Add()
     }
     ShowFields(tool);
     if (BrowseProgram())
-        m_title->setText(QFileInfo(m_cmdLine->text()).completeBaseName());
+        m_title->setText(QFileInfo(m_cmdLine->Path()).completeBaseName());
     UpdateMoveButtons();
 }
 
@@ -234,7 +236,7 @@ bool COptionPageExtTool::BrowseProgram()
                                                      QStringLiteral("All Files (*)"));
     if (path.isEmpty())
         return false;
-    m_cmdLine->setText(QFileInfo(path).absoluteFilePath());
+    m_cmdLine->SetPath(QFileInfo(path).absoluteFilePath());
     return true;
 }
 
@@ -243,7 +245,7 @@ void COptionPageExtTool::BrowseIcon()
     const QString path = PageInteraction::ChooseFile(Widget(), PageInteraction::FileMode::Open, QDir::homePath(),
                                                      QStringLiteral("Icon Files (*.ico *.png *.svg)"));
     if (!path.isEmpty())
-        m_icon->setText(QFileInfo(path).absoluteFilePath());
+        m_icon->SetPath(QFileInfo(path).absoluteFilePath());
 }
 
 int COptionPageExtTool::ChoosePlaceholder(QPushButton* button, std::span<const Placeholder> items) const

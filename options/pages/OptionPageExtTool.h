@@ -9,6 +9,7 @@
 #include <vector>
 
 class QCheckBox;
+class CPathLineEdit;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -67,17 +68,18 @@ protected:
 private:
     int Selected() const;
     ExternalTool* SelectedTool();
-    QLineEdit* AddEdit(QWidget* parent, int id, QString ExternalTool::*field);
+    // A field that holds a path shows it readably and hands back its bytes.
+    QLineEdit* AddEdit(QWidget* parent, int id, QString ExternalTool::*field, bool holdsPath = false);
     void ShowFields(const ExternalTool& tool);
     // The item chosen from a menu of placeholders at the button, -1 when dismissed.
     int ChoosePlaceholder(QPushButton* button, std::span<const Placeholder> items) const;
 
     QListWidget* m_list = nullptr;
     QLineEdit* m_title = nullptr;
-    QLineEdit* m_cmdLine = nullptr;
+    CPathLineEdit* m_cmdLine = nullptr;
     QLineEdit* m_parameter = nullptr;
-    QLineEdit* m_initDir = nullptr;
-    QLineEdit* m_icon = nullptr;
+    CPathLineEdit* m_initDir = nullptr;
+    CPathLineEdit* m_icon = nullptr;
     QCheckBox* m_showOutput = nullptr;
     QCheckBox* m_showWindow = nullptr;
     QPushButton* m_up = nullptr;

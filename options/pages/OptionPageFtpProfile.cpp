@@ -3,6 +3,8 @@
 
 #include "FtpExplorer/sites/SitePasswords.h"
 #include "controls/IconButton.h"
+#include "controls/PathLineEdit.h"
+#include "controls/filedialogs/FileDialog.h"
 #include "core/ids/MessageKinds.h"
 #include "core/ids/OptionsPageIds.h"
 #include "core/settings/AppSettings.h"
@@ -14,7 +16,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -171,7 +172,7 @@ void COptionPageFtpProfile::CreateControls(QWidget* page)
 
     auto* global = new QGroupBox(QStringLiteral("Global"), page);
     auto* globalForm = new QFormLayout(global);
-    m_cacheRoot = edit(global, kCacheRootId);
+    m_cacheRoot = child(new CPathLineEdit(global), kCacheRootId);
     m_cacheRoot->setReadOnly(true);
     auto* browseCache = button(global, kBrowseCacheId, "...");
     globalForm->addRow(QStringLiteral("Local cache path:"), withButton(m_cacheRoot, browseCache));
@@ -218,9 +219,9 @@ void COptionPageFtpProfile::CreateControls(QWidget* page)
         });
     }
     QObject::connect(browseCache, &QPushButton::clicked, page, [this] {
-        const QString folder = QFileDialog::getExistingDirectory(Widget(), QString(), QDir::homePath());
+        const QString folder = CFileDialog::BrowseForFolder(Widget(), m_cacheRoot->Path());
         if (!folder.isEmpty()) {
-            m_cacheRoot->setText(folder);
+            m_cacheRoot->SetPath(folder);
             MarkChanged();
         }
     });
@@ -236,7 +237,7 @@ void COptionPageFtpProfile::Load()
     m_rootDir->clear();
     ResetFields();
     FillSiteTree();
-    m_cacheRoot->setText(Settings->ftp.CacheDirectory());
+    m_cacheRoot->SetPath(Settings->ftp.CacheDirectory());
 }
 
 QIcon COptionPageFtpProfile::IconFor(int protocol) const
@@ -416,8 +417,8 @@ void COptionPageFtpProfile::DeleteSite()
 void COptionPageFtpProfile::Apply()
 {
     // The root in effect is shown; an unchanged one keeps the stored text (empty for the default).
-    if (m_cacheRoot->text() != Settings->ftp.CacheDirectory())
-        Settings->ftp.cacheDirectory = m_cacheRoot->text();
+    if (m_cacheRoot->Path() != Settings->ftp.CacheDirectory())
+        Settings->ftp.cacheDirectory = m_cacheRoot->Path();
     StoreSite(GetSelectedSite());
     std::vector<FTPSiteInfo> profiles;
     std::vector<FTPSiteInfo> forgotten = std::move(m_deleted);

@@ -14,6 +14,7 @@
 
 class QCheckBox;
 class QComboBox;
+class CPathLineEdit;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -114,7 +115,7 @@ private:
     QCheckBox* m_utf8 = nullptr;
     QCheckBox* m_savePassword = nullptr;
     QLineEdit* m_rootDir = nullptr;
-    QLineEdit* m_cacheRoot = nullptr;
+    CPathLineEdit* m_cacheRoot = nullptr;
     QIcon m_plainIcon;
     QIcon m_secureIcon;
     std::vector<Site> m_sites;

@@ -2,6 +2,7 @@
 #include "panels/Project/ProjectDialogs.h"
 
 #include "controls/InputDialog.h"
+#include "controls/filedialogs/FileDialog.h"
 #include "core/language/LexerMap.h"
 #include "platform/FileNameBytes.h"
 #include "platform/MessageBox.h"
@@ -9,7 +10,6 @@
 #include "platform/Win32xx/WndBase.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -42,7 +42,7 @@ void Tell(QWidget* owner, const QString& text)
 
 CProjectCreateDialog::CProjectCreateDialog(const std::vector<ProjectInfo>& existing, QWidget* parent)
     : CBannerDialog(kResourceId, parent), m_existing(existing), m_name(new QLineEdit(QStringLiteral("New Project"), this)),
-      m_folder(new QLineEdit(this)), m_languages(new QTreeWidget(this))
+      m_folder(new CPathLineEdit(this)), m_languages(new QTreeWidget(this))
 {
     setWindowTitle(QStringLiteral("New Project"));
     Win32xx::SetDlgCtrlID(m_name, kNameId);
@@ -51,7 +51,7 @@ CProjectCreateDialog::CProjectCreateDialog(const std::vector<ProjectInfo>& exist
     auto* browse = new QPushButton(QStringLiteral("..."), this);
     Win32xx::SetDlgCtrlID(browse, kBrowseId);
     connect(browse, &QPushButton::clicked, this, [this] {
-        const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Please select a folder:"), m_folder->text());
+        const QString folder = CFileDialog::BrowseForFolder(this, m_folder->Path());
         if (!folder.isEmpty())
             SetFolder(folder);
     });
@@ -87,7 +87,7 @@ bool CProjectCreateDialog::OnInitDialog()
 
 void CProjectCreateDialog::SetFolder(const QString& folder)
 {
-    m_folder->setText(folder);
+    m_folder->SetPath(folder);
     // The name is text to read: a folder name's bytes that are not UTF-8 show as escapes in it.
     m_name->setText(ShownFileName(QDir(folder).dirName()));
 }
@@ -95,7 +95,7 @@ void CProjectCreateDialog::SetFolder(const QString& folder)
 void CProjectCreateDialog::OnOK()
 {
     const QString name = m_name->text();
-    const QString folder = m_folder->text();
+    const QString folder = m_folder->Path();
     if (name.isEmpty() || folder.isEmpty()) {
         Tell(this, QStringLiteral("Project name or path cannot be empty!"));
         return;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "controls/BannerDialog.h"
+#include "controls/PathLineEdit.h"
 #include "core/settings/SettingsExplorer.h"
 
 #include <vector>
@@ -30,13 +31,13 @@ public:
     void OnOK() override;
 
     QLineEdit* NameBox() const { return m_name; }
-    QLineEdit* FolderBox() const { return m_folder; }
+    CPathLineEdit* FolderBox() const { return m_folder; }
     QTreeWidget* Languages() const { return m_languages; }
 
 private:
     const std::vector<ProjectInfo>& m_existing;
     QLineEdit* m_name;
-    QLineEdit* m_folder;
+    CPathLineEdit* m_folder;
     QTreeWidget* m_languages;
     ProjectInfo m_result;
 };

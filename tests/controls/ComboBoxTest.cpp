@@ -4,8 +4,10 @@
 #include "controls/FileExplorerFilterCombo.h"
 #include "controls/MyComboBox.h"
 #include "controls/MyThemeComboBox.h"
+#include "controls/PathLineEdit.h"
 #include "core/language/LexerMap.h"
 #include "core/services/ServiceScope.h"
+#include "platform/FileNameBytes.h"
 #include "tests/support/ThemedFrame.h"
 #include "tests/support/UiWait.h"
 
@@ -15,6 +17,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QWheelEvent>
+#include <functional>
+#include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
 
@@ -115,7 +119,7 @@ TEST(HistoryCombo, EnumeratorCountsZeroAsOneAndRestartsAfterSkippingPastTheEnd)
     EXPECT_EQ(list.GetCount(), 3);
 }
 
-TEST(FolderCombo, CompletesFoldersOnlyAndKeepsNoHistory)
+TEST(FolderCombo, CompletesFoldersOnlyAndKeepsItsHistoryAsPaths)
 {
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
@@ -130,11 +134,15 @@ TEST(FolderCombo, CompletesFoldersOnlyAndKeepsNoHistory)
 
     CMyComboBox combo(CMyComboBox::FolderCompletion);
     combo.Create();
-    QStringList settings = {"kept out"};
+    // The folders searched before come back (Find in Folder's Directory): the bound list's entries are
+    // the items, a new one goes on top.
+    QStringList settings = {"/kept"};
     combo.SetHistory(&settings);
-    EXPECT_EQ(combo.count(), 0);
-    EXPECT_EQ(combo.SyncHistory(), 0);
-    EXPECT_EQ(settings, QStringList({"kept out"}));
+    EXPECT_EQ(combo.count(), 1);
+    combo.AddHistoryItem(QStringLiteral("/newer"), 0);
+    EXPECT_EQ(combo.SyncHistory(), 2);
+    EXPECT_EQ(settings, QStringList({"/newer", "/kept"}));
+    combo.clear();
 
     QCompleter* completer = combo.GetCompleter();
     ASSERT_NE(completer, nullptr);
@@ -223,4 +231,44 @@ TEST(ThemeCombo, HoverLookFollowsTheMouseAndTheWheelIsSwallowedOnlyWhenThemed)
         QApplication::sendEvent(&combo, &wheel);
         EXPECT_EQ(combo.currentIndex() == 1, themed);
     }
+}
+
+// The fields that hold a path (a folder combo, a path line) show a name that is not UTF-8 as "\xHH" and
+// hand back its bytes: set, typed as shown, typed as a picker that decodes stray bytes as U+FFFD reads it,
+// and a name whose own characters look like an escape.
+TEST(PathFields, ShowAStrayByteNameReadablyAndHandBackItsBytes)
+{
+    QTemporaryDir dir;
+    const QByteArray root = QFile::encodeName(dir.path());
+    const QByteArray stray = root + "/bad\xFF\xFE";
+    const QByteArray literal = root + "/bad\\xFF\\xFE";  // a name of backslashes and letters
+    const QByteArray missing = root + "/gone\xFF";
+    for (const QByteArray& folder : {stray, literal})
+        ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+    const QString shown = dir.path() + QStringLiteral("/bad\\xFF\\xFE");
+    // Each road fills a field through the two ways a field is filled: a path set, a text typed.
+    using Fill = std::function<void(const QString&)>;
+    struct Case { const char* road; std::function<void(const Fill& set, const Fill& type)> fill; QString text; QByteArray path; };
+    const Case cases[] = {
+        {"set", [&](const Fill& set, const Fill&) { set(FileNameFromBytes(stray)); }, shown, stray},
+        {"typed as shown, the literal name there too", [&](const Fill&, const Fill& type) { type(shown); }, shown, literal},
+        {"the literal name set", [&](const Fill& set, const Fill&) { set(FileNameFromBytes(literal)); }, shown, literal},
+        {"as a picker reads it", [&](const Fill&, const Fill& type) { type(dir.path() + QStringLiteral("/bad\uFFFD\uFFFD")); },
+         dir.path() + QStringLiteral("/bad\uFFFD\uFFFD"), stray},
+        {"typed, missing", [&](const Fill&, const Fill& type) { type(dir.path() + QStringLiteral("/gone\\xff")); },
+         dir.path() + QStringLiteral("/gone\\xff"), missing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.road);
+        CMyComboBox combo(CMyComboBox::FolderCompletion);
+        CPathLineEdit line;
+        c.fill([&](const QString& path) { combo.SetPath(path); }, [&](const QString& text) { combo.setEditText(text); });
+        c.fill([&](const QString& path) { line.SetPath(path); }, [&](const QString& text) { line.setText(text); });
+        EXPECT_EQ(combo.currentText(), c.text);
+        EXPECT_EQ(line.text(), c.text);
+        EXPECT_EQ(FileNameToBytes(combo.Path()), c.path);
+        EXPECT_EQ(FileNameToBytes(line.Path()), c.path);
+    }
+    for (const QByteArray& folder : {stray, literal})
+        ::rmdir(folder.constData());
 }

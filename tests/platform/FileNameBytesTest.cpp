@@ -23,7 +23,23 @@ TEST(FileNameBytes, RoundTripAndShownForm)
         const QString name = FileNameFromBytes(c.bytes);
         EXPECT_EQ(FileNameToBytes(name), c.bytes) << c.bytes.toHex().toStdString();
         EXPECT_EQ(ShownFileName(name), c.shown) << c.bytes.toHex().toStdString();
+        EXPECT_EQ(FileNameToBytes(FileNameFromShown(c.shown)), c.bytes) << c.bytes.toHex().toStdString();
     }
+}
+
+// What the user types back: escapes of stray bytes in either case; every other backslash is the name's own.
+TEST(FileNameBytes, ShownFormReadBack)
+{
+    struct Case { QString typed; QByteArray bytes; };
+    const Case cases[] = {
+        {"/t/bad\\xff\\xFE", "/t/bad\xFF\xFE"},
+        {"/t/\\x41\\x7F", "/t/\\x41\\x7F"},          // not a stray byte: typed as it is
+        {"/t/a\\xF", "/t/a\\xF"}, {"/t/a\\xG0\\", "/t/a\\xG0\\"}, {"/t/a\\x", "/t/a\\x"},
+        {"/t/\\uD800\\u00e9", "/t/\\uD800\xC3\xA9"},  // a lone surrogate is no character
+        {"C:\\new\\table", "C:\new\table"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FileNameToBytes(FileNameFromShown(c.typed)), c.bytes) << c.typed.toStdString();
 }
 
 } // namespace

@@ -4,11 +4,13 @@
 #include "core/services/LoadedProject.h"
 #include "core/services/NullServices.h"
 #include "core/services/ServiceScope.h"
+#include "core/settings/AppSettings.h"
 #include "core/util/AppGlobals.h"
 #include "editing/find/FindResultDocker.h"
 #include "editing/find/TextFindInDirDlg.h"
 #include "controls/MyComboBox.h"
 #include "controls/MyEditCtrl.h"
+#include "platform/FileNameBytes.h"
 #include "platform/UiThread.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/UiWait.h"
@@ -21,7 +23,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <functional>
+#include <unistd.h>
 
 namespace {
 
@@ -171,6 +175,76 @@ TEST_F(FindPages, ProjectDirectoryTakesTheLoadedProjectsFolder)
     LoadedProject::SetFolder(QString());
     EXPECT_EQ(GlobalFindOptions.folder, dir.path());
     EXPECT_EQ(m_frame.docker.GetResultFiles(), QStringList{dir.filePath("src/a.c")});
+}
+
+// A folder whose name is not UTF-8 reads as "\xHH" in the Directory field and is searched with its own bytes,
+// whichever road put it there; the field's history keeps the bytes through a new page (a restart).
+TEST_F(FindPages, AFolderNamedWithStrayBytesShowsReadablyAndIsSearched)
+{
+    QTemporaryDir dir;
+    const QByteArray folderBytes = FileNameToBytes(dir.path()) + "/bad\xFF\xFE";
+    ASSERT_EQ(::mkdir(folderBytes.constData(), 0700), 0);
+    const int fd = ::open((folderBytes + "/a.c").constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "needle\n", 7), 7);
+    ::close(fd);
+    const QString folder = FileNameFromBytes(folderBytes);
+    const QString shown = dir.path() + QStringLiteral("/bad\\xFF\\xFE");
+    ASSERT_EQ(ShownFileName(folder), shown);
+    SetCombo(CTextFindReplaceDlg::IdFindCombo, "needle");
+    SetCombo(CTextFindInDirDlg::IdFilterCombo, "*.c");
+    auto* field = qobject_cast<CMyComboBox*>(page.GetDlgItem(CTextFindInDirDlg::IdFolderCombo));
+    ASSERT_NE(field, nullptr);
+
+    // Each road fills the field; those that fill it from a path show the path's readable form.
+    struct Road { const char* name; bool showsReadably; std::function<void()> fill; };
+    const Road roads[] = {
+        {"the project's folder", true, [&] {
+             LoadedProject::SetFolder(folder);
+             SetCombo(CTextFindInDirDlg::IdFolderCombo, "");
+             Button(CTextFindInDirDlg::IdProjectDir)->setChecked(false);
+             Button(CTextFindInDirDlg::IdProjectDir)->click();
+             LoadedProject::SetFolder(QString());
+         }},
+        {"set from the options", true, [&] { GlobalFindOptions.folder = folder; page.UpdateControls(); }},
+        {"typed as shown", true, [&] { SetCombo(CTextFindInDirDlg::IdFolderCombo, shown); }},
+        {"typed in lower case", false, [&] { SetCombo(CTextFindInDirDlg::IdFolderCombo, dir.path() + "/bad\\xff\\xfe"); }},
+        {"edited: a slash added", false, [&] { SetCombo(CTextFindInDirDlg::IdFolderCombo, shown + u'/'); }},
+        {"as the folder picker and completer read it", false,
+         [&] { SetCombo(CTextFindInDirDlg::IdFolderCombo, dir.path() + QStringLiteral("/bad\uFFFD\uFFFD")); }},
+        {"chosen from the history", true, [&] {
+             SetCombo(CTextFindInDirDlg::IdFolderCombo, "");
+             field->setCurrentIndex(field->FindExactString(folder));
+         }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        page.show();
+        road.fill();
+        if (road.showsReadably) {
+            EXPECT_EQ(field->currentText(), shown);
+        }
+        Button(CTextFindInDirDlg::IdListAll)->click();
+        EXPECT_EQ(FileNameToBytes(GlobalFindOptions.folder).chopped(GlobalFindOptions.folder.endsWith(u'/') ? 1 : 0),
+                  folderBytes);
+        EXPECT_EQ(m_frame.docker.GetResultFiles(), QStringList{folder + QStringLiteral("/a.c")});
+        EXPECT_EQ(FileNameToBytes(Settings->searchHistory.dirs.value(0)).left(folderBytes.size()), folderBytes);
+    }
+
+    // A new page (as after a restart) reads the history back: shown readably, searched with its bytes.
+    Settings->searchHistory.dirs = {folder};
+    GlobalFindOptions.folder.clear();
+    CTextFindInDirDlg next;
+    next.Create();
+    next.show();
+    auto* nextField = qobject_cast<CMyComboBox*>(next.GetDlgItem(CTextFindInDirDlg::IdFolderCombo));
+    ASSERT_NE(nextField, nullptr);
+    ASSERT_GE(nextField->count(), 1);
+    EXPECT_EQ(nextField->itemText(0), shown);
+    nextField->setCurrentIndex(0);
+    EXPECT_EQ(nextField->Path(), folder);
+    ::unlink((folderBytes + "/a.c").constData());
+    ::rmdir(folderBytes.constData());
 }
 
 TEST(FindInDirPage, FilterMenuStartsWithAllTypes)

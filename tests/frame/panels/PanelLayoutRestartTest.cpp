@@ -109,6 +109,12 @@ TEST_F(PanelLayoutRestart, ThePanelsShownAtExitShowAfterARestart)
              ASSERT_TRUE(UiWait::Until([group] { return group->isFloating() && group->isVisible(); }));
              test.ShowLastTabs();
          }},
+        {"Find Result's tab named by a search",
+         [](PanelLayoutRestart& test) {
+             // As a search names it: its result count in the tab.
+             test.Panels().GetDockerByID(PanelFindResult)->GetContainer()->SetTabText(
+                 QStringLiteral("Search Result: 1 matches in 1 files"));
+         }},
         {"the bottom group cut to Output alone",
          [](PanelLayoutRestart& test) {
              test.CloseTab(PanelFindResult);
