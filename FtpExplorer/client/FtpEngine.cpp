@@ -351,6 +351,7 @@ void FtpEngine::Quit()
     m_tls.Free();
     m_protected = false;
     m_buffer.clear();
+    m_noReplyText.clear();
 }
 
 int FtpEngine::AcceptActive(int listener, SocketConnection& data)
@@ -391,6 +392,10 @@ int FtpEngine::OpenData(const QByteArray& command, SocketConnection& data)
 {
     data.SetAbortFlag(m_abort);
     m_dataReused = false;
+    // A step before (an answer that never came) may have closed the session: that is what went wrong,
+    // not a data connection that was never tried.
+    if (!m_control.IsOpen())
+        return Fail(m_noReplyCode, m_noReplyText.isEmpty() ? QStringLiteral("The connection to the server is closed.") : m_noReplyText);
     sockaddr_storage address{};
     socklen_t length = 0;
     QString error;

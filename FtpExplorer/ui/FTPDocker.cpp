@@ -35,6 +35,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -60,13 +62,24 @@ void SortListing(FileObjectList& listing)
 
 // Logging out of a server may wait up to its time-out: never on the UI thread, and as a job of the
 // background owner, which waits for it with its bound at exit. The clients go with the last holder.
-void DisconnectInBackground(std::shared_ptr<CFTPClient> browse, std::shared_ptr<CFTPClient> transfer)
+// Tasks still in a call of the clients (cancelled and stopped, they end soon) finish first: a session is
+// never closed under a call that uses it.
+void DisconnectInBackground(std::shared_ptr<CFTPClient> browse, std::shared_ptr<CFTPClient> transfer,
+                            std::vector<std::shared_ptr<CFtpTaskThread>> running = {})
 {
     if (!browse && !transfer)
         return;
     static constexpr WorkLane kDisconnectLane{"ftp disconnect", 2};
     BackgroundWork::Instance().Start(kDisconnectLane, QStringLiteral("FTP disconnect"),
-                                     [browse = std::move(browse), transfer = std::move(transfer)](const CancelToken&) {
+                                     [browse = std::move(browse), transfer = std::move(transfer),
+                                      running = std::move(running)](const CancelToken& token) {
+                                         for (const std::shared_ptr<CFtpTaskThread>& task : running) {
+                                             while (task->IsUnderWay()) {
+                                                 if (token.IsCancelled())
+                                                     return;
+                                                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                                             }
+                                         }
                                          for (const std::shared_ptr<CFTPClient>& client : {browse, transfer})
                                              if (client && client->IsConnected())
                                                  client->Disconnect();
@@ -145,7 +158,7 @@ void CFTPDocker::EndSessionForGood()
         if (m_transClient)
             m_transClient->Abort();
         m_tree->DeleteRoot();
-        DisconnectInBackground(std::move(m_ftpClient), std::move(m_transClient));
+        DisconnectInBackground(std::move(m_ftpClient), std::move(m_transClient), m_state->Tasks());
         // Every session's connect takes the token once: a new panel may connect.
         m_state->disconnectEvent.release();
         m_root.reset();

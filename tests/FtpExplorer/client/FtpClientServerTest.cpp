@@ -119,6 +119,38 @@ TEST(FtpClientServer, OperationsInPassiveAndActiveMode)
     }
 }
 
+TEST(FtpClientServer, SessionsOfOneSiteInActiveModeEachHearTheirCommands)
+{
+    // The panel and the transfers of one site each have a session; a data connection of one ends and
+    // its descriptor number goes to the other's new connection, then the first opens its next one.
+    for (const int protocol : {0, 1}) {
+        SCOPED_TRACE(protocol ? "FTPES" : "FTP");
+        static const Certificates certificates;
+        ASSERT_TRUE(certificates.ok) << "openssl could not make the test certificates";
+        const QStringList tls = protocol ? QStringList{"--tls", "explicit", "--cert", certificates.File("srv.crt"), "--key",
+                                                       certificates.File("srv.key")}
+                                         : QStringList{};
+        FtpRig rig(tls, protocol);
+        REQUIRE_SERVER(rig);
+        FTPSiteInfo info = rig.site->Info();
+        info.connectionMode = 0;
+        info.caFile = certificates.File(QStringLiteral("ca.crt"));
+        auto site = std::make_shared<FtpSite>(info);
+        site->timeoutSeconds = 3;
+        auto panel = site->CreateClient();
+        ASSERT_EQ(panel->Connect(), 0);
+        FileObjectList listing;
+        ASSERT_EQ(panel->ListDirectory(QStringLiteral("/"), listing), 2);
+        auto transfers = site->CreateClient();
+        ASSERT_EQ(transfers->Connect(), 0);
+        listing.clear();
+        ASSERT_EQ(panel->ListDirectory(QStringLiteral("/"), listing), 2);
+        EXPECT_EQ(transfers->Rename(QStringLiteral("/data.bin"), QStringLiteral("/moved.bin")), 0)
+            << qPrintable(transfers->OperationFailure());
+        EXPECT_TRUE(QFile::exists(rig.root + QStringLiteral("/moved.bin")));
+    }
+}
+
 TEST(FtpClientServer, WrongPasswordFails)
 {
     FtpRig rig({});
@@ -214,6 +246,18 @@ TEST(FtpClientServer, ServerFaults)
         });
         ASSERT_EQ(counts.size(), 2);
         EXPECT_LT(counts.last().section(u' ', 2).toInt(), 1000) << counts.join(u',').toStdString();
+    }
+    {
+        SCOPED_TRACE("no answer to the question whether renames are allowed: the upload says the server did not answer");
+        FtpRig rig({"--fault", "silent-rename-probe"});
+        REQUIRE_SERVER(rig);
+        auto client = rig.site->CreateClient();
+        ASSERT_EQ(client->Connect(), 0);
+        ASSERT_TRUE(WriteFile(rig.Local(QStringLiteral("up.bin")), "new"));
+        EXPECT_EQ(client->UploadFile(rig.Local(QStringLiteral("up.bin")), QStringLiteral("/data.bin")), -1);
+        const QString why = client->OperationFailure();
+        EXPECT_TRUE(why.contains(QStringLiteral("did not answer within 3 s"))) << qPrintable(why);
+        EXPECT_EQ(ReadAll(rig.root + QStringLiteral("/data.bin")), AllByteValues());
     }
     {
         SCOPED_TRACE("a refused NOOP is a live connection, a reply that never ends is a dead one");

@@ -78,6 +78,14 @@ class Handler(base):
             self.secure_connection(self.ssl_context)
         super().handle()
 
+    def _on_dtp_connection(self):
+        # pyftpdlib keeps the connector of an active-mode data connection and closes it at the next PORT:
+        # by then the descriptor number it remembers may be another session's connection, which that
+        # close takes out of the event loop (the other session never hears its next command). The
+        # connector's socket is the data channel's now: it is forgotten, not closed.
+        self._dtp_connector = None
+        super()._on_dtp_connection()
+
     def ftp_AUTH(self, line):
         if 'refuse-auth' in faults or ('auth-ssl-only' in faults and line.upper() == 'TLS'):
             self.respond('500 AUTH %s refused.' % line)
@@ -166,6 +174,10 @@ class Handler(base):
             self.ioloop.call_later(0.02, lambda: self.send_when_released(send))
 
     def ftp_RNTO(self, path):
+        # silent-rename-probe: a rename of a file onto itself (a client asking whether it may rename) is
+        # never answered.
+        if 'silent-rename-probe' in faults and self._rnfr == path:
+            return
         # delay-rnto: the first rename of an upload's temporary copy is carried out, its answer held back.
         if 'delay-rnto' in faults and not Handler.delayed and (self._rnfr or '').endswith('.part'):
             self.hold_rename_reply = True

@@ -5,6 +5,7 @@
 #include "FtpExplorer/model/FileObject.h"
 #include "FtpExplorer/sites/FtpSite.h"
 #include "FtpExplorer/tasks/FtpState.h"
+#include "FtpExplorer/tasks/FtpTaskThread.h"
 #include "FtpExplorer/ui/FTPDocker.h"
 #include "FtpExplorer/ui/FtpSession.h"
 #include "FtpExplorer/ui/FTPTreeview.h"
@@ -12,6 +13,7 @@
 #include "FtpExplorer/ui/FtpTaskListModel.h"
 #include "FtpExplorer/ui/UploadWaitDialog.h"
 #include "tests/FtpExplorer/ui/NamePrompt.h"
+#include "core/util/BackgroundWork.h"
 #include "core/document/Document.h"
 #include "core/ids/CommandIds.h"
 #include "core/ids/PanelIds.h"
@@ -1689,3 +1691,63 @@ TEST_F(RemoteEditing, ATransferCutOffByClosingTheWindowLeavesTheOldFile)
     docker = nullptr;
 }
 
+
+TEST_F(RemoteEditing, ClosingTheWindowWhileTheServerHoldsAnOperationNeverClosesTheSessionUnderIt)
+{
+    ASSERT_TRUE(certs.ok);
+    // Each operation of the panel, started while the server is stopped: it is in its call when the window
+    // closes. The session goes only once the call has ended (no crash, the process lives on).
+    struct Step {
+        const char* what;
+        int command;          // 0: Enter on the file, which downloads it
+        const char* answer;   // the name prompt's answer
+        bool onFolder;
+    };
+    const Step steps[] = {
+        {"list", CommandId::FtpRefresh, nullptr, true},          {"download", 0, nullptr, false},
+        {"rename", CommandId::FtpRenameFile, "renamed.txt", false}, {"delete", CommandId::FtpDeleteFile, nullptr, false},
+        {"new folder", CommandId::FtpNewFolder, "made", true},
+    };
+    for (const int protocol : {0, 3}) {
+        for (const Step& step : steps) {
+            SCOPED_TRACE(QStringLiteral("protocol %1, %2").arg(protocol).arg(QString::fromLatin1(step.what)).toStdString());
+            const QString root = serverDir.filePath(QStringLiteral("closing%1-%2").arg(protocol).arg(&step - steps));
+            ASSERT_TRUE(WriteFile(root + QStringLiteral("/small.txt"), "kept\n"));
+            ASSERT_TRUE(WriteFile(root + QStringLiteral("/opened.txt"), "opened\n"));
+            std::unique_ptr<ServerProcess> server = StartLocalServer(protocol, root);
+            ASSERT_GT(server->Port(), 0) << server->Error().toStdString();
+            Connect({LocalProfile(QStringLiteral("closing"), protocol, server->Port())}, 0);
+            if (HasFatalFailure())
+                return;
+            // A file open from the site: the session's transfers have their connection too.
+            ASSERT_NE(Open(Item(docker->Root()->GetTreeItem(), QStringLiteral("opened.txt"))), nullptr) << Boxes();
+            QTreeWidgetItem* item = step.onFolder ? docker->Root()->GetTreeItem()
+                                                  : Item(docker->Root()->GetTreeItem(), QStringLiteral("small.txt"));
+            ASSERT_NE(item, nullptr);
+            server->Signal(SIGSTOP);
+            if (step.answer)
+                AnswerNamePrompt(QString::fromLatin1(step.answer));
+            pressEnter = step.command == CommandId::FtpDeleteFile;
+            if (step.command == 0) {
+                docker->Tree().setCurrentItem(item);
+                UiWait::SendKey(&docker->Tree(), Qt::Key_Return);
+            } else {
+                RunOnItem(item, step.command);
+            }
+            pressEnter = false;
+            ASSERT_TRUE(UiWait::Until([] {
+                const auto tasks = FtpSessionState()->Tasks();
+                return std::any_of(tasks.begin(), tasks.end(), [](const auto& task) {
+                    return task->IsUnderWay() && task->GetKind() != CFtpTaskThread::Kind::KeepAlive;
+                });
+            })) << Boxes();
+
+            docker->OnWindowClosing();
+            EXPECT_TRUE(BackgroundWork::Instance().WaitForLane(WorkLane{"ftp disconnect", 2}, 60000));
+            EXPECT_TRUE(UiWait::Until([] { return FtpSessionState()->RunningThreads() == 0; }, 60000));
+            EXPECT_FALSE(docker->HasSession());
+            server->Signal(SIGCONT);
+            boxes.clear();
+        }
+    }
+}
