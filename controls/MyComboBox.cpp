@@ -8,6 +8,7 @@
 #include "platform/FileNameBytes.h"
 
 #include <QCompleter>
+#include <QDir>
 #include <QFileSystemModel>
 #include <QFontDatabase>
 
@@ -84,10 +85,12 @@ void CMyComboBox::SetHistory(QStringList* list)
     AddEntriesOnTop(*list);
 }
 
-void CMyComboBox::AddHistoryItem(const QString& text, int position)
+void CMyComboBox::AddHistoryItem(const QString& typed, int position)
 {
-    if (text.isEmpty() || text.size() >= kMaxTextLength)
+    if (typed.isEmpty() || typed.size() >= kMaxTextLength)
         return;
+    // A folder typed two ways ("/a/b/", "/a/./b") is one entry.
+    const QString text = HoldsPaths() ? QDir::cleanPath(typed) : typed;
     if (const int found = FindExactString(text); found >= 0)
         removeItem(found);
     const int at = qBound(0, position, count());

@@ -24,7 +24,8 @@ public:
     // Binds a settings list (modes 1 and 2; mode 1 once attached): its entries go on top, the first one
     // topmost.
     void SetHistory(QStringList* list);
-    // A text of 1 to 1023 characters goes to the position (an equal item moves there) and is selected.
+    // A text of 1 to 1023 characters goes to the position (an equal item moves there) and is selected; a
+    // folder combo's path goes in its clean form, so one folder is one item.
     void AddHistoryItem(const QString& text, int position);
     // The first item equal to the text (a folder combo: to the path), case-sensitive; -1 when none.
     int FindExactString(const QString& text) const;

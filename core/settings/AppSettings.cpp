@@ -123,7 +123,7 @@ std::vector<SettingsEntry> AppSettings::ConfMainFields()
         {"Misc", {"useSysFileIcon", &useSysFileIcon}},
         {"Misc", {"useOverlayIcon", &useOverlayIcon}},
         {"Misc", {"theme", &theme}},
-        {"Misc", {"diffToolPath", &diffToolPath}},
+        {"Misc", {"diffToolPath", Xml::FileName{&diffToolPath}}},
         {"Misc", {"autoCheckUpdate", &autoCheckUpdate}},
         {"Misc", {"dockFindReplaceDlg", &dockFindReplaceDlg}},
         {"Misc", {"terminal", &terminal}, std::nullopt, kReadOnly},

@@ -125,7 +125,7 @@ bool LocateTheme(const QString& path)
 std::vector<SettingsEntry> LexerOptionEntries(LexerInfo& lexer)
 {
     return {{"Extention", {"value", &lexer.extensions}},
-            {"HelpFile", {"value", &lexer.helpFile}},
+            {"HelpFile", {"value", Xml::FileName{&lexer.helpFile}}},
             {"Misc", {"registExt", &lexer.registerExtensions}},
             {"Misc", {"tabSize", &lexer.tabSize}, IntRange{1, LexerInfo::LargestTabSize}},
             {"Misc", {"replaceTabBySpaces", &lexer.replaceTabBySpaces}},

@@ -30,9 +30,9 @@ std::vector<Xml::Field> ProfileFields(FTPSiteInfo& p)
             {"port", &p.port},          {"user", &p.user},
             {"protocol", &p.protocol},  {"connectionMode", &p.connectionMode},
             {"listParams", &p.listParams}, {"rootDir", &p.rootDir},
-            {"keyFile", &p.keyFile},    {"password", &p.storedPassword},
-            {"utf8", &p.utf8Names},     {"caFile", &p.caFile},
-            {"knownHostsFile", &p.knownHostsFile}};
+            {"keyFile", Xml::FileName{&p.keyFile}},    {"password", &p.storedPassword},
+            {"utf8", &p.utf8Names},     {"caFile", Xml::FileName{&p.caFile}},
+            {"knownHostsFile", Xml::FileName{&p.knownHostsFile}}};
 }
 
 } // namespace
@@ -68,7 +68,7 @@ QString FTPSettings::PasswordKeyText() const
 std::vector<SettingsEntry> FTPSettings::Entries()
 {
     return {{nullptr, {"timeout", &timeout}, std::nullopt, kReadOnly},
-            {nullptr, {"cacheDirectory", &cacheDirectory}},
+            {nullptr, {"cacheDirectory", Xml::FileName{&cacheDirectory}}},
             {nullptr, {"passwordKey", &passwordKey}}};
 }
 

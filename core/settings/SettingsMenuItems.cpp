@@ -7,12 +7,12 @@ namespace {
 
 std::vector<Xml::Field> TemplateFields(TemplateItem& t)
 {
-    return {{"menuText", &t.menuText}, {"templateFile", &t.templateFile}};
+    return {{"menuText", &t.menuText}, {"templateFile", Xml::FileName{&t.templateFile}}};
 }
 
 std::vector<Xml::Field> BrowserFields(BrowserItem& b)
 {
-    return {{"menuText", &b.menuText}, {"browserPath", &b.browserPath}};
+    return {{"menuText", &b.menuText}, {"browserPath", Xml::FileName{&b.browserPath}}};
 }
 
 } // namespace

@@ -28,7 +28,8 @@ QString EntryReadingAs(const QString& folder, const QString& name)
     return found;
 }
 
-// The path with every level that holds U+FFFD and is not there replaced by the entry that reads so.
+// The path with every level that holds U+FFFD and is not there replaced by the entry that reads so; a
+// level that no entry reads as stays as it is (a new name to save under, or a missing one).
 QString PathThroughReplacedNames(const QString& path)
 {
     const QStringList levels = path.split(u'/');
@@ -37,9 +38,8 @@ QString PathThroughReplacedNames(const QString& path)
         QString level = levels[i];
         const QString folder = resolved;
         if (i > 0 && level.contains(kReplacement) && !PathExists(folder + u'/' + level)) {
-            level = EntryReadingAs(folder, level);
-            if (level.isEmpty())
-                return {};
+            if (const QString entry = EntryReadingAs(folder, level); !entry.isEmpty())
+                level = entry;
         }
         resolved = i == 0 ? level : folder + u'/' + level;
     }
@@ -57,7 +57,7 @@ QString PathFromFieldText(const QString& text)
     if (readBack != text && PathExists(readBack))
         return readBack;
     if (replaced) {
-        if (const QString resolved = PathThroughReplacedNames(text); !resolved.isEmpty())
+        if (const QString resolved = PathThroughReplacedNames(text); resolved != text)
             return resolved;
     }
     return readBack;

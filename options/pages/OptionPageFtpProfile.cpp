@@ -89,6 +89,7 @@ void COptionPageFtpProfile::CreateControls(QWidget* page)
         return control;
     };
     const auto edit = [&](QWidget* parent, int id) { return child(new QLineEdit(parent), id); };
+    const auto pathEdit = [&](QWidget* parent, int id) { return child(new CPathLineEdit(parent), id); };
     const auto button = [&](QWidget* parent, int id, const char* text) {
         return child(new QPushButton(QString::fromLatin1(text), parent), id);
     };
@@ -137,14 +138,14 @@ void COptionPageFtpProfile::CreateControls(QWidget* page)
     m_password = edit(auth, kPasswordId);
     m_password->setEchoMode(QLineEdit::Password);
     authForm->addRow(QStringLiteral("Password:"), m_password);
-    m_keyFile = edit(auth, kKeyFileId);
+    m_keyFile = pathEdit(auth, kKeyFileId);
     m_keyFile->setReadOnly(true);
     m_browseKey = button(auth, kBrowseKeyId, "...");
     authForm->addRow(QStringLiteral("Private Key:"), withButton(m_keyFile, m_browseKey));
-    m_caFile = edit(auth, kCaFileId);
+    m_caFile = pathEdit(auth, kCaFileId);
     m_browseCaFile = button(auth, kBrowseCaFileId, "...");
     authForm->addRow(QStringLiteral("CA File:"), withButton(m_caFile, m_browseCaFile));
-    m_knownHosts = edit(auth, kKnownHostsId);
+    m_knownHosts = pathEdit(auth, kKnownHostsId);
     m_knownHosts->setPlaceholderText(QStringLiteral("~/.ssh/known_hosts"));
     m_browseKnownHosts = button(auth, kBrowseKnownHostsId, "...");
     authForm->addRow(QStringLiteral("Known Hosts:"), withButton(m_knownHosts, m_browseKnownHosts));
@@ -178,7 +179,8 @@ void COptionPageFtpProfile::CreateControls(QWidget* page)
     globalForm->addRow(QStringLiteral("Local cache path:"), withButton(m_cacheRoot, browseCache));
     layout->addWidget(global);
 
-    for (QLineEdit* box : {m_address, m_port, m_user, m_password, m_rootDir, m_caFile, m_knownHosts})
+    const std::initializer_list<QLineEdit*> typedFields{m_address, m_port, m_user, m_password, m_rootDir, m_caFile, m_knownHosts};
+    for (QLineEdit* box : typedFields)
         QObject::connect(box, &QLineEdit::textEdited, page, [this] { MarkChanged(); });
     for (QAbstractButton* box : std::initializer_list<QAbstractButton*>{m_active, m_passive, m_utf8, m_savePassword})
         QObject::connect(box, &QAbstractButton::clicked, page, [this] { MarkChanged(); });
@@ -203,17 +205,17 @@ void COptionPageFtpProfile::CreateControls(QWidget* page)
                                                          QDir::home().filePath(QStringLiteral(".ssh")),
                                                          QStringLiteral("All files (*)"));
         if (!path.isEmpty() && GetSelectedSite() != nullptr) {
-            m_keyFile->setText(path);
+            m_keyFile->SetPath(path);
             MarkChanged();
         }
     });
     for (auto [box, chooser] : {std::pair{m_caFile, m_browseCaFile}, std::pair{m_knownHosts, m_browseKnownHosts}}) {
         QObject::connect(chooser, &QPushButton::clicked, page, [this, box = box] {
-            const QString start = box->text().isEmpty() ? QDir::homePath() : QFileInfo(box->text()).absolutePath();
+            const QString start = box->Path().isEmpty() ? QDir::homePath() : QFileInfo(box->Path()).absolutePath();
             const QString path = PageInteraction::ChooseFile(Widget(), PageInteraction::FileMode::Open, start,
                                                              QStringLiteral("All files (*)"));
             if (!path.isEmpty() && GetSelectedSite() != nullptr) {
-                box->setText(path);
+                box->SetPath(path);
                 MarkChanged();
             }
         });
@@ -261,7 +263,8 @@ void COptionPageFtpProfile::FillSiteTree()
 void COptionPageFtpProfile::ResetFields()
 {
     m_showing = true;
-    for (QLineEdit* box : {m_label, m_address, m_user, m_password, m_port, m_keyFile, m_caFile, m_knownHosts})
+    const std::initializer_list<QLineEdit*> fields{m_label, m_address, m_user, m_password, m_port, m_keyFile, m_caFile, m_knownHosts};
+    for (QLineEdit* box : fields)
         box->clear();
     m_password->setPlaceholderText(QString());
     // Radio buttons of one group only clear both while not exclusive.
@@ -308,9 +311,9 @@ void COptionPageFtpProfile::ShowSite()
     m_port->setText(QString::number(info.port));
     m_user->setText(info.user);
     EnableForProtocol(info.protocol);
-    m_keyFile->setText(info.keyFile);
-    m_caFile->setText(info.caFile);
-    m_knownHosts->setText(info.knownHostsFile);
+    m_keyFile->SetPath(info.keyFile);
+    m_caFile->SetPath(info.caFile);
+    m_knownHosts->SetPath(info.knownHostsFile);
     m_rootDir->setText(info.rootDir);
     // A saved or typed password is never put back into the box.
     const bool hasPassword = site->newPassword.has_value() || !info.storedPassword.isEmpty();
@@ -337,9 +340,9 @@ void COptionPageFtpProfile::StoreSite(Site* site)
     if (!m_password->text().isEmpty())
         site->newPassword = m_password->text();
     info.protocol = m_protocol->currentIndex();
-    info.keyFile = m_keyFile->text();
-    info.caFile = m_caFile->text();
-    info.knownHostsFile = m_knownHosts->text();
+    info.keyFile = m_keyFile->Path();
+    info.caFile = m_caFile->Path();
+    info.knownHostsFile = m_knownHosts->Path();
     info.rootDir = m_rootDir->text();
     info.connectionMode = m_passive->isChecked() ? 1 : 0;
     info.utf8Names = m_utf8->isChecked();

@@ -104,11 +104,11 @@ private:
     QComboBox* m_protocol = nullptr;
     QLineEdit* m_user = nullptr;
     QLineEdit* m_password = nullptr;
-    QLineEdit* m_keyFile = nullptr;
+    CPathLineEdit* m_keyFile = nullptr;
     QPushButton* m_browseKey = nullptr;
-    QLineEdit* m_caFile = nullptr;
+    CPathLineEdit* m_caFile = nullptr;
     QPushButton* m_browseCaFile = nullptr;
-    QLineEdit* m_knownHosts = nullptr;
+    CPathLineEdit* m_knownHosts = nullptr;
     QPushButton* m_browseKnownHosts = nullptr;
     QRadioButton* m_active = nullptr;
     QRadioButton* m_passive = nullptr;

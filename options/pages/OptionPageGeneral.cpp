@@ -1,6 +1,7 @@
 // The General page.
 #include "options/pages/OptionPageGeneral.h"
 
+#include "controls/PathLineEdit.h"
 #include "core/ids/MessageKinds.h"
 #include "core/ids/OptionsPageIds.h"
 #include "core/settings/AppSettings.h"
@@ -148,7 +149,7 @@ void COptionPageGeneral::CreateControls(QWidget* page)
     Win32xx::SetDlgCtrlID(m_mru, kMruEditId);
     BindNumber(m_mru, [](AppSettings& s) -> int& { return s.mruSize; }, OutOfRange::Clamp);
     form->addRow(QStringLiteral("Most recently used list item count(1 - 15):"), m_mru);
-    m_diff = new QLineEdit(misc);
+    m_diff = new CPathLineEdit(misc);
     Win32xx::SetDlgCtrlID(m_diff, kDiffEditId);
     auto* browse = new QPushButton(QStringLiteral("..."), misc);
     Win32xx::SetDlgCtrlID(browse, kDiffBrowseId);
@@ -181,14 +182,14 @@ void COptionPageGeneral::CreateControls(QWidget* page)
             ShowMessage(MessageError, "Not a program: %ls", qUtf16Printable(ShownFileName(path)));
             return;
         }
-        m_diff->setText(path);
+        m_diff->SetPath(path);
     });
 }
 
 void COptionPageGeneral::Load()
 {
     m_mru->setText(QString::number(Settings->mruSize));
-    m_diff->setText(Settings->diffToolPath);
+    m_diff->SetPath(Settings->diffToolPath);
     LoadChecks(Widget(), kGeneralBehaviour);
     LoadChecks(Widget(), kGeneralTabs);
     FillThemeList();
@@ -256,7 +257,7 @@ void COptionPageGeneral::Apply()
     const int mru = ParseMruSize(m_mru->text());
     m_mru->setText(QString::number(mru));
     Settings->mruSize = mru;
-    Settings->diffToolPath = m_diff->text();
+    Settings->diffToolPath = m_diff->Path();
     if (m_skin->currentIndex() >= 0)
         Settings->skin = m_skin->currentIndex();
 }

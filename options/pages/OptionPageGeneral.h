@@ -6,6 +6,7 @@
 
 #include <QStringList>
 
+class CPathLineEdit;
 class QComboBox;
 class QLineEdit;
 
@@ -43,6 +44,6 @@ private:
     QComboBox* m_theme = nullptr;
     QComboBox* m_skin = nullptr;
     QLineEdit* m_mru = nullptr;
-    QLineEdit* m_diff = nullptr;
+    CPathLineEdit* m_diff = nullptr;
     QString m_themeAtOpening;
 };

@@ -142,6 +142,11 @@ TEST(FolderCombo, CompletesFoldersOnlyAndKeepsItsHistoryAsPaths)
     combo.AddHistoryItem(QStringLiteral("/newer"), 0);
     EXPECT_EQ(combo.SyncHistory(), 2);
     EXPECT_EQ(settings, QStringList({"/newer", "/kept"}));
+    // One folder typed another way is the same entry, moved on top.
+    for (const char* sameFolder : {"/kept/", "/kept//", "/kept/."})
+        combo.AddHistoryItem(QString::fromLatin1(sameFolder), 0);
+    EXPECT_EQ(combo.SyncHistory(), 2);
+    EXPECT_EQ(settings, QStringList({"/kept", "/newer"}));
     combo.clear();
 
     QCompleter* completer = combo.GetCompleter();
@@ -255,6 +260,9 @@ TEST(PathFields, ShowAStrayByteNameReadablyAndHandBackItsBytes)
         {"the literal name set", [&](const Fill& set, const Fill&) { set(FileNameFromBytes(literal)); }, shown, literal},
         {"as a picker reads it", [&](const Fill&, const Fill& type) { type(dir.path() + QStringLiteral("/bad\uFFFD\uFFFD")); },
          dir.path() + QStringLiteral("/bad\uFFFD\uFFFD"), stray},
+        {"a new name in it as a save picker reads it",
+         [&](const Fill&, const Fill& type) { type(dir.path() + QStringLiteral("/bad\uFFFD\uFFFD/new\uFFFD")); },
+         dir.path() + QStringLiteral("/bad\uFFFD\uFFFD/new\uFFFD"), stray + "/new\xEF\xBF\xBD"},
         {"typed, missing", [&](const Fill&, const Fill& type) { type(dir.path() + QStringLiteral("/gone\\xff")); },
          dir.path() + QStringLiteral("/gone\\xff"), missing},
     };

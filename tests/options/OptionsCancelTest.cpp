@@ -5,13 +5,16 @@
 #include "core/language/LexerMap.h"
 #include "core/services/Registries.h"
 #include "core/settings/AppSettings.h"
+#include "platform/FileNameBytes.h"
 #include "tests/support/TestSupport.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QDirIterator>
+#include <QLineEdit>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 using TestSupport::MessageCapture;
@@ -126,4 +129,44 @@ TEST_F(OptionsCancel, OpeningEveryPageThenCancelChangesNoSetting)
             EXPECT_EQ(ReadFile(config), before) << entry.page->Caption().toStdString() << " on=" << on;
         }
     }
+}
+
+// A file or folder name that is not UTF-8 shows in every page's fields as it reads ("\xHH", never U+FFFD
+// or an unreadable character), and OK hands its very bytes back to the settings.
+TEST_F(OptionsCancel, EveryPageShowsNamesThatAreNotUtf8ReadablyAndOkKeepsTheirBytes)
+{
+    const QByteArray bytes = "/tmp/b\xFF\xFE/tool\xE9";
+    const QString name = FileNameFromBytes(bytes);
+    settings.ftp.profiles.emplace_back(QStringLiteral("Mine"));
+    settings.externalTools.emplace_back();
+    settings.externalTools.back().title = QStringLiteral("Tool");
+    // Read again after OK: the page puts new lists in place.
+    using Name = std::function<QString&()>;
+    const Name names[] = {[this]() -> QString& { return settings.diffToolPath; },
+                          [this]() -> QString& { return settings.ftp.cacheDirectory; },
+                          [this]() -> QString& { return settings.ftp.profiles.back().keyFile; },
+                          [this]() -> QString& { return settings.ftp.profiles.back().caFile; },
+                          [this]() -> QString& { return settings.ftp.profiles.back().knownHostsFile; },
+                          [this]() -> QString& { return settings.externalTools.back().initDir; },
+                          [this]() -> QString& { return settings.externalTools.back().cmdLine; },
+                          []() -> QString& { return LexerMap[QStringLiteral("C")].helpFile; }};
+    for (const Name& setting : names)
+        setting() = name;
+
+    COptionParentDlg dialog(0);
+    dialog.Create();
+    qsizetype shown = 0;
+    for (const Registries::OptionsPageEntry& entry : Registries::OptionsPagesInTreeOrder()) {
+        ASSERT_TRUE(dialog.ShowPageByNumber(entry.page->Place().number));
+        for (const QLineEdit* field : dialog.CurrentPageWidget()->findChildren<QLineEdit*>()) {
+            const QString text = field->text();
+            EXPECT_EQ(FileNameToBytes(text), text.toUtf8()) << entry.page->Caption().toStdString() << ": " << text.toStdString();
+            EXPECT_FALSE(text.contains(QChar(0xFFFD))) << entry.page->Caption().toStdString();
+            shown += text == QStringLiteral("/tmp/b\\xFF\\xFE/tool\\xE9");
+        }
+    }
+    EXPECT_GE(shown, qsizetype(std::size(names)));
+    dialog.DispatchCommand(Win32xx::IDOK);
+    for (const Name& setting : names)
+        EXPECT_EQ(FileNameToBytes(setting()), bytes);
 }

@@ -1,6 +1,7 @@
 // The "Options" tab of the Lexers group.
 #include "options/pages/lexer/OptionPageLexerOptions.h"
 
+#include "controls/PathLineEdit.h"
 #include "core/ids/MessageKinds.h"
 #include "core/language/LexerInfo.h"
 #include "core/util/Log.h"
@@ -54,9 +55,9 @@ void COptionPageLexerOptions::CreateControls(QWidget* page)
 {
     auto* layout = new QVBoxLayout(page);
     auto* grid = new QGridLayout;
-    const auto addLine = [page, grid](int row, const char* label, int id, bool readOnly) {
+    const auto addLine = [page, grid]<typename Edit = QLineEdit>(int row, const char* label, int id, bool readOnly) {
         grid->addWidget(new QLabel(QString::fromLatin1(label), page), row, 0);
-        auto* edit = new QLineEdit(page);
+        auto* edit = new Edit(page);
         Win32xx::SetDlgCtrlID(edit, id);
         edit->setReadOnly(readOnly);
         grid->addWidget(edit, row, 1);
@@ -64,7 +65,7 @@ void COptionPageLexerOptions::CreateControls(QWidget* page)
     };
     m_description = addLine(0, "Description:", kDescriptionId, true);
     m_extensions = addLine(1, "Extensions:", kExtensionsId, false);
-    m_helpFile = addLine(2, "Help File:", kHelpFileId, true);
+    m_helpFile = addLine.operator()<CPathLineEdit>(2, "Help File:", kHelpFileId, true);
     auto* choose = new QPushButton(QStringLiteral("..."), page);
     Win32xx::SetDlgCtrlID(choose, kChooseHelpId);
     grid->addWidget(choose, 2, 2);
@@ -102,7 +103,7 @@ void COptionPageLexerOptions::ShowLexer()
     if (m_lexer == nullptr || Widget() == nullptr)
         return;
     m_description->setText(m_lexer->description);
-    m_helpFile->setText(m_lexer->helpFile);
+    m_helpFile->SetPath(m_lexer->helpFile);
     m_extensions->setText(m_lexer->extensions);
     for (const LexerCheck& check : kLexerOptionChecks)
         LexerOptionBox(Widget(), check.id)->setChecked(m_lexer->*check.field);
@@ -116,7 +117,7 @@ void COptionPageLexerOptions::ChooseHelpFile()
                                                      QStringLiteral("Help Files (*.chm *.html *.htm *.pdf)"));
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return;
-    m_helpFile->setText(path);
+    m_helpFile->SetPath(path);
     if (m_lexer != nullptr)
         m_lexer->helpFile = path;
     MarkChanged();

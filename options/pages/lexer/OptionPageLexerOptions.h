@@ -4,6 +4,7 @@
 
 #include "options/pages/OptionPage.h"
 
+class CPathLineEdit;
 class LexerInfo;
 class QCheckBox;
 class QComboBox;
@@ -47,6 +48,6 @@ private:
     int m_shownTabEntry = -1;
     QLineEdit* m_description = nullptr;
     QLineEdit* m_extensions = nullptr;
-    QLineEdit* m_helpFile = nullptr;
+    CPathLineEdit* m_helpFile = nullptr;
     QComboBox* m_tabSize = nullptr;
 };

@@ -1,6 +1,7 @@
 // Reading and saving language files, with their call-tip and field-completion files.
 #include "core/language/LexerMap.h"
 #include "core/util/Log.h"
+#include "platform/FileNameBytes.h"
 #include "tests/support/LexerTestSupport.h"
 
 #include <QFile>
@@ -152,6 +153,7 @@ TEST(LexerFiles, SaveWritesOnlyExistingEditableElements)
     c.description = "changed";
     c.commentLine = "#";
     c.extensions = "c;h;inc";
+    c.helpFile = FileNameFromBytes("/docs/c\xFF.chm");  // a name that is not UTF-8 keeps its bytes
     c.tabSize = -1;
     c.enableSmartIndent = true;
     c.SetKeywords("int long", 0);
@@ -177,6 +179,7 @@ TEST(LexerFiles, SaveWritesOnlyExistingEditableElements)
     EXPECT_EQ(reread.lexerId, 3);
     EXPECT_EQ(reread.commentLine, "#");
     EXPECT_EQ(reread.extensions, "c;h;inc");
+    EXPECT_EQ(FileNameToBytes(reread.helpFile), "/docs/c\xFF.chm");
     EXPECT_EQ(reread.tabSize, 4);   // 4294967295 is no tab a view can show: read as the default
     EXPECT_TRUE(reread.enableSmartIndent);
     EXPECT_EQ(reread.GetKeywords(0), "int long");

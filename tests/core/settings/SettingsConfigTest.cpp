@@ -2,6 +2,7 @@
 #include "core/util/AppGlobals.h"
 #include "core/settings/AppSettings.h"
 #include "core/search/FindOptions.h"
+#include "platform/FileNameBytes.h"
 #include "tests/support/FieldValue.h"
 #include "tests/support/TestSupport.h"
 
@@ -9,6 +10,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+
+#include <functional>
 
 namespace {
 
@@ -280,6 +283,45 @@ TEST_F(SettingsConfig, ChangedSettingsSurviveARestartInAPrivateFile)
     EXPECT_EQ(settings.historyFiles[0].viewState.caret, 6000000000);
     ASSERT_EQ(settings.ftp.profiles.size(), 1u);
     EXPECT_EQ(settings.ftp.profiles[0].label, QStringLiteral("Mine"));
+}
+
+// Every setting that holds a file or folder name gives back the very bytes after a restart, a name that
+// is not UTF-8 too (it would come back with U+FFFD and name another file or folder).
+TEST_F(SettingsConfig, FileNamesComeBackByteForByteAfterARestart)
+{
+    const QString name = FileNameFromBytes("/tmp/b\xFF\xFE/c\xE9.txt");
+    using Setting = std::function<QString&(AppSettings&)>;
+    const std::pair<const char*, Setting> settingsHoldingNames[] = {
+        {"diff tool", [](AppSettings& s) -> QString& { return s.diffToolPath; }},
+        {"ftp cache folder", [](AppSettings& s) -> QString& { return s.ftp.cacheDirectory; }},
+        {"private key", [](AppSettings& s) -> QString& { return s.ftp.profiles.at(0).keyFile; }},
+        {"ca file", [](AppSettings& s) -> QString& { return s.ftp.profiles.at(0).caFile; }},
+        {"known hosts", [](AppSettings& s) -> QString& { return s.ftp.profiles.at(0).knownHostsFile; }},
+        {"template file", [](AppSettings& s) -> QString& { return s.templates.at(0).templateFile; }},
+        {"browser", [](AppSettings& s) -> QString& { return s.browsers.at(0).browserPath; }},
+        {"tool folder", [](AppSettings& s) -> QString& { return s.externalTools.at(0).initDir; }},
+        {"searched folder", [](AppSettings& s) -> QString& { return s.searchHistory.dirs.front(); }},
+    };
+    TempAppFolder folder;
+    ASSERT_TRUE(WriteFile(ConfigPath(), ShippedConfig()));
+    {
+        AppSettings settings;
+        ASSERT_TRUE(settings.LoadConfig());
+        settings.ftp.profiles.emplace_back(QStringLiteral("Mine"));
+        settings.templates.push_back({QStringLiteral("T"), QString()});
+        settings.browsers.push_back({QStringLiteral("B"), QString()});
+        settings.externalTools.emplace_back();
+        settings.searchHistory.dirs.prepend(QString());
+        for (const auto& [what, setting] : settingsHoldingNames)
+            setting(settings) = name;
+        ASSERT_TRUE(settings.SaveConfig());
+    }
+    AppSettings settings;
+    ASSERT_TRUE(settings.LoadConfig());
+    for (const auto& [what, setting] : settingsHoldingNames) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(FileNameToBytes(setting(settings)), "/tmp/b\xFF\xFE/c\xE9.txt");
+    }
 }
 
 TEST_F(SettingsConfig, FailedSaveKeepsTheOldFileAndIsReported)

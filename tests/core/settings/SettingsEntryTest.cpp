@@ -50,6 +50,8 @@ TEST(SettingsEntries, EveryEntryReadsBackWhatWasWritten)
             **flag = !**flag;
         else if (int* const* number = std::get_if<int*>(&entry.field.member))
             **number = !entry.range ? **number + 7 : **number == entry.range->max ? entry.range->min : entry.range->max;
+        else if (const auto* name = std::get_if<Xml::FileName>(&entry.field.member))
+            *name->name += QStringLiteral("x");
         else
             *std::get<QString*>(entry.field.member) += QStringLiteral("x");
     }
