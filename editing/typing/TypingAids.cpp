@@ -270,19 +270,25 @@ sptr_t CTypingAids::InsertTextClip(CTextEditView* view, const QString& clip)
     if (wraps) {
         tail = head.mid(marker + 5);
         head.truncate(marker);
-        view->GotoPos(selStart);
     }
-    if (view->Calls().AutoCActive()) {
-        view->Calls().AutoCCancel();
-        view->Calls().DelWordLeft();
-    }
+    // A clip chosen from the completion list takes the place of the shortcut typed before it.
+    const auto dropShortcut = [view] {
+        if (view->Calls().AutoCActive()) {
+            view->Calls().AutoCCancel();
+            view->Calls().DelWordLeft();
+        }
+    };
     // Several carets (the lines of a rectangle among them) each take the clip, as each takes typed text; its
     // fields are stepped through with one caret only.
     if (view->Calls().Selections() > 1) {
+        dropShortcut();
         TypeAtEveryCaret(view, head, wraps ? &tail : nullptr);
         view->EndUndoAction();
         return 1;
     }
+    if (wraps)
+        view->GotoPos(selStart);
+    dropShortcut();
     // Taken after the shortcut is gone, so a field at the clip's start is found.
     view->m_snippetStart = view->GetCaret();
     TypeText(view, head);
