@@ -134,6 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Every caret takes the clip, as it takes typed text, and stands on its own first field.
         ClipCase{"EveryCaretOnItsField", Sci::SC_EOL_LF, "a|\nb|\n", "<$0>", "a<[$0]>\nb<[$0]>\n", false},
         ClipCase{"EveryCaretAfterItsLines", Sci::SC_EOL_CRLF, "|\r\nx|", "p\\nq", "p\r\nq[]\r\nxp\r\nq[]", false},
+        ClipCase{"EveryCaretWrapsItsEmptySelection", Sci::SC_EOL_LF, "a|\nb|", "<b>$SEL$$0</b>",
+                 "a<b>[$0]</b>\nb<b>[$0]</b>", false},
         ClipCase{"EverySelectionWrappedInItself", Sci::SC_EOL_LF, "[x] [yy]", "<b>$SEL$</b>", "<b>x</b>[] <b>yy</b>[]",
                  false}),
     [](const ::testing::TestParamInfo<ClipCase>& testCase) { return std::string(testCase.param.name); });
