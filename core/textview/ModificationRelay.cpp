@@ -63,6 +63,7 @@ void ModificationRelay::AfterNotification(const SCNotification& scn)
     m_pending.length = scn.length;
     m_pending.type = (insert ? Sci::SC_MOD_INSERTTEXT : Sci::SC_MOD_DELETETEXT) |
                      (scn.modificationType & (Sci::SC_PERFORMED_USER | kUndoRedo));
+    ++m_announced;
 }
 
 void ModificationRelay::Report(bool lastStep)

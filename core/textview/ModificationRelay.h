@@ -11,7 +11,8 @@ class CTextEditView;
 // for the notification that comes before each change, and the relay reports the change itself once it
 // is done: the same position, length, lines added and flags, without the text. A change is reported
 // before the view handles anything else: the next notification, or the return of the message that made
-// it. The last step of an Undo or Redo is the one not followed by another step of it.
+// it (not of one a listener of the notice sent before the change). The last step of an Undo or Redo is
+// the one not followed by another step of it.
 class ModificationRelay {
 public:
     explicit ModificationRelay(CTextEditView& view) : m_view(view) {}
@@ -26,6 +27,14 @@ public:
     {
         if (m_pending.type != 0)
             Report(true);
+    }
+    // How many changes were announced so far: a message reports at its return only a change announced
+    // while it ran. One sent by a listener of the notice before a change finds the change still to come.
+    unsigned long long Announced() const { return m_announced; }
+    void ReportPendingSince(unsigned long long announced)
+    {
+        if (m_announced != announced)
+            ReportPending();
     }
 
 private:
@@ -43,6 +52,7 @@ private:
     bool m_quiet = false;
     sptr_t m_savedMask = 0;
     Pending m_pending;
+    unsigned long long m_announced = 0;
 };
 
 // Changes made while one lives reach the view's listeners through the relay.

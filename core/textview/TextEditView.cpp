@@ -173,6 +173,7 @@ sptr_t CTextEditView::SendEditorTo(CTextEditView* target, unsigned int message, 
     if (message == SCI_STARTRECORD || message == SCI_STOPRECORD)
         target->m_recordingSteps = message == SCI_STARTRECORD;
     ++target->m_sendDepth;
+    const unsigned long long announced = target->m_modifications.Announced();
     sptr_t result = 0;
     // A paste or a replacement of the selection that makes a long line must not lay it out inside Scintilla's
     // own message (its scroll to the caret), whoever sends it: a macro step, a script.
@@ -184,7 +185,7 @@ sptr_t CTextEditView::SendEditorTo(CTextEditView* target, unsigned int message, 
         result = IsSearchMessage(message) ? target->SendSearch(message, wParam, lParam)
                                           : target->SendScintilla(message, wParam, lParam);
     --target->m_sendDepth;
-    target->m_modifications.ReportPending();
+    target->m_modifications.ReportPendingSince(announced);
     return result;
 }
 

@@ -17,6 +17,10 @@
 #include <QKeyEvent>
 #include <QTimer>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace {
 
 constexpr int kMaxCallTipWord = 259;
@@ -269,12 +273,25 @@ sptr_t CTypingAids::InsertTextClip(CTextEditView* view, const QString& clip)
     if (wraps) {
         tail = head.mid(marker + 5);
         head.truncate(marker);
+    }
+    // A clip chosen from the completion list takes the place of the shortcut typed before it.
+    const auto dropShortcut = [view] {
+        if (view->Calls().AutoCActive()) {
+            view->Calls().AutoCCancel();
+            view->Calls().DelWordLeft();
+        }
+    };
+    // Several carets (the lines of a rectangle among them) each take the clip, as each takes typed text; its
+    // fields are stepped through with one caret only.
+    if (view->Calls().Selections() > 1) {
+        dropShortcut();
+        TypeAtEveryCaret(view, head, wraps ? &tail : nullptr);
+        view->EndUndoAction();
+        return 1;
+    }
+    if (wraps)
         view->GotoPos(selStart);
-    }
-    if (view->Calls().AutoCActive()) {
-        view->Calls().AutoCCancel();
-        view->Calls().DelWordLeft();
-    }
+    dropShortcut();
     // Taken after the shortcut is gone, so a field at the clip's start is found.
     view->m_snippetStart = view->GetCaret();
     TypeText(view, head);
@@ -287,6 +304,76 @@ sptr_t CTypingAids::InsertTextClip(CTextEditView* view, const QString& clip)
     view->m_snippetMode = true;
     view->EndUndoAction();
     return 1;
+}
+
+void CTypingAids::TypeAtEveryCaret(CTextEditView* view, const QString& head, const QString* tail)
+{
+    const ScintillaCalls calls = view->Calls();
+    struct Place {
+        sptr_t start = 0;
+        sptr_t end = 0;
+        sptr_t virtualSpace = 0;
+        bool main = false;
+        // After the clip went in, before the places behind it took theirs: the caret (and anchor, on its
+        // "$0" field) and how much longer the text grew.
+        sptr_t caret = 0;
+        sptr_t anchor = 0;
+        sptr_t grown = 0;
+    };
+    std::vector<Place> places;
+    const sptr_t count = calls.Selections();
+    const sptr_t mainIndex = view->SendEditor(QsciScintillaBase::SCI_GETMAINSELECTION);
+    for (sptr_t i = 0; i < count; ++i) {
+        Place place;
+        place.start = calls.SelectionNStart(i);
+        place.end = calls.SelectionNEnd(i);
+        // A caret past its line's end (a rectangle wider than the line) types after the spaces that reach it.
+        if (place.start == place.end)
+            place.virtualSpace = std::min(calls.SelectionNAnchorVirtualSpace(i), calls.SelectionNCaretVirtualSpace(i));
+        place.main = i == mainIndex;
+        places.push_back(place);
+    }
+    std::sort(places.begin(), places.end(), [](const Place& a, const Place& b) { return a.start < b.start; });
+    // From the last place to the first: the places not reached yet keep their positions.
+    for (auto place = places.rbegin(); place != places.rend(); ++place) {
+        const sptr_t lengthBefore = view->GetLength();
+        sptr_t start = place->start;
+        sptr_t end = place->end;
+        if (place->virtualSpace > 0) {
+            calls.InsertText(start, std::string(static_cast<std::size_t>(place->virtualSpace), ' ').c_str());
+            start += place->virtualSpace;
+            end = start;
+        }
+        view->SetSel(start, end);
+        if (tail != nullptr) {
+            view->GotoPos(start);
+            TypeText(view, head);
+            view->GotoPos(view->GetCaret() + end - start);
+            TypeText(view, *tail);
+        } else {
+            TypeText(view, head);
+        }
+        place->caret = view->GetCaret();
+        place->anchor = place->caret;
+        if (SelectFirst(view, QStringLiteral("$0"), false, start, place->caret)) {
+            place->anchor = view->GetAnchor();
+            place->caret = view->GetCaret();
+        }
+        place->grown = view->GetLength() - lengthBefore;
+    }
+    sptr_t shift = 0;
+    sptr_t newMain = 0;
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const Place& place = places[i];
+        if (i == 0)
+            calls.SetSelection(place.caret + shift, place.anchor + shift);
+        else
+            calls.AddSelection(place.caret + shift, place.anchor + shift);
+        if (place.main)
+            newMain = static_cast<sptr_t>(i);
+        shift += place.grown;
+    }
+    view->SendEditor(QsciScintillaBase::SCI_SETMAINSELECTION, static_cast<uptr_t>(newMain));
 }
 
 void CTypingAids::TypeText(CTextEditView* view, const QString& text)

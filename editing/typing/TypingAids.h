@@ -17,8 +17,12 @@ public:
     void OnAutoCompCharDeleted(CTextEditView* view) override;
     void ShowCallTip(CTextEditView* view, sptr_t position, bool fromDwell) override;
 
-    // Inserts a clip: "$SEL$" wraps the selection, "$0" is selected and Tab visits "$1" ... in turn.
+    // Inserts a clip at every caret: "$SEL$" wraps the selection, "$0" is selected and, with one caret, Tab
+    // visits "$1" ... in turn.
     sptr_t InsertTextClip(CTextEditView* view, const QString& clip) override;
+    // The clip at every caret, over each one's selection ("$SEL$" wrapping it when tail is given), in one
+    // change; each caret ends after its text, or on its "$0" field selected.
+    void TypeAtEveryCaret(CTextEditView* view, const QString& head, const QString* tail);
     // Types the text as if keyed in: line ends in the document's form, each character through smart indent.
     void TypeText(CTextEditView* view, const QString& text);
     // Commands "Tag Completion" and "Word Completion".

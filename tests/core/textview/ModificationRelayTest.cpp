@@ -45,6 +45,12 @@ protected:
         view.SendEditor(Sci::SCI_EMPTYUNDOBUFFER);
         view.SetSel(4, 4);
         ChangeLog log;
+        // Another listener asks the view a question at every notice, the one before a change among them.
+        const QMetaObject::Connection asking =
+            QObject::connect(&view, &QsciScintillaBase::SCN_MODIFIED, &view,
+                             [this](int position, int, const char*, int, int, int, int, int, int, int) {
+                                 view.Calls().LineFromPosition(position);
+                             });
         {
             ServiceScope<IChangeBar> scope(log);
             std::optional<QuietModifications> relay;
@@ -52,6 +58,7 @@ protected:
                 relay.emplace(view);
             GetParam().edit(view);
         }
+        QObject::disconnect(asking);
         EXPECT_EQ(view.SendEditor(Sci::SCI_GETMODEVENTMASK), Sci::SC_MODEVENTMASKALL);
         return log.changes;
     }

@@ -19,6 +19,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -38,15 +39,42 @@ void TypeKeys(CTextEditView& view, const std::string& text)
         SendKey(view, 0, QString(QChar(c)));
 }
 
-// The text with the selection shown as "[" "]".
+// The text with every selection shown as "[" "]".
 std::string SelectionText(CTextEditView& view)
 {
     std::string text = view.GetTextRangeA(0, view.GetLength()).toStdString();
-    sptr_t start = 0;
-    sptr_t end = 0;
-    view.GetSelection(start, end);
-    text.insert(static_cast<size_t>(end), "]");
-    text.insert(static_cast<size_t>(start), "[");
+    for (sptr_t i = view.Calls().Selections() - 1; i >= 0; --i) {
+        text.insert(static_cast<size_t>(view.Calls().SelectionNEnd(i)), "]");
+        text.insert(static_cast<size_t>(view.Calls().SelectionNStart(i)), "[");
+    }
+    return text;
+}
+
+// Puts the text into the view with a caret at every "|" and a selection for every "[" "]"; returns the text.
+std::string SetSelectionsText(CTextEditView& view, const std::string& marked)
+{
+    std::string text;
+    std::vector<std::pair<sptr_t, sptr_t>> ranges;
+    sptr_t open = -1;
+    for (const char c : marked) {
+        const auto here = static_cast<sptr_t>(text.size());
+        if (c == '|')
+            ranges.emplace_back(here, here);
+        else if (c == '[')
+            open = here;
+        else if (c == ']')
+            ranges.emplace_back(open, here);
+        else
+            text += c;
+    }
+    view.SendEditor(Sci::SCI_SETTEXT, 0, text.c_str());
+    view.SendEditor(Sci::SCI_EMPTYUNDOBUFFER);
+    for (std::size_t i = 0; i < ranges.size(); ++i) {
+        if (i == 0)
+            view.Calls().SetSelection(ranges[i].second, ranges[i].first);
+        else
+            view.Calls().AddSelection(ranges[i].second, ranges[i].first);
+    }
     return text;
 }
 
@@ -73,7 +101,9 @@ struct ClipCase {
     int eolMode;
     std::string before;
     const char* clip;
-    std::string after; // "[" "]" around the selection
+    std::string after; // "[" "]" around each selection
+    // With one caret Tab goes on to the clip's next field.
+    bool stepsFields = true;
 };
 
 class ClipTable : public Clips, public ::testing::WithParamInterface<ClipCase> {};
@@ -81,10 +111,13 @@ class ClipTable : public Clips, public ::testing::WithParamInterface<ClipCase> {
 TEST_P(ClipTable, InsertsTheClipAndSelectsItsFirstField)
 {
     view.SendEditor(Sci::SCI_SETEOLMODE, static_cast<uptr_t>(GetParam().eolMode));
-    SetCaretText(view, GetParam().before);
+    const std::string before = SetSelectionsText(view, GetParam().before);
     EXPECT_EQ(aids.InsertTextClip(&view, QString::fromUtf8(GetParam().clip)), 1);
     EXPECT_EQ(SelectionText(view), GetParam().after);
-    EXPECT_TRUE(view.m_snippetMode);
+    EXPECT_EQ(view.m_snippetMode, GetParam().stepsFields);
+    // One change, undone at once.
+    view.SendEditor(Sci::SCI_UNDO);
+    EXPECT_EQ(view.GetTextRangeA(0, view.GetLength()).toStdString(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -97,7 +130,14 @@ INSTANTIATE_TEST_SUITE_P(
         ClipCase{"CrLfClipInLf", Sci::SC_EOL_LF, "|", "a$0\\r\\nb\\rc", "a[$0]\nb\nc"},
         ClipCase{"CrLfClipInCrLf", Sci::SC_EOL_CRLF, "|", "a$0\\r\\nb\\rc", "a[$0]\r\nb\r\nc"},
         ClipCase{"SelectionIsWrapped", Sci::SC_EOL_LF, "x [word] y", "<b>$SEL$</b>", "x <b>word</b>[] y"},
-        ClipCase{"NoSelectionPutsHeadAndTailTogether", Sci::SC_EOL_LF, "x | y", "<b>$SEL$</b>", "x <b></b>[] y"}),
+        ClipCase{"NoSelectionPutsHeadAndTailTogether", Sci::SC_EOL_LF, "x | y", "<b>$SEL$</b>", "x <b></b>[] y"},
+        // Every caret takes the clip, as it takes typed text, and stands on its own first field.
+        ClipCase{"EveryCaretOnItsField", Sci::SC_EOL_LF, "a|\nb|\n", "<$0>", "a<[$0]>\nb<[$0]>\n", false},
+        ClipCase{"EveryCaretAfterItsLines", Sci::SC_EOL_CRLF, "|\r\nx|", "p\\nq", "p\r\nq[]\r\nxp\r\nq[]", false},
+        ClipCase{"EveryCaretWrapsItsEmptySelection", Sci::SC_EOL_LF, "a|\nb|", "<b>$SEL$$0</b>",
+                 "a<b>[$0]</b>\nb<b>[$0]</b>", false},
+        ClipCase{"EverySelectionWrappedInItself", Sci::SC_EOL_LF, "[x] [yy]", "<b>$SEL$</b>", "<b>x</b>[] <b>yy</b>[]",
+                 false}),
     [](const ::testing::TestParamInfo<ClipCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(Clips, TabVisitsTheFieldsAndThenGoesOn)
