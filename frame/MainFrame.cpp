@@ -104,6 +104,8 @@
 #include <QSettings>
 #include <QStatusTipEvent>
 #include <QStringList>
+#include <QPointer>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -144,6 +146,38 @@ const QString kGeometryKey = QStringLiteral("Frame Settings/Geometry");
 // How long the close waits for a worker to notice it should stop.
 constexpr int kWorkerStopMs = 10000;
 const QString kRecentFilesKey = QStringLiteral("Recent Files/Paths");
+
+// While the window decides whether to close (the question about unsaved documents is open), the window
+// system's further requests to close it are refused. Qt lets such a request through to a window blocked by
+// that question when the close began as a call of close() (File > Exit, a close held during a save and
+// asked again), and it would end the program under the open question, the edits unsaved.
+class CloseRequestRefusal : public QObject {
+public:
+    explicit CloseRequestRefusal(QWindow* window) : m_window(window)
+    {
+        if (window != nullptr)
+            window->installEventFilter(this);
+    }
+    ~CloseRequestRefusal() override
+    {
+        if (m_window != nullptr)
+            m_window->removeEventFilter(this);
+    }
+    CloseRequestRefusal(const CloseRequestRefusal&) = delete;
+    CloseRequestRefusal& operator=(const CloseRequestRefusal&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Close)
+            return QObject::eventFilter(watched, event);
+        event->ignore();
+        return true;
+    }
+
+private:
+    QPointer<QWindow> m_window;
+};
 
 // In debug mode the Help menu ends with the replay of "debug.txt".
 void SetupHelpMenu(QMenuBar& bar, CommandActions& actions)
@@ -1040,6 +1074,7 @@ void CMainFrame::ShowPanelsAndBarsMenu(const QPoint& globalPos, bool withToolbar
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
+    const CloseRequestRefusal refusal(windowHandle());
     if (m_docs->HasModifiedDocuments()) {
         CSaveFileConfirmDlg dialog(
             m_docs->Documents(), [this](const std::vector<CDocument*>& docs) { return m_docs->SaveAllDocuments(&docs); },

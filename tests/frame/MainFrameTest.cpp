@@ -24,6 +24,8 @@
 #include "tests/support/UiWait.h"
 
 #include <QAction>
+#include <QCloseEvent>
+#include <QWindow>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDropEvent>
@@ -33,6 +35,10 @@
 #include <QMimeData>
 #include <QSettings>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -313,6 +319,39 @@ TEST_F(Frame, CancelOnTheExitDialogKeepsTheDocumentsAndSaveNoneStillWritesTheSet
 
     EXPECT_TRUE(closeAnswering(CSaveFileConfirmDlg::kSaveNoneId));
     EXPECT_TRUE(QFile::exists(config));
+}
+
+// A request of the window system to close the window while the question about unsaved documents is open
+// (the close button clicked again) is refused, whichever road opened the question; the answer decides.
+TEST_F(Frame, ACloseRequestWhileTheExitQuestionIsOpenWaitsForTheAnswer)
+{
+    frame->OnInitialUpdate();
+    frame->show();
+    ASSERT_NE(frame->windowHandle(), nullptr);
+    const std::vector<std::pair<const char*, std::function<void()>>> roads{
+        {"File > Exit", [this] { frame->OnCommand(Exit); }},
+        {"a close asked again after a wait", [this] { frame->close(); }},
+    };
+    for (const auto& [road, ask] : roads) {
+        SCOPED_TRACE(road);
+        frame->GetActiveTextView()->SetText(QStringLiteral("unsaved"));
+        frame->GetActiveDocument()->SetModified(true);
+        bool refused = false;
+        UiWait::When([] { return qobject_cast<CSaveFileConfirmDlg*>(QApplication::activeModalWidget()) != nullptr; },
+                     [this, &refused] {
+                         QCloseEvent again;
+                         QCoreApplication::sendEvent(frame->windowHandle(), &again);
+                         refused = !again.isAccepted() && frame->isVisible() && frame->windowHandle() != nullptr
+                                   && qobject_cast<CSaveFileConfirmDlg*>(QApplication::activeModalWidget()) != nullptr;
+                         if (auto* dialog = qobject_cast<CSaveFileConfirmDlg*>(QApplication::activeModalWidget()))
+                             dialog->DispatchCommand(Win32xx::IDCANCEL);
+                     });
+        ask();
+        EXPECT_TRUE(refused);
+        EXPECT_TRUE(frame->isVisible());
+        EXPECT_EQ(TabCount(), 1);
+        EXPECT_TRUE(frame->GetActiveDocument()->IsModified());
+    }
 }
 
 } // namespace
