@@ -270,6 +270,36 @@ sptr_t CTextEditView::OnDoubleClick()
     return 1;
 }
 
+// Tab looks for the clip's fields in the clip's range only, so the range is the clip's own text wherever edits
+// move it: a change before the clip moves it, a change inside or at its end grows or shrinks it, a change
+// after it leaves it alone. What Undo and Redo bring back is not a field the clip put in (the Undo of the clip
+// leaves the document's own "$1" where the clip was), and a deletion that takes the whole clip leaves no field:
+// both end snippet mode.
+void CTextEditView::FollowSnippetRange(const SCNotification& scn)
+{
+    const sptr_t position = scn.position;
+    const sptr_t length = scn.length;
+    if ((scn.modificationType & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO)) != 0) {
+        m_snippetMode = false;
+        return;
+    }
+    if ((scn.modificationType & SC_MOD_INSERTTEXT) != 0) {
+        if (position < m_snippetStart)
+            m_snippetStart += length;
+        if (position <= m_snippetEnd)
+            m_snippetEnd += length;
+        return;
+    }
+    const auto afterDeletion = [&](sptr_t place) {
+        return place <= position ? place : std::max(position, place - length);
+    };
+    const bool tookAll = position <= m_snippetStart && position + length >= m_snippetEnd;
+    m_snippetStart = afterDeletion(m_snippetStart);
+    m_snippetEnd = afterDeletion(m_snippetEnd);
+    if (tookAll)
+        m_snippetMode = false;
+}
+
 sptr_t CTextEditView::OnModified(const SCNotification& scn)
 {
     const bool inserted = (scn.modificationType & SC_MOD_INSERTTEXT) != 0;
@@ -287,10 +317,8 @@ sptr_t CTextEditView::OnModified(const SCNotification& scn)
         StyleBeforePaint(scn.position + (inserted ? scn.length : 0));
         CheckLineLengths(scn);
     }
-    if (m_snippetMode && inserted)
-        m_snippetEnd += scn.length;
-    else if (m_snippetMode && deleted)
-        m_snippetEnd -= scn.length;
+    if (m_snippetMode && (inserted || deleted))
+        FollowSnippetRange(scn);
     const bool beforeDelete = (scn.modificationType & SC_MOD_BEFOREDELETE) != 0;
     const bool beforeInsert = (scn.modificationType & SC_MOD_BEFOREINSERT) != 0;
     if (beforeDelete)
@@ -465,10 +493,21 @@ void CTextEditView::focusInEvent(QFocusEvent* event)
 void CTextEditView::focusOutEvent(QFocusEvent* event)
 {
     Services::Frame().SetCommandTargetView(nullptr);
+    // A click or a key that took the focus to another widget of this window ends snippet mode as a click in
+    // the text does; a menu or a context menu opened over the text, or another application, leaves it on.
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
+        m_snippetMode = false;
     // The keys went elsewhere (a dialog, a panel): a list left open would take the item of an Enter typed
     // after the user came back to other text. The list's own window never takes the focus.
     Calls().AutoCCancel();
     QsciScintillaBase::focusOutEvent(event);
+}
+
+void CTextEditView::hideEvent(QHideEvent* event)
+{
+    // Another document's tab came to the front: its Tab no longer walks this clip's fields when it returns.
+    m_snippetMode = false;
+    QsciScintillaBase::hideEvent(event);
 }
 
 void CTextEditView::contextMenuEvent(QContextMenuEvent* event)
@@ -503,6 +542,8 @@ void CTextEditView::keyPressEvent(QKeyEvent* event)
         if (listed && !listShown)
             recorder.AddStep(SCI_CANCEL, 0, 0);
     };
+    if (event->key() == Qt::Key_Escape)
+        m_snippetMode = false;
     if (Services::TypingAids().OnKeyDown(this, event)) {
         recordListKey(Calls().AutoCActive());
         event->accept();
