@@ -316,6 +316,8 @@ public:
     // Moves the last clip's range with a change of the text; ends snippet mode when the change is an Undo or
     // Redo or takes the whole clip.
     void FollowSnippetRange(const SCNotification& scn);
+    // Enter at several carets: a line end in place of each selection, a caret after each.
+    void NewLineAtEveryCaret();
     sptr_t OnPainted();
     sptr_t OnDwellStart(sptr_t position);
     sptr_t OnDwellEnd();

@@ -38,6 +38,10 @@
 #include <QScopedValueRollback>
 #include <QTimer>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 sptr_t CTextEditView::s_completionPosition = 0;
 
 namespace {
@@ -562,6 +566,12 @@ void CTextEditView::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    if (enter && Calls().Selections() > 1 && !Calls().ReadOnly() &&
+        (event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) == Qt::NoModifier) {
+        NewLineAtEveryCaret();
+        event->accept();
+        return;
+    }
     // Scintilla's key map pastes Shift+Insert inside its own message, which lays a long line it makes out
     // whole: the key pastes through the view's door, as Ctrl+V and a paste step do.
     if (event->key() == Qt::Key_Insert && (event->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier) {
@@ -584,6 +594,47 @@ void CTextEditView::keyPressEvent(QKeyEvent* event)
         return;
     }
     QsciScintillaBase::keyPressEvent(event);
+}
+
+// Scintilla breaks the line at the main caret only and drops the other carets (and a rectangle): Enter at
+// several carets puts a line end in place of each selection, in one undo step, and leaves a caret after each,
+// as typed text goes in at each of them.
+void CTextEditView::NewLineAtEveryCaret()
+{
+    const ScintillaCalls calls = Calls();
+    const sptr_t count = calls.Selections();
+    const sptr_t main = SendEditor(SCI_GETMAINSELECTION);
+    std::vector<std::pair<sptr_t, sptr_t>> ranges; // start, end
+    ranges.reserve(static_cast<size_t>(count));
+    for (sptr_t i = 0; i < count; ++i)
+        ranges.emplace_back(calls.SelectionNStart(i), calls.SelectionNEnd(i));
+    const sptr_t mainStart = ranges[static_cast<size_t>(main)].first;
+    std::sort(ranges.begin(), ranges.end());
+    const QByteArray eol = GetEolString().isEmpty() ? QByteArrayLiteral("\n") : GetEolString().toUtf8();
+    const auto eolLength = static_cast<sptr_t>(eol.size());
+    std::vector<sptr_t> carets;
+    carets.reserve(ranges.size());
+    sptr_t shift = 0;
+    size_t mainIndex = 0;
+    BeginUndoAction();
+    // From the first to the last: each change moves the ranges after it by what it added.
+    for (const auto& [start, end] : ranges) {
+        const sptr_t at = start + shift;
+        if (start == mainStart)
+            mainIndex = carets.size();
+        SendEditor(SCI_SETTARGETRANGE, static_cast<uptr_t>(at), end + shift);
+        SendEditor(SCI_REPLACETARGET, static_cast<uptr_t>(eol.size()), eol.constData());
+        shift += eolLength - (end - start);
+        carets.push_back(at + eolLength);
+    }
+    EndUndoAction();
+    // Clearing the selections ends a rectangle too (setting one selection keeps its kind).
+    calls.ClearSelections();
+    calls.SetSelection(carets.front(), carets.front());
+    for (size_t i = 1; i < carets.size(); ++i)
+        calls.AddSelection(carets[i], carets[i]);
+    SendEditor(SCI_SETMAINSELECTION, mainIndex);
+    Services::MacroRecorder().AddStep(SCI_NEWLINE, 0, 0);
 }
 
 void CTextEditView::inputMethodEvent(QInputMethodEvent* event)
