@@ -313,6 +313,11 @@ public:
     virtual sptr_t OnIndicatorClick(const SCNotification& scn);
     virtual sptr_t OnMarginClick(const SCNotification& scn);
     sptr_t OnModified(const SCNotification& scn);
+    // Moves the last clip's range with a change of the text; ends snippet mode when the change is an Undo or
+    // Redo or takes the whole clip.
+    void FollowSnippetRange(const SCNotification& scn);
+    // Enter at several carets: a line end in place of each selection, a caret after each.
+    void NewLineAtEveryCaret();
     sptr_t OnPainted();
     sptr_t OnDwellStart(sptr_t position);
     sptr_t OnDwellEnd();
@@ -340,6 +345,7 @@ protected:
     bool event(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;

@@ -38,6 +38,10 @@
 #include <QScopedValueRollback>
 #include <QTimer>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 sptr_t CTextEditView::s_completionPosition = 0;
 
 namespace {
@@ -270,6 +274,36 @@ sptr_t CTextEditView::OnDoubleClick()
     return 1;
 }
 
+// Tab looks for the clip's fields in the clip's range only, so the range is the clip's own text wherever edits
+// move it: a change before the clip moves it, a change inside or at its end grows or shrinks it, a change
+// after it leaves it alone. What Undo and Redo bring back is not a field the clip put in (the Undo of the clip
+// leaves the document's own "$1" where the clip was), and a deletion that takes the whole clip leaves no field:
+// both end snippet mode.
+void CTextEditView::FollowSnippetRange(const SCNotification& scn)
+{
+    const sptr_t position = scn.position;
+    const sptr_t length = scn.length;
+    if ((scn.modificationType & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO)) != 0) {
+        m_snippetMode = false;
+        return;
+    }
+    if ((scn.modificationType & SC_MOD_INSERTTEXT) != 0) {
+        if (position < m_snippetStart)
+            m_snippetStart += length;
+        if (position <= m_snippetEnd)
+            m_snippetEnd += length;
+        return;
+    }
+    const auto afterDeletion = [&](sptr_t place) {
+        return place <= position ? place : std::max(position, place - length);
+    };
+    const bool tookAll = position <= m_snippetStart && position + length >= m_snippetEnd;
+    m_snippetStart = afterDeletion(m_snippetStart);
+    m_snippetEnd = afterDeletion(m_snippetEnd);
+    if (tookAll)
+        m_snippetMode = false;
+}
+
 sptr_t CTextEditView::OnModified(const SCNotification& scn)
 {
     const bool inserted = (scn.modificationType & SC_MOD_INSERTTEXT) != 0;
@@ -287,10 +321,8 @@ sptr_t CTextEditView::OnModified(const SCNotification& scn)
         StyleBeforePaint(scn.position + (inserted ? scn.length : 0));
         CheckLineLengths(scn);
     }
-    if (m_snippetMode && inserted)
-        m_snippetEnd += scn.length;
-    else if (m_snippetMode && deleted)
-        m_snippetEnd -= scn.length;
+    if (m_snippetMode && (inserted || deleted))
+        FollowSnippetRange(scn);
     const bool beforeDelete = (scn.modificationType & SC_MOD_BEFOREDELETE) != 0;
     const bool beforeInsert = (scn.modificationType & SC_MOD_BEFOREINSERT) != 0;
     if (beforeDelete)
@@ -465,10 +497,21 @@ void CTextEditView::focusInEvent(QFocusEvent* event)
 void CTextEditView::focusOutEvent(QFocusEvent* event)
 {
     Services::Frame().SetCommandTargetView(nullptr);
+    // A click or a key that took the focus to another widget of this window ends snippet mode as a click in
+    // the text does; a menu or a context menu opened over the text, or another application, leaves it on.
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
+        m_snippetMode = false;
     // The keys went elsewhere (a dialog, a panel): a list left open would take the item of an Enter typed
     // after the user came back to other text. The list's own window never takes the focus.
     Calls().AutoCCancel();
     QsciScintillaBase::focusOutEvent(event);
+}
+
+void CTextEditView::hideEvent(QHideEvent* event)
+{
+    // Another document's tab came to the front: its Tab no longer walks this clip's fields when it returns.
+    m_snippetMode = false;
+    QsciScintillaBase::hideEvent(event);
 }
 
 void CTextEditView::contextMenuEvent(QContextMenuEvent* event)
@@ -503,6 +546,8 @@ void CTextEditView::keyPressEvent(QKeyEvent* event)
         if (listed && !listShown)
             recorder.AddStep(SCI_CANCEL, 0, 0);
     };
+    if (event->key() == Qt::Key_Escape)
+        m_snippetMode = false;
     if (Services::TypingAids().OnKeyDown(this, event)) {
         recordListKey(Calls().AutoCActive());
         event->accept();
@@ -518,6 +563,12 @@ void CTextEditView::keyPressEvent(QKeyEvent* event)
     // and takes the highlighted item (a clip's shortcut puts in that clip).
     if (m_snippetMode && event->key() == Qt::Key_Tab && event->modifiers() == Qt::NoModifier &&
         !Calls().AutoCActive()) {
+        event->accept();
+        return;
+    }
+    if (enter && Calls().Selections() > 1 && !Calls().ReadOnly() &&
+        (event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) == Qt::NoModifier) {
+        NewLineAtEveryCaret();
         event->accept();
         return;
     }
@@ -543,6 +594,47 @@ void CTextEditView::keyPressEvent(QKeyEvent* event)
         return;
     }
     QsciScintillaBase::keyPressEvent(event);
+}
+
+// Scintilla breaks the line at the main caret only and drops the other carets (and a rectangle): Enter at
+// several carets puts a line end in place of each selection, in one undo step, and leaves a caret after each,
+// as typed text goes in at each of them.
+void CTextEditView::NewLineAtEveryCaret()
+{
+    const ScintillaCalls calls = Calls();
+    const sptr_t count = calls.Selections();
+    const sptr_t main = SendEditor(SCI_GETMAINSELECTION);
+    std::vector<std::pair<sptr_t, sptr_t>> ranges; // start, end
+    ranges.reserve(static_cast<size_t>(count));
+    for (sptr_t i = 0; i < count; ++i)
+        ranges.emplace_back(calls.SelectionNStart(i), calls.SelectionNEnd(i));
+    const sptr_t mainStart = ranges[static_cast<size_t>(main)].first;
+    std::sort(ranges.begin(), ranges.end());
+    const QByteArray eol = GetEolString().isEmpty() ? QByteArrayLiteral("\n") : GetEolString().toUtf8();
+    const auto eolLength = static_cast<sptr_t>(eol.size());
+    std::vector<sptr_t> carets;
+    carets.reserve(ranges.size());
+    sptr_t shift = 0;
+    size_t mainIndex = 0;
+    BeginUndoAction();
+    // From the first to the last: each change moves the ranges after it by what it added.
+    for (const auto& [start, end] : ranges) {
+        const sptr_t at = start + shift;
+        if (start == mainStart)
+            mainIndex = carets.size();
+        SendEditor(SCI_SETTARGETRANGE, static_cast<uptr_t>(at), end + shift);
+        SendEditor(SCI_REPLACETARGET, static_cast<uptr_t>(eol.size()), eol.constData());
+        shift += eolLength - (end - start);
+        carets.push_back(at + eolLength);
+    }
+    EndUndoAction();
+    // Clearing the selections ends a rectangle too (setting one selection keeps its kind).
+    calls.ClearSelections();
+    calls.SetSelection(carets.front(), carets.front());
+    for (size_t i = 1; i < carets.size(); ++i)
+        calls.AddSelection(carets[i], carets[i]);
+    SendEditor(SCI_SETMAINSELECTION, mainIndex);
+    Services::MacroRecorder().AddStep(SCI_NEWLINE, 0, 0);
 }
 
 void CTextEditView::inputMethodEvent(QInputMethodEvent* event)

@@ -80,15 +80,14 @@ sptr_t CTypingAids::OnCharAdded(CTextEditView* view, int ch)
     const AppSettings& settings = TypingSettings();
     LexerInfo* lexer = LexerOf(view);
     // Typed at several carets at once, the character goes in at each of them and nothing else does: the aids
-    // (a closed brace or tag, a list whose item goes in) would act at the main caret only and gather the
-    // carets into it.
-    const bool oneCaret = view->Calls().Selections() == 1;
-    if (settings.autoCompBraces && oneCaret && !aids.autoComp.WrapSelection(ch) && !aids.autoComp.AutoCloseQuote(ch))
+    // (a closed brace or tag, a list whose item goes in, the indentation of a line) would act at the main
+    // caret only, move the text around it and gather the carets into it.
+    if (view->Calls().Selections() != 1)
+        return 1;
+    if (settings.autoCompBraces && !aids.autoComp.WrapSelection(ch) && !aids.autoComp.AutoCloseQuote(ch))
         aids.autoComp.AutoCloseBrace(ch);
     if (lexer != nullptr)
         aids.indent.OnTyped(ch, lexer->enableSmartIndent);
-    if (!oneCaret)
-        return 1;
     const QString typed = QString(QChar(ch));
     if (view->Calls().CallTipActive() && lexer != nullptr) {
         if (typed == lexer->callTips.paramSep && view->m_callTipHighlightEnd >= 0) {

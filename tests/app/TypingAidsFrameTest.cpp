@@ -378,6 +378,7 @@ TEST_F(CompletionOnStyledText, BracesAndQuotesCloseOnlyInCode)
         const char* typed;
         const char* saved;
         bool caretAtEveryLineEnd = false;
+        bool asRectangle = false; // the carets made as a rectangle of no width (Shift+Alt+Down)
     };
     const Case cases[] = {
         {"notes.txt", "", "see {x} here", "see {x} here"},
@@ -402,8 +403,14 @@ TEST_F(CompletionOnStyledText, BracesAndQuotesCloseOnlyInCode)
         {"main.c", "", "x = {", "x = {\n\t\n}"},
         // Several carets each take what was typed, and stay several.
         {"main.c", "f\ng\n", "(x", "f(x\ng(x\n", true},
-        // (the second line, now inside the first line's block, takes its indent as any line typed there)
-        {"main.c", "a = \nb = \n", "{\"q", "a = {\"q\n\tb = {\"q\n", true},
+        // The indentation of the main caret's line stays too: it would move that line's text and leave the
+        // carets after it out of step.
+        {"main.c", "a = \nb = \n", "{\"q", "a = {\"q\nb = {\"q\n", true},
+        {"main.c", "\tint a;\n\tint b;\n", " x([{\"'<>/", "\tint a; x([{\"'<>/\n\tint b; x([{\"'<>/\n", true},
+        {"main.c", "\tx\n\ty\n", "}", "\tx}\n\ty}\n", true},
+        // Enter at several carets, or in a rectangle, breaks each of their lines, not the main caret's only.
+        {"main.c", "\tab\n\tcd\n", "x\ry", "\tabx\ny\n\tcdx\ny\n", true},
+        {"main.c", "\tab\n\tcd\n", "x\ry", "\tabx\ny\n\tcdx\ny\n", true, true},
         // No list opens at several carets (its item would go in at one), nor is a tag closed at one.
         {"main.c", "f\ng\n", "se\t", "fse\t\ngse\t\n", true},
         {"page.html", "<p>\n<p>\n", "<b>", "<p><b>\n<p><b>\n", true},
@@ -412,7 +419,11 @@ TEST_F(CompletionOnStyledText, BracesAndQuotesCloseOnlyInCode)
         CTextEditView* view = OpenStyled(c.file);
         ASSERT_NE(view, nullptr) << c.file;
         SetStyledText(view, c.before);
-        if (c.caretAtEveryLineEnd) {
+        if (c.asRectangle) {
+            const ScintillaCalls calls = view->Calls();
+            calls.SetRectangularSelectionAnchor(calls.LineEndPosition(0));
+            calls.SetRectangularSelectionCaret(calls.LineEndPosition(calls.LineCount() - 2));
+        } else if (c.caretAtEveryLineEnd) {
             const ScintillaCalls calls = view->Calls();
             for (sptr_t line = 0; line + 1 < calls.LineCount(); ++line) {
                 const sptr_t end = calls.LineEndPosition(line);

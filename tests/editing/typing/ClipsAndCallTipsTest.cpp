@@ -16,7 +16,9 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QTemporaryDir>
+#include <QTest>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -151,6 +153,71 @@ TEST_F(Clips, TabVisitsTheFieldsAndThenGoesOn)
     SendKey(view, Qt::Key_Tab);
     EXPECT_FALSE(view.m_snippetMode);
 }
+
+// The document's own text after the clip holds what looks like fields. After each road, text is typed further
+// down (the caret taken there by keys) and the caret goes back before the clip: Tab never selects nor changes
+// the document's own text, whether the road ended snippet mode or moved the clip.
+struct SnippetRoadCase {
+    const char* name;
+    std::function<void(CTextEditView&)> road;
+};
+
+class SnippetRoadTable : public Clips, public ::testing::WithParamInterface<SnippetRoadCase> {};
+
+TEST_P(SnippetRoadTable, TabLeavesTheDocumentsOwnFieldsAlone)
+{
+    const std::string own = "$1 ${1:x} $0 $2";
+    view.SendEditor(Sci::SCI_SETEOLMODE, Sci::SC_EOL_LF);
+    SetCaretText(view, "|" + own);
+    aids.InsertTextClip(&view, QStringLiteral("f($0, $1)"));
+    ASSERT_EQ(SelectionText(view), "f([$0], $1)" + own);
+    GetParam().road(view);
+    const std::string further = "\nfurther down";
+    view.InsertText(view.GetLength(), QString::fromStdString(further));
+    view.GotoPos(0);
+    for (int tab = 0; tab < 3; ++tab)
+        SendKey(view, Qt::Key_Tab);
+    const std::string text = view.GetTextRangeA(0, view.GetLength()).toStdString();
+    const std::string after = own + further;
+    ASSERT_GE(text.size(), after.size());
+    EXPECT_EQ(text.substr(text.size() - after.size()), after) << SelectionText(view);
+    sptr_t start = 0;
+    sptr_t end = 0;
+    view.GetSelection(start, end);
+    EXPECT_LE(end, static_cast<sptr_t>(text.size() - after.size())) << SelectionText(view);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, SnippetRoadTable,
+    ::testing::Values(
+        SnippetRoadCase{"NoneTheClipStaysOn", [](CTextEditView&) {}},
+        SnippetRoadCase{"UndoOfTheClip", [](CTextEditView& v) { v.SendEditor(Sci::SCI_UNDO); }},
+        SnippetRoadCase{"UndoAndRedoOfTheClip",
+                        [](CTextEditView& v) {
+                            v.SendEditor(Sci::SCI_UNDO);
+                            v.SendEditor(Sci::SCI_REDO);
+                        }},
+        SnippetRoadCase{"Escape", [](CTextEditView& v) { SendKey(v, Qt::Key_Escape); }},
+        SnippetRoadCase{"ClickInTheText",
+                        [](CTextEditView& v) { QTest::mouseClick(v.viewport(), Qt::LeftButton, {}, QPoint(2, 2)); }},
+        SnippetRoadCase{"ViewHiddenByAnotherTab",
+                        [](CTextEditView& v) {
+                            v.show();
+                            v.hide();
+                        }},
+        SnippetRoadCase{"WholeClipDeleted",
+                        [](CTextEditView& v) {
+                            v.SetSel(0, 9);
+                            v.SendEditor(Sci::SCI_CLEAR);
+                        }},
+        // The clip moves with text put in before it; its range takes no text of the document's own.
+        SnippetRoadCase{"TextPutInBeforeTheClip", [](CTextEditView& v) { v.InsertText(0, QStringLiteral("abcdefghij")); }},
+        SnippetRoadCase{"TextDeletedBeforeAndInsideTheClip",
+                        [](CTextEditView& v) {
+                            v.InsertText(0, QStringLiteral("abcdefghij"));
+                            v.ReplaceTarget(QString(), 5, 12);
+                        }}),
+    [](const ::testing::TestParamInfo<SnippetRoadCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(Clips, WithoutSmartIndentEachLineKeepsTheIndentation)
 {
