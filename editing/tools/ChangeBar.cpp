@@ -1,6 +1,8 @@
 // The change bar's records per line and the markers they keep.
 #include "editing/tools/ChangeBar.h"
 
+#include "core/document/Document.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -26,7 +28,33 @@ void TurnUnsavedIntoSaved(CTextEditView* view)
     }
 }
 
+// The view whose notices move the records: a split shows one document in two views, each change reaches
+// both, and the marks they would both move are the document's.
+CTextEditView* RecordsView(CTextEditView* view)
+{
+    const CDocument* doc = view->GetDocument();
+    auto* first = doc != nullptr ? dynamic_cast<CTextEditView*>(doc->GetTextView(0)) : nullptr;
+    if (first == nullptr || first->Calls().DocPointer() != view->Calls().DocPointer())
+        return view;
+    return first;
+}
+
 } // namespace
+
+CChangeBar::Counts& CChangeBar::RecordsOf(CTextEditView* view)
+{
+    Counts& counts = m_counts.For(view);
+    const sptr_t document = view->Calls().DocPointer();
+    if (counts.document != document) {
+        counts.lines.clear();
+        counts.joins.clear();
+        counts.keptLines = 0;
+        counts.priorCount = 0;
+        counts.keptMarks = 0;
+        counts.document = document;
+    }
+    return counts;
+}
 
 void CChangeBar::MarkUnsaved(CTextEditView* view, int line)
 {
@@ -123,8 +151,10 @@ void CChangeBar::BeforeChange(CTextEditView* view, Counts& counts, const SCNotif
 void CChangeBar::OnModified(CTextEditView* view, const SCNotification& scn)
 {
     const int type = scn.modificationType;
+    if (RecordsView(view) != view)
+        return;
     const bool undo = (type & Sci::SC_PERFORMED_UNDO) != 0;
-    Counts& counts = m_counts.For(view);
+    Counts& counts = RecordsOf(view);
     if ((type & (Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE)) != 0) {
         BeforeChange(view, counts, scn);
         return;
@@ -245,12 +275,14 @@ int CChangeBar::MarkAllSaved(CTextEditView* view)
 
 void CChangeBar::OnUndo(CTextEditView* view)
 {
+    view = RecordsView(view);
     if (!view->Calls().CanUndo()) {
         view->DeleteAllMarkers(kUnsaved);
         view->DeleteAllMarkers(kSaved);
-        m_counts.For(view).lines.clear();
-        m_counts.For(view).joins.clear();
-        m_counts.For(view).keptLines = 0;
+        Counts& counts = RecordsOf(view);
+        counts.lines.clear();
+        counts.joins.clear();
+        counts.keptLines = 0;
     }
     if (!view->Calls().Modify())
         TurnUnsavedIntoSaved(view);
@@ -264,8 +296,8 @@ void CChangeBar::OnRedo(CTextEditView* view)
 
 int CChangeBar::CountOf(CTextEditView* view, int line)
 {
-    const Counts* counts = m_counts.Find(view);
-    if (counts == nullptr)
+    const Counts* counts = m_counts.Find(RecordsView(view));
+    if (counts == nullptr || counts->document != view->Calls().DocPointer())
         return 0;
     const auto it = counts->lines.find(line);
     return it != counts->lines.end() ? it->second : 0;
