@@ -41,21 +41,6 @@ CTextEditView* RecordsView(CTextEditView* view)
 
 } // namespace
 
-CChangeBar::Counts& CChangeBar::RecordsOf(CTextEditView* view)
-{
-    Counts& counts = m_counts.For(view);
-    const sptr_t document = view->Calls().DocPointer();
-    if (counts.document != document) {
-        counts.lines.clear();
-        counts.joins.clear();
-        counts.keptLines = 0;
-        counts.priorCount = 0;
-        counts.keptMarks = 0;
-        counts.document = document;
-    }
-    return counts;
-}
-
 void CChangeBar::MarkUnsaved(CTextEditView* view, int line)
 {
     view->DeleteMarker(line, kSaved, true);
@@ -154,7 +139,7 @@ void CChangeBar::OnModified(CTextEditView* view, const SCNotification& scn)
     if (RecordsView(view) != view)
         return;
     const bool undo = (type & Sci::SC_PERFORMED_UNDO) != 0;
-    Counts& counts = RecordsOf(view);
+    Counts& counts = m_counts.For(view);
     if ((type & (Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE)) != 0) {
         BeforeChange(view, counts, scn);
         return;
@@ -279,13 +264,23 @@ void CChangeBar::OnUndo(CTextEditView* view)
     if (!view->Calls().CanUndo()) {
         view->DeleteAllMarkers(kUnsaved);
         view->DeleteAllMarkers(kSaved);
-        Counts& counts = RecordsOf(view);
-        counts.lines.clear();
-        counts.joins.clear();
-        counts.keptLines = 0;
+        StartOver(m_counts.For(view));
     }
     if (!view->Calls().Modify())
         TurnUnsavedIntoSaved(view);
+}
+
+void CChangeBar::OnDocumentShown(CTextEditView* view)
+{
+    if (Counts* counts = m_counts.Find(view))
+        StartOver(*counts);
+}
+
+void CChangeBar::StartOver(Counts& counts)
+{
+    counts.lines.clear();
+    counts.joins.clear();
+    counts.keptLines = 0;
 }
 
 void CChangeBar::OnRedo(CTextEditView* view)
@@ -297,7 +292,7 @@ void CChangeBar::OnRedo(CTextEditView* view)
 int CChangeBar::CountOf(CTextEditView* view, int line)
 {
     const Counts* counts = m_counts.Find(RecordsView(view));
-    if (counts == nullptr || counts->document != view->Calls().DocPointer())
+    if (counts == nullptr)
         return 0;
     const auto it = counts->lines.find(line);
     return it != counts->lines.end() ? it->second : 0;

@@ -58,17 +58,15 @@ protected:
             doc.SetTextView(1, &second);
             second.SendEditor(Sci::SCI_SETDOCPOINTER, 0, view.SendEditor(Sci::SCI_GETDOCPOINTER));
         } else if (step.action == "reload") {
-            // Read into a document of its own before it is shown: its text sends the view no notice.
-            const QByteArray text = view.GetText().toUtf8();
-            const sptr_t fresh = view.SendEditor(Sci::SCI_CREATEDOCUMENT);
+            // The text is read before the new document is shown: it sends the view no notice.
+            const QByteArray text = view.GetTextRangeA(0, view.GetLength());
+            view.AttachDocument(doc, 0);
             const sptr_t mask = view.SendEditor(Sci::SCI_GETMODEVENTMASK);
             view.SendEditor(Sci::SCI_SETMODEVENTMASK, 0);
-            view.SendEditor(Sci::SCI_SETDOCPOINTER, 0, fresh);
-            view.SendEditor(Sci::SCI_RELEASEDOCUMENT, 0, fresh);
             view.SendEditor(Sci::SCI_SETTEXT, 0, text.constData());
             view.SendEditor(Sci::SCI_EMPTYUNDOBUFFER);
             view.SendEditor(Sci::SCI_SETSAVEPOINT);
-            view.SendEditor(Sci::SCI_SETMODEVENTMASK, mask);
+            view.SendEditor(Sci::SCI_SETMODEVENTMASK, static_cast<uptr_t>(mask));
         }
     }
     std::string Markers()
