@@ -16,4 +16,6 @@ public:
     // After the view's Undo and Redo ran.
     virtual void OnUndo(CTextEditView* view) = 0;
     virtual void OnRedo(CTextEditView* view) = 0;
+    // The view shows another document (the file read again): nothing on record carries over.
+    virtual void OnDocumentShown(CTextEditView* view) = 0;
 };

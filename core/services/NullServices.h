@@ -76,6 +76,7 @@ public:
     int MarkAllSaved(CTextEditView*) override { return 0; }
     void OnUndo(CTextEditView*) override {}
     void OnRedo(CTextEditView*) override {}
+    void OnDocumentShown(CTextEditView*) override {}
 };
 
 class NullTagMatcher : public ITagMatcher {

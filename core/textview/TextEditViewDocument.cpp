@@ -15,6 +15,7 @@ void CTextEditView::AttachDocument(CDocument& doc, int splitIndex)
     calls.SetDocPointer(doc.EditorDocument());
     calls.SetSavePoint();
     calls.SetUndoCollection(true);
+    Services::ChangeBar().OnDocumentShown(this);
     UpdateLineNumberWidth();
 }
 

@@ -1,6 +1,8 @@
 // The change bar's records per line and the markers they keep.
 #include "editing/tools/ChangeBar.h"
 
+#include "core/document/Document.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -24,6 +26,17 @@ void TurnUnsavedIntoSaved(CTextEditView* view)
         view->DeleteMarker(line, kUnsaved, true);
         view->AddMarker(line, kSaved);
     }
+}
+
+// The view whose notices move the records: a split shows one document in two views, each change reaches
+// both, and the marks they would both move are the document's.
+CTextEditView* RecordsView(CTextEditView* view)
+{
+    const CDocument* doc = view->GetDocument();
+    auto* first = doc != nullptr ? dynamic_cast<CTextEditView*>(doc->GetTextView(0)) : nullptr;
+    if (first == nullptr || first->Calls().DocPointer() != view->Calls().DocPointer())
+        return view;
+    return first;
 }
 
 } // namespace
@@ -123,6 +136,8 @@ void CChangeBar::BeforeChange(CTextEditView* view, Counts& counts, const SCNotif
 void CChangeBar::OnModified(CTextEditView* view, const SCNotification& scn)
 {
     const int type = scn.modificationType;
+    if (RecordsView(view) != view)
+        return;
     const bool undo = (type & Sci::SC_PERFORMED_UNDO) != 0;
     Counts& counts = m_counts.For(view);
     if ((type & (Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE)) != 0) {
@@ -245,15 +260,27 @@ int CChangeBar::MarkAllSaved(CTextEditView* view)
 
 void CChangeBar::OnUndo(CTextEditView* view)
 {
+    view = RecordsView(view);
     if (!view->Calls().CanUndo()) {
         view->DeleteAllMarkers(kUnsaved);
         view->DeleteAllMarkers(kSaved);
-        m_counts.For(view).lines.clear();
-        m_counts.For(view).joins.clear();
-        m_counts.For(view).keptLines = 0;
+        StartOver(m_counts.For(view));
     }
     if (!view->Calls().Modify())
         TurnUnsavedIntoSaved(view);
+}
+
+void CChangeBar::OnDocumentShown(CTextEditView* view)
+{
+    if (Counts* counts = m_counts.Find(view))
+        StartOver(*counts);
+}
+
+void CChangeBar::StartOver(Counts& counts)
+{
+    counts.lines.clear();
+    counts.joins.clear();
+    counts.keptLines = 0;
 }
 
 void CChangeBar::OnRedo(CTextEditView* view)
@@ -264,7 +291,7 @@ void CChangeBar::OnRedo(CTextEditView* view)
 
 int CChangeBar::CountOf(CTextEditView* view, int line)
 {
-    const Counts* counts = m_counts.Find(view);
+    const Counts* counts = m_counts.Find(RecordsView(view));
     if (counts == nullptr)
         return 0;
     const auto it = counts->lines.find(line);

@@ -14,6 +14,7 @@ public:
     int MarkAllSaved(CTextEditView* view) override;
     void OnUndo(CTextEditView* view) override;
     void OnRedo(CTextEditView* view) override;
+    void OnDocumentShown(CTextEditView* view) override;
 
     // Modifications of the line still on record (0 when none); for tests.
     int CountOf(CTextEditView* view, int line);
@@ -44,6 +45,8 @@ private:
         std::deque<Join> joins;
         std::size_t keptLines = 0;
     };
+    // Nothing on record: the history the records follow is gone.
+    static void StartOver(Counts& counts);
     static Join TakeJoin(CTextEditView* view, const Counts& counts, sptr_t position, int first, int last);
     static void GiveBackJoin(CTextEditView* view, Counts& counts, const Join& join, int first);
     static void SetChangeMarks(CTextEditView* view, int line, unsigned marks);

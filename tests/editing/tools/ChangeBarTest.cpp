@@ -13,7 +13,8 @@ using Sci = QsciScintillaBase;
 
 // One step: "type" text at the end of a line, "start" text at a line's start, "rewrite" the lines from the
 // given one to the last with the text (as the line commands write them), "over" the same lines selected and
-// typed over with the text, "save", "undo", "redo".
+// typed over with the text, "save", "undo", "redo"; "split" shows the document in a second view too (whose
+// notices arrive as well), "reload" gives the view the same text as a new document, as reading the file again does.
 struct EditStep {
     std::string action;
     int line = 0;
@@ -51,6 +52,21 @@ protected:
         } else if (step.action == "redo") {
             view.SendEditor(Sci::SCI_REDO);
             bar.OnRedo(&view);
+        } else if (step.action == "split") {
+            second.Create();
+            second.SetDocument(&doc);
+            doc.SetTextView(1, &second);
+            second.SendEditor(Sci::SCI_SETDOCPOINTER, 0, view.SendEditor(Sci::SCI_GETDOCPOINTER));
+        } else if (step.action == "reload") {
+            // The text is read before the new document is shown: it sends the view no notice.
+            const QByteArray text = view.GetTextRangeA(0, view.GetLength());
+            view.AttachDocument(doc, 0);
+            const sptr_t mask = view.SendEditor(Sci::SCI_GETMODEVENTMASK);
+            view.SendEditor(Sci::SCI_SETMODEVENTMASK, 0);
+            view.SendEditor(Sci::SCI_SETTEXT, 0, text.constData());
+            view.SendEditor(Sci::SCI_EMPTYUNDOBUFFER);
+            view.SendEditor(Sci::SCI_SETSAVEPOINT);
+            view.SendEditor(Sci::SCI_SETMODEVENTMASK, static_cast<uptr_t>(mask));
         }
     }
     std::string Markers()
@@ -65,6 +81,7 @@ protected:
     }
 
     CChangeBar bar;
+    CTextEditView second;
 };
 
 TEST_P(ChangeBarTest, MarksFollowTheEdits)
@@ -106,6 +123,13 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeBarCase{"RedoOfARewriteMarksEveryLine", "a\nb\nc\nd",
                       {{"rewrite", 0, "\ta\n\tb\n\tc\n\td"}, {"undo", 0, ""}, {"redo", 0, ""}}, "uuuu"},
         // Lines put in at a line's start and taken out again by Undo leave the lines as they were.
+        // The records belong to the document: a split's second view and a new reading of the file move none.
+        ChangeBarCase{"UndoRedoUndoAfterASplitClearsTheLine", "a\nb\nc",
+                      {{"type", 0, "x"}, {"type", 2, "y"}, {"split", 0, ""}, {"undo", 0, ""}, {"redo", 0, ""}, {"undo", 0, ""}},
+                      "u.."},
+        ChangeBarCase{"UndoAfterAReloadClearsTheLine", "a\nb\nc",
+                      {{"type", 1, "x"}, {"type", 0, "y"}, {"reload", 0, ""}, {"type", 1, "z"}, {"type", 0, "w"}, {"undo", 0, ""}},
+                      ".u."},
         ChangeBarCase{"UndoOfLinesPastedAtALineStartLeavesNoMark", "x\ny\nz", {{"start", 1, "a\nb\nc\n"}, {"undo", 0, ""}},
                       "..."},
         ChangeBarCase{"UndoOfLinesPastedAboveAnEditedLineKeepsItsMark", "x\ny\nz",
