@@ -316,8 +316,9 @@ public:
     // Moves the last clip's range with a change of the text; ends snippet mode when the change is an Undo or
     // Redo or takes the whole clip.
     void FollowSnippetRange(const SCNotification& scn);
-    // Enter at several carets: a line end in place of each selection, a caret after each.
-    void NewLineAtEveryCaret();
+    // Enter at several carets: a line end in place of each selection, a caret after each; false (and nothing
+    // done) with one selection or a read-only document, where Scintilla's own new line serves.
+    bool NewLineAtEveryCaret();
     sptr_t OnPainted();
     sptr_t OnDwellStart(sptr_t position);
     sptr_t OnDwellEnd();

@@ -566,9 +566,8 @@ void CTextEditView::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    if (enter && Calls().Selections() > 1 && !Calls().ReadOnly() &&
-        (event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) == Qt::NoModifier) {
-        NewLineAtEveryCaret();
+    if (enter && (event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) == Qt::NoModifier &&
+        NewLineAtEveryCaret()) {
         event->accept();
         return;
     }
@@ -599,10 +598,12 @@ void CTextEditView::keyPressEvent(QKeyEvent* event)
 // Scintilla breaks the line at the main caret only and drops the other carets (and a rectangle): Enter at
 // several carets puts a line end in place of each selection, in one undo step, and leaves a caret after each,
 // as typed text goes in at each of them.
-void CTextEditView::NewLineAtEveryCaret()
+bool CTextEditView::NewLineAtEveryCaret()
 {
     const ScintillaCalls calls = Calls();
     const sptr_t count = calls.Selections();
+    if (count < 2 || calls.ReadOnly())
+        return false;
     const sptr_t main = SendEditor(SCI_GETMAINSELECTION);
     std::vector<std::pair<sptr_t, sptr_t>> ranges; // start, end
     ranges.reserve(static_cast<size_t>(count));
@@ -635,6 +636,7 @@ void CTextEditView::NewLineAtEveryCaret()
         calls.AddSelection(carets[i], carets[i]);
     SendEditor(SCI_SETMAINSELECTION, mainIndex);
     Services::MacroRecorder().AddStep(SCI_NEWLINE, 0, 0);
+    return true;
 }
 
 void CTextEditView::inputMethodEvent(QInputMethodEvent* event)

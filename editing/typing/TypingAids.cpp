@@ -185,10 +185,11 @@ bool CTypingAids::OnKeyDown(CTextEditView* view, QKeyEvent* event)
     const int key = event->key();
     // Enter and Tab take only the item the list shows highlighted; with none, the list closes and the key
     // does what it does without a list (a line end, a tab). Enter on an item equal to the word already typed
-    // would change nothing: it ends the line.
+    // would change nothing: it ends the line; so does Tab in a clip's field, which goes on to the next field.
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     if ((enter || key == Qt::Key_Tab) && view->Calls().AutoCActive() &&
-        (view->Calls().AutoCCurrent() < 0 || (enter && helper.HighlightedItemIsWordAtCaret())))
+        (view->Calls().AutoCCurrent() < 0 ||
+         ((enter || view->m_snippetMode) && helper.HighlightedItemIsWordAtCaret())))
         view->Calls().AutoCCancel();
     const bool listShown = view->Calls().AutoCActive();
     if (key == Qt::Key_Tab && event->modifiers() == Qt::NoModifier && view->m_snippetMode && !listShown) {

@@ -192,6 +192,8 @@ sptr_t PlayStep(const MacroInfo& macro, std::size_t index, StepOrigin origin)
              qUtf16Printable(macro.name), index + 1, step.lParam.size());
     } else if (IsTypedText(step)) {
         view->TypeText(QString::fromUtf8(step.lParam));
+    } else if (step.message == Sci::SCI_NEWLINE && MayPlay(step.message, origin) && view->NewLineAtEveryCaret()) {
+        // A recorded Enter at several carets breaks the line at each of them, as the key did.
     } else {
         Play play;
         play.message = step.message;

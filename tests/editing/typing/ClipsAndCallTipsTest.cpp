@@ -154,6 +154,20 @@ TEST_F(Clips, TabVisitsTheFieldsAndThenGoesOn)
     EXPECT_FALSE(view.m_snippetMode);
 }
 
+// A word typed in a field that a completion list shows as its highlighted item: Tab goes on to the next field
+// instead of taking the item, which would change nothing.
+TEST_F(Clips, TabAfterAWordTheListHoldsGoesOnToTheNextField)
+{
+    language.SetKeywords(QStringLiteral("cnt cntx"), 0);
+    view.SendEditor(Sci::SCI_SETEOLMODE, Sci::SC_EOL_LF);
+    SetCaretText(view, "|");
+    aids.InsertTextClip(&view, QStringLiteral("f($0, $1)"));
+    TypeKeys(view, "cnt");
+    ASSERT_NE(view.SendEditor(Sci::SCI_AUTOCACTIVE), 0);
+    SendKey(view, Qt::Key_Tab);
+    EXPECT_EQ(SelectionText(view), "f(cnt, [$1])");
+}
+
 // The document's own text after the clip holds what looks like fields. After each road, text is typed further
 // down (the caret taken there by keys) and the caret goes back before the clip: Tab never selects nor changes
 // the document's own text, whether the road ended snippet mode or moved the clip.

@@ -1002,6 +1002,13 @@ TEST_F(MacroPlayback, ARecordingOfKeysPlaysBackTheTextItMade)
          {{Qt::Key_Insert}, {Qt::Key_Y, Qt::NoModifier, "y"}, {Qt::Key_O, Qt::NoModifier, "o"},
           {Qt::Key_Insert}},
          "yollo"},
+        {"Enter at every line of a thin rectangle", "abc\ndef\nghi",
+         {{Qt::Key_Right}, {Qt::Key_Down, rect}, {Qt::Key_Down, rect}, {Qt::Key_Return, Qt::NoModifier, "\r"}},
+         "a\nbc\nd\nef\ng\nhi"},
+        {"Enter over a rectangle, then typed", "abc\ndef",
+         {{Qt::Key_Down, rect}, {Qt::Key_Right, rect}, {Qt::Key_Return, Qt::NoModifier, "\r"},
+          {Qt::Key_Z, Qt::NoModifier, "z"}},
+         "\nzbc\n\nzef"},
     };
     // Each case starts from one empty selection at the start, as Ctrl+Home leaves it.
     const auto start = [this](const char* text) {
