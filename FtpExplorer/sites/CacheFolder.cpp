@@ -16,7 +16,7 @@ bool PreparePrivateFolder(const QString& folder, QString& error)
     const QString absolute = QDir::cleanPath(QDir(folder).absolutePath());
     // Made and examined by the name's own bytes: QDir would make and look at another folder when they are not
     // UTF-8.
-    if (FtpCreateParentDirectory(absolute + QStringLiteral("/.")) != 0) {
+    if (FtpCreateFolder(absolute) != 0) {
         error = QStringLiteral("cannot create %1").arg(ShownFileName(absolute));
         return false;
     }
