@@ -134,9 +134,14 @@ void CMyComboBox::SetPath(const QString& path)
 QString CMyComboBox::Path() const
 {
     const QString text = currentText();
-    for (int i = 0; i < count(); ++i) {
-        if (itemText(i) == text && text != ShownFileName(m_setPath))
-            return ItemValue(i);
+    if (text != ShownFileName(m_setPath)) {
+        // The item picked first: two folders can read alike (a stray byte, and "\xHH" typed as letters).
+        if (const int current = currentIndex(); current >= 0 && itemText(current) == text)
+            return ItemValue(current);
+        for (int i = 0; i < count(); ++i) {
+            if (itemText(i) == text)
+                return ItemValue(i);
+        }
     }
     return PathFromFieldText(text, m_setPath);
 }

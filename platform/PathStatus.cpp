@@ -23,6 +23,14 @@ bool IsFolderPath(const QString& path)
     return !path.isEmpty() && ::stat(FileNameToBytes(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+bool IsProgramPath(const QString& path)
+{
+    const QByteArray bytes = FileNameToBytes(path);
+    struct stat info {};
+    return !path.isEmpty() && ::stat(bytes.constData(), &info) == 0 && S_ISREG(info.st_mode) &&
+           ::access(bytes.constData(), X_OK) == 0;
+}
+
 namespace {
 
 QFileDevice::Permissions PermissionsOfMode(mode_t mode)

@@ -10,6 +10,8 @@
 bool PathExists(const QString& path);
 // True when the name leads to a folder, through links.
 bool IsFolderPath(const QString& path);
+// True when the name leads to a file, through links, that this user may run.
+bool IsProgramPath(const QString& path);
 
 // What a properties sheet shows of an entry; a link is described by what it leads to, besides its target.
 struct PathDetails {

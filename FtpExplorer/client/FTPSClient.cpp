@@ -56,7 +56,7 @@ int CFTPSClient::OnConfigureSSLContext(SSL_CTX* context)
     if (SSL_CTX_set_default_verify_paths(context) != 1)
         (void)TakeOpenSslErrors();
     const QString& caFile = profile->Info().caFile;
-    if (!caFile.isEmpty() && SSL_CTX_load_verify_locations(context, QFile::encodeName(caFile).constData(), nullptr) != 1) {
+    if (!caFile.isEmpty() && SSL_CTX_load_verify_locations(context, FileNameToBytes(caFile).constData(), nullptr) != 1) {
         LogA(1, "[FTP] Failed to load the CA file %s: %s", caFile.toUtf8().constData(),
              TakeOpenSslErrors().toUtf8().constData());
         return 1;

@@ -68,7 +68,11 @@ std::optional<QString> FtpCombineLocalPath(const QString& localFolder, const QSt
 
 int FtpCreateParentDirectory(const QString& localFilePath)
 {
-    const QString folder = QFileInfo(localFilePath).absolutePath();
+    return FtpCreateFolder(QFileInfo(localFilePath).absolutePath());
+}
+
+int FtpCreateFolder(const QString& folder)
+{
     // Made by its bytes, each level in turn: a remote folder whose name is not UTF-8 has its own copy.
     const QByteArray bytes = FileNameToBytes(folder);
     for (qsizetype end = 1; end <= bytes.size(); ++end) {

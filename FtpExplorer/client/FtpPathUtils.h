@@ -21,6 +21,8 @@ std::optional<QString> FtpCombineLocalPath(const QString& localFolder, const QSt
 
 // Creates the folder of a local file with its missing parents; 0, or -1 (logged) when it cannot.
 int FtpCreateParentDirectory(const QString& localFilePath);
+// Creates the (absolute) folder with its missing parents, by its bytes; 0, or -1 (logged) when it cannot.
+int FtpCreateFolder(const QString& folder);
 
 // An absolute remote path: a relative one is taken from the current folder; "." and ".." resolved.
 QString FtpResolvePath(const QString& path, const QString& currentDirectory);

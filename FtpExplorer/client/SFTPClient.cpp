@@ -8,6 +8,7 @@
 #include "core/util/Log.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileNameBytes.h"
+#include "platform/PathStatus.h"
 #include "platform/RegularFile.h"
 
 #include <QDir>
@@ -218,7 +219,7 @@ int CSFTPClient::Connect()
     ssh_options_set(m_pSSHSession, SSH_OPTIONS_NODELAY, &noDelay);
     // The key check, the store and StoredFingerprint() all use the same file; a profile's own file
     // also replaces the system-wide one.
-    const QByteArray knownHosts = QFile::encodeName(KnownHostsPath());
+    const QByteArray knownHosts = FileNameToBytes(KnownHostsPath());
     ssh_options_set(m_pSSHSession, SSH_OPTIONS_KNOWNHOSTS, knownHosts.constData());
     if (!info.knownHostsFile.isEmpty())
         ssh_options_set(m_pSSHSession, SSH_OPTIONS_GLOBAL_KNOWNHOSTS, knownHosts.constData());
@@ -403,12 +404,12 @@ int CSFTPClient::Authenticate()
 int CSFTPClient::AuthenticatePublicKey()
 {
     const QString keyFile = profile->Info().keyFile;
-    if (!QFileInfo(keyFile).isFile()) {
+    if (!ReadPathDetails(keyFile).isFile) {
         LogW(1, "[FTP] Failed to load private key file: %ls", qUtf16Printable(keyFile));
         m_authFailure = QStringLiteral("The private key file %1 does not exist.").arg(ShownFileName(keyFile));
         return SSH_AUTH_ERROR;
     }
-    const QByteArray path = QFile::encodeName(keyFile);
+    const QByteArray path = FileNameToBytes(keyFile);
     // libssh asks for the passphrase only when the key has one; the password never serves as one.
     PassphraseRequest request{profile.get(), false, false};
     ssh_key privateKey = nullptr;

@@ -1,11 +1,12 @@
 // The private cache folder that remote files are downloaded into.
 #include "FtpExplorer/sites/CacheFolder.h"
 
+#include "FtpExplorer/client/FtpPathUtils.h"
 #include "platform/FileNameBytes.h"
 
 #include <QDir>
-#include <QFile>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,16 +14,21 @@
 bool PreparePrivateFolder(const QString& folder, QString& error)
 {
     const QString absolute = QDir::cleanPath(QDir(folder).absolutePath());
-    if (!QDir().mkpath(absolute)) {
+    // Made and examined by the name's own bytes: QDir would make and look at another folder when they are not
+    // UTF-8.
+    if (FtpCreateFolder(absolute) != 0) {
         error = QStringLiteral("cannot create %1").arg(ShownFileName(absolute));
         return false;
     }
-    if (QDir(absolute).canonicalPath() != absolute) {
+    const QByteArray path = FileNameToBytes(absolute);
+    char* canonical = ::realpath(path.constData(), nullptr);
+    const bool direct = canonical != nullptr && path == canonical;
+    std::free(canonical);
+    if (!direct) {
         error = QStringLiteral("%1 is reached through a symbolic link").arg(ShownFileName(absolute));
         return false;
     }
     struct stat info {};
-    const QByteArray path = QFile::encodeName(absolute);
     if (lstat(path.constData(), &info) != 0) {
         error = QStringLiteral("cannot examine %1: %2").arg(ShownFileName(absolute), QString::fromLocal8Bit(std::strerror(errno)));
         return false;

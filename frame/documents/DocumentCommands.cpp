@@ -10,6 +10,8 @@
 #include "core/util/Log.h"
 #include "frame/commands/CommandRouter.h"
 #include "platform/FileNameBytes.h"
+#include "platform/FileUrl.h"
+#include "platform/PathStatus.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -25,7 +27,10 @@ namespace {
 HelpOpener& CurrentHelpOpener()
 {
     // Keyword look-up inside a compiled help file has no counterpart here: the viewer shows the file.
-    static HelpOpener opener = [](const QString& file) { return QDesktopServices::openUrl(QUrl::fromLocalFile(file)); };
+    // The address carries the name's bytes: QUrl::fromLocalFile would name another file when they are not UTF-8.
+    static HelpOpener opener = [](const QString& file) {
+        return QDesktopServices::openUrl(QUrl::fromEncoded(LocalFileUrl(file)));
+    };
     return opener;
 }
 
@@ -54,7 +59,7 @@ void RegisterDocumentCommands(CommandRouter& router, const CommandViews& views)
         const LexerInfo* lexer = doc->CachedLexer();
         const QString file = DocumentCommands::HelpFilePath(lexer != nullptr ? lexer->helpFile : QString());
         const DocumentCommands::HelpOpener& open = DocumentCommands::CurrentHelpOpener();
-        if (QFileInfo(file).isFile() && open && open(file))
+        if (ReadPathDetails(file).isFile && open && open(file))
             return 1;
         ShowMessage(MessageError, "Can't open the specified help file:\n%ls", qUtf16Printable(ShownFileName(file)));
         return 1;

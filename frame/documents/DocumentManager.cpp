@@ -28,6 +28,7 @@
 #include "frame/splitview/SplitView.h"
 #include "panels/CodeLibrary/CodeLibSearchText.h"
 #include "platform/MessageBox.h"
+#include "platform/PathStatus.h"
 #include "platform/ProcessStarter.h"
 #include "panels/Tags/TagsManager.h"
 #include "platform/FileNameBytes.h"
@@ -808,7 +809,8 @@ void DocumentManager::CheckFilesChangedOutside()
 void DocumentManager::CompareWithFile(int index)
 {
     const QString tool = Settings->diffToolPath;
-    if (tool.isEmpty() || !QFileInfo(tool).isFile()) {
+    // Asked with the name's own bytes: QFileInfo would look for another name when they are not UTF-8.
+    if (tool.isEmpty() || !ReadPathDetails(tool).isFile) {
         ShowMessageText(MessageError, QStringLiteral("Can not find external compare application!"));
         return;
     }

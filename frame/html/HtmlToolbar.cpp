@@ -11,6 +11,7 @@
 #include "frame/preview/ToolbarWebAddrCombo.h"
 #include "frame/toolbars/MainToolBars.h"
 #include "platform/DeferredIcon.h"
+#include "platform/PathStatus.h"
 
 #include <QAction>
 #include <QFileIconProvider>
@@ -134,7 +135,7 @@ QIcon BrowserIcon(const QString& browserPath)
     if (!program.isEmpty() && !program.contains(u'/'))
         program = QStandardPaths::findExecutable(program);
     // A browser that is not installed keeps the button's own picture, without a search of the icon theme.
-    if (program.isEmpty() || !QFileInfo(program).isExecutable())
+    if (!IsProgramPath(program))
         return {};
     // An installed browser usually names its theme icon after its program.
     const QIcon themed = QIcon::fromTheme(QFileInfo(program).completeBaseName());

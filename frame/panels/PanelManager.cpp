@@ -46,11 +46,18 @@ CMyDocker* PanelManager::GetDockerByID(int id) const
 {
     const auto it = m_panels.find(id);
     CMyDocker* docker = it != m_panels.end() ? it->second.data() : nullptr;
-    if (docker == nullptr || !IsClosed(docker))
+    if (docker != nullptr && !IsClosed(docker))
         return docker;
     // Its close button took it out of its group, or closed its group: the panel is gone, as when a docked one is
     // closed.
-    docker->deleteLater();
+    if (docker != nullptr)
+        docker->deleteLater();
+    // An extra Find Result window that went (closed, or dropped at exit) leaves the panel to the newest window
+    // still open: the next search, Show and the menu's mark reach that one rather than making another beside it.
+    for (auto other = m_dockers.rbegin(); other != m_dockers.rend(); ++other) {
+        if (*other != nullptr && *other != docker && PanelIdOf(*other) == id && !IsClosed(*other))
+            return other->data();
+    }
     return nullptr;
 }
 

@@ -6,6 +6,7 @@
 #include "core/settings/AppSettings.h"
 #include "core/util/Log.h"
 #include "platform/FileNameBytes.h"
+#include "platform/PathStatus.h"
 #include "platform/Win32xx/Resource.h"
 
 #include <QFileDialog>
@@ -134,7 +135,7 @@ void CBrowserCfgDlg::ShowItem(int index)
     const std::vector<BrowserItem>& browsers = Browsers();
     const bool exists = index >= 0 && static_cast<std::size_t>(index) < browsers.size();
     m_menuText->setText(exists ? browsers[static_cast<std::size_t>(index)].menuText : QString());
-    m_path->setText(exists ? browsers[static_cast<std::size_t>(index)].browserPath : QString());
+    m_path->setText(exists ? ShownFileName(browsers[static_cast<std::size_t>(index)].browserPath) : QString());
     const bool several = browsers.size() > 1;
     m_up->setEnabled(several && exists && index > 0);
     m_down->setEnabled(several && exists && static_cast<std::size_t>(index) + 1 < browsers.size());
@@ -168,12 +169,12 @@ void CBrowserCfgDlg::Browse()
     const QString chosen = Chooser()(this);
     if (chosen.isEmpty())
         return;
-    if (!QFileInfo(chosen).isExecutable()) {
+    if (!IsProgramPath(chosen)) {
         ShowMessage(MessageError, "\"%ls\" is not a program.", qUtf16Printable(ShownFileName(chosen)));
         return;
     }
     Browsers()[static_cast<std::size_t>(index)].browserPath = chosen;
-    m_path->setText(chosen);
+    m_path->setText(ShownFileName(chosen));
 }
 
 bool CBrowserCfgDlg::OnCommand(int id, int code)

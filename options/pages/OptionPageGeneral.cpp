@@ -11,6 +11,7 @@
 #include "options/pages/PageInteraction.h"
 #include "platform/FileNameBytes.h"
 #include "platform/MessageBox.h"
+#include "platform/PathStatus.h"
 #include "platform/Win32xx/WndBase.h"
 
 #include <QCheckBox>
@@ -178,7 +179,7 @@ void COptionPageGeneral::CreateControls(QWidget* page)
                                                          QStringLiteral("All files (*)"));
         if (path.isEmpty())
             return;
-        if (!QFileInfo(path).isExecutable()) {
+        if (!IsProgramPath(path)) {
             ShowMessage(MessageError, "Not a program: %ls", qUtf16Printable(ShownFileName(path)));
             return;
         }

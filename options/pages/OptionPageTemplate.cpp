@@ -9,6 +9,7 @@
 #include "core/util/AppGlobals.h"
 #include "options/pages/ListRows.h"
 #include "options/pages/PageInteraction.h"
+#include "platform/FileNameBytes.h"
 #include "platform/Win32xx/WndBase.h"
 
 #include <QDir>
@@ -103,7 +104,7 @@ void COptionPageTemplate::ShowTemplate(int index)
     const TemplateItem& item = Settings->templates[static_cast<size_t>(index)];
     m_showing = true;
     m_menuText->setText(item.menuText);
-    m_file->setText(item.templateFile);
+    ShowFile(item.templateFile);
     m_showing = false;
     UpdateButtons();
 }
@@ -121,7 +122,7 @@ bool COptionPageTemplate::BrowseTemplateFile()
     if (path.isEmpty())
         return false;
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    m_file->setText(absolute);
+    ShowFile(absolute);
     if (const int index = Selected(); index >= 0) {
         Settings->templates[static_cast<size_t>(index)].templateFile = absolute;
         MarkChanged();
@@ -138,7 +139,7 @@ void COptionPageTemplate::Add()
     m_menuText->setText(name);
     MarkChanged();
     if (BrowseTemplateFile()) {
-        m_menuText->setText(QFileInfo(m_file->text()).completeBaseName());
+        m_menuText->setText(QFileInfo(m_filePath).completeBaseName());
         UpdateButtons();
     }
 }
@@ -160,7 +161,7 @@ void COptionPageTemplate::Remove()
     } else {
         m_showing = true;
         m_menuText->clear();
-        m_file->clear();
+        ShowFile(QString());
         m_showing = false;
     }
     UpdateButtons();
@@ -182,6 +183,13 @@ void COptionPageTemplate::Cancel()
 void COptionPageTemplate::OpenTemplateFile()
 {
     // Opened as any file: text or hex as its language, extension and size decide.
-    if (!m_file->text().isEmpty())
-        Services::Frame().OpenFile(m_file->text(), CmdLinePos{});
+    if (!m_filePath.isEmpty())
+        Services::Frame().OpenFile(m_filePath, CmdLinePos{});
+}
+
+void COptionPageTemplate::ShowFile(const QString& path)
+{
+    // A name that is not UTF-8 shows its stray bytes as \xHH; the field's text is never read back as the name.
+    m_filePath = path;
+    m_file->setText(ShownFileName(path));
 }

@@ -31,6 +31,8 @@ public:
     void UpdateButtons();
     // Asks for a template file; false when cancelled.
     bool BrowseTemplateFile();
+    // Shows the template file (a name that is not UTF-8 as \xHH) and keeps its name for Open.
+    void ShowFile(const QString& path);
     void Add();
     void Remove();
     // Swaps the selected template with its neighbour above (-1) or below (+1).
@@ -48,6 +50,7 @@ private:
     QListWidget* m_list = nullptr;
     QLineEdit* m_menuText = nullptr;
     QLineEdit* m_file = nullptr;
+    QString m_filePath;  // the template file the field shows
     QPushButton* m_up = nullptr;
     QPushButton* m_down = nullptr;
     std::vector<TemplateItem> m_kept;

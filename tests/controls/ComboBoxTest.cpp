@@ -147,6 +147,16 @@ TEST(FolderCombo, CompletesFoldersOnlyAndKeepsItsHistoryAsPaths)
         combo.AddHistoryItem(QString::fromLatin1(sameFolder), 0);
     EXPECT_EQ(combo.SyncHistory(), 2);
     EXPECT_EQ(settings, QStringList({"/kept", "/newer"}));
+    // Two folders that read alike (a stray byte, the same text typed as backslash and letters): the item
+    // picked is the folder searched.
+    const QString strayByte = QStringLiteral("/alike") + QChar(0xDCFF);
+    const QString literal = QStringLiteral("/alike\\xFF");
+    for (const QString& folder : {strayByte, literal})
+        combo.AddHistoryItem(folder, 0);
+    for (const QString& folder : {strayByte, literal}) {
+        combo.setCurrentIndex(combo.FindExactString(folder));
+        EXPECT_EQ(combo.Path(), folder);
+    }
     combo.clear();
 
     QCompleter* completer = combo.GetCompleter();

@@ -140,6 +140,7 @@ TEST_F(OptionsCancel, EveryPageShowsNamesThatAreNotUtf8ReadablyAndOkKeepsTheirBy
     settings.ftp.profiles.emplace_back(QStringLiteral("Mine"));
     settings.externalTools.emplace_back();
     settings.externalTools.back().title = QStringLiteral("Tool");
+    settings.templates.push_back({QStringLiteral("Template"), QString()});
     // Read again after OK: the page puts new lists in place.
     using Name = std::function<QString&()>;
     const Name names[] = {[this]() -> QString& { return settings.diffToolPath; },
@@ -149,6 +150,7 @@ TEST_F(OptionsCancel, EveryPageShowsNamesThatAreNotUtf8ReadablyAndOkKeepsTheirBy
                           [this]() -> QString& { return settings.ftp.profiles.back().knownHostsFile; },
                           [this]() -> QString& { return settings.externalTools.back().initDir; },
                           [this]() -> QString& { return settings.externalTools.back().cmdLine; },
+                          [this]() -> QString& { return settings.templates.back().templateFile; },
                           []() -> QString& { return LexerMap[QStringLiteral("C")].helpFile; }};
     for (const Name& setting : names)
         setting() = name;

@@ -8,6 +8,7 @@
 #include "core/util/StringHelpers.h"
 #include "platform/DesktopAssociations.h"
 #include "platform/MessageBox.h"
+#include "platform/PathStatus.h"
 #include "options/pages/PageInteraction.h"
 #include "options/pages/lexer/LexerTree.h"
 #include "platform/Win32xx/WndBase.h"
@@ -115,7 +116,7 @@ void COptionPageLexerOptions::ChooseHelpFile()
 {
     const QString path = PageInteraction::ChooseFile(Widget(), PageInteraction::FileMode::Open, QString(),
                                                      QStringLiteral("Help Files (*.chm *.html *.htm *.pdf)"));
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    if (path.isEmpty() || !ReadPathDetails(path).isFile)
         return;
     m_helpFile->SetPath(path);
     if (m_lexer != nullptr)

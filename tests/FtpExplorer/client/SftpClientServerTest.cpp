@@ -5,6 +5,7 @@
 #include "platform/FileNameBytes.h"
 #include "tests/FtpExplorer/servers/TestServers.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <atomic>
 #include <cstdio>
@@ -137,33 +138,38 @@ TEST(SftpClientServer, Logins)
     QTemporaryDir keys;
     const QString key = MakeKey(keys, QStringLiteral("id"), QStringLiteral("secret"));
     ASSERT_FALSE(key.isEmpty());
+    // The same key under a name that is not UTF-8: read from that very name.
+    const QByteArray byteNamedKeyBytes = QFile::encodeName(keys.path()) + "/id\xFF\xFE";
+    ASSERT_EQ(::link(QFile::encodeName(key).constData(), byteNamedKeyBytes.constData()), 0);
+    const QString byteNamedKey = FileNameFromBytes(byteNamedKeyBytes);
     const struct {
         const char* methods;
-        bool withKey;
+        const QString* keyFile;
         const char* password;
         int expected;
         const char* logged;
     } cases[] = {
-        {"password", false, "secret", 0, "Authenticated successfully!"},
-        {"password", false, "wrong", -1, "Failed to authenticate via password"},
-        {"kbdint", false, "secret", 0, "Got prompt string from server: \"Verification code: \""},
-        {"password,kbdint", false, "secret", 0, "Authenticated successfully!"},
-        {"kbdint-forever", false, "secret", -1, "The server kept asking after 8 rounds of questions (the last: \"Verification code:\")"},
-        {"none", false, "", 0, "No Authentication needed"},
-        {"publickey,password", true, "secret", 0, "Authenticated successfully!"},
-        {"publickey,password", false, "secret", 0, "Authenticated successfully!"},
-        {"publickey", true, "wrong", -1, "could not be read: wrong passphrase?"},
+        {"password", nullptr, "secret", 0, "Authenticated successfully!"},
+        {"password", nullptr, "wrong", -1, "Failed to authenticate via password"},
+        {"kbdint", nullptr, "secret", 0, "Got prompt string from server: \"Verification code: \""},
+        {"password,kbdint", nullptr, "secret", 0, "Authenticated successfully!"},
+        {"kbdint-forever", nullptr, "secret", -1, "The server kept asking after 8 rounds of questions (the last: \"Verification code:\")"},
+        {"none", nullptr, "", 0, "No Authentication needed"},
+        {"publickey,password", &key, "secret", 0, "Authenticated successfully!"},
+        {"publickey", &byteNamedKey, "secret", 0, "Authenticated successfully!"},
+        {"publickey,password", nullptr, "secret", 0, "Authenticated successfully!"},
+        {"publickey", &key, "wrong", -1, "could not be read: wrong passphrase?"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.methods) + (c.withKey ? " with key " : " ") + c.password);
+        SCOPED_TRACE(std::string(c.methods) + (c.keyFile != nullptr ? " with key " + ShownFileName(*c.keyFile).toStdString() + " " : " ") + c.password);
         SftpRig rig(QString::fromLatin1(c.methods),
-                    c.withKey ? QStringList{"--authorized", key + QStringLiteral(".pub")} : QStringList{});
+                    c.keyFile != nullptr ? QStringList{"--authorized", key + QStringLiteral(".pub")} : QStringList{});
         REQUIRE_SSH_SERVER(rig);
         const QString password = QString::fromLatin1(c.password);
         FtpSite::SetPasswordPrompt([password](const FTPSiteInfo&) { return std::optional<QString>(password); });
         FtpSite::SetPassphrasePrompt([password](const FTPSiteInfo&) { return std::optional<QString>(password); });
         LogLines log;
-        auto client = rig.Site(c.withKey ? key : QString())->CreateClient();
+        auto client = rig.Site(c.keyFile != nullptr ? *c.keyFile : QString())->CreateClient();
         EXPECT_EQ(client->Connect(), c.expected);
         EXPECT_TRUE(log.Contains(QString::fromLatin1(c.logged))) << qPrintable(log.Lines().join(u'\n'));
         // A question is logged once however often it is asked; a failure names its own reason, never

@@ -4,6 +4,7 @@
 #include "FtpExplorer/sites/CacheFolder.h"
 #include "FtpExplorer/sites/FtpSite.h"
 #include "core/settings/SettingsFtp.h"
+#include "platform/FileNameBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,6 +30,14 @@ TEST(FtpSite, PrivateCacheFolders)
     EXPECT_TRUE(PreparePrivateFolder(open, error));
     ASSERT_EQ(stat(QFile::encodeName(open).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+    // A folder named by bytes that are not UTF-8, at two levels: made and made private under that very name.
+    const QByteArray byteNamed = QFile::encodeName(dir.path()) + "/cache\xFF/sub\xFE";
+    ASSERT_TRUE(PreparePrivateFolder(FileNameFromBytes(byteNamed), error)) << qPrintable(error);
+    ASSERT_EQ(stat(byteNamed.constData(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_TRUE(PreparePrivateFolder(FileNameFromBytes(byteNamed), error)) << qPrintable(error);
 
     ASSERT_TRUE(QFile::link(fresh, dir.filePath(QStringLiteral("link"))));
     const QString plainFile = dir.filePath(QStringLiteral("file"));

@@ -4,9 +4,12 @@
 #include "core/ids/CommandIds.h"
 #include "core/language/LexerInfo.h"
 #include "frame/commands/CommandRouter.h"
+#include "platform/FileNameBytes.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/ViewOnDocument.h"
 
+#include <QFile>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
@@ -40,6 +43,12 @@ TEST_F(DocumentCommandsTest, LanguageHelpOpensTheNamedFileOrSaysWhichOneItCannot
     WriteFile(folder.FilePath(QStringLiteral("cpp.chm")), "help");
     const QString absolute = folder.FilePath(QStringLiteral("cpp.chm"));
     const QString missing = folder.FilePath(QStringLiteral("gone.chm"));
+    // A help file whose name is not UTF-8: found by its bytes.
+    const QByteArray byteNamedBytes = QFile::encodeName(folder.Path()) + "/help\xFF.chm";
+    FILE* help = std::fopen(byteNamedBytes.constData(), "w");
+    ASSERT_NE(help, nullptr);
+    std::fclose(help);
+    const QString byteNamed = FileNameFromBytes(byteNamedBytes);
     struct Case {
         QString named;
         bool openerWorks;
@@ -49,6 +58,7 @@ TEST_F(DocumentCommandsTest, LanguageHelpOpensTheNamedFileOrSaysWhichOneItCannot
     const Case cases[] = {
         {absolute, true, absolute, {}},
         {QStringLiteral("cpp.chm"), true, absolute, {}},
+        {byteNamed, true, byteNamed, {}},
         {missing, true, {}, "Can't open the specified help file:\n" + missing},
         {absolute, false, absolute, "Can't open the specified help file:\n" + absolute},
     };
@@ -56,7 +66,7 @@ TEST_F(DocumentCommandsTest, LanguageHelpOpensTheNamedFileOrSaysWhichOneItCannot
     lexer.name = QStringLiteral("C++");
     doc.SetLexer(&lexer);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.named.toStdString());
+        SCOPED_TRACE(ShownFileName(c.named).toStdString());
         lexer.helpFile = c.named;
         opened.clear();
         openerWorks = c.openerWorks;

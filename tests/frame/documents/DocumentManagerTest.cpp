@@ -21,6 +21,7 @@
 #include "panels/CodeLibrary/CodeLibSearchText.h"
 #include "panels/CodeLibrary/SqliteSnippetStore.h"
 #include "panels/Tags/TagsManager.h"
+#include "platform/FileNameBytes.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/UiWait.h"
 
@@ -35,6 +36,7 @@
 #include <QMimeData>
 #include <QUrl>
 #include <deque>
+#include <fstream>
 #include <map>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -701,14 +703,20 @@ TEST_F(DocumentRoad, AReloadThatFailsChangesNothingShown)
 
 TEST_F(DocumentRoad, TheCompareToolGetsExactlyTwoUnchangedArguments)
 {
+    // The tool and a file named with bytes that are not UTF-8: each is found and handed on by its bytes.
+    const auto writeNamed = [this](const QByteArray& name, const QByteArray& bytes) {
+        const QString path = FileNameFromBytes(QFile::encodeName(folder.Path()) + '/' + name);
+        std::ofstream(FileNameToBytes(path).toStdString(), std::ios::binary) << bytes.toStdString();
+        return path;
+    };
     const QString record = folder.FilePath(QStringLiteral("args.out"));
-    const QString tool = Write(QStringLiteral("compare tool.sh"),
-                               QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '%1'; done\n")
-                                   .arg(record)
-                                   .toUtf8());
-    QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString tool = writeNamed("compare tool\xFE.sh",
+                                    QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '%1'; done\n")
+                                        .arg(record)
+                                        .toUtf8());
+    ASSERT_EQ(::chmod(FileNameToBytes(tool).constData(), 0700), 0);
     const QString first = Write(QStringLiteral("with blank \"quote\"; semi.txt"), "1");
-    const QString second = Write(QStringLiteral("grüße ünïcode.txt"), "2");
+    const QString second = writeNamed("gr\xC3\xBC\xC3\x9F""e \xFF\xFEn.txt", "2");
     Open(second);
     Open(first);
     {
@@ -722,7 +730,7 @@ TEST_F(DocumentRoad, TheCompareToolGetsExactlyTwoUnchangedArguments)
     }
     Docs().CompareWithFile(0);
     ASSERT_TRUE(UiWait::Until([&record] { return ReadFile(record).count('\n') == 2; }));
-    EXPECT_EQ(QString::fromUtf8(ReadFile(record)), first + QStringLiteral("\n") + second + QStringLiteral("\n"));
+    EXPECT_EQ(ReadFile(record), FileNameToBytes(first) + '\n' + FileNameToBytes(second) + '\n');
 }
 
 TEST_F(DocumentRoad, ASnippetIsMarkedSavedOnlyWhenItsRowChanged)

@@ -13,6 +13,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -138,6 +139,45 @@ TEST_F(Panels, ExtraFindResultWindowsAreNumberedAndDroppedAtClose)
     EXPECT_EQ(texts, QStringList({"Find Result 1", "Find Result 2", "Find Result 3"}));
     panels.RemoveClosedDockers();
     EXPECT_EQ(first->GetContainer()->GetAllContainers().size(), 1);
+}
+
+TEST_F(Panels, TheFirstFindResultWindowStandsForThePanelWhenTheExtraOnesGo)
+{
+    struct Case {
+        const char* name;
+        std::function<void(PanelManager&, CMyDocker* extra)> removeExtra;
+    };
+    const Case cases[] = {
+        {"the extra window's tab closed",
+         [](PanelManager& manager, CMyDocker* extra) {
+             ASSERT_EQ(extra->GetContainer()->GetContainerParent()->GetActiveContainer(), extra->GetContainer());
+             manager.DockAncestor(extra)->CloseActivePanel();
+         }},
+        {"the extra windows dropped at exit", [](PanelManager& manager, CMyDocker*) { manager.RemoveClosedDockers(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        panels.ResetPanelLayout();
+        panels.ShowPanel(PanelFindResult);
+        CMyDocker* first = panels.GetDockerByID(PanelFindResult);
+        ASSERT_NE(first, nullptr);
+        panels.NewFindResultWindow();
+        CMyDocker* extra = panels.GetDockerByID(PanelFindResult);
+        ASSERT_NE(extra, first);
+        c.removeExtra(panels, extra);
+        // The next search's results, the View menu's mark and Show go to the window still there: no second
+        // "Find Result" tab is made beside it.
+        EXPECT_EQ(panels.GetDockerByID(PanelFindResult), first);
+        heard.clear();
+        panels.NotifyPanel(PanelFindResult, NotifyClearResults, 0, 0);
+        EXPECT_EQ(panels.GetDockerByID(PanelFindResult), first);
+        EXPECT_EQ(heard.size(), 1u);
+        panels.ShowPanel(PanelFindResult);
+        int findResults = 0;
+        for (const Win32xx::CDockContainer* container : panels.DockAncestor(first)->GetContainer()->GetAllContainers())
+            findResults += PanelManager::PanelIdOf(qobject_cast<CMyDocker*>(container->GetDocker())) == PanelFindResult;
+        EXPECT_EQ(findResults, 1);
+    }
 }
 
 TEST_F(Panels, NotificationsReachThePanelsThatExist)

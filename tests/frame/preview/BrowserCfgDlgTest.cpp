@@ -5,6 +5,7 @@
 #include "core/document/Document.h"
 #include "core/settings/AppSettings.h"
 #include "frame/preview/HtmlPreview.h"
+#include "platform/FileNameBytes.h"
 #include "platform/Win32xx/WndBase.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/UiWait.h"
@@ -14,7 +15,9 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -81,6 +84,23 @@ TEST_F(BrowserList, ACancelledBrowseLeavesANewBrowserWithoutAPath)
     EXPECT_EQ(Names().last(), QStringLiteral("New Browser="));
     dialog.DispatchCommand(Win32xx::IDOK);
     EXPECT_EQ(settings.browsers.size(), 3u);
+}
+
+TEST_F(BrowserList, AProgramNamedByBytesThatAreNotUtf8IsTakenAndShownEscaped)
+{
+    const QByteArray bytes = QFile::encodeName(folder.Path()) + "/browser\xFF";
+    FILE* program = std::fopen(bytes.constData(), "w");
+    ASSERT_NE(program, nullptr);
+    std::fputs("#!/bin/sh\n", program);
+    std::fclose(program);
+    ASSERT_EQ(::chmod(bytes.constData(), 0700), 0);
+    chosen = FileNameFromBytes(bytes);
+    TestSupport::MessageCapture messages;
+    dialog.DispatchCommand(CBrowserCfgDlg::IdAdd);
+    EXPECT_TRUE(messages.Messages().empty());
+    ASSERT_EQ(settings.browsers.size(), 3u);
+    EXPECT_EQ(settings.browsers.back().browserPath, chosen);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(dialog.GetDlgItem(CBrowserCfgDlg::IdPath))->text(), ShownFileName(chosen));
 }
 
 TEST_F(BrowserList, EditsWithNothingSelectedDoNothing)

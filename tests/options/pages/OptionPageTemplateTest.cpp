@@ -112,7 +112,9 @@ TEST(OptionPageTemplate, OpenButtonOpensTheSelectedTemplateFile)
     ServiceScope<IMainFrame> frameScope(frame);
     AppSettings settings;
     SettingsScope scope(settings);
-    settings.templates = {{"a", "/t/a.cpp"}, {"b", ""}};
+    // A name that is not UTF-8 shows as \xHH and opens by its bytes.
+    const QString byteNamed = QStringLiteral("/t/c") + QChar(0xDCFF) + QStringLiteral(".cpp");
+    settings.templates = {{"a", "/t/a.cpp"}, {"b", ""}, {"c", byteNamed}};
     COptionPageTemplate page;
     std::unique_ptr<QWidget> widget(page.Build(nullptr));
     auto* list = qobject_cast<QListWidget*>(Win32xx::FindDlgItem(widget.get(), COptionPageTemplate::kListId));
@@ -122,5 +124,9 @@ TEST(OptionPageTemplate, OpenButtonOpensTheSelectedTemplateFile)
     open->click();
     list->setCurrentRow(1);
     open->click();
-    EXPECT_EQ(frame.opened, QStringList{QStringLiteral("/t/a.cpp")});
+    list->setCurrentRow(2);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(Win32xx::FindDlgItem(widget.get(), COptionPageTemplate::kFileId))->text(),
+              QStringLiteral("/t/c\\xFF.cpp"));
+    open->click();
+    EXPECT_EQ(frame.opened, QStringList({QStringLiteral("/t/a.cpp"), byteNamed}));
 }
