@@ -49,6 +49,12 @@ bool WatchTerminationSignals(QObject* context, std::function<void()> onRequest)
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (const int signal : kTerminationSignals) {
+        // A signal the process was started ignoring (nohup, a background job of a script) stays ignored.
+        struct sigaction inherited {};
+        if (sigaction(signal, nullptr, &inherited) != 0)
+            return false;
+        if (inherited.sa_handler == SIG_IGN)
+            continue;
         if (sigaction(signal, &action, nullptr) != 0)
             return false;
     }

@@ -12,7 +12,8 @@ namespace Platform {
 // watched, a signal only calls onRequest on the UI thread, from the event loop, where the program can
 // ask what it asks when its window is closed. Signals that come while a request is handled, or
 // several at once, make one call each time the event loop is reached again. Called once, on the UI
-// thread; context owns the watch. False when the signals could not be caught (they keep their default).
+// thread; context owns the watch. A signal the process was started ignoring (nohup) stays ignored. False
+// when the signals could not be caught (they keep their default).
 bool WatchTerminationSignals(QObject* context, std::function<void()> onRequest);
 
 } // namespace Platform
