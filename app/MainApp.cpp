@@ -18,6 +18,7 @@
 #include "frame/statusbar/MyStatusBar.h"
 #include "platform/IdleTimer.h"
 #include "platform/InstanceChannel.h"
+#include "platform/TerminationSignal.h"
 #include "platform/Window.h"
 
 #include <QApplication>
@@ -208,6 +209,8 @@ bool CMainApp::CreateFrame()
     frame->SetNewUntitledAtStart(m_commandLine.openUntitled && m_commandLine.files.isEmpty());
     frame->OnInitialUpdate();
     m_frameStarting = false;
+    if (!Platform::WatchTerminationSignals(frame, [frame] { frame->CloseOnRequestFromOutside(); }))
+        LogA(2, "Cannot watch the termination signals");
     m_receiver->Attach([frame](const QString& path, const CmdLinePos& pos) { frame->OpenFile(path, pos); },
                        [frame]() { Platform::RaiseWindow(frame); });
     return true;

@@ -89,6 +89,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QCloseEvent>
 #include <QCursor>
@@ -1087,6 +1088,16 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     }
     OnClose();
     event->accept();
+}
+
+bool CMainFrame::CloseOnRequestFromOutside()
+{
+    // close() would pass a modal dialog's block on the window and end the program under it.
+    if (m_closing || QApplication::activeModalWidget() != nullptr) {
+        LogA(1, "A request to end the program is refused: a dialog is open");
+        return false;
+    }
+    return close();
 }
 
 void CMainFrame::OnClose()

@@ -57,6 +57,11 @@ public:
     int NewFile();
     // Opening, saving, reloading and closing.
     DocumentManager& Documents() { return *m_docs; }
+    // A request to end the program from outside the window (a termination signal) closes the window as
+    // its close button does, the question about unsaved documents included. While a modal box or dialog
+    // is open (that question among them) the request is refused, as the window system's are: nothing
+    // ends under an open question. True when the window closed.
+    bool CloseOnRequestFromOutside();
     // Opens the local files of a drop; other addresses are ignored. Returns the count opened or tried.
     int OnDropFiles(const QMimeData* dropped);
     CDocument* GetActiveDocument() const override;

@@ -22,6 +22,7 @@
 #include "platform/Win32xx/WndBase.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/UiWait.h"
+#include "platform/TerminationSignal.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -36,6 +37,7 @@
 #include <QSettings>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -351,6 +353,43 @@ TEST_F(Frame, ACloseRequestWhileTheExitQuestionIsOpenWaitsForTheAnswer)
         EXPECT_TRUE(frame->isVisible());
         EXPECT_EQ(TabCount(), 1);
         EXPECT_TRUE(frame->GetActiveDocument()->IsModified());
+    }
+}
+
+// A termination signal (a shutdown, `kill`, a closed terminal) no longer ends the process with the edits:
+// it closes the window as the close button does, asking about the unsaved documents. One that comes while
+// that question is open is refused; after Cancel the next one asks again, and Save None ends.
+TEST_F(Frame, ATerminationSignalAsksAboutUnsavedDocumentsAndOneWhileTheQuestionIsOpenIsRefused)
+{
+    frame->OnInitialUpdate();
+    frame->show();
+    int requests = 0;
+    ASSERT_TRUE(Platform::WatchTerminationSignals(frame.get(), [this, &requests] {
+        ++requests;
+        frame->CloseOnRequestFromOutside();
+    }));
+    frame->GetActiveTextView()->SetText(QStringLiteral("unsaved"));
+    frame->GetActiveDocument()->SetModified(true);
+    const auto question = [] { return qobject_cast<CSaveFileConfirmDlg*>(QApplication::activeModalWidget()); };
+    for (const int answer : {static_cast<int>(Win32xx::IDCANCEL), CSaveFileConfirmDlg::kSaveNoneId}) {
+        SCOPED_TRACE(answer);
+        requests = 0;
+        bool refused = false;
+        UiWait::When([&] { return question() != nullptr; }, [&] {
+            ::raise(SIGTERM);
+            UiWait::When([&] { return requests == 2; }, [&] {
+                refused = question() != nullptr && frame->isVisible();
+                question()->DispatchCommand(answer);
+            });
+        });
+        ::raise(SIGTERM);
+        ASSERT_TRUE(UiWait::Until([&] { return requests == 2 && question() == nullptr; }));
+        EXPECT_TRUE(refused);
+        EXPECT_EQ(frame->isVisible(), answer == Win32xx::IDCANCEL);
+        if (answer == Win32xx::IDCANCEL) {
+            EXPECT_EQ(TabCount(), 1);
+            EXPECT_TRUE(frame->GetActiveDocument()->IsModified());
+        }
     }
 }
 
