@@ -532,8 +532,9 @@ void CAutoCompHelper::AutoCloseTag()
     m_view->Calls().EnsureStyledTo(caret);
     if (InList(m_view->Calls().StyleAt(gt), {kSceHDoubleString, kSceHSingleString, kSceHValue}))
         return;
+    // The '>' ends a tag's name, an attribute, or its value, quoted or not (href=x, width=5).
     const int style = m_view->Calls().StyleAt(gt - 1);
-    if (style < 1 || style > 8 || style == 5)
+    if ((style < 1 || style > 8) && style != kSceHValue)
         return;
     sptr_t lt = gt - 1;
     while (lt >= 0 && gt - lt < kMaxTagChars) {

@@ -122,7 +122,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Nor does a '<' or a whole tag inside a value start it.
         TypingCase{"TagWithALessThanInItsValueIsClosed", kHtml, "<p title=\"a<b\"|", ">", "<p title=\"a<b\">|</p>"},
         TypingCase{"TagWithATagInItsValueIsClosed", kHtml, "<a title='x <i> y'|", ">", "<a title='x <i> y'>|</a>"},
-        TypingCase{"ClosingTagIsNotClosedAgain", kHtml, "<p>x</p|", ">", "<p>x</p>|"}),
+        TypingCase{"ClosingTagIsNotClosedAgain", kHtml, "<p>x</p|", ">", "<p>x</p>|"},
+        // An unquoted value ends at the '>' as a quoted one does.
+        TypingCase{"TagWithAnUnquotedValueIsClosed", kHtml, "<a href=x|", ">", "<a href=x>|</a>"},
+        TypingCase{"TagWithAnUnquotedNumberIsClosed", kHtml, "<td width=5|", ">", "<td width=5>|</td>"},
+        TypingCase{"TagWithAnUnquotedValueAfterAQuotedOneIsClosed", kHtml, "<a title=\"x > y\" href=x|", ">",
+                   "<a title=\"x > y\" href=x>|</a>"}),
     [](const ::testing::TestParamInfo<TypingCase>& testCase) { return std::string(testCase.param.name); });
 
 struct ShippedLanguageCase {
