@@ -894,9 +894,10 @@ void CMainFrame::OnStatusPartClick(int part)
             menu.AppendItem(ContextMenuItem{id, QString::fromLatin1(text)});
         const int mode = doc->GetEolMode();
         menu.CheckItem(mode == EolLf ? LineEndingLf : mode == EolCr ? LineEndingCr : LineEndingCrLf, true);
+        // The items are the commands themselves: the menu's choice is the command's own road.
         const int chosen = menu.TrackPopup(QCursor::pos(), true);
         if (chosen != 0)
-            doc->SetEolMode(chosen == LineEndingLf ? EolLf : chosen == LineEndingCr ? EolCr : EolCrLf);
+            SendCommand(chosen);
         UpdateStatusBar();
         break;
     }
