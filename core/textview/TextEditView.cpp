@@ -273,6 +273,11 @@ bool CTextEditView::event(QEvent* event)
             event->ignore();
             return false;
         }
+        // In a clip's fields Shift+Tab steps back a field, ahead of the command that has the key.
+        if (m_snippetMode && key->key() == Qt::Key_Backtab && key->modifiers() == Qt::ShiftModifier) {
+            event->accept();
+            return true;
+        }
     }
     return QsciScintillaBase::event(event);
 }

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class ItemStyle;
@@ -330,6 +331,9 @@ public:
     bool m_snippetMode = false;
     sptr_t m_snippetStart = -1;
     sptr_t m_snippetEnd = -1;
+    // The clips a clip was put into (in one of their fields), innermost last: when Tab finds no further field
+    // of the clip in hand, it goes on in the one around it. Meaningful only in snippet mode.
+    std::vector<std::pair<sptr_t, sptr_t>> m_outerSnippets;
     // Bookmarked lines that the deletion under way joins into one.
     int m_bookmarksJoining = 0;
     bool m_typing = false;        // inside a key press or an input method's text

@@ -288,10 +288,15 @@ void CTextEditView::FollowSnippetRange(const SCNotification& scn)
         return;
     }
     if ((scn.modificationType & SC_MOD_INSERTTEXT) != 0) {
-        if (position < m_snippetStart)
-            m_snippetStart += length;
-        if (position <= m_snippetEnd)
-            m_snippetEnd += length;
+        const auto afterInsertion = [&](sptr_t& start, sptr_t& end) {
+            if (position < start)
+                start += length;
+            if (position <= end)
+                end += length;
+        };
+        afterInsertion(m_snippetStart, m_snippetEnd);
+        for (auto& [start, end] : m_outerSnippets)
+            afterInsertion(start, end);
         return;
     }
     const auto afterDeletion = [&](sptr_t place) {
@@ -300,6 +305,10 @@ void CTextEditView::FollowSnippetRange(const SCNotification& scn)
     const bool tookAll = position <= m_snippetStart && position + length >= m_snippetEnd;
     m_snippetStart = afterDeletion(m_snippetStart);
     m_snippetEnd = afterDeletion(m_snippetEnd);
+    for (auto& [start, end] : m_outerSnippets) {
+        start = afterDeletion(start);
+        end = afterDeletion(end);
+    }
     if (tookAll)
         m_snippetMode = false;
 }

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -36,9 +37,10 @@ LexerInfo* LexerOf(CTextEditView* view)
 }
 
 // The first match of the text in [from, to), selected; false when there is none.
+// The first match from from towards to (backward when from > to) is selected.
 bool SelectFirst(CTextEditView* view, const QString& text, bool regex, sptr_t from, sptr_t to)
 {
-    if (from >= to)
+    if (from == to)
         return false;
     FindOptions options;
     options.matchCase = true;
@@ -192,15 +194,11 @@ bool CTypingAids::OnKeyDown(CTextEditView* view, QKeyEvent* event)
          ((enter || view->m_snippetMode) && helper.HighlightedItemIsWordAtCaret())))
         view->Calls().AutoCCancel();
     const bool listShown = view->Calls().AutoCActive();
-    if (key == Qt::Key_Tab && event->modifiers() == Qt::NoModifier && view->m_snippetMode && !listShown) {
-        const sptr_t from = std::max(view->GetCaret() + 1, view->m_snippetStart);
-        if (SelectFirst(view, QStringLiteral("\\$\\d"), true, from, view->m_snippetEnd))
-            return true;
-        view->m_snippetMode = false;
-    }
-    // Tab and Shift+Tab over a selection of lines indent or dedent them all in one change.
     const bool tab = key == Qt::Key_Tab && event->modifiers() == Qt::NoModifier;
     const bool backTab = key == Qt::Key_Backtab && event->modifiers() == Qt::ShiftModifier;
+    if ((tab || backTab) && view->m_snippetMode && !listShown && StepToField(view, tab))
+        return true;
+    // Tab and Shift+Tab over a selection of lines indent or dedent them all in one change.
     if ((tab || backTab) && !listShown && !view->m_snippetMode && !view->Calls().ReadOnly() &&
         view->Calls().Selections() == 1 &&
         view->LineFromPosition(view->GetAnchor()) != view->LineFromPosition(view->GetCaret())) {
@@ -219,6 +217,30 @@ bool CTypingAids::OnKeyDown(CTextEditView* view, QKeyEvent* event)
     sptr_t end = 0;
     view->GetSelection(start, end);
     helper.m_savedSelection = start == end ? QString() : view->GetTextRange(start, end, kMaxSavedSelection);
+    return false;
+}
+
+bool CTypingAids::StepToField(CTextEditView* view, bool forward)
+{
+    const QString field = QStringLiteral("\\$\\d");
+    for (;;) {
+        sptr_t selStart = 0;
+        sptr_t selEnd = 0;
+        view->GetSelection(selStart, selEnd);
+        // Forward from after the caret to the clip's end, or back from the selection to the clip's start.
+        const sptr_t from = forward ? std::max(view->GetCaret() + 1, view->m_snippetStart)
+                                    : std::min(selStart, view->m_snippetEnd);
+        const sptr_t to = forward ? view->m_snippetEnd : view->m_snippetStart;
+        const bool found = (forward ? from < to : from > to) && SelectFirst(view, field, true, from, to);
+        if (found)
+            return true;
+        // The clip in hand has no further field: the one it was put into goes on from the caret.
+        if (view->m_outerSnippets.empty())
+            break;
+        std::tie(view->m_snippetStart, view->m_snippetEnd) = view->m_outerSnippets.back();
+        view->m_outerSnippets.pop_back();
+    }
+    view->m_snippetMode = false;
     return false;
 }
 
@@ -261,10 +283,18 @@ sptr_t CTypingAids::InsertTextClip(CTextEditView* view, const QString& clip)
     if (clip.isEmpty())
         return 0;
     view->BeginUndoAction();
-    view->m_snippetMode = false;
     sptr_t selStart = 0;
     sptr_t selEnd = 0;
     view->GetSelection(selStart, selEnd);
+    // A clip put into a field of another clip: the outer clip's range keeps following the edits, and its
+    // further fields come after this clip's.
+    const bool nested = view->m_snippetMode && view->Calls().Selections() == 1 && view->m_snippetStart <= selStart &&
+                        selEnd <= view->m_snippetEnd;
+    if (nested)
+        view->m_outerSnippets.emplace_back(view->m_snippetStart, view->m_snippetEnd);
+    else
+        view->m_outerSnippets.clear();
+    view->m_snippetMode = nested;
     QString head = clip;
     UnescapeString(head);
     QString tail;

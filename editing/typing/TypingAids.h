@@ -34,6 +34,9 @@ public:
     CSmartIndent& Indent(CTextEditView* view) { return m_aids.For(view).indent; }
 
 private:
+    // Tab (forward) or Shift+Tab in snippet mode: selects the clip's next or previous field, going on in the
+    // clips around it when it has none; false, with snippet mode ended, when no clip has one.
+    static bool StepToField(CTextEditView* view, bool forward);
     struct ViewAids {
         explicit ViewAids(CTextEditView* view) : indent(view), autoComp(view, &indent) {}
         CSmartIndent indent;

@@ -154,6 +154,53 @@ TEST_F(Clips, TabVisitsTheFieldsAndThenGoesOn)
     EXPECT_FALSE(view.m_snippetMode);
 }
 
+// A clip put into a field of another clip: Tab goes through the inner clip's fields, then on to the outer
+// clip's further fields; Shift+Tab steps back the same way; Escape ends them all. Keys: T Tab, B Shift+Tab,
+// E Escape, any other character typed.
+struct NestedClipCase {
+    const char* name;
+    std::string keys;
+    std::string after; // "[" "]" around the selection; empty: not looked at
+    bool snippetMode;
+};
+
+class NestedClipTable : public Clips, public ::testing::WithParamInterface<NestedClipCase> {};
+
+TEST_P(NestedClipTable, FieldsOfTheClipAroundFollowTheInnerOnes)
+{
+    view.SendEditor(Sci::SCI_SETEOLMODE, Sci::SC_EOL_LF);
+    SetCaretText(view, "x = |; $9");
+    aids.InsertTextClip(&view, QStringLiteral("f($0, $1)"));
+    aids.InsertTextClip(&view, QStringLiteral("g($2, $3)"));
+    ASSERT_EQ(SelectionText(view), "x = f(g([$2], $3), $1); $9");
+    for (const char key : GetParam().keys) {
+        if (key == 'T' || key == 'B' || key == 'E') {
+            QKeyEvent press(QEvent::KeyPress, key == 'T' ? Qt::Key_Tab : key == 'B' ? Qt::Key_Backtab : Qt::Key_Escape,
+                            key == 'B' ? Qt::ShiftModifier : Qt::NoModifier);
+            QCoreApplication::sendEvent(&view, &press);
+        } else {
+            SendKey(view, 0, QString(QChar(key)));
+        }
+    }
+    if (!GetParam().after.empty())
+        EXPECT_EQ(SelectionText(view), GetParam().after);
+    EXPECT_EQ(view.m_snippetMode, GetParam().snippetMode);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NestedClipTable,
+    ::testing::Values(NestedClipCase{"TabInTheInnerClip", "T", "x = f(g($2, [$3]), $1); $9", true},
+                      NestedClipCase{"TabGoesOnToTheOuterClip", "aTbT", "x = f(g(a, b), [$1]); $9", true},
+                      NestedClipCase{"UntypedFieldsToo", "TT", "x = f(g($2, $3), [$1]); $9", true},
+                      NestedClipCase{"ShiftTabBackInTheInnerClip", "TB", "x = f(g([$2], $3), $1); $9", true},
+                      NestedClipCase{"ShiftTabBackFromTheOuterClip", "TTB", "x = f(g($2, [$3]), $1); $9", true},
+                      NestedClipCase{"NoFieldBeforeTheFirst", "B", "", false},
+                      NestedClipCase{"TabAfterTheLastFieldOfAll", "aTbTcT", "", false},
+                      NestedClipCase{"EscapeEndsThemAll", "ET", "", false},
+                      // The document's own "$9" after the clips is no field of theirs.
+                      NestedClipCase{"OnTheLastFieldOfAll", "aTbTc", "x = f(g(a, b), c[]); $9", true}),
+    [](const ::testing::TestParamInfo<NestedClipCase>& testCase) { return std::string(testCase.param.name); });
+
 // A word typed in a field that a completion list shows as its highlighted item: Tab goes on to the next field
 // instead of taking the item, which would change nothing.
 TEST_F(Clips, TabAfterAWordTheListHoldsGoesOnToTheNextField)
