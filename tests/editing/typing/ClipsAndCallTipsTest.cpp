@@ -182,8 +182,9 @@ TEST_P(NestedClipTable, FieldsOfTheClipAroundFollowTheInnerOnes)
             SendKey(view, 0, QString(QChar(key)));
         }
     }
-    if (!GetParam().after.empty())
+    if (!GetParam().after.empty()) {
         EXPECT_EQ(SelectionText(view), GetParam().after);
+    }
     EXPECT_EQ(view.m_snippetMode, GetParam().snippetMode);
 }
 
