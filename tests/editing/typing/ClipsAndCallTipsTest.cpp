@@ -171,8 +171,8 @@ TEST_P(NestedClipTable, FieldsOfTheClipAroundFollowTheInnerOnes)
     view.SendEditor(Sci::SCI_SETEOLMODE, Sci::SC_EOL_LF);
     SetCaretText(view, "x = |; $9");
     aids.InsertTextClip(&view, QStringLiteral("f($0, $1)"));
-    aids.InsertTextClip(&view, QStringLiteral("g($2, $3)"));
-    ASSERT_EQ(SelectionText(view), "x = f(g([$2], $3), $1); $9");
+    aids.InsertTextClip(&view, QStringLiteral("g($0, $2)"));
+    ASSERT_EQ(SelectionText(view), "x = f(g([$0], $2), $1); $9");
     for (const char key : GetParam().keys) {
         if (key == 'T' || key == 'B' || key == 'E') {
             QKeyEvent press(QEvent::KeyPress, key == 'T' ? Qt::Key_Tab : key == 'B' ? Qt::Key_Backtab : Qt::Key_Escape,
@@ -190,11 +190,11 @@ TEST_P(NestedClipTable, FieldsOfTheClipAroundFollowTheInnerOnes)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NestedClipTable,
-    ::testing::Values(NestedClipCase{"TabInTheInnerClip", "T", "x = f(g($2, [$3]), $1); $9", true},
+    ::testing::Values(NestedClipCase{"TabInTheInnerClip", "T", "x = f(g($0, [$2]), $1); $9", true},
                       NestedClipCase{"TabGoesOnToTheOuterClip", "aTbT", "x = f(g(a, b), [$1]); $9", true},
-                      NestedClipCase{"UntypedFieldsToo", "TT", "x = f(g($2, $3), [$1]); $9", true},
-                      NestedClipCase{"ShiftTabBackInTheInnerClip", "TB", "x = f(g([$2], $3), $1); $9", true},
-                      NestedClipCase{"ShiftTabBackFromTheOuterClip", "TTB", "x = f(g($2, [$3]), $1); $9", true},
+                      NestedClipCase{"UntypedFieldsToo", "TT", "x = f(g($0, $2), [$1]); $9", true},
+                      NestedClipCase{"ShiftTabBackInTheInnerClip", "TB", "x = f(g([$0], $2), $1); $9", true},
+                      NestedClipCase{"ShiftTabBackFromTheOuterClip", "TTB", "x = f(g($0, [$2]), $1); $9", true},
                       NestedClipCase{"NoFieldBeforeTheFirst", "B", "", false},
                       NestedClipCase{"TabAfterTheLastFieldOfAll", "aTbTcT", "", false},
                       NestedClipCase{"EscapeEndsThemAll", "ET", "", false},
