@@ -246,7 +246,7 @@ TEST_F(SearchDoor, TheProgramsOwnSearchesNeverHandARefusedPatternToScintilla)
         view.Calls().SetText(c.text.c_str());
         const auto length = static_cast<sptr_t>(c.text.size());
         SCOPED_TRACE(c.pattern);
-        view.Calls().SetSearchFlags(static_cast<int>(Sci::SCFIND_REGEXP | Sci::SCFIND_POSIX));
+        view.Calls().SetSearchFlags(Sci::SCFIND_REGEXP | Sci::SCFIND_POSIX);
         EXPECT_EQ(view.SearchInTarget(QString::fromLatin1(c.pattern), 0, length), -1);
         MarkOptions marks;
         marks.regExp = true;
