@@ -120,6 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A rewrite of many lines at once, undone and redone.
         ChangeBarCase{"UndoOfARewriteOfEveryLineClearsTheBar", "a\nb\nc\nd",
                       {{"rewrite", 0, "\ta\n\tb\n\tc\n\td"}, {"undo", 0, ""}}, "...."},
+        // Fewer lines written than there were (a sort that drops duplicates): every line written is marked.
+        ChangeBarCase{"ARewriteToFewerLinesMarksEveryLineWritten", "q\nr\ns\nt\nu\n", {{"rewrite", 0, "a\nb\nc\n"}}, "uuu."},
         ChangeBarCase{"RedoOfARewriteMarksEveryLine", "a\nb\nc\nd",
                       {{"rewrite", 0, "\ta\n\tb\n\tc\n\td"}, {"undo", 0, ""}, {"redo", 0, ""}}, "uuuu"},
         // Lines put in at a line's start and taken out again by Undo leave the lines as they were.

@@ -49,8 +49,8 @@ TEST_P(LineRecordsTest, FollowTheLinesAsEachRecordMovedAlone)
     LineRecords records;
     int at = mix.lines / 2;
     for (int step = 0; step < 4000; ++step) {
-        at = std::clamp(at + static_cast<int>(random() % (2 * mix.spread + 1)) - mix.spread, 0, mix.lines);
-        const int shift = static_cast<int>(random() % (2 * mix.maxShift + 1)) - mix.maxShift;
+        at = std::clamp(at + std::uniform_int_distribution<int>(-mix.spread, mix.spread)(random), 0, mix.lines);
+        const int shift = std::uniform_int_distribution<int>(-mix.maxShift, mix.maxShift)(random);
         switch (random() % 5) {
         case 0:
         case 1:
@@ -67,7 +67,7 @@ TEST_P(LineRecordsTest, FollowTheLinesAsEachRecordMovedAlone)
             break;
         default: {
             // A join taken and given back: the records of a range written anew.
-            const int last = at + static_cast<int>(random() % 6);
+            const int last = at + std::uniform_int_distribution<int>(0, 5)(random);
             std::vector<LineRecords::Record> back = records.Between(at, last);
             for (LineRecords::Record& record : back)
                 record.count += 1;
@@ -85,6 +85,6 @@ TEST_P(LineRecordsTest, FollowTheLinesAsEachRecordMovedAlone)
 INSTANTIATE_TEST_SUITE_P(Edits, LineRecordsTest,
                          ::testing::Values(EditMix{"TypingNearby", 200, 2, 1}, EditMix{"AllOverTheText", 200, 200, 3},
                                            EditMix{"LargeJoinsAndInsertions", 60, 30, 40}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<EditMix>& edit) { return edit.param.name; });
 
 } // namespace
