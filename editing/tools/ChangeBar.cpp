@@ -137,7 +137,11 @@ void CChangeBar::OnModified(CTextEditView* view, const SCNotification& scn)
             PushLineDown(counts, line, linesAdded, undo);
     }
     if (!undo && inserted && linesAdded > 0) {
-        MarkLinesUnsaved(view, line, line + linesAdded - 1);
+        // The last line the insertion reaches holds its last piece too, unless that piece is a line end: text
+        // written over lines mid-line (a sort that drops lines, a paste) leaves no changed line unmarked.
+        const int lastChar = view->Calls().CharacterAt(scn.position + scn.length - 1);
+        const bool endsWithLineEnd = lastChar == '\n' || lastChar == '\r';
+        MarkLinesUnsaved(view, line, line + linesAdded - (endsWithLineEnd ? 1 : 0));
     } else if (!undo) {
         MarkUnsaved(view, line);
     } else if (deleted && linesAdded < 0) {
