@@ -27,6 +27,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
@@ -270,6 +271,14 @@ bool UndoAndRedo(benchmark::State& state, CMainFrame& frame, CTextEditView& view
 
 // The command over the whole text (its CPU in cpu_ms), then one Undo and one Redo (undo_cpu_ms, redo_cpu_ms),
 // which must give the text back and then the command's text again.
+// The text as a file just opened, all of it selected.
+void SetTextSelected(CTextEditView& view, const std::string& text)
+{
+    view.SendEditor(Sci::SCI_SETTEXT, 0, reinterpret_cast<sptr_t>(text.c_str()));
+    view.SendEditor(Sci::SCI_EMPTYUNDOBUFFER);
+    view.SetSel(0, view.GetLength());
+}
+
 void BM_LineCommand(benchmark::State& state, const LineCommand* command, std::size_t lines)
 {
     CMainFrame& frame = Frame();
@@ -281,9 +290,7 @@ void BM_LineCommand(benchmark::State& state, const LineCommand* command, std::si
     int unchanged = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        view.SendEditor(Sci::SCI_SETTEXT, 0, reinterpret_cast<sptr_t>(text.c_str()));
-        view.SendEditor(Sci::SCI_EMPTYUNDOBUFFER);
-        view.SetSel(0, view.GetLength());
+        SetTextSelected(view, text);
         view.setFocus();
         QCoreApplication::processEvents();
         double before = ProcessCpuMs();
@@ -392,6 +399,36 @@ void BM_ReplaceAllDialog(benchmark::State& state, std::size_t lines, bool regex)
 }
 
 // Scintilla's floor for such a rewrite: the whole text replaced by one of the same size in one message.
+// Enter and Backspace typed near the top after Increase Line Indent changed every line: the change bar then
+// has a record on each line, and every line put in or taken out moves the records after it. Per key.
+void BM_LineKeysAfterIndent(benchmark::State& state, std::size_t lines)
+{
+    CMainFrame& frame = Frame();
+    CTextEditView& view = *frame.GetActiveTextView();
+    const std::string text = LinesText(lines);
+    constexpr int kKeys = 40;
+    double keyCpu = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        SetTextSelected(view, text);
+        frame.OnCommand(static_cast<unsigned>(CommandId::IncreaseLineIndent));
+        view.GotoPos(view.PositionFromLine(10));
+        view.setFocus();
+        QCoreApplication::processEvents();
+        const double before = ProcessCpuMs();
+        state.ResumeTiming();
+        for (int i = 0; i < kKeys; ++i) {
+            const Qt::Key key = i % 2 == 0 ? Qt::Key_Return : Qt::Key_Backspace;
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, key == Qt::Key_Return ? QStringLiteral("\r") : QString());
+            QCoreApplication::sendEvent(&view, &press);
+        }
+        state.PauseTiming();
+        keyCpu += ProcessCpuMs() - before;
+        state.ResumeTiming();
+    }
+    state.counters["key_cpu_ms"] = keyCpu / double(state.iterations()) / kKeys;
+}
+
 void BM_LineBaseline(benchmark::State& state, std::size_t lines)
 {
     CTextEditView& view = *Frame().GetActiveTextView();
@@ -419,6 +456,8 @@ void RegisterLineCommands()
             benchmark::RegisterBenchmark(("LineCommand/" + std::string(command.name) + "/" + size).c_str(),
                                          BM_LineCommand, &command, lines)
                 ->Unit(benchmark::kMillisecond)->Iterations(lines == 100'000 ? 3 : 1);
+        benchmark::RegisterBenchmark(("LineKeysAfterIndent/" + size).c_str(), BM_LineKeysAfterIndent, lines)
+            ->Unit(benchmark::kMillisecond)->Iterations(lines == 100'000 ? 3 : 1);
         for (const bool regex : {false, true})
             benchmark::RegisterBenchmark(("ReplaceAllDialog/" + std::string(regex ? "regex" : "text") + "/" + size).c_str(),
                                          BM_ReplaceAllDialog, lines, regex)

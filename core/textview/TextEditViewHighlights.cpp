@@ -94,7 +94,9 @@ sptr_t CTextEditView::SearchRange(const QString& text, const MarkOptions& option
         calls.SetSearchFlags(options.ScintillaFlags());
         calls.SetTargetStart(start);
         calls.SetTargetEnd(end);
-        found = calls.SearchInTarget(bytes.size(), bytes.constData());
+        // Through the search door: a pattern the program's matcher refused is not handed to Scintilla's.
+        found = searched.SendSearch(SCI_SEARCHINTARGET, static_cast<uptr_t>(bytes.size()),
+                                    reinterpret_cast<sptr_t>(bytes.constData()));
         foundEnd = calls.TargetEnd();
     }
     if (found < 0)

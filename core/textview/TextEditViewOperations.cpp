@@ -277,7 +277,8 @@ sptr_t CTextEditView::SearchInTarget(const QString& text, sptr_t start, sptr_t e
     if ((calls.SearchFlags() & SCFIND_REGEXP) == 0)
         UnescapeString(pattern);
     const QByteArray bytes = pattern.toUtf8();
-    return calls.SearchInTarget(bytes.size(), bytes.constData());
+    // Through the search door: a pattern the program's matcher refuses is refused, never handed to Scintilla's.
+    return SendSearch(SCI_SEARCHINTARGET, static_cast<uptr_t>(bytes.size()), reinterpret_cast<sptr_t>(bytes.constData()));
 }
 
 sptr_t CTextEditView::ReplaceTarget(const QString& text, sptr_t start, sptr_t end)

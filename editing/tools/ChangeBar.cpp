@@ -61,37 +61,14 @@ void CChangeBar::MarkLinesUnsaved(CTextEditView* view, int first, int last)
     view->AddMarkers(lines, kUnsaved);
 }
 
-void CChangeBar::ShiftLines(Counts& counts, int line, int linesAdded)
-{
-    // Only the records after the line move, their nodes reused; the ones up to it keep their keys.
-    std::map<int, int>& lines = counts.lines;
-    const int removedLast = line - linesAdded;
-    std::map<int, int> moved;
-    for (auto it = lines.upper_bound(line); it != lines.end();) {
-        auto node = lines.extract(it++);
-        if (linesAdded < 0 && node.key() <= removedLast) {
-            lines[line] += node.mapped();
-            continue;
-        }
-        // Every key left moves by the same amount, so they stay apart and in order.
-        node.key() += linesAdded;
-        moved.insert(moved.end(), std::move(node));
-    }
-    lines.merge(moved);
-}
-
 void CChangeBar::PushLineDown(Counts& counts, int line, int linesAdded, bool undo)
 {
-    const auto it = counts.lines.find(line);
-    const int now = it != counts.lines.end() ? it->second : 0;
-    if (it != counts.lines.end())
-        counts.lines.erase(it);
+    const int now = counts.lines.Count(line);
     // An undone insertion leaves nothing of its own on the line; a new one keeps its record there.
     const int moving = undo ? now : counts.priorCount;
-    if (!undo && now > moving)
-        counts.lines[line] = now - moving;
+    counts.lines.Set(line, undo ? 0 : now - moving);
     if (moving > 0)
-        counts.lines[line + linesAdded] += moving;
+        counts.lines.Add(line + linesAdded, moving);
 }
 
 void CChangeBar::BeforeChange(CTextEditView* view, Counts& counts, const SCNotification& scn)
@@ -109,20 +86,20 @@ void CChangeBar::BeforeChange(CTextEditView* view, Counts& counts, const SCNotif
             counts.joins.pop_front();
         }
     }
-    const auto it = counts.lines.find(line);
-    counts.priorCount = it != counts.lines.end() ? it->second : 0;
-    if (it == counts.lines.end()) {
-        counts.lines[line] = 1;
+    const int count = counts.lines.Count(line);
+    counts.priorCount = count;
+    if (count == 0) {
+        counts.lines.Set(line, 1);
     } else if (undo) {
-        if (--it->second <= 0) {
+        counts.lines.Set(line, count - 1);
+        if (count == 1) {
             view->DeleteMarker(line, kUnsaved, true);
             view->DeleteMarker(line, kSaved, true);
-            counts.lines.erase(it);
         } else {
             MarkUnsaved(view, line);
         }
     } else {
-        ++it->second;
+        counts.lines.Set(line, count + 1);
     }
     // An Undo that takes out lines put in before: whole lines put in at a line's start had pushed that line
     // down with its marks, which it keeps; otherwise the first line keeps its own.
@@ -154,12 +131,17 @@ void CChangeBar::OnModified(CTextEditView* view, const SCNotification& scn)
     const int line = static_cast<int>(view->LineFromPosition(scn.position));
     const int linesAdded = static_cast<int>(scn.linesAdded);
     if (linesAdded != 0) {
-        ShiftLines(counts, line, linesAdded);
+        // As Scintilla moves the markers: lines after the changed one move; removed lines are joined to it.
+        counts.lines.Shift(line, linesAdded);
         if (inserted && view->PositionFromLine(line) == scn.position)
             PushLineDown(counts, line, linesAdded, undo);
     }
     if (!undo && inserted && linesAdded > 0) {
-        MarkLinesUnsaved(view, line, line + linesAdded - 1);
+        // The last line the insertion reaches holds its last piece too, unless that piece is a line end: text
+        // written over lines mid-line (a sort that drops lines, a paste) leaves no changed line unmarked.
+        const int lastChar = view->Calls().CharacterAt(scn.position + scn.length - 1);
+        const bool endsWithLineEnd = lastChar == '\n' || lastChar == '\r';
+        MarkLinesUnsaved(view, line, line + linesAdded - (endsWithLineEnd ? 1 : 0));
     } else if (!undo) {
         MarkUnsaved(view, line);
     } else if (deleted && linesAdded < 0) {
@@ -195,8 +177,8 @@ CChangeBar::Join CChangeBar::TakeJoin(CTextEditView* view, const Counts& counts,
 {
     // Records and marks are both few next to the lines: each found by a search, then merged by line.
     std::map<int, LineState> states;
-    for (auto it = counts.lines.lower_bound(first); it != counts.lines.end() && it->first <= last; ++it)
-        states[it->first - first].count = it->second;
+    for (const LineRecords::Record& record : counts.lines.Between(first, last))
+        states[record.line - first].count = record.count;
     const ScintillaCalls calls = view->Calls();
     for (sptr_t line = calls.MarkerNext(first, kChangeMarks); line >= 0 && line <= last;
          line = calls.MarkerNext(line + 1, kChangeMarks))
@@ -213,7 +195,6 @@ CChangeBar::Join CChangeBar::TakeJoin(CTextEditView* view, const Counts& counts,
 void CChangeBar::GiveBackJoin(CTextEditView* view, Counts& counts, const Join& join, int first)
 {
     const int last = first + join.linesRemoved;
-    counts.lines.erase(counts.lines.lower_bound(first), counts.lines.upper_bound(last));
     const ScintillaCalls calls = view->Calls();
     std::vector<sptr_t> marked;
     for (sptr_t line = calls.MarkerNext(first, kChangeMarks); line >= 0 && line <= last;
@@ -221,12 +202,13 @@ void CChangeBar::GiveBackJoin(CTextEditView* view, Counts& counts, const Join& j
         marked.push_back(line);
     for (const sptr_t line : marked)
         SetChangeMarks(view, static_cast<int>(line), 0);
+    std::vector<LineRecords::Record> records;
+    records.reserve(join.lines.size());
     std::vector<sptr_t> unsaved;
     std::vector<sptr_t> saved;
     for (const LineState& state : join.lines) {
         const int line = first + state.offset;
-        if (state.count > 0)
-            counts.lines.emplace_hint(counts.lines.end(), line, state.count);
+        records.push_back(LineRecords::Record{line, state.count});
         // A line on record whose marks were off while it was joined (a rewrite moves markers around its
         // change) shows the change unsaved; the save point, if the Undo reaches it, makes it saved.
         if ((state.marks & (1u << kUnsaved)) != 0 || (state.marks == 0 && state.count > 0))
@@ -234,6 +216,7 @@ void CChangeBar::GiveBackJoin(CTextEditView* view, Counts& counts, const Join& j
         else if ((state.marks & (1u << kSaved)) != 0)
             saved.push_back(line);
     }
+    counts.lines.Replace(first, last, records);
     view->AddMarkers(unsaved, kUnsaved);
     view->AddMarkers(saved, kSaved);
 }
@@ -278,7 +261,7 @@ void CChangeBar::OnDocumentShown(CTextEditView* view)
 
 void CChangeBar::StartOver(Counts& counts)
 {
-    counts.lines.clear();
+    counts.lines.Clear();
     counts.joins.clear();
     counts.keptLines = 0;
 }
@@ -294,6 +277,5 @@ int CChangeBar::CountOf(CTextEditView* view, int line)
     const Counts* counts = m_counts.Find(RecordsView(view));
     if (counts == nullptr)
         return 0;
-    const auto it = counts->lines.find(line);
-    return it != counts->lines.end() ? it->second : 0;
+    return counts->lines.Count(line);
 }

@@ -2,10 +2,10 @@
 #pragma once
 
 #include "core/services/IChangeBar.h"
+#include "editing/tools/LineRecords.h"
 #include "editing/tools/PerViewState.h"
 
 #include <deque>
-#include <map>
 #include <vector>
 
 class CChangeBar : public IChangeBar {
@@ -35,8 +35,8 @@ private:
     };
     struct Counts {
         explicit Counts(CTextEditView*) {}
-        // Line to the number of its modifications still on record.
-        std::map<int, int> lines;
+        // Each line's number of modifications still on record.
+        LineRecords lines;
         // The count of the line before the insertion under way.
         int priorCount = 0;
         // The change marks the line kept by an Undo's deletion of lines is to show once they are joined.
@@ -52,9 +52,6 @@ private:
     static void SetChangeMarks(CTextEditView* view, int line, unsigned marks);
     void BeforeChange(CTextEditView* view, Counts& counts, const SCNotification& scn);
     void AfterUndoOrRedo(CTextEditView* view, int type);
-    // Moves the records after a change of the line count, as Scintilla moves the markers: lines after the
-    // changed one move; removed lines are joined to it.
-    static void ShiftLines(Counts& counts, int line, int linesAdded);
     // Text with line ends put in at a line's start pushes that line down with its markers, and its
     // earlier modifications go with it.
     static void PushLineDown(Counts& counts, int line, int linesAdded, bool undo);

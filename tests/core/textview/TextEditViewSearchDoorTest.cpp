@@ -230,4 +230,28 @@ TEST_F(SearchDoor, ASearchWithoutItsTextFindsNothing)
     EXPECT_EQ(view.Calls().Length(), 9);
 }
 
+// The program's own searches (the find engine's target search, the marks' range search) fall back to Scintilla's
+// for a plain text only: a pattern the matcher refuses is refused there too. Scintilla reads \0 as a "0", and
+// backtracks for minutes over the stars before it.
+TEST_F(SearchDoor, TheProgramsOwnSearchesNeverHandARefusedPatternToScintilla)
+{
+    const struct {
+        std::string text;
+        const char* pattern;
+    } cases[] = {
+        {"xa0", "a\\0"},
+        {std::string(3000, 'a'), "a*a*a*a*a*a*a*a*\\0"},
+    };
+    for (const auto& c : cases) {
+        view.Calls().SetText(c.text.c_str());
+        const auto length = static_cast<sptr_t>(c.text.size());
+        SCOPED_TRACE(c.pattern);
+        view.Calls().SetSearchFlags(Sci::SCFIND_REGEXP | Sci::SCFIND_POSIX);
+        EXPECT_EQ(view.SearchInTarget(QString::fromLatin1(c.pattern), 0, length), -1);
+        MarkOptions marks;
+        marks.regExp = true;
+        EXPECT_EQ(view.SearchRange(QString::fromLatin1(c.pattern), marks, 0, length), -1);
+    }
+}
+
 } // namespace

@@ -120,6 +120,11 @@ INSTANTIATE_TEST_SUITE_P(
         // A rewrite of many lines at once, undone and redone.
         ChangeBarCase{"UndoOfARewriteOfEveryLineClearsTheBar", "a\nb\nc\nd",
                       {{"rewrite", 0, "\ta\n\tb\n\tc\n\td"}, {"undo", 0, ""}}, "...."},
+        // Fewer lines written than there were (a sort that drops duplicates): every line written is marked.
+        ChangeBarCase{"ARewriteToFewerLinesMarksEveryLineWritten", "xq\nxr\nxs\nxt\nxu\n", {{"rewrite", 0, "xa\nxb\nxc\n"}},
+                      "uuu."},
+        // Lines pasted into a line: the line the paste ends on holds its last line.
+        ChangeBarCase{"LinesPastedMidLineMarkTheLineTheyEndOn", "x\ny\nz", {{"type", 1, "a\nb"}}, ".uu."},
         ChangeBarCase{"RedoOfARewriteMarksEveryLine", "a\nb\nc\nd",
                       {{"rewrite", 0, "\ta\n\tb\n\tc\n\td"}, {"undo", 0, ""}, {"redo", 0, ""}}, "uuuu"},
         // Lines put in at a line's start and taken out again by Undo leave the lines as they were.
