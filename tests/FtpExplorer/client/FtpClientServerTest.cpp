@@ -260,6 +260,18 @@ TEST(FtpClientServer, ServerFaults)
         EXPECT_EQ(ReadAll(rig.root + QStringLiteral("/data.bin")), AllByteValues());
     }
     {
+        SCOPED_TRACE("no answer to the upload's first data connection: each later step says the server did not answer");
+        FtpRig rig({"--fault", "silent-pasv"});
+        REQUIRE_SERVER(rig);
+        auto client = rig.site->CreateClient();
+        ASSERT_EQ(client->Connect(), 0);
+        ASSERT_TRUE(WriteFile(rig.Local(QStringLiteral("up.bin")), "new"));
+        EXPECT_EQ(client->UploadFile(rig.Local(QStringLiteral("up.bin")), QStringLiteral("/data.bin")), -1);
+        const QString why = client->OperationFailure();
+        EXPECT_TRUE(why.contains(QStringLiteral("did not answer within 3 s"))) << qPrintable(why);
+        EXPECT_EQ(ReadAll(rig.root + QStringLiteral("/data.bin")), AllByteValues());
+    }
+    {
         SCOPED_TRACE("a refused NOOP is a live connection, a reply that never ends is a dead one");
         FtpRig refusing({"--fault", "refuse-noop"});
         REQUIRE_SERVER(refusing);
