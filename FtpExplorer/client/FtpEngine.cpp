@@ -208,7 +208,7 @@ FtpReply FtpEngine::ReadReply(qsizetype maxBytes)
     if (code == 0) {
         NoteNoReply(notAReply, endless);
         // Whatever comes late would be taken as the answer to the next command: the next task reconnects.
-        m_control.Close(0);
+        CloseControl(m_noReplyText);
         m_buffer.clear();
     }
     reply.code = code;
@@ -227,13 +227,15 @@ FtpReply FtpEngine::Command(const QByteArray& command, qsizetype maxReplyBytes)
         return {};
     }
     if (!m_control.IsOpen()) {
-        m_noReplyText = QStringLiteral("The connection to the server is closed.");
+        // The steps after the one that lost the connection say why it went (a server that fell silent),
+        // not only that it is closed.
+        m_noReplyText = m_closedBecause.isEmpty() ? QStringLiteral("The connection to the server is closed.") : m_closedBecause;
         return {};
     }
     const QByteArray line = command + "\r\n";
     if (!m_control.SendAll(line.constData(), static_cast<size_t>(line.size()), IoWaitMs())) {
         m_noReplyText = QStringLiteral("The connection to the server was lost.");
-        m_control.Close(0);
+        CloseControl(m_noReplyText);
         return {};
     }
     return ReadReply(maxReplyBytes);
@@ -352,6 +354,13 @@ void FtpEngine::Quit()
     m_protected = false;
     m_buffer.clear();
     m_noReplyText.clear();
+    m_closedBecause.clear();
+}
+
+void FtpEngine::CloseControl(const QString& why)
+{
+    m_control.Close(0);
+    m_closedBecause = why;
 }
 
 int FtpEngine::AcceptActive(int listener, SocketConnection& data)
@@ -395,7 +404,7 @@ int FtpEngine::OpenData(const QByteArray& command, SocketConnection& data)
     // A step before (an answer that never came) may have closed the session: that is what went wrong,
     // not a data connection that was never tried.
     if (!m_control.IsOpen())
-        return Fail(m_noReplyCode, m_noReplyText.isEmpty() ? QStringLiteral("The connection to the server is closed.") : m_noReplyText);
+        return Fail(m_noReplyCode, m_closedBecause.isEmpty() ? QStringLiteral("The connection to the server is closed.") : m_closedBecause);
     sockaddr_storage address{};
     socklen_t length = 0;
     QString error;
@@ -715,7 +724,7 @@ void FtpEngine::DrainPending()
         dropped += got;
         if (dropped > MaxReplyBytes) {
             // A server that never stops talking: no reply after this could be read in step.
-            m_control.Close(0);
+            CloseControl(QStringLiteral("The server sent more than its replies: the connection was closed."));
             break;
         }
     }

@@ -126,6 +126,8 @@ private:
     int FailNoReply();
     // Why ReadReply found no reply: the line that was no FTP reply (null when none came) or an endless one.
     void NoteNoReply(const QByteArray& notAReply, bool endless);
+    // Closes the control connection under a step; every later step of the session says why.
+    void CloseControl(const QString& why);
     int SimpleCommand(const QByteArray& command);
     FtpReply ReadReply(qsizetype maxBytes = MaxReplyBytes);
     // False when no line end came in time or within maxLength bytes; m_lastReceive tells why.
@@ -159,6 +161,7 @@ private:
     QString m_errorText;
     int m_noReplyCode = FtpNoResponse;
     QString m_noReplyText;
+    QString m_closedBecause;   // why the control connection went under a step; empty after a new connection
     long m_lastReceive = 0;
     int m_unknownListingLines = 0;
     QByteArray m_firstUnknownListingLine;

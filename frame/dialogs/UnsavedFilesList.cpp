@@ -5,8 +5,13 @@
 
 #include <QHeaderView>
 
+#include <algorithm>
+
 namespace {
 constexpr int kDocumentRole = Qt::UserRole + 1;
+constexpr int kShortNameWidth = 130;
+// The Short Name column grows to its names up to this width; past it a name loses its middle.
+constexpr int kShortNameMaxWidth = 260;
 } // namespace
 
 CUnsavedFilesList::CUnsavedFilesList(QWidget* parent) : QTreeWidget(parent)
@@ -14,13 +19,15 @@ CUnsavedFilesList::CUnsavedFilesList(QWidget* parent) : QTreeWidget(parent)
     setRootIsDecorated(false);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setAllColumnsShowFocus(true);
+    // A name too long for its column keeps both ends: a site's file still shows its site.
+    setTextElideMode(Qt::ElideMiddle);
 }
 
 void CUnsavedFilesList::SetupColumns()
 {
     setColumnCount(2);
     setHeaderLabels({QStringLiteral("Short Name"), QStringLiteral("Full Name")});
-    header()->resizeSection(0, 130);
+    header()->resizeSection(0, kShortNameWidth);
     header()->resizeSection(1, 300);
 }
 
@@ -47,6 +54,8 @@ void CUnsavedFilesList::FillModifiedDocuments(const std::vector<CDocument*>& doc
         topLevelItem(row)->setData(0, kDocumentRole, QVariant::fromValue(static_cast<void*>(doc)));
         SetCheck(row, true);
     }
+    resizeColumnToContents(0);
+    header()->resizeSection(0, std::clamp(header()->sectionSize(0), kShortNameWidth, kShortNameMaxWidth));
 }
 
 void CUnsavedFilesList::SetItemText(int row, int column, const QString& text)

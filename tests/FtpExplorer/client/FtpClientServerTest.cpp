@@ -247,9 +247,17 @@ TEST(FtpClientServer, ServerFaults)
         ASSERT_EQ(counts.size(), 2);
         EXPECT_LT(counts.last().section(u' ', 2).toInt(), 1000) << counts.join(u',').toStdString();
     }
-    {
-        SCOPED_TRACE("no answer to the question whether renames are allowed: the upload says the server did not answer");
-        FtpRig rig({"--fault", "silent-rename-probe"});
+    // A step of an upload the server never answers: the upload says so, whatever step comes after it.
+    const struct {
+        const char* fault;
+        const char* what;
+    } silentSteps[] = {
+        {"silent-rename-probe", "no answer to the question whether renames are allowed"},
+        {"silent-pasv", "no answer to the data connection of the look-up of the target"},
+    };
+    for (const auto& step : silentSteps) {
+        SCOPED_TRACE(step.what);
+        FtpRig rig({"--fault", step.fault});
         REQUIRE_SERVER(rig);
         auto client = rig.site->CreateClient();
         ASSERT_EQ(client->Connect(), 0);

@@ -71,6 +71,9 @@ class Handler(base):
         if 'drop-after-login' in faults and cmd == 'NOOP':
             self.close()
             return
+        # silent-pasv: the session answers until a data connection is asked for, then never again.
+        if 'silent-pasv' in faults and cmd in ('PASV', 'EPSV'):
+            return
         return super().pre_process_command(line, cmd, arg)
 
     def handle(self):

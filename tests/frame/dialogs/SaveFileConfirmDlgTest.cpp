@@ -4,6 +4,8 @@
 #include "core/document/Document.h"
 #include "frame/dialogs/UnsavedFilesList.h"
 
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -50,6 +52,38 @@ protected:
 
     std::vector<std::unique_ptr<CDocument>> docs;
 };
+
+// A site's document is named with its site in the Short Name column, whole or with its middle left out,
+// as its tab names it: a short name fits, a long one keeps the site at its end.
+TEST_F(ExitConfirmation, TheShortNameOfASitesDocumentShowsItsSite)
+{
+    const struct {
+        const char* what;
+        QString name;
+    } rows[] = {
+        {"a short name", QStringLiteral("small2.txt")},
+        {"a name of 255 bytes", QString(251, u'M') + QStringLiteral(".txt")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        CDocument doc(DocSaved, QString(), true);
+        doc.SetPathName(QStringLiteral("/cache/") + row.name);
+        doc.SetLocation(DocumentLocation::Remote(QStringLiteral("VSES (ftpes://user@127.0.0.1:21)"), QStringLiteral("/srv/") + row.name));
+        doc.SetModified(true);
+        CSaveFileConfirmDlg dialog({&doc}, nullptr);
+        dialog.Create();
+        CUnsavedFilesList* list = dialog.GetList();
+        ASSERT_EQ(list->topLevelItemCount(), 1);
+        const QString text = list->topLevelItem(0)->text(0);
+        EXPECT_TRUE(text.endsWith(QStringLiteral(" (VSES)"))) << qPrintable(text);
+        // What the column shows of it: the text, elided as the list elides, within the column.
+        const QFontMetrics metrics(list->font());
+        const int room = list->header()->sectionSize(0) - 2 * metrics.horizontalAdvance(u'M');
+        const QString shown = metrics.elidedText(text, list->textElideMode(), room);
+        EXPECT_TRUE(shown.endsWith(QStringLiteral("(VSES)"))) << qPrintable(shown);
+        EXPECT_TRUE(shown.startsWith(row.name.left(4))) << qPrintable(shown);
+    }
+}
 
 TEST_F(ExitConfirmation, ListsModifiedDocumentsNewestOnTop)
 {
