@@ -193,8 +193,10 @@ void CMyWebView::OnTitleChange(const QString& title)
         for (const QString& path : {m_doc->GetPathName(), m_doc->GetTempPathName()}) {
             if (path.isEmpty())
                 continue;
-            ownNames << path << QString::fromLatin1(LocalFileUrl(path)) << QUrl::fromLocalFile(path).toString()
-                     << QFileInfo(path).fileName();
+            // The engine names a page by its address's last part, stray bytes percent-encoded.
+            const QString name = QFileInfo(path).fileName();
+            ownNames << path << QString::fromLatin1(LocalFileUrl(path)) << QUrl::fromLocalFile(path).toString() << name
+                     << QString::fromLatin1(FileNameToBytes(name).toPercentEncoding());
         }
         if (ownNames.contains(title) || title.startsWith(QLatin1String("data:")) || title.isEmpty())
             m_title = m_doc->GetFileName();

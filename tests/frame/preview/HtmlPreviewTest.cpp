@@ -69,14 +69,20 @@ int FirstImageWidth(CMyWebView& pane)
 
 TEST(MyWebViewTest, PagesAndCopiesFindTheirRelativeImages)
 {
-    // The site's folder by its bytes: a name that is not UTF-8 is the same folder to the page.
-    for (const QByteArray& siteName : {QByteArray("site"), QByteArray("site\xff\xfe")}) {
+    // The site's folder and page by their bytes: names that are not UTF-8 are the same files to the page.
+    const struct {
+        QByteArray site;
+        QByteArray page;
+    } cases[] = {{"site", "page.html"}, {"site\xff\xfe", "page\xff.html"}};
+    for (const auto& [siteName, pageName] : cases) {
         QTemporaryDir root;
         const QString site = root.path() + u'/' + FileNameFromBytes(siteName);
+        const QString pagePath = site + u'/' + FileNameFromBytes(pageName);
         ASSERT_EQ(::mkdir(FileNameToBytes(site).constData(), 0700), 0);
-        const auto removeSite = qScopeGuard([&site] {
-            for (const char* name : {"/dot.png", "/page.html", ""})
-                ::remove(FileNameToBytes(site + QLatin1String(name)).constData());
+        // QTemporaryDir cannot remove names that are not UTF-8.
+        const auto removeSite = qScopeGuard([&site, &pagePath] {
+            for (const QString& path : {site + QStringLiteral("/dot.png"), pagePath, site})
+                ::remove(FileNameToBytes(path).constData());
         });
         QImage image(7, 5, QImage::Format_RGB32);
         image.fill(Qt::red);
@@ -84,11 +90,11 @@ TEST(MyWebViewTest, PagesAndCopiesFindTheirRelativeImages)
         ASSERT_TRUE(png.open(QIODevice::WriteOnly) && image.save(&png, "PNG"));
         ASSERT_TRUE(Platform::WriteFileAtomically(site + QStringLiteral("/dot.png"), png.data()).Ok());
         const QByteArray page = "<html><body><img src=\"dot.png\"></body></html>";
-        ASSERT_TRUE(Platform::WriteFileAtomically(site + QStringLiteral("/page.html"), page).Ok());
+        ASSERT_TRUE(Platform::WriteFileAtomically(pagePath, page).Ok());
         QTemporaryDir elsewhere;
         ASSERT_TRUE(TestSupport::WriteFile(elsewhere.filePath("copy.html"), page));
 
-        CDocument doc(DocSaved, site + QStringLiteral("/page.html"), true);
+        CDocument doc(DocSaved, pagePath, true);
         CMyWebView pane(&doc);
         pane.resize(400, 300);
         bool loaded = false;
@@ -99,7 +105,7 @@ TEST(MyWebViewTest, PagesAndCopiesFindTheirRelativeImages)
         EXPECT_EQ(pane.GetStatusText(), "Done");
         // A page without a title of its own is named after the document.
         ASSERT_TRUE(UiWait::Until([&pane] { return !pane.GetTitle().isEmpty(); }));
-        EXPECT_EQ(pane.GetTitle(), "page.html");
+        EXPECT_EQ(pane.GetTitle(), doc.GetFileName()) << pane.GetTitle().toStdString();
 
         loaded = false;
         pane.ShowCopy(elsewhere.filePath("copy.html"), site, QStringLiteral("UTF-8"));
