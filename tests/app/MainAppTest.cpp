@@ -230,8 +230,9 @@ TEST_F(TwoInstances, FileNamesThatAreNotUtf8AreOpened)
               QStringLiteral("/bin/sh"));
         EXPECT_TRUE(WaitFor([&] { return TestSupport::ReadFile(OpenLog()).contains(path + "\t1\t1\n"); }))
             << c.folder.toHex().toStdString();
-        if (c.second)
+        if (c.second) {
             EXPECT_TRUE(start.waitForFinished(60000) && start.exitCode() == 0);
+        }
         for (QProcess* process : {&start, &first}) {
             process->kill();
             process->waitForFinished();
