@@ -215,6 +215,8 @@ TEST_F(TwoInstances, FileNamesThatAreNotUtf8AreOpened)
         made.push_back(path);
         std::fputs("text\n", file);
         std::fclose(file);
+        // The socket a killed start left would pass for the first instance's.
+        QFile::remove(SocketPath());
         QProcess first;
         if (c.second) {
             Start(first, {});
