@@ -16,6 +16,7 @@
 #include "frame/about/UpdateCheck.h"
 #include "frame/documents/DocumentManager.h"
 #include "frame/statusbar/MyStatusBar.h"
+#include "platform/CurrentFolder.h"
 #include "platform/IdleTimer.h"
 #include "platform/InstanceChannel.h"
 #include "platform/TerminationSignal.h"
@@ -110,7 +111,7 @@ void CMainApp::ParseCommandLine(QStringList& files, CmdLinePos& pos)
         ShowMessage(MessageError, "Failed to parse command line!");
         return;
     }
-    const CommandLine parsed = ::ParseCommandLine(arguments, QDir::currentPath());
+    const CommandLine parsed = ::ParseCommandLine(arguments, CurrentFolderPath());
     files << parsed.files;
     pos = parsed.pos;
     if (!parsed.openUntitled)

@@ -89,6 +89,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
+#include <QDockWidget>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QCloseEvent>
@@ -481,7 +482,19 @@ void CMainFrame::OnInitialUpdate()
     ApplyToolbarVisibility(*m_toolbars);
     m_statusBar->setVisible(Settings->showStatusbar);
     UpdateLocatorBar();
+    // A floating panel group mapped before the main window is stacked under it once the window manager
+    // maps the main window (it keeps a tool window above only a window it already manages): the floating
+    // groups the layout restored show after the main window.
+    std::vector<QDockWidget*> floating;
+    for (QDockWidget* dock : findChildren<QDockWidget*>()) {
+        if (dock->isFloating() && !dock->isHidden()) {
+            floating.push_back(dock);
+            dock->hide();
+        }
+    }
     show();
+    for (QDockWidget* dock : floating)
+        dock->show();
     BuildSciMessageTables();
     LoadScripts();
     m_macroCommands->RebuildMacroMenu();

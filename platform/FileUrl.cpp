@@ -8,6 +8,11 @@ QByteArray LocalFileUrl(const QString& path)
     return QByteArrayLiteral("file://") + FileNameToBytes(path).toPercentEncoding("/");
 }
 
+QUrl LocalFileAddress(const QString& path)
+{
+    return QUrl::fromEncoded(LocalFileUrl(path), QUrl::StrictMode);
+}
+
 QString LocalFileOfUrl(const QByteArray& url)
 {
     static const QByteArray scheme = QByteArrayLiteral("file://");

@@ -5,9 +5,12 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QUrl>
 
 // "file://" and the path's bytes, percent-encoded ("/" kept).
 QByteArray LocalFileUrl(const QString& path);
+// The same address as a QUrl, the bytes left percent-encoded as they are.
+QUrl LocalFileAddress(const QString& path);
 // The path of a file:// address (no host, or "localhost"), its bytes as they were; empty for any other
 // address.
 QString LocalFileOfUrl(const QByteArray& url);

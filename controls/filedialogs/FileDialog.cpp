@@ -8,6 +8,7 @@
 #include "core/settings/AppSettings.h"
 #include "core/textview/TextEditView.h"
 #include "core/util/FieldPath.h"
+#include "platform/FileNameBytes.h"
 #include "platform/Win32xx/WndBase.h"
 
 #include <QCheckBox>
@@ -16,6 +17,9 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
+
+#include <algorithm>
 
 namespace {
 
@@ -34,6 +38,16 @@ QString ActiveDocumentFolder()
     if (doc == nullptr || doc->IsUntitled() || doc->GetPathName().isEmpty())
         return QString();
     return QFileInfo(doc->GetPathName()).absolutePath();
+}
+
+// The folder itself when the dialog can name it, else its nearest ancestor that it can: the dialog names
+// files by UTF-8 only.
+QString NameableFolder(const QString& folder)
+{
+    QString nameable = folder;
+    while (FileNameToBytes(nameable) != nameable.toUtf8() && nameable.contains(u'/'))
+        nameable = nameable.left(std::max<qsizetype>(1, nameable.lastIndexOf(u'/')));
+    return nameable;
 }
 
 } // namespace
@@ -106,6 +120,7 @@ void CFileDialog::SetFileName(const QString& name)
 {
     if (m_documentMode)
         return;
+    m_fileName = name;
     m_dialog->selectFile(name);
     m_dialog->setDefaultSuffix(QFileInfo(name).suffix());
 }
@@ -123,7 +138,13 @@ bool CFileDialog::Run(const QString& folder)
 {
     const QString start = InitialDir(folder);
     if (!start.isEmpty())
-        m_dialog->setDirectory(start);
+        m_dialog->setDirectory(NameableFolder(start));
+    // The dialog cannot show a folder whose name is not UTF-8 (it reads names with U+FFFD for stray bytes):
+    // a save there starts from the nearest folder it can show, the name field holding the whole path as it
+    // reads (stray bytes as "\xHH"), which is read back to the folder's own bytes.
+    auto* nameField = m_dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (m_dialog->acceptMode() == QFileDialog::AcceptSave && NameableFolder(start) != start && nameField != nullptr)
+        nameField->setText(ShownFileName(start + u'/' + (m_fileName.isEmpty() ? nameField->text() : m_fileName)));
     const Runner& runner = FileDialogRunner();
     const int result = runner ? runner(*m_dialog) : m_dialog->exec();
     if (result != QDialog::Accepted)

@@ -65,4 +65,5 @@ private:
     std::vector<FileFilter> m_filters;
     QString m_encoding;
     bool m_openInHex = false;
+    QString m_fileName;
 };

@@ -4,6 +4,7 @@
 #include "core/util/AppGlobals.h"
 #include "core/util/Log.h"
 #include "core/xml/XmlDocument.h"
+#include "platform/CurrentFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,7 +23,7 @@ QString ExpandAppPath(QString text)
     return text.replace(QStringLiteral("%AppPath%"), AppFolder);
 }
 
-AppSettings::AppSettings() : lastFolder(QDir::currentPath())
+AppSettings::AppSettings() : lastFolder(CurrentFolderPath())
 {
 }
 

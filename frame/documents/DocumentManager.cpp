@@ -494,7 +494,7 @@ QString DocumentManager::ChooseSavePath(CDocument& doc, QString& charset)
     dialog.SetFileName(doc.GetFileName());
     // A document whose file the program deleted or replaced starts where its file was.
     const QString folder = doc.IsDetachedFromFile() ? QFileInfo(doc.GetPathName()).absolutePath() : QString();
-    const QString path = dialog.DoSave(QFileInfo(folder).isDir() ? folder : QString());
+    const QString path = dialog.DoSave(IsFolderPath(folder) ? folder : QString());
     charset = dialog.GetEncoding();
     return path;
 }

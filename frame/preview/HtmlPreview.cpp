@@ -7,6 +7,7 @@
 #include "frame/commands/IFrameHost.h"
 #include "frame/preview/MyWebView.h"
 #include "frame/splitview/SplitView.h"
+#include "platform/CurrentFolder.h"
 #include "platform/FileNameBytes.h"
 #include "platform/FileUrl.h"
 
@@ -37,7 +38,7 @@ QString PreviewFile(CDocument& doc)
 QString PreviewBaseFolder(const CDocument& doc)
 {
     const QString folder = doc.IsUntitled() ? QString() : doc.GetDirectory();
-    return folder.isEmpty() ? QDir::currentPath() : folder;
+    return folder.isEmpty() ? CurrentFolderPath() : folder;
 }
 
 CMyWebView* PreviewPane(CSplitView& page)
@@ -75,7 +76,7 @@ int ShowHtmlPreview(CDocument& doc)
     if (pane->Browser() == nullptr)
         return 1;
     if (file == doc.GetPathName())
-        pane->Navigate(QUrl::fromLocalFile(file));
+        pane->ShowFile(file);
     else
         pane->ShowCopy(file, PreviewBaseFolder(doc), CopyCharset(doc));
     page->SetView(CSplitView::PreviewKind);

@@ -7,6 +7,9 @@
 #include "core/util/Log.h"
 #include "frame/preview/HtmlPreview.h"
 #include "frame/preview/PreviewModule.h"
+#include "platform/FileNameBytes.h"
+#include "platform/FileUrl.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -97,16 +100,23 @@ void CMyWebView::Navigate(const QUrl& url)
         browser->Load(url);
 }
 
+void CMyWebView::ShowFile(const QString& path)
+{
+    Navigate(LocalFileAddress(path));
+}
+
 void CMyWebView::ShowCopy(const QString& copyPath, const QString& baseFolder, const QString& charset)
 {
+    // Addresses carry the names' own bytes: a folder that is not UTF-8 still gives the page its images.
     QFile copy(copyPath);
-    if (copy.size() > kInlinePreviewLimit || !copy.open(QIODevice::ReadOnly)) {
-        LogW(1, "Previewing the copy itself: %ls", qUtf16Printable(copyPath));
-        Navigate(QUrl::fromLocalFile(copyPath));
+    QString reason;
+    if (!OpenRegularFile(copy, reason) || copy.size() > kInlinePreviewLimit) {
+        LogW(1, "Previewing the copy itself: %ls", qUtf16Printable(ShownFileName(copyPath)));
+        ShowFile(copyPath);
         return;
     }
-    const QUrl base = QUrl::fromLocalFile(baseFolder.endsWith(QLatin1Char('/')) ? baseFolder : baseFolder + QLatin1Char('/'));
-    m_home = QUrl::fromLocalFile(copyPath);
+    const QUrl base = LocalFileAddress(baseFolder.endsWith(QLatin1Char('/')) ? baseFolder : baseFolder + QLatin1Char('/'));
+    m_home = LocalFileAddress(copyPath);
     const QString mime = charset.isEmpty() ? QStringLiteral("text/html") : QStringLiteral("text/html;charset=") + charset;
     if (IPreviewBrowser* browser = Browser())
         browser->SetContent(copy.readAll(), mime, base);
@@ -183,7 +193,10 @@ void CMyWebView::OnTitleChange(const QString& title)
         for (const QString& path : {m_doc->GetPathName(), m_doc->GetTempPathName()}) {
             if (path.isEmpty())
                 continue;
-            ownNames << path << QUrl::fromLocalFile(path).toString() << QFileInfo(path).fileName();
+            // The engine names a page by its address's last part, stray bytes percent-encoded.
+            const QString name = QFileInfo(path).fileName();
+            ownNames << path << QString::fromLatin1(LocalFileUrl(path)) << QUrl::fromLocalFile(path).toString() << name
+                     << QString::fromLatin1(FileNameToBytes(name).toPercentEncoding());
         }
         if (ownNames.contains(title) || title.startsWith(QLatin1String("data:")) || title.isEmpty())
             m_title = m_doc->GetFileName();

@@ -27,6 +27,8 @@ public:
 
     // Loads an address (a file URL for a saved document).
     void Navigate(const QUrl& url);
+    // Shows the file at the path, named by its own bytes.
+    void ShowFile(const QString& path);
     // Shows a private copy of the document's text with the document's own folder as its base address,
     // so relative links and images resolve as they will once the file is saved.
     void ShowCopy(const QString& copyPath, const QString& baseFolder, const QString& charset);

@@ -3,6 +3,7 @@
 
 #include "core/util/Log.h"
 #include "platform/FileNameBytes.h"
+#include "platform/RegularFile.h"
 #include "scripting/host/ScriptHost.h"
 
 #include <QFile>
@@ -14,8 +15,9 @@ int RunScripts(ScriptHost& host, const QStringList& paths)
     int succeeded = 0;
     for (const QString& path : paths) {
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            LogW(1, "Failed to load script file %ls: %ls", qUtf16Printable(path), qUtf16Printable(file.errorString()));
+        QString reason;
+        if (!OpenRegularFile(file, reason)) {
+            LogW(1, "Failed to load script file %ls: %ls", qUtf16Printable(ShownFileName(path)), qUtf16Printable(reason));
             ShowMessageText(MessageError, QStringLiteral("Failed to load script file:\n%1!").arg(ShownFileName(path)));
             continue;
         }

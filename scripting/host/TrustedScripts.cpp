@@ -1,11 +1,13 @@
 // Which start-up scripts may run.
 #include "scripting/host/TrustedScripts.h"
 
+#include "core/util/FolderEntries.h"
 #include "core/util/Log.h"
+#include "platform/FileNameBytes.h"
 
 #include <QDir>
-#include <QFile>
 
+#include <algorithm>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,7 +19,7 @@ namespace {
 const char* Distrust(const QString& path, bool folder)
 {
     struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+    if (::stat(FileNameToBytes(path).constData(), &info) != 0)
         return "it cannot be read";
     if (folder ? !S_ISDIR(info.st_mode) : !S_ISREG(info.st_mode))
         return "it is not a regular file";
@@ -32,19 +34,25 @@ const char* Distrust(const QString& path, bool folder)
 
 QStringList TrustedScripts(const QString& folder)
 {
-    QDir dir(folder);
-    if (!dir.exists())
+    // Read by the names' bytes: a script whose name is not UTF-8 is checked and run as itself.
+    const QString absolute = QDir::isAbsolutePath(folder) ? QDir::cleanPath(folder) : QDir(folder).absolutePath();
+    std::vector<RawFolderEntry> entries;
+    if (!ReadFolderEntries(FileNameToBytes(absolute), entries))
         return {};
-    if (const char* reason = Distrust(dir.absolutePath(), true)) {
-        LogW(2, "No script of %ls runs: %s", qUtf16Printable(dir.absolutePath()), reason);
+    if (const char* reason = Distrust(absolute, true)) {
+        LogW(2, "No script of %ls runs: %s", qUtf16Printable(ShownFileName(absolute)), reason);
         return {};
     }
+    QStringList names;
+    for (const RawFolderEntry& entry : entries)
+        if (!IsFolderKind(entry.kind) && entry.name.size() > 3 && entry.name.right(3).toLower() == ".js")
+            names << FileNameFromBytes(entry.name);
+    std::sort(names.begin(), names.end());
     QStringList trusted;
-    const QStringList names = dir.entryList({QStringLiteral("*.js")}, QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
     for (const QString& name : names) {
-        const QString path = dir.absoluteFilePath(name);
+        const QString path = absolute + u'/' + name;
         if (const char* reason = Distrust(path, false))
-            LogW(2, "The script %ls is skipped: %s", qUtf16Printable(path), reason);
+            LogW(2, "The script %ls is skipped: %s", qUtf16Printable(ShownFileName(path)), reason);
         else
             trusted << path;
     }

@@ -180,24 +180,66 @@ TEST_F(TwoInstances, HandOffToAnInstanceShowingABoxEndsAtOnce)
     first.waitForFinished();
 }
 
+// The bytes as the shell's printf reads them back: each one as "\ooo".
+QString OctalEscapes(const QByteArray& bytes)
+{
+    QString escaped;
+    for (const char byte : bytes)
+        escaped += QStringLiteral("\\%1").arg(static_cast<unsigned char>(byte), 3, 8, QLatin1Char('0'));
+    return escaped;
+}
+
+// Names and working folders that are not UTF-8, given to the first start and handed from a second one.
 TEST_F(TwoInstances, FileNamesThatAreNotUtf8AreOpened)
 {
-    const QByteArray folder = QFile::encodeName(m_files.path());
-    const QByteArray path = folder + "/bad\xff\xfe.txt";
+    const struct {
+        QByteArray folder;  // the working folder, under the files' one
+        bool second;        // given to a second start while the first runs
+    } cases[] = {{"", false}, {"d\xff", false}, {"e\xfe", true}};
+    const QByteArray files = QFile::encodeName(m_files.path());
+    std::vector<QByteArray> made;
     // QTemporaryDir cannot remove a name that is not UTF-8.
-    const auto removeFile = qScopeGuard([&path] { ::unlink(path.constData()); });
-    FILE* file = std::fopen(path.constData(), "w");
-    ASSERT_NE(file, nullptr);
-    std::fputs("text\n", file);
-    std::fclose(file);
-    // The name's bytes reach the program as they are through the shell's printf.
-    QProcess first;
-    Start(first, {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$(printf 'bad\\377\\376.txt')\""),
-                  qEnvironmentVariable("QUILLDEX_EXECUTABLE")},
-          QStringLiteral("/bin/sh"));
-    EXPECT_TRUE(WaitFor([&] { return TestSupport::ReadFile(OpenLog()).contains(path + "\t1\t1\n"); }));
-    first.kill();
-    first.waitForFinished();
+    const auto removeMade = qScopeGuard([&made] {
+        for (auto it = made.rbegin(); it != made.rend(); ++it)
+            ::remove(it->constData());
+    });
+    for (const auto& c : cases) {
+        const QByteArray folder = c.folder.isEmpty() ? files : files + '/' + c.folder;
+        if (!c.folder.isEmpty()) {
+            ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+            made.push_back(folder);
+        }
+        const QByteArray path = folder + "/bad\xff\xfe.txt";
+        FILE* file = std::fopen(path.constData(), "w");
+        ASSERT_NE(file, nullptr);
+        made.push_back(path);
+        std::fputs("text\n", file);
+        std::fclose(file);
+        // The socket a killed start left would pass for the first instance's.
+        QFile::remove(SocketPath());
+        QProcess first;
+        if (c.second) {
+            Start(first, {});
+            ASSERT_TRUE(WaitFor([&] { return QFile::exists(SocketPath()); }));
+        }
+        // The names' bytes reach the program as they are through the shell's printf; the folder is
+        // entered by the shell, and the file is named relative to it.
+        QProcess start;
+        Start(start, {QStringLiteral("-c"),
+                      QStringLiteral("cd \"$(printf '%1')\" && exec \"$0\" \"$(printf 'bad\\377\\376.txt')\"")
+                          .arg(c.folder.isEmpty() ? QStringLiteral(".") : OctalEscapes(c.folder)),
+                      qEnvironmentVariable("QUILLDEX_EXECUTABLE")},
+              QStringLiteral("/bin/sh"));
+        EXPECT_TRUE(WaitFor([&] { return TestSupport::ReadFile(OpenLog()).contains(path + "\t1\t1\n"); }))
+            << c.folder.toHex().toStdString();
+        if (c.second) {
+            EXPECT_TRUE(start.waitForFinished(60000) && start.exitCode() == 0);
+        }
+        for (QProcess* process : {&start, &first}) {
+            process->kill();
+            process->waitForFinished();
+        }
+    }
 }
 
 // Under a file-size limit a save fails with EFBIG and says so, and a write to a server or tool that has

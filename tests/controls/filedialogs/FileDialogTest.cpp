@@ -8,6 +8,7 @@
 #include "core/services/ServiceScope.h"
 #include "core/settings/AppSettings.h"
 #include "core/textview/TextEditView.h"
+#include "platform/FileNameBytes.h"
 #include "platform/Win32xx/WndBase.h"
 #include "tests/support/TestSupport.h"
 
@@ -17,6 +18,9 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <functional>
 
@@ -293,6 +297,27 @@ TEST_F(FileDialogFixture, SaveStartsWithTheNameAndReturnsTheChosenPath)
         return dialog.result();
     });
     EXPECT_EQ(save.DoSave(m_files.Path()), QString());
+}
+
+// A folder whose name is not UTF-8 cannot be shown by the dialog: the save starts from the nearest folder it
+// can show with the whole path in the name field, and an OK saves in that folder, by its bytes.
+TEST_F(FileDialogFixture, SaveInAFolderTheDialogCannotShowKeepsThatFolder)
+{
+    const QString folder = m_files.Path() + u'/' + FileNameFromBytes("d\xff");
+    ASSERT_EQ(::mkdir(FileNameToBytes(folder).constData(), 0700), 0);
+    const auto removeFolder = qScopeGuard([&folder] { ::rmdir(FileNameToBytes(folder).constData()); });
+    CFileDialog save(false);
+    save.SetFileName(QStringLiteral("t.txt"));
+    QString shownFolder;
+    QString offered;
+    ScriptedDialogs script([&](QFileDialog& dialog) {
+        shownFolder = dialog.directory().absolutePath();
+        offered = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+        return Choose(dialog, offered);
+    });
+    EXPECT_EQ(save.DoSave(folder), folder + QStringLiteral("/t.txt"));
+    EXPECT_EQ(shownFolder, QDir(m_files.Path()).absolutePath());
+    EXPECT_EQ(offered, ShownFileName(folder + QStringLiteral("/t.txt")));
 }
 
 } // namespace

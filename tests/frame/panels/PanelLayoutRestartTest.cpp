@@ -9,6 +9,8 @@
 #include "tests/frame/EmptyFrameTest.h"
 #include "tests/support/UiWait.h"
 
+#include <QApplication>
+#include <QDockWidget>
 #include <QTest>
 
 #include <functional>
@@ -17,6 +19,25 @@
 #include <vector>
 
 namespace {
+
+// Whether a floating panel group was last shown while its main window was not: a window manager stacks it
+// under the main window when that one maps.
+class FloatingShownBeforeMain : public QObject {
+public:
+    explicit FloatingShownBeforeMain(const QWidget& main) : m_main(main) { qApp->installEventFilter(this); }
+    ~FloatingShownBeforeMain() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        const auto* dock = event->type() == QEvent::Show ? qobject_cast<QDockWidget*>(object) : nullptr;
+        if (dock != nullptr && dock->isFloating())
+            found = !m_main.isVisible();
+        return false;
+    }
+    bool found = false;
+
+private:
+    const QWidget& m_main;
+};
 
 class PanelLayoutRestart : public EmptyFrameTest {
 public:
@@ -67,7 +88,9 @@ public:
         frame = std::make_unique<CMainFrame>();
         frame->SetRegistryPath(folder.FilePath(QStringLiteral("registry.ini")));
         frame->SetNewUntitledAtStart(false);
+        const FloatingShownBeforeMain order(*frame);
         frame->OnInitialUpdate();
+        EXPECT_FALSE(order.found);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
     }
 };

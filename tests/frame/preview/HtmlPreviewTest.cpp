@@ -3,6 +3,8 @@
 
 #include "frame/preview/MyWebView.h"
 #include "frame/preview/PreviewModule.h"
+#include "platform/FileNameBytes.h"
+#include "platform/WriteFileAtomically.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/UiWait.h"
 #include "tests/support/ViewOnDocument.h"
@@ -10,7 +12,10 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -64,32 +69,49 @@ int FirstImageWidth(CMyWebView& pane)
 
 TEST(MyWebViewTest, PagesAndCopiesFindTheirRelativeImages)
 {
-    QTemporaryDir site;
-    QImage image(7, 5, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    ASSERT_TRUE(image.save(site.filePath("dot.png")));
-    const QByteArray page = "<html><body><img src=\"dot.png\"></body></html>";
-    ASSERT_TRUE(TestSupport::WriteFile(site.filePath("page.html"), page));
-    QTemporaryDir elsewhere;
-    ASSERT_TRUE(TestSupport::WriteFile(elsewhere.filePath("copy.html"), page));
+    // The site's folder and page by their bytes: names that are not UTF-8 are the same files to the page.
+    const struct {
+        QByteArray site;
+        QByteArray page;
+    } cases[] = {{"site", "page.html"}, {"site\xff\xfe", "page\xff.html"}};
+    for (const auto& [siteName, pageName] : cases) {
+        QTemporaryDir root;
+        const QString site = root.path() + u'/' + FileNameFromBytes(siteName);
+        const QString pagePath = site + u'/' + FileNameFromBytes(pageName);
+        ASSERT_EQ(::mkdir(FileNameToBytes(site).constData(), 0700), 0);
+        // QTemporaryDir cannot remove names that are not UTF-8.
+        const auto removeSite = qScopeGuard([&site, &pagePath] {
+            for (const QString& path : {site + QStringLiteral("/dot.png"), pagePath, site})
+                ::remove(FileNameToBytes(path).constData());
+        });
+        QImage image(7, 5, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QBuffer png;
+        ASSERT_TRUE(png.open(QIODevice::WriteOnly) && image.save(&png, "PNG"));
+        ASSERT_TRUE(Platform::WriteFileAtomically(site + QStringLiteral("/dot.png"), png.data()).Ok());
+        const QByteArray page = "<html><body><img src=\"dot.png\"></body></html>";
+        ASSERT_TRUE(Platform::WriteFileAtomically(pagePath, page).Ok());
+        QTemporaryDir elsewhere;
+        ASSERT_TRUE(TestSupport::WriteFile(elsewhere.filePath("copy.html"), page));
 
-    CDocument doc(DocSaved, site.filePath("page.html"), true);
-    CMyWebView pane(&doc);
-    pane.resize(400, 300);
-    bool loaded = false;
-    QObject::connect(&pane, &CMyWebView::loadDone, [&loaded](bool ok) { loaded = ok; });
-    pane.Navigate(QUrl::fromLocalFile(site.filePath("page.html")));
-    ASSERT_TRUE(UiWait::Until([&loaded] { return loaded; }));
-    EXPECT_EQ(FirstImageWidth(pane), 7);
-    EXPECT_EQ(pane.GetStatusText(), "Done");
-    // A page without a title of its own is named after the document.
-    ASSERT_TRUE(UiWait::Until([&pane] { return !pane.GetTitle().isEmpty(); }));
-    EXPECT_EQ(pane.GetTitle(), "page.html");
+        CDocument doc(DocSaved, pagePath, true);
+        CMyWebView pane(&doc);
+        pane.resize(400, 300);
+        bool loaded = false;
+        QObject::connect(&pane, &CMyWebView::loadDone, [&loaded](bool ok) { loaded = ok; });
+        pane.ShowFile(doc.GetPathName());
+        ASSERT_TRUE(UiWait::Until([&loaded] { return loaded; })) << siteName.toStdString();
+        EXPECT_EQ(FirstImageWidth(pane), 7) << siteName.toStdString();
+        EXPECT_EQ(pane.GetStatusText(), "Done");
+        // A page without a title of its own is named after the document.
+        ASSERT_TRUE(UiWait::Until([&pane] { return !pane.GetTitle().isEmpty(); }));
+        EXPECT_EQ(pane.GetTitle(), doc.GetFileName()) << pane.GetTitle().toStdString();
 
-    loaded = false;
-    pane.ShowCopy(elsewhere.filePath("copy.html"), site.path(), QStringLiteral("UTF-8"));
-    ASSERT_TRUE(UiWait::Until([&loaded] { return loaded; }));
-    EXPECT_EQ(FirstImageWidth(pane), 7);
+        loaded = false;
+        pane.ShowCopy(elsewhere.filePath("copy.html"), site, QStringLiteral("UTF-8"));
+        ASSERT_TRUE(UiWait::Until([&loaded] { return loaded; }));
+        EXPECT_EQ(FirstImageWidth(pane), 7) << siteName.toStdString();
+    }
 }
 
 TEST(PreviewModuleTest, AMissingOrBrokenModuleIsRefusedWithAReason)

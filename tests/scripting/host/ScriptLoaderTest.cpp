@@ -1,5 +1,7 @@
 // Start-up scripts: name order, errors reported by file and line, an endless loop stopped, untrusted files.
 #include "scripting/host/ScriptLoader.h"
+#include "platform/FileNameBytes.h"
+#include "platform/WriteFileAtomically.h"
 #include "tests/scripting/ScriptTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -18,10 +20,16 @@ class ScriptLoaderTest : public ScriptFixture {
 protected:
     void Write(const QString& name, const QByteArray& text, QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner)
     {
+        // By the name's bytes: names need not be UTF-8.
         const QString path = QDir(folder.path()).filePath(name);
         QDir().mkpath(QFileInfo(path).absolutePath());
-        ASSERT_TRUE(TestSupport::WriteFile(path, text));
-        ASSERT_TRUE(QFile::setPermissions(path, permissions));
+        ASSERT_TRUE(Platform::WriteFileAtomically(path, text).Ok());
+        ASSERT_EQ(::chmod(FileNameToBytes(path).constData(), static_cast<mode_t>(UnixMode(permissions))), 0);
+    }
+    static int UnixMode(QFile::Permissions permissions)
+    {
+        return (permissions & QFile::ReadOwner ? 0400 : 0) | (permissions & QFile::WriteOwner ? 0200 : 0)
+            | (permissions & QFile::WriteGroup ? 0020 : 0);
     }
     QStringList Log() { return Eval(QStringLiteral("typeof ran === 'undefined' ? '' : ran.join()")).toString().split(u','); }
 
@@ -36,13 +44,15 @@ TEST_F(ScriptLoaderTest, RunsTrustedScriptsInNameOrderAndReportsErrorsByLine)
     Write(QStringLiteral("c.js"), "ran.push('c');\n\nthrow new Error('broken');\n");
     Write(QStringLiteral("d.js"), "ran.push('d';");
     Write(QStringLiteral("e.js"), "ran.push('e');");
+    Write(FileNameFromBytes("e\xFF.js"), "ran.push('e\\\\xFF');");
     Write(QStringLiteral("f.js"), "ran.push('f');", QFile::ReadOwner | QFile::WriteOwner | QFile::WriteGroup);
     Write(QStringLiteral("g.txt"), "ran.push('g');");
     Write(QStringLiteral("sub/h.js"), "ran.push('h');");
     ASSERT_EQ(::mkfifo(QFile::encodeName(QDir(folder.path()).filePath(QStringLiteral("i.js"))).constData(), 0600), 0);
     MessageCapture messages;
-    EXPECT_EQ(ScriptLoader::LoadScripts(host, folder.path()), 3);
-    EXPECT_EQ(Log(), (QStringList{QStringLiteral("a"), QStringLiteral("ab\u00e9"), QStringLiteral("c"), QStringLiteral("e")}));
+    EXPECT_EQ(ScriptLoader::LoadScripts(host, folder.path()), 4);
+    EXPECT_EQ(Log(), (QStringList{QStringLiteral("a"), QStringLiteral("ab\u00e9"), QStringLiteral("c"), QStringLiteral("e"),
+                                  QStringLiteral("e\\xFF")}));
     ASSERT_EQ(messages.Texts().size(), 4);
     EXPECT_TRUE(messages.Texts().at(0).startsWith(QStringLiteral("broken\n"))) << messages.Texts().at(0).toStdString();
     EXPECT_TRUE(messages.Texts().at(0).contains(QStringLiteral("c.js\nline: 3"))) << messages.Texts().at(0).toStdString();
