@@ -1391,11 +1391,12 @@ TEST_F(RemoteEditing, AnOpenEditedFileDeletedInThePanelGoesBackOnItsSiteOnlyWhen
         ASSERT_TRUE(UiWait::Until([&] { return !QFileInfo::exists(serverFile) && doc->GetState() == DocMissing; })) << Boxes();
         EXPECT_EQ(Text(), "mine old\n");
         EXPECT_TRUE(doc->IsModified());
-        // The check asks whether to keep it, naming the file on its site (Yes keeps it).
+        // One question for one change: the delete's said the edits stay, so no check asks again, and the tab
+        // says the file is gone from its site.
         frame->Documents().CheckFilesChangedOutside();
         EXPECT_EQ(boxes, (QStringList{QStringLiteral("Are you sure you want to delete the file %1?\n\n%1 is open with unsaved changes. "
-                                                     "They stay in the editor; saving asks before putting the file back.").arg(shown),
-                                      QStringLiteral("The file \"%1\" doesn't exist anymore.\nDo you want to keep the file opened?").arg(shown)}));
+                                                     "They stay in the editor; saving asks before putting the file back.").arg(shown)}));
+        EXPECT_EQ(doc->ShownTabName(), QStringLiteral("small.txt (no longer on site A)"));
 
         // The save asks before the old name is made again.
         boxes.clear();
