@@ -1366,10 +1366,12 @@ TEST_F(RemoteEditing, AnOpenEditedFileDeletedInThePanelGoesBackOnItsSiteOnlyWhen
         int answer;   // to the save's question; 0: Enter
         QByteArray onServer;   // empty: the file stays deleted
         bool savedHere;        // saved under another name on this computer
+        int protocol = 0;      // FTP; 3: SFTP
     } rows[] = {
         {"Enter: nothing is written", 0, "", false},
         {"Yes: uploaded again", Platform::IdYes, "mine old\n", false},
         {"No: saved under another name", Platform::IdNo, "", true},
+        {"SFTP, Yes: uploaded again", Platform::IdYes, "mine old\n", false, 3},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -1377,9 +1379,9 @@ TEST_F(RemoteEditing, AnOpenEditedFileDeletedInThePanelGoesBackOnItsSiteOnlyWhen
         QTemporaryDir elsewhere;
         const QString serverFile = root.filePath(QStringLiteral("small.txt"));
         ASSERT_TRUE(WriteFile(serverFile, "old\n"));
-        const std::unique_ptr<ServerProcess> server = StartLocalServer(0, root.path());
+        const std::unique_ptr<ServerProcess> server = StartLocalServer(row.protocol, root.path());
         ASSERT_GT(server->Port(), 0) << server->Error().toStdString();
-        Connect({LocalProfile(QStringLiteral("site A"), 0, server->Port())}, 0);
+        Connect({LocalProfile(QStringLiteral("site A"), row.protocol, server->Port())}, 0);
         CDocument* doc = Open(Item(docker->Root()->GetTreeItem(), QStringLiteral("small.txt")));
         ASSERT_NE(doc, nullptr) << Boxes();
         Type(QStringLiteral("mine "));
