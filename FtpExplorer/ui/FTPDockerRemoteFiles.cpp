@@ -510,10 +510,12 @@ void CFTPDocker::ForgetDeleted(const QString& remotePath)
 {
     if (const std::optional<QString> copy = m_site->RemoteToLocalPath(remotePath); copy && QFileInfo(*copy).isFile())
         QFile::remove(*copy);
+    // The delete's question said the open documents keep their text: they are detached from the file, as
+    // after a delete in the file panel, so no check asks about the same change again. A save asks before
+    // it puts the file back.
     for (CDocument* doc : OpenCopiesUnder(remotePath)) {
         QFile::remove(doc->GetPathName());
-        // Gone from its site now: a save asks before putting it back.
-        doc->CheckFileOnDisk();
+        Services::Frame().DocumentFileGone(doc);
     }
 }
 

@@ -232,7 +232,8 @@ QString CDocument::ShownTabName() const
     const QString name = ShownFileName(GetFileName());
     // A file the program deleted or replaced: its name alone no longer names a file.
     if (m_detached)
-        return QStringLiteral("%1 (no longer on disk)").arg(name);
+        return location.IsLocal() ? QStringLiteral("%1 (no longer on disk)").arg(name)
+                                  : QStringLiteral("%1 (no longer on %2)").arg(name, ShownFileName(location.SiteLabel()));
     return location.IsLocal() ? name : QStringLiteral("%1 (%2)").arg(name, ShownFileName(location.SiteLabel()));
 }
 

@@ -401,7 +401,7 @@ int DocumentManager::SaveDocument(CDocument* doc)
         const int answer = ShowMessageText(MessageQuestion,
                                            QStringLiteral("\"%1\" is no longer on its site.\nDo you want to upload it there again?\n\n"
                                                           "No saves it under another name.")
-                                               .arg(doc->ShownLocation()),
+                                               .arg(ShownFileName(doc->Location().Describe())),
                                            Platform::IdCancel);
         if (answer == Platform::IdNo)
             return SaveDocumentAs(doc);

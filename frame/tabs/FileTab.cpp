@@ -330,7 +330,9 @@ bool CFileTab::eventFilter(QObject* watched, QEvent* event)
         if (doc == nullptr)
             return true;
         const QString path = doc->IsDetachedFromFile()
-            ? QStringLiteral("No longer on disk; it was %1").arg(ShownFileName(doc->Location().Describe()))
+            ? QStringLiteral("%1; it was %2")
+                  .arg(doc->Location().IsLocal() ? QStringLiteral("No longer on disk") : QStringLiteral("No longer on its site"),
+                       ShownFileName(doc->Location().Describe()))
             : doc->ShownLocation();
         Services::Frame().SetStatusText(StatusMessage, path);
         if (SettingOn(&AppSettings::showTabTooltip))

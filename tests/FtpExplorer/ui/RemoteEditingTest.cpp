@@ -1366,10 +1366,12 @@ TEST_F(RemoteEditing, AnOpenEditedFileDeletedInThePanelGoesBackOnItsSiteOnlyWhen
         int answer;   // to the save's question; 0: Enter
         QByteArray onServer;   // empty: the file stays deleted
         bool savedHere;        // saved under another name on this computer
+        int protocol = 0;      // FTP; 3: SFTP
     } rows[] = {
         {"Enter: nothing is written", 0, "", false},
         {"Yes: uploaded again", Platform::IdYes, "mine old\n", false},
         {"No: saved under another name", Platform::IdNo, "", true},
+        {"SFTP, Yes: uploaded again", Platform::IdYes, "mine old\n", false, 3},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -1377,9 +1379,9 @@ TEST_F(RemoteEditing, AnOpenEditedFileDeletedInThePanelGoesBackOnItsSiteOnlyWhen
         QTemporaryDir elsewhere;
         const QString serverFile = root.filePath(QStringLiteral("small.txt"));
         ASSERT_TRUE(WriteFile(serverFile, "old\n"));
-        const std::unique_ptr<ServerProcess> server = StartLocalServer(0, root.path());
+        const std::unique_ptr<ServerProcess> server = StartLocalServer(row.protocol, root.path());
         ASSERT_GT(server->Port(), 0) << server->Error().toStdString();
-        Connect({LocalProfile(QStringLiteral("site A"), 0, server->Port())}, 0);
+        Connect({LocalProfile(QStringLiteral("site A"), row.protocol, server->Port())}, 0);
         CDocument* doc = Open(Item(docker->Root()->GetTreeItem(), QStringLiteral("small.txt")));
         ASSERT_NE(doc, nullptr) << Boxes();
         Type(QStringLiteral("mine "));
@@ -1391,11 +1393,12 @@ TEST_F(RemoteEditing, AnOpenEditedFileDeletedInThePanelGoesBackOnItsSiteOnlyWhen
         ASSERT_TRUE(UiWait::Until([&] { return !QFileInfo::exists(serverFile) && doc->GetState() == DocMissing; })) << Boxes();
         EXPECT_EQ(Text(), "mine old\n");
         EXPECT_TRUE(doc->IsModified());
-        // The check asks whether to keep it, naming the file on its site (Yes keeps it).
+        // One question for one change: the delete's said the edits stay, so no check asks again, and the tab
+        // says the file is gone from its site.
         frame->Documents().CheckFilesChangedOutside();
         EXPECT_EQ(boxes, (QStringList{QStringLiteral("Are you sure you want to delete the file %1?\n\n%1 is open with unsaved changes. "
-                                                     "They stay in the editor; saving asks before putting the file back.").arg(shown),
-                                      QStringLiteral("The file \"%1\" doesn't exist anymore.\nDo you want to keep the file opened?").arg(shown)}));
+                                                     "They stay in the editor; saving asks before putting the file back.").arg(shown)}));
+        EXPECT_EQ(doc->ShownTabName(), QStringLiteral("small.txt (no longer on site A)"));
 
         // The save asks before the old name is made again.
         boxes.clear();
