@@ -204,20 +204,25 @@ void CChangeBar::AfterUndoOrRedo(CTextEditView* view, int type)
 
 CChangeBar::Join CChangeBar::TakeJoin(CTextEditView* view, const Counts& counts, sptr_t position, int first, int last)
 {
-    // Records and marks are both few next to the lines: each found by a search, then merged by line.
-    std::map<int, LineState> states;
-    for (const LineRecords::Record& record : counts.lines.Between(first, last))
-        states[record.line - first].count = record.count;
+    // Records and marks both come in line order (a rewrite of every changed line has a record on each of a
+    // million lines): the two runs are merged by line.
+    const std::vector<LineRecords::Record> records = counts.lines.Between(first, last);
     const ScintillaCalls calls = view->Calls();
-    for (sptr_t line = calls.MarkerNext(first, kChangeMarks); line >= 0 && line <= last;
-         line = calls.MarkerNext(line + 1, kChangeMarks))
-        states[static_cast<int>(line) - first].marks = calls.MarkerGet(line) & kChangeMarks;
     Join join{position, last - first, {}};
-    join.lines.reserve(states.size());
-    for (auto& [offset, state] : states) {
-        state.offset = offset;
-        join.lines.push_back(state);
+    join.lines.reserve(records.size());
+    auto record = records.begin();
+    const auto takeRecordsBefore = [&](int line) {
+        for (; record != records.end() && record->line < line; ++record)
+            join.lines.push_back(LineState{record->line - first, record->count, 0});
+    };
+    for (sptr_t line = calls.MarkerNext(first, kChangeMarks); line >= 0 && line <= last;
+         line = calls.MarkerNext(line + 1, kChangeMarks)) {
+        takeRecordsBefore(static_cast<int>(line));
+        const bool recorded = record != records.end() && record->line == line;
+        join.lines.push_back(LineState{static_cast<int>(line) - first, recorded ? (record++)->count : 0,
+                                       static_cast<unsigned>(calls.MarkerGet(line)) & kChangeMarks});
     }
+    takeRecordsBefore(last + 1);
     return join;
 }
 
