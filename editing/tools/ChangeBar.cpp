@@ -61,6 +61,29 @@ void CChangeBar::MarkLinesUnsaved(CTextEditView* view, int first, int last)
     view->AddMarkers(lines, kUnsaved);
 }
 
+void CChangeBar::RecordInsertedLines(Counts& counts, int first, int last)
+{
+    if (last < first)
+        return;
+    const std::vector<LineRecords::Record> held = counts.lines.Between(first, last);
+    std::vector<LineRecords::Record> records;
+    records.reserve(static_cast<std::size_t>(last - first + 1));
+    auto next = held.begin();
+    for (int line = first; line <= last; ++line) {
+        const int count = next != held.end() && next->line == line ? (next++)->count : 0;
+        records.push_back(LineRecords::Record{line, count + 1});
+    }
+    counts.lines.Replace(first, last, records);
+}
+
+void CChangeBar::ForgetInsertedLines(Counts& counts, int line, int linesRemoved, bool lastMarked)
+{
+    // Only the insertion's own records are left on its lines: every later change of them was undone first.
+    counts.lines.Replace(line + 1, line + linesRemoved - 1, {});
+    if (lastMarked)
+        counts.lines.Add(line + linesRemoved, -1);
+}
+
 void CChangeBar::PushLineDown(Counts& counts, int line, int linesAdded, bool undo)
 {
     const int now = counts.lines.Count(line);
@@ -107,6 +130,8 @@ void CChangeBar::BeforeChange(CTextEditView* view, Counts& counts, const SCNotif
         const bool wholeLines =
             scn.position == view->PositionFromLine(line) && scn.position + scn.length == view->PositionFromLine(last);
         counts.keptMarks = view->Calls().MarkerGet(wholeLines ? last : line) & kChangeMarks;
+        const int lastChar = view->Calls().CharacterAt(scn.position + scn.length - 1);
+        counts.takenOutEndMidLine = lastChar != '\n' && lastChar != '\r';
     }
 }
 
@@ -131,6 +156,8 @@ void CChangeBar::OnModified(CTextEditView* view, const SCNotification& scn)
     const int line = static_cast<int>(view->LineFromPosition(scn.position));
     const int linesAdded = static_cast<int>(scn.linesAdded);
     if (linesAdded != 0) {
+        if (undo && deleted && linesAdded < 0)
+            ForgetInsertedLines(counts, line, -linesAdded, counts.takenOutEndMidLine);
         // As Scintilla moves the markers: lines after the changed one move; removed lines are joined to it.
         counts.lines.Shift(line, linesAdded);
         if (inserted && view->PositionFromLine(line) == scn.position)
@@ -141,7 +168,9 @@ void CChangeBar::OnModified(CTextEditView* view, const SCNotification& scn)
         // written over lines mid-line (a sort that drops lines, a paste) leaves no changed line unmarked.
         const int lastChar = view->Calls().CharacterAt(scn.position + scn.length - 1);
         const bool endsWithLineEnd = lastChar == '\n' || lastChar == '\r';
-        MarkLinesUnsaved(view, line, line + linesAdded - (endsWithLineEnd ? 1 : 0));
+        const int lastMarked = line + linesAdded - (endsWithLineEnd ? 1 : 0);
+        MarkLinesUnsaved(view, line, lastMarked);
+        RecordInsertedLines(counts, line + 1, lastMarked);
     } else if (!undo) {
         MarkUnsaved(view, line);
     } else if (deleted && linesAdded < 0) {
@@ -175,20 +204,25 @@ void CChangeBar::AfterUndoOrRedo(CTextEditView* view, int type)
 
 CChangeBar::Join CChangeBar::TakeJoin(CTextEditView* view, const Counts& counts, sptr_t position, int first, int last)
 {
-    // Records and marks are both few next to the lines: each found by a search, then merged by line.
-    std::map<int, LineState> states;
-    for (const LineRecords::Record& record : counts.lines.Between(first, last))
-        states[record.line - first].count = record.count;
+    // Records and marks both come in line order (a rewrite of every changed line has a record on each of a
+    // million lines): the two runs are merged by line.
+    const std::vector<LineRecords::Record> records = counts.lines.Between(first, last);
     const ScintillaCalls calls = view->Calls();
-    for (sptr_t line = calls.MarkerNext(first, kChangeMarks); line >= 0 && line <= last;
-         line = calls.MarkerNext(line + 1, kChangeMarks))
-        states[static_cast<int>(line) - first].marks = calls.MarkerGet(line) & kChangeMarks;
     Join join{position, last - first, {}};
-    join.lines.reserve(states.size());
-    for (auto& [offset, state] : states) {
-        state.offset = offset;
-        join.lines.push_back(state);
+    join.lines.reserve(records.size());
+    auto record = records.begin();
+    const auto takeRecordsBefore = [&](int line) {
+        for (; record != records.end() && record->line < line; ++record)
+            join.lines.push_back(LineState{record->line - first, record->count, 0});
+    };
+    for (sptr_t line = calls.MarkerNext(first, kChangeMarks); line >= 0 && line <= last;
+         line = calls.MarkerNext(line + 1, kChangeMarks)) {
+        takeRecordsBefore(static_cast<int>(line));
+        const bool recorded = record != records.end() && record->line == line;
+        join.lines.push_back(LineState{static_cast<int>(line) - first, recorded ? (record++)->count : 0,
+                                       static_cast<unsigned>(calls.MarkerGet(line)) & kChangeMarks});
     }
+    takeRecordsBefore(last + 1);
     return join;
 }
 

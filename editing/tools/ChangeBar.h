@@ -41,6 +41,8 @@ private:
         int priorCount = 0;
         // The change marks the line kept by an Undo's deletion of lines is to show once they are joined.
         unsigned keptMarks = 0;
+        // Whether the lines an Undo is taking out ended mid-line: their last line was marked with them.
+        bool takenOutEndMidLine = false;
         // The joins an Undo can still reach, the newest last.
         std::deque<Join> joins;
         std::size_t keptLines = 0;
@@ -57,6 +59,11 @@ private:
     static void PushLineDown(Counts& counts, int line, int linesAdded, bool undo);
     static void MarkUnsaved(CTextEditView* view, int line);
     static void MarkLinesUnsaved(CTextEditView* view, int first, int last);
+    // The lines after the first that an insertion of lines marked hold one modification more: a later
+    // rewrite that takes their marks off keeps them on record for its Undo. The Undo of the insertion
+    // takes the records out again with the lines (lastMarked: whether the last of them was marked).
+    static void RecordInsertedLines(Counts& counts, int first, int last);
+    static void ForgetInsertedLines(Counts& counts, int line, int linesRemoved, bool lastMarked);
 
     PerViewState<Counts> m_counts;
 };

@@ -1,5 +1,6 @@
 // The change bar's markers after scripts of edits, saves, undos and redos.
 #include "core/services/ServiceScope.h"
+#include "editing/tools/BlockCommands.h"
 #include "editing/tools/ChangeBar.h"
 #include "editing/tools/TextBlockEdit.h"
 #include "tests/support/ViewOnDocument.h"
@@ -13,7 +14,7 @@ using Sci = QsciScintillaBase;
 
 // One step: "type" text at the end of a line, "start" text at a line's start, "rewrite" the lines from the
 // given one to the last with the text (as the line commands write them), "over" the same lines selected and
-// typed over with the text, "save", "undo", "redo"; "split" shows the document in a second view too (whose
+// typed over with the text, "join" the line and the two after it (Edit > Join Lines over them), "save", "undo", "redo"; "split" shows the document in a second view too (whose
 // notices arrive as well), "reload" gives the view the same text as a new document, as reading the file again does.
 struct EditStep {
     std::string action;
@@ -43,6 +44,9 @@ protected:
         } else if (step.action == "over") {
             view.SetSel(view.PositionFromLine(step.line), view.GetLength());
             view.SendEditor(Sci::SCI_REPLACESEL, 0, step.text.c_str());
+        } else if (step.action == "join") {
+            view.SetSel(view.PositionFromLine(step.line), view.LineEndPosition(step.line + 2));
+            BlockCommands::JoinLines(view);
         } else if (step.action == "save") {
             view.OnSaved();
         } else if (step.action == "undo") {
@@ -151,6 +155,13 @@ INSTANTIATE_TEST_SUITE_P(
                       {{"type", 1, "x"}, {"save", 0, ""}, {"rewrite", 0, "\ta\n\tbx\n\tc\n\td"}, {"undo", 0, ""}}, ".s.."},
         ChangeBarCase{"UndoOfDeletedLinesKeepsUnsavedAndSavedMarks", "a\nb\nc\nd\ne",
                       {{"type", 1, "x"}, {"save", 0, ""}, {"type", 3, "y"}, {"over", 1, ""}, {"undo", 0, ""}}, ".s.u."},
+        ChangeBarCase{"UndoOfAJoinGivesTheJoinedLinesTheirMarks", "a\nb\nc\nd\ne",
+                      {{"type", 1, "x"}, {"type", 2, "x"}, {"type", 3, "x"}, {"join", 1, ""}, {"undo", 0, ""}}, ".uuu."},
+        // Every line rewritten at once (Replace All), then a join of some: its Undo leaves them marked.
+        ChangeBarCase{"UndoOfAJoinAfterARewriteOfEveryLineKeepsTheMarks", "a\nb\nc\nd\ne",
+                      {{"rewrite", 0, "A\nB\nC\nD\nE"}, {"join", 1, ""}, {"undo", 0, ""}}, "uuuuu"},
+        ChangeBarCase{"UndoOfAJoinAfterPastedLinesKeepsTheMarks", "x\ny\nz",
+                      {{"type", 0, "a\nb\nc\nd"}, {"join", 1, ""}, {"undo", 0, ""}, {"undo", 0, ""}}, "..."},
         ChangeBarCase{"RedoAndUndoAgainOfTypingOverLines", "a\nb\nc\nd",
                       {{"type", 1, "x"}, {"save", 0, ""}, {"over", 0, "new"}, {"undo", 0, ""}, {"redo", 0, ""}, {"undo", 0, ""}},
                       ".s.."},
