@@ -91,7 +91,15 @@ CTextFinder::Match CTextFinder::FindTarget(const FindOptions& options, sptr_t fr
         to = m_view->FileOffsetOf(to);
     }
     Match match;
-    own = options.regex && searched.RegexSearch(options.findText.toUtf8(), options.matchCase, from, to, found, text);
+    const QByteArray pattern = options.findText.toUtf8();
+    own = options.regex && searched.RegexSearch(pattern, options.matchCase, from, to, found, text);
+    // A pattern the matcher does not take is said to be so, as a folder search says it, and the search ends:
+    // no other matcher is asked for it (Scintilla's backtracks without end on some of them).
+    if (options.regex && !own && !RegexMatcher().Compile(pattern, options.matchCase, {})) {
+        match.gaveUp = true;
+        ShowMessage(MessageError, "The regular expression is not valid: %ls", qUtf16Printable(options.findText));
+        return match;
+    }
     if (own && found.gaveUp) {
         match.gaveUp = true;
         ShowMessage(MessageError,

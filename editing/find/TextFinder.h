@@ -73,7 +73,7 @@ private:
         sptr_t start = -1;
         sptr_t end = -1;
         sptr_t replacementEnd = -1; // after a replacement: where the new text ends
-        bool gaveUp = false;        // the regular expression was too costly for the text; the user was told
+        bool gaveUp = false;        // the regular expression was too costly for the text or not valid; the user was told
     };
     // One search of the target on the UI thread, with the flags set in the same call; none when the view is gone.
     Match SearchOnce(sptr_t from, sptr_t to);

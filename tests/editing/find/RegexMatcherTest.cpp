@@ -4,6 +4,7 @@
 #include "core/search/FindOptions.h"
 #include "core/search/RegexWorkLimit.h"
 #include "editing/find/TextFinder.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -169,6 +170,8 @@ TEST(RegexMatcher, MatchesAsScintillasEngine)
     };
     for (const EngineCase& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " / " + c.pattern + (c.matchCase ? "" : " /i"));
+        // The engine says a pattern its matcher does not take is not valid: only where Scintilla's finds nothing.
+        TestSupport::MessageCapture messages;
         View a(c.text);
         View b(c.text);
         for (View* v : {&a, &b}) {
@@ -177,7 +180,8 @@ TEST(RegexMatcher, MatchesAsScintillasEngine)
             v->options.replaceText = "<\\0|\\1|\\2>";
         }
         const sptr_t length = a.Length();
-        EXPECT_EQ(ScintillaFind(a, 0, length), EngineFind(b, 0, length)) << "forward";
+        const std::string scintillaForward = ScintillaFind(a, 0, length);
+        EXPECT_EQ(scintillaForward, EngineFind(b, 0, length)) << "forward";
         sptr_t markEnd = -1;
         const sptr_t markStart = b.view.SearchRange(b.options.findText, MarkOptions{c.matchCase, false, true}, 2, length, &markEnd);
         EXPECT_EQ(ScintillaFind(a, 2, length), markStart < 0 ? "none" : std::to_string(markStart) + "-" + std::to_string(markEnd))
@@ -186,6 +190,9 @@ TEST(RegexMatcher, MatchesAsScintillasEngine)
         EXPECT_EQ(ScintillaFind(a, 2, length - 1), EngineFind(b, 2, length - 1)) << "inner range";
         EXPECT_EQ(ScintillaFind(a, length - 1, 2), EngineFind(b, length - 1, 2)) << "inner range backward";
         EXPECT_EQ(ScintillaReplaceAll(a), (CTextFinder(&b.options, &b.view).FindAll(false, CTextFinder::OpReplace), b.Text()));
+        if (!messages.Texts().empty()) {
+            EXPECT_EQ(scintillaForward, "none") << messages.Texts()[0].toStdString();
+        }
     }
 }
 

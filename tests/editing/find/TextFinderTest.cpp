@@ -312,6 +312,29 @@ TEST(TextFinder, RegexOverALongLine)
     EXPECT_EQ(finder.FindAll(false, CTextFinder::OpCount), 2);
 }
 
+// An expression the matcher does not take (a repeated group, \0) is said to be invalid once per
+// search, as a folder search says it; nothing is found or replaced, and no other matcher is asked to run it.
+TEST(TextFinder, AnExpressionTheMatcherDoesNotTakeIsSaidToBeInvalid)
+{
+    const std::string text = "abc aac\nxx a0\n";
+    for (const char* pattern : {"(a|b)*c", "a\\0", "x(ab)+"}) {
+        SCOPED_TRACE(pattern);
+        Fixture f(text);
+        f.options.regex = true;
+        f.options.findText = QString::fromLatin1(pattern);
+        f.options.replaceText = "R";
+        TestSupport::MessageCapture messages;
+        CTextFinder finder(&f.options, &f.view);
+        EXPECT_EQ(finder.FindNext(true, false), -1);
+        EXPECT_EQ(finder.FindAll(false, CTextFinder::OpCount), 0);
+        EXPECT_EQ(finder.FindAll(false, CTextFinder::OpReplace), 0);
+        EXPECT_EQ(f.Text(), text);
+        ASSERT_EQ(messages.Texts().size(), 3u);
+        for (const QString& message : messages.Texts())
+            EXPECT_TRUE(message.startsWith("The regular expression is not valid: ")) << message.toStdString();
+    }
+}
+
 // A back-reference search that would take too long on a line stops there and says so, once per search.
 TEST(TextFinder, CostlyBackReferenceSearchesStopWithAMessage)
 {
