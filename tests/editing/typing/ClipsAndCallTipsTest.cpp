@@ -19,6 +19,7 @@
 #include <QTest>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -156,7 +157,7 @@ TEST_F(Clips, TabVisitsTheFieldsAndThenGoesOn)
 
 // A clip put into a field of another clip: Tab goes through the inner clip's fields, then on to the outer
 // clip's further fields; Shift+Tab steps back the same way; Escape ends them all. Keys: T Tab, B Shift+Tab,
-// E Escape, any other character typed.
+// E Escape, K Backspace, D Delete, any other character typed.
 struct NestedClipCase {
     const char* name;
     std::string keys;
@@ -174,9 +175,13 @@ TEST_P(NestedClipTable, FieldsOfTheClipAroundFollowTheInnerOnes)
     aids.InsertTextClip(&view, QStringLiteral("g($0, $2)"));
     ASSERT_EQ(SelectionText(view), "x = f(g([$0], $2), $1); $9");
     for (const char key : GetParam().keys) {
-        if (key == 'T' || key == 'B' || key == 'E') {
-            QKeyEvent press(QEvent::KeyPress, key == 'T' ? Qt::Key_Tab : key == 'B' ? Qt::Key_Backtab : Qt::Key_Escape,
-                            key == 'B' ? Qt::ShiftModifier : Qt::NoModifier);
+        static const std::map<char, Qt::Key> named{{'T', Qt::Key_Tab},
+                                                   {'B', Qt::Key_Backtab},
+                                                   {'E', Qt::Key_Escape},
+                                                   {'K', Qt::Key_Backspace},
+                                                   {'D', Qt::Key_Delete}};
+        if (const auto found = named.find(key); found != named.end()) {
+            QKeyEvent press(QEvent::KeyPress, found->second, key == 'B' ? Qt::ShiftModifier : Qt::NoModifier);
             QCoreApplication::sendEvent(&view, &press);
         } else {
             SendKey(view, 0, QString(QChar(key)));
@@ -198,6 +203,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NestedClipCase{"NoFieldBeforeTheFirst", "B", "", false},
                       NestedClipCase{"TabAfterTheLastFieldOfAll", "aTbTcT", "", false},
                       NestedClipCase{"EscapeEndsThemAll", "ET", "", false},
+                      // The inner clip deleted whole leaves the outer clip's fields.
+                      NestedClipCase{"InnerClipDeletedWhole", "KKKDDDDDT", "x = f(, [$1]); $9", true},
                       // The document's own "$9" after the clips is no field of theirs.
                       NestedClipCase{"OnTheLastFieldOfAll", "aTbTc", "x = f(g(a, b), c[]); $9", true}),
     [](const ::testing::TestParamInfo<NestedClipCase>& testCase) { return std::string(testCase.param.name); });
