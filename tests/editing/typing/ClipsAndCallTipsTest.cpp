@@ -223,6 +223,23 @@ TEST_F(Clips, TabAfterAWordTheListHoldsGoesOnToTheNextField)
     EXPECT_EQ(SelectionText(view), "f(cnt, [$1])");
 }
 
+// Shift+Tab is no key of a completion list: in a clip's field it closes the list and steps back a field, as it
+// does without a list, instead of moving the caret to a tab stop.
+TEST_F(Clips, ShiftTabWithAListShownStepsBackAField)
+{
+    language.SetKeywords(QStringLiteral("cnt cntx"), 0);
+    view.SendEditor(Sci::SCI_SETEOLMODE, Sci::SC_EOL_LF);
+    SetCaretText(view, "|");
+    aids.InsertTextClip(&view, QStringLiteral("f($0, $1)"));
+    SendKey(view, Qt::Key_Tab);
+    TypeKeys(view, "cn");
+    ASSERT_NE(view.SendEditor(Sci::SCI_AUTOCACTIVE), 0);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCoreApplication::sendEvent(&view, &press);
+    EXPECT_EQ(SelectionText(view), "f([$0], cn)");
+    EXPECT_EQ(view.SendEditor(Sci::SCI_AUTOCACTIVE), 0);
+}
+
 // The document's own text after the clip holds what looks like fields. After each road, text is typed further
 // down (the caret taken there by keys) and the caret goes back before the clip: Tab never selects nor changes
 // the document's own text, whether the road ended snippet mode or moved the clip.
