@@ -562,7 +562,8 @@ void CTextEditView::keyPressEvent(QKeyEvent* event)
         if (listed && !listShown)
             recorder.AddStep(SCI_CANCEL, 0, 0);
     };
-    if (event->key() == Qt::Key_Escape)
+    // Escape closes a completion list or a call tip first; with neither shown it ends snippet mode.
+    if (event->key() == Qt::Key_Escape && !Calls().AutoCActive() && !Calls().CallTipActive())
         m_snippetMode = false;
     if (Services::TypingAids().OnKeyDown(this, event)) {
         recordListKey(Calls().AutoCActive());

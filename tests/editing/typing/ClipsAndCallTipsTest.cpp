@@ -223,22 +223,40 @@ TEST_F(Clips, TabAfterAWordTheListHoldsGoesOnToTheNextField)
     EXPECT_EQ(SelectionText(view), "f(cnt, [$1])");
 }
 
-// Shift+Tab is no key of a completion list: in a clip's field it closes the list and steps back a field, as it
-// does without a list, instead of moving the caret to a tab stop.
-TEST_F(Clips, ShiftTabWithAListShownStepsBackAField)
+// Keys in a clip's field with a completion list shown: Shift+Tab is no key of the list, so it closes it and
+// steps back a field as it does without one (not to a tab stop); Escape closes the list only, the fields stay.
+struct ListInAFieldCase {
+    const char* name;
+    std::vector<std::pair<int, Qt::KeyboardModifiers>> keys;
+    std::string after; // "[" "]" around the selection
+};
+
+class ListInAFieldTable : public Clips, public ::testing::WithParamInterface<ListInAFieldCase> {};
+
+TEST_P(ListInAFieldTable, KeysOfTheFieldsStillAct)
 {
     language.SetKeywords(QStringLiteral("cnt cntx"), 0);
     view.SendEditor(Sci::SCI_SETEOLMODE, Sci::SC_EOL_LF);
     SetCaretText(view, "|");
-    aids.InsertTextClip(&view, QStringLiteral("f($0, $1)"));
+    aids.InsertTextClip(&view, QStringLiteral("f($0, $1, $2)"));
     SendKey(view, Qt::Key_Tab);
     TypeKeys(view, "cn");
     ASSERT_NE(view.SendEditor(Sci::SCI_AUTOCACTIVE), 0);
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Backtab, Qt::ShiftModifier);
-    QCoreApplication::sendEvent(&view, &press);
-    EXPECT_EQ(SelectionText(view), "f([$0], cn)");
+    for (const auto& [key, modifiers] : GetParam().keys) {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        QCoreApplication::sendEvent(&view, &press);
+    }
+    EXPECT_EQ(SelectionText(view), GetParam().after);
     EXPECT_EQ(view.SendEditor(Sci::SCI_AUTOCACTIVE), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ListInAFieldTable,
+    ::testing::Values(ListInAFieldCase{"ShiftTabStepsBack", {{Qt::Key_Backtab, Qt::ShiftModifier}}, "f([$0], cn, $2)"},
+                      ListInAFieldCase{"EscapeThenTabGoesOn",
+                                       {{Qt::Key_Escape, Qt::NoModifier}, {Qt::Key_Tab, Qt::NoModifier}},
+                                       "f($0, cn, [$2])"}),
+    [](const ::testing::TestParamInfo<ListInAFieldCase>& testCase) { return std::string(testCase.param.name); });
 
 // The document's own text after the clip holds what looks like fields. After each road, text is typed further
 // down (the caret taken there by keys) and the caret goes back before the clip: Tab never selects nor changes
