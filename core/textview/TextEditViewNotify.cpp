@@ -39,6 +39,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -278,7 +279,7 @@ sptr_t CTextEditView::OnDoubleClick()
 // move it: a change before the clip moves it, a change inside or at its end grows or shrinks it, a change
 // after it leaves it alone. What Undo and Redo bring back is not a field the clip put in (the Undo of the clip
 // leaves the document's own "$1" where the clip was), and a deletion that takes the whole clip leaves no field:
-// both end snippet mode.
+// both end snippet mode, unless the deleted clip sat in a field of another clip, whose fields are still there.
 void CTextEditView::FollowSnippetRange(const SCNotification& scn)
 {
     const sptr_t position = scn.position;
@@ -302,7 +303,13 @@ void CTextEditView::FollowSnippetRange(const SCNotification& scn)
     const auto afterDeletion = [&](sptr_t place) {
         return place <= position ? place : std::max(position, place - length);
     };
-    const bool tookAll = position <= m_snippetStart && position + length >= m_snippetEnd;
+    const auto takes = [&](sptr_t start, sptr_t end) { return position <= start && position + length >= end; };
+    // The clip in hand deleted whole, inside a field of the clip it was put into: Tab goes on in that one.
+    while (takes(m_snippetStart, m_snippetEnd) && !m_outerSnippets.empty()) {
+        std::tie(m_snippetStart, m_snippetEnd) = m_outerSnippets.back();
+        m_outerSnippets.pop_back();
+    }
+    const bool tookAll = takes(m_snippetStart, m_snippetEnd);
     m_snippetStart = afterDeletion(m_snippetStart);
     m_snippetEnd = afterDeletion(m_snippetEnd);
     for (auto& [start, end] : m_outerSnippets) {
@@ -555,7 +562,8 @@ void CTextEditView::keyPressEvent(QKeyEvent* event)
         if (listed && !listShown)
             recorder.AddStep(SCI_CANCEL, 0, 0);
     };
-    if (event->key() == Qt::Key_Escape)
+    // Escape closes a completion list or a call tip first; with neither shown it ends snippet mode.
+    if (event->key() == Qt::Key_Escape && !Calls().AutoCActive() && !Calls().CallTipActive())
         m_snippetMode = false;
     if (Services::TypingAids().OnKeyDown(this, event)) {
         recordListKey(Calls().AutoCActive());

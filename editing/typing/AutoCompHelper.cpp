@@ -565,6 +565,13 @@ void CAutoCompHelper::AutoCloseTag()
     for (const char* empty : {"</br>", "</img>", "</hr>"})
         if (closing.compare(QLatin1String(empty), Qt::CaseInsensitive) == 0)
             return;
+    // HTML's other empty elements take no closing tag either; in XML an element of the same name does.
+    static constexpr const char* htmlEmpty[] = {"area", "base", "col", "embed", "input", "link",
+                                                "meta", "param", "source", "track", "wbr"};
+    if (lexer != Sci::SCLEX_XML)
+        for (const char* empty : htmlEmpty)
+            if (name.compare(QLatin1String(empty), Qt::CaseInsensitive) == 0)
+                return;
     m_view->BeginUndoAction();
     m_view->InsertText(caret, closing);
     m_view->EndUndoAction();

@@ -193,9 +193,12 @@ bool CTypingAids::OnKeyDown(CTextEditView* view, QKeyEvent* event)
         (view->Calls().AutoCCurrent() < 0 ||
          ((enter || view->m_snippetMode) && helper.HighlightedItemIsWordAtCaret())))
         view->Calls().AutoCCancel();
-    const bool listShown = view->Calls().AutoCActive();
     const bool tab = key == Qt::Key_Tab && event->modifiers() == Qt::NoModifier;
     const bool backTab = key == Qt::Key_Backtab && event->modifiers() == Qt::ShiftModifier;
+    // Shift+Tab is no key of the list: in a clip's fields it closes it and steps back a field.
+    if (backTab && view->m_snippetMode && view->Calls().AutoCActive())
+        view->Calls().AutoCCancel();
+    const bool listShown = view->Calls().AutoCActive();
     if ((tab || backTab) && view->m_snippetMode && !listShown && StepToField(view, tab))
         return true;
     // Tab and Shift+Tab over a selection of lines indent or dedent them all in one change.

@@ -19,6 +19,7 @@
 #include <QTest>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -156,7 +157,7 @@ TEST_F(Clips, TabVisitsTheFieldsAndThenGoesOn)
 
 // A clip put into a field of another clip: Tab goes through the inner clip's fields, then on to the outer
 // clip's further fields; Shift+Tab steps back the same way; Escape ends them all. Keys: T Tab, B Shift+Tab,
-// E Escape, any other character typed.
+// E Escape, K Backspace, D Delete, any other character typed.
 struct NestedClipCase {
     const char* name;
     std::string keys;
@@ -174,9 +175,13 @@ TEST_P(NestedClipTable, FieldsOfTheClipAroundFollowTheInnerOnes)
     aids.InsertTextClip(&view, QStringLiteral("g($0, $2)"));
     ASSERT_EQ(SelectionText(view), "x = f(g([$0], $2), $1); $9");
     for (const char key : GetParam().keys) {
-        if (key == 'T' || key == 'B' || key == 'E') {
-            QKeyEvent press(QEvent::KeyPress, key == 'T' ? Qt::Key_Tab : key == 'B' ? Qt::Key_Backtab : Qt::Key_Escape,
-                            key == 'B' ? Qt::ShiftModifier : Qt::NoModifier);
+        static const std::map<char, Qt::Key> named{{'T', Qt::Key_Tab},
+                                                   {'B', Qt::Key_Backtab},
+                                                   {'E', Qt::Key_Escape},
+                                                   {'K', Qt::Key_Backspace},
+                                                   {'D', Qt::Key_Delete}};
+        if (const auto found = named.find(key); found != named.end()) {
+            QKeyEvent press(QEvent::KeyPress, found->second, key == 'B' ? Qt::ShiftModifier : Qt::NoModifier);
             QCoreApplication::sendEvent(&view, &press);
         } else {
             SendKey(view, 0, QString(QChar(key)));
@@ -198,6 +203,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NestedClipCase{"NoFieldBeforeTheFirst", "B", "", false},
                       NestedClipCase{"TabAfterTheLastFieldOfAll", "aTbTcT", "", false},
                       NestedClipCase{"EscapeEndsThemAll", "ET", "", false},
+                      // The inner clip deleted whole leaves the outer clip's fields.
+                      NestedClipCase{"InnerClipDeletedWhole", "KKKDDDDDT", "x = f(, [$1]); $9", true},
                       // The document's own "$9" after the clips is no field of theirs.
                       NestedClipCase{"OnTheLastFieldOfAll", "aTbTc", "x = f(g(a, b), c[]); $9", true}),
     [](const ::testing::TestParamInfo<NestedClipCase>& testCase) { return std::string(testCase.param.name); });
@@ -215,6 +222,41 @@ TEST_F(Clips, TabAfterAWordTheListHoldsGoesOnToTheNextField)
     SendKey(view, Qt::Key_Tab);
     EXPECT_EQ(SelectionText(view), "f(cnt, [$1])");
 }
+
+// Keys in a clip's field with a completion list shown: Shift+Tab is no key of the list, so it closes it and
+// steps back a field as it does without one (not to a tab stop); Escape closes the list only, the fields stay.
+struct ListInAFieldCase {
+    const char* name;
+    std::vector<std::pair<int, Qt::KeyboardModifiers>> keys;
+    std::string after; // "[" "]" around the selection
+};
+
+class ListInAFieldTable : public Clips, public ::testing::WithParamInterface<ListInAFieldCase> {};
+
+TEST_P(ListInAFieldTable, KeysOfTheFieldsStillAct)
+{
+    language.SetKeywords(QStringLiteral("cnt cntx"), 0);
+    view.SendEditor(Sci::SCI_SETEOLMODE, Sci::SC_EOL_LF);
+    SetCaretText(view, "|");
+    aids.InsertTextClip(&view, QStringLiteral("f($0, $1, $2)"));
+    SendKey(view, Qt::Key_Tab);
+    TypeKeys(view, "cn");
+    ASSERT_NE(view.SendEditor(Sci::SCI_AUTOCACTIVE), 0);
+    for (const auto& [key, modifiers] : GetParam().keys) {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        QCoreApplication::sendEvent(&view, &press);
+    }
+    EXPECT_EQ(SelectionText(view), GetParam().after);
+    EXPECT_EQ(view.SendEditor(Sci::SCI_AUTOCACTIVE), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ListInAFieldTable,
+    ::testing::Values(ListInAFieldCase{"ShiftTabStepsBack", {{Qt::Key_Backtab, Qt::ShiftModifier}}, "f([$0], cn, $2)"},
+                      ListInAFieldCase{"EscapeThenTabGoesOn",
+                                       {{Qt::Key_Escape, Qt::NoModifier}, {Qt::Key_Tab, Qt::NoModifier}},
+                                       "f($0, cn, [$2])"}),
+    [](const ::testing::TestParamInfo<ListInAFieldCase>& testCase) { return std::string(testCase.param.name); });
 
 // The document's own text after the clip holds what looks like fields. After each road, text is typed further
 // down (the caret taken there by keys) and the caret goes back before the clip: Tab never selects nor changes

@@ -85,6 +85,7 @@ TEST_P(TypingAidsTable, TypedTextGetsItsAids)
 
 constexpr int kCpp = Sci::SCLEX_CPP;
 constexpr int kHtml = Sci::SCLEX_HTML;
+constexpr int kXml = Sci::SCLEX_XML;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TypingAidsTable,
@@ -111,6 +112,10 @@ INSTANTIATE_TEST_SUITE_P(
         TypingCase{"TagNameEndsAtALineBreak", kHtml, "<div\nclass=\"x\"|", ">", "<div\nclass=\"x\">|</div>"},
         TypingCase{"BareTagIsClosed", kHtml, "<p|", ">", "<p>|</p>"},
         TypingCase{"EmptyElementIsNotClosed", kHtml, "<br|", ">", "<br>|"},
+        TypingCase{"EmptyElementWithAttributesIsNotClosed", kHtml, "<input disabled|", ">", "<input disabled>|"},
+        TypingCase{"EmptyElementWithAnUnquotedValueIsNotClosed", kHtml, "<META charset=utf-8|", ">",
+                   "<META charset=utf-8>|"},
+        TypingCase{"XmlElementNamedAsAnEmptyHtmlOneIsClosed", kXml, "<source|", ">", "<source>|</source>"},
         TypingCase{"SelfClosedTagIsNotClosed", kHtml, "<img src=\"a\" /|", ">", "<img src=\"a\" />|"},
         TypingCase{"CommentIsNotClosed", kHtml, "<!-- a -|", ">", "<!-- a ->|"},
         // A tag written inside an attribute's value is its text.
