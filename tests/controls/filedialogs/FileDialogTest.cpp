@@ -13,13 +13,16 @@
 #include "platform/Win32xx/WndBase.h"
 #include "tests/support/TestSupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QScopeGuard>
+#include <QTimer>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
@@ -388,9 +391,10 @@ TEST_F(FileDialogFixture, NamesReadBackToOtherBytesAreCheckedOnEveryRoad)
             EXPECT_EQ(road.save(c.folder), c.expected) << road.road << ", " << c.what;
             const QString replaced = questions.value(0);
             EXPECT_EQ(questions.size(), c.asked ? 1 : 0) << road.road << ", " << c.what;
-            if (c.asked)
+            if (c.asked) {
                 EXPECT_TRUE(replaced.endsWith(QStringLiteral("already exists.\nDo you want to replace it?")))
                     << road.road << ", " << c.what << ": " << replaced.toStdString();
+            }
         }
     }
 
@@ -414,8 +418,19 @@ TEST_F(FileDialogFixture, NamesReadBackToOtherBytesAreCheckedOnEveryRoad)
             for (QChar& c : listed)
                 c = c.isLowSurrogate() ? QChar(0xFFFD) : c;
             for (const QString& typed : {ShownFileName(path), listed}) {
+                // Qt's own refusal ("File not found") is a modal box: close it rather than hang.
+                QStringList refusals;
+                QTimer closer;
+                QObject::connect(&closer, &QTimer::timeout, [&refusals] {
+                    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                        refusals.append(box->text());
+                        box->reject();
+                    }
+                });
+                closer.start(50);
                 ScriptedDialogs script([&](QFileDialog& dialog) { return Choose(dialog, typed); });
                 EXPECT_EQ(road.open(), path) << road.road << ", " << typed.toStdString();
+                EXPECT_EQ(refusals, QStringList()) << road.road << ", " << typed.toStdString();
             }
         }
     }
