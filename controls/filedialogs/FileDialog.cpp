@@ -1,6 +1,8 @@
 // The program's open and save dialogs on Qt's own file dialog.
 #include "controls/filedialogs/FileDialog.h"
 
+#include "controls/filedialogs/ReplaceQuestion.h"
+
 #include "core/document/Document.h"
 #include "core/encoding/CharsetTable.h"
 #include "core/services/IMainFrame.h"
@@ -9,6 +11,7 @@
 #include "core/textview/TextEditView.h"
 #include "core/util/FieldPath.h"
 #include "platform/FileNameBytes.h"
+#include "platform/PathStatus.h"
 #include "platform/Win32xx/WndBase.h"
 
 #include <QCheckBox>
@@ -50,6 +53,53 @@ QString NameableFolder(const QString& folder)
     return nameable;
 }
 
+// Starts the dialog in the folder, or in the nearest one it can show: a save there holds the whole path in
+// the name field as it reads (stray bytes as "\xHH"), which is read back to the folder's own bytes.
+void StartIn(QFileDialog& dialog, const QString& folder, const QString& fileName)
+{
+    if (folder.isEmpty())
+        return;
+    const QString nameable = NameableFolder(folder);
+    dialog.setDirectory(nameable);
+    auto* nameField = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (dialog.acceptMode() == QFileDialog::AcceptSave && nameable != folder && nameField != nullptr)
+        nameField->setText(ShownFileName(folder + u'/' + (fileName.isEmpty() ? nameField->text() : fileName)));
+}
+
+int RunDialog(QFileDialog& dialog)
+{
+    const CFileDialog::Runner& runner = FileDialogRunner();
+    return runner ? runner(dialog) : dialog.exec();
+}
+
+// Qt's dialog checks the names as typed; the program reads them back to the names they stand for (stray
+// bytes typed as "\xHH", names listed with U+FFFD). Opening takes a name that exists read back; saving asks
+// before replacing a file found only read back, and No stays in the dialog, as Qt's own question does.
+class ReadBackFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+protected:
+    void accept() override
+    {
+        const QStringList chosen = selectedFiles();
+        bool readBackOnly = false;
+        bool allThere = !chosen.isEmpty();
+        for (const QString& name : chosen) {
+            const QString checked = QFileInfo(name).absoluteFilePath();
+            const QString path = PathFromFieldText(checked);
+            if (acceptMode() == AcceptSave && !MayReplaceReadBackFile(this, checked, path, windowTitle()))
+                return;
+            readBackOnly = readBackOnly || (path != checked && !PathExists(checked));
+            allThere = allThere && PathExists(path) && !IsFolderPath(path);
+        }
+        if (acceptMode() == AcceptOpen && readBackOnly && allThere)
+            QDialog::accept();
+        else
+            QFileDialog::accept();
+    }
+};
+
 } // namespace
 
 CFileDialog::Runner CFileDialog::SetRunner(Runner runner)
@@ -60,7 +110,7 @@ CFileDialog::Runner CFileDialog::SetRunner(Runner runner)
 }
 
 CFileDialog::CFileDialog(bool documentMode, QWidget* parent)
-    : m_documentMode(documentMode), m_dialog(std::make_unique<QFileDialog>(parent))
+    : m_documentMode(documentMode), m_dialog(std::make_unique<ReadBackFileDialog>(parent))
 {
     m_dialog->setOption(QFileDialog::DontUseNativeDialog);
     m_dialog->setAcceptMode(documentMode ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
@@ -121,7 +171,7 @@ void CFileDialog::SetFileName(const QString& name)
     if (m_documentMode)
         return;
     m_fileName = name;
-    m_dialog->selectFile(name);
+    m_dialog->selectFile(ShownFileName(name));
     m_dialog->setDefaultSuffix(QFileInfo(name).suffix());
 }
 
@@ -136,18 +186,9 @@ QString CFileDialog::InitialDir(const QString& folder) const
 
 bool CFileDialog::Run(const QString& folder)
 {
-    const QString start = InitialDir(folder);
-    if (!start.isEmpty())
-        m_dialog->setDirectory(NameableFolder(start));
-    // The dialog cannot show a folder whose name is not UTF-8 (it reads names with U+FFFD for stray bytes):
-    // a save there starts from the nearest folder it can show, the name field holding the whole path as it
-    // reads (stray bytes as "\xHH"), which is read back to the folder's own bytes.
-    auto* nameField = m_dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    if (m_dialog->acceptMode() == QFileDialog::AcceptSave && NameableFolder(start) != start && nameField != nullptr)
-        nameField->setText(ShownFileName(start + u'/' + (m_fileName.isEmpty() ? nameField->text() : m_fileName)));
-    const Runner& runner = FileDialogRunner();
-    const int result = runner ? runner(*m_dialog) : m_dialog->exec();
-    if (result != QDialog::Accepted)
+    // The dialog cannot show a folder whose name is not UTF-8 (it reads names with U+FFFD for stray bytes).
+    StartIn(*m_dialog, InitialDir(folder), m_fileName);
+    if (RunDialog(*m_dialog) != QDialog::Accepted)
         return false;
     if (folder.isEmpty())
         Settings->SetLastFolder(m_dialog->directory().absolutePath());
@@ -170,6 +211,28 @@ QString CFileDialog::DoSave(const QString& folder)
     if (!Run(folder))
         return QString();
     const QStringList chosen = m_dialog->selectedFiles();
+    return chosen.isEmpty() ? QString() : PathFromFieldText(QFileInfo(chosen.first()).absoluteFilePath());
+}
+
+QString CFileDialog::ChooseFile(QWidget* parent, Purpose purpose, const QString& proposedPath, const QString& filter,
+                                const QString& caption)
+{
+    const bool save = purpose == Purpose::Save;
+    ReadBackFileDialog dialog(parent, caption);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setNameFilters(filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts));
+    const QFileInfo proposed(proposedPath);
+    const bool isFolder = proposedPath.isEmpty() || IsFolderPath(proposedPath);
+    const QString folder = isFolder ? proposedPath : proposed.absolutePath();
+    const QString fileName = isFolder ? QString() : proposed.fileName();
+    if (!fileName.isEmpty())
+        dialog.selectFile(ShownFileName(fileName));
+    StartIn(dialog, folder, fileName);
+    if (RunDialog(dialog) != QDialog::Accepted)
+        return QString();
+    const QStringList chosen = dialog.selectedFiles();
     return chosen.isEmpty() ? QString() : PathFromFieldText(QFileInfo(chosen.first()).absoluteFilePath());
 }
 

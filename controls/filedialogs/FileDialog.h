@@ -50,6 +50,13 @@ public:
     const std::vector<FileFilter>& Filters() const { return m_filters; }
     QFileDialog& Dialog() { return *m_dialog; }
 
+    // A plain dialog (no encoding choice) that opens one existing file or names one to save, starting at the
+    // proposed path (a folder, or a file in one); the chosen full path by its bytes, or empty when cancelled.
+    // Every file dialog of the program goes through this or DoOpen/DoSave, which read names back alike.
+    enum class Purpose { Open, Save };
+    static QString ChooseFile(QWidget* parent, Purpose purpose, const QString& proposedPath, const QString& filter,
+                              const QString& caption = QString());
+
     // Qt's folder chooser titled "Please select a folder:"; empty when cancelled.
     static QString BrowseForFolder(QWidget* parent, const QString& initialFolder);
 

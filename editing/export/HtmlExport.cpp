@@ -1,6 +1,7 @@
 // HTML export and copy of styled text, and the hex dumps.
 #include "editing/export/HtmlExport.h"
 
+#include "controls/filedialogs/FileDialog.h"
 #include "core/ids/MessageKinds.h"
 #include "core/textview/TextEditView.h"
 #include "core/util/Log.h"
@@ -11,7 +12,6 @@
 #include "platform/WriteFileAtomically.h"
 #include "platform/hexview/HexControl.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QStringEncoder>
 
@@ -306,8 +306,8 @@ void CHtmlExport::ExportToFile(CTextEditView* view, const QString& documentPath,
         PrepareStyledText(*view, 0, -1);
     const QString proposed = QFileInfo(documentPath).absolutePath() + QLatin1Char('/') +
                              FittingFileName(PathGetTitle(documentPath), QStringLiteral(".html"));
-    const QString fileName = QFileDialog::getSaveFileName(
-        m_owner, QString(), proposed, QStringLiteral("HTML file (*.html);;All files (*)"));
+    const QString fileName =
+        CFileDialog::ChooseFile(m_owner, CFileDialog::Purpose::Save, proposed, QStringLiteral("HTML file (*.html);;All files (*)"));
     if (fileName.isEmpty())
         return;
     if (hex != nullptr)

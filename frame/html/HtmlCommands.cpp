@@ -2,6 +2,7 @@
 #include "frame/html/HtmlCommands.h"
 
 #include "controls/SymbolPopup.h"
+#include "controls/filedialogs/FileDialog.h"
 #include "controls/TablePopup.h"
 #include "controls/WebColorPopup.h"
 #include "core/document/Document.h"
@@ -21,7 +22,6 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QFileDialog>
 #include <QMenu>
 
 namespace {
@@ -128,8 +128,8 @@ int OnHtmlToolbar(int id, QWidget* frame, CDocument* doc)
         popup = new CTablePopup(view, QStringLiteral("Cancel"));
         break;
     case 51452: {
-        const QString image = QFileDialog::getOpenFileName(
-            frame, QString(), doc->GetDirectory(), QStringLiteral("Image Files (*.jpg *.jpeg *.jpe *.png *.gif *.bmp)"));
+        const QString image = CFileDialog::ChooseFile(frame, CFileDialog::Purpose::Open, doc->GetDirectory(),
+                                                      QStringLiteral("Image Files (*.jpg *.jpeg *.jpe *.png *.gif *.bmp)"));
         if (!image.isEmpty())
             InsertImageTag(*view, image, doc->IsUntitled() ? QString() : doc->GetDirectory());
         return 1;

@@ -3,13 +3,13 @@
 
 #include "controls/IconButton.h"
 #include "controls/MyEditCtrl.h"
+#include "controls/filedialogs/FileDialog.h"
 #include "core/settings/AppSettings.h"
 #include "core/util/Log.h"
 #include "platform/FileNameBytes.h"
 #include "platform/PathStatus.h"
 #include "platform/Win32xx/Resource.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -30,8 +30,8 @@ constexpr int kDownIcon = 264;
 CBrowserCfgDlg::ProgramChooser& Chooser()
 {
     static CBrowserCfgDlg::ProgramChooser chooser = [](QWidget* owner) {
-        return QFileDialog::getOpenFileName(owner, QStringLiteral("Choose a Browser"), QStringLiteral("/usr/bin"),
-                                            QStringLiteral("All files (*)"));
+        return CFileDialog::ChooseFile(owner, CFileDialog::Purpose::Open, QStringLiteral("/usr/bin"),
+                                       QStringLiteral("All files (*)"), QStringLiteral("Choose a Browser"));
     };
     return chooser;
 }

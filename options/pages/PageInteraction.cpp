@@ -1,9 +1,8 @@
 // File dialogs and keyboard modifiers of the options pages.
 #include "options/pages/PageInteraction.h"
 
-#include "core/util/FieldPath.h"
+#include "controls/filedialogs/FileDialog.h"
 
-#include <QFileDialog>
 #include <QGuiApplication>
 
 namespace PageInteraction {
@@ -12,12 +11,9 @@ namespace {
 
 FileChooser& Chooser()
 {
-    // The dialog reads names through a decoding that turns stray bytes into U+FFFD: the chosen name is
-    // found again on disk by its bytes.
     static FileChooser chooser = [](QWidget* owner, FileMode mode, const QString& folder, const QString& filter) {
-        const QString chosen = mode == FileMode::Save ? QFileDialog::getSaveFileName(owner, QString(), folder, filter)
-                                                      : QFileDialog::getOpenFileName(owner, QString(), folder, filter);
-        return chosen.isEmpty() ? chosen : PathFromFieldText(chosen);
+        return CFileDialog::ChooseFile(owner, mode == FileMode::Save ? CFileDialog::Purpose::Save : CFileDialog::Purpose::Open,
+                                       folder, filter);
     };
     return chooser;
 }

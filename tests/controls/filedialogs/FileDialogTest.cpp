@@ -9,19 +9,24 @@
 #include "core/settings/AppSettings.h"
 #include "core/textview/TextEditView.h"
 #include "platform/FileNameBytes.h"
+#include "platform/MessageBox.h"
 #include "platform/Win32xx/WndBase.h"
 #include "tests/support/TestSupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QScopeGuard>
+#include <QTimer>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <functional>
 
 namespace {
@@ -318,6 +323,117 @@ TEST_F(FileDialogFixture, SaveInAFolderTheDialogCannotShowKeepsThatFolder)
     EXPECT_EQ(save.DoSave(folder), folder + QStringLiteral("/t.txt"));
     EXPECT_EQ(shownFolder, QDir(m_files.Path()).absolutePath());
     EXPECT_EQ(offered, ShownFileName(folder + QStringLiteral("/t.txt")));
+}
+
+// Qt checks the name as typed; a name that reads back to other bytes ("\xHH" typed, a name listed with
+// U+FFFD) was never checked by it: every save road asks the program's own question and No stays in the
+// dialog (cancelled here), every open road opens the file read back.
+TEST_F(FileDialogFixture, NamesReadBackToOtherBytesAreCheckedOnEveryRoad)
+{
+    const QString oddFolder = m_files.Path() + u'/' + FileNameFromBytes("d\xff");
+    ASSERT_EQ(::mkdir(FileNameToBytes(oddFolder).constData(), 0700), 0);
+    const QString inOddFolder = oddFolder + QStringLiteral("/t.txt");
+    const QString oddName = m_files.Path() + u'/' + FileNameFromBytes("b\xfe.txt");
+    for (const QString& path : {inOddFolder, oddName}) {
+        std::FILE* file = std::fopen(FileNameToBytes(path).constData(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fputs("old", file);
+        std::fclose(file);
+    }
+    const auto removeFiles = qScopeGuard([&] {
+        ::unlink(FileNameToBytes(inOddFolder).constData());
+        ::unlink(FileNameToBytes(oddName).constData());
+        ::rmdir(FileNameToBytes(oddFolder).constData());
+    });
+    using SaveRoad = std::function<QString(const QString& folder)>;
+    const struct {
+        const char* road;
+        SaveRoad save;
+    } roads[] = {
+        {"Save As", [](const QString& folder) {
+             CFileDialog save(false);
+             save.SetFileName(QStringLiteral("t.txt"));
+             return save.DoSave(folder);
+         }},
+        {"plain save dialog", [](const QString& folder) {
+             return CFileDialog::ChooseFile(nullptr, CFileDialog::Purpose::Save, folder + QStringLiteral("/t.txt"),
+                                            QStringLiteral("Text (*.txt)"));
+         }},
+    };
+    const struct {
+        const char* what;
+        QString folder;
+        QString typed;  // empty: the name the dialog offers
+        int answer;
+        QString expected;
+        bool asked;
+    } cases[] = {
+        {"typed bytes, Yes", oddFolder, QString(), Platform::IdYes, inOddFolder, true},
+        {"typed bytes, No", oddFolder, QString(), Platform::IdNo, QString(), true},
+        {"listed with U+FFFD, Yes", m_files.Path(), QStringLiteral("b\uFFFD.txt"), Platform::IdYes, oddName, true},
+        {"listed with U+FFFD, No", m_files.Path(), QStringLiteral("b\uFFFD.txt"), Platform::IdNo, QString(), true},
+        {"new name by bytes", oddFolder, ShownFileName(oddFolder + QStringLiteral("/new.txt")), Platform::IdNo,
+         oddFolder + QStringLiteral("/new.txt"), false},
+    };
+    for (const auto& road : roads) {
+        for (const auto& c : cases) {
+            QStringList questions;
+            const Platform::MessageBoxAnswerer previous =
+                Platform::SetMessageBoxAnswerer([&](const Platform::MessageBoxRequest& request) {
+                    questions.append(request.text);
+                    return c.answer;
+                });
+            const auto restore = qScopeGuard([&] { Platform::SetMessageBoxAnswerer(previous); });
+            ScriptedDialogs script([&](QFileDialog& dialog) {
+                auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                return Choose(dialog, c.typed.isEmpty() ? field->text() : c.typed);
+            });
+            EXPECT_EQ(road.save(c.folder), c.expected) << road.road << ", " << c.what;
+            const QString replaced = questions.value(0);
+            EXPECT_EQ(questions.size(), c.asked ? 1 : 0) << road.road << ", " << c.what;
+            if (c.asked) {
+                EXPECT_TRUE(replaced.endsWith(QStringLiteral("already exists.\nDo you want to replace it?")))
+                    << road.road << ", " << c.what << ": " << replaced.toStdString();
+            }
+        }
+    }
+
+    using OpenRoad = std::function<QString()>;
+    const struct {
+        const char* road;
+        OpenRoad open;
+    } openRoads[] = {
+        {"Open", [] {
+             CFileDialog open(true);
+             const std::optional<QStringList> chosen = open.DoOpen(false, QDir::rootPath());
+             return chosen.has_value() ? chosen->value(0) : QString();
+         }},
+        {"plain open dialog", [] {
+             return CFileDialog::ChooseFile(nullptr, CFileDialog::Purpose::Open, QDir::rootPath(), QStringLiteral("All (*)"));
+         }},
+    };
+    for (const auto& road : openRoads) {
+        for (const QString& path : {inOddFolder, oddName}) {
+            QString listed = path;  // as the dialog lists it: every stray byte U+FFFD
+            for (QChar& c : listed)
+                c = c.isLowSurrogate() ? QChar(0xFFFD) : c;
+            for (const QString& typed : {ShownFileName(path), listed}) {
+                // Qt's own refusal ("File not found") is a modal box: close it rather than hang.
+                QStringList refusals;
+                QTimer closer;
+                QObject::connect(&closer, &QTimer::timeout, [&refusals] {
+                    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                        refusals.append(box->text());
+                        box->reject();
+                    }
+                });
+                closer.start(50);
+                ScriptedDialogs script([&](QFileDialog& dialog) { return Choose(dialog, typed); });
+                EXPECT_EQ(road.open(), path) << road.road << ", " << typed.toStdString();
+                EXPECT_EQ(refusals, QStringList()) << road.road << ", " << typed.toStdString();
+            }
+        }
+    }
 }
 
 } // namespace
