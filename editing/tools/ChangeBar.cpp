@@ -220,7 +220,7 @@ CChangeBar::Join CChangeBar::TakeJoin(CTextEditView* view, const Counts& counts,
         takeRecordsBefore(static_cast<int>(line));
         const bool recorded = record != records.end() && record->line == line;
         join.lines.push_back(LineState{static_cast<int>(line) - first, recorded ? (record++)->count : 0,
-                                       static_cast<unsigned>(calls.MarkerGet(line)) & kChangeMarks});
+                                       calls.MarkerGet(line) & kChangeMarks});
     }
     takeRecordsBefore(last + 1);
     return join;
