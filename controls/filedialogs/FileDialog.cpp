@@ -16,11 +16,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <algorithm>
 
@@ -77,7 +79,13 @@ int RunDialog(QFileDialog& dialog)
 // before replacing a file found only read back, and No stays in the dialog, as Qt's own question does.
 class ReadBackFileDialog : public QFileDialog {
 public:
-    using QFileDialog::QFileDialog;
+    explicit ReadBackFileDialog(QWidget* parent, const QString& caption = QString()) : QFileDialog(parent, caption)
+    {
+        setOption(QFileDialog::DontUseNativeDialog);
+        // Qt greys Open after each edit of a name it cannot find as typed; this runs after it.
+        if (auto* field = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            connect(field, &QLineEdit::textChanged, this, [this] { EnableOpenOfReadBackFiles(); });
+    }
 
 protected:
     void accept() override
@@ -98,6 +106,23 @@ protected:
         else
             QFileDialog::accept();
     }
+
+private:
+    // Open takes names that exist read back, so its button (and Enter) must too.
+    void EnableOpenOfReadBackFiles()
+    {
+        auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        QPushButton* open = buttons == nullptr ? nullptr : buttons->button(QDialogButtonBox::Open);
+        if (acceptMode() != AcceptOpen || open == nullptr || open->isEnabled())
+            return;
+        const QStringList chosen = selectedFiles();
+        const bool allThere = !chosen.isEmpty() && std::all_of(chosen.begin(), chosen.end(), [](const QString& name) {
+            const QString path = PathFromFieldText(QFileInfo(name).absoluteFilePath());
+            return PathExists(path) && !IsFolderPath(path);
+        });
+        if (allThere)
+            open->setEnabled(true);
+    }
 };
 
 } // namespace
@@ -112,7 +137,6 @@ CFileDialog::Runner CFileDialog::SetRunner(Runner runner)
 CFileDialog::CFileDialog(bool documentMode, QWidget* parent)
     : m_documentMode(documentMode), m_dialog(std::make_unique<ReadBackFileDialog>(parent))
 {
-    m_dialog->setOption(QFileDialog::DontUseNativeDialog);
     m_dialog->setAcceptMode(documentMode ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     m_dialog->setFileMode(documentMode ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     AddChoices(documentMode);
@@ -219,7 +243,6 @@ QString CFileDialog::ChooseFile(QWidget* parent, Purpose purpose, const QString&
 {
     const bool save = purpose == Purpose::Save;
     ReadBackFileDialog dialog(parent, caption);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setNameFilters(filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts));

@@ -16,11 +16,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QTimer>
 #include <sys/stat.h>
@@ -428,8 +430,16 @@ TEST_F(FileDialogFixture, NamesReadBackToOtherBytesAreCheckedOnEveryRoad)
                     }
                 });
                 closer.start(50);
-                ScriptedDialogs script([&](QFileDialog& dialog) { return Choose(dialog, typed); });
+                // The user reaches accept() through the Open button or Enter, which Qt greys for such names.
+                bool openUsable = false;
+                ScriptedDialogs script([&](QFileDialog& dialog) {
+                    dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(typed);
+                    const auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+                    openUsable = buttons->button(QDialogButtonBox::Open)->isEnabled();
+                    return Choose(dialog, typed);
+                });
                 EXPECT_EQ(road.open(), path) << road.road << ", " << typed.toStdString();
+                EXPECT_TRUE(openUsable) << road.road << ", " << typed.toStdString();
                 EXPECT_EQ(refusals, QStringList()) << road.road << ", " << typed.toStdString();
             }
         }
