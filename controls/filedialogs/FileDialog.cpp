@@ -14,9 +14,11 @@
 #include "platform/PathStatus.h"
 #include "platform/Win32xx/WndBase.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -90,6 +92,7 @@ public:
 protected:
     void accept() override
     {
+        PreferATypedNameThatReadsBack();
         const QStringList chosen = selectedFiles();
         bool readBackOnly = false;
         bool allThere = !chosen.isEmpty();
@@ -108,6 +111,20 @@ protected:
     }
 
 private:
+    // Qt takes the rows selected in its list before the typed name, and its completion selects the nearest
+    // listed folder of a name it cannot list: a typed name that reads back to an existing file wins.
+    void PreferATypedNameThatReadsBack()
+    {
+        auto* field = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* list = findChild<QAbstractItemView*>(QStringLiteral("listView"));
+        if (field == nullptr || list == nullptr || list->selectionModel() == nullptr || field->text().isEmpty()
+            || field->text().startsWith(u'"'))
+            return;
+        const QString typed = PathFromFieldText(QDir(directory().absolutePath()).absoluteFilePath(field->text()));
+        if (PathExists(typed) && !IsFolderPath(typed))
+            list->selectionModel()->clearSelection();
+    }
+
     // Open takes names that exist read back, so its button (and Enter) must too.
     void EnableOpenOfReadBackFiles()
     {

@@ -13,12 +13,14 @@
 #include "platform/Win32xx/WndBase.h"
 #include "tests/support/TestSupport.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -433,6 +435,11 @@ TEST_F(FileDialogFixture, NamesReadBackToOtherBytesAreCheckedOnEveryRoad)
                 // The user reaches accept() through the Open button or Enter, which Qt greys for such names.
                 bool openUsable = false;
                 ScriptedDialogs script([&](QFileDialog& dialog) {
+                    // A row left selected in the list (Qt's completion selects one) does not outweigh the name.
+                    auto* list = dialog.findChild<QAbstractItemView*>(QStringLiteral("listView"));
+                    const auto* model = qobject_cast<const QFileSystemModel*>(list->model());
+                    list->selectionModel()->select(model->index(File("a.txt")),
+                                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
                     dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(typed);
                     const auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
                     openUsable = buttons->button(QDialogButtonBox::Open)->isEnabled();
