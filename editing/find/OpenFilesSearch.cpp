@@ -140,7 +140,10 @@ int OpenFilesSearch::FindAllIn(const Entry& entry, int operation, int marker)
         progress = std::make_unique<OperationFindProgress>(m_progress);
         finder.SetProgress(progress.get());
     }
-    return finder.FindAll(false, operation, marker);
+    const int found = finder.FindAll(false, operation, marker);
+    if (m_error.isEmpty())
+        m_error = finder.Error();
+    return found;
 }
 
 int OpenFilesSearch::MarkOrSelectAll(int operation, int marker)

@@ -452,6 +452,8 @@ void CTextFindReplaceDlg::FindAllInDocument(const std::shared_ptr<ProgressOperat
     default:
         break;
     }
+    if (!finder.Error().isEmpty())
+        m_message = finder.Error();
 }
 
 void CTextFindReplaceDlg::ReplaceAllInDocument(const std::shared_ptr<ProgressOperation>& operation)
@@ -465,6 +467,8 @@ void CTextFindReplaceDlg::ReplaceAllInDocument(const std::shared_ptr<ProgressOpe
     finder.SetProgress(&progress);
     // One undo action: the engine wraps the whole replacement in it.
     m_message = QStringLiteral("%1 replaced!").arg(finder.FindAll(false, CTextFinder::OpReplace));
+    if (!finder.Error().isEmpty())
+        m_message = finder.Error();
 }
 
 std::pair<QString, int> CTextFindReplaceDlg::RegexMenuInsertion(const QString& caption)

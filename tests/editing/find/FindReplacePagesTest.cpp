@@ -169,32 +169,41 @@ TEST_F(FindReplacePages, BulkOperationsOnTheActiveDocument)
     frame.Open(QStringLiteral("/tmp/a.txt"), "one two one\nnone\nthree one\n");
     CTextFindDlg find;
     Show(find);
-    // Operation button, find text, then the message and the document's selections and bookmarks.
+    // Operation button, find text, then the message and the document's selections and bookmarks. An
+    // expression the matcher does not take is said once, after the progress window: no box stands under it.
     struct Case {
         int button;
         const char* text;
         const char* message;
         sptr_t selections;
         std::vector<int> bookmarked;
+        bool regex = false;
     };
     const Case cases[] = {
         {CTextFindDlg::IdCountAll, "zzz", "0 occurrences found!", 1, {}},
         {CTextFindDlg::IdCountAll, "one", "4 occurrences found!", 1, {}},
         {CTextFindDlg::IdSelectAll, "one", "", 4, {}},
         {CTextFindDlg::IdMarkAll, "three", "", 1, {2}},
+        {CTextFindDlg::IdCountAll, "(o|n)*e", "The regular expression is not valid: (o|n)*e", 1, {}, true},
+        {CTextFindDlg::IdListAll, "t(wo)+", "The regular expression is not valid: t(wo)+", 1, {}, true},
+        {CTextFindDlg::IdSelectAll, "(o|n)*e", "The regular expression is not valid: (o|n)*e", 1, {}, true},
+        {CTextFindDlg::IdMarkAll, "on\\0", "The regular expression is not valid: on\\0", 1, {}, true},
     };
     for (const Case& c : cases) {
         find.show();
         frame.View(0).SetSel(0, 0);
+        GlobalFindOptions.regex = c.regex;
         SetCombo(find, CTextFindReplaceDlg::IdFindCombo, QString::fromUtf8(c.text));
+        TestSupport::MessageCapture boxes;
         Button(find, c.button)->click();
+        EXPECT_TRUE(boxes.Texts().isEmpty()) << c.text;
         EXPECT_EQ(find.ResultMessage(), QString::fromUtf8(c.message)) << c.text;
         EXPECT_EQ(frame.View(0).SendEditor(Sci::SCI_GETSELECTIONS), c.selections) << c.text;
         for (const int line : c.bookmarked)
             EXPECT_TRUE(frame.View(0).HasMarker(line, 24)) << c.text;
     }
-    // One from the bookmark set on line 2, one from the page when Mark All ends.
-    EXPECT_EQ((frame.otherNotifications[{PanelBookmarkList, NotifyBookmarksChanged}]), 2);
+    // One from the bookmark set on line 2, one from the page each time Mark All ends.
+    EXPECT_EQ((frame.otherNotifications[{PanelBookmarkList, NotifyBookmarksChanged}]), 3);
 }
 
 TEST_F(FindReplacePages, MergedListsTakeTheNextHitIndicatorAndKeepTheLines)
