@@ -170,7 +170,7 @@ TEST_F(FindReplacePages, BulkOperationsOnTheActiveDocument)
     CTextFindDlg find;
     Show(find);
     // Operation button, find text, then the message and the document's selections and bookmarks. An
-    // expression the matcher does not take is said once, after the progress window: no box stands under it.
+    // expression the matcher does not take is said once, in a box after the progress window (none under it).
     struct Case {
         int button;
         const char* text;
@@ -196,7 +196,7 @@ TEST_F(FindReplacePages, BulkOperationsOnTheActiveDocument)
         SetCombo(find, CTextFindReplaceDlg::IdFindCombo, QString::fromUtf8(c.text));
         TestSupport::MessageCapture boxes;
         Button(find, c.button)->click();
-        EXPECT_TRUE(boxes.Texts().isEmpty()) << c.text;
+        EXPECT_EQ(boxes.Texts(), c.regex ? QStringList{QString::fromUtf8(c.message)} : QStringList{}) << c.text;
         EXPECT_EQ(find.ResultMessage(), QString::fromUtf8(c.message)) << c.text;
         EXPECT_EQ(frame.View(0).SendEditor(Sci::SCI_GETSELECTIONS), c.selections) << c.text;
         for (const int line : c.bookmarked)
