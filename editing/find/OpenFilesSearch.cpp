@@ -185,6 +185,11 @@ int OpenFilesSearch::FindNext(const CDocument* active)
     const auto count = static_cast<int>(m_documents.size());
     if (count == 0 || m_options.findText.isEmpty())
         return -1;
+    // An expression the matcher does not take is said once by the caller, not by each document's search.
+    if (ByteMatcher matcher; !matcher.Compile(m_options)) {
+        m_error = matcher.Error();
+        return -1;
+    }
     int start = 0;
     for (int i = 0; i < count; ++i) {
         if (m_documents[static_cast<std::size_t>(i)].doc == active)

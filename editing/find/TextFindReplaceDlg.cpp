@@ -375,7 +375,9 @@ void CTextFindReplaceDlg::FindReplaceProgressProc(const std::shared_ptr<Progress
         });
         OpenFilesSearch search(o, OpenFilesSearch::Snapshot(false), operation);
         m_foundInOpenFiles = search.FindNext(active);
-        if (m_foundInOpenFiles < 0)
+        if (!search.Error().isEmpty())
+            SetError(search.Error());
+        else if (m_foundInOpenFiles < 0)
             m_message = QStringLiteral("Not Found!");
         return;
     }

@@ -333,7 +333,8 @@ protected:
 TEST_F(OpenFiles, FindNextGoesRoundTheDocumentsAndEndsInTheActiveOne)
 {
     // Three documents' texts, the active one and its caret, the direction, then the document and the
-    // selection found.
+    // selection found. An expression the matcher does not take finds nothing and is left for the caller
+    // to say once: no box from a document's search, which would stand under the progress window.
     struct Case {
         std::vector<std::string> texts;
         std::size_t active;
@@ -341,6 +342,7 @@ TEST_F(OpenFiles, FindNextGoesRoundTheDocumentsAndEndsInTheActiveOne)
         bool forward;
         int foundIn;
         sptr_t foundAt;
+        const char* regex = nullptr;
     };
     const Case cases[] = {
         {{"xx needle", "none", "a needle"}, 0, 0, false, 2, 2},    // backward from the first goes on in the last
@@ -348,6 +350,7 @@ TEST_F(OpenFiles, FindNextGoesRoundTheDocumentsAndEndsInTheActiveOne)
         {{"needle", "none", "needle"}, 1, 0, true, 2, 0},          // forward from the middle
         {{"needle", "none", "nothing"}, 2, 7, true, 0, 0},         // forward from the last wraps to the first
         {{"nothing", "none", "nothing"}, 0, 0, true, -1, -1},      // nowhere
+        {{"needle", "none", "needle"}, 0, 0, true, -1, -1, "(n|e)*dle"},
     };
     for (const Case& c : cases) {
         DocumentsFrame docs;
@@ -357,9 +360,14 @@ TEST_F(OpenFiles, FindNextGoesRoundTheDocumentsAndEndsInTheActiveOne)
         docs.active = &docs.View(c.active);
         docs.View(c.active).SetSel(c.caret, c.caret);
         GlobalFindOptions.forward = c.forward;
+        GlobalFindOptions.regex = c.regex != nullptr;
+        GlobalFindOptions.findText = c.regex != nullptr ? QString::fromUtf8(c.regex) : QStringLiteral("needle");
         OpenFilesSearch search(GlobalFindOptions, OpenFilesSearch::Snapshot(false));
+        TestSupport::MessageCapture boxes;
         const int found = search.FindNext(docs.docs[c.active].get());
         EXPECT_EQ(found, c.foundAt) << c.texts[0] << c.forward;
+        EXPECT_TRUE(boxes.Texts().isEmpty()) << c.texts[0];
+        EXPECT_EQ(search.Error().startsWith(QStringLiteral("The regular expression is not valid")), c.regex != nullptr);
         if (c.foundIn >= 0) {
             EXPECT_EQ(docs.active, &docs.View(static_cast<std::size_t>(c.foundIn))) << c.texts[0];
             EXPECT_EQ(docs.Selection(static_cast<std::size_t>(c.foundIn)), std::make_pair(c.foundAt, c.foundAt + 6));
