@@ -140,7 +140,10 @@ int OpenFilesSearch::FindAllIn(const Entry& entry, int operation, int marker)
         progress = std::make_unique<OperationFindProgress>(m_progress);
         finder.SetProgress(progress.get());
     }
-    return finder.FindAll(false, operation, marker);
+    const int found = finder.FindAll(false, operation, marker);
+    if (m_error.isEmpty())
+        m_error = finder.Error();
+    return found;
 }
 
 int OpenFilesSearch::MarkOrSelectAll(int operation, int marker)
@@ -182,6 +185,11 @@ int OpenFilesSearch::FindNext(const CDocument* active)
     const auto count = static_cast<int>(m_documents.size());
     if (count == 0 || m_options.findText.isEmpty())
         return -1;
+    // An expression the matcher does not take is said once by the caller, not by each document's search.
+    if (ByteMatcher matcher; !matcher.Compile(m_options)) {
+        m_error = matcher.Error();
+        return -1;
+    }
     int start = 0;
     for (int i = 0; i < count; ++i) {
         if (m_documents[static_cast<std::size_t>(i)].doc == active)

@@ -17,6 +17,7 @@
 #include "core/settings/AppSettings.h"
 #include "core/textview/TextEditView.h"
 #include "core/util/AppGlobals.h"
+#include "core/util/Log.h"
 #include "editing/find/FindAdvModeView.h"
 #include "editing/find/FindProgress.h"
 #include "editing/find/OpenFilesSearch.h"
@@ -355,7 +356,9 @@ void CTextFindReplaceDlg::RunWithProgress()
         NotifyFindResult(NotifySearchEnded, 0);
     else if (m_operation == OpMarkAll)
         Services::Frame().NotifyPanel(PanelBookmarkList, NotifyBookmarksChanged, nullptr, 0);
-    if (!m_message.isEmpty())
+    if (m_messageIsError)
+        ShowMessage(MessageError, "%ls", qUtf16Printable(m_message));
+    else if (!m_message.isEmpty())
         CInformationDlg::ShowNotice(m_message);
 }
 
@@ -363,6 +366,7 @@ void CTextFindReplaceDlg::FindReplaceProgressProc(const std::shared_ptr<Progress
 {
     FindOptions& o = GlobalFindOptions;
     m_message.clear();
+    m_messageIsError = false;
     const bool allFiles = o.scope == FindOptions::ScopeOpenFiles;
     if (m_operation == OpFindNext) {
         const CDocument* active = Platform::CallOnUi([]() -> CDocument* {
@@ -371,7 +375,9 @@ void CTextFindReplaceDlg::FindReplaceProgressProc(const std::shared_ptr<Progress
         });
         OpenFilesSearch search(o, OpenFilesSearch::Snapshot(false), operation);
         m_foundInOpenFiles = search.FindNext(active);
-        if (m_foundInOpenFiles < 0)
+        if (!search.Error().isEmpty())
+            SetError(search.Error());
+        else if (m_foundInOpenFiles < 0)
             m_message = QStringLiteral("Not Found!");
         return;
     }
@@ -412,7 +418,13 @@ void CTextFindReplaceDlg::FindReplaceProgressProc(const std::shared_ptr<Progress
         break;
     }
     if (!search.Error().isEmpty())
-        m_message = search.Error();
+        SetError(search.Error());
+}
+
+void CTextFindReplaceDlg::SetError(const QString& error)
+{
+    m_message = error;
+    m_messageIsError = true;
 }
 
 void CTextFindReplaceDlg::FindAllInDocument(const std::shared_ptr<ProgressOperation>& operation)
@@ -452,6 +464,8 @@ void CTextFindReplaceDlg::FindAllInDocument(const std::shared_ptr<ProgressOperat
     default:
         break;
     }
+    if (!finder.Error().isEmpty())
+        SetError(finder.Error());
 }
 
 void CTextFindReplaceDlg::ReplaceAllInDocument(const std::shared_ptr<ProgressOperation>& operation)
@@ -465,6 +479,8 @@ void CTextFindReplaceDlg::ReplaceAllInDocument(const std::shared_ptr<ProgressOpe
     finder.SetProgress(&progress);
     // One undo action: the engine wraps the whole replacement in it.
     m_message = QStringLiteral("%1 replaced!").arg(finder.FindAll(false, CTextFinder::OpReplace));
+    if (!finder.Error().isEmpty())
+        SetError(finder.Error());
 }
 
 std::pair<QString, int> CTextFindReplaceDlg::RegexMenuInsertion(const QString& caption)

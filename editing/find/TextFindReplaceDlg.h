@@ -89,6 +89,8 @@ protected:
     // The worker of a bulk operation (and of Find Next across the open documents).
     void FindReplaceProgressProc(const std::shared_ptr<ProgressOperation>& operation);
     void FindAllInDocument(const std::shared_ptr<ProgressOperation>& operation);
+    // The message after the progress window becomes an error: why the search stopped.
+    void SetError(const QString& error);
     void ReplaceAllInDocument(const std::shared_ptr<ProgressOperation>& operation);
 
     CMyComboBox* m_findCombo = nullptr;
@@ -97,6 +99,7 @@ protected:
     CFindAdvModeView* m_replaceEditor = nullptr;
     QWidget* m_advancedPart = nullptr;
     QString m_message;
+    bool m_messageIsError = false; // why the search stopped: said in an error box, not a passing notice
     int m_operation = OpListAll;
     bool m_merge = false;
     bool m_advanced = false;

@@ -97,14 +97,13 @@ CTextFinder::Match CTextFinder::FindTarget(const FindOptions& options, sptr_t fr
     // no other matcher is asked for it (Scintilla's backtracks without end on some of them).
     if (options.regex && !own && !RegexMatcher().Compile(pattern, options.matchCase, {})) {
         match.gaveUp = true;
-        ShowMessage(MessageError, "The regular expression is not valid: %ls", qUtf16Printable(options.findText));
+        Report(QStringLiteral("The regular expression is not valid: ") + options.findText);
         return match;
     }
     if (own && found.gaveUp) {
         match.gaveUp = true;
-        ShowMessage(MessageError,
-                    "The regular expression needs too many steps on this text, so the search was stopped.\n"
-                    "Back-references are costly on long lines: try a simpler expression.");
+        Report(QStringLiteral("The regular expression needs too many steps on this text, so the search was stopped.\n"
+                              "Back-references are costly on long lines: try a simpler expression."));
         return match;
     }
     const sptr_t start = own ? found.start : searched.SearchInTarget(options.findText, from, to);
@@ -293,6 +292,16 @@ void CTextFinder::FindNextUnderProgress()
         operation->Finish();
     });
     dialog->DoModal(MainWindowHandle);
+    if (!m_error.isEmpty())
+        ShowMessage(MessageError, "%ls", qUtf16Printable(std::exchange(m_error, QString())));
+}
+
+void CTextFinder::Report(const QString& message)
+{
+    if (m_progress == nullptr)
+        ShowMessage(MessageError, "%ls", qUtf16Printable(message));
+    else if (m_error.isEmpty())
+        m_error = message;
 }
 
 void FindNextProgressProc(CTextFinder* finder)

@@ -33,6 +33,10 @@ public:
     CTextEditView* GetView() const { return m_view; }
     // The progress operation long searches report to and slice under; null when none runs.
     void SetProgress(FindProgress* progress) { m_progress = progress; }
+    // What stopped a search run under a progress operation (an expression the matcher does not take, one that
+    // needs too many steps); empty when none did. Under a progress it is kept for the caller to say once the
+    // progress window has closed: a box shown while that window stands would be covered by it.
+    const QString& Error() const { return m_error; }
     // Where List All sends its matches; null counts them only.
     void SetResultSink(FindResultSink* sink) { m_results = sink; }
     // Tests use smaller line limits than kWindowLines and kSliceLines.
@@ -98,6 +102,8 @@ private:
     bool Slicing(sptr_t from, sptr_t to);
     void SetUpdates(bool enabled);
     void FindNextUnderProgress();
+    // Says why a search stopped, now, or after the progress window when one runs.
+    void Report(const QString& message);
     // Count or Mark over [start, end) from the document's bytes; -1 when the view's search must do it.
     int CountOrMarkInBytes(int operation, int marker, sptr_t start, sptr_t end);
 
@@ -105,6 +111,7 @@ private:
     CTextEditView* m_view;
     QPointer<CTextEditView> m_liveView; // the view, taken while it lived: a call from a worker checks it
     FindProgress* m_progress = nullptr;
+    QString m_error;
     FindResultSink* m_results = nullptr;
     int m_windowLines = kWindowLines;
     int m_sliceLines = kSliceLines;

@@ -169,32 +169,41 @@ TEST_F(FindReplacePages, BulkOperationsOnTheActiveDocument)
     frame.Open(QStringLiteral("/tmp/a.txt"), "one two one\nnone\nthree one\n");
     CTextFindDlg find;
     Show(find);
-    // Operation button, find text, then the message and the document's selections and bookmarks.
+    // Operation button, find text, then the message and the document's selections and bookmarks. An
+    // expression the matcher does not take is said once, in a box after the progress window (none under it).
     struct Case {
         int button;
         const char* text;
         const char* message;
         sptr_t selections;
         std::vector<int> bookmarked;
+        bool regex = false;
     };
     const Case cases[] = {
         {CTextFindDlg::IdCountAll, "zzz", "0 occurrences found!", 1, {}},
         {CTextFindDlg::IdCountAll, "one", "4 occurrences found!", 1, {}},
         {CTextFindDlg::IdSelectAll, "one", "", 4, {}},
         {CTextFindDlg::IdMarkAll, "three", "", 1, {2}},
+        {CTextFindDlg::IdCountAll, "(o|n)*e", "The regular expression is not valid: (o|n)*e", 1, {}, true},
+        {CTextFindDlg::IdListAll, "t(wo)+", "The regular expression is not valid: t(wo)+", 1, {}, true},
+        {CTextFindDlg::IdSelectAll, "(o|n)*e", "The regular expression is not valid: (o|n)*e", 1, {}, true},
+        {CTextFindDlg::IdMarkAll, "on\\0", "The regular expression is not valid: on\\0", 1, {}, true},
     };
     for (const Case& c : cases) {
         find.show();
         frame.View(0).SetSel(0, 0);
+        GlobalFindOptions.regex = c.regex;
         SetCombo(find, CTextFindReplaceDlg::IdFindCombo, QString::fromUtf8(c.text));
+        TestSupport::MessageCapture boxes;
         Button(find, c.button)->click();
+        EXPECT_EQ(boxes.Texts(), c.regex ? QStringList{QString::fromUtf8(c.message)} : QStringList{}) << c.text;
         EXPECT_EQ(find.ResultMessage(), QString::fromUtf8(c.message)) << c.text;
         EXPECT_EQ(frame.View(0).SendEditor(Sci::SCI_GETSELECTIONS), c.selections) << c.text;
         for (const int line : c.bookmarked)
             EXPECT_TRUE(frame.View(0).HasMarker(line, 24)) << c.text;
     }
-    // One from the bookmark set on line 2, one from the page when Mark All ends.
-    EXPECT_EQ((frame.otherNotifications[{PanelBookmarkList, NotifyBookmarksChanged}]), 2);
+    // One from the bookmark set on line 2, one from the page each time Mark All ends.
+    EXPECT_EQ((frame.otherNotifications[{PanelBookmarkList, NotifyBookmarksChanged}]), 3);
 }
 
 TEST_F(FindReplacePages, MergedListsTakeTheNextHitIndicatorAndKeepTheLines)
@@ -324,7 +333,8 @@ protected:
 TEST_F(OpenFiles, FindNextGoesRoundTheDocumentsAndEndsInTheActiveOne)
 {
     // Three documents' texts, the active one and its caret, the direction, then the document and the
-    // selection found.
+    // selection found. An expression the matcher does not take finds nothing and is left for the caller
+    // to say once: no box from a document's search, which would stand under the progress window.
     struct Case {
         std::vector<std::string> texts;
         std::size_t active;
@@ -332,6 +342,7 @@ TEST_F(OpenFiles, FindNextGoesRoundTheDocumentsAndEndsInTheActiveOne)
         bool forward;
         int foundIn;
         sptr_t foundAt;
+        const char* regex = nullptr;
     };
     const Case cases[] = {
         {{"xx needle", "none", "a needle"}, 0, 0, false, 2, 2},    // backward from the first goes on in the last
@@ -339,6 +350,7 @@ TEST_F(OpenFiles, FindNextGoesRoundTheDocumentsAndEndsInTheActiveOne)
         {{"needle", "none", "needle"}, 1, 0, true, 2, 0},          // forward from the middle
         {{"needle", "none", "nothing"}, 2, 7, true, 0, 0},         // forward from the last wraps to the first
         {{"nothing", "none", "nothing"}, 0, 0, true, -1, -1},      // nowhere
+        {{"needle", "none", "needle"}, 0, 0, true, -1, -1, "(n|e)*dle"},
     };
     for (const Case& c : cases) {
         DocumentsFrame docs;
@@ -348,9 +360,14 @@ TEST_F(OpenFiles, FindNextGoesRoundTheDocumentsAndEndsInTheActiveOne)
         docs.active = &docs.View(c.active);
         docs.View(c.active).SetSel(c.caret, c.caret);
         GlobalFindOptions.forward = c.forward;
+        GlobalFindOptions.regex = c.regex != nullptr;
+        GlobalFindOptions.findText = c.regex != nullptr ? QString::fromUtf8(c.regex) : QStringLiteral("needle");
         OpenFilesSearch search(GlobalFindOptions, OpenFilesSearch::Snapshot(false));
+        TestSupport::MessageCapture boxes;
         const int found = search.FindNext(docs.docs[c.active].get());
         EXPECT_EQ(found, c.foundAt) << c.texts[0] << c.forward;
+        EXPECT_TRUE(boxes.Texts().isEmpty()) << c.texts[0];
+        EXPECT_EQ(search.Error().startsWith(QStringLiteral("The regular expression is not valid")), c.regex != nullptr);
         if (c.foundIn >= 0) {
             EXPECT_EQ(docs.active, &docs.View(static_cast<std::size_t>(c.foundIn))) << c.texts[0];
             EXPECT_EQ(docs.Selection(static_cast<std::size_t>(c.foundIn)), std::make_pair(c.foundAt, c.foundAt + 6));
