@@ -12,6 +12,7 @@
 #include "core/search/RegexMatcher.h"
 #include "core/textview/TextEditView.h"
 #include "core/search/FindOptions.h"
+#include "editing/find/ByteMatcher.h"
 #include "editing/find/FindProgress.h"
 #include "platform/UiThread.h"
 
@@ -91,14 +92,15 @@ CTextFinder::Match CTextFinder::FindTarget(const FindOptions& options, sptr_t fr
         to = m_view->FileOffsetOf(to);
     }
     Match match;
-    const QByteArray pattern = options.findText.toUtf8();
-    own = options.regex && searched.RegexSearch(pattern, options.matchCase, from, to, found, text);
-    // A pattern the matcher does not take is said to be so, as a folder search says it, and the search ends:
-    // no other matcher is asked for it (Scintilla's backtracks without end on some of them).
-    if (options.regex && !own && !RegexMatcher().Compile(pattern, options.matchCase, {})) {
-        match.gaveUp = true;
-        Report(QStringLiteral("The regular expression is not valid: ") + options.findText);
-        return match;
+    own = options.regex && searched.RegexSearch(options.findText.toUtf8(), options.matchCase, from, to, found, text);
+    // A pattern the matcher does not take is said to be so, in the words of a folder search, and the search
+    // ends: no other matcher is asked for it (Scintilla's backtracks without end on some of them).
+    if (options.regex && !own) {
+        if (ByteMatcher refusal; !refusal.Compile(options)) {
+            match.gaveUp = true;
+            Report(refusal.Error());
+            return match;
+        }
     }
     if (own && found.gaveUp) {
         match.gaveUp = true;
