@@ -115,6 +115,14 @@ private:
     std::shared_ptr<CFtpTaskThread> StartUpload(const QString& localPath, const QString& remotePath, const TransferFlags& flags);
     // UploadSavedCopy's steps; false with the reason when the save did not reach the server.
     bool TryUploadSavedCopy(const QString& localPath, QString& remotePath, QString& reason);
+    // The waits and questions before a save's upload, until the state they were answered in still holds;
+    // the remote path follows the saved document (null: the path alone) after each. False with the reason
+    // when the save is not to go on.
+    bool SettleBeforeUpload(CDocument* saved, QString& remotePath, QString& reason);
+    // The open document that is the copy of this session's file at the remote path, or null.
+    CDocument* OpenCopyAt(const QString& remotePath) const;
+    // A save of the remote file (or of one below or above it) is under way.
+    bool IsBeingSaved(const QString& remotePath) const;
     // The session's renames and deletes of the remote path or of a folder above it not handled yet.
     std::vector<std::shared_ptr<CFtpTaskThread>> ChangesUnderWayAbove(const QString& remotePath) const;
     // An upload waits until those have ended and been followed (its progress shows, with a Stop): a rename
@@ -206,6 +214,10 @@ private:
     QSet<QString> m_settlingFolders;
     // The running save's upload was started: its end tells the status bar how it went.
     bool m_pendingSaveReported = false;
+    // The remote paths of the saves under way (each follows its document), and the downloads of their
+    // files asked meanwhile, started once the last save has ended.
+    std::vector<const QString*> m_savesUnderWay;
+    std::vector<std::function<void()>> m_downloadsAfterSaves;
     // Listings being sorted, by folder path: a newer one or the session's end cancels them.
     QHash<QString, CancelToken> m_sorting;
     CFtpFavorites* m_favorites;

@@ -28,7 +28,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QStyle>
+#include <QTimer>
 
 #include <algorithm>
 #include <map>
@@ -133,6 +135,22 @@ QString UploadFailure(const CFtpTaskThread& task)
     return text + QStringLiteral("; the file on the server is unchanged");
 }
 
+// The remote path of the document being saved as it is now on the site (a wait or a question may have
+// moved it); a document closed or taken elsewhere meanwhile leaves the path as it was followed.
+void FollowSavedDocument(CDocument*& saved, const QString& site, QString& remotePath)
+{
+    if (!saved)
+        return;
+    const DocumentList& docs = CurrentDocuments();
+    if (std::find(docs.begin(), docs.end(), saved) == docs.end()) {
+        saved = nullptr;
+        return;
+    }
+    const DocumentLocation now = saved->Location();
+    if (!now.IsLocal() && now.site == site)
+        remotePath = now.path;
+}
+
 } // namespace
 
 QString CFTPDocker::SiteKey() const
@@ -151,6 +169,16 @@ bool CFTPDocker::DownloadFile(const QString& remotePath, const QString& folder, 
 {
     if (!m_site || !m_transClient || remotePath.isEmpty())
         return false;
+    // A download into the cache waits for a save of its file to end: it is asked about then, and gets what
+    // the save left on the server.
+    if (folder.isEmpty() && IsBeingSaved(remotePath)) {
+        LogW(2, "[FTP] The download of %ls waits for the save of its document.", qUtf16Printable(SiteFile(remotePath)));
+        m_downloadsAfterSaves.push_back([this, remotePath, site = SiteKey()] {
+            if (SiteKey() == site)
+                DownloadFile(remotePath);
+        });
+        return true;
+    }
     TransferFlags flags;
     QString target = folder;
     if (folder.isEmpty()) {
@@ -174,7 +202,7 @@ bool CFTPDocker::DownloadFile(const QString& remotePath, const QString& folder, 
             target = *inside;
         }
     }
-    const QFileInfo existing(target);
+    QFileInfo existing(target);
     if (existing.exists() && !existing.isFile()) {
         ShowMessageText(MessageError, QStringLiteral("%1 exists and is not a file: it is not replaced.").arg(ShownFileName(target)));
         return false;
@@ -182,17 +210,29 @@ bool CFTPDocker::DownloadFile(const QString& remotePath, const QString& folder, 
     if (flags.openAsRemoteCopy && !MayOpenAsCopyOf(target, remotePath))
         return false;
     // One question: a document open at the file is asked about with it. Enter keeps the copy: it may hold
-    // edits that never reached the server, and the document its unsaved edits.
-    const CDocument* open = existing.exists() ? OpenDocumentAt(target) : nullptr;
-    const bool dropsEdits = open && open->IsModified();
-    if (existing.exists()
-        && ShowMessageText(MessageQuestion,
-                           dropsEdits ? QStringLiteral("%1 is open with unsaved changes.\nDo you want to download it again and discard the changes?")
-                                            .arg(open->ShownLocation())
-                                      : QStringLiteral("The cache copy of %1 exists, do you want to overwrite it?")
-                                            .arg(ShownFileName(SiteFile(remotePath))),
-                           Platform::IdNo) != Platform::IdYes)
-        return false;
+    // edits that never reached the server, and the document its unsaved edits. The answer holds for what it
+    // named: a document opened, closed, edited or saved while it was open is asked about again.
+    const CDocument* open = nullptr;
+    bool dropsEdits = false;
+    for (;;) {
+        open = existing.exists() ? OpenDocumentAt(target) : nullptr;
+        dropsEdits = open && open->IsModified();
+        if (!existing.exists())
+            break;
+        const int answer = ShowMessageText(
+            MessageQuestion,
+            dropsEdits ? QStringLiteral("%1 is open with unsaved changes.\nDo you want to download it again and discard the changes?")
+                             .arg(open->ShownLocation())
+                       : QStringLiteral("The cache copy of %1 exists, do you want to overwrite it?").arg(ShownFileName(SiteFile(remotePath))),
+            Platform::IdNo);
+        existing.refresh();
+        const CDocument* now = existing.exists() ? OpenDocumentAt(target) : nullptr;
+        if (now != open || (now && now->IsModified() != dropsEdits))
+            continue;
+        if (answer != Platform::IdYes)
+            return false;
+        break;
+    }
     if (FtpCreateParentDirectory(target) != 0)
         return false;
     QString localPath = target;
@@ -330,40 +370,105 @@ bool CFTPDocker::UploadSavedCopy(const QString& localPath, QString& remotePath, 
     return false;
 }
 
-bool CFTPDocker::TryUploadSavedCopy(const QString& localPath, QString& remotePath, QString& reason)
+CDocument* CFTPDocker::OpenCopyAt(const QString& remotePath) const
 {
-    m_pendingSaveReported = false;
-    // One operation on a file at a time: a rename, move or delete of it still under way goes first. Deleted
-    // while the save waited, it is asked as a save of a file gone from its site is.
-    const auto askAfterDelete = [this, &remotePath](QString& why) {
-        const QString question = QStringLiteral("\"%1\" is no longer on its site: it was deleted while the save waited.\n"
-                                                "Do you want to upload it there again?")
-                                     .arg(ShownFileName(SiteFile(remotePath)));
-        if (ShowMessageText(MessageQuestion, question, Platform::IdCancel) == Platform::IdYes)
-            return true;
-        why = QStringLiteral("it was deleted from its site while the save waited, so it was not uploaded");
-        return false;
+    for (CDocument* doc : OpenCopiesUnder(remotePath))
+        if (doc->Location().path == remotePath)
+            return doc;
+    return nullptr;
+}
+
+bool CFTPDocker::IsBeingSaved(const QString& remotePath) const
+{
+    return std::any_of(m_savesUnderWay.begin(), m_savesUnderWay.end(),
+                       [&remotePath](const QString* saved) { return RemotePathsOverlap(*saved, remotePath); });
+}
+
+bool CFTPDocker::SettleBeforeUpload(CDocument* saved, QString& remotePath, QString& reason)
+{
+    const QString site = SiteKey();
+    const auto follow = [&] { FollowSavedDocument(saved, site, remotePath); };
+    // Deleted while the save waited, it is asked as a save of a file gone from its site is; moved while
+    // that was asked, it is asked again as it is now.
+    const auto askAfterDelete = [&](QString& why) {
+        for (;;) {
+            const QString asked = remotePath;
+            const QString question = QStringLiteral("\"%1\" is no longer on its site: it was deleted while the save waited.\n"
+                                                    "Do you want to upload it there again?")
+                                         .arg(ShownFileName(SiteFile(asked)));
+            const int answer = ShowMessageText(MessageQuestion, question, Platform::IdCancel);
+            follow();
+            if (remotePath != asked)
+                continue;
+            if (answer == Platform::IdYes)
+                return true;
+            why = QStringLiteral("it was deleted from its site while the save waited, so it was not uploaded");
+            return false;
+        }
     };
-    if (!AwaitChangesAbove(remotePath, reason, askAfterDelete))
-        return false;
-    // The server did not answer a rename or delete of the file: until a listing tells, the save asks
-    // before it may put the old name back.
-    if (const UnansweredChanges::Change* change = m_unanswered.Covering(SiteKey(), remotePath)) {
-        const QString what = change->kind == UnansweredChanges::Kind::Rename
-                                 ? QStringLiteral("renamed to %1").arg(ShownFileName(SiteFile(change->newPath)))
+    for (;;) {
+        // One operation on a file at a time: a rename, move or delete of it still under way goes first.
+        if (!AwaitChangesAbove(remotePath, reason, askAfterDelete))
+            return false;
+        follow();
+        if (!ChangesUnderWayAbove(remotePath).empty())
+            continue;
+        // The server did not answer a rename or delete of the file: until a listing tells, the save asks
+        // before it may put the old name back.
+        const UnansweredChanges::Change* covering = m_unanswered.Covering(site, remotePath);
+        if (!covering)
+            return true;
+        const UnansweredChanges::Change change = *covering;
+        const QString asked = remotePath;
+        const QString what = change.kind == UnansweredChanges::Kind::Rename
+                                 ? QStringLiteral("renamed to %1").arg(ShownFileName(SiteFile(change.newPath)))
                                  : QStringLiteral("deleted");
         const QString question = QStringLiteral("\"%1\" may no longer be on its site: the server did not answer when it was %2.\n"
                                                 "Do you want to upload it there again?")
-                                     .arg(ShownFileName(SiteFile(remotePath)), what);
-        if (ShowMessageText(MessageQuestion, question, Platform::IdCancel) != Platform::IdYes) {
-            reason = QStringLiteral("it may have been %1 on the server (no answer came), so it was not uploaded; the save is kept on this computer").arg(what);
-            return false;
-        }
+                                     .arg(ShownFileName(SiteFile(asked)), what);
+        const int answer = ShowMessageText(MessageQuestion, question, Platform::IdCancel);
+        // The answer holds for the state it was asked in: a listing that settled the change or moved the
+        // document meanwhile, or a new change of the file, and the save looks again at where it is now.
+        follow();
+        const UnansweredChanges::Change* still = m_unanswered.Covering(site, remotePath);
+        if (remotePath != asked || !still || still->kind != change.kind || still->path != change.path
+            || still->newPath != change.newPath || !ChangesUnderWayAbove(remotePath).empty())
+            continue;
+        if (answer == Platform::IdYes)
+            return true;
+        reason = QStringLiteral("it may have been %1 on the server (no answer came), so it was not uploaded; the save is kept on this computer").arg(what);
+        return false;
     }
-    if (!HasOpenSession()) {
+}
+
+bool CFTPDocker::TryUploadSavedCopy(const QString& localPath, QString& remotePath, QString& reason)
+{
+    m_pendingSaveReported = false;
+    // The document saved names the file after every wait: the upload goes where it is when it starts.
+    CDocument* saved = OpenCopyAt(remotePath);
+    const QString site = SiteKey();
+    // While the save runs, a download of its file into the cache waits for it (DownloadFile) and one
+    // asked before it is not shown over its text (OnDownloadFinished).
+    m_savesUnderWay.push_back(&remotePath);
+    const auto saveOver = qScopeGuard([this, &remotePath] {
+        m_savesUnderWay.erase(std::find(m_savesUnderWay.begin(), m_savesUnderWay.end(), &remotePath));
+        if (!m_savesUnderWay.empty())
+            return;
+        for (std::function<void()>& download : std::exchange(m_downloadsAfterSaves, {}))
+            QTimer::singleShot(0, this, std::move(download));
+    });
+    if (!SettleBeforeUpload(saved, remotePath, reason))
+        return false;
+    if (!HasOpenSession() || SiteKey() != site) {
         reason = QStringLiteral("its site is not connected");
         return false;
     }
+    // A download of the file asked before the save and not started yet is given up: the server keeps
+    // what the save writes. (One already running ends first: the upload follows it.)
+    for (const std::shared_ptr<CFtpTaskThread>& task : m_state->Tasks())
+        if (task->GetKind() == CFtpTaskThread::Kind::Download && task->Client() == m_transClient.get()
+            && static_cast<const CDownloadThread&>(*task).Flags().openAsRemoteCopy && RemotePathsOverlap(task->RemotePath(), remotePath))
+            task->Cancel();
     TransferFlags flags;
     flags.savedCopy = true;
     flags.reportedBySave = true;
@@ -378,9 +483,10 @@ bool CFTPDocker::TryUploadSavedCopy(const QString& localPath, QString& remotePat
             wait.quit();
         }
     });
-    task = StartUpload(localPath, remotePath, flags);
+    const QString uploaded = remotePath;
+    task = StartUpload(localPath, uploaded, flags);
     m_pendingSaveReported = true;
-    CUploadWaitDialog progress(SiteFile(remotePath), task, MainWindowHandle);
+    CUploadWaitDialog progress(SiteFile(uploaded), task, MainWindowHandle);
     connect(&progress, &CUploadWaitDialog::StopChosen, &wait, [&] {
         // A stopped upload still waiting for its turn will be skipped: the save need not wait for that.
         if (!progress.Running())
@@ -388,10 +494,20 @@ bool CFTPDocker::TryUploadSavedCopy(const QString& localPath, QString& remotePat
     });
     if (!ended)
         wait.exec();
-    if (ended && task->Result() != -1)
-        return true;
-    reason = UploadFailure(*task);
-    return false;
+    if (!ended || task->Result() == -1) {
+        reason = UploadFailure(*task);
+        return false;
+    }
+    // Marked saved only as the file the upload reached: a listing that found the file renamed while the
+    // upload ran has moved the document to a file that does not hold the edits.
+    FollowSavedDocument(saved, site, remotePath);
+    if (remotePath != uploaded) {
+        reason = QStringLiteral("a listing showed it renamed to this name while the save uploaded it to %1, which holds the edits "
+                                "now; save again to upload them here")
+                     .arg(ShownFileName(SiteFile(uploaded)));
+        return false;
+    }
+    return true;
 }
 
 QString CFTPDocker::AskChildPath(const FileObject& parent, const QString& title, const QString& prompt, const QString& text)
@@ -594,6 +710,12 @@ void CFTPDocker::OnDownloadFinished(CFtpTaskThread& task)
 {
     const TransferFlags& flags = static_cast<CDownloadThread&>(task).Flags();
     const QString& path = task.RemotePath();
+    // Asked before a save of its file that is still under way: the save's text is what the server keeps,
+    // so the file as it was is neither shown over the text nor put in the cache copy.
+    if (flags.openAsRemoteCopy && IsBeingSaved(path)) {
+        LogW(2, "[FTP] The download of %ls was given up: its document was saved meanwhile.", qUtf16Printable(SiteFile(path)));
+        return;
+    }
     if (ReportFailedTransfer(task, "[FTP] Abort to download file: %ls!", "[FTP] Failed to download file: %ls!", SiteFile(path), SiteFile(path)))
         return;
     LogW(3, "[FTP] Download file: \"%ls\" successfully!", qUtf16Printable(SiteFile(path)));

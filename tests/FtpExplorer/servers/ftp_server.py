@@ -19,7 +19,7 @@ p.add_argument('--cert')
 p.add_argument('--key')
 p.add_argument('--fault', action='append', default=[])
 p.add_argument('--throttle', type=int, default=0)
-p.add_argument('--hold', type=float, default=3)   # seconds the delay-226 and delay-rnto faults hold a reply back
+p.add_argument('--hold', type=float, default=3)   # seconds the delay-226, delay-rnto and delay-rename faults hold a reply back
 p.add_argument('--held', default='RETR,STOR')     # of the first of these transfers
 p.add_argument('--held-name')                     # ... of a file of this name only
 p.add_argument('--release')                       # the held reply goes once this file exists, not after --hold
@@ -183,6 +183,9 @@ class Handler(base):
             return
         # delay-rnto: the first rename of an upload's temporary copy is carried out, its answer held back.
         if 'delay-rnto' in faults and not Handler.delayed and (self._rnfr or '').endswith('.part'):
+            self.hold_rename_reply = True
+        # delay-rename: the first rename of any other file is carried out, its answer held back.
+        if 'delay-rename' in faults and not Handler.delayed and not (self._rnfr or '').endswith('.part'):
             self.hold_rename_reply = True
         super().ftp_RNTO(path)
 

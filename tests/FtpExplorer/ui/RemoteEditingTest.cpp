@@ -1220,6 +1220,122 @@ TEST_F(RemoteEditing, ASavePressedWhileARenameMoveOrDeleteOfItsFileWaitsGoesWher
     }
 }
 
+// The server carries a rename out but answers after the time-out; the save pressed meanwhile asks whether
+// to put the old name back, and the listing that follows finds the rename done while the question is open:
+// the Yes uploads to the file as it is now, never to the old name beside it.
+TEST_F(RemoteEditing, ASaveAskedAboutARenameAnsweredLateGoesWhereTheListingFoundTheFile)
+{
+    const struct {
+        const char* name;
+        int protocol;
+        QStringList serverArgs;
+        bool holdServer;   // stopped instead: the rename is carried out when it resumes
+    } rows[] = {
+        {"ftp", 0, {"--fault", "delay-rename", "--hold", "60"}, false},
+        {"sftp", 3, {}, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir root;
+        ASSERT_TRUE(WriteFile(root.filePath(QStringLiteral("small5.txt")), "old\n"));
+        const std::unique_ptr<ServerProcess> server = StartLocalServer(row.protocol, root.path(), row.serverArgs);
+        ASSERT_GT(server->Port(), 0) << server->Error().toStdString();
+        settings.ftp.timeout = 2;
+        Connect({LocalProfile(QStringLiteral("site A"), row.protocol, server->Port())}, 0);
+        QTreeWidgetItem* item = Item(docker->Root()->GetTreeItem(), QStringLiteral("small5.txt"));
+        CDocument* doc = Open(item);
+        ASSERT_NE(doc, nullptr) << Boxes();
+        Type(QStringLiteral("mine "));
+        boxes.clear();
+
+        if (row.holdServer)
+            server->Signal(SIGSTOP);
+        AnswerNamePrompt(QStringLiteral("small7.txt"));
+        RunOnItem(item, CommandId::FtpRenameFile);
+        onBox = [&](const QString& text) {
+            if (!text.contains(QStringLiteral("may no longer be on its site")))
+                return;
+            server->Signal(SIGCONT);
+            UiWait::Until([&] { return doc->Location().path == QStringLiteral("/small7.txt"); }, 30000);
+        };
+        Save();
+        onBox = nullptr;
+        server->Signal(SIGCONT);
+
+        const QString site = docker->SiteKey();
+        ASSERT_EQ(boxes.size(), 2) << Boxes();
+        EXPECT_TRUE(boxes[0].contains(QStringLiteral("perhaps not renamed"))) << Boxes();
+        EXPECT_TRUE(boxes[1].startsWith(QStringLiteral("\"/small5.txt on %1\" may no longer be on its site").arg(site))) << Boxes();
+        EXPECT_EQ(ServerNames(root.path()), QStringList{QStringLiteral("small7.txt")});
+        EXPECT_EQ(ReadAll(root.filePath(QStringLiteral("small7.txt"))), "mine old\n");
+        EXPECT_EQ(doc->Location().path, QStringLiteral("/small7.txt"));
+        EXPECT_FALSE(doc->IsModified());
+        EXPECT_EQ(ReadAll(doc->GetPathName()), "mine old\n");
+        EXPECT_EQ(doc->ShownTabName(), QStringLiteral("small7.txt (site A)"));
+        EXPECT_EQ(Status(), QStringLiteral("Uploaded /small7.txt on %1").arg(site));
+        EndRound();
+    }
+}
+
+// A download of an open edited file and a save of it, the server held so that each waits for the other:
+// whichever was asked first, the text shown, the cache copy and the server's file end the same, saved.
+TEST_F(RemoteEditing, ADownloadAndASaveOfOneFileLeaveTextCacheCopyAndServerAgreeingInEitherOrder)
+{
+    const struct {
+        const char* name;
+        int protocol;
+        bool downloadFirst;
+    } rows[] = {
+        {"ftp, download then save", 0, true},  {"ftp, save then download", 0, false},
+        {"sftp, download then save", 3, true}, {"sftp, save then download", 3, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir root;
+        const QString serverFile = root.filePath(QStringLiteral("small.txt"));
+        ASSERT_TRUE(WriteFile(serverFile, "old\n"));
+        const std::unique_ptr<ServerProcess> server = StartLocalServer(row.protocol, root.path());
+        ASSERT_GT(server->Port(), 0) << server->Error().toStdString();
+        Connect({LocalProfile(QStringLiteral("site A"), row.protocol, server->Port())}, 0);
+        QTreeWidgetItem* item = Item(docker->Root()->GetTreeItem(), QStringLiteral("small.txt"));
+        CDocument* doc = Open(item);
+        ASSERT_NE(doc, nullptr) << Boxes();
+        Type(QStringLiteral("mine "));
+        boxes.clear();
+
+        server->Signal(SIGSTOP);
+        if (row.downloadFirst) {
+            // Opened again from the tree, Yes to dropping the edits; typed again, then saved.
+            docker->Tree().setCurrentItem(item);
+            UiWait::SendKey(&docker->Tree(), Qt::Key_Return);
+            ASSERT_EQ(boxes.size(), 1) << Boxes();
+            Type(QStringLiteral("more "));
+        }
+        UiWait::When([] { return VisibleUploadWait() != nullptr; }, [&] {
+            // While the save waits, the file is opened again (as a walk to it does at its end).
+            if (!row.downloadFirst)
+                docker->DownloadFile(QStringLiteral("/small.txt"));
+            server->Signal(SIGCONT);
+        });
+        Save();
+        server->Signal(SIGCONT);
+        ASSERT_TRUE(UiWait::Until([&] {
+            return FtpSessionState()->Tasks().empty() && (row.downloadFirst || boxes.size() == 1);
+        }, 30000)) << Boxes();
+        frame->Documents().CheckFilesChangedOutside();
+
+        const QByteArray edited = row.downloadFirst ? "mine more old\n" : "mine old\n";
+        EXPECT_EQ(Text(), edited) << Boxes();
+        EXPECT_EQ(ReadAll(doc->GetPathName()), edited);
+        EXPECT_EQ(ReadAll(serverFile), edited);
+        EXPECT_FALSE(doc->IsModified());
+        // One question: the download's, asked before the save's wait (download first) or after it.
+        ASSERT_EQ(boxes.size(), 1) << Boxes();
+        EXPECT_FALSE(boxes[0].contains(QStringLiteral("reload"))) << Boxes();
+        EndRound();
+    }
+}
+
 // Upload File into a folder whose rename the server holds: the upload waits for it (its progress shows) and
 // goes into the folder's new name, as a save does, never to the old path.
 TEST_F(RemoteEditing, AnUploadIntoAFolderWhoseRenameWaitsGoesIntoTheFoldersNewName)
