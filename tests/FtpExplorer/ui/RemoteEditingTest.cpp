@@ -1230,33 +1230,40 @@ TEST_F(RemoteEditing, ASaveAskedAboutARenameAnsweredLateGoesWhereTheListingFound
         int protocol;
         QStringList serverArgs;
         bool holdServer;   // stopped instead: the rename is carried out when it resumes
+        bool folder;       // the folder above the open file is renamed
     } rows[] = {
-        {"ftp", 0, {"--fault", "delay-rename", "--hold", "60"}, false},
-        {"sftp", 3, {}, true},
+        {"ftp, the file", 0, {"--fault", "delay-rename", "--hold", "60"}, false, false},
+        {"ftp, its folder", 0, {"--fault", "delay-rename", "--hold", "60"}, false, true},
+        {"sftp, the file", 3, {}, true, false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         QTemporaryDir root;
         ASSERT_TRUE(WriteFile(root.filePath(QStringLiteral("small5.txt")), "old\n"));
+        ASSERT_TRUE(WriteFile(root.filePath(QStringLiteral("dir5/small5.txt")), "old\n"));
         const std::unique_ptr<ServerProcess> server = StartLocalServer(row.protocol, root.path(), row.serverArgs);
         ASSERT_GT(server->Port(), 0) << server->Error().toStdString();
         settings.ftp.timeout = 2;
         Connect({LocalProfile(QStringLiteral("site A"), row.protocol, server->Port())}, 0);
-        QTreeWidgetItem* item = Item(docker->Root()->GetTreeItem(), QStringLiteral("small5.txt"));
-        CDocument* doc = Open(item);
+        QTreeWidgetItem* top = docker->Root()->GetTreeItem();
+        const QString before = row.folder ? QStringLiteral("/dir5/small5.txt") : QStringLiteral("/small5.txt");
+        const QString after = row.folder ? QStringLiteral("/dir7/small5.txt") : QStringLiteral("/small7.txt");
+        CDocument* doc = Open(row.folder ? Item(Expand(Item(top, QStringLiteral("dir5"))), QStringLiteral("small5.txt"))
+                                         : Item(top, QStringLiteral("small5.txt")));
         ASSERT_NE(doc, nullptr) << Boxes();
         Type(QStringLiteral("mine "));
         boxes.clear();
 
         if (row.holdServer)
             server->Signal(SIGSTOP);
-        AnswerNamePrompt(QStringLiteral("small7.txt"));
-        RunOnItem(item, CommandId::FtpRenameFile);
+        AnswerNamePrompt(row.folder ? QStringLiteral("dir7") : QStringLiteral("small7.txt"));
+        RunOnItem(Item(top, row.folder ? QStringLiteral("dir5") : QStringLiteral("small5.txt")),
+                  row.folder ? CommandId::FtpRenameFolder : CommandId::FtpRenameFile);
         onBox = [&](const QString& text) {
             if (!text.contains(QStringLiteral("may no longer be on its site")))
                 return;
             server->Signal(SIGCONT);
-            UiWait::Until([&] { return doc->Location().path == QStringLiteral("/small7.txt"); }, 30000);
+            UiWait::Until([&] { return doc->Location().path == after; }, 30000);
         };
         Save();
         onBox = nullptr;
@@ -1265,14 +1272,15 @@ TEST_F(RemoteEditing, ASaveAskedAboutARenameAnsweredLateGoesWhereTheListingFound
         const QString site = docker->SiteKey();
         ASSERT_EQ(boxes.size(), 2) << Boxes();
         EXPECT_TRUE(boxes[0].contains(QStringLiteral("perhaps not renamed"))) << Boxes();
-        EXPECT_TRUE(boxes[1].startsWith(QStringLiteral("\"/small5.txt on %1\" may no longer be on its site").arg(site))) << Boxes();
-        EXPECT_EQ(ServerNames(root.path()), QStringList{QStringLiteral("small7.txt")});
-        EXPECT_EQ(ReadAll(root.filePath(QStringLiteral("small7.txt"))), "mine old\n");
-        EXPECT_EQ(doc->Location().path, QStringLiteral("/small7.txt"));
+        EXPECT_TRUE(boxes[1].startsWith(QStringLiteral("\"%1 on %2\" may no longer be on its site").arg(before, site))) << Boxes();
+        EXPECT_FALSE(QFileInfo::exists(root.path() + before));
+        EXPECT_EQ(ServerNames(QFileInfo(root.path() + after).path()), QStringList{QFileInfo(after).fileName()});
+        EXPECT_EQ(ReadAll(root.path() + after), "mine old\n");
+        EXPECT_EQ(doc->Location().path, after);
         EXPECT_FALSE(doc->IsModified());
         EXPECT_EQ(ReadAll(doc->GetPathName()), "mine old\n");
-        EXPECT_EQ(doc->ShownTabName(), QStringLiteral("small7.txt (site A)"));
-        EXPECT_EQ(Status(), QStringLiteral("Uploaded /small7.txt on %1").arg(site));
+        EXPECT_EQ(doc->ShownTabName(), QFileInfo(after).fileName() + QStringLiteral(" (site A)"));
+        EXPECT_EQ(Status(), QStringLiteral("Uploaded %1 on %2").arg(after, site));
         EndRound();
     }
 }
