@@ -57,7 +57,7 @@ void ResetDocument(CTextEditView& view)
         return all;
     }();
     const ScintillaCalls calls = view.Calls();
-    calls.SetText(text.c_str());
+    calls.SetText(QByteArray::fromStdString(text));
     calls.EmptyUndoBuffer();
     calls.GotoPos(0);
 }

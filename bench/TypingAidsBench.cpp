@@ -142,6 +142,112 @@ void BM_Typing(benchmark::State& state, const Language& language, bool aidsOn)
     state.counters["chars"] = kTypedChars;
 }
 
+// A clip put into a shown view of a small C file, as the Text Clips panel puts one in.
+struct ClipView {
+    CDocument document{DocSaved, QString(), true};
+    CTextEditView view;
+    LexerInfo language{QStringLiteral("clips")};
+    AppSettings settings;
+    CTypingAids typing;
+
+    ClipView()
+    {
+        settings.autoCompBraces = true;
+        Settings.Install(&settings);
+        Services::Install(static_cast<ITypingAids*>(&typing));
+        view.Create();
+        view.resize(1000, 800);
+        view.show();
+        view.SetDocument(&document);
+        document.SetTextView(0, &view);
+        language.lexerId = Sci::SCLEX_CPP;
+        document.SetLexer(&language);
+        view.SetLexerId(Sci::SCLEX_CPP);
+    }
+    ~ClipView()
+    {
+        Services::ResetAll();
+        Settings.Install(nullptr);
+    }
+};
+
+enum class ClipRoad { Clip, OneReplacement, OneByOne };
+
+struct ClipRow {
+    const char* name;
+    QString clip;
+    bool smart;
+    ClipRoad road;
+};
+
+// The clip's text as the clip road puts it in (no field markers, no selection): what one replacement puts in.
+QString Expanded(const QString& clip)
+{
+    QString text = clip;
+    const qsizetype marker = text.indexOf(QLatin1String("$SEL$"));
+    if (marker >= 0)
+        text.remove(marker, 5);
+    return text;
+}
+
+void BM_Clip(benchmark::State& state, const ClipRow& row)
+{
+    ClipView clips;
+    clips.language.enableSmartIndent = row.smart;
+    CTextEditView& view = clips.view;
+    const QString expanded = Expanded(row.clip);
+    for (auto _ : state) {
+        state.PauseTiming();
+        view.Calls().SetText("int main() {\n\treturn 0;\n}\n");
+        view.Calls().EmptyUndoBuffer();
+        view.GotoPos(view.PositionFromLine(1));
+        state.ResumeTiming();
+        switch (row.road) {
+        case ClipRoad::Clip:
+            clips.typing.InsertTextClip(&view, row.clip);
+            break;
+        case ClipRoad::OneReplacement:
+            view.Calls().ReplaceSel(expanded.toUtf8());
+            break;
+        case ClipRoad::OneByOne:
+            // The road clips took before: every character replaced the selection on its own.
+            for (const QChar c : expanded) {
+                view.Calls().ReplaceSel(QString(c).toUtf8());
+                if (row.smart)
+                    clips.typing.Indent(&view).OnCharAdded(c.unicode());
+            }
+            break;
+        }
+        view.OnUpdateUI();
+    }
+    state.counters["chars"] = static_cast<double>(expanded.size());
+}
+
+void RegisterClips()
+{
+    static const ClipRow rows[] = {
+        {"Clip/one-line-5000", QString(4998, u'x') + QStringLiteral("$0"), false, ClipRoad::Clip},
+        {"Clip/one-line-5000/one-replacement", QString(4998, u'x') + QStringLiteral("$0"), false, ClipRoad::OneReplacement},
+        {"Clip/one-line-5000/one-by-one", QString(4998, u'x') + QStringLiteral("$0"), false, ClipRoad::OneByOne},
+        {"Clip/one-line-20000", QString(20000, u'x'), false, ClipRoad::Clip},
+        {"Clip/one-line-20000/one-replacement", QString(20000, u'x'), false, ClipRoad::OneReplacement},
+        {"Clip/sel-marker-x5000", QStringLiteral("$SEL$").repeated(5000), false, ClipRoad::Clip},
+        {"Clip/sel-marker-x5000/one-replacement", QStringLiteral("$SEL$").repeated(5000), false, ClipRoad::OneReplacement},
+        // With smart indent every ":" is put in on its own, for the line's indentation as it reads so far.
+        {"Clip/one-line-20000-colon-every-10/smart", QStringLiteral("abcdefghi:").repeated(2000), true, ClipRoad::Clip},
+        {"Clip/one-line-20000-colon-every-10/smart/one-replacement", QStringLiteral("abcdefghi:").repeated(2000), true,
+         ClipRoad::OneReplacement},
+        {"Clip/200-lines-of-100/smart", (QString(99, u'y') + u'\n').repeated(200), true, ClipRoad::Clip},
+        {"Clip/200-lines-of-100/smart/one-replacement", (QString(99, u'y') + u'\n').repeated(200), true,
+         ClipRoad::OneReplacement},
+    };
+    for (const ClipRow& row : rows) {
+        const int iterations = row.road == ClipRoad::OneByOne ? 1 : 5;
+        benchmark::RegisterBenchmark(row.name, BM_Clip, row)
+            ->Unit(benchmark::kMillisecond)->Iterations(iterations)->UseRealTime()->MeasureProcessCPUTime();
+    }
+}
+
 void Register()
 {
     for (const Language& language : kLanguages) {
@@ -158,5 +264,6 @@ void Register()
 int main(int argc, char** argv)
 {
     Register();
+    RegisterClips();
     return Bench::Main(argc, argv);
 }

@@ -314,6 +314,5 @@ void CGridPopup::hideEvent(QHideEvent* event)
 
 void CGridPopup::ReplaceViewSelection(CTextEditView* view, const QString& text)
 {
-    const QByteArray bytes = text.toUtf8();
-    view->Calls().ReplaceSel(bytes.constData());
+    view->Calls().ReplaceSel(text.toUtf8());
 }

@@ -6,11 +6,35 @@
 
 #include <Qsci/qsciscintillabase.h>
 #include <QByteArray>
+#include <QByteArrayView>
+
+#include <cstddef>
 
 class CTextEditView;
 class QImage;
 class QPainter;
 class QRect;
+
+// Text handed to the document: bytes with their length. A QByteArray, a view made with its length, or a string
+// literal (its whole size) convert; a bare C string does not, for its length would be wherever its first NUL
+// happens to be.
+class TextBytes {
+public:
+    TextBytes(const QByteArray& bytes) : m_bytes(bytes) {}
+    TextBytes(QByteArrayView bytes) : m_bytes(bytes) {}
+    template <std::size_t N>
+    TextBytes(const char (&literal)[N]) : m_bytes(literal, static_cast<qsizetype>(N - 1))
+    {
+    }
+
+    // Never null: Scintilla takes no null pointer, not even with a length of 0.
+    const char* data() const { return m_bytes.data() != nullptr ? m_bytes.data() : ""; }
+    qsizetype size() const { return m_bytes.size(); }
+    QByteArrayView view() const { return m_bytes; }
+
+private:
+    QByteArrayView m_bytes;
+};
 
 // Every call goes through the view's one door (CTextEditView::SendEditorTo): direct on the UI thread, a
 // blocking queued call from another thread, 0 for a view that is gone. A plain QsciScintillaBase (the
@@ -36,12 +60,24 @@ public:
         return reinterpret_cast<const char*>(Call(Sci::SCI_GETRANGEPOINTER, W(start), lengthRange));
     }
     const char* CharacterPointer() const { return reinterpret_cast<const char*>(Call(Sci::SCI_GETCHARACTERPOINTER)); }
-    void SetText(const char* text) const { Ptr(Sci::SCI_SETTEXT, 0, text); }
+    // Text goes into the document only through the calls below, always as bytes with their length (TextBytes):
+    // neither a NUL nor the text's size can cut it. A C string has no way in, and no other code sends the
+    // messages that take one (a test scans the sources).
+    // The whole text replaced, as one undo action; the caret at the start.
+    void SetText(TextBytes text) const;
     void ClearAll() const { Call(Sci::SCI_CLEARALL); }
-    void InsertText(sptr_t pos, const char* text) const { Ptr(Sci::SCI_INSERTTEXT, W(pos), text); }
-    void AddText(sptr_t length, const char* text) const { Ptr(Sci::SCI_ADDTEXT, W(length), text); }
-    void AppendText(sptr_t length, const char* text) const { Ptr(Sci::SCI_APPENDTEXT, W(length), text); }
-    void ReplaceSel(const char* text) const { Ptr(Sci::SCI_REPLACESEL, 0, text); }
+    // At a position (-1: the caret); the selection collapses to the caret, which moves with the text when it
+    // stood after the position.
+    void InsertText(sptr_t pos, TextBytes text) const;
+    // At the caret, which goes after the text.
+    void AddText(TextBytes text) const { Ptr(Sci::SCI_ADDTEXT, W(text.size()), text.data()); }
+    void AppendText(TextBytes text) const { Ptr(Sci::SCI_APPENDTEXT, W(text.size()), text.data()); }
+    // The selection replaced and the caret after the text, through the view's own replacement (a plain
+    // selection is written without laying a long line out whole).
+    void ReplaceSel(TextBytes text) const;
+    // Scintilla's own replacement of the selection: every selection cleared, the text at the main caret. For
+    // the view's replacement of a selection that is not one plain range, and the print view.
+    void ScintillaReplaceSel(TextBytes text) const;
     void DeleteRange(sptr_t start, sptr_t lengthDelete) const { Call(Sci::SCI_DELETERANGE, W(start), lengthDelete); }
     sptr_t DocPointer() const { return Call(Sci::SCI_GETDOCPOINTER); }
     void SetDocPointer(sptr_t doc) const { Call(Sci::SCI_SETDOCPOINTER, 0, doc); }
@@ -95,7 +131,8 @@ public:
     void SetSel(sptr_t anchor, sptr_t caret) const { Call(Sci::SCI_SETSEL, W(anchor), caret); }
     void SetAnchor(sptr_t anchor) const { Call(Sci::SCI_SETANCHOR, W(anchor)); }
     void SetCurrentPos(sptr_t caret) const { Call(Sci::SCI_SETCURRENTPOS, W(caret)); }
-    QByteArray SelText() const { return StringResult(Sci::SCI_GETSELTEXT, 0); }
+    // The selected text, NULs included.
+    QByteArray SelText() const;
     // UTF-16 code units of a byte range, and the position that many units away from a position.
     sptr_t CountCodeUnits(sptr_t start, sptr_t end) const { return Call(Sci::SCI_COUNTCODEUNITS, W(start), end); }
     sptr_t PositionRelativeCodeUnits(sptr_t pos, sptr_t units) const
@@ -174,16 +211,18 @@ public:
         return {start, TargetEnd()};
     }
     void TargetFromSelection() const { Call(Sci::SCI_TARGETFROMSELECTION); }
-    sptr_t ReplaceTarget(sptr_t length, const char* text) const { return Ptr(Sci::SCI_REPLACETARGET, W(length), text); }
+    // The target replaced by the text; its length.
+    sptr_t ReplaceTarget(TextBytes text) const { return Ptr(Sci::SCI_REPLACETARGET, W(text.size()), text.data()); }
     void SetSearchFlags(int searchFlags) const { Call(Sci::SCI_SETSEARCHFLAGS, W(searchFlags)); }
     int SearchFlags() const { return static_cast<int>(Call(Sci::SCI_GETSEARCHFLAGS)); }
     sptr_t SearchInTarget(sptr_t length, const char* text) const
     {
         return Ptr(Sci::SCI_SEARCHINTARGET, W(length), text);
     }
-    sptr_t ReplaceTargetRE(sptr_t length, const char* text) const
+    // The target replaced by the pattern's text with the groups of the last search put in; its length.
+    sptr_t ReplaceTargetRE(TextBytes text) const
     {
-        return Ptr(Sci::SCI_REPLACETARGETRE, W(length), text);
+        return Ptr(Sci::SCI_REPLACETARGETRE, W(text.size()), text.data());
     }
 
     // Undo and clipboard.

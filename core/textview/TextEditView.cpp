@@ -139,17 +139,19 @@ std::optional<sptr_t> SendWithoutLayout(const ScintillaCalls& calls, unsigned in
 
 } // namespace
 
-sptr_t CTextEditView::SendEditorTo(CTextEditView* target, unsigned int message, uptr_t wParam, sptr_t lParam)
+template <class Deliver>
+sptr_t CTextEditView::Door(CTextEditView* target, unsigned int message, uptr_t wParam, sptr_t lParam,
+                          const Deliver& deliver)
 {
     // Views live on the UI thread. From any other thread nothing of the view is read here: the UI thread
     // checks that it still exists, then sends.
     if (QCoreApplication::instance() != nullptr && !Platform::IsUiThread()) {
-        return Platform::CallOnUi([target, message, wParam, lParam]() -> sptr_t {
+        return Platform::CallOnUi([target, message, wParam, lParam, &deliver]() -> sptr_t {
             if (!IsLive(target)) {
                 LogA(2, "Scintilla message %u sent to a view that no longer exists", message);
                 return 0;
             }
-            return SendEditorTo(target, message, wParam, lParam);
+            return Door(target, message, wParam, lParam, deliver);
         });
     }
     if (target == nullptr || !target->m_created) {
@@ -174,19 +176,37 @@ sptr_t CTextEditView::SendEditorTo(CTextEditView* target, unsigned int message, 
         target->m_recordingSteps = message == SCI_STARTRECORD;
     ++target->m_sendDepth;
     const unsigned long long announced = target->m_modifications.Announced();
-    sptr_t result = 0;
-    // A paste or a replacement of the selection that makes a long line must not lay it out inside Scintilla's
-    // own message (its scroll to the caret), whoever sends it: a macro step, a script.
-    if (message == SCI_PASTE)
-        target->PasteClipboard();
-    else if (message == SCI_REPLACESEL && lParam != 0)
-        target->ReplaceSelection(QByteArray(reinterpret_cast<const char*>(lParam)));
-    else
-        result = IsSearchMessage(message) ? target->SendSearch(message, wParam, lParam)
-                                          : target->SendScintilla(message, wParam, lParam);
+    const sptr_t result = deliver(*target);
     --target->m_sendDepth;
     target->m_modifications.ReportPendingSince(announced);
     return result;
+}
+
+sptr_t CTextEditView::SendEditorTo(CTextEditView* target, unsigned int message, uptr_t wParam, sptr_t lParam)
+{
+    return Door(target, message, wParam, lParam, [message, wParam, lParam](CTextEditView& view) -> sptr_t {
+        // A paste or a replacement of the selection that makes a long line must not lay it out inside
+        // Scintilla's own message (its scroll to the caret), whoever sends it: a macro step, a script. A
+        // replacement sent by number carries a C string; the typed call carries the length (ReplaceSelectionOf).
+        if (message == SCI_PASTE) {
+            view.PasteClipboard();
+            return 0;
+        }
+        if (message == SCI_REPLACESEL && lParam != 0) {
+            view.ReplaceSelection(QByteArrayView(reinterpret_cast<const char*>(lParam)));
+            return 0;
+        }
+        return IsSearchMessage(message) ? view.SendSearch(message, wParam, lParam)
+                                        : view.SendScintilla(message, wParam, lParam);
+    });
+}
+
+void CTextEditView::ReplaceSelectionOf(CTextEditView* target, TextBytes text)
+{
+    Door(target, SCI_REPLACESEL, 0, 0, [text](CTextEditView& view) -> sptr_t {
+        view.ReplaceSelection(text.view());
+        return 0;
+    });
 }
 
 void CTextEditView::OnAttach()

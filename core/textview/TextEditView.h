@@ -67,6 +67,8 @@ public:
     }
     // The same for a worker that holds a view which may be gone by now: 0 then.
     static sptr_t SendEditorTo(CTextEditView* view, unsigned int message, uptr_t wParam = 0, sptr_t lParam = 0);
+    // The selection replaced by the bytes, with their length, through the same door (ScintillaCalls::ReplaceSel).
+    static void ReplaceSelectionOf(CTextEditView* view, TextBytes text);
     // The typed calls on this view, through the same door.
     ScintillaCalls Calls() { return ScintillaCalls(this); }
     // The messages that went through the door to this view (tests bound what a step costs).
@@ -147,7 +149,7 @@ public:
     // is written as a target replacement and the caret moved through the view's door, so that a line the text
     // makes longer than the reading limit is never laid out whole by the scroll to the caret
     // (TextEditViewPaste.cpp).
-    void ReplaceSelection(const QByteArray& bytes);
+    void ReplaceSelection(QByteArrayView bytes);
     // Scintilla's Paste of the clipboard (its line ends made the document's), its plain text written by
     // ReplaceSelection; a rectangle, several selections or virtual space go through Scintilla's own Paste.
     void PasteClipboard();
@@ -419,7 +421,11 @@ private:
     void CountBookmarksJoining(const SCNotification& scn);
     void KeepOneBookmarkOnJoinedLine(sptr_t line);
     // ReplaceSelection's write of one plain selection, recording nothing.
-    void WriteOverPlainSelection(const QByteArray& bytes);
+    void WriteOverPlainSelection(QByteArrayView bytes);
+    // The door's checks and bookkeeping around one delivery to the view (SendEditorTo, ReplaceSelectionOf).
+    template <class Deliver>
+    static sptr_t Door(CTextEditView* target, unsigned int message, uptr_t wParam, sptr_t lParam,
+                       const Deliver& deliver);
     // The match's start, -1 when none or when the matcher does not take the pattern (one log line).
     sptr_t OwnRegexSearch(const QByteArray& pattern, sptr_t flags, sptr_t from, sptr_t to);
 

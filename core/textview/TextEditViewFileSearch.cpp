@@ -31,7 +31,7 @@ CTextEditView& CTextEditView::SearchedView()
         calls.SetUndoCollection(false);
         calls.SetCodePage(SC_CP_UTF8);
         calls.ClearAll();
-        calls.AddText(text.size(), text.constData());
+        calls.AddText(text);
         calls.SetReadOnly(true);
         m_fileTextSerial = breaks->Serial();
     }

@@ -72,7 +72,7 @@ void CTextEditView::BreakLongLinesForReading()
         calls.SetReadOnly(false);
         calls.SetUndoCollection(false);
         calls.SetTargetRange({0, length});
-        calls.ReplaceTarget(static_cast<sptr_t>(broken.size()), broken.data());
+        calls.ReplaceTarget(QByteArrayView(broken.data(), static_cast<qsizetype>(broken.size())));
         calls.SetUndoCollection(true);
         calls.EmptyUndoBuffer();
         calls.SetReadOnly(true);

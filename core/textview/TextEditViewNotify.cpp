@@ -640,8 +640,8 @@ bool CTextEditView::NewLineAtEveryCaret()
         const sptr_t at = start + shift;
         if (start == mainStart)
             mainIndex = carets.size();
-        SendEditor(SCI_SETTARGETRANGE, static_cast<uptr_t>(at), end + shift);
-        SendEditor(SCI_REPLACETARGET, static_cast<uptr_t>(eol.size()), eol.constData());
+        calls.SetTargetRange({at, end + shift});
+        calls.ReplaceTarget(eol);
         shift += eolLength - (end - start);
         carets.push_back(at + eolLength);
     }

@@ -31,20 +31,19 @@ QString CTextEditView::GetTextRange(sptr_t start, sptr_t end, int maxChars)
 
 void CTextEditView::InsertText(sptr_t position, const QString& text)
 {
-    const QByteArray bytes = text.toUtf8();
-    Calls().InsertText(position, bytes.constData());
+    Calls().InsertText(position, text.toUtf8());
 }
 
 sptr_t CTextEditView::AddText(const QString& text)
 {
     const QByteArray bytes = text.toUtf8();
-    Calls().AddText(bytes.size(), bytes.constData());
+    Calls().AddText(bytes);
     return bytes.size();
 }
 
 sptr_t CTextEditView::AppendTextA(const QByteArray& text)
 {
-    Calls().AppendText(text.size(), text.constData());
+    Calls().AppendText(text);
     return text.size();
 }
 
@@ -79,8 +78,7 @@ QString CTextEditView::GetEolString()
 
 void CTextEditView::SetText(const QString& text)
 {
-    const QByteArray bytes = text.toUtf8();
-    Calls().SetText(bytes.constData());
+    Calls().SetText(text.toUtf8());
 }
 
 QString CTextEditView::GetText()
@@ -291,8 +289,7 @@ sptr_t CTextEditView::ReplaceTarget(const QString& text, sptr_t start, sptr_t en
     QString replacement = text;
     if ((calls.SearchFlags() & SCFIND_REGEXP) == 0)
         UnescapeString(replacement);
-    const QByteArray bytes = replacement.toUtf8();
-    return calls.ReplaceTarget(-1, bytes.constData());
+    return calls.ReplaceTarget(replacement.toUtf8());
 }
 
 sptr_t CTextEditView::ReplaceTargetRE(const QString& text, sptr_t start, sptr_t end)
@@ -302,8 +299,7 @@ sptr_t CTextEditView::ReplaceTargetRE(const QString& text, sptr_t start, sptr_t 
         calls.SetTargetStart(start);
         calls.SetTargetEnd(end);
     }
-    const QByteArray bytes = text.toUtf8();
-    return calls.ReplaceTargetRE(-1, bytes.constData());
+    return calls.ReplaceTargetRE(text.toUtf8());
 }
 
 // ---- line editing ------------------------------------------------------------------------------------

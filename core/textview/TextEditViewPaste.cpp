@@ -37,7 +37,7 @@ bool PlainSelection(const ScintillaCalls& calls)
 
 } // namespace
 
-void CTextEditView::WriteOverPlainSelection(const QByteArray& bytes)
+void CTextEditView::WriteOverPlainSelection(QByteArrayView bytes)
 {
     const ScintillaCalls calls = Calls();
     const sptr_t start = calls.SelectionStart();
@@ -46,7 +46,7 @@ void CTextEditView::WriteOverPlainSelection(const QByteArray& bytes)
     const Span target = calls.TargetRange();
     calls.SetTargetRange({start, end});
     const sptr_t before = calls.Length();
-    SendEditor(SCI_REPLACETARGET, static_cast<uptr_t>(bytes.size()), reinterpret_cast<sptr_t>(bytes.constData()));
+    calls.ReplaceTarget(bytes);
     calls.SetTargetRange(target);
     // A read-only document or a failed allocation leaves the text as it was, and the selection too.
     // The caret's move is not one a recording would hear as a step of its own (as SCI_GOTOPOS would be).
@@ -60,15 +60,18 @@ void CTextEditView::WriteOverPlainSelection(const QByteArray& bytes)
     }
 }
 
-void CTextEditView::ReplaceSelection(const QByteArray& bytes)
+void CTextEditView::ReplaceSelection(QByteArrayView bytes)
 {
     if (!PlainSelection(Calls())) {
-        SendScintilla(SCI_REPLACESEL, 0UL, bytes.constData());
+        Calls().ScintillaReplaceSel(bytes);
         return;
     }
-    // Scintilla records its own ReplaceSel as a step; the target replacement records nothing.
-    if (m_recordingSteps)
-        emit SCN_MACRORECORD(SCI_REPLACESEL, 0, const_cast<char*>(bytes.constData()));
+    // Scintilla records its own ReplaceSel as a step, whose text is a C string; the target replacement records
+    // nothing.
+    if (m_recordingSteps) {
+        QByteArray recorded = bytes.toByteArray();
+        emit SCN_MACRORECORD(SCI_REPLACESEL, 0, recorded.data());
+    }
     WriteOverPlainSelection(bytes);
 }
 

@@ -153,7 +153,7 @@ sptr_t CTextEditView::SendSearch(unsigned message, uptr_t wParam, sptr_t lParam)
         held.first = m_lastRegexMatch.first;
         held.length = m_lastRegexMatch.first + m_lastRegexMatch.bytes.size();
         const QByteArray substituted = RegexMatcher::Substitute(replacement, held, m_lastRegexMatch.match);
-        return SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(substituted.size()), substituted.constData());
+        return Calls().ReplaceTarget(substituted);
     }
     default: break;
     }

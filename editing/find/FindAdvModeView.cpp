@@ -50,13 +50,11 @@ QString CFindAdvModeView::Text()
 
 void CFindAdvModeView::SetText(const QString& text)
 {
-    const QByteArray bytes = text.toUtf8();
-    Calls().SetText(bytes.constData());
+    Calls().SetText(text.toUtf8());
 }
 
 void CFindAdvModeView::InsertAtSelection(const QString& text)
 {
-    const QByteArray bytes = text.toUtf8();
-    Calls().ReplaceSel(bytes.constData());
+    Calls().ReplaceSel(text.toUtf8());
     setFocus();
 }

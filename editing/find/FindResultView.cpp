@@ -91,7 +91,7 @@ sptr_t CFindResultView::InsertHeader(sptr_t position, const QString& path)
 {
     const QByteArray text = HeaderText(path);
     Calls().SetReadOnly(false);
-    Calls().InsertText(position, text.constData());
+    Calls().InsertText(position, text);
     Calls().SetReadOnly(true);
     const sptr_t line = LineFromPosition(position);
     for (Header& header : m_headers)
@@ -105,7 +105,7 @@ sptr_t CFindResultView::AppendText(const QByteArray& text)
     // Appending leaves the caret alone: an insertion at the end costs a pass over every line.
     const sptr_t first = GetLineCount() - 1;
     Calls().SetReadOnly(false);
-    Calls().AppendText(text.size(), text.constData());
+    Calls().AppendText(text);
     Calls().SetReadOnly(true);
     return first;
 }

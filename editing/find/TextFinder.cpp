@@ -144,7 +144,7 @@ CTextFinder::Match CTextFinder::ReplaceOnce(sptr_t from, sptr_t to)
         sptr_t length = 0;
         if (own) {
             const QByteArray replacement = RegexMatcher::Substitute(options.replaceText.toUtf8(), text, found);
-            length = m_view->Calls().ReplaceTarget(replacement.size(), replacement.constData());
+            length = m_view->Calls().ReplaceTarget(replacement);
         } else {
             length = options.regex ? m_view->ReplaceTargetRE(options.replaceText)
                                    : m_view->ReplaceTarget(options.replaceText);

@@ -157,5 +157,5 @@ void CSpellChecker::OnSuggestionChosen(CTextEditView* view, int id)
     sptr_t end = 0;
     view->GetWordRange(m_lastPosition, start, end);
     view->SetSel(start, end);
-    view->Calls().ReplaceSel(m_suggestions[id - 1].toUtf8().constData());
+    view->Calls().ReplaceSel(m_suggestions[id - 1].toUtf8());
 }

@@ -103,7 +103,7 @@ void ReplacePieces(CTextEditView& view, sptr_t start, const std::vector<std::siz
         const std::size_t end = PieceEnd(text, from);
         const sptr_t length = static_cast<sptr_t>(remove);
         view.Calls().SetTargetRange({start, start + length});
-        view.Calls().ReplaceTarget(static_cast<sptr_t>(end - from), text.data() + from);
+        view.Calls().ReplaceTarget(QByteArrayView(text.data() + from, static_cast<qsizetype>(end - from)));
         start += static_cast<sptr_t>(end - from);
         from = end;
         ++piece;

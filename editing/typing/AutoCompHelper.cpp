@@ -14,6 +14,7 @@
 #include "editing/typing/TagsFile.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cctype>
@@ -256,7 +257,7 @@ bool CAutoCompHelper::HighlightedItemIsWordAtCaret()
 void CAutoCompHelper::TypeLineEnd()
 {
     const sptr_t eolMode = m_view->Calls().EOLMode();
-    m_view->Calls().ReplaceSel(m_view->GetEolString().toUtf8().constData());
+    m_view->Calls().ReplaceSel(m_view->GetEolString().toUtf8());
     LexerInfo* lexer = Lexer();
     if (lexer == nullptr)
         return;
@@ -421,8 +422,7 @@ bool CAutoCompHelper::AutoCloseBrace(int ch)
         const bool free = next < 0 || InList(next, {')', ';', '\n', '\r', '\t', 0x08, ' '});
         if (free) {
             m_view->BeginUndoAction();
-            const char closer[2] = {ch == '{' ? '}' : ch == '[' ? ']' : ')', '\0'};
-            m_view->Calls().InsertText(caret, closer);
+            m_view->Calls().InsertText(caret, QByteArray(1, ch == '{' ? '}' : ch == '[' ? ']' : ')'));
             if (ch == '{') {
                 TypeLineEnd();
                 m_view->GotoPos(caret);
@@ -464,37 +464,78 @@ bool CAutoCompHelper::AutoCloseQuote(int ch)
     const bool nextBlocks = next > ' ' && next != ')';
     if (context != StyleClass::Code || beforeBlocks || nextBlocks)
         return false;
-    const char quote[2] = {static_cast<char>(ch), '\0'};
     m_view->BeginUndoAction();
-    m_view->Calls().InsertText(caret, quote);
+    m_view->Calls().InsertText(caret, QByteArray(1, static_cast<char>(ch)));
     m_view->EndUndoAction();
     m_pairInserted = true;
     return true;
 }
 
+void CAutoCompHelper::KeepSelectionForWrap(const QString& typed, Qt::KeyboardModifiers modifiers)
+{
+    m_wrapSpan = {};
+    if (m_wrapUndoOpen) {
+        m_wrapUndoOpen = false;
+        m_view->EndUndoAction();
+    }
+    // Only a key that types its character (an Alt or Ctrl chord runs a command), where the typing aids hear it:
+    // a view with a document, brace aids on, one plain selection that typing may change.
+    const bool alt = modifiers.testFlag(Qt::AltModifier);
+    const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
+    if (typed.size() != 1 || !IsWrapOpener(typed[0].unicode()) || alt != ctrl || modifiers.testFlag(Qt::MetaModifier) ||
+        !TypingSettings().autoCompBraces || m_view->GetDocument() == nullptr)
+        return;
+    const ScintillaCalls calls = m_view->Calls();
+    if (calls.Selections() != 1 || calls.SelectionEmpty() || calls.SelectionMode() != Sci::SC_SEL_STREAM ||
+        calls.SelectionNAnchorVirtualSpace(0) != 0 || calls.SelectionNCaretVirtualSpace(0) != 0 || calls.ReadOnly() ||
+        calls.Overtype())
+        return;
+    m_wrapSpan = calls.Selection();
+    m_view->BeginUndoAction();
+    m_wrapUndoOpen = true;
+    calls.SetSelection(m_wrapSpan.start, m_wrapSpan.start);
+}
+
+bool CAutoCompHelper::IsWrapOpener(int ch)
+{
+    return ch == '"' || ch == '\'' || ch == '(' || ch == '<' || ch == '[' || ch == '{';
+}
+
 bool CAutoCompHelper::WrapSelection(int ch)
 {
-    if (!m_wrapAllowed || m_savedSelection.isEmpty() || !QStringLiteral("\"'(<[{").contains(QChar(ch)))
+    const Span span = std::exchange(m_wrapSpan, Span{});
+    if (!m_wrapUndoOpen)
         return false;
+    // Closed whatever happens below, with the typed character and what follows in it.
+    const auto close = qScopeGuard([this] {
+        m_wrapUndoOpen = false;
+        m_view->EndUndoAction();
+    });
+    // The character kept at its key went in at the selection's start, one byte, before the selected text.
+    const sptr_t start = span.start;
+    const sptr_t end = span.end;
+    if (!m_wrapAllowed || span.Empty() || !IsWrapOpener(ch) || m_view->GetCaret() != start + 1 ||
+        CharAt(start) != ch)
+        return false;
+    if (TypedInto(ch) != StyleClass::Code) {
+        // Prose, comments and strings take the character as typed: over the selection.
+        m_view->Calls().DeleteRange(start + 1, end - start);
+        return false;
+    }
     m_wrapAllowed = false;
-    const QString saved = std::exchange(m_savedSelection, QString());
-    m_view->BeginUndoAction();
-    m_view->Calls().DeleteBack();
     if (ch != '{') {
-        const QChar closer = ch == '(' ? u')' : ch == '<' ? u'>' : ch == '[' ? u']' : QChar(ch);
-        m_view->InsertText(m_view->GetCaret(), QChar(ch) + saved + closer);
+        const char closer = ch == '(' ? ')' : ch == '<' ? '>' : ch == '[' ? ']' : static_cast<char>(ch);
+        m_view->Calls().InsertText(end + 1, QByteArray(1, closer));
+        m_view->GotoPos(start);
     } else {
-        const sptr_t start = m_view->GetCaret();
-        m_view->Calls().ReplaceSel(saved.toUtf8().constData());
-        const sptr_t end = m_view->GetCaret();
+        m_view->Calls().DeleteRange(start, 1);
         const sptr_t firstLine = m_view->LineFromPosition(start);
         sptr_t lastLine = m_view->LineFromPosition(end);
         if (lastLine > firstLine && m_view->PositionFromLine(lastLine) == end)
             --lastLine;
         if (lastLine > firstLine && m_view->PositionFromLine(firstLine) == start) {
             const QString eol = m_view->GetEolString();
-            const int indentation =
-                m_view->Calls().LineIndentation(firstLine);
+            const int indentation = m_view->Calls().LineIndentation(firstLine);
             const int tabWidth = m_view->Calls().TabWidth();
             m_view->InsertText(m_view->LineEndPosition(lastLine), eol + u'}');
             if (firstLine > 0)
@@ -514,7 +555,6 @@ bool CAutoCompHelper::WrapSelection(int ch)
             m_view->GotoPos(end + 2);
         }
     }
-    m_view->EndUndoAction();
     m_wrapAllowed = true;
     return true;
 }

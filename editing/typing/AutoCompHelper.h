@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/types/ScintillaNotification.h"
+#include "core/types/Span.h"
 #include "editing/typing/CompletionCandidates.h"
 
 #include <QString>
@@ -29,6 +30,13 @@ public:
     void ShowList(int source);
     bool AutoCloseBrace(int ch);
     bool AutoCloseQuote(int ch);
+    // At a key going down whose text is a character that may wrap the selection: the selection becomes a caret
+    // at its start, so that the character goes in before the selected text instead of over it, and one undo
+    // action opens that WrapSelection closes. Anything else clears the kept selection.
+    void KeepSelectionForWrap(const QString& typed, Qt::KeyboardModifiers modifiers);
+    // The character typed before the selection kept at its key: in code the closer goes after the text (for
+    // "{" around it, or around its lines); where the aids are silent (prose, comments, strings) the character
+    // takes the text's place, as typed over it. Only positions are used: the text is never copied.
     bool WrapSelection(int ch);
     void AutoCloseTag();
 
@@ -45,8 +53,8 @@ public:
 
     // Set when a closing "]" or ")" was put in, or a quote was put in or stepped over.
     bool m_pairInserted = false;
-    // The text selected when the last key went down.
-    QString m_savedSelection;
+    // The selection the character of the last key may wrap; empty when none.
+    Span m_wrapSpan;
 
 private:
     // What the view's lexer styled the position as.
@@ -62,6 +70,8 @@ private:
     // What the character just typed before the caret was typed into: what the brace and quote aids may put
     // in rests on it. A document without a language and TeX are prose throughout.
     StyleClass TypedInto(int ch);
+    // The characters that wrap a selection: " ' ( < [ {.
+    static bool IsWrapOpener(int ch);
     int CharAt(sptr_t position);
     // Puts a line end in at the caret, as if typed, through the smart indent.
     void TypeLineEnd();
@@ -76,6 +86,8 @@ private:
     CTextEditView* m_view;
     CSmartIndent* m_indent;
     bool m_wrapAllowed = true;
+    // KeepSelectionForWrap opened an undo action that WrapSelection has not closed yet.
+    bool m_wrapUndoOpen = false;
     QString m_typed;
     // The items and word start of the list last shown, so an unchanged list is not built again.
     QStringList m_shownItems;

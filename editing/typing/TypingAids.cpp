@@ -18,8 +18,8 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -27,7 +27,6 @@ namespace {
 constexpr int kMaxCallTipWord = 259;
 constexpr std::size_t kMaxCallTipTags = 10;
 constexpr int kMaxScopeWord = 15;
-constexpr int kMaxSavedSelection = 1023;
 constexpr int kMaxClipShortcut = 259;
 
 LexerInfo* LexerOf(CTextEditView* view)
@@ -216,10 +215,7 @@ bool CTypingAids::OnKeyDown(CTextEditView* view, QKeyEvent* event)
             QTimer::singleShot(0, view, [this, view] { OnBackspace(view); });
     }
     helper.m_pairInserted = false;
-    sptr_t start = 0;
-    sptr_t end = 0;
-    view->GetSelection(start, end);
-    helper.m_savedSelection = start == end ? QString() : view->GetTextRange(start, end, kMaxSavedSelection);
+    helper.KeepSelectionForWrap(event->text(), event->modifiers());
     return false;
 }
 
@@ -373,7 +369,7 @@ void CTypingAids::TypeAtEveryCaret(CTextEditView* view, const QString& head, con
         sptr_t start = place->start;
         sptr_t end = place->end;
         if (place->virtualSpace > 0) {
-            calls.InsertText(start, std::string(static_cast<std::size_t>(place->virtualSpace), ' ').c_str());
+            calls.InsertText(start, QByteArray(static_cast<qsizetype>(place->virtualSpace), ' '));
             start += place->virtualSpace;
             end = start;
         }
@@ -422,21 +418,33 @@ void CTypingAids::TypeText(CTextEditView* view, const QString& text)
     QString lines = text;
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     lines.replace(u'\r', u'\n');
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QChar c = lines[i];
-        // Without smart indent to give the line its indentation the tab is typed.
-        if (c == u'\t' && smart) {
-            indent.OnCharAdded('\t');
+    // The text goes in as it would keyed in one character at a time, but only the characters an aid acts on
+    // are put in one by one: a line end (its indentation), and with smart indent ":", "{", "}" and "#" (the
+    // line re-indented as it reads so far). The characters between them go in as one replacement, so a long
+    // line is laid out once, not once per character.
+    QString run;
+    const auto flush = [view, &run] {
+        if (!run.isEmpty())
+            view->Calls().ReplaceSel(std::exchange(run, QString()).toUtf8());
+    };
+    for (const QChar c : std::as_const(lines)) {
+        // With smart indent to give the line its indentation the tab is not typed.
+        if (c == u'\t' && smart)
+            continue;
+        if (c == u'\n') {
+            flush();
+            view->Calls().ReplaceSel(eol.toUtf8());
+            if (smart)
+                indent.OnCharAdded('\n');
+            else if (lexer != nullptr)
+                indent.KeepIndentation();
             continue;
         }
-        const bool pair = c.isHighSurrogate() && i + 1 < lines.size();
-        const QString piece = c == u'\n' ? eol : pair ? lines.mid(i, 2) : QString(c);
-        if (pair)
-            ++i;
-        view->Calls().ReplaceSel(piece.toUtf8().constData());
-        if (smart)
+        run += c;
+        if (smart && (c == u':' || c == u'{' || c == u'}' || c == u'#')) {
+            flush();
             indent.OnCharAdded(c.unicode());
-        else if (c == u'\n' && lexer != nullptr)
-            indent.KeepIndentation();
+        }
     }
+    flush();
 }

@@ -23,7 +23,8 @@ public:
     // The clip at every caret, over each one's selection ("$SEL$" wrapping it when tail is given), in one
     // change; each caret ends after its text, or on its "$0" field selected.
     void TypeAtEveryCaret(CTextEditView* view, const QString& head, const QString* tail);
-    // Types the text as if keyed in: line ends in the document's form, each character through smart indent.
+    // Puts the text in as if keyed in: line ends in the document's form, the characters smart indent acts on
+    // one at a time through it, the runs between them each as one replacement.
     void TypeText(CTextEditView* view, const QString& text);
     // Commands "Tag Completion" and "Word Completion".
     void ShowList(CTextEditView* view, int source) override;

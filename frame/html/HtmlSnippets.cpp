@@ -63,7 +63,7 @@ constexpr std::array<HtmlSnippet, 4> kHtmlListSnippets = {{
 void ReplaceRange(CTextEditView& view, sptr_t start, sptr_t end, const QByteArray& bytes)
 {
     view.Calls().SetTargetRange({start, end});
-    view.Calls().ReplaceTarget(bytes.size(), bytes.constData());
+    view.Calls().ReplaceTarget(bytes);
 }
 
 QByteArray WithLineEnds(const QString& text, const QString& eol)

@@ -98,7 +98,7 @@ void COutputView::AppendPieces(const std::vector<Piece>& pieces)
         PrepareRoom();
     {
         const QuietEdit quiet(Calls());
-        Calls().AppendText(all.size(), all.constData());
+        Calls().AppendText(all);
         for (const Piece& piece : pieces) {
             Calls().StartStyling(start);
             Calls().SetStyling(piece.utf8.size(), piece.style);
@@ -190,7 +190,7 @@ void COutputView::MoveIntoRoom(ScintillaLoader& loader)
         const QuietEdit quiet(Calls());
         // One filler byte stays until the text is in: deleting all of it would give the buffer back.
         Calls().DeleteRange(0, kFloodRoom - 1);
-        Calls().AppendText(length, text);
+        Calls().AppendText(QByteArrayView(text, length));
         Calls().DeleteRange(0, 1);
         // Styled last: an edit before the styled end takes it back, and the engine would restyle with the
         // null lexer whatever it then shows.

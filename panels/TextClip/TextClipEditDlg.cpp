@@ -115,7 +115,7 @@ void CTextClipEditDlg::UpdateEscaped()
 void CTextClipEditDlg::InsertField(int digit)
 {
     const QByteArray field = "$" + QByteArray::number(digit);
-    m_editor->Calls().ReplaceSel(field.constData());
+    m_editor->Calls().ReplaceSel(field);
 }
 
 void CTextClipEditDlg::InsertSelectionMarker()
@@ -124,7 +124,7 @@ void CTextClipEditDlg::InsertSelectionMarker()
         ShowMessageA(MessageInformation, "A text clip cannot include more than one selection!");
         return;
     }
-    m_editor->Calls().ReplaceSel("$SEL$");
+    m_editor->Calls().ReplaceSel(QByteArrayView("$SEL$"));
 }
 
 void CTextClipEditDlg::accept()

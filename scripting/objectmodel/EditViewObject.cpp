@@ -98,7 +98,7 @@ QString EditViewObject::text()
 void EditViewObject::setText(const QString& text)
 {
     if (CTextEditView* view = Writable())
-        view->Calls().SetText(text.toUtf8().constData());
+        view->Calls().SetText(text.toUtf8());
 }
 
 QString EditViewObject::selection()
@@ -114,7 +114,7 @@ QString EditViewObject::selection()
 void EditViewObject::setSelection(const QString& text)
 {
     if (CTextEditView* view = Writable())
-        view->Calls().ReplaceSel(text.toUtf8().constData());
+        view->Calls().ReplaceSel(text.toUtf8());
 }
 
 int EditViewObject::pos()

@@ -2,6 +2,10 @@
 #include "core/textview/ScintillaCalls.h"
 #include "core/textview/TextEditView.h"
 
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -86,6 +90,118 @@ TEST(ScintillaCalls, SpansAndValuesOnAPlainHandle)
     calls.SetCodePage(QsciScintillaBase::SC_CP_UTF8);
     calls.SetText(kText);
     RunCases(calls);
+}
+
+// "p\0q" and a NUL at the end: every call that puts text into the document takes all of it.
+const QByteArray kWithNuls("p\0q = 1;\0", 9);
+
+struct TextInCase {
+    const char* name;
+    std::function<void(const ScintillaCalls&)> put;
+    QByteArray document;
+};
+
+void PutTextWithNuls(const ScintillaCalls& calls, bool plain)
+{
+    const TextInCase cases[] = {
+        {"set", [](const ScintillaCalls& c) { c.SetText(kWithNuls); }, kWithNuls},
+        {"insert", [](const ScintillaCalls& c) { c.InsertText(1, kWithNuls); }, "a" + kWithNuls + "b"},
+        {"add at the caret", [](const ScintillaCalls& c) { c.GotoPos(1); c.AddText(kWithNuls); }, "a" + kWithNuls + "b"},
+        {"append", [](const ScintillaCalls& c) { c.AppendText(kWithNuls); }, "ab" + kWithNuls},
+        {"replace the selection", [](const ScintillaCalls& c) { c.SetSel(0, 2); c.ReplaceSel(kWithNuls); }, kWithNuls},
+        {"replace a rectangle",
+         [](const ScintillaCalls& c) {
+             c.Call(QsciScintillaBase::SCI_SETSELECTIONMODE, QsciScintillaBase::SC_SEL_RECTANGLE);
+             c.SetSel(0, 1);
+             c.ReplaceSel(kWithNuls);
+         },
+         kWithNuls + "b"},
+        {"replace the target", [](const ScintillaCalls& c) { c.SetTargetRange({1, 2}); c.ReplaceTarget(kWithNuls); },
+         "a" + kWithNuls},
+    };
+    for (const TextInCase& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (plain ? " (plain)" : ""));
+        calls.SetText("ab");
+        calls.Call(QsciScintillaBase::SCI_SETSELECTIONMODE, QsciScintillaBase::SC_SEL_STREAM);
+        c.put(calls);
+        EXPECT_EQ(calls.StringOfRange({0, calls.Length()}), c.document);
+    }
+    calls.SetText(kWithNuls);
+    calls.SetSel(0, calls.Length());
+    EXPECT_EQ(calls.SelText(), kWithNuls);
+}
+
+TEST(ScintillaCalls, TextWithNulsGoesInWhole)
+{
+    CTextEditView view;
+    view.Create();
+    PutTextWithNuls(view.Calls(), false);
+    QsciScintillaBase plain;
+    const ScintillaCalls calls(plain);
+    calls.SetCodePage(QsciScintillaBase::SC_CP_UTF8);
+    PutTextWithNuls(calls, true);
+}
+
+// A send of a message that puts text into the document, outside the typed calls: the messages that read a C
+// string (cut at the first NUL) and those given a length alike, so that every road has one door.
+const QRegularExpression kRawTextSend(
+    QStringLiteral(R"(\b(?:SendEditor|SendEditorTo|SendScintilla|SendMessage|Call|Ptr)\s*\(\s*(?:[^,();]+,\s*)?)"
+                   R"((?:[\w:]*::)?SCI_(?:REPLACESEL|SETTEXT|INSERTTEXT|ADDTEXT|APPENDTEXT|ADDSTYLEDTEXT|)"
+                   R"(REPLACETARGET|REPLACETARGETRE|CHANGEINSERTION)\b)"));
+
+QString WithoutComments(QString code)
+{
+    static const QRegularExpression comment(QStringLiteral(R"(//[^\n]*|/\*.*?\*/)"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+    return code.replace(comment, QString());
+}
+
+TEST(ScintillaCalls, TheScanFindsARawTextSend)
+{
+    const struct {
+        const char* code;
+        bool found;
+    } cases[] = {
+        {"view.SendEditor(Sci::SCI_REPLACESEL, 0, text.constData());", true},
+        {"SendScintilla(SCI_SETTEXT, 0UL, bytes.constData());", true},
+        {"CTextEditView::SendEditorTo(view, QsciScintillaBase::SCI_INSERTTEXT, 0,\n    text);", true},
+        {"calls.Call(Sci::SCI_REPLACETARGET, static_cast<uptr_t>(-1), p);", true},
+        {"m_view->SendEditor(SCI_APPENDTEXT, n, p);", true},
+        {"calls.ReplaceSel(text.toUtf8());", false},
+        {"if (message == SCI_REPLACESEL && lParam != 0)", false},
+        {"// SendEditor(SCI_SETTEXT, 0, p) once did this", false},
+        {"SendEditor(SCI_SETTEXTMODE, 0, 1);", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(kRawTextSend.match(WithoutComments(QString::fromLatin1(c.code))).hasMatch(), c.found) << c.code;
+}
+
+// Every road of the program that puts text into a document or an editor goes through ScintillaCalls, which
+// hands Scintilla the bytes with their length.
+TEST(ScintillaCalls, NoTextGoesInOutsideTheTypedCalls)
+{
+    const QString root = QStringLiteral(QUILLDEX_SOURCE_DIR);
+    QStringList offenders;
+    int scanned = 0;
+    QDirIterator files(root, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        const QString relative = path.mid(root.size() + 1);
+        // The program's sources: not the tests and benchmarks that set up documents, nor build folders.
+        if (relative.startsWith(QLatin1String("tests/")) || relative.startsWith(QLatin1String("bench/")) ||
+            relative.startsWith(QLatin1String("build")) || relative.startsWith(u'.') ||
+            relative.startsWith(QLatin1String("core/textview/ScintillaCalls.")))
+            continue;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(path);
+        ++scanned;
+        const QString code = WithoutComments(QString::fromUtf8(file.readAll()));
+        QRegularExpressionMatchIterator found = kRawTextSend.globalMatch(code);
+        while (found.hasNext())
+            offenders << relative + QStringLiteral(": ") + found.next().captured(0).simplified();
+    }
+    EXPECT_GT(scanned, 500);
+    EXPECT_TRUE(offenders.isEmpty()) << qPrintable(offenders.join(u'\n'));
 }
 
 } // namespace

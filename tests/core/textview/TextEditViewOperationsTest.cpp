@@ -154,7 +154,7 @@ TEST_F(Operations, ALineThatGatheredCopiesOfItsBookmarkLosesThemAllOnEveryRoad)
         for (const sptr_t line : {0, 1, 2})
             view.AddMarker(line, 24);
         view.Calls().SetTargetRange({1, 4});
-        view.Calls().ReplaceTarget(0, "");
+        view.Calls().ReplaceTarget("");
         ASSERT_EQ(view.GetLineText(0), QStringLiteral("ac"));
         ASSERT_TRUE(view.HasMarker(0, 24));
         r.clear(view);

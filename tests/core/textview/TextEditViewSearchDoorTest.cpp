@@ -79,7 +79,7 @@ TEST_F(SearchDoor, HostilePatternsOnLongLinesEndWithoutAMatch)
         {std::string(60000, 'a'), "\\(a\\|b\\)*c"},
     };
     for (const auto& c : cases) {
-        view.Calls().SetText(c.text.c_str());
+        view.Calls().SetText(QByteArray::fromStdString(c.text));
         for (const Road& road : kRoads) {
             for (const uptr_t flags : {kOwnEngine, kLibraryEngine}) {
                 SCOPED_TRACE(testing::Message() << c.pattern << " message " << road.message << " flags " << flags
@@ -243,7 +243,7 @@ TEST_F(SearchDoor, TheProgramsOwnSearchesNeverHandARefusedPatternToScintilla)
         {std::string(3000, 'a'), "a*a*a*a*a*a*a*a*\\0"},
     };
     for (const auto& c : cases) {
-        view.Calls().SetText(c.text.c_str());
+        view.Calls().SetText(QByteArray::fromStdString(c.text));
         const auto length = static_cast<sptr_t>(c.text.size());
         SCOPED_TRACE(c.pattern);
         view.Calls().SetSearchFlags(Sci::SCFIND_REGEXP | Sci::SCFIND_POSIX);

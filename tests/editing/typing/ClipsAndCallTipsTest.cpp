@@ -332,6 +332,89 @@ TEST_F(Clips, WithoutSmartIndentEachLineKeepsTheIndentation)
     EXPECT_EQ(SelectionText(view), "  x\n    begin [$0]\n    end");
 }
 
+// A clip's text typed one character at a time, each through a replacement of the selection and the smart
+// indent: what the clip puts in must read the same, however many characters it puts in at once.
+void TypeOneByOne(CTextEditView& view, CSmartIndent& indent, const LexerInfo& lexer, const QString& text)
+{
+    const QString eol = view.GetEolString();
+    for (const QChar c : text) {
+        if (c == u'\t' && lexer.enableSmartIndent)
+            continue;
+        view.Calls().ReplaceSel((c == u'\n' ? eol : QString(c)).toUtf8());
+        if (lexer.enableSmartIndent)
+            indent.OnCharAdded(c.unicode());
+        else if (c == u'\n')
+            indent.KeepIndentation();
+    }
+}
+
+TEST_F(Clips, ClipTextReadsAsTypedOneCharacterAtATime)
+{
+    const struct {
+        const char* before;
+        const char* clip;
+    } cases[] = {
+        {"int f() {\n|", "if (a) {\n\tb();\n}\nreturn 0;\n}"},
+        {"switch (x) {\n\t|tail", "case 1: y = 2;\ndefault:\n\tbreak;\n#if A\nlabel:\n}"},
+        {"  [sel]", "a\tb: c\n\t\tc { d }\n};"},
+        {"class A {\n  |  x;", "public:\nint a;\nprivate:\n// c: {\n}"},
+    };
+    for (const bool smart : {false, true}) {
+        language.enableSmartIndent = smart;
+        for (const auto& c : cases) {
+            for (const int eolMode : {Sci::SC_EOL_LF, Sci::SC_EOL_CRLF}) {
+                SCOPED_TRACE(std::string(smart ? "smart, " : "") + c.before + " + " + c.clip);
+                view.SendEditor(Sci::SCI_SETEOLMODE, static_cast<uptr_t>(eolMode));
+                const std::string before = std::string(c.before);
+                const auto convert = [eolMode](std::string text) {
+                    for (std::size_t at = text.find('\n'); eolMode == Sci::SC_EOL_CRLF && at != std::string::npos;
+                         at = text.find('\n', at + 2))
+                        text.replace(at, 1, "\r\n");
+                    return text;
+                };
+                SetCaretText(view, convert(before));
+                TypeOneByOne(view, aids.Indent(&view), language, QString::fromUtf8(c.clip));
+                const std::string expected = CaretText(view);
+                SetCaretText(view, convert(before));
+                aids.TypeText(&view, QString::fromUtf8(c.clip));
+                EXPECT_EQ(CaretText(view), expected);
+            }
+        }
+    }
+}
+
+// One long line, as a clip of a generated table or a pasted key can be: put in whole, field selected.
+TEST_F(Clips, ALongOneLineClipGoesInWhole)
+{
+    const QString line = QString(20000, u'x');
+    const QString repeated = QStringLiteral("$SEL$").repeated(5000);
+    const struct {
+        const char* name;
+        std::string before;
+        QString clip;
+        QByteArray after;
+        Span selected;
+    } cases[] = {
+        {"5,000 characters", "|", QString(4998, u'y') + QStringLiteral("$0"), QByteArray(4998, 'y') + "$0", {4998, 5000}},
+        {"20,000 characters after a word", "w |", line, "w " + line.toUtf8(), {20002, 20002}},
+        {"20,000 around a selection", "[ab]", line + QStringLiteral("$SEL$") + line,
+         line.toUtf8() + "ab" + line.toUtf8(), {40002, 40002}},
+        // Only the first marker takes the selection; the others are text.
+        {"$SEL$ 5,000 times", "|", repeated, repeated.mid(5).toUtf8(), {24995, 24995}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetCaretText(view, c.before);
+        aids.InsertTextClip(&view, c.clip);
+        EXPECT_EQ(view.Calls().StringOfRange({0, view.GetLength()}), c.after);
+        EXPECT_EQ(view.Calls().Selection(), c.selected);
+        view.SendEditor(Sci::SCI_UNDO);
+        std::string original = c.before;
+        std::erase_if(original, [](char ch) { return ch == '|' || ch == '[' || ch == ']'; });
+        EXPECT_EQ(view.Calls().StringOfRange({0, view.GetLength()}).toStdString(), original);
+    }
+}
+
 TEST_F(Clips, AClipChosenFromTheListFindsAFieldAtItsStart)
 {
     language.textClips.clips = {{QStringLiteral("asg"), QStringLiteral("$0 = $1;")}};

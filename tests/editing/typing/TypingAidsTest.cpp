@@ -135,6 +135,50 @@ INSTANTIATE_TEST_SUITE_P(
                    "<a title=\"x > y\" href=x>|</a>"}),
     [](const ::testing::TestParamInfo<TypingCase>& testCase) { return std::string(testCase.param.name); });
 
+struct WrapSize {
+    const char* name;
+    QByteArray text;
+};
+
+// Select All, then a bracket or quote: in code the whole text is wrapped, however long and whatever bytes it
+// holds, as one undo action with the caret where it always went; in prose the character takes the text's
+// place, as typed over a selection.
+TEST_F(TypingView, AWrappedSelectionKeepsEveryByte)
+{
+    const WrapSize sizes[] = {
+        {"1,000", QByteArray(1000, 'x')},
+        {"1,023", QByteArray(1023, 'x')},
+        {"1,024", QByteArray(1024, 'x')},
+        {"5,000", QByteArray(5000, 'x')},
+        {"a NUL", QByteArray("p\0q = 1;", 8)},
+    };
+    const char* const openers = "([{<\"'";
+    for (const bool code : {false, true}) {
+        if (code)
+            UseLanguage(kCpp);
+        for (const WrapSize& size : sizes) {
+            for (const char* opener = openers; *opener != '\0'; ++opener) {
+                SCOPED_TRACE(std::string(code ? "code, " : "prose, ") + size.name + ", " + *opener);
+                view.Calls().SetText(size.text);
+                view.Calls().EmptyUndoBuffer();
+                view.Calls().SelectAll();
+                Type(std::string(1, *opener));
+                const char closer = *opener == '(' ? ')' : *opener == '[' ? ']' : *opener == '{' ? '}'
+                                  : *opener == '<' ? '>' : *opener;
+                const QByteArray saved = view.Calls().StringOfRange({0, view.GetLength()});
+                if (code) {
+                    EXPECT_EQ(saved, *opener + size.text + closer);
+                    EXPECT_EQ(view.GetCaret(), *opener == '{' ? view.GetLength() : 0);
+                } else {
+                    EXPECT_EQ(saved, QByteArray(1, *opener));
+                }
+                view.SendEditor(Sci::SCI_UNDO);
+                EXPECT_EQ(view.Calls().StringOfRange({0, view.GetLength()}), size.text);
+            }
+        }
+    }
+}
+
 struct ShippedLanguageCase {
     const char* language;
     bool smartIndent;

@@ -65,7 +65,7 @@ protected:
             Trigger(New);
         CTextEditView* document = frame->GetActiveTextView();
         if (document != nullptr) {
-            document->Calls().SetText(text);
+            document->Calls().SetText(QByteArrayView(text));
             document->Calls().GotoPos(caret);
         }
         return document;
@@ -250,7 +250,7 @@ TEST_F(ActiveViewFocus, EditKeysInAPanelLeaveTheDocumentAlone)
     CTextEditView* document = OpenEmptyFile(QStringLiteral("keys.cpp"));
     ASSERT_NE(document, nullptr);
     const auto reset = [document] {
-        document->Calls().SetText(kKeysText.constData());
+        document->Calls().SetText(kKeysText);
         document->Calls().SelectAll();
         QGuiApplication::clipboard()->setText(QStringLiteral("clip"));
     };

@@ -189,7 +189,7 @@ TEST_F(DocumentKeysTest, TextChangingKeysInEveryOtherWidgetLeaveTheDocumentAlone
         // A list or menu a key opened in its widget goes first.
         while (QWidget* popup = QApplication::activePopupWidget())
             popup->close();
-        document->Calls().SetText(kText.constData());
+        document->Calls().SetText(kText);
         document->SetSel(40, 50);
         QGuiApplication::clipboard()->setText(QStringLiteral("clip"));
     };
@@ -433,7 +433,7 @@ TEST_F(DocumentKeysTest, EveryViewCommandActsOnTheFocusedHalfOfASplit)
     // The document's text, the view's selection and a completion list in the view, the bookmarks.
     const auto prepare = [&](CTextEditView& view) {
         EXPECT_TRUE(frame->ActivateDocument(view.GetDocument()));
-        view.Calls().SetText(kText.constData());
+        view.Calls().SetText(kText);
         view.Calls().EmptyUndoBuffer();
         view.DeleteAllMarkers(TextViewIds::MarkerBookmark);
         view.ToggleMarker(1, TextViewIds::MarkerBookmark);
@@ -502,7 +502,7 @@ TEST_F(DocumentKeysTest, TheActiveViewIsTheHalfWithTheFocus)
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
     CTextEditView* first = OpenEmptyFile(QStringLiteral("halves.txt"));
     ASSERT_NE(first, nullptr);
-    first->Calls().SetText(kText.constData());
+    first->Calls().SetText(kText);
     Trigger(SplitVertically);
     CSplitView* page = CSplitView::Of(first->GetDocument(), 0);
     ASSERT_NE(page, nullptr);

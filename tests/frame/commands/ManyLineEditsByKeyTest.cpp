@@ -64,7 +64,7 @@ TEST_F(ManyLineEditsByKey, EachWritesItsLinesAsOneUndoStep)
         ASSERT_NE(view, nullptr);
         view->Calls().SetTabWidth(4);
         view->Calls().SetUseTabs(true);
-        view->Calls().SetText(road.before);
+        view->Calls().SetText(QByteArrayView(road.before));
         view->Calls().EmptyUndoBuffer();
         view->AddMarkers({1, 3}, TextViewIds::MarkerBookmark);
         view->setFocus();

@@ -83,7 +83,7 @@ TEST_F(LongLinesMadeByEdits, TheDocumentIsBrokenForReadingAndSavesTheEditedText)
         CDocument* doc = frame->GetActiveDocument();
         CTextEditView* view = frame->GetActiveTextView();
         ASSERT_NE(view, nullptr);
-        view->Calls().SetText(lines.constData());
+        view->Calls().SetText(lines);
         road.edit(*frame, *view);
         const QByteArray edited(view->Calls().RangePointer(0, view->GetLength()), view->GetLength());
         const sptr_t anchor = view->GetAnchor();

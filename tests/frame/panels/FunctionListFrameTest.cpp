@@ -185,7 +185,7 @@ TEST_F(FunctionListFrame, AClickGoesToTheEntryInTheEditedText)
         CTextEditView* view = frame->GetActiveTextView();
         ASSERT_NE(view, nullptr);
         view->GotoPos(0);
-        view->Calls().AddText(static_cast<sptr_t>(strlen(c.edit)), c.edit);
+        view->Calls().AddText(QByteArrayView(c.edit));
         if (c.parsed) {
             auto* container = dynamic_cast<CFunctionListDockContainer*>(Panel().GetContainer());
             ASSERT_NE(container, nullptr);

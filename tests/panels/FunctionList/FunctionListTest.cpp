@@ -84,7 +84,7 @@ struct ActiveCFile {
         view.Create();
         view.SetDocument(&doc);
         doc.SetTextView(0, &view);
-        view.Calls().SetText(text.constData());
+        view.Calls().SetText(text);
         lexer.name = QStringLiteral("C");
         doc.SetLexer(&lexer);
         frame.doc = &doc;

@@ -80,7 +80,7 @@ protected:
     QByteArray Text() { return QByteArray(view.Calls().CharacterPointer()); }
     void SetText(const char* text)
     {
-        view.Calls().SetText(text);
+        view.Calls().SetText(QByteArrayView(text));
         view.Calls().EmptyUndoBuffer();
         view.Calls().GotoPos(0);
     }
@@ -424,7 +424,7 @@ struct SweepView {
         view.resize(600, 400);
         view.SetDocument(&doc);
         doc.SetTextView(0, &view);
-        view.Calls().SetText(text);
+        view.Calls().SetText(QByteArrayView(text));
         view.Calls().EmptyUndoBuffer();
     }
     CDocument doc{DocSaved, QString(), true};

@@ -7,7 +7,7 @@ class EditViewObjectTest : public ScriptFixture {
 protected:
     void SetText(const char* text)
     {
-        view.Calls().SetText(text);
+        view.Calls().SetText(QByteArrayView(text));
         view.Calls().EmptyUndoBuffer();
     }
     QByteArray Text() { return QByteArray(view.Calls().CharacterPointer()); }
@@ -56,6 +56,31 @@ TEST_F(EditViewObjectTest, TextAndSelectionReadAndReplace)
     EXPECT_EQ(Text(), QByteArray("\xc3\xa9! two"));
     EXPECT_EQ(Eval(QStringLiteral("var v = activeEditView; v.lexer = 'x'; typeof v.lexer")).toString(), QStringLiteral("string"));
     EXPECT_EQ(Eval(QStringLiteral("try { activeEditView.close(); 'no' } catch (e) { 'error' }")).toString(), QStringLiteral("error"));
+}
+
+// A script that gives each setter of the view object what its getter read leaves the document's bytes as they
+// were: NULs, line ends and multi-byte characters included, in the whole text and in any selection.
+TEST_F(EditViewObjectTest, EverySetterGivenWhatItsGetterReadKeepsTheBytes)
+{
+    const QByteArray text("a\0b\r\n\xc3\xa9\0\0z", 10);
+    const QStringList setters =
+        Eval(QStringLiteral("var v = activeEditView; Object.getOwnPropertyNames(v).filter(function(k) {"
+                            "  var d = Object.getOwnPropertyDescriptor(v, k); return d && d.set; }).join(',')"))
+            .toString()
+            .split(u',');
+    EXPECT_TRUE(setters.contains(QStringLiteral("text")) && setters.contains(QStringLiteral("selection")))
+        << setters.join(u',').toStdString();
+    const Span selections[] = {{0, 10}, {1, 8}, {0, 1}, {9, 10}, {4, 4}};
+    for (const QString& setter : setters) {
+        for (const Span& selection : selections) {
+            SCOPED_TRACE(setter.toStdString() + " over " + std::to_string(selection.start) + "-" +
+                         std::to_string(selection.end));
+            view.Calls().SetText(text);
+            view.Calls().SetSel(selection.start, selection.end);
+            Eval(QStringLiteral("var v = activeEditView; v.%1 = v.%1").arg(setter));
+            EXPECT_EQ(view.Calls().StringOfRange({0, view.Calls().Length()}), text);
+        }
+    }
 }
 
 TEST_F(EditViewObjectTest, FollowsTheActiveViewAndAnswersAClosedOneWithAnError)
