@@ -28,6 +28,7 @@
 #include "editing/hex/HexEditView.h"
 #include "editing/find/FindResultDocker.h"
 #include "editing/find/OpenFilesSearch.h"
+#include "editing/tools/TextBlockEdit.h"
 #include "frame/about/AboutCommands.h"
 #include "frame/html/HtmlCommands.h"
 #include "frame/html/HtmlToolbar.h"
@@ -1089,6 +1090,11 @@ void CMainFrame::ShowPanelsAndBarsMenu(const QPoint& globalPos, bool withToolbar
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
+    // A long rewrite lets the event loop turn between its steps; the window closes once it is written.
+    if (TextBlockEdit::WriteInProgress()) {
+        event->ignore();
+        return;
+    }
     const CloseRequestRefusal refusal(windowHandle());
     if (m_docs->HasModifiedDocuments()) {
         CSaveFileConfirmDlg dialog(

@@ -21,6 +21,7 @@
 #include "core/search/FindOptions.h"
 #include "editing/find/TextFinder.h"
 #include "editing/hex/HexEditView.h"
+#include "editing/tools/TextBlockEdit.h"
 #include "frame/documents/DocumentPath.h"
 #include "frame/documents/FileHistory.h"
 #include "frame/documents/IDocumentHost.h"
@@ -745,6 +746,9 @@ int DocumentManager::CloseAllButActive()
 
 void DocumentManager::OnIdleCheck()
 {
+    // A question about a file changed outside waits until a long rewrite of a document is written.
+    if (TextBlockEdit::WriteInProgress())
+        return;
     if (m_checking || m_closing || (m_lastCheck.isValid() && m_lastCheck.elapsed() < kCheckIntervalMs))
         return;
     m_lastCheck.start();
