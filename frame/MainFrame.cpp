@@ -28,7 +28,6 @@
 #include "editing/hex/HexEditView.h"
 #include "editing/find/FindResultDocker.h"
 #include "editing/find/OpenFilesSearch.h"
-#include "editing/tools/TextBlockEdit.h"
 #include "frame/about/AboutCommands.h"
 #include "frame/html/HtmlCommands.h"
 #include "frame/html/HtmlToolbar.h"
@@ -85,6 +84,7 @@
 #include "platform/Win32xx/Resource.h"
 #include "platform/Win32xx/WndBase.h"
 #include "platform/Window.h"
+#include "platform/LongWriteTurn.h"
 
 #include <QLockFile>
 #include <QAction>
@@ -1091,7 +1091,7 @@ void CMainFrame::ShowPanelsAndBarsMenu(const QPoint& globalPos, bool withToolbar
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
     // A long rewrite lets the event loop turn between its steps; the window closes once it is written.
-    if (TextBlockEdit::WriteInProgress()) {
+    if (Platform::InLongWriteTurn()) {
         event->ignore();
         return;
     }

@@ -3,9 +3,9 @@
 
 #include "core/textview/BookmarkUndo.h"
 #include "core/textview/TextEditView.h"
+#include "platform/LongWriteTurn.h"
 #include "platform/UiThread.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <algorithm>
@@ -24,8 +24,6 @@ struct LineMarks {
 
 constexpr unsigned kBookmarkBit = 1u << TextViewIds::MarkerBookmark;
 
-// Set while a long write lets the event loop turn between its steps.
-int s_turningWrites = 0;
 int s_turnMs = 100;
 
 // A long write lets the window's event loop turn between its steps, about every 100 ms: paints and timers
@@ -35,11 +33,9 @@ public:
     Turns() { m_since.start(); }
     void Maybe()
     {
-        if (m_since.elapsed() < s_turnMs || !Platform::IsUiThread())
+        if (m_since.elapsed() < s_turnMs)
             return;
-        ++s_turningWrites;
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        --s_turningWrites;
+        Platform::TurnDuringLongWrite();
         m_since.restart();
     }
 
@@ -165,11 +161,6 @@ void MoveMarkers(CTextEditView& view, const Block& block, sptr_t firstLine, sptr
 }
 
 } // namespace
-
-bool WriteInProgress()
-{
-    return s_turningWrites > 0;
-}
 
 void SetTurnInterval(int ms)
 {

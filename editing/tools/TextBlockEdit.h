@@ -30,10 +30,8 @@ Block LinesBlock(CTextEditView& view, sptr_t firstLine, sptr_t lastLine, bool wi
 sptr_t Replace(CTextEditView& view, const Block& block, std::string_view text,
                const std::vector<long long>& newLineOf = {});
 
-// True while a long Replace lets the event loop turn between its steps (the window's paints and timers run,
-// input waits): what runs then must not change or reload a document.
-bool WriteInProgress();
-// The time a long Replace runs between turns of the event loop (100 ms); tests set 0 to turn at every step.
+// A long Replace lets the event loop turn between its steps (Platform::TurnDuringLongWrite) about every
+// 100 ms; tests set 0 to turn at every step.
 void SetTurnInterval(int ms);
 
 // Runs edit, a change inside the lines [firstLine, lastLine] that keeps their number (Scintilla's own case

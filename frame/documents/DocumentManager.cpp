@@ -21,7 +21,6 @@
 #include "core/search/FindOptions.h"
 #include "editing/find/TextFinder.h"
 #include "editing/hex/HexEditView.h"
-#include "editing/tools/TextBlockEdit.h"
 #include "frame/documents/DocumentPath.h"
 #include "frame/documents/FileHistory.h"
 #include "frame/documents/IDocumentHost.h"
@@ -33,6 +32,7 @@
 #include "platform/ProcessStarter.h"
 #include "panels/Tags/TagsManager.h"
 #include "platform/FileNameBytes.h"
+#include "platform/LongWriteTurn.h"
 
 #include <QDir>
 #include <QFile>
@@ -747,7 +747,7 @@ int DocumentManager::CloseAllButActive()
 void DocumentManager::OnIdleCheck()
 {
     // A question about a file changed outside waits until a long rewrite of a document is written.
-    if (TextBlockEdit::WriteInProgress())
+    if (Platform::InLongWriteTurn())
         return;
     if (m_checking || m_closing || (m_lastCheck.isValid() && m_lastCheck.elapsed() < kCheckIntervalMs))
         return;
