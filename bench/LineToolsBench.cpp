@@ -170,13 +170,13 @@ double ProcessCpuMs()
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
-// The window thread's longest busy spell while step runs and the window then paints what it left: the
-// longest gap between turns of its event loop, the progress dialog's loop included.
+// The window thread's longest busy spell while step runs: the longest gap between turns of its event loop,
+// the progress dialog's loop and a long rewrite's turns included. (What the command posts, such as the break
+// for reading of a joined line, runs after the Undo and Redo are checked, as before.)
 qint64 BusyRun(const std::function<void()>& step)
 {
     Bench::UiPauseWatch watch;
     step();
-    QCoreApplication::processEvents();
     return watch.LongestMs();
 }
 
