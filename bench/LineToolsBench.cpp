@@ -29,6 +29,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -169,6 +170,16 @@ double ProcessCpuMs()
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
+// The window thread's longest busy spell while step runs: the longest gap between turns of its event loop,
+// the progress dialog's loop and a long rewrite's turns included. (What the command posts, such as the break
+// for reading of a joined line, runs after the Undo and Redo are checked, as before.)
+qint64 BusyRun(const std::function<void()>& step)
+{
+    Bench::UiPauseWatch watch;
+    step();
+    return watch.LongestMs();
+}
+
 using Rewrite = std::function<void(CMainFrame&, CTextEditView&)>;
 
 Rewrite Command(int id)
@@ -287,6 +298,7 @@ void BM_LineCommand(benchmark::State& state, const LineCommand* command, std::si
     double commandCpu = 0;
     double undoCpu = 0;
     double redoCpu = 0;
+    qint64 busy = 0;
     int unchanged = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -295,7 +307,7 @@ void BM_LineCommand(benchmark::State& state, const LineCommand* command, std::si
         QCoreApplication::processEvents();
         double before = ProcessCpuMs();
         state.ResumeTiming();
-        command->run(frame, view);
+        busy = std::max(busy, BusyRun([&] { command->run(frame, view); }));
         state.PauseTiming();
         commandCpu += ProcessCpuMs() - before;
         // A command with nothing to change on this text (Lowercase, Merge Blank Lines) is counted, not an error.
@@ -309,6 +321,7 @@ void BM_LineCommand(benchmark::State& state, const LineCommand* command, std::si
     state.counters["cpu_ms"] = commandCpu / runs;
     state.counters["undo_cpu_ms"] = undoCpu / runs;
     state.counters["redo_cpu_ms"] = redoCpu / runs;
+    state.counters["busy_ms"] = static_cast<double>(busy);
     state.counters["unchanged"] = unchanged;
 }
 
@@ -371,6 +384,7 @@ void BM_ReplaceAllDialog(benchmark::State& state, std::size_t lines, bool regex)
     double cpu = 0;
     double undoCpu = 0;
     double redoCpu = 0;
+    qint64 busy = 0;
     for (auto _ : state) {
         state.PauseTiming();
         view.SendEditor(Sci::SCI_SETTEXT, 0, reinterpret_cast<sptr_t>(text.c_str()));
@@ -380,7 +394,9 @@ void BM_ReplaceAllDialog(benchmark::State& state, std::size_t lines, bool regex)
         notice.shown = false;
         double before = ProcessCpuMs();
         state.ResumeTiming();
-        qobject_cast<QAbstractButton*>(page->GetDlgItem(CTextReplaceDlg::IdReplaceAll))->click();
+        busy = std::max(busy, BusyRun([page] {
+            qobject_cast<QAbstractButton*>(page->GetDlgItem(CTextReplaceDlg::IdReplaceAll))->click();
+        }));
         state.PauseTiming();
         cpu += ProcessCpuMs() - before;
         if (!notice.shown || page->ResultMessage() != QStringLiteral("%1 replaced!").arg(lines)) {
@@ -396,6 +412,7 @@ void BM_ReplaceAllDialog(benchmark::State& state, std::size_t lines, bool regex)
     state.counters["cpu_ms"] = cpu / runs;
     state.counters["undo_cpu_ms"] = undoCpu / runs;
     state.counters["redo_cpu_ms"] = redoCpu / runs;
+    state.counters["busy_ms"] = static_cast<double>(busy);
 }
 
 // Scintilla's floor for such a rewrite: the whole text replaced by one of the same size in one message.

@@ -1,4 +1,5 @@
-// The Find Result panel taking 100,000 result lines, beside appending the same text to a bare Scintilla view.
+// The Find Result panel taking 100,000 result lines, beside appending the same text to a bare Scintilla view;
+// and the main window at rest with a folder search's 45,000 result lines in its panel, beside an empty panel.
 #include "bench/BenchSupport.h"
 
 #include "controls/docking/PanelNotification.h"
@@ -6,9 +7,16 @@
 #include "editing/find/FindResultBatch.h"
 #include "editing/find/FindResultDocker.h"
 #include "editing/find/PanelResultSink.h"
+#include "core/ids/PanelIds.h"
+#include "core/services/ServiceScope.h"
+#include "core/services/Services.h"
+#include "frame/MainFrame.h"
 
 #include <Qsci/qsciscintillabase.h>
+#include <QEventLoop>
+#include <QTimer>
 
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -85,6 +93,66 @@ void BM_ResultPanel(benchmark::State& state, bool baseline)
     state.counters["lines"] = static_cast<double>(lines);
 }
 
+double ProcessCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+void RunEventLoopFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// A folder search's results as the search delivers them to the main window's panel: 490 files, 93 lines each
+// (45,570 lines, as many as a search of Python's library for a common word), or none.
+void DeliverSearch(CMainFrame& frame, bool withResults)
+{
+    frame.NotifyPanel(PanelFindResult, NotifyClearResults, nullptr, 1);
+    if (withResults) {
+        PanelResultSink sink;
+        for (int f = 0; f < 490; ++f) {
+            FileMatches file;
+            file.path = QStringLiteral("/usr/lib/python3/package%1/module_%2.py").arg(f / 20).arg(f);
+            for (int l = 0; l < 93; ++l)
+                file.lines.push_back({l * 11 + 5, QByteArray("        self.value = other.value + len(self.items)  # ") +
+                                                      QByteArray::number(l) + "\n"});
+            file.matchCount = 93;
+            sink.AddFile(std::move(file));
+        }
+        sink.Flush();
+    }
+    frame.NotifyPanel(PanelFindResult, NotifySearchEnded, nullptr, 0);
+}
+
+// The main window after a folder search: the CPU of the whole process from the search's end through the
+// first 2 s (settle_cpu_ms: what is left for display, which must be bounded), then over 5 s at rest
+// (idle_cpu_ms), with the results in the panel or none. The real time is the 7 s of the loop.
+void BM_ResultPanelIdle(benchmark::State& state, bool withResults)
+{
+    CMainFrame& frame = Bench::ShownMainFrame();
+    static const ServiceScope<IMainFrame> frameScope(frame);
+    if (frame.GetActiveDocument() == nullptr)
+        frame.NewFile();
+    double settle = 0;
+    double idle = 0;
+    for (auto _ : state) {
+        DeliverSearch(frame, withResults);
+        double before = ProcessCpuMs();
+        RunEventLoopFor(2000);
+        settle += ProcessCpuMs() - before;
+        before = ProcessCpuMs();
+        RunEventLoopFor(5000);
+        idle += ProcessCpuMs() - before;
+    }
+    const double runs = double(state.iterations());
+    state.counters["settle_cpu_ms"] = settle / runs;
+    state.counters["idle_cpu_ms"] = idle / runs;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -93,5 +161,9 @@ int main(int argc, char** argv)
         ->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
     benchmark::RegisterBenchmark("ResultPanel/panel/100k-lines", BM_ResultPanel, false)
         ->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+    for (const bool withResults : {false, true})
+        benchmark::RegisterBenchmark(withResults ? "ResultPanelIdle/panel/45k-lines" : "ResultPanelIdle/baseline/no-results",
+                                     BM_ResultPanelIdle, withResults)
+            ->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
     return Bench::Main(argc, argv);
 }

@@ -84,6 +84,7 @@
 #include "platform/Win32xx/Resource.h"
 #include "platform/Win32xx/WndBase.h"
 #include "platform/Window.h"
+#include "platform/LongWriteTurn.h"
 
 #include <QLockFile>
 #include <QAction>
@@ -1089,6 +1090,11 @@ void CMainFrame::ShowPanelsAndBarsMenu(const QPoint& globalPos, bool withToolbar
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
+    // A long rewrite lets the event loop turn between its steps; the window closes once it is written.
+    if (Platform::InLongWriteTurn()) {
+        event->ignore();
+        return;
+    }
     const CloseRequestRefusal refusal(windowHandle());
     if (m_docs->HasModifiedDocuments()) {
         CSaveFileConfirmDlg dialog(

@@ -1,7 +1,9 @@
 // Reaching the UI thread: the application object's thread.
 #include "platform/UiThread.h"
+#include "platform/LongWriteTurn.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QMetaObject>
 #include <QThread>
 
@@ -25,6 +27,26 @@ void RunOnUiOrPost(std::function<void()> call)
         call();
     else
         PostToUi(std::move(call));
+}
+
+namespace {
+
+int s_longWriteTurns = 0;
+
+} // namespace
+
+bool InLongWriteTurn()
+{
+    return s_longWriteTurns > 0;
+}
+
+void TurnDuringLongWrite()
+{
+    if (!IsUiThread())
+        return;
+    ++s_longWriteTurns;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    --s_longWriteTurns;
 }
 
 namespace Detail {

@@ -8,6 +8,7 @@
 #include "core/ids/MessageKinds.h"
 #include "core/util/Log.h"
 #include "platform/FileNameBytes.h"
+#include "platform/LongWriteTurn.h"
 #include "platform/UiThread.h"
 
 #include <QPointer>
@@ -38,6 +39,14 @@ void CTextEditView::CheckLineLengths(const SCNotification& scn)
 
 void CTextEditView::BreakLongLinesForReading()
 {
+    // Not inside a long change that lets the event loop turn: the break rewrites the text and its history.
+    if (Platform::InLongWriteTurn()) {
+        Platform::PostToUi([view = QPointer<CTextEditView>(this)] {
+            if (view != nullptr)
+                view->BreakLongLinesForReading();
+        });
+        return;
+    }
     m_longLineBreakQueued = false;
     viewport()->setUpdatesEnabled(true);
     CDocument* doc = GetDocument();

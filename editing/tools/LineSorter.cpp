@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -127,45 +128,97 @@ QByteArray EolText(CTextEditView& view)
 // From this many lines on, a sort runs on a worker under the progress dialog, which shows after 200 ms.
 constexpr std::size_t kLinesForProgress = 100'000;
 
-// Sorts the entries; a large sort on a worker under the progress dialog, the window answering, its Cancel
-// stopping it: false then, the entries in no useful order.
-bool SortEntries(std::vector<LineSortEntry>& entries, const LineSortOptions& options, bool mayCancel)
+// A sort of a block of lines from its bytes to the text that replaces them. It touches no view, so the
+// whole of it (the text made of the bytes, the entries, the sort, the output) runs on a worker.
+struct BlockSort {
+    std::string bytes;  // the block as the document held it, without the last line's end
+    LineSortOptions options;
+    qsizetype column = 0;
+    int tabWidth = 8;
+    QByteArray eol;
+    std::string output;  // the sorted lines, each with its line end
+    std::vector<long long> newLineOf;  // for each line of the block, its line in the output (-1: none)
+};
+
+struct Stopped {};
+
+// Sorts the block into its output; tick, called every 65,536 comparisons with the share of the expected
+// comparisons made, stops the sort by returning false (false then, the output empty).
+bool RunSort(BlockSort& job, const std::function<bool(double)>& tick)
 {
-    const auto less = [&options](const LineSortEntry& a, const LineSortEntry& b) {
-        return CompareSortEntries(a, b, options) < 0;
-    };
-    if (!mayCancel || entries.size() < kLinesForProgress || !Platform::IsUiThread()) {
-        std::stable_sort(entries.begin(), entries.end(), less);
-        return true;
+    const LineSortOptions& options = job.options;
+    // The block as its bytes and as one text: the lines are views into the two, no string made for each.
+    const std::string_view blockBytes = job.bytes;
+    const QString blockText = QString::fromUtf8(blockBytes.data(), static_cast<qsizetype>(blockBytes.size()));
+    std::vector<LineSortEntry> entries;
+    {
+        const auto byteLines = SplitLines(blockBytes, '\r', '\n');
+        const auto textLines = SplitLines(QStringView(blockText), QChar(u'\r'), QChar(u'\n'));
+        entries.reserve(byteLines.size());
+        for (std::size_t i = 0; i < byteLines.size() && i < textLines.size(); ++i) {
+            LineSortEntry entry;
+            entry.bytes = blockBytes.substr(byteLines[i].first, byteLines[i].second);
+            entry.text = QStringView(blockText).mid(textLines[i].first, textLines[i].second);
+            entry.line = static_cast<long long>(i);
+            if (options.byColumn)
+                entry.keyStart = SortKeyStart(entry.text, static_cast<int>(job.column), job.tabWidth);
+            entries.push_back(entry);
+        }
     }
-    struct Stopped {};
+    // About n log n comparisons.
+    const double expected = std::max(1.0, double(entries.size()) * std::log2(std::max(2.0, double(entries.size()))));
+    std::size_t compared = 0;
+    try {
+        std::stable_sort(entries.begin(), entries.end(), [&](const LineSortEntry& a, const LineSortEntry& b) {
+            if (tick && (++compared & 0xFFFF) == 0 && !tick(double(compared) / expected))
+                throw Stopped{};
+            return CompareSortEntries(a, b, options) < 0;
+        });
+    } catch (const Stopped&) {
+        return false;
+    }
+    const auto same = [&options](const LineSortEntry& a, const LineSortEntry& b) {
+        return options.caseSensitive ? a.bytes == b.bytes : a.text.compare(b.text, Qt::CaseInsensitive) == 0;
+    };
+    // Each line's markers go with it; a duplicate's to the copy kept (the last of its run), an empty line's nowhere.
+    job.newLineOf.assign(entries.size() + 1, -1);
+    job.output.reserve(blockBytes.size() + static_cast<std::size_t>(job.eol.size()));
+    long long written = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].bytes.empty())
+            continue;
+        if (options.mergeDuplicates && i + 1 < entries.size() && same(entries[i], entries[i + 1])) {
+            job.newLineOf[static_cast<std::size_t>(entries[i].line)] = written;
+            continue;
+        }
+        job.output.append(entries[i].bytes);
+        job.output.append(job.eol.constData(), static_cast<std::size_t>(job.eol.size()));
+        job.newLineOf[static_cast<std::size_t>(entries[i].line)] = written++;
+    }
+    job.newLineOf.back() = written;  // the line after the block
+    return true;
+}
+
+// The sort on a worker under the progress dialog, the window answering, its Cancel stopping it: false then.
+bool RunSortUnderProgress(BlockSort& job)
+{
     bool sorted = false;
     auto* dialog = new CProgressDlg(CProgressDlg::kSingleBarDialog, MainWindowHandle);
     // DoModal returns only once the routine has returned, also after Cancel.
     dialog->SetWorkRoutine([&](const std::shared_ptr<ProgressOperation>& operation) {
         operation->SetStatusText(QStringLiteral("Sorting..."));
         operation->SetRange(0, 0, 100);
-        // About n log n comparisons: the bar follows them, Cancel is looked at every 65,536.
-        const double expected = double(entries.size()) * std::log2(double(entries.size()));
-        std::size_t compared = 0;
         int shown = 0;
-        try {
-            std::stable_sort(entries.begin(), entries.end(), [&](const LineSortEntry& a, const LineSortEntry& b) {
-                if ((++compared & 0xFFFF) == 0) {
-                    if (operation->IsCancelled())
-                        throw Stopped{};
-                    const int percent = std::min(99, static_cast<int>(100.0 * double(compared) / expected));
-                    if (percent != shown) {
-                        shown = percent;
-                        operation->SetPos(0, percent);
-                    }
-                }
-                return less(a, b);
-            });
-            sorted = !operation->WasCancelled();
-        } catch (const Stopped&) {
-            sorted = false;
-        }
+        sorted = RunSort(job, [&](double share) {
+            if (operation->IsCancelled())
+                return false;
+            const int percent = std::min(99, static_cast<int>(100.0 * share));
+            if (percent != shown) {
+                shown = percent;
+                operation->SetPos(0, percent);
+            }
+            return true;
+        }) && !operation->WasCancelled();
         operation->Finish();
     });
     dialog->DoModal(MainWindowHandle);
@@ -270,54 +323,28 @@ void SortSelectedLines(CTextEditView& view, const LineSortOptions& options)
         view.BeginUndoAction();
         PadLinesWithSpaces(view, true, true);
     }
-    // The block read once, as its bytes and as one text: the lines are views into the two, no string made for
-    // each. The bytes are a copy: the document may change while the progress dialog shows.
+    // The block read once in one call; the copy is the worker's: the document may change while the progress
+    // dialog shows.
     const sptr_t rangeStart = view.PositionFromLine(first);
-    const std::string blockCopy(TextBlockEdit::Bytes(view, rangeStart, view.LineEndPosition(last)));
-    const std::string_view blockBytes = blockCopy;
-    const QString blockText = QString::fromUtf8(blockBytes.data(), static_cast<qsizetype>(blockBytes.size()));
-    const auto byteLines = SplitLines(blockBytes, '\r', '\n');
-    const auto textLines = SplitLines(QStringView(blockText), QChar(u'\r'), QChar(u'\n'));
-    std::vector<LineSortEntry> entries;
-    entries.reserve(byteLines.size());
-    for (std::size_t i = 0; i < byteLines.size() && i < textLines.size(); ++i) {
-        LineSortEntry entry;
-        entry.bytes = blockBytes.substr(byteLines[i].first, byteLines[i].second);
-        entry.text = QStringView(blockText).mid(textLines[i].first, textLines[i].second);
-        entry.line = static_cast<long long>(i);
-        if (options.byColumn)
-            entry.keyStart = SortKeyStart(entry.text, static_cast<int>(sortColumn), tabWidth);
-        entries.push_back(entry);
-    }
+    BlockSort job;
+    job.bytes = std::string(TextBlockEdit::Bytes(view, rangeStart, view.LineEndPosition(last)));
+    job.options = options;
+    job.column = sortColumn;
+    job.tabWidth = tabWidth;
+    job.eol = eol;
+    // A rectangle's padding is already written: its sort is not offered a Cancel.
+    const bool underProgress = !rectangular && static_cast<std::size_t>(last - first + 1) >= kLinesForProgress &&
+                               Platform::IsUiThread();
+    const bool sorted = underProgress ? RunSortUnderProgress(job) : RunSort(job, {});
     // Cancelled, or the lines changed meanwhile: the text stays as it is.
-    if (!SortEntries(entries, options, !rectangular) ||
-        TextBlockEdit::Bytes(view, rangeStart, view.LineEndPosition(last)) != blockBytes) {
+    if (!sorted || TextBlockEdit::Bytes(view, rangeStart, view.LineEndPosition(last)) != job.bytes) {
         if (rectangular)
             view.EndUndoAction();
         return;
     }
-    const auto same = [&options](const LineSortEntry& a, const LineSortEntry& b) {
-        return options.caseSensitive ? a.bytes == b.bytes : a.text.compare(b.text, Qt::CaseInsensitive) == 0;
-    };
-    // Each line's markers go with it; a duplicate's to the copy kept (the last of its run), an empty line's nowhere.
-    std::vector<long long> newLineOf(entries.size() + 1, -1);
-    std::string output;
-    output.reserve(blockBytes.size() + static_cast<std::size_t>(eol.size()));
-    long long written = 0;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        if (entries[i].bytes.empty())
-            continue;
-        if (options.mergeDuplicates && i + 1 < entries.size() && same(entries[i], entries[i + 1])) {
-            newLineOf[static_cast<std::size_t>(entries[i].line)] = written;
-            continue;
-        }
-        output.append(entries[i].bytes);
-        output.append(eol.constData(), static_cast<std::size_t>(eol.size()));
-        newLineOf[static_cast<std::size_t>(entries[i].line)] = written++;
-    }
-    newLineOf.back() = written;  // the line after the block
+    const std::string& output = job.output;
     const sptr_t rangeEnd = last + 1 < view.GetLineCount() ? view.PositionFromLine(last + 1) : view.GetLength();
-    TextBlockEdit::Replace(view, TextBlockEdit::Block{rangeStart, rangeEnd, first}, output, newLineOf);
+    TextBlockEdit::Replace(view, TextBlockEdit::Block{rangeStart, rangeEnd, first}, output, job.newLineOf);
     if (rectangular)
         view.EndUndoAction();
 

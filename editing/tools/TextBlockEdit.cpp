@@ -3,6 +3,10 @@
 
 #include "core/textview/BookmarkUndo.h"
 #include "core/textview/TextEditView.h"
+#include "platform/LongWriteTurn.h"
+#include "platform/UiThread.h"
+
+#include <QElapsedTimer>
 
 #include <algorithm>
 #include <cstring>
@@ -20,15 +24,36 @@ struct LineMarks {
 
 constexpr unsigned kBookmarkBit = 1u << TextViewIds::MarkerBookmark;
 
+int s_turnMs = 100;
+
+// A long write lets the window's event loop turn between its steps, about every 100 ms: paints and timers
+// run, the window answers; input waits until the write is done, so nothing meets the change half written.
+class Turns {
+public:
+    Turns() { m_since.start(); }
+    void Maybe()
+    {
+        if (m_since.elapsed() < s_turnMs)
+            return;
+        Platform::TurnDuringLongWrite();
+        m_since.restart();
+    }
+
+private:
+    QElapsedTimer m_since;
+};
+
 // Takes the markers off the lines [first, last] and returns them; bookmarks leave through the view
 // so the bookmark count and list follow.
-std::vector<LineMarks> TakeMarkers(CTextEditView& view, sptr_t first, sptr_t last)
+std::vector<LineMarks> TakeMarkers(CTextEditView& view, sptr_t first, sptr_t last, Turns& turns)
 {
     std::vector<LineMarks> marks;
     for (sptr_t line = view.Calls().MarkerNext(first, -1); line >= 0 && line <= last;
          line = view.Calls().MarkerNext(line + 1, -1)) {
         const auto mask = view.Calls().MarkerGet(line);
         marks.push_back({line, mask});
+        if ((marks.size() & 0xFFF) == 0)
+            turns.Maybe();
     }
     std::vector<sptr_t> bookmarked;
     for (const LineMarks& mark : marks) {
@@ -38,17 +63,23 @@ std::vector<LineMarks> TakeMarkers(CTextEditView& view, sptr_t first, sptr_t las
     view.DeleteBookmarks(bookmarked);
     // What is left is taken at once: copies that deleted lines gathered on a line would go one pass over them
     // each, one at a time.
-    for (const LineMarks& mark : marks)
-        view.Calls().MarkerDelete(mark.line, -1);
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        view.Calls().MarkerDelete(marks[i].line, -1);
+        if ((i & 0xFFF) == 0xFFF)
+            turns.Maybe();
+    }
     return marks;
 }
 
 // Puts the markers back on their new lines; bookmarks as one batch that the bookmark list hears of once.
 void PutMarkers(CTextEditView& view, const std::vector<LineMarks>& marks, const Block& block,
-                const std::vector<long long>& newLineOf)
+                const std::vector<long long>& newLineOf, Turns& turns)
 {
     std::vector<sptr_t> bookmarked;
+    std::size_t put = 0;
     for (const LineMarks& mark : marks) {
+        if ((++put & 0xFFF) == 0)
+            turns.Maybe();
         sptr_t line = mark.line;
         if (!newLineOf.empty()) {
             const auto index = static_cast<std::size_t>(mark.line - block.firstLine);
@@ -92,7 +123,8 @@ std::vector<std::size_t> PieceLengths(std::string_view text)
 // Replaces the bytes from start on, whose pieces have the given lengths, by text, one piece of each at a
 // time: the gap of the document's buffer then always has room, no copy of the whole document is made,
 // and the undo records stay small. The document ends up the same as after one replacement.
-void ReplacePieces(CTextEditView& view, sptr_t start, const std::vector<std::size_t>& removed, std::string_view text)
+void ReplacePieces(CTextEditView& view, sptr_t start, const std::vector<std::size_t>& removed, std::string_view text,
+                   Turns& turns)
 {
     QuietModifications quiet(view);
     view.BeginUndoAction();
@@ -107,6 +139,7 @@ void ReplacePieces(CTextEditView& view, sptr_t start, const std::vector<std::siz
         start += static_cast<sptr_t>(end - from);
         from = end;
         ++piece;
+        turns.Maybe();
     }
     view.EndUndoAction();
 }
@@ -116,18 +149,23 @@ void ReplacePieces(CTextEditView& view, sptr_t start, const std::vector<std::siz
 // the block back where they were before or after it. lastBefore and lastAfter() end the lines recorded.
 void MoveMarkers(CTextEditView& view, const Block& block, sptr_t firstLine, sptr_t lastLine, sptr_t lastBefore,
                  const std::function<sptr_t()>& lastAfter, const std::vector<long long>& newLineOf,
-                 const std::function<void()>& replace)
+                 Turns& turns, const std::function<void()>& replace)
 {
     view.BeginUndoAction();
     BookmarkUndo::Rewrite rewrite(view, block.firstLine, lastBefore);
-    const std::vector<LineMarks> marks = TakeMarkers(view, firstLine, lastLine);
+    const std::vector<LineMarks> marks = TakeMarkers(view, firstLine, lastLine, turns);
     replace();
-    PutMarkers(view, marks, block, newLineOf);
+    PutMarkers(view, marks, block, newLineOf, turns);
     rewrite.Done(lastAfter());
     view.EndUndoAction();
 }
 
 } // namespace
+
+void SetTurnInterval(int ms)
+{
+    s_turnMs = ms;
+}
 
 std::string_view Bytes(CTextEditView& view, sptr_t start, sptr_t end)
 {
@@ -170,8 +208,9 @@ sptr_t Replace(CTextEditView& view, const Block& block, std::string_view text, c
     const bool linesMove = firstLine != lastLine ||
                            (!inserted.empty() && (std::memchr(inserted.data(), '\n', inserted.size()) != nullptr ||
                                                   std::memchr(inserted.data(), '\r', inserted.size()) != nullptr));
+    Turns turns;
     const auto replace = [&] {
-        ReplacePieces(view, spanStart, PieceLengths(old.substr(prefix, old.size() - prefix - suffix)), inserted);
+        ReplacePieces(view, spanStart, PieceLengths(old.substr(prefix, old.size() - prefix - suffix)), inserted, turns);
     };
     if (!linesMove) {
         replace();
@@ -181,7 +220,7 @@ sptr_t Replace(CTextEditView& view, const Block& block, std::string_view text, c
         const auto lastAfter = [&view, &block, &text] {
             return view.LineFromPosition(block.start + static_cast<sptr_t>(text.size())) + 1;
         };
-        MoveMarkers(view, block, firstLine, lastLine, lastBefore, lastAfter, newLineOf, replace);
+        MoveMarkers(view, block, firstLine, lastLine, lastBefore, lastAfter, newLineOf, turns, replace);
     }
     return static_cast<sptr_t>(text.size()) - static_cast<sptr_t>(old.size());
 }
@@ -190,7 +229,8 @@ void EditKeepingLines(CTextEditView& view, sptr_t firstLine, sptr_t lastLine, co
 {
     const Block block{view.PositionFromLine(firstLine), view.LineEndPosition(lastLine), firstLine};
     const auto last = [lastLine] { return lastLine; };
-    MoveMarkers(view, block, firstLine, lastLine, lastLine, last, {}, [&edit, &view] {
+    Turns turns;
+    MoveMarkers(view, block, firstLine, lastLine, lastLine, last, {}, turns, [&edit, &view] {
         QuietModifications quiet(view);
         edit();
     });

@@ -30,6 +30,10 @@ Block LinesBlock(CTextEditView& view, sptr_t firstLine, sptr_t lastLine, bool wi
 sptr_t Replace(CTextEditView& view, const Block& block, std::string_view text,
                const std::vector<long long>& newLineOf = {});
 
+// A long Replace lets the event loop turn between its steps (Platform::TurnDuringLongWrite) about every
+// 100 ms; tests set 0 to turn at every step.
+void SetTurnInterval(int ms);
+
 // Runs edit, a change inside the lines [firstLine, lastLine] that keeps their number (Scintilla's own case
 // change), as Replace writes a block: one undo action, each line's markers kept on it through the change,
 // its Undo and its Redo.

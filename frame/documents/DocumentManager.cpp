@@ -32,6 +32,7 @@
 #include "platform/ProcessStarter.h"
 #include "panels/Tags/TagsManager.h"
 #include "platform/FileNameBytes.h"
+#include "platform/LongWriteTurn.h"
 
 #include <QDir>
 #include <QFile>
@@ -745,6 +746,9 @@ int DocumentManager::CloseAllButActive()
 
 void DocumentManager::OnIdleCheck()
 {
+    // A question about a file changed outside waits until a long rewrite of a document is written.
+    if (Platform::InLongWriteTurn())
+        return;
     if (m_checking || m_closing || (m_lastCheck.isValid() && m_lastCheck.elapsed() < kCheckIntervalMs))
         return;
     m_lastCheck.start();

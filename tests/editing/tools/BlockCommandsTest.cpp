@@ -7,8 +7,10 @@
 #include "editing/tools/LineTransforms.h"
 #include "editing/tools/TextBlockEdit.h"
 #include "tests/support/ViewOnDocument.h"
+#include "platform/LongWriteTurn.h"
 
 #include <gtest/gtest.h>
+#include <QTimer>
 #include <algorithm>
 #include <functional>
 #include <random>
@@ -178,6 +180,47 @@ TEST_F(BlockCommandsTest, ALargeRewriteIsExactAndOneUndoStep)
         EXPECT_TRUE(text() == original);
         EXPECT_EQ(view.SendEditor(Sci::SCI_CANUNDO), 0);
     }
+}
+
+// A long rewrite lets the event loop turn between its pieces (here at every step): timers run meanwhile and are
+// told a write is under way, and the rewrite is still one undo step that takes the bookmarks with their lines.
+TEST_F(BlockCommandsTest, ALongRewriteLetsTheEventLoopTurnAndStaysOneUndoStep)
+{
+    std::string original;
+    while (original.size() < 3'000'000)
+        original += "\tint a = b;\n\n";
+    view.SendEditor(Sci::SCI_SETTEXT, 0, original.c_str());
+    view.SendEditor(Sci::SCI_EMPTYUNDOBUFFER);
+    const std::vector<sptr_t> marked = {0, 2, 1000, 200'000, view.GetLineCount() - 3};
+    for (const sptr_t line : marked)
+        view.AddMarker(line, TextViewIds::MarkerBookmark);
+    const auto text = [this] { return std::string(TextBlockEdit::Bytes(view, 0, view.GetLength())); };
+    const auto bookmarks = [this] {
+        std::vector<sptr_t> lines;
+        const uptr_t mask = uptr_t{1} << TextViewIds::MarkerBookmark;
+        for (sptr_t line = view.Calls().MarkerNext(0, mask); line >= 0; line = view.Calls().MarkerNext(line + 1, mask))
+            lines.push_back(line);
+        return lines;
+    };
+    struct TurnAlways {
+        TurnAlways() { TextBlockEdit::SetTurnInterval(0); }
+        ~TurnAlways() { TextBlockEdit::SetTurnInterval(100); }
+    } turnAlways;
+    int turnsDuringWrite = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&turnsDuringWrite] { turnsDuringWrite += Platform::InLongWriteTurn() ? 1 : 0; });
+    tick.start(0);
+    view.SetSel(0, view.GetLength());
+    EXPECT_TRUE(BlockCommands::DeleteBlankLines(view, false));
+    tick.stop();
+    EXPECT_GT(turnsDuringWrite, 1);
+    EXPECT_FALSE(Platform::InLongWriteTurn());
+    EXPECT_TRUE(text() == LineTransforms::DeleteBlankLines(original, false).text);
+    EXPECT_EQ(bookmarks(), (std::vector<sptr_t>{0, 1, 500, 100'000, view.GetLineCount() - 2}));
+    view.SendEditor(Sci::SCI_UNDO);
+    EXPECT_TRUE(text() == original);
+    EXPECT_EQ(bookmarks(), marked);
+    EXPECT_EQ(view.SendEditor(Sci::SCI_CANUNDO), 0);
 }
 
 TEST_F(BlockCommandsTest, MarkersStayOnTheirLines)
