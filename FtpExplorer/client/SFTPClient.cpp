@@ -689,7 +689,7 @@ bool CSFTPClient::ReplaceWith(const QByteArray& temporary, const QByteArray& tar
     LogA(3, "[FTP] The server refused to rename %s over %s: it is written directly", temporary.constData(),
          target.constData());
     m_renamesAllowed = false;
-    if (!WriteRemoteFile(target, local)) {
+    if (!WriteRemoteFile(target, local, &m_writingInPlace)) {
         keepTemporary = !aborted.load();
         if (keepTemporary)
             LogA(3, "[FTP] Writing %s failed; the new content is kept in %s", target.constData(), temporary.constData());
