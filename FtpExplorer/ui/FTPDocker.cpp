@@ -480,7 +480,7 @@ void CFTPDocker::TellConnectFailure(const CFtpTaskThread& task)
     // Which of the sites: two may share a host.
     const QString failed = QStringLiteral("%1\n%2").arg(what, ShownFileName(SiteKey()));
     if (!task.IsCancelled())
-        ShowMessageText(MessageError, reason.isEmpty() ? failed : failed + QStringLiteral("\n\n") + reason);
+        ShowUnaskedMessageText(MessageError, reason.isEmpty() ? failed : failed + QStringLiteral("\n\n") + reason);
 }
 
 void CFTPDocker::NoteConnection(const CFtpTaskThread& task)
