@@ -170,8 +170,10 @@ int CSFTPClient::CheckConnection()
 
 bool CSFTPClient::HasConnection() const
 {
+    // A server that went away while the session was idle has closed the connection, which the library
+    // learns only at its next call.
     return connected.load() && m_pSSHSession && ssh_is_connected(m_pSSHSession)
-           && m_watchdog.LastCut() == SshCallWatchdog::Cut::None;
+           && m_watchdog.LastCut() == SshCallWatchdog::Cut::None && !PeerClosed(Socket());
 }
 
 int CSFTPClient::Connect()

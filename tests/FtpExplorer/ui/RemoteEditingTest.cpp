@@ -503,10 +503,11 @@ TEST_F(RemoteEditing, ANewFileWhoseUploadIsCutOffLeavesNoFileUnderItsNameWhereTh
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         QTemporaryDir root;
-        const QString folder = row.folder[0] ? root.filePath(QString::fromLatin1(row.folder)) : root.path();
-        ASSERT_TRUE(QDir().mkpath(folder));
-        if (row.folderHasAFile)
-            ASSERT_TRUE(WriteFile(folder + QStringLiteral("/old.txt"), "old\n"));
+        const QString serverFolder = row.folder[0] ? root.filePath(QString::fromLatin1(row.folder)) : root.path();
+        ASSERT_TRUE(QDir().mkpath(serverFolder));
+        if (row.folderHasAFile) {
+            ASSERT_TRUE(WriteFile(serverFolder + QStringLiteral("/old.txt"), "old\n"));
+        }
         const std::unique_ptr<ServerProcess> server = StartLocalServer(row.protocol, root.path(), row.server);
         ASSERT_GT(server->Port(), 0) << server->Error().toStdString();
         Connect({LocalProfile(QStringLiteral("cut site"), row.protocol, server->Port())}, 0);
@@ -517,7 +518,7 @@ TEST_F(RemoteEditing, ANewFileWhoseUploadIsCutOffLeavesNoFileUnderItsNameWhereTh
         std::atomic<bool> over{false};
         std::thread watcher([&] {
             while (!over.load()) {
-                for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden))
+                for (const QFileInfo& file : QDir(serverFolder).entryInfoList(QDir::Files | QDir::Hidden))
                     if (file.fileName() != QStringLiteral("old.txt") && file.size() > 0) {
                         ::kill(serverPid, SIGKILL);
                         killed.store(true);
@@ -535,12 +536,12 @@ TEST_F(RemoteEditing, ANewFileWhoseUploadIsCutOffLeavesNoFileUnderItsNameWhereTh
         ASSERT_EQ(boxes.size(), 1) << Boxes();
         const QString shown = ShownFileName(docker->SiteFile(FtpJoinPath(remoteFolder, QStringLiteral("newbig.txt"))));
         EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Failed to upload file: %1 to %2!").arg(newFile, shown))) << Boxes();
-        const bool underItsName = QFileInfo::exists(folder + QStringLiteral("/newbig.txt"));
+        const bool underItsName = QFileInfo::exists(serverFolder + QStringLiteral("/newbig.txt"));
         if (row.inPlace) {
             EXPECT_TRUE(boxes[0].contains(QStringLiteral("the file on the server was written in place (the account may not rename) "
                                                          "and may be incomplete"))) << Boxes();
         } else {
-            EXPECT_FALSE(underItsName) << ServerNames(folder).join(' ').toStdString();
+            EXPECT_FALSE(underItsName) << ServerNames(serverFolder).join(' ').toStdString();
             EXPECT_FALSE(boxes[0].contains(QStringLiteral("incomplete"))) << Boxes();
         }
         EndRound();
@@ -625,7 +626,7 @@ TEST_F(RemoteEditing, WhatIsSaidOfARemoteDocumentNamesItsFileOnItsSiteAndShowsWh
 
 // What is said of a remote file names it on its site, never its cache or staging copy, each in one place:
 // the long-line notice, the log and the box of a failed save (the file once), the status bar (of the
-// active document only, the site kept after the longest name).
+// active document only, the site kept after the longest name); an idle session whose server died shows it.
 TEST_F(RemoteEditing, MessagesOfARemoteFileNameItOnItsSiteOnce)
 {
     const QString longestName = QString(251, u'n') + QStringLiteral(".txt");
@@ -657,6 +658,10 @@ TEST_F(RemoteEditing, MessagesOfARemoteFileNameItOnItsSiteOnce)
         EXPECT_EQ(Status(), QStringLiteral("Ready"));
         Type(QStringLiteral("lost "));
         server->Signal(SIGKILL);
+        // An idle SFTP session shows at once that its server went away.
+        if (protocol == 3) {
+            EXPECT_TRUE(UiWait::Until([&] { return !docker->IsConnected(); }));
+        }
         boxes.clear();
         const LogLines log;
         Save();
