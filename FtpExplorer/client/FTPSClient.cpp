@@ -330,10 +330,13 @@ bool CFTPSClient::MayRenameNewFile(const QByteArray& target)
         if (entry.kind != ListingEntry::File || !IsSafeListingName(FileNameFromBytes(entry.name)))
             continue;
         const std::optional<bool> answer = RenameOntoItself(prefix + entry.name);
-        if (answer && !*answer)
-            LogA(3, "[FTP] The server refused to rename %s: %s is written in place", (prefix + entry.name).constData(),
-                 target.constData());
-        // Refused, the account may not rename here: no temporary copy that might never go again.
+        // Refused, the account may not rename, as when a file's own rename is refused: no temporary copy
+        // that might never go again.
+        if (answer && !*answer) {
+            LogA(3, "[FTP] The server refused to rename %s: the account may not rename, files are written in place for "
+                    "the rest of the session", (prefix + entry.name).constData());
+            m_renamesAllowed = false;
+        }
         return answer.value_or(true);
     }
     return true;

@@ -59,8 +59,8 @@ private:
     bool MayRename(const QByteArray& existing);
     // Whether an upload of a new file may go through a temporary copy: renames known allowed, the target's
     // folder or a file in it renamed onto itself, or else (a folder with no file to ask) the temporary
-    // copy itself, whose refused rename has the file written in place. Only a refusal on an existing file
-    // of the folder writes in place at once; it is not kept for the session (another folder may allow it).
+    // copy itself, whose refused rename has the file written in place. A refusal on an existing file of the
+    // folder says the account may not rename, for the session, as MayRename's does.
     bool MayRenameNewFile(const QByteArray& target);
     // Renames the path onto itself: true (and renames known allowed) when the server takes it, false when
     // it refuses, nullopt without an answer.

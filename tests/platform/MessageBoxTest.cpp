@@ -94,11 +94,13 @@ TEST(MessageBox, AnUnaskedBoxWaitsUntilTheOpenQuestionIsAnswered)
                 open.removeLast();
                 return request.text == question.text ? static_cast<int>(Platform::IdYes) : static_cast<int>(Platform::IdOk);
             });
-        } else {
+        }
+        // Real boxes: each is answered once it shows; the question once the two background boxes were asked for.
+        bool queued = false;
+        std::function<void()> answerNext;
+        if (!answerer) {
             previous = Platform::SetMessageBoxAnswerer(nullptr);
-            // Each box is answered once it shows; the question once the two background boxes were asked for.
-            bool queued = false;
-            std::function<void()> answerNext = [&] {
+            answerNext = [&] {
                 UiWait::When([] { return VisibleMessageBox() != nullptr; }, [&] {
                     QMessageBox* box = VisibleMessageBox();
                     const QString text = box->text().remove(QChar(0x200B));
