@@ -730,7 +730,7 @@ void CMainFrame::OnDocumentActivated()
     UpdateTitle();
     UpdateCommandStates();
     ShowActiveDocumentStatus();
-    DropOtherSitesMessage();
+    DropOtherFilesMessage();
     // A hex document or a preview has no text view to repaint the strip.
     Services::LocatorBar().Repaint();
     m_panels->NotifyPanels(NotifyActiveDocumentChanged, 0, 0);
@@ -1032,25 +1032,31 @@ void CMainFrame::SetStatusText(int part, const QString& text)
     m_statusBar->SetPartText(part, text);
 }
 
-void CMainFrame::SetSiteStatusText(const QString& site, const QString& text)
+void CMainFrame::SetFileStatusText(const DocumentLocation& file, const QString& text)
 {
+    static_assert(MaxStatusMessageChars == CMyStatusBar::kMaxPartText);
+    // Said of a file that is not the one shown (a Save All's other documents): the log has it; the
+    // status bar speaks of the active document.
+    const CDocument* doc = GetActiveDocument();
+    if (doc == nullptr || doc->Location() != file)
+        return;
     m_statusBar->SetPartText(StatusMessage, text);
-    m_messageSite = site;
-    m_siteMessage = text.left(CMyStatusBar::kMaxPartText);
+    m_messageFile = file;
+    m_fileMessage = text.left(CMyStatusBar::kMaxPartText);
 }
 
-void CMainFrame::DropOtherSitesMessage()
+void CMainFrame::DropOtherFilesMessage()
 {
-    if (m_messageSite.isEmpty())
+    if (!m_messageFile)
         return;
     const CDocument* doc = GetActiveDocument();
-    if (doc != nullptr && !doc->Location().IsLocal() && doc->Location().site == m_messageSite)
+    if (doc != nullptr && doc->Location() == *m_messageFile)
         return;
     // Another message may have taken its place since.
-    if (m_statusBar->PartText(StatusMessage) == m_siteMessage)
+    if (m_statusBar->PartText(StatusMessage) == m_fileMessage)
         m_statusBar->SetPartText(StatusMessage, QStringLiteral("Ready"));
-    m_messageSite.clear();
-    m_siteMessage.clear();
+    m_messageFile.reset();
+    m_fileMessage.clear();
 }
 
 void CMainFrame::OpenUrl(const QUrl& url)

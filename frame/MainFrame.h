@@ -95,8 +95,8 @@ public:
     void UpdateStatusBar();
     // The active document's own status parts at once, the hex view's for a document in hex mode.
     void ShowActiveDocumentStatus();
-    // A site's message in part 0 gives way when the active document is not of that site.
-    void DropOtherSitesMessage();
+    // A remote file's message in part 0 gives way when the active document is another.
+    void DropOtherFilesMessage();
     void UpdateTitle();
     // A click on a status-bar part: go to line, line endings, character set, overtype.
     void OnStatusPartClick(int part);
@@ -126,7 +126,7 @@ public:
     std::vector<CDocument*> DocumentsOfFile(const QString& path) override;
     void DocumentFileGone(CDocument* doc) override;
     void SetStatusText(int part, const QString& text) override;
-    void SetSiteStatusText(const QString& site, const QString& text) override;
+    void SetFileStatusText(const DocumentLocation& file, const QString& text) override;
     bool IsThemed() override;
     RebarTheme GetRebarTheme() override;
     ToolBarTheme GetToolBarTheme() override;
@@ -197,9 +197,9 @@ private:
     bool m_starting = true;
     bool m_closing = false;
     unsigned long long m_activations = 0;  // documents made active so far
-    // The site of part 0's message and the message, while it is about a file of a site.
-    QString m_messageSite;
-    QString m_siteMessage;
+    // The remote file part 0's message is about, and the message, while there is one.
+    std::optional<DocumentLocation> m_messageFile;
+    QString m_fileMessage;
     bool m_newUntitledAtStart = true;
     bool m_alwaysOnTop = false;
     bool m_fullScreen = false;

@@ -11,11 +11,40 @@
 #include <QMutexLocker>
 #include <QPointer>
 
+#include <optional>
+
 namespace Platform {
 namespace {
 
 QMutex answererMutex;
 MessageBoxAnswerer currentAnswerer;
+
+// Boxes waiting for an answer (on the UI thread), and the unasked boxes that wait for them to be answered.
+int openBoxes = 0;
+QList<MessageBoxRequest> queuedUnasked;
+
+int ShowNow(const MessageBoxRequest& request);
+
+// Shows the queued boxes one after the other, each once the one before it is answered.
+void ShowQueued()
+{
+    while (openBoxes == 0 && !queuedUnasked.isEmpty())
+        (void)ShowNow(queuedUnasked.takeFirst());
+}
+
+// Counts the box as open while it waits; the last to close lets the queued ones come, from the event loop
+// (the code that asked the question goes on first).
+class OpenBox {
+public:
+    OpenBox() { ++openBoxes; }
+    ~OpenBox()
+    {
+        if (--openBoxes == 0 && !queuedUnasked.isEmpty())
+            PostToUi(&ShowQueued);
+    }
+    OpenBox(const OpenBox&) = delete;
+    OpenBox& operator=(const OpenBox&) = delete;
+};
 
 int DefaultAnswer(const MessageBoxRequest& request)
 {
@@ -86,6 +115,17 @@ MessageBoxAnswerer SetMessageBoxAnswerer(MessageBoxAnswerer answerer)
 
 int ShowMessageBox(const MessageBoxRequest& request)
 {
+    if (request.unasked && request.buttons == MessageButtons::Ok && IsUiThread() && openBoxes > 0) {
+        queuedUnasked.append(request);
+        return IdOk;
+    }
+    return ShowNow(request);
+}
+
+namespace {
+
+int ShowNow(const MessageBoxRequest& request)
+{
     // Answered or shown, the box is a wait the caller does not count.
     const ModalScope modal;
     MessageBoxAnswerer answerer;
@@ -93,6 +133,9 @@ int ShowMessageBox(const MessageBoxRequest& request)
         QMutexLocker lock(&answererMutex);
         answerer = currentAnswerer;
     }
+    std::optional<OpenBox> open;
+    if (IsUiThread())
+        open.emplace();
     if (answerer)
         return answerer(request);
 
@@ -100,11 +143,16 @@ int ShowMessageBox(const MessageBoxRequest& request)
         return DefaultAnswer(request);
     // An owner deleted before the UI thread gets to the box leaves it without owner.
     const QPointer<QWidget> owner = request.owner;
-    return CallOnUi([&request, &owner] {
+    return CallOnUi([&request, &owner, counted = open.has_value()] {
         MessageBoxRequest onUi = request;
         onUi.owner = owner.data();
+        std::optional<OpenBox> shown;
+        if (!counted)
+            shown.emplace();
         return RunQtBox(onUi);
     });
 }
+
+} // namespace
 
 } // namespace Platform

@@ -22,6 +22,10 @@ struct MessageBoxRequest {
     MessageIcon icon = MessageIcon::None;
     // The button Enter presses (a MessageResult); 0: the first one.
     int defaultButton = 0;
+    // A box the user did not ask for (the end of a background task): while another box waits for its
+    // answer it is queued, and shown once that one is answered, so no click lands on the wrong box. Only an
+    // OK box is queued (the caller gets IdOk at once); one that asks something is shown as any other.
+    bool unasked = false;
 };
 
 using MessageBoxAnswerer = std::function<int(const MessageBoxRequest&)>;
@@ -32,6 +36,7 @@ MessageBoxAnswerer SetMessageBoxAnswerer(MessageBoxAnswerer answerer);
 
 // Shows the box and returns the button pressed. From a worker thread the box is shown on the UI thread
 // while the worker waits. Without a QApplication (or with no display) it answers the default button.
+// An installed answerer counts as an open box while it runs: unasked boxes wait for it to return.
 int ShowMessageBox(const MessageBoxRequest& request);
 
 } // namespace Platform

@@ -313,13 +313,46 @@ bool CFTPSClient::MayRenameNewFile(const QByteArray& target)
         (void)m_engine.SetBinary();
     if (m_engine.Size(target))
         return MayRename(target);
-    const QByteArray folder = target.left(std::max<qsizetype>(target.lastIndexOf('/'), 1));
-    const FtpReply from = m_engine.Command("RNFR " + folder);
-    if (from.code >= 300 && from.code < 400) {
-        (void)m_engine.Command("RNTO " + folder);
-        m_renamesAllowed = true;
+    // The folder renamed onto itself says yes where the server allows it. Its refusal says nothing for sure
+    // (many servers never rename an account's login folder): then a file of the folder is asked, and a
+    // folder with none is answered by the upload's own temporary copy, whose refused rename writes the
+    // file in place.
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder = target.left(std::max<qsizetype>(slash, 1));
+    const std::optional<bool> folderAnswer = RenameOntoItself(folder);
+    if (folderAnswer.value_or(false))
+        return true;
+    std::vector<ListingEntry> entries;
+    if (!m_engine.IsConnected() || m_engine.List(folder, entries) != FtpOk)
+        return true;
+    const QByteArray prefix = slash > 0 ? folder + '/' : QByteArray("/");
+    for (const ListingEntry& entry : entries) {
+        if (entry.kind != ListingEntry::File || !IsSafeListingName(FileNameFromBytes(entry.name)))
+            continue;
+        const std::optional<bool> answer = RenameOntoItself(prefix + entry.name);
+        // Refused, the account may not rename, as when a file's own rename is refused: no temporary copy
+        // that might never go again.
+        if (answer && !*answer) {
+            LogA(3, "[FTP] The server refused to rename %s: the account may not rename, files are written in place for "
+                    "the rest of the session", (prefix + entry.name).constData());
+            m_renamesAllowed = false;
+        }
+        return answer.value_or(true);
     }
-    return from.code == 0 || (from.code >= 300 && from.code < 400);
+    return true;
+}
+
+std::optional<bool> CFTPSClient::RenameOntoItself(const QByteArray& path)
+{
+    const FtpReply from = m_engine.Command("RNFR " + path);
+    if (from.code >= 300 && from.code < 400) {
+        (void)m_engine.Command("RNTO " + path);
+        m_renamesAllowed = true;
+        return true;
+    }
+    if (from.code >= 500)
+        return false;
+    return std::nullopt;
 }
 
 int CFTPSClient::UploadFile(const QString& localPath, const QString& remotePath)
@@ -410,6 +443,7 @@ int CFTPSClient::ReplaceWith(const QByteArray& temporary, const QByteArray& targ
          target.constData());
     m_renamesAllowed = false;
     const int rc = m_engine.SendFile(local, target, [this](uint64_t done) { return OnSendFileProgress(done); });
+    m_writingInPlace = rc != FtpCommandRefused;
     if (rc != FtpOk) {
         keepTemporary = m_engine.IsConnected();
         if (keepTemporary)

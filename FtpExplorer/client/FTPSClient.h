@@ -57,11 +57,14 @@ private:
     int LinkType(const ListingEntry& link, const QString& folder, const std::vector<ListingEntry>& entries, int& lookups);
     // Whether the account may rename: asked once a session, on an existing file renamed onto itself.
     bool MayRename(const QByteArray& existing);
-    // Whether an upload of a new file may go through a temporary copy: renames known allowed, or the
-    // target's folder renamed onto itself. A refusal of the folder says nothing for sure (an account's home
-    // folder is never renamed), so it is not kept; the new file is then written where it goes, and no
-    // temporary copy is left that the account might neither rename nor delete.
+    // Whether an upload of a new file may go through a temporary copy: renames known allowed, the target's
+    // folder or a file in it renamed onto itself, or else (a folder with no file to ask) the temporary
+    // copy itself, whose refused rename has the file written in place. A refusal on an existing file of the
+    // folder says the account may not rename, for the session, as MayRename's does.
     bool MayRenameNewFile(const QByteArray& target);
+    // Renames the path onto itself: true (and renames known allowed) when the server takes it, false when
+    // it refuses, nullopt without an answer.
+    std::optional<bool> RenameOntoItself(const QByteArray& path);
     // 0 for FtpOk; else -1 with the engine's reason kept.
     int Outcome(int engineResult);
     // Nullopt (logged) for a link whose target cannot be found.

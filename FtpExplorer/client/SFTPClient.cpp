@@ -170,8 +170,10 @@ int CSFTPClient::CheckConnection()
 
 bool CSFTPClient::HasConnection() const
 {
+    // A server that went away while the session was idle has closed the connection, which the library
+    // learns only at its next call.
     return connected.load() && m_pSSHSession && ssh_is_connected(m_pSSHSession)
-           && m_watchdog.LastCut() == SshCallWatchdog::Cut::None;
+           && m_watchdog.LastCut() == SshCallWatchdog::Cut::None && !PeerClosed(Socket());
 }
 
 int CSFTPClient::Connect()
@@ -689,7 +691,7 @@ bool CSFTPClient::ReplaceWith(const QByteArray& temporary, const QByteArray& tar
     LogA(3, "[FTP] The server refused to rename %s over %s: it is written directly", temporary.constData(),
          target.constData());
     m_renamesAllowed = false;
-    if (!WriteRemoteFile(target, local)) {
+    if (!WriteRemoteFile(target, local, &m_writingInPlace)) {
         keepTemporary = !aborted.load();
         if (keepTemporary)
             LogA(3, "[FTP] Writing %s failed; the new content is kept in %s", target.constData(), temporary.constData());

@@ -72,8 +72,11 @@ public:
         QString why;
         QString reached = m_remotePath;
         if (!m_uploader || !m_uploader(m_staged, reached, why)) {
-            reason = QStringLiteral("Failed to upload file: %1!\n%2; the edits are still in the editor.")
-                         .arg(ShownFileName(Describe(reached)), why.isEmpty() ? QStringLiteral("the site is not connected") : why);
+            // The box above the reason names the document's file; a file the save was to reach instead is named.
+            const QString said = why.isEmpty() ? QStringLiteral("the site is not connected") : why;
+            reason = reached == m_remotePath
+                         ? QStringLiteral("Not uploaded: %1; the edits are still in the editor.").arg(said)
+                         : QStringLiteral("Not uploaded to %1: %2; the edits are still in the editor.").arg(ShownFileName(Describe(reached)), said);
             return false;
         }
         // The server has the new content: the save is done even if the copy keeps its old one. A rename

@@ -98,6 +98,9 @@ CFTPDocker::CFTPDocker(std::shared_ptr<FtpState> state)
     } buttons[] = {{FtpConnectDisconnect, "Connect/Disconnect"}, {FtpFavorites, "Favorites"}, {0, nullptr},
                    {FtpUploadFile, "Upload File..."},           {FtpDownloadFile, "Download File..."},
                    {FtpRefresh, "Refresh"}};
+    m_idleWatch.setInterval(2000);
+    connect(&m_idleWatch, &QTimer::timeout, this, &CFTPDocker::NoticeIdleLoss);
+    m_idleWatch.start();
     m_toolBar->setIconSize(QSize(16, 16));
     int picture = 0;
     for (const auto& button : buttons) {
@@ -480,7 +483,7 @@ void CFTPDocker::TellConnectFailure(const CFtpTaskThread& task)
     // Which of the sites: two may share a host.
     const QString failed = QStringLiteral("%1\n%2").arg(what, ShownFileName(SiteKey()));
     if (!task.IsCancelled())
-        ShowMessageText(MessageError, reason.isEmpty() ? failed : failed + QStringLiteral("\n\n") + reason);
+        ShowUnaskedMessageText(MessageError, reason.isEmpty() ? failed : failed + QStringLiteral("\n\n") + reason);
 }
 
 void CFTPDocker::NoteConnection(const CFtpTaskThread& task)
@@ -491,7 +494,22 @@ void CFTPDocker::NoteConnection(const CFtpTaskThread& task)
         return;
     // A task that kept its connection reached the server, even one the server refused (a file not found):
     // a session shown as gone is connected again.
-    const bool lost = !*kept;
+    ShowConnectionLost(!*kept);
+}
+
+void CFTPDocker::NoticeIdleLoss()
+{
+    if (!m_opened || m_connectionLost || !m_ftpClient || m_ftpClient->HasConnection())
+        return;
+    // A task on the connection tells what it finds itself.
+    for (const std::shared_ptr<CFtpTaskThread>& task : m_state->Tasks())
+        if (task->Client() == m_ftpClient.get())
+            return;
+    ShowConnectionLost(true);
+}
+
+void CFTPDocker::ShowConnectionLost(bool lost)
+{
     if (lost == m_connectionLost)
         return;
     m_connectionLost = lost;

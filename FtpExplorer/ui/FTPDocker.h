@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -165,6 +166,11 @@ private:
     void OnConnected();
     // After a task of the session ran: the session shows whether its connection is still there.
     void NoteConnection(const CFtpTaskThread& task);
+    // Shows whether the session's connection is there, and logs a change.
+    void ShowConnectionLost(bool lost);
+    // While no task runs on the browsing connection: a server that closed it is shown at once, not at the
+    // next action.
+    void NoticeIdleLoss();
     // The caption names the session's site, and says when its connection has gone.
     void ShowSessionCaption();
     // Says why the session's site could not be reached, or why its connection went during the task.
@@ -199,6 +205,7 @@ private:
     bool m_disconnectPending = false;
     bool m_opened = false;
     bool m_connectionLost = false;
+    QTimer m_idleWatch;   // looks at an idle session's connection now and then
     // A profile chosen while the old session was still ending.
     std::optional<FTPSiteInfo> m_nextProfile;
     // Downloads over the file of an open document, by the staging file they write.

@@ -39,13 +39,33 @@
 
 namespace {
 
-// The status bar and the log both say why a saved document did not reach its server (the file named
-// with its site); the message is the site's.
-void TellNotUploaded(const QString& site, const QString& siteFile, const QString& why)
+// A status-bar message about a remote file (the file named between the two texts), within what the
+// status bar shows: a long path gives up characters from its middle, never its site nor the rest.
+QString FileStatusText(const QString& before, const DocumentLocation& file, const QString& after = QString())
 {
-    const QString text = QStringLiteral("%1 was not uploaded: %2").arg(ShownFileName(siteFile), why);
-    LogW(1, "[FTP] %ls", qUtf16Printable(text));
-    Services::Frame().SetSiteStatusText(site, text);
+    const QString whole = before + ShownFileName(file.Describe()) + after;
+    const qsizetype over = whole.size() - IMainFrame::MaxStatusMessageChars;
+    QString path = ShownFileName(file.path);
+    if (over <= 0 || path.size() - over - 1 < 2)
+        return whole;
+    const qsizetype keep = path.size() - over - 1;   // one for the ellipsis
+    qsizetype head = keep / 2;
+    qsizetype tail = keep - head;
+    // Whole characters on both sides of the cut.
+    if (head > 0 && path[head - 1].isHighSurrogate())
+        --head;
+    if (tail > 0 && path[path.size() - tail].isLowSurrogate())
+        --tail;
+    path = path.left(head) + QChar(0x2026) + path.right(tail);
+    return before + path + QStringLiteral(" on ") + ShownFileName(file.site) + after;
+}
+
+// The status bar (while the document is the active one) and the log both say why a saved document did
+// not reach its server, naming the file on its site.
+void TellNotUploaded(const DocumentLocation& file, const QString& why)
+{
+    LogW(1, "[FTP] %ls was not uploaded: %ls", qUtf16Printable(ShownFileName(file.Describe())), qUtf16Printable(why));
+    Services::Frame().SetFileStatusText(file, FileStatusText(QString(), file, QStringLiteral(" was not uploaded: ") + why));
 }
 
 // The folder a remote path is in, listed again after an operation on the path.
@@ -92,13 +112,13 @@ void ShowFailure(const CFtpTaskThread& task, const char* text, const QString& ar
 {
     const QString what = QString::fromUtf8(text).replace(QStringLiteral("%ls"), argument);
     const QString why = task.Failure();
-    ShowMessageText(MessageError, why.isEmpty() ? what : what + QStringLiteral("\n\n") + why);
+    ShowUnaskedMessageText(MessageError, why.isEmpty() ? what : what + QStringLiteral("\n\n") + why);
 }
 
-// Logs an aborted transfer, or logs and (unless another says it) shows a failed one, the box naming the
-// file with its site; false when it worked.
+// Logs an aborted transfer, or logs and shows a failed one, the box naming the file with its site; false
+// when it worked.
 bool ReportFailedTransfer(const CFtpTaskThread& task, const char* abortText, const char* failureText, const QString& failureArg,
-                          const QString& shownArg, bool show = true)
+                          const QString& shownArg)
 {
     if (task.Result() != -1)
         return false;
@@ -107,8 +127,7 @@ bool ReportFailedTransfer(const CFtpTaskThread& task, const char* abortText, con
         return true;
     }
     LogW(1, failureText, qUtf16Printable(failureArg));
-    if (show)
-        ShowFailure(task, failureText, ShownFileName(shownArg));
+    ShowFailure(task, failureText, ShownFileName(shownArg));
     return true;
 }
 
@@ -366,7 +385,7 @@ bool CFTPDocker::UploadSavedCopy(const QString& localPath, QString& remotePath, 
     // The upload's end says it once the upload ran; a save that never started one says it here, so no
     // earlier "Uploaded" stays in the status bar.
     if (m_site && !m_pendingSaveReported)
-        TellNotUploaded(SiteKey(), SiteFile(remotePath), reason);
+        TellNotUploaded(DocumentLocation::Remote(SiteKey(), remotePath), reason);
     return false;
 }
 
@@ -696,8 +715,13 @@ void CFTPDocker::OpenDownloaded(const QString& localPath, const QString& remoteP
         return;
     // A document open at the path still shows the text of the file the download replaced.
     CDocument* shown = OpenDocumentAt(localPath);
+    // What its read says names the file on its site, not the cache copy.
+    std::optional<CDocument::ExpectedCopy> expected;
+    if (!remotePath.isEmpty())
+        expected.emplace(localPath, DocumentLocation::Remote(SiteKey(), remotePath));
     if (!Services::Frame().OpenFile(localPath, CmdLinePos()))
         return;
+    expected.reset();
     CDocument* doc = Services::Frame().GetActiveDocument();
     if (!doc || QFileInfo(doc->GetPathName()).absoluteFilePath() != QFileInfo(localPath).absoluteFilePath())
         return;
@@ -727,7 +751,7 @@ void CFTPDocker::OnDownloadFinished(CFtpTaskThread& task)
         if (!MoveCacheCopy(local, staged->second.target, why)) {
             LogW(1, "[FTP] The download of %ls did not replace %ls: %ls", qUtf16Printable(SiteFile(path)),
                  qUtf16Printable(staged->second.target), qUtf16Printable(why));
-            ShowMessageText(MessageError, QStringLiteral("%1 was downloaded but could not replace %2: %3")
+            ShowUnaskedMessageText(MessageError, QStringLiteral("%1 was downloaded but could not replace %2: %3")
                                               .arg(ShownFileName(SiteFile(path)), ShownFileName(staged->second.target), why));
             return;
         }
@@ -753,19 +777,29 @@ void CFTPDocker::OnUploadFinished(CFtpTaskThread& task)
 {
     const TransferFlags& flags = static_cast<CUploadThread&>(task).Flags();
     const QString& path = task.RemotePath();
-    if (ReportFailedTransfer(task, "[FTP] Abort to upload file: %ls!", "Failed to upload file: %ls!", task.LocalPath(),
-                             QStringLiteral("%1 to %2").arg(task.LocalPath(), SiteFile(path)), !flags.reportedBySave)) {
+    const DocumentLocation file = DocumentLocation::Remote(SiteKey(), path);
+    // Named as on its site: a saved document's upload reads a staging copy the user never sees.
+    const QString siteFile = ShownFileName(file.Describe());
+    if (task.Result() == -1) {
+        const QString why = UploadFailure(task);
+        if (WasStopped(task))
+            LogW(2, "[FTP] Abort to upload file: %ls! %ls", qUtf16Printable(siteFile), qUtf16Printable(why));
+        else
+            LogW(1, "[FTP] Failed to upload file: %ls! %ls", qUtf16Printable(siteFile), qUtf16Printable(why));
+        // The save says it in its own box; an upload from the panel names the local file it sent.
+        if (!flags.reportedBySave && !WasStopped(task))
+            ShowUnaskedMessageText(MessageError, QStringLiteral("Failed to upload file: %1 to %2!\n\n%3")
+                                                     .arg(ShownFileName(task.LocalPath()), siteFile, why));
         if (flags.savedCopy)
-            TellNotUploaded(SiteKey(), SiteFile(path), flags.reportedBySave ? UploadFailure(task)
-                                                       : QStringLiteral("the upload failed"));
+            TellNotUploaded(file, why);
         // Whether the server took the new file, the folder's listing shows.
         if (task.MayHaveReplaced())
             RequestListing(FolderOf(path));
         return;
     }
-    LogW(3, "[FTP] Upload file \"%ls\" successfully!", qUtf16Printable(SiteFile(path)));
+    LogW(3, "[FTP] Upload file \"%ls\" successfully!", qUtf16Printable(siteFile));
     if (flags.savedCopy)
-        Services::Frame().SetSiteStatusText(SiteKey(), QStringLiteral("Uploaded %1").arg(ShownFileName(SiteFile(path))));
+        Services::Frame().SetFileStatusText(file, FileStatusText(QStringLiteral("Uploaded "), file));
     if (flags.manual)
         RequestListing(FolderOf(path));
 }
@@ -851,7 +885,7 @@ void CFTPDocker::OnUnanswered(CFtpTaskThread& task)
     if (WasStopped(task))
         return;
     const QString why = task.Failure();
-    ShowMessageText(MessageError, why.isEmpty() ? text : text + QStringLiteral("\n\n") + why);
+    ShowUnaskedMessageText(MessageError, why.isEmpty() ? text : text + QStringLiteral("\n\n") + why);
     if (task.GetKind() == Kind::MakeDir)
         RequestListing(FolderOf(path));
     else

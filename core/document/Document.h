@@ -140,6 +140,15 @@ public:
     // A remote location makes the document, at its present path, the local copy of that file: it lives
     // there while it keeps this path. A local location makes it a plain local file again.
     void SetLocation(const DocumentLocation& location);
+    // While it lives, a document read from the local path is named as the copy of the remote file in what
+    // its read says (the location is set once it has opened).
+    class ExpectedCopy {
+    public:
+        ExpectedCopy(const QString& localPath, const DocumentLocation& location);
+        ~ExpectedCopy();
+        ExpectedCopy(const ExpectedCopy&) = delete;
+        ExpectedCopy& operator=(const ExpectedCopy&) = delete;
+    };
     // What the user reads for the document's file (window title, questions, tips): its path, or for a
     // site's copy the file on its site; as ShownFileName shows names.
     QString ShownLocation() const;

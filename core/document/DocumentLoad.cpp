@@ -16,10 +16,13 @@
 #include "platform/FileNameBytes.h"
 
 #include <Qsci/qsciscintillabase.h>
+#include <QFileInfo>
 #include <QIODevice>
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -103,6 +106,37 @@ bool CDocument::LoadAs(const QByteArray& charset, int candidates, bool report)
     return false;
 }
 
+namespace {
+
+// The copies being opened, by local path, with the remote file each stands for.
+std::vector<std::pair<QString, DocumentLocation>>& ExpectedCopies()
+{
+    static std::vector<std::pair<QString, DocumentLocation>> copies;
+    return copies;
+}
+
+// The file as what is said of its read names it: on its site, for a site's copy.
+QString ShownReadLocation(const DocumentLocation& location)
+{
+    if (location.IsLocal())
+        for (const auto& [local, remote] : ExpectedCopies())
+            if (local == QFileInfo(location.path).absoluteFilePath())
+                return ShownFileName(remote.Describe());
+    return ShownFileName(location.Describe());
+}
+
+} // namespace
+
+CDocument::ExpectedCopy::ExpectedCopy(const QString& localPath, const DocumentLocation& location)
+{
+    ExpectedCopies().emplace_back(QFileInfo(localPath).absoluteFilePath(), location);
+}
+
+CDocument::ExpectedCopy::~ExpectedCopy()
+{
+    ExpectedCopies().pop_back();
+}
+
 bool CDocument::ReadAs(const QByteArray& charset, int candidates, bool report)
 {
     m_eolMode = EolUnknown;
@@ -120,7 +154,7 @@ bool CDocument::ReadAs(const QByteArray& charset, int candidates, bool report)
     if (file == nullptr) {
         LogW(2, "Cannot open %ls: %ls", qUtf16Printable(path), qUtf16Printable(reason));
         if (report) {
-            ShowMessage(MessageError, "Failed to open the specified file:\n%ls\n%ls", qUtf16Printable(ShownFileName(location.Describe())),
+            ShowMessage(MessageError, "Failed to open the specified file:\n%ls\n%ls", qUtf16Printable(ShownReadLocation(location)),
                         qUtf16Printable(reason));
             return false;
         }
@@ -132,7 +166,7 @@ bool CDocument::ReadAs(const QByteArray& charset, int candidates, bool report)
         if (report)
             ShowMessage(MessageError,
                         "The file is too large to open as text (%lld MiB):\n%ls\nOpen it in hex mode instead.",
-                        qint64{size >> 20}, qUtf16Printable(ShownFileName(path)));
+                        qint64{size >> 20}, qUtf16Printable(ShownReadLocation(location)));
         return false;
     }
 
@@ -210,7 +244,7 @@ bool CDocument::ReadAs(const QByteArray& charset, int candidates, bool report)
                 ShowMessage(MessageInformation, "Cannot allocate enough memory to open the file!");
         } else if (got < 0) {
             if (report)
-                ShowMessage(MessageError, "Failed to read the file:\n%ls\n%ls", qUtf16Printable(ShownFileName(path)),
+                ShowMessage(MessageError, "Failed to read the file:\n%ls\n%ls", qUtf16Printable(ShownReadLocation(location)),
                             qUtf16Printable(file->errorString()));
         } else {
             LogA(2, "Error occurred while converting data from %s to UTF8!", name.constData());
@@ -263,7 +297,7 @@ bool CDocument::ReadAs(const QByteArray& charset, int candidates, bool report)
                     "at the pace of typing.\n\nIts long lines are shown broken into pieces of at most %lld bytes and "
                     "the document is read-only: the file stays exactly as it is, and Save As writes it unchanged.\n\n"
                     "To edit it, switch to View > Hex Mode, which edits the file's bytes in place.",
-                    qUtf16Printable(ShownFileName(path)), static_cast<long long>(ReadingBreaks::kLongLine),
+                    qUtf16Printable(ShownReadLocation(Location())), static_cast<long long>(ReadingBreaks::kLongLine),
                     static_cast<long long>(ReadingBreaks::kWidth));
     return true;
 }

@@ -86,9 +86,11 @@ public:
 
     // Status bar.
     virtual void SetStatusText(int part, const QString& text) = 0;
-    // A message in part 0 about a file of the site (its key): it gives way to "Ready" when a document
-    // that is not of that site becomes active.
-    virtual void SetSiteStatusText(const QString& site, const QString& text) = 0;
+    // The longest message part 0 shows; longer ones are cut.
+    static constexpr int MaxStatusMessageChars = 259;
+    // A message in part 0 about a remote file, shown while its document is the active one: it gives way
+    // to "Ready" when another becomes active, and one about a document not shown is not put up.
+    virtual void SetFileStatusText(const DocumentLocation& file, const QString& text) = 0;
 
     // Look and state of the main window.
     // Whether it draws with its colour theme (a skin other than the system look).

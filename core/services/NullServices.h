@@ -42,7 +42,7 @@ public:
     std::vector<CDocument*> DocumentsOfFile(const QString&) override { return {}; }
     void DocumentFileGone(CDocument*) override {}
     void SetStatusText(int, const QString&) override {}
-    void SetSiteStatusText(const QString&, const QString& text) override { SetStatusText(0, text); }
+    void SetFileStatusText(const DocumentLocation&, const QString& text) override { SetStatusText(0, text); }
     bool IsThemed() override { return false; }
     RebarTheme GetRebarTheme() override { return RebarTheme(); }
     ToolBarTheme GetToolBarTheme() override { return ToolBarTheme(); }

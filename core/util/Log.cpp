@@ -123,11 +123,12 @@ QWidget* MessageOwner()
     return MainWindowHandle;
 }
 
-int ShowKind(int kind, const QString& text, int defaultButton = 0)
+int ShowKind(int kind, const QString& text, int defaultButton = 0, bool unasked = false)
 {
     if (MessageBatch::Hold(kind, text))
         return Platform::IdOk;
     Platform::MessageBoxRequest request;
+    request.unasked = unasked;
     request.owner = MessageOwner();
     request.caption = QStringLiteral("Quilldex");
     request.text = text;
@@ -264,6 +265,12 @@ int ShowMessageA(int kind, const char* format, ...)
 int ShowMessageText(int kind, const QString& text, int defaultButton)
 {
     return ShowKind(kind, text, defaultButton);
+}
+
+void ShowUnaskedMessageText(int kind, const QString& text)
+{
+    if (kind == MessageInformation || kind == MessageError)
+        (void)ShowKind(kind, text, 0, true);
 }
 
 int ShowWarningBox(const char* format, ...)

@@ -44,6 +44,9 @@ int ShowMessageA(int kind, const char* format, ...) __attribute__((format(printf
 // Shows a text as it is, never used as a format; defaultButton (a Platform::MessageResult, 0: the first)
 // is the one Enter presses.
 int ShowMessageText(int kind, const QString& text, int defaultButton = 0);
+// An information or error box the user did not ask for (the end of a background task): it waits until a
+// box that is open has been answered. Other kinds show nothing.
+void ShowUnaskedMessageText(int kind, const QString& text);
 int ShowWarningBox(const char* format, ...);
 // Shows the text of an error code of the hex view control; codes without a text show nothing.
 int ShowHexViewError(int code);

@@ -56,3 +56,87 @@ TEST(MessageBox, ANameWithNoPlaceToBreakWrapsInsideTheBoxAndKeepsEveryCharacter)
     }
     Platform::SetMessageBoxAnswerer(previous);
 }
+
+// A box nobody asked for (the end of a background task) that comes while a question is open waits for its
+// answer, shown or answered by the tests' answerer alike, and the ones queued then come one at a time.
+TEST(MessageBox, AnUnaskedBoxWaitsUntilTheOpenQuestionIsAnswered)
+{
+    const auto unasked = [](const QString& text) {
+        Platform::MessageBoxRequest request;
+        request.text = text;
+        request.icon = Platform::MessageIcon::Error;
+        request.unasked = true;
+        return request;
+    };
+    Platform::MessageBoxRequest question;
+    question.text = QStringLiteral("Upload it again?");
+    question.buttons = Platform::MessageButtons::YesNoCancel;
+    for (const bool answerer : {true, false}) {
+        SCOPED_TRACE(answerer ? "answered by the tests' answerer" : "real boxes");
+        QStringList shown;        // in the order they opened
+        QStringList openAtOnce;   // the texts of the boxes open when each opened
+        QStringList open;
+        const auto opened = [&](const QString& text) {
+            shown << text;
+            openAtOnce << (open.join(u',') + u'>' + text);
+        };
+        Platform::MessageBoxAnswerer previous;
+        if (answerer) {
+            previous = Platform::SetMessageBoxAnswerer([&](const Platform::MessageBoxRequest& request) {
+                opened(request.text);
+                open << request.text;
+                // While the question waits, two background tasks end.
+                if (request.text == question.text) {
+                    EXPECT_EQ(Platform::ShowMessageBox(unasked(QStringLiteral("listing failed"))), Platform::IdOk);
+                    EXPECT_EQ(Platform::ShowMessageBox(unasked(QStringLiteral("upload failed"))), Platform::IdOk);
+                    UiWait::RunDueWork();
+                }
+                open.removeLast();
+                return request.text == question.text ? static_cast<int>(Platform::IdYes) : static_cast<int>(Platform::IdOk);
+            });
+        }
+        // Real boxes: each is answered once it shows; the question once the two background boxes were asked for.
+        bool queued = false;
+        std::function<void()> answerNext;
+        if (!answerer) {
+            previous = Platform::SetMessageBoxAnswerer(nullptr);
+            answerNext = [&] {
+                UiWait::When([] { return VisibleMessageBox() != nullptr; }, [&] {
+                    QMessageBox* box = VisibleMessageBox();
+                    const QString text = box->text().remove(QChar(0x200B));
+                    opened(text);
+                    if (text == question.text && !queued) {
+                        queued = true;
+                        EXPECT_EQ(Platform::ShowMessageBox(unasked(QStringLiteral("listing failed"))), Platform::IdOk);
+                        EXPECT_EQ(Platform::ShowMessageBox(unasked(QStringLiteral("upload failed"))), Platform::IdOk);
+                        UiWait::RunDueWork();
+                        EXPECT_EQ(VisibleMessageBox(), box);
+                    }
+                    if (shown.size() < 3)
+                        answerNext();
+                    box->done(text == question.text ? QMessageBox::Yes : QMessageBox::Ok);
+                });
+            };
+            answerNext();
+        }
+        EXPECT_EQ(Platform::ShowMessageBox(question), Platform::IdYes);
+        // The caller of the question goes on first; the waiting boxes come after.
+        EXPECT_EQ(shown, QStringList{question.text});
+        EXPECT_TRUE(UiWait::Until([&] { return shown.size() == 3; })) << shown.join(u'|').toStdString();
+        EXPECT_EQ(shown, (QStringList{question.text, QStringLiteral("listing failed"), QStringLiteral("upload failed")}));
+        if (answerer) {
+            EXPECT_EQ(openAtOnce, (QStringList{QStringLiteral(">Upload it again?"), QStringLiteral(">listing failed"),
+                                               QStringLiteral(">upload failed")}));
+        }
+        // With no box open it shows at once.
+        shown.clear();
+        if (!answerer)
+            UiWait::When([] { return VisibleMessageBox() != nullptr; }, [&] {
+                opened(VisibleMessageBox()->text().remove(QChar(0x200B)));
+                VisibleMessageBox()->accept();
+            });
+        Platform::ShowMessageBox(unasked(QStringLiteral("alone")));
+        EXPECT_EQ(shown, QStringList{QStringLiteral("alone")});
+        Platform::SetMessageBoxAnswerer(previous);
+    }
+}

@@ -72,6 +72,8 @@ public:
 
     int Port() const { return m_port; }
     const QString& Error() const { return m_error; }
+    // The server's process id, for a signal sent from another thread.
+    pid_t Pid() const { return static_cast<pid_t>(m_process.processId()); }
     // Sends a signal to the server: SIGSTOP makes a server that keeps its connections but never
     // answers, SIGCONT wakes it, SIGKILL makes one that has gone.
     void Signal(int signal)

@@ -123,9 +123,9 @@ TEST(RemoteFileAccess, ASaveIsCommittedByItsUploadAndOnlyThenReplacesTheCopy)
         EXPECT_EQ(rig.uploads[0].name, QStringLiteral("a.txt"));
         EXPECT_EQ(ReadAll(rig.cached), c.copyAfter);
         if (!c.committed) {
-            // The file named with its site, never the cache copy.
-            EXPECT_TRUE(reason.startsWith(QStringLiteral("Failed to upload file: /www/a.txt on web (ftp://bob@example.com:21)!")))
-                << qPrintable(reason);
+            // The box above the reason names the document's file; the reason never names the cache copy.
+            EXPECT_TRUE(reason.startsWith(QStringLiteral("Not uploaded"))) << qPrintable(reason);
+            EXPECT_FALSE(reason.contains(rig.cached)) << qPrintable(reason);
             EXPECT_TRUE(reason.contains(rig.failure));
             EXPECT_TRUE(reason.contains(QStringLiteral("the edits are still in the editor")));
         }

@@ -1,6 +1,7 @@
 // Editing a remote file through the main window against real servers: open from the tree, type, save, and
 // the server's own file changes; a save whose upload fails leaves the document modified and says why.
 #include "FtpExplorer/client/SFTPClient.h"
+#include "FtpExplorer/client/FtpPathUtils.h"
 #include "FtpExplorer/client/TransferProgress.h"
 #include "FtpExplorer/model/FileObject.h"
 #include "FtpExplorer/sites/FtpSite.h"
@@ -32,6 +33,7 @@
 #include "frame/panels/PanelManager.h"
 #include "frame/splitview/SplitView.h"
 #include "frame/statusbar/MyStatusBar.h"
+#include "platform/FileNameBytes.h"
 #include "platform/MessageBox.h"
 #include "tests/FtpExplorer/servers/TestServers.h"
 #include "tests/frame/EmptyFrameTest.h"
@@ -399,9 +401,7 @@ TEST_F(RemoteEditing, AServerStoppedDuringTheUploadKeepsItsOldFileAndTheEditsSta
     EXPECT_EQ(ReadAll(doc->GetPathName()), old);
     EXPECT_EQ(Text(), "edit " + old);
     ASSERT_EQ(boxes.size(), 1) << Boxes();
-    EXPECT_TRUE(boxes[0].startsWith(SaveFailureBox(doc,
-                                                   QStringLiteral("Failed to upload file: %1!\n").arg(doc->ShownLocation()))))
-        << Boxes();
+    EXPECT_TRUE(boxes[0].startsWith(SaveFailureBox(doc, QStringLiteral("Not uploaded: ")))) << Boxes();
     EXPECT_TRUE(Status().contains(QStringLiteral("not uploaded"))) << Status().toStdString();
 }
 
@@ -431,9 +431,7 @@ TEST_F(RemoteEditing, AnUploadTheServerRefusesKeepsTheDocumentModifiedAndSaysWhy
     EXPECT_EQ(ServerNames(docsFolder), QStringList{QStringLiteral("locked.txt")});
     ASSERT_EQ(boxes.size(), 1) << Boxes();
     // The box names the file, the copy and the server's own refusal.
-    EXPECT_TRUE(boxes[0].startsWith(SaveFailureBox(doc, QStringLiteral("Failed to upload file: %1!\nthe upload failed: ")
-                                                                   .arg(doc->ShownLocation()))))
-        << Boxes();
+    EXPECT_TRUE(boxes[0].startsWith(SaveFailureBox(doc, QStringLiteral("Not uploaded: the upload failed: ")))) << Boxes();
     EXPECT_TRUE(boxes[0].contains(QStringLiteral("553"))) << Boxes();
 
     // Allowed again, the next save goes through.
@@ -476,6 +474,80 @@ TEST_F(RemoteEditing, AWriteRefusedOnAnAccountThatMayNotRenameSaysTheFileOnTheSe
     }
 }
 
+// Upload File of a new file, the server killed once the first bytes are on its disk: on an account that
+// may rename, into the login folder (whose own rename the server refuses), a folder with a file and an
+// empty one, nothing is left under the file's name; where the account may not rename, the file was
+// written in place and the box says it may be incomplete.
+TEST_F(RemoteEditing, ANewFileWhoseUploadIsCutOffLeavesNoFileUnderItsNameWhereTheAccountMayRename)
+{
+    const struct {
+        const char* name;
+        int protocol;
+        QStringList server;
+        const char* folder;
+        bool folderHasAFile;
+        bool inPlace;
+    } rows[] = {
+        {"ftp, the login folder", 0, {"--throttle", "262144"}, "", true, false},
+        {"ftp, a folder", 0, {"--throttle", "262144"}, "docs", true, false},
+        {"ftp, an empty folder", 0, {"--throttle", "262144"}, "docs", false, false},
+        {"ftp, may not rename", 0, {"--throttle", "262144", "--perm", "elradmwMT"}, "", true, true},
+        {"sftp, the login folder", 3, {}, "", true, false},
+        {"sftp, a folder", 3, {}, "docs", true, false},
+        {"sftp, may not rename", 3, {"--no-rename"}, "", true, true},
+    };
+    QTemporaryDir local;
+    const QString newFile = local.filePath(QStringLiteral("newbig.txt"));
+    ASSERT_TRUE(WriteFile(newFile, QByteArray("new line\n").repeated(2 * 1024 * 1024)));
+    settings.ftp.timeout = 3;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir root;
+        const QString serverFolder = row.folder[0] ? root.filePath(QString::fromLatin1(row.folder)) : root.path();
+        ASSERT_TRUE(QDir().mkpath(serverFolder));
+        if (row.folderHasAFile) {
+            ASSERT_TRUE(WriteFile(serverFolder + QStringLiteral("/old.txt"), "old\n"));
+        }
+        const std::unique_ptr<ServerProcess> server = StartLocalServer(row.protocol, root.path(), row.server);
+        ASSERT_GT(server->Port(), 0) << server->Error().toStdString();
+        Connect({LocalProfile(QStringLiteral("cut site"), row.protocol, server->Port())}, 0);
+        boxes.clear();
+        // Watched from a thread of its own: the server is killed once new bytes are on its disk.
+        const pid_t serverPid = server->Pid();
+        std::atomic<bool> killed{false};
+        std::atomic<bool> over{false};
+        std::thread watcher([&] {
+            while (!over.load()) {
+                for (const QFileInfo& file : QDir(serverFolder).entryInfoList(QDir::Files | QDir::Hidden))
+                    if (file.fileName() != QStringLiteral("old.txt") && file.size() > 0) {
+                        ::kill(serverPid, SIGKILL);
+                        killed.store(true);
+                        return;
+                    }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+        const QString remoteFolder = row.folder[0] ? QStringLiteral("/") + QString::fromLatin1(row.folder) : QStringLiteral("/");
+        ASSERT_TRUE(docker->UploadFile(newFile, remoteFolder, true));
+        EXPECT_TRUE(UiWait::Until([&] { return !boxes.isEmpty(); }, 60000)) << "killed: " << killed.load();
+        over.store(true);
+        watcher.join();
+        ASSERT_TRUE(killed.load()) << "the upload ended before the server had any of it: " << Boxes();
+        ASSERT_EQ(boxes.size(), 1) << Boxes();
+        const QString shown = ShownFileName(docker->SiteFile(FtpJoinPath(remoteFolder, QStringLiteral("newbig.txt"))));
+        EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Failed to upload file: %1 to %2!").arg(newFile, shown))) << Boxes();
+        const bool underItsName = QFileInfo::exists(serverFolder + QStringLiteral("/newbig.txt"));
+        if (row.inPlace) {
+            EXPECT_TRUE(boxes[0].contains(QStringLiteral("the file on the server was written in place (the account may not rename) "
+                                                         "and may be incomplete"))) << Boxes();
+        } else {
+            EXPECT_FALSE(underItsName) << ServerNames(serverFolder).join(' ').toStdString();
+            EXPECT_FALSE(boxes[0].contains(QStringLiteral("incomplete"))) << Boxes();
+        }
+        EndRound();
+    }
+}
+
 TEST_F(RemoteEditing, AnUploadWhoseFinalRenameGotNoAnswerSaysTheFileMayHaveBeenReplacedAndListsItsFolder)
 {
     QTemporaryDir root;
@@ -506,11 +578,8 @@ TEST_F(RemoteEditing, AnUploadWhoseFinalRenameGotNoAnswerSaysTheFileMayHaveBeenR
     EXPECT_TRUE(doc->IsModified());
     EXPECT_TRUE(UiWait::Until([&] { return ReadAll(serverLog).count("LIST") > listingsBefore; }));
 
-    // The message is the site's: it stays over another document of the site and goes with one of elsewhere.
-    const QString failure = Status();
+    // The message is the document's: it goes when another document of the site becomes active.
     ASSERT_NE(Open(Item(docker->Root()->GetTreeItem(), QStringLiteral("other.txt"))), nullptr) << Boxes();
-    EXPECT_EQ(Status(), failure);
-    Trigger(CommandId::New);
     EXPECT_EQ(Status(), QStringLiteral("Ready"));
 }
 
@@ -553,6 +622,59 @@ TEST_F(RemoteEditing, WhatIsSaidOfARemoteDocumentNamesItsFileOnItsSiteAndShowsWh
     EXPECT_EQ(list.topLevelItem(0)->text(0), QStringLiteral("small5.txt (site A)"));
     EXPECT_EQ(list.topLevelItem(0)->text(1), shown);
     frame->hide();
+}
+
+// What is said of a remote file names it on its site, never its cache or staging copy, each in one place:
+// the long-line notice, the log and the box of a failed save (the file once), the status bar (of the
+// active document only, the site kept after the longest name); an idle session whose server died shows it.
+TEST_F(RemoteEditing, MessagesOfARemoteFileNameItOnItsSiteOnce)
+{
+    const QString longestName = QString(251, u'n') + QStringLiteral(".txt");
+    for (const int protocol : {0, 3}) {
+        SCOPED_TRACE(protocol);
+        QTemporaryDir root;
+        ASSERT_TRUE(WriteFile(root.filePath(QStringLiteral("long.txt")), QByteArray(200000, 'x') + '\n'));
+        ASSERT_TRUE(WriteFile(root.filePath(QStringLiteral("small.txt")), "small\n"));
+        ASSERT_TRUE(WriteFile(root.filePath(longestName), "longest\n"));
+        const std::unique_ptr<ServerProcess> server = StartLocalServer(protocol, root.path());
+        ASSERT_GT(server->Port(), 0) << server->Error().toStdString();
+        Connect({LocalProfile(QStringLiteral("site A"), protocol, server->Port())}, 0);
+        const QString site = docker->SiteKey();
+
+        boxes.clear();
+        ASSERT_NE(Open(Item(docker->Root()->GetTreeItem(), QStringLiteral("long.txt"))), nullptr) << Boxes();
+        ASSERT_EQ(boxes.size(), 1) << Boxes();
+        EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("/long.txt on %1 has a line").arg(site))) << Boxes();
+
+        // The longest name keeps its site in the status bar.
+        ASSERT_NE(Open(Item(docker->Root()->GetTreeItem(), longestName)), nullptr) << Boxes();
+        Type(QStringLiteral("more "));
+        Save();
+        EXPECT_TRUE(Status().startsWith(QStringLiteral("Uploaded /nnn"))) << Status().toStdString();
+        EXPECT_TRUE(Status().endsWith(QStringLiteral(".txt on ") + site)) << Status().toStdString();
+
+        CDocument* doc = Open(Item(docker->Root()->GetTreeItem(), QStringLiteral("small.txt")));
+        ASSERT_NE(doc, nullptr) << Boxes();
+        EXPECT_EQ(Status(), QStringLiteral("Ready"));
+        Type(QStringLiteral("lost "));
+        server->Signal(SIGKILL);
+        // An idle SFTP session shows at once that its server went away.
+        if (protocol == 3) {
+            EXPECT_TRUE(UiWait::Until([&] { return !docker->IsConnected(); }));
+        }
+        boxes.clear();
+        const LogLines log;
+        Save();
+        ASSERT_EQ(boxes.size(), 1) << Boxes();
+        EXPECT_EQ(boxes[0].count(doc->ShownLocation()), 1) << Boxes();
+        EXPECT_TRUE(Status().startsWith(doc->ShownLocation() + QStringLiteral(" was not uploaded"))) << Status().toStdString();
+        EXPECT_TRUE(log.Contains(doc->ShownLocation())) << log.Lines().join(u'\n').toStdString();
+        for (const QString& line : log.Lines()) {
+            EXPECT_FALSE(line.contains(cache.path())) << line.toStdString();
+            EXPECT_FALSE(line.contains(QStringLiteral(".quilldex-save-"))) << line.toStdString();
+        }
+        EndRound();
+    }
 }
 
 TEST_F(RemoteEditing, AReloadReadsThroughTheDocumentsLocation)
