@@ -19,8 +19,10 @@
 #include "platform/CurrentFolder.h"
 #include "platform/IdleTimer.h"
 #include "platform/InstanceChannel.h"
+#include "platform/RegularFile.h"
 #include "platform/TerminationSignal.h"
 #include "platform/Window.h"
+#include "platform/WriteFileAtomically.h"
 
 #include <QApplication>
 #include <QDir>
@@ -39,10 +41,12 @@ constexpr int kLookupRetries = 50;
 
 const QString kShippedRoot = QStringLiteral(":/shipped/");
 
+// A regular file that opens for reading (never waiting on a FIFO).
 bool CanRead(const QString& path)
 {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly);
+    QString reason;
+    return OpenRegularFile(file, reason);
 }
 
 // Every shipped data file is in the folder and readable; one that is missing or cannot be read (left by
@@ -57,12 +61,13 @@ void SeedFromShippedData(const QString& folder)
         const QString target = folder + u'/' + source.mid(kShippedRoot.size());
         if (CanRead(target))
             continue;
-        QFile::remove(target);
         QDir().mkpath(QFileInfo(target).absolutePath());
-        // A copy out of the resources is read-only.
-        if (!QFile::copy(source, target)
-            || !QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser))
-            LogW(1, "Cannot copy %ls to %ls", qUtf16Printable(source), qUtf16Printable(target));
+        // Through the write door: a FIFO or device in the folder's place stays as it is.
+        const Platform::AtomicWriteResult copied = Platform::CopyFileAtomically(
+            source, target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+        if (!copied.Ok())
+            LogW(1, "Cannot copy %ls to %ls: %ls", qUtf16Printable(source), qUtf16Printable(target),
+                 qUtf16Printable(copied.reason));
     }
 }
 

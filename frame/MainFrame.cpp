@@ -81,6 +81,7 @@
 #include "frame/toolbars/ToolbarCommands.h"
 #include "platform/FileNameBytes.h"
 #include "platform/MessageBox.h"
+#include "platform/RegularFile.h"
 #include "platform/Win32xx/Resource.h"
 #include "platform/Win32xx/WndBase.h"
 #include "platform/Window.h"
@@ -105,12 +106,15 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QStatusTipEvent>
 #include <QStringList>
 #include <QPointer>
 #include <QWindow>
 
 #include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -123,9 +127,12 @@ void ReportOpened(const QString& path, long line, long column)
     const QString logPath = qEnvironmentVariable("QUILLDEX_OPEN_LOG");
     if (logPath.isEmpty())
         return;
-    QFile file(logPath);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
-        file.write(FileNameToBytes(QStringLiteral("%1\t%2\t%3\n").arg(path).arg(line + 1).arg(column + 1)));
+    const int fd = OpenRegularForWriting(FileNameToBytes(logPath), O_WRONLY | O_CREAT | O_APPEND);
+    if (fd < 0)
+        return;
+    const QByteArray record = FileNameToBytes(QStringLiteral("%1\t%2\t%3\n").arg(path).arg(line + 1).arg(column + 1));
+    (void)!::write(fd, record.constData(), static_cast<size_t>(record.size()));
+    ::close(fd);
 }
 
 // Only local files are opened from a drop.
@@ -507,8 +514,20 @@ void CMainFrame::OnInitialUpdate()
     m_starting = false;
 }
 
+QString CMainFrame::RegistryFile() const
+{
+    if (!m_registryPath.isEmpty())
+        return m_registryPath;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/%1/%2.conf").arg(QCoreApplication::organizationName(), QCoreApplication::applicationName());
+}
+
 std::unique_ptr<QSettings> CMainFrame::OpenRegistry() const
 {
+    // Qt reads the whole file as the object is made and replaces it when storing: a FIFO there would hold
+    // the start, a device or FIFO would become a regular file, a huge file would cost the start its time.
+    if (!DataFileRefusal(RegistryFile()).isEmpty())
+        return nullptr;
     if (m_registryPath.isEmpty())
         return std::make_unique<QSettings>();
     return std::make_unique<QSettings>(m_registryPath, QSettings::IniFormat);
@@ -517,6 +536,13 @@ std::unique_ptr<QSettings> CMainFrame::OpenRegistry() const
 void CMainFrame::LoadRegistrySettings()
 {
     const std::unique_ptr<QSettings> registry = OpenRegistry();
+    if (registry == nullptr) {
+        LogW(1, "The window's placement is not read or stored in %ls: %ls", qUtf16Printable(ShownFileName(RegistryFile())),
+             qUtf16Printable(DataFileRefusal(RegistryFile())));
+        m_panels->ResetPanelLayout();
+        ApplyTabPositions();
+        return;
+    }
     restoreGeometry(registry->value(kGeometryKey).toByteArray());
     m_docs->RecentFiles().SetPaths(FileNamesFromStored(registry->value(kRecentFilesKey).toStringList()));
     // restoreState only places docks that exist: the stored groups are made first.
@@ -548,6 +574,8 @@ void CMainFrame::ApplyTabPositions()
 void CMainFrame::SaveRegistrySettings()
 {
     const std::unique_ptr<QSettings> registry = OpenRegistry();
+    if (registry == nullptr)
+        return;
     registry->setValue(kGeometryKey, saveGeometry());
     {
         // Another instance may have stored its recent files since this one read them: the list keeps both.

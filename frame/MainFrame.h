@@ -166,6 +166,9 @@ private:
     void OnClose();
     int CloseAllDocuments();
     void OnDocumentActivated();
+    // The file that keeps the window's placement and the recent files.
+    QString RegistryFile() const;
+    // Null when that file is not a regular file of a sensible size (see DataFileRefusal).
     std::unique_ptr<QSettings> OpenRegistry() const;
     void LoadRegistrySettings();
     void SaveRegistrySettings();

@@ -2,6 +2,7 @@
 #include "platform/AtomicFile.h"
 
 #include "platform/FileNameBytes.h"
+#include "platform/RegularFile.h"
 #include "platform/SaveTemporary.h"
 
 #include <cerrno>
@@ -59,16 +60,22 @@ bool AtomicFile::Open(QString& reason)
         reason = QStringLiteral("The file name is not valid.");
         return false;
     }
+    // Only a regular file or a new name is written: a device, FIFO or socket (or a link to one) would
+    // otherwise become a regular file under the rename, and a folder cannot be replaced.
     struct stat info {};
+    if (::stat(m_target.constData(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        reason = ErrnoText(EISDIR);
+        return false;
+    }
+    reason = WriteRefusal(m_path);
+    m_refused = !reason.isEmpty();
+    if (m_refused)
+        return false;
     char resolved[PATH_MAX];
     if (::lstat(m_target.constData(), &info) == 0 && S_ISLNK(info.st_mode)
         && ::realpath(m_target.constData(), resolved) != nullptr)
         m_target = QByteArray(resolved);
     const bool existed = ::stat(m_target.constData(), &info) == 0;
-    if (existed && S_ISDIR(info.st_mode)) {
-        reason = ErrnoText(EISDIR);
-        return false;
-    }
     RemoveStaleSaveTemporaries(m_target);
     const int fd = CreateSaveTemporary(m_target, m_temp);
     if (fd < 0) {
@@ -107,6 +114,14 @@ bool AtomicFile::Commit(QString& reason)
     errno = 0;
     if (!m_file.flush() || ::fsync(m_file.handle()) != 0) {
         reason = LastFailureOf(m_file);
+        Cancel();
+        return false;
+    }
+    // The target may have been replaced by another kind of file since Open.
+    struct stat info {};
+    if (::lstat(m_target.constData(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)) {
+        reason = WriteRefusal(FileNameFromBytes(m_target));
+        m_refused = true;
         Cancel();
         return false;
     }

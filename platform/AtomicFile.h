@@ -22,8 +22,12 @@ public:
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
-    // False with the reason when the temporary file cannot be made.
+    // False with the reason when the temporary file cannot be made, or when the path, its links followed,
+    // is neither a regular file nor a new name (a folder, device, FIFO or socket: see WriteRefusal); the
+    // node is then left as it is and never opened.
     bool Open(QString& reason);
+    // Open or Commit failed because of what the path names, not of a failed step.
+    bool Refused() const { return m_refused; }
     // Valid after a successful Open.
     QFileDevice& Device();
     // Gives the new file these permissions instead of the old file's (or the default).
@@ -39,6 +43,7 @@ private:
     QByteArray m_temp;      // the temporary beside it (see SaveTemporary)
     QFile m_file;
     bool m_done = false;
+    bool m_refused = false;
 };
 
 } // namespace Platform

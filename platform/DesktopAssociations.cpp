@@ -2,6 +2,7 @@
 #include "platform/DesktopAssociations.h"
 
 #include "platform/ProcessStarter.h"
+#include "platform/RegularFile.h"
 #include "platform/WriteFileAtomically.h"
 
 #include <QCoreApplication>
@@ -44,7 +45,8 @@ bool IsRefusedType(const QMimeType& type)
 QByteArray ReadWholeFile(const QString& path)
 {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    QString reason;
+    return OpenDataFile(file, reason) ? file.readAll() : QByteArray();
 }
 
 // A file that already holds the bytes is not written again.

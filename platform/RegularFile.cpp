@@ -5,6 +5,8 @@
 
 #include <QFile>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -24,13 +26,14 @@ QString NotRegularReason(mode_t mode)
         return QString();
     if (S_ISDIR(mode))
         return SystemReason(EISDIR);
-    if (S_ISFIFO(mode))
-        return QStringLiteral("It is a named pipe (FIFO), not a regular file");
-    if (S_ISSOCK(mode))
-        return QStringLiteral("It is a socket, not a regular file");
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QStringLiteral("It is a device, not a regular file");
-    return QStringLiteral("It is not a regular file");
+    return QStringLiteral("It is %1, not a regular file").arg(FileKindOf(mode));
+}
+
+QString TooLargeReason(qint64 size, qint64 limit)
+{
+    return QStringLiteral("It is too large to be read (%1 MiB; data files are read up to %2 MiB)")
+        .arg(size >> 20)
+        .arg(limit >> 20);
 }
 
 } // namespace
@@ -72,4 +75,78 @@ bool OpenRegularFile(QFile& file, QString& reason, bool* notRegular)
         return false;
     }
     return true;
+}
+
+bool OpenDataFile(QFile& file, QString& reason, qint64 limit)
+{
+    if (!OpenRegularFile(file, reason))
+        return false;
+    if (const qint64 size = file.size(); size > limit) {
+        reason = TooLargeReason(size, limit);
+        file.close();
+        return false;
+    }
+    return true;
+}
+
+QString DataFileRefusal(const QString& path, qint64 limit)
+{
+    struct stat info {};
+    if (::stat(FileNameToBytes(path).constData(), &info) != 0)
+        return QString();
+    if (QString reason = NotRegularReason(info.st_mode); !reason.isEmpty())
+        return reason;
+    return info.st_size > limit ? TooLargeReason(info.st_size, limit) : QString();
+}
+
+QString FileKindOf(unsigned mode)
+{
+    const unsigned type = mode & S_IFMT;
+    switch (type) {
+    case S_IFREG: return QString();
+    case S_IFDIR: return QStringLiteral("a folder");
+    case S_IFIFO: return QStringLiteral("a named pipe (FIFO)");
+    case S_IFSOCK: return QStringLiteral("a socket");
+    case S_IFCHR: return QStringLiteral("a character device");
+    case S_IFBLK: return QStringLiteral("a block device");
+    case S_IFLNK: return QStringLiteral("a symbolic link");
+    default: return QStringLiteral("not a regular file");
+    }
+}
+
+QString WriteRefusal(const QString& path)
+{
+    const QByteArray bytes = FileNameToBytes(path);
+    struct stat info {};
+    // Missing (or a link to nothing): a new file is made there.
+    if (::stat(bytes.constData(), &info) != 0 || S_ISREG(info.st_mode))
+        return QString();
+    if (S_ISDIR(info.st_mode))
+        return SystemReason(EISDIR);
+    const QString kind = FileKindOf(info.st_mode);
+    struct stat link {};
+    char resolved[PATH_MAX];
+    if (::lstat(bytes.constData(), &link) == 0 && S_ISLNK(link.st_mode) && ::realpath(bytes.constData(), resolved) != nullptr)
+        return QStringLiteral("%1 is a link to %2, which is %3, not a regular file")
+            .arg(ShownFileName(path), ShownFileName(FileNameFromBytes(QByteArray(resolved))), kind);
+    return QStringLiteral("%1 is %2, not a regular file").arg(ShownFileName(path), kind);
+}
+
+int OpenRegularForWriting(const QByteArray& path, int flags, unsigned mode)
+{
+    struct stat info {};
+    if (::stat(path.constData(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        return -1;
+    }
+    // Checked again on the open file, in case the path was replaced since.
+    const int fd = ::open(path.constData(), flags | O_NONBLOCK | O_CLOEXEC, mode);
+    if (fd < 0)
+        return -1;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    return fd;
 }

@@ -2,6 +2,9 @@
 #include "platform/WriteFileAtomically.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/RegularFile.h"
+
+#include <QFile>
 
 #include <cerrno>
 
@@ -27,7 +30,7 @@ AtomicWriteResult WriteFileAtomically(const QString& path, const AtomicWriter& w
     AtomicFile file(path);
     QString reason;
     if (!file.Open(reason))
-        return {AtomicWriteResult::NotOpened, reason};
+        return {file.Refused() ? AtomicWriteResult::Refused : AtomicWriteResult::NotOpened, reason};
     if (permissions != QFileDevice::Permissions())
         file.SetPermissions(permissions);
     AtomicFileOutput out(file.Device());
@@ -50,6 +53,19 @@ AtomicWriteResult WriteFileAtomically(const QString& path, const AtomicWriter& w
 AtomicWriteResult WriteFileAtomically(const QString& path, const QByteArray& bytes, QFileDevice::Permissions permissions)
 {
     return WriteFileAtomically(path, [&bytes](AtomicFileOutput& out) { return out.Write(bytes); }, permissions);
+}
+
+AtomicWriteResult CopyFileAtomically(const QString& source, const QString& target, QFileDevice::Permissions permissions)
+{
+    QFile in(source);
+    QString reason;
+    const bool opened = source.startsWith(QLatin1Char(':')) ? in.open(QIODevice::ReadOnly) : OpenRegularFile(in, reason);
+    if (!opened)
+        return {AtomicWriteResult::NotOpened, reason.isEmpty() ? in.errorString() : reason};
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError)
+        return {AtomicWriteResult::NotOpened, in.errorString()};
+    return WriteFileAtomically(target, bytes, permissions);
 }
 
 } // namespace Platform

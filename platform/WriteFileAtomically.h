@@ -28,7 +28,8 @@ private:
 };
 
 struct AtomicWriteResult {
-    enum Outcome { Written, NotOpened, Stopped, NotWritten };
+    // Refused: the path is not a regular file nor a new name (see WriteRefusal), and nothing was made.
+    enum Outcome { Written, NotOpened, Refused, Stopped, NotWritten };
     Outcome outcome = Written;
     QString reason; // why the file was not opened or not written
     bool Ok() const { return outcome == Written; }
@@ -42,5 +43,9 @@ AtomicWriteResult WriteFileAtomically(const QString& path, const AtomicWriter& w
                                       QFileDevice::Permissions permissions = {});
 AtomicWriteResult WriteFileAtomically(const QString& path, const QByteArray& bytes,
                                       QFileDevice::Permissions permissions = {});
+// A copy of a regular file (or of a resource, ":/...") written the same way; NotOpened when the source
+// cannot be read.
+AtomicWriteResult CopyFileAtomically(const QString& source, const QString& target,
+                                     QFileDevice::Permissions permissions = {});
 
 } // namespace Platform

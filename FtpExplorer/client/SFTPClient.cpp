@@ -294,6 +294,15 @@ bool CSFTPClient::VerifyHostKey()
     const QString offered = Fingerprint(key);
     const QString keyType = QString::fromLatin1(ssh_key_type_to_char(ssh_key_type(key)));
     ssh_key_free(key);
+    // The library reads and appends to the file itself: a FIFO there would hold the connection, a device
+    // would be written to.
+    if (const QString refused = DataFileRefusal(KnownHostsPath()); !refused.isEmpty()) {
+        const QString reason = QStringLiteral("The known hosts file %1 cannot be used: %2")
+                                   .arg(ShownFileName(KnownHostsPath()), refused);
+        LogA(1, "[FTP] %s", reason.toUtf8().constData());
+        FailConnect(reason);
+        return false;
+    }
     const ssh_known_hosts_e state = ssh_session_is_known_server(m_pSSHSession);
     switch (state) {
     case SSH_KNOWN_HOSTS_OK:
@@ -341,7 +350,7 @@ QString CSFTPClient::StoredFingerprint() const
     const QByteArray host = info.port == 22 ? info.host.toUtf8()
                                             : "[" + info.host.toUtf8() + "]:" + QByteArray::number(info.port);
     QFile file(KnownHostsPath());
-    if (!file.open(QIODevice::ReadOnly))
+    if (QString reason; !OpenRegularFile(file, reason))
         return QString();
     QStringList found;
     while (!file.atEnd()) {

@@ -2,6 +2,7 @@
 #include "FtpExplorer/sites/InstanceSemaphore.h"
 
 #include "core/util/Log.h"
+#include "platform/RegularFile.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -36,7 +37,7 @@ bool InstanceSemaphore::OpenLockFile()
         return true;
     if (m_openFailed)
         return false;
-    m_fd = open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    m_fd = OpenRegularForWriting(QFile::encodeName(m_path), O_RDWR | O_CREAT | O_NOFOLLOW);
     if (m_fd < 0) {
         m_openFailed = true;
         LogA(1, "[FTP] Cannot open the lock file %s (%s): other running instances are not waited for",

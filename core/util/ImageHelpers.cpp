@@ -3,6 +3,7 @@
 
 #include "core/util/Log.h"
 #include "platform/FileNameBytes.h"
+#include "platform/RegularFile.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -39,7 +40,8 @@ int AbsoluteInt(qint32 value)
 bool LoadImageFile(const QString& path, RgbaImage& image)
 {
     QFile file(path);
-    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    QString reason;
+    const QByteArray bytes = OpenRegularFile(file, reason) ? file.readAll() : QByteArray();
     if (bytes.isEmpty()) {
         image = RgbaImage();
         ShowMessage(MessageError, "Failed to load image file:\n %ls", qUtf16Printable(ShownFileName(path)));
@@ -70,7 +72,7 @@ bool LoadPngResource(int resourceId, RgbaImage& image)
 int GetImageSize(const QString& path, int& width, int& height)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (QString reason; !OpenRegularFile(file, reason))
         return -1;
     const QByteArray bytes = file.readAll();
     const auto* data = reinterpret_cast<const uchar*>(bytes.constData());

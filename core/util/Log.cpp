@@ -4,6 +4,7 @@
 #include "core/util/AppGlobals.h"
 #include "core/util/MessageBatch.h"
 #include "platform/MessageBox.h"
+#include "platform/RegularFile.h"
 #include "platform/UiThread.h"
 
 #include <QApplication>
@@ -63,7 +64,8 @@ void AppendToFile(const QByteArray& bytes)
         return;
     const QByteArray path = LogFilePath().toLocal8Bit();
     QMutexLocker lock(&fileMutex);
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    // Only a regular file takes the log: a device is never opened, a FIFO never waited on.
+    const int fd = OpenRegularForWriting(path, O_WRONLY | O_CREAT | O_APPEND);
     if (fd < 0)
         return;
     const QByteArray data = ToFileLineEnds(bytes);

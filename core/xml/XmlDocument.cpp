@@ -114,8 +114,9 @@ bool XmlDocument::Load()
 bool XmlDocument::ReadFile()
 {
     QFile file(m_path);
-    // A FIFO or device in place of a settings file must not stop the start-up.
-    if (!OpenRegularFile(file, m_error))
+    // A FIFO or device in place of a settings file must not stop the start-up, nor a file far larger than
+    // any data file cost it its time and memory.
+    if (!OpenDataFile(file, m_error))
         return false;
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {

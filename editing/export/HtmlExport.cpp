@@ -318,7 +318,12 @@ void CHtmlExport::ExportToFile(CTextEditView* view, const QString& documentPath,
 
 bool CHtmlExport::WriteHtmlFile(const QString& fileName)
 {
-    if (!Platform::WriteFileAtomically(fileName, BuildHtml(false)).Ok()) {
+    const Platform::AtomicWriteResult result = Platform::WriteFileAtomically(fileName, BuildHtml(false));
+    if (result.outcome == Platform::AtomicWriteResult::Refused) {
+        ShowMessage(MessageError, "Failed to write data to file!\n%ls", qUtf16Printable(result.reason));
+        return false;
+    }
+    if (!result.Ok()) {
         ShowMessage(MessageError, "Failed to write data to file!");
         return false;
     }
@@ -373,6 +378,10 @@ bool CHtmlExport::ExportHexToFile(Platform::HexControl& hex, const QString& file
                                    return out.Write(bytes);
                                });
         });
+    if (result.outcome == Platform::AtomicWriteResult::Refused) {
+        ShowMessage(MessageError, "Failed to create the exported file!\n%ls", qUtf16Printable(result.reason));
+        return false;
+    }
     if (result.outcome == Platform::AtomicWriteResult::NotOpened) {
         ShowMessage(MessageError, "Failed to create the exported file!");
         return false;

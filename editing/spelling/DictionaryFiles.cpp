@@ -2,9 +2,13 @@
 #include "editing/spelling/DictionaryFiles.h"
 
 #include "core/util/AppGlobals.h"
+#include "core/util/Log.h"
+#include "platform/FileNameBytes.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <cstring>
@@ -31,8 +35,12 @@ WordLines ReadWordLines(const QString& path, bool skipCount, QChar cutAt)
 {
     WordLines result;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QString reason;
+    if (!OpenDataFile(file, reason)) {
+        if (QFileInfo::exists(path))
+            LogW(1, "Cannot read the word list %ls: %ls", qUtf16Printable(ShownFileName(path)), qUtf16Printable(reason));
         return result;
+    }
     // The whole file at once: a list of some 50,000 words read a line at a time costs several times more.
     const QByteArray bytes = file.readAll();
     // An ASCII separator is cut in the bytes, before any conversion.

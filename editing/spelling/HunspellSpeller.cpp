@@ -1,6 +1,10 @@
 // Hunspell behind the speller interface, in the dictionary's own character set.
 #include "editing/spelling/Speller.h"
 
+#include "core/util/Log.h"
+#include "platform/FileNameBytes.h"
+#include "platform/RegularFile.h"
+
 #include <QFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -58,5 +62,12 @@ std::unique_ptr<ISpeller> MakeHunspellSpeller(const QString& affixPath, const QS
 {
     if (!QFile::exists(affixPath) || !QFile::exists(wordPath))
         return nullptr;
+    // The library reads both files whole, blocking on a FIFO.
+    for (const QString& path : {affixPath, wordPath}) {
+        if (const QString refused = DataFileRefusal(path); !refused.isEmpty()) {
+            LogW(1, "Cannot read the dictionary %ls: %ls", qUtf16Printable(ShownFileName(path)), qUtf16Printable(refused));
+            return nullptr;
+        }
+    }
     return std::make_unique<HunspellSpeller>(affixPath, wordPath);
 }

@@ -3,6 +3,7 @@
 
 #include "core/util/Log.h"
 #include "editing/typing/CompletionCandidates.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 
@@ -66,8 +67,9 @@ std::vector<TagEntry> Read(const QString& tagsPath)
 {
     std::vector<TagEntry> tags;
     QFile file(tagsPath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        LogW(0, "Cannot open tag file %ls", qUtf16Printable(tagsPath));
+    if (QString reason; !OpenDataFile(file, reason, kMaxTagsFileBytes)) {
+        // A file that is there but refused is worth a line without debug mode; a missing one is not.
+        LogW(QFile::exists(tagsPath) ? 1 : 0, "Cannot open tag file %ls: %ls", qUtf16Printable(tagsPath), qUtf16Printable(reason));
         return tags;
     }
     while (!file.atEnd()) {

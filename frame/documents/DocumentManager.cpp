@@ -30,6 +30,8 @@
 #include "platform/MessageBox.h"
 #include "platform/PathStatus.h"
 #include "platform/ProcessStarter.h"
+#include "platform/RegularFile.h"
+#include "platform/WriteFileAtomically.h"
 #include "panels/Tags/TagsManager.h"
 #include "platform/FileNameBytes.h"
 #include "platform/LongWriteTurn.h"
@@ -279,9 +281,11 @@ int DocumentManager::NewFile(const QString& path)
 {
     QString name = QStringLiteral("Untitled_%1.txt").arg(m_untitledCounter++);
     if (!path.isEmpty()) {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
+        // Through the write door: a FIFO or device at the path is left as it is.
+        if (const Platform::AtomicWriteResult made = Platform::WriteFileAtomically(path, QByteArray()); !made.Ok()) {
+            LogW(1, "Cannot make %ls: %ls", qUtf16Printable(ShownFileName(path)), qUtf16Printable(made.reason));
             return 0;
+        }
         name = QFileInfo(path).absoluteFilePath();
     }
     CDocument* doc = Adopt(std::make_unique<CDocument>(DocUntitled, name, false));
@@ -450,7 +454,11 @@ int DocumentManager::SaveTextDocument(CDocument* doc, const QString& charset)
 int DocumentManager::HexFileWritten(CDocument& doc, const CHexEditView& view, bool ok)
 {
     if (!ok) {
-        ShowHexViewError(static_cast<int>(view.GetLastError()));
+        // A file that is not a regular file is named with what it is.
+        if (const QString refused = WriteRefusal(doc.GetPathName()); !refused.isEmpty())
+            ShowMessageText(MessageError, QStringLiteral("The file could not be written.\n%1").arg(refused));
+        else
+            ShowHexViewError(static_cast<int>(view.GetLastError()));
         return 0;
     }
     doc.UpdateFileTime();

@@ -13,6 +13,7 @@
 #include "platform/MessageBox.h"
 #include "platform/PathStatus.h"
 #include "platform/Win32xx/WndBase.h"
+#include "platform/WriteFileAtomically.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -235,7 +236,7 @@ void COptionPageGeneral::SaveThemeAs()
         return;
     const QString target = QDir(ThemesFolder()).filePath(name + QStringLiteral(".xml"));
     if (!QFileInfo::exists(target))
-        QFile::copy(source, target);
+        Platform::CopyFileAtomically(source, target);
     Settings->SaveTheme(name);
 }
 

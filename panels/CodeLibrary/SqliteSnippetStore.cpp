@@ -1,10 +1,18 @@
 // Saving a snippet's text into the code library's database with bound parameters.
 #include "panels/CodeLibrary/SqliteSnippetStore.h"
 
+#include "platform/RegularFile.h"
+
 #include <sqlite3.h>
 
 SqliteSnippetStore::SqliteSnippetStore(const QString& path, bool create)
 {
+    // The library writes the file in place: only a regular file (or a new one) is opened, never a FIFO or device.
+    if (path != QStringLiteral(":memory:")) {
+        m_error = WriteRefusal(path);
+        if (!m_error.isEmpty())
+            return;
+    }
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
     if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr) != SQLITE_OK) {
         m_error = QString::fromUtf8(m_db != nullptr ? sqlite3_errmsg(m_db) : "out of memory");

@@ -13,6 +13,7 @@
 #include "platform/FileNameBytes.h"
 #include "platform/RunFolder.h"
 #include "platform/Win32xx/ModalWait.h"
+#include "platform/WriteFileAtomically.h"
 
 #include <QDir>
 #include <QHash>
@@ -110,10 +111,12 @@ QString CTagsManager::EditableOptionsFile()
     if (QFileInfo::exists(path))
         return path;
     QDir().mkpath(QFileInfo(path).absolutePath());
-    // A copy out of the resources is read-only: the user is to edit this one.
-    if (!QFile::copy(QStringLiteral(":/shipped/bin/ctags.ini"), path)
-        || !QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser))
-        LogW(1, "Cannot make the ctags options file %ls", qUtf16Printable(path));
+    // A copy out of the resources would be read-only: the user is to edit this one.
+    const Platform::AtomicWriteResult copied = Platform::CopyFileAtomically(
+        QStringLiteral(":/shipped/bin/ctags.ini"), path,
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    if (!copied.Ok())
+        LogW(1, "Cannot make the ctags options file %ls: %ls", qUtf16Printable(path), qUtf16Printable(copied.reason));
     return path;
 }
 

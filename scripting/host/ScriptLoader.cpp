@@ -16,7 +16,7 @@ int RunScripts(ScriptHost& host, const QStringList& paths)
     for (const QString& path : paths) {
         QFile file(path);
         QString reason;
-        if (!OpenRegularFile(file, reason)) {
+        if (!OpenDataFile(file, reason)) {
             LogW(1, "Failed to load script file %ls: %ls", qUtf16Printable(ShownFileName(path)), qUtf16Printable(reason));
             ShowMessageText(MessageError, QStringLiteral("Failed to load script file:\n%1!").arg(ShownFileName(path)));
             continue;

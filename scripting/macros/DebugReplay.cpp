@@ -5,10 +5,10 @@
 #include "core/util/Log.h"
 #include "scripting/macros/MacroPlayer.h"
 #include "scripting/macros/MacroSteps.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 namespace Macros {
 
@@ -47,9 +47,9 @@ void RunDebugScript()
 {
     const QString path = QDir(AppFolder).filePath(QStringLiteral("debug.txt"));
     QFile file(path);
-    // Only a regular file: a pipe or a device would block the window.
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-        LogA(0, "%s", "Failed to open debug.txt!");
+    // Only a regular file of a sensible size: a pipe or a device would block the window.
+    if (QString reason; !OpenDataFile(file, reason)) {
+        LogW(QFile::exists(path) ? 1 : 0, "Failed to open debug.txt! %ls", qUtf16Printable(reason));
         return;
     }
     const MacroInfo macro = Macros::ParseDebugScript(file.readAll());

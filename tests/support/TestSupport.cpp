@@ -2,6 +2,7 @@
 #include "tests/support/TestSupport.h"
 
 #include "core/util/AppGlobals.h"
+#include "platform/FileNameBytes.h"
 #include "platform/FileSizeSignal.h"
 
 #include <QDir>
@@ -9,7 +10,14 @@
 #include <QMutex>
 
 #include <csignal>
+#include <fcntl.h>
+#include <cstring>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace TestSupport {
 
@@ -82,6 +90,75 @@ FileSizeLimit::~FileSizeLimit()
     limit.rlim_cur = m_previous;
     setrlimit(RLIMIT_FSIZE, &limit);
     std::signal(SIGXFSZ, m_previousHandler);
+}
+
+std::vector<SpecialNode> MakeSpecialNodes(const QString& folder, const QString& prefix)
+{
+    std::vector<SpecialNode> made;
+    QDir().mkpath(folder);
+    const auto at = [&](const char* name) { return FileNameToBytes(QDir(folder).filePath(prefix + QString::fromLatin1(name))); };
+    if (::mkfifo(at("fifo").constData(), 0600) == 0)
+        made.push_back({QStringLiteral("FIFO"), QDir(folder).filePath(prefix + QStringLiteral("fifo"))});
+    const QByteArray socketPath = at("socket");
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    if (fd >= 0 && static_cast<size_t>(socketPath.size()) < sizeof(address.sun_path)) {
+        std::memcpy(address.sun_path, socketPath.constData(), static_cast<size_t>(socketPath.size()));
+        if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0)
+            made.push_back({QStringLiteral("socket"), QDir(folder).filePath(prefix + QStringLiteral("socket"))});
+    }
+    if (fd >= 0)
+        ::close(fd);
+    if (::mknod(at("device").constData(), S_IFCHR | 0600, makedev(1, 3)) == 0)
+        made.push_back({QStringLiteral("device"), QDir(folder).filePath(prefix + QStringLiteral("device"))});
+    QDir(folder).mkdir(prefix + QStringLiteral("folder"));
+    made.push_back({QStringLiteral("folder"), QDir(folder).filePath(prefix + QStringLiteral("folder"))});
+    const std::size_t nodes = made.size();
+    for (std::size_t i = 0; i < nodes; ++i) {
+        const QString link = made[i].path + QStringLiteral("-link");
+        if (::symlink(FileNameToBytes(made[i].path).constData(), FileNameToBytes(link).constData()) == 0)
+            made.push_back({QStringLiteral("link to a ") + made[i].kind, link});
+    }
+    return made;
+}
+
+FifoWatch::FifoWatch(const QString& path)
+    : m_fd(::open(FileNameToBytes(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC))
+{
+}
+
+FifoWatch::~FifoWatch()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+QByteArray FifoWatch::Received()
+{
+    QByteArray bytes;
+    char buffer[4096];
+    ssize_t got = 0;
+    while (m_fd >= 0 && (got = ::read(m_fd, buffer, sizeof(buffer))) > 0)
+        bytes.append(buffer, got);
+    return bytes;
+}
+
+QString NodeIdentity(const QString& path)
+{
+    const QByteArray bytes = FileNameToBytes(path);
+    struct stat info {};
+    if (::lstat(bytes.constData(), &info) != 0)
+        return QStringLiteral("missing");
+    QString identity = QStringLiteral("type %1 inode %2").arg(info.st_mode & S_IFMT, 0, 8).arg(info.st_ino);
+    if (S_ISLNK(info.st_mode)) {
+        char target[4096];
+        const ssize_t length = ::readlink(bytes.constData(), target, sizeof(target));
+        identity += QStringLiteral(" to ") + QString::fromLocal8Bit(target, length > 0 ? length : 0);
+        if (::stat(bytes.constData(), &info) == 0)
+            identity += QStringLiteral(", type %1 inode %2").arg(info.st_mode & S_IFMT, 0, 8).arg(info.st_ino);
+    }
+    return identity;
 }
 
 QByteArray ReadFile(const QString& path)

@@ -61,6 +61,31 @@ private:
     void (*m_previousHandler)(int) = nullptr;
 };
 
+// A file that is not a regular file, made in the test's own folder.
+struct SpecialNode {
+    QString kind;   // "FIFO", "link to a socket" ...
+    QString path;
+};
+// A FIFO, a socket, a character device (the null device's numbers; only where mknod is allowed here), a
+// link to each and a link to a folder, their names starting with the prefix.
+std::vector<SpecialNode> MakeSpecialNodes(const QString& folder, const QString& prefix = QString());
+// Holds a FIFO's reading end open while alive, so that a writer opening it does not hang the test; Received()
+// gives what was written into it.
+class FifoWatch {
+public:
+    explicit FifoWatch(const QString& path);
+    ~FifoWatch();
+    FifoWatch(const FifoWatch&) = delete;
+    FifoWatch& operator=(const FifoWatch&) = delete;
+    QByteArray Received();
+
+private:
+    int m_fd = -1;
+};
+// What is at the path, links not followed, and where a link leads: equal before and after when nothing
+// replaced the node or what it leads to.
+QString NodeIdentity(const QString& path);
+
 QByteArray ReadFile(const QString& path);
 bool WriteFile(const QString& path, const QByteArray& bytes);
 QString FixturePath(const QString& name);

@@ -1,6 +1,6 @@
 // Each kind of data file read at start, crafted to nest past the limit behind stray end tags before its
-// root or inside elements named with byte 7F: refused with a box that names it and its reason in the log,
-// and the start goes on without it.
+// root or inside elements named with byte 7F, or far larger than any data file: refused with a box that
+// names it and its reason in the log, and the start goes on without it.
 #include "core/language/CompletionFields.h"
 #include "core/language/LexerMap.h"
 #include "core/settings/AppSettings.h"
@@ -11,6 +11,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -24,6 +26,20 @@ void CopyShippedData(const QString& to)
         QDir().mkpath(QFileInfo(target).path());
         ASSERT_TRUE(QFile::copy(file, target)) << target.toStdString();
     }
+}
+
+// The start-up's reads, in its order, with the log's lines collected.
+void ReadAsAtStart(QStringList& logged, QString& configFailure)
+{
+    LexerMap.clear();
+    ClearFieldCompletionCache();
+    SetLogLineSink([&logged](int, const QString& line) { logged << line; });
+    AppSettings settings;
+    const SettingsScope installed(settings);
+    settings.LoadConfig(&configFailure);
+    settings.LoadLexers();
+    settings.SetTheme(settings.theme);
+    SetLogLineSink(nullptr);
 }
 
 TEST(CraftedDataFiles, EachIsRefusedNamedAndLoggedAtStart)
@@ -52,20 +68,10 @@ TEST(CraftedDataFiles, EachIsRefusedNamedAndLoggedAtStart)
         const QByteArray shipped = TestSupport::ReadFile(path);
         for (const Crafted& crafted : craftedTexts) {
             ASSERT_TRUE(TestSupport::WriteFile(path, crafted.text)) << c.file;
-            LexerMap.clear();
-            ClearFieldCompletionCache();
             QStringList logged;
-            SetLogLineSink([&logged](int, const QString& line) { logged << line; });
-            TestSupport::MessageCapture messages;
-
-            // The start-up's reads, in its order.
-            AppSettings settings;
-            const SettingsScope installed(settings);
             QString configFailure;
-            settings.LoadConfig(&configFailure);
-            settings.LoadLexers();
-            settings.SetTheme(settings.theme);
-            SetLogLineSink(nullptr);
+            TestSupport::MessageCapture messages;
+            ReadAsAtStart(logged, configFailure);
 
             const QStringList shown = configFailure.isEmpty() ? messages.Texts() : QStringList{configFailure};
             EXPECT_EQ(shown, QStringList{QString::fromLatin1(c.box).replace(QStringLiteral("%1"), path)}) << c.file << ", " << crafted.name;
@@ -74,6 +80,50 @@ TEST(CraftedDataFiles, EachIsRefusedNamedAndLoggedAtStart)
             EXPECT_TRUE(LexerMap.count(QStringLiteral("CPP"))) << c.file << ", " << crafted.name;
         }
         ASSERT_TRUE(TestSupport::WriteFile(path, shipped)) << c.file;
+    }
+    LexerMap.clear();
+    ClearFieldCompletionCache();
+}
+
+// Every data file of the program folder at once, each made a sparse 2 GiB file: the reads that reach it
+// refuse it before reading, each with one line in the log, and the start goes on with the defaults. The
+// languages' own files are refused first; their clips, call tips and completions in a second start.
+TEST(CraftedDataFiles, EachFarLargerThanADataFileIsRefusedBeforeItIsRead)
+{
+    constexpr off_t kSize = off_t(2) << 30;
+    const QStringList rounds[] = {{QStringLiteral("config.xml"), QStringLiteral("Lexers"), QStringLiteral("Themes")},
+                                  {QStringLiteral("Clips"), QStringLiteral("AutoCompletions"), QStringLiteral("CallTips")}};
+    for (const QStringList& kinds : rounds) {
+        SCOPED_TRACE(kinds.join(u' ').toStdString());
+        TestSupport::TempAppFolder folder;
+        CopyShippedData(folder.Path());
+        QStringList oversize;
+        for (const QString& kind : kinds) {
+            QDirIterator it(folder.FilePath(kind), QDir::Files, QDirIterator::Subdirectories);
+            QStringList files = kind.endsWith(QStringLiteral(".xml")) ? QStringList{folder.FilePath(kind)} : QStringList();
+            while (it.hasNext())
+                files << it.next();
+            for (const QString& file : files) {
+                ASSERT_EQ(::truncate(QFile::encodeName(file).constData(), kSize), 0) << file.toStdString();
+                oversize << file;
+            }
+        }
+        ASSERT_GT(oversize.size(), 3);
+        QStringList logged;
+        QString configFailure;
+        {
+            const TestSupport::MessageCapture messages;
+            ReadAsAtStart(logged, configFailure);
+        }
+        int refused = 0;
+        for (const QString& file : oversize) {
+            const int lines = static_cast<int>(logged.filter(QStringLiteral("Cannot load %1: It is too large to be read (2048 MiB").arg(file)).size());
+            EXPECT_LE(lines, 1) << file.toStdString();
+            refused += lines;
+        }
+        // Every file of the folders that the reads reach (a language names its clips, tips and lists).
+        EXPECT_GE(refused, kinds.contains(QStringLiteral("Lexers")) ? 40 : 10) << logged.join(u'\n').toStdString();
+        EXPECT_EQ(logged.filter(QStringLiteral("too large")).size(), refused);
     }
     LexerMap.clear();
     ClearFieldCompletionCache();

@@ -1,0 +1,168 @@
+// Every road of the main window that writes a document's file takes the write door: a file that became a
+// FIFO, socket, device, folder or a link to one is refused, left as it is, and the document stays modified.
+#include "core/document/Document.h"
+#include "core/ids/CommandIds.h"
+#include "controls/filedialogs/FileDialog.h"
+#include "editing/hex/HexEditView.h"
+#include "frame/dialogs/SaveFileConfirmDlg.h"
+#include "frame/documents/DocumentManager.h"
+#include "frame/splitview/SplitView.h"
+#include "platform/FileNameBytes.h"
+#include "platform/Win32xx/Dialog.h"
+#include "tests/frame/EmptyFrameTest.h"
+#include "tests/support/UiWait.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+
+namespace {
+
+using namespace CommandId;
+
+// Answers No to a reload question, Yes (or OK) to every other box, and records the texts.
+class Answers {
+public:
+    Answers()
+    {
+        m_previous = Platform::SetMessageBoxAnswerer([this](const Platform::MessageBoxRequest& request) {
+            texts << request.text;
+            return request.text.contains(QStringLiteral("reload")) ? Platform::IdNo : Platform::IdYes;
+        });
+    }
+    ~Answers() { Platform::SetMessageBoxAnswerer(m_previous); }
+    Answers(const Answers&) = delete;
+    Answers& operator=(const Answers&) = delete;
+    QStringList texts;
+
+private:
+    Platform::MessageBoxAnswerer m_previous;
+};
+
+class WriteDoorFrame : public EmptyFrameTest {
+public:
+    using EmptyFrameTest::frame;
+    using EmptyFrameTest::Trigger;
+    // The exit question: Save (which fails), then Cancel; the window stays.
+    bool ExitSavingAll()
+    {
+        const auto question = [] { return qobject_cast<CSaveFileConfirmDlg*>(QApplication::activeModalWidget()); };
+        UiWait::When([question] { return question() != nullptr; }, [question] {
+            question()->DispatchCommand(Win32xx::IDOK);
+            UiWait::When([question] { return question() != nullptr; },
+                         [question] { question()->DispatchCommand(Win32xx::IDCANCEL); });
+        });
+        return frame->close();
+    }
+    // Every file dialog names the path and is accepted.
+    static CFileDialog::Runner ChoosingPath(const QString& path)
+    {
+        return CFileDialog::SetRunner([path](QFileDialog& dialog) {
+            // Qt's own question about replacing an existing name would wait for a click.
+            dialog.setOption(QFileDialog::DontConfirmOverwrite);
+            dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
+            static_cast<QDialog&>(dialog).accept();
+            return dialog.result();
+        });
+    }
+};
+
+struct SaveRoad {
+    const char* what;
+    bool hex;          // the document is in hex mode
+    bool ontoTheFile;  // the node takes the document's own name; else the road chooses the node's name
+    bool savesTheDocument;
+    std::function<void(WriteDoorFrame&, const QString& node)> run;
+};
+
+TEST_F(WriteDoorFrame, EverySaveRoadRefusesANodeThatIsNotARegularFile)
+{
+    const auto trigger = [](int id) {
+        return [id](WriteDoorFrame& test, const QString&) { test.Trigger(id); };
+    };
+    const auto choosing = [](int id) {
+        return [id](WriteDoorFrame& test, const QString& node) {
+            const CFileDialog::Runner previous = WriteDoorFrame::ChoosingPath(node);
+            test.frame->Documents().SetSavePathChooser([&node](CDocument&, QString&) { return node; });
+            test.Trigger(id);
+            test.frame->Documents().SetSavePathChooser(nullptr);
+            CFileDialog::SetRunner(previous);
+        };
+    };
+    const SaveRoad roads[] = {
+        {"Save", false, true, true, trigger(Save)},
+        {"Save All", false, true, true, trigger(SaveAll)},
+        {"Close, Yes to saving", false, true, true, trigger(Close)},
+        {"Exit, Save on the question", false, true, true,
+         [](WriteDoorFrame& test, const QString&) { EXPECT_FALSE(test.ExitSavingAll()); }},
+        {"Save As", false, false, true, choosing(SaveAs)},
+        {"hex Save", true, true, true, trigger(Save)},
+        {"hex Save As", true, false, true, choosing(SaveAs)},
+        {"Export as HTML", false, false, false, choosing(ExportAsHtml)},
+    };
+    std::vector<QString> kinds;
+    for (const TestSupport::SpecialNode& node : TestSupport::MakeSpecialNodes(folder.FilePath(QStringLiteral("kinds"))))
+        kinds.push_back(node.kind);
+    ASSERT_GE(kinds.size(), 6u);
+    int made = 0;
+    for (const SaveRoad& road : roads) {
+        for (const QString& kind : kinds) {
+            SCOPED_TRACE(std::string(road.what) + " onto a " + kind.toStdString());
+            const QString here = folder.FilePath(QStringLiteral("case%1").arg(++made));
+            ASSERT_TRUE(QDir().mkpath(here));
+            const QString docPath = here + QStringLiteral("/doc.txt");
+            ASSERT_TRUE(TestSupport::WriteFile(docPath, "old text\n"));
+            ASSERT_TRUE(frame->OpenFile(docPath, CmdLinePos()));
+            CDocument* doc = frame->GetActiveDocument();
+            if (road.hex) {
+                Trigger(HexMode);
+                ASSERT_TRUE(doc->IsHexMode());
+                ASSERT_TRUE(CSplitView::Of(doc, 0)->FindHexView()->SetData(0, "N"));
+            } else {
+                frame->GetActiveTextView()->SetText(QStringLiteral("new text\n"));
+            }
+            ASSERT_TRUE(doc->IsModified());
+            QString target;
+            for (const TestSupport::SpecialNode& node : TestSupport::MakeSpecialNodes(here)) {
+                if (node.kind == kind)
+                    target = node.path;
+            }
+            ASSERT_FALSE(target.isEmpty());
+            if (road.ontoTheFile) {
+                // Outside the program, the file becomes the node.
+                ASSERT_TRUE(QFile::remove(docPath));
+                ASSERT_EQ(std::rename(FileNameToBytes(target).constData(), FileNameToBytes(docPath).constData()), 0);
+                target = docPath;
+            }
+            const QString before = TestSupport::NodeIdentity(target);
+            TestSupport::FifoWatch fifo(target);
+            {
+                Answers answers;
+                road.run(*this, target);
+                const QString refusal = kind.endsWith(QStringLiteral("folder")) ? QString::fromLocal8Bit(std::strerror(EISDIR))
+                                                                                 : QStringLiteral(", not a regular file");
+                // The file dialog opens a folder named to it rather than accepting it.
+                const bool dialogEntersFolder = !road.savesTheDocument && kind.endsWith(QStringLiteral("folder"));
+                EXPECT_EQ(answers.texts.filter(refusal).size(), dialogEntersFolder ? 0 : 1) << answers.texts.join(u'|').toStdString();
+            }
+            EXPECT_EQ(TestSupport::NodeIdentity(target), before);
+            EXPECT_EQ(fifo.Received(), QByteArray());
+            ASSERT_EQ(frame->GetActiveDocument(), doc);
+            EXPECT_EQ(doc->GetPathName(), docPath);
+            if (road.savesTheDocument) {
+                EXPECT_TRUE(doc->IsModified());
+            }
+            const TestSupport::MessageCapture dropEdits(Platform::IdNo);
+            Trigger(Close);
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,187 @@
+// The write door: only a regular file or a new name is written; any other node, or a link to one, is
+// refused before anything is made, and left as it was.
+#include "platform/AtomicFile.h"
+#include "platform/FileNameBytes.h"
+#include "platform/RegularFile.h"
+#include "platform/WriteFileAtomically.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <algorithm>
+#include <iterator>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using TestSupport::NodeIdentity;
+
+QStringList Entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// One road of the door: the reason when refused, empty when written.
+struct Road {
+    const char* what;
+    std::function<QString(const QString& path)> write;
+};
+
+const Road kRoads[] = {
+    {"atomic file",
+     [](const QString& path) {
+         Platform::AtomicFile file(path);
+         QString reason;
+         if (!file.Open(reason))
+             return reason;
+         file.Device().write("new text\n");
+         return file.Commit(reason) ? QString() : reason;
+     }},
+    {"whole file", [](const QString& path) { return Platform::WriteFileAtomically(path, QByteArray("new text\n")).reason; }},
+    {"copy of a resource",
+     [](const QString& path) { return Platform::CopyFileAtomically(QStringLiteral(":/shipped/config.xml"), path).reason; }},
+    {"written in place",
+     [](const QString& path) {
+         const int fd = OpenRegularForWriting(FileNameToBytes(path), O_WRONLY | O_CREAT | O_APPEND);
+         if (fd < 0)
+             return QString::fromLocal8Bit(std::strerror(errno));
+         (void)!::write(fd, "new text\n", 9);
+         ::close(fd);
+         return QString();
+     }},
+};
+
+TEST(WriteDoor, ANodeThatIsNotARegularFileIsRefusedOnEveryRoadAndLeftAsItWas)
+{
+    QTemporaryDir dir;
+    const std::vector<TestSupport::SpecialNode> nodes = TestSupport::MakeSpecialNodes(dir.path(), QStringLiteral("n-"));
+    ASSERT_GE(nodes.size(), 6u);  // FIFO, socket and folder with their links; the device where allowed
+    for (const TestSupport::SpecialNode& node : nodes) {
+        for (const Road& road : kRoads) {
+            SCOPED_TRACE(node.kind.toStdString() + " by " + road.what);
+            const QString before = NodeIdentity(node.path);
+            const QStringList entries = Entries(dir.path());
+            TestSupport::FifoWatch fifo(node.path);  // a writer that opened it would not hang, and be seen
+            const QString reason = road.write(node.path);
+            EXPECT_FALSE(reason.isEmpty());
+            EXPECT_EQ(NodeIdentity(node.path), before);
+            EXPECT_EQ(Entries(dir.path()), entries);  // no temporary left beside it
+            EXPECT_EQ(fifo.Received(), QByteArray());
+            if (node.kind.endsWith(QStringLiteral("folder")) || std::string(road.what) == "written in place")
+                continue;
+            // The refusal names the file and what it is.
+            EXPECT_TRUE(reason.startsWith(ShownFileName(node.path))) << reason.toStdString();
+            EXPECT_TRUE(reason.endsWith(QStringLiteral(", not a regular file"))) << reason.toStdString();
+            EXPECT_EQ(reason.contains(QStringLiteral(" is a link to ")), node.kind.startsWith(QStringLiteral("link")))
+                << reason.toStdString();
+        }
+    }
+}
+
+TEST(WriteDoor, ARegularFileANewNameAndALinkToARegularFileAreWritten)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("target.txt"));
+    const QString link = dir.filePath(QStringLiteral("link.txt"));
+    ASSERT_TRUE(TestSupport::WriteFile(target, "old\n"));
+    ASSERT_EQ(::symlink("target.txt", FileNameToBytes(link).constData()), 0);
+    const QString linkBefore = NodeIdentity(link);
+    for (const Road& road : kRoads) {
+        SCOPED_TRACE(road.what);
+        for (const QString& path : {target, dir.filePath(QStringLiteral("new.txt")), link}) {
+            QFile::remove(dir.filePath(QStringLiteral("new.txt")));
+            TestSupport::WriteFile(target, "");
+            EXPECT_EQ(road.write(path), QString()) << path.toStdString();
+            EXPECT_FALSE(TestSupport::ReadFile(path).isEmpty()) << path.toStdString();
+        }
+        // The link still leads to its file, which took the text.
+        struct stat info {};
+        ASSERT_EQ(::lstat(FileNameToBytes(link).constData(), &info), 0);
+        EXPECT_TRUE(S_ISLNK(info.st_mode));
+        EXPECT_EQ(TestSupport::ReadFile(link), TestSupport::ReadFile(target));
+    }
+}
+
+TEST(WriteDoor, ANodePutInTheFilesPlaceDuringTheWriteIsNotRenamedOver)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("file.txt"));
+    ASSERT_TRUE(TestSupport::WriteFile(path, "old\n"));
+    Platform::AtomicFile file(path);
+    QString reason;
+    ASSERT_TRUE(file.Open(reason));
+    file.Device().write("new\n");
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_EQ(::mkfifo(FileNameToBytes(path).constData(), 0600), 0);
+    const QString fifo = NodeIdentity(path);
+    EXPECT_FALSE(file.Commit(reason));
+    EXPECT_TRUE(reason.endsWith(QStringLiteral("a named pipe (FIFO), not a regular file"))) << reason.toStdString();
+    EXPECT_EQ(NodeIdentity(path), fifo);
+    EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("file.txt")});
+}
+
+// Every file the program writes goes through the door: a source line that writes a file some other way is
+// one of these, each with the reason it is safe. A new one fails here until it goes through the door.
+TEST(WriteDoor, EveryWriteInTheSourcesGoesThroughTheDoor)
+{
+    const QRegularExpression writes(QStringLiteral(
+        R"(QSaveFile|QIODevice::(WriteOnly|ReadWrite|Append)|O_WRONLY|O_RDWR|O_CREAT|fopen\s*\(|ofstream|)"
+        R"(QFile::copy|sqlite3_open|ssh_session_update_known_hosts|QSettings\s*>|QSettings\s*\()"));
+    struct Allowed {
+        const char* file;
+        const char* line;  // what the line holds; null for any line of the file
+        const char* why;
+    };
+    const Allowed allowed[] = {
+        {"platform/AtomicFile.cpp", nullptr, "the door itself"},
+        {"platform/SaveTemporary.cpp", "O_EXCL", "the door's temporary file, a new name"},
+        {"platform/RegularFile.cpp", nullptr, "OpenRegularForWriting, the door for files written in place"},
+        {nullptr, "OpenRegularForWriting(", "a file written in place through its door"},
+        {nullptr, "O_EXCL", "a new name only: an existing node is never opened"},
+        {"panels/CodeLibrary/SqliteSnippetStore.cpp", "sqlite3_open", "checked with WriteRefusal before SQLite opens it"},
+        {"panels/CodeLibrary/CodeSnippetDB.cpp", "SQLITE_OPEN_READONLY", "read only"},
+        {"FtpExplorer/client/SFTPClient.cpp", "sftp_open", "a file on the server"},
+        {"FtpExplorer/client/SFTPClient.cpp", "ssh_session_update_known_hosts", "the known hosts file is checked first"},
+        {"frame/MainFrame.cpp", "QSettings>", "Qt's settings, made only after DataFileRefusal"},
+        {"panels/FileExplorer/ExplorerFileOperations.cpp", "O_CREAT | O_RDONLY | O_NONBLOCK",
+         "a new file made empty; an existing entry is opened read-only, never written"},
+    };
+    const auto isAllowed = [&allowed](const QString& file, const QString& line) {
+        return std::any_of(std::begin(allowed), std::end(allowed), [&](const Allowed& a) {
+            return (a.file == nullptr || file == QLatin1String(a.file)) && (a.line == nullptr || line.contains(QLatin1String(a.line)));
+        });
+    };
+    QStringList found;
+    int scanned = 0;
+    for (const char* folder : {"platform", "core", "controls", "editing", "panels", "FtpExplorer", "scripting", "options", "frame", "app"}) {
+        QDirIterator it(QStringLiteral(QUILLDEX_SOURCE_DIR "/") + QString::fromLatin1(folder), {QStringLiteral("*.cpp")},
+                        QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QString relative = QDir(QStringLiteral(QUILLDEX_SOURCE_DIR)).relativeFilePath(path);
+            ++scanned;
+            const QStringList lines = QString::fromUtf8(TestSupport::ReadFile(path)).split(u'\n');
+            for (int i = 0; i < lines.size(); ++i) {
+                const QString line = lines[i].trimmed();
+                if (line.startsWith(QStringLiteral("//")) || !writes.match(line).hasMatch() || isAllowed(relative, line))
+                    continue;
+                found << QStringLiteral("%1:%2: %3").arg(relative).arg(i + 1).arg(line);
+            }
+        }
+    }
+    EXPECT_GT(scanned, 100);
+    EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
+}
+
+} // namespace
