@@ -15,6 +15,7 @@
 #include "scripting/macros/SciMessageTables.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -405,7 +406,11 @@ RunState PlayUnderProgress(PlayedRun& run)
         }
         operation->Finish();
     });
+    // The keys go back where they went before the window took them.
+    const QPointer<QWidget> focused = QApplication::focusWidget();
     dialog->DoModal(MainWindowHandle);
+    if (focused != nullptr)
+        focused->setFocus(Qt::OtherFocusReason);
     if (state != RunState::Playing)
         return state;
     run.Cancel();
