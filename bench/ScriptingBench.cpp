@@ -13,6 +13,8 @@
 #include "scripting/objectmodel/AppObject.h"
 
 #include <Qsci/qsciscintillabase.h>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include <string>
 #include <vector>
@@ -147,8 +149,103 @@ void BM_CaretRead(benchmark::State& state, bool script)
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// The macros a user may leave running: 100 searches that give up on a 100,000-character line (each at its
+// work limit), and 40 doublings of the text (Select All and Duplicate) that run into the growth ceiling.
+enum class LongRun { GivingUpSearches, Doublings };
+
+MacroInfo LongRunMacro(LongRun kind)
+{
+    BuildSciMessageTables();
+    MacroInfo made;
+    made.name = QStringLiteral("long run");
+    const auto add = [&made](int message, std::string w = {}, std::string l = {}) {
+        MacroStep step;
+        step.message = message;
+        Macros::LookupParamKinds(step);
+        step.wParam = std::move(w);
+        step.lParam = std::move(l);
+        made.AddStep(step);
+    };
+    for (int i = 0; i < (kind == LongRun::GivingUpSearches ? 100 : 40); ++i) {
+        if (kind == LongRun::GivingUpSearches) {
+            add(Sci::SCI_SEARCHANCHOR);
+            add(Sci::SCI_SEARCHNEXT, "2097152", "a*a*a*a*a*a*a*a*b");
+        } else {
+            add(Sci::SCI_SELECTALL);
+            add(Sci::SCI_SELECTIONDUPLICATE);
+        }
+    }
+    return made;
+}
+
+void StartLongRunText(CTextEditView& view, LongRun kind)
+{
+    const ScintillaCalls calls = view.Calls();
+    calls.SetText(std::string(kind == LongRun::GivingUpSearches ? 100'000 : 1'024, 'a').c_str());
+    calls.EmptyUndoBuffer();
+    calls.GotoPos(0);
+}
+
+// The longest spell the window's thread is busy while the run plays to its end (the progress window left to
+// come and go), beside the longest single step of the run sent straight to the view: the floor of a spell.
+void BM_MacroRunBusySpell(benchmark::State& state, LongRun kind, bool singleStep)
+{
+    CTextEditView& view = View();
+    ViewFrame frame;
+    frame.view = &view;
+    const ServiceScope<IMainFrame> scope(frame);
+    const MacroInfo macro = LongRunMacro(kind);
+    qint64 longest = 0;
+    qint64 total = 0;
+    long long length = 0;
+    for (auto _ : state) {
+        StartLongRunText(view, kind);
+        QElapsedTimer run;
+        if (singleStep) {
+            const ScintillaCalls calls = view.Calls();
+            if (kind == LongRun::GivingUpSearches) {
+                calls.Call(Sci::SCI_SEARCHANCHOR);
+                run.start();
+                view.SendEditor(Sci::SCI_SEARCHNEXT, 2097152, reinterpret_cast<sptr_t>("a*a*a*a*a*a*a*a*b"));
+            } else {
+                // The last doubling a run under the ceiling plays: 128 MB onto itself.
+                calls.SetText(std::string(std::size_t{1} << 27, 'a').c_str());
+                calls.EmptyUndoBuffer();
+                calls.SelectAll();
+                run.start();
+                calls.Call(Sci::SCI_SELECTIONDUPLICATE);
+            }
+            longest = run.elapsed();
+            total = longest;
+        } else {
+            Bench::UiPauseWatch pauses;
+            run.start();
+            Macros::Run(macro);
+            total = run.elapsed();
+            // The turn of the loop that follows the run ends its last spell.
+            QCoreApplication::processEvents();
+            longest = pauses.LongestMs();
+        }
+        length = view.Calls().Length();
+        view.Calls().SetText("");
+        view.Calls().EmptyUndoBuffer();
+    }
+    state.counters["longest_busy_ms"] = static_cast<double>(longest);
+    state.counters["total_ms"] = static_cast<double>(total);
+    state.counters["text_MB"] = static_cast<double>(length) / (1 << 20);
+}
+
 void Register()
 {
+    for (const auto& [name, kind] : {std::pair{"GivingUpSearches", LongRun::GivingUpSearches},
+                                     std::pair{"Doublings", LongRun::Doublings}}) {
+        benchmark::RegisterBenchmark((std::string("MacroRunBusySpell/") + name + "/baseline-one-step").c_str(),
+                                     BM_MacroRunBusySpell, kind, true)
+            ->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+        benchmark::RegisterBenchmark((std::string("MacroRunBusySpell/") + name + "/run").c_str(), BM_MacroRunBusySpell,
+                                     kind, false)
+            ->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+    }
     benchmark::RegisterBenchmark("MacroPlay/baseline-direct", BM_MacroPlay, true)
         ->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
     benchmark::RegisterBenchmark("MacroPlay/macro", BM_MacroPlay, false)

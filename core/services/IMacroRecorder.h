@@ -12,6 +12,17 @@ public:
     // reaches every selection and the typing aids as the keys did.
     static constexpr uptr_t kTypedText = 1;
 
+    // With a key command's message (SCI_TAB, SCI_BACKTAB, SCI_CANCEL, SCI_DELETEBACK) as wParam: a key whose
+    // meaning the program's state decides (a clip's fields, a completion list, a call tip, a closed pair),
+    // which a playback presses again through the view's own key handling.
+    static constexpr uptr_t kPressedKey = 2;
+
     // One recorded Scintilla message.
     virtual void AddStep(int message, uptr_t wParam, sptr_t lParam) = 0;
+
+    // A key press in a text view: what is recorded while the view handles it is held, and at its end kept,
+    // or, for a key pressed again when it plays (keyMessage not 0), replaced by that one key step. Presses
+    // inside a press (a key played while recording) belong to the outer one.
+    virtual void BeginKey() {}
+    virtual void EndKey(int keyMessage) { (void)keyMessage; }
 };

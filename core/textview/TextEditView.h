@@ -359,6 +359,14 @@ protected:
 public:
     // Types the text as the keyboard does (a recorded typed step): into every selection, with the typing aids.
     void TypeText(const QString& text);
+    // The key a recorded key step stands for (key 0 for a message that is none), and its press through the
+    // view's own key handling, as the keyboard gives it; false for a message that is no key step.
+    struct PressedKey {
+        int key = 0;
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    };
+    static PressedKey KeyOfStep(int message);
+    bool PressKey(int message);
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

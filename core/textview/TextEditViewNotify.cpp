@@ -551,11 +551,63 @@ void CTextEditView::RecordStep(const SCNotification& scn)
         recorder.AddStep(SCI_REPLACESEL, IMacroRecorder::kTypedText, scn.lParam);
 }
 
+namespace {
+
+// The keys whose meaning the program's state decides (a clip's fields, a completion list, a call tip, a pair
+// just closed), with the key command that stands for each in a recording.
+struct StepKey {
+    int message;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+};
+constexpr StepKey kStepKeys[] = {
+    {QsciScintillaBase::SCI_TAB, Qt::Key_Tab, Qt::NoModifier},
+    {QsciScintillaBase::SCI_BACKTAB, Qt::Key_Backtab, Qt::ShiftModifier},
+    {QsciScintillaBase::SCI_CANCEL, Qt::Key_Escape, Qt::NoModifier},
+    {QsciScintillaBase::SCI_DELETEBACK, Qt::Key_Backspace, Qt::NoModifier},
+};
+
+int StepOfKey(const QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    for (const StepKey& k : kStepKeys) {
+        if (k.key == event.key() && k.modifiers == modifiers)
+            return k.message;
+    }
+    return 0;
+}
+
+} // namespace
+
+CTextEditView::PressedKey CTextEditView::KeyOfStep(int message)
+{
+    for (const StepKey& k : kStepKeys) {
+        if (k.message == message)
+            return {k.key, k.modifiers};
+    }
+    return {};
+}
+
+bool CTextEditView::PressKey(int message)
+{
+    const PressedKey pressed = KeyOfStep(message);
+    if (pressed.key == 0)
+        return false;
+    QKeyEvent press(QEvent::KeyPress, pressed.key, pressed.modifiers, pressed.key == Qt::Key_Tab ? QStringLiteral("\t") : QString());
+    keyPressEvent(&press);
+    return true;
+}
+
 void CTextEditView::keyPressEvent(QKeyEvent* event)
 {
+    // A key the program's handlers may take before Scintilla sees it (a clip's field, a list, a call tip)
+    // is recorded as the key, whatever it did: its playback presses it again through this same handling.
+    // Of any other key, what was recorded while it was handled is kept.
+    IMacroRecorder& recorder = Services::MacroRecorder();
+    recorder.BeginKey();
+    const auto endKey = qScopeGuard([&recorder, step = StepOfKey(*event)] { recorder.EndKey(step); });
     // Scintilla records nothing of a key that closes a completion list or takes its item: the recording
     // gets the key's command, which does the same to the list shown again when it plays.
-    IMacroRecorder& recorder = Services::MacroRecorder();
     const bool listed = recorder.IsRecording() && Calls().AutoCActive();
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const auto recordListKey = [&](bool listShown) {

@@ -4,7 +4,6 @@
 #include "core/document/Document.h"
 #include "core/language/LexerInfo.h"
 #include "core/search/FindOptions.h"
-#include "core/services/IMacroRecorder.h"
 #include "core/services/Services.h"
 #include "core/textview/TextEditView.h"
 #include "core/util/StringHelpers.h"
@@ -198,13 +197,18 @@ bool CTypingAids::OnKeyDown(CTextEditView* view, QKeyEvent* event)
     if (backTab && view->m_snippetMode && view->Calls().AutoCActive())
         view->Calls().AutoCCancel();
     const bool listShown = view->Calls().AutoCActive();
-    if ((tab || backTab) && view->m_snippetMode && !listShown && StepToField(view, tab))
+    if (tab && view->m_snippetMode && !listShown && StepToField(view, true))
         return true;
+    // In a clip Shift+Tab steps back to the field before, or does nothing where every field before was typed
+    // over: the clip stays live, and no key moves the caret into its text to leave the later fields behind.
+    if (backTab && view->m_snippetMode && !listShown) {
+        StepBackToField(view);
+        return true;
+    }
     // Tab and Shift+Tab over a selection of lines indent or dedent them all in one change.
     if ((tab || backTab) && !listShown && !view->m_snippetMode && !view->Calls().ReadOnly() &&
         view->Calls().Selections() == 1 &&
         view->LineFromPosition(view->GetAnchor()) != view->LineFromPosition(view->GetCaret())) {
-        Services::MacroRecorder().AddStep(tab ? QsciScintillaBase::SCI_TAB : QsciScintillaBase::SCI_BACKTAB, 0, 0);
         BlockCommands::IndentLines(*view, tab);
         return true;
     }
@@ -241,6 +245,17 @@ bool CTypingAids::StepToField(CTextEditView* view, bool forward)
     }
     view->m_snippetMode = false;
     return false;
+}
+
+void CTypingAids::StepBackToField(CTextEditView* view)
+{
+    const auto range = std::make_pair(view->m_snippetStart, view->m_snippetEnd);
+    const auto outer = view->m_outerSnippets;
+    if (StepToField(view, false))
+        return;
+    std::tie(view->m_snippetStart, view->m_snippetEnd) = range;
+    view->m_outerSnippets = outer;
+    view->m_snippetMode = true;
 }
 
 void CTypingAids::OnBackspace(CTextEditView* view)

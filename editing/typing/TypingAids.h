@@ -38,6 +38,8 @@ private:
     // Tab (forward) or Shift+Tab in snippet mode: selects the clip's next or previous field, going on in the
     // clips around it when it has none; false, with snippet mode ended, when no clip has one.
     static bool StepToField(CTextEditView* view, bool forward);
+    // Shift+Tab in snippet mode: the field before selected, or nothing changed where there is none.
+    static void StepBackToField(CTextEditView* view);
     struct ViewAids {
         explicit ViewAids(CTextEditView* view) : indent(view), autoComp(view, &indent) {}
         CSmartIndent indent;

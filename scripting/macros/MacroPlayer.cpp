@@ -2,17 +2,25 @@
 // through the view's typed layer.
 #include "scripting/macros/MacroPlayer.h"
 
+#include "controls/ProgressDlg.h"
 #include "core/document/ScintillaDocumentRef.h"
 #include "core/services/IMainFrame.h"
 #include "core/services/Services.h"
 #include "core/textview/TextEditView.h"
 #include "core/util/AppGlobals.h"
 #include "core/util/Log.h"
+#include "platform/UiThread.h"
 #include "scripting/macros/MacroParamRanges.h"
 #include "scripting/macros/MacroSteps.h"
 #include "scripting/macros/SciMessageTables.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QPointer>
 
 #include <algorithm>
@@ -32,6 +40,14 @@ constexpr sptr_t kMaxStringResult = sptr_t{1} << 30;
 constexpr std::size_t kMaxTypedText = 4096;
 
 bool g_running = false;
+
+// How long a run plays before it goes on under the progress window, and how long each slice there keeps
+// the window from repainting and from seeing Cancel.
+constexpr qint64 kQuietMs = 750;
+constexpr qint64 kSliceMs = 50;
+constexpr int kBarSteps = 1000;
+
+enum class RunState { Playing, Done, Stopped };
 
 // A step on its way: its message, its decoded numbers, and why it is refused once it is.
 struct Play {
@@ -192,6 +208,10 @@ sptr_t PlayStep(const MacroInfo& macro, std::size_t index, StepOrigin origin)
              qUtf16Printable(macro.name), index + 1, step.lParam.size());
     } else if (IsTypedText(step)) {
         view->TypeText(QString::fromUtf8(step.lParam));
+    } else if (IsPressedKey(step) && MayPlay(step.message, origin)) {
+        // The key again through the view's key handling: what the program's handlers did with it (a clip's
+        // next field, a list's choice, a pair's closing character) they do again.
+        view->PressKey(step.message);
     } else if (step.message == Sci::SCI_NEWLINE && MayPlay(step.message, origin) && view->NewLineAtEveryCaret()) {
         // A recorded Enter at several carets breaks the line at each of them, as the key did.
     } else {
@@ -265,6 +285,154 @@ long long ShownTextLength()
     return view != nullptr ? static_cast<long long>(view->Calls().Length()) : 0;
 }
 
+// How much longer the step makes the text at most, before it is played: a duplication copies what is
+// selected or the caret's line at every selection, a paste the clipboard in place of every selection, a text
+// step its text in place of every selection or at one place; a command may copy what is selected or the
+// caret's line. Moves, searches and deletions grow nothing. (What the typing aids add to typed text is
+// seen after the step.)
+long long GrowthBound(const MacroStep& step)
+{
+    CTextEditView* view = Services::Frame().GetActiveTextView();
+    if (view == nullptr)
+        return 0;
+    const ScintillaCalls calls = view->Calls();
+    const sptr_t selections = std::max<sptr_t>(calls.Selections(), 1);
+    long long selected = 0;
+    long long copied = 0;
+    for (sptr_t i = 0; i < selections; ++i) {
+        const sptr_t start = calls.SelectionNStart(i);
+        const sptr_t end = calls.SelectionNEnd(i);
+        selected += end - start;
+        // A duplication of an empty selection copies its line with the line end.
+        copied += start < end ? end - start : calls.LineLength(calls.LineFromPosition(start)) + 2;
+    }
+    const auto inPlaceOfSelections = [&](long long bytes) { return std::max(0LL, bytes * selections - selected); };
+    if (step.message >= kFirstCommandMessage)
+        return copied;
+    switch (step.message) {
+    case Sci::SCI_SELECTIONDUPLICATE:
+    case Sci::SCI_LINEDUPLICATE:
+        return copied;
+    case Sci::SCI_PASTE: {
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        return inPlaceOfSelections(data != nullptr ? data->data(QStringLiteral("text/plain")).size() + 2 : 0);
+    }
+    case Sci::SCI_REPLACESEL:
+        return inPlaceOfSelections(static_cast<long long>(step.lParam.size()));
+    case Sci::SCI_ADDTEXT:
+    case Sci::SCI_INSERTTEXT:
+    case Sci::SCI_APPENDTEXT:
+        return static_cast<long long>(step.lParam.size());
+    default:
+        return 0;
+    }
+}
+
+// A run on its way: its steps played slice by slice, as one undo action, until the end, a stop or the
+// caller's giving up (the destructor ends the action over what was played).
+class PlayedRun {
+public:
+    PlayedRun(const MacroInfo& macro, StepOrigin origin, long long growthCeiling, CTextEditView& view)
+        : m_macro(macro), m_origin(origin), m_ceiling(growthCeiling), m_action(view)
+    {
+    }
+
+    // Plays steps for about the time given (one step at least); Playing while steps remain.
+    RunState PlayFor(qint64 ms)
+    {
+        QElapsedTimer slice;
+        slice.start();
+        while (m_next < m_macro.steps.size()) {
+            const std::size_t i = m_next++;
+            const long long before = ShownTextLength();
+            // A step that would take the text past the ceiling is not played: the steps that double the text
+            // would otherwise take the time and the memory of the last doubling before the run ends.
+            if (before + GrowthBound(m_macro.steps[i]) > m_ceiling)
+                return Stop(i, "would grow the text past");
+            PlayStep(m_macro, i, m_origin);
+            m_action.FollowShownText();
+            const long long after = ShownTextLength();
+            if (after > m_ceiling && after > before)
+                return Stop(i, "grew the text past");
+            if (slice.elapsed() >= ms && m_next < m_macro.steps.size())
+                return RunState::Playing;
+        }
+        return RunState::Done;
+    }
+
+    // Ends the run where it is, the steps played kept.
+    void Cancel() const
+    {
+        LogW(2, "The macro \"%ls\" was cancelled after step %zu of %zu", qUtf16Printable(m_macro.name), m_next,
+             m_macro.steps.size());
+    }
+    std::size_t Played() const { return m_next; }
+    std::size_t Size() const { return m_macro.steps.size(); }
+
+private:
+    RunState Stop(std::size_t index, const char* why) const
+    {
+        LogW(2, "The macro \"%ls\" was stopped at step %zu: it %s %lld bytes", qUtf16Printable(m_macro.name),
+             index + 1, why, m_ceiling);
+        return RunState::Stopped;
+    }
+
+    // A copy: a view that records adds to the recorded macro while it plays.
+    const MacroInfo m_macro;
+    const StepOrigin m_origin;
+    const long long m_ceiling;
+    std::size_t m_next = 0;
+    // The text the undo action is begun on, held so that no text a step makes (a reload) takes its place.
+    // A step that shows another text in its place (a reload, another character set) leaves the action on
+    // the text it replaced, and the steps after it make one action on the new text.
+    UndoActionOn m_action;
+};
+
+// The rest of a run under the progress window, in slices on the window's thread: the window repaints
+// between them and Cancel ends the run after the step in progress.
+RunState PlayUnderProgress(PlayedRun& run)
+{
+    auto* dialog = new CProgressDlg(CProgressDlg::kSingleBarDialog, MainWindowHandle);
+    // The run has taken its quiet time already: the window shows at once.
+    dialog->SetShowDelay(0);
+    RunState state = RunState::Playing;
+    // The routine uses the run: DoModal returns only once it has returned.
+    dialog->SetWorkRoutine([&run, &state](const std::shared_ptr<ProgressOperation>& operation) {
+        operation->SetStatusText(QStringLiteral("Playing the macro..."));
+        operation->SetRange(0, 0, kBarSteps);
+        while (state == RunState::Playing && !operation->IsCancelled()) {
+            state = Platform::CallOnUi([&run] { return run.PlayFor(kSliceMs); });
+            operation->SetPos(0, static_cast<int>(run.Played() * kBarSteps / std::max<std::size_t>(run.Size(), 1)));
+        }
+        operation->Finish();
+    });
+    // The keys go back where they went before the window took them.
+    const QPointer<QWidget> focused = QApplication::focusWidget();
+    dialog->DoModal(MainWindowHandle);
+    if (focused != nullptr)
+        focused->setFocus(Qt::OtherFocusReason);
+    if (state != RunState::Playing)
+        return state;
+    run.Cancel();
+    return RunState::Stopped;
+}
+
+// The rest of a run played inside another operation's progress window (Run Macro Multiple Times): the
+// window's events are handled between slices, and its Cancel ends this run and the operation.
+RunState PlayInsideProgress(PlayedRun& run, const ProgressOperation& operation)
+{
+    RunState state = RunState::Playing;
+    while (state == RunState::Playing && !operation.IsCancelled()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (!operation.IsCancelled())
+            state = run.PlayFor(kSliceMs);
+    }
+    if (state != RunState::Playing)
+        return state;
+    run.Cancel();
+    return RunState::Stopped;
+}
+
 } // namespace
 
 bool Run(const MacroInfo& macro, StepOrigin origin, long long growthCeiling)
@@ -276,30 +444,21 @@ bool Run(const MacroInfo& macro, StepOrigin origin, long long growthCeiling)
     QPointer<CTextEditView> view = Services::Frame().GetActiveTextView();
     if (view == nullptr)
         return false;
-    // A copy: a view that records adds to the recorded macro while it plays.
-    const MacroInfo played = macro;
     struct RunningFlag {
         RunningFlag() { g_running = true; }
         ~RunningFlag() { g_running = false; }
         RunningFlag(const RunningFlag&) = delete;
         RunningFlag& operator=(const RunningFlag&) = delete;
     } running;
-    // The text the undo action is begun on, held so that no text a step makes (a reload) takes its place.
-    // A step that shows another text in its place (a reload, another character set) leaves the action on
-    // the text it replaced, and the steps after it make one action on the new text.
-    UndoActionOn action(*view);
-    for (std::size_t i = 0; i < played.steps.size(); ++i) {
-        const long long before = ShownTextLength();
-        PlayStep(played, i, origin);
-        action.FollowShownText();
-        const long long after = ShownTextLength();
-        if (after > growthCeiling && after > before) {
-            LogW(2, "The macro \"%ls\" was stopped at step %zu: the text grew past %lld bytes", qUtf16Printable(macro.name),
-                 i + 1, growthCeiling);
-            return false;
-        }
-    }
-    return true;
+    PlayedRun run(macro, origin, growthCeiling, *view);
+    // Under a progress window already shown (the runs of Run Macro Multiple Times), the run goes in slices
+    // from the start; on its own, a run that takes longer than a moment goes on under its own window.
+    const CProgressDlg* outer = CProgressDlg::GetCurrent();
+    const std::shared_ptr<ProgressOperation> operation = outer != nullptr ? outer->GetOperation() : nullptr;
+    RunState state = run.PlayFor(operation != nullptr ? kSliceMs : kQuietMs);
+    if (state == RunState::Playing)
+        state = operation != nullptr ? PlayInsideProgress(run, *operation) : PlayUnderProgress(run);
+    return state == RunState::Done;
 }
 
 bool IsRunning() { return g_running; }

@@ -13,9 +13,14 @@ namespace Macros {
 // when its origin may send its message (PlayableMessages) and its numbers lie in their ranges
 // (MacroParamRanges): a text length is cut to the step's text, a position bounded by the document, a
 // string result given a buffer of the length Scintilla reports plus one. A step refused is logged with
-// the macro's name, the step's place and the reason, and the rest plays. A step that makes the text
-// longer than the growth ceiling ends the run with a log line (steps that copy the text onto itself double it
-// each time, and would end the program for want of memory). False when the run did not play to the end.
+// the macro's name, the step's place and the reason, and the rest plays. A step that would make the text
+// longer than the growth ceiling (what it copies or types added to the text, checked before it plays) or
+// that made it longer ends the run with a log line (steps that copy the text onto itself double it each
+// time, and would end the program for want of memory).
+// A run that lasts longer than three quarters of a second goes on in slices under the progress window, the
+// window answering between them; inside another operation's progress window (Run Macro Multiple Times) it
+// plays in slices from the start. Cancel ends the run after the step in progress, what was played staying one
+// undo action. False when the run did not play to the end.
 constexpr long long kGrowthCeiling = 1LL << 28;
 bool Run(const MacroInfo& macro, StepOrigin origin = StepOrigin::StoredMacro, long long growthCeiling = kGrowthCeiling);
 // Whether a run is in progress.

@@ -33,10 +33,37 @@ void MacroRecorder::Stop()
     }
     m_view = nullptr;
     m_recording = false;
+    m_heldSteps.clear();
 }
 
 void MacroRecorder::AddStep(int message, uptr_t wParam, sptr_t lParam)
 {
-    if (m_recording)
+    if (!m_recording)
+        return;
+    if (m_keyDepth > 0)
+        m_heldSteps.push_back(Macros::RecordedStep(message, wParam, lParam));
+    else
         m_recorded.AddStep(Macros::RecordedStep(message, wParam, lParam));
+}
+
+void MacroRecorder::BeginKey()
+{
+    if (m_keyDepth++ == 0)
+        m_heldSteps.clear();
+}
+
+void MacroRecorder::EndKey(int keyMessage)
+{
+    if (m_keyDepth == 0 || --m_keyDepth > 0)
+        return;
+    std::vector<MacroStep> held = std::move(m_heldSteps);
+    m_heldSteps.clear();
+    if (!m_recording)
+        return;
+    if (keyMessage != 0) {
+        m_recorded.AddStep(Macros::RecordedStep(keyMessage, IMacroRecorder::kPressedKey, 0));
+        return;
+    }
+    for (MacroStep& step : held)
+        m_recorded.AddStep(step);
 }

@@ -6,6 +6,8 @@
 
 #include <QPointer>
 
+#include <vector>
+
 class CTextEditView;
 
 class MacroRecorder : public IMacroRecorder {
@@ -19,9 +21,13 @@ public:
     // IMacroRecorder: steps count only while recording.
     bool IsRecording() override { return m_recording; }
     void AddStep(int message, uptr_t wParam, sptr_t lParam) override;
+    void BeginKey() override;
+    void EndKey(int keyMessage) override;
 
 private:
     MacroInfo m_recorded;
     QPointer<CTextEditView> m_view;
     bool m_recording = false;
+    int m_keyDepth = 0;
+    std::vector<MacroStep> m_heldSteps; // recorded during the key press in hand
 };

@@ -2,6 +2,7 @@
 #include "scripting/macros/MacroSteps.h"
 
 #include "core/services/IMacroRecorder.h"
+#include "core/textview/TextEditView.h"
 #include "scripting/macros/SciMessageTables.h"
 
 #include <Qsci/qsciscintillabase.h>
@@ -41,12 +42,19 @@ MacroStep RecordedStep(int message, uptr_t wParam, sptr_t lParam)
     step.lParam = StoreParam(step.lParamKind, lParam);
     if (message == QsciScintillaBase::SCI_REPLACESEL && wParam == IMacroRecorder::kTypedText)
         step.wParam = kTypedMark;
+    else if (wParam == IMacroRecorder::kPressedKey && CTextEditView::KeyOfStep(message).key != 0)
+        step.wParam = kPressedKeyMark;
     return step;
 }
 
 bool IsTypedText(const MacroStep& step)
 {
     return step.message == QsciScintillaBase::SCI_REPLACESEL && step.wParam == kTypedMark;
+}
+
+bool IsPressedKey(const MacroStep& step)
+{
+    return step.wParam == kPressedKeyMark && CTextEditView::KeyOfStep(step.message).key != 0;
 }
 
 MacroStep FromScriptLine(const std::vector<std::string>& fields)

@@ -15,6 +15,10 @@ MacroStep RecordedStep(int message, uptr_t wParam, sptr_t lParam);
 // The wParam text of a SCI_REPLACESEL step typed at the keyboard: played by typing it again.
 inline constexpr const char* kTypedMark = "typed";
 bool IsTypedText(const MacroStep& step);
+// The wParam text of a key step (SCI_TAB, SCI_BACKTAB, SCI_CANCEL, SCI_DELETEBACK) pressed at the keyboard
+// where the program's state decides what the key does: played by pressing the key again.
+inline constexpr const char* kPressedKeyMark = "key";
+bool IsPressedKey(const MacroStep& step);
 // Sets both kinds from the kind table for the step's message.
 void LookupParamKinds(MacroStep& step);
 // A step from the fields of one debug line: name, wParam text, lParam text; kinds 1 until played.

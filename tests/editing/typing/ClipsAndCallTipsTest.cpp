@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NestedClipCase{"UntypedFieldsToo", "TT", "x = f(g($0, $2), [$1]); $9", true},
                       NestedClipCase{"ShiftTabBackInTheInnerClip", "TB", "x = f(g([$0], $2), $1); $9", true},
                       NestedClipCase{"ShiftTabBackFromTheOuterClip", "TTB", "x = f(g($0, [$2]), $1); $9", true},
-                      NestedClipCase{"NoFieldBeforeTheFirst", "B", "", false},
+                      NestedClipCase{"NoFieldBeforeTheFirst", "B", "x = f(g([$0], $2), $1); $9", true},
                       NestedClipCase{"TabAfterTheLastFieldOfAll", "aTbTcT", "", false},
                       NestedClipCase{"EscapeEndsThemAll", "ET", "", false},
                       // The inner clip deleted whole leaves the outer clip's fields.

@@ -7,22 +7,28 @@
 #include "core/textview/HiddenTextView.h"
 #include "core/util/AppGlobals.h"
 #include "core/util/Log.h"
+#include "controls/ProgressDlg.h"
 #include "editing/typing/TypingAids.h"
 #include "scripting/macros/DebugReplay.h"
 #include "scripting/macros/MacroParamRanges.h"
 #include "scripting/macros/MacroPlayer.h"
 #include "scripting/macros/MacroRecorder.h"
+#include "scripting/macros/MacroRunDlg.h"
 #include "scripting/macros/MacroSteps.h"
 #include "scripting/macros/PlayableMessages.h"
 #include "scripting/macros/SciMessageTables.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/UiWait.h"
 #include "tests/support/ViewOnDocument.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTest>
+#include <QThread>
 
 #include <functional>
 #include <limits>
@@ -78,6 +84,13 @@ protected:
     }
 
     QByteArray Text() { return QByteArray(view.Calls().CharacterPointer()); }
+    // The language of the document: C++, code where the typing aids act.
+    void UseCode(LexerInfo& language)
+    {
+        language.lexerId = Sci::SCLEX_CPP;
+        doc.SetLexer(&language);
+        view.SetLexerId(Sci::SCLEX_CPP);
+    }
     void SetText(const char* text)
     {
         view.Calls().SetText(QByteArrayView(text));
@@ -344,7 +357,7 @@ TEST_F(MacroPlayback, AStepThatGrowsTheTextPastTheCeilingEndsTheRun)
     constexpr long long kCeiling = 64 * 1024;
     EXPECT_FALSE(Macros::Run(macro, Macros::StepOrigin::StoredMacro, kCeiling));
     SetLogLineSink(nullptr);
-    EXPECT_EQ(view.Calls().Length(), 2 * kCeiling);
+    EXPECT_EQ(view.Calls().Length(), kCeiling);
     ASSERT_EQ(stops.size(), 1);
     EXPECT_TRUE(stops[0].contains(QStringLiteral("\"doubling\" was stopped at step 14"))) << stops[0].toStdString();
     // A run that stays under the ceiling plays to its end.
@@ -1037,9 +1050,7 @@ TEST_F(MacroPlayback, ARecordingOfKeysTheTypingAidsActedOnPlaysBackWhatTheyMade)
     settings.autoCompBraces = true;
     // Code: braces close there, not in prose.
     LexerInfo language{QStringLiteral("test")};
-    language.lexerId = Sci::SCLEX_CPP;
-    doc.SetLexer(&language);
-    view.SetLexerId(Sci::SCLEX_CPP);
+    UseCode(language);
     CTypingAids aids;
     ServiceScope<ITypingAids> aidsScope{aids};
     const struct {
@@ -1076,10 +1087,8 @@ TEST_F(MacroPlayback, ARecordingOfAChoiceInACompletionListPlaysBackTheChosenWord
     SettingsScope settingsScope{settings};
     settings.trigFromCharNb = 2;
     LexerInfo language{QStringLiteral("test")};
-    language.lexerId = Sci::SCLEX_CPP;
     language.SetKeywords(QStringLiteral("album alpha"), 0);
-    doc.SetLexer(&language);
-    view.SetLexerId(Sci::SCLEX_CPP);
+    UseCode(language);
     CTypingAids aids;
     ServiceScope<ITypingAids> aidsScope{aids};
     // Typed "al" opens the list (album, alpha); Down picks alpha and Enter takes it; Enter once more.
@@ -1094,4 +1103,144 @@ TEST_F(MacroPlayback, ARecordingOfAChoiceInACompletionListPlaysBackTheChosenWord
     view.Calls().DocumentEnd();
     Macros::Run(recorded);
     EXPECT_EQ(Text(), made);
+}
+
+namespace {
+
+// Keys written as a string: a character is typed, "\r" is Enter, "\t" Tab, "\x01" Shift+Tab, "\x1b" Escape,
+// "\x02" Down and "\b" Backspace.
+std::vector<Key> Keys(const char* text)
+{
+    std::vector<Key> keys;
+    for (const char* c = text; *c != '\0'; ++c) {
+        switch (*c) {
+        case '\r': keys.push_back({Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")}); break;
+        case '\t': keys.push_back({Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t")}); break;
+        case '\x01': keys.push_back({Qt::Key_Backtab, Qt::ShiftModifier}); break;
+        case '\x1b': keys.push_back({Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b")}); break;
+        case '\x02': keys.push_back({Qt::Key_Down}); break;
+        case '\b': keys.push_back({Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b")}); break;
+        default: keys.push_back({0, Qt::NoModifier, QString(QLatin1Char(*c))}); break;
+        }
+    }
+    return keys;
+}
+
+} // namespace
+
+// The keys a clip's fields take (Tab, Shift+Tab, Escape), a clip put into a field of another and a list
+// opened in a field: the recording plays back the text it made, as recorded and from config.xml after a
+// restart.
+TEST_F(MacroPlayback, ARecordingThroughAClipsFieldsPlaysBackTheTextItMade)
+{
+    TestSupport::TempAppFolder folder;
+    ASSERT_TRUE(TestSupport::WriteFile(folder.FilePath(QStringLiteral("config.xml")),
+                                       "<Configurations><ConfMain/><Macros/></Configurations>"));
+    AppSettings settings;
+    SettingsScope settingsScope{settings};
+    LexerInfo language{QStringLiteral("test")};
+    language.textClips.clips = {{QStringLiteral("forc"), QStringLiteral("for ($0; $1; $2) {\\n\\t$3\\n}")},
+                                {QStringLiteral("asg"), QStringLiteral("$0 = $1")}};
+    language.SetKeywords(QStringLiteral("index inner"), 0);
+    UseCode(language);
+    CTypingAids aids;
+    ServiceScope<ITypingAids> aidsScope{aids};
+    const struct {
+        const char* name;
+        const char* keys;
+        const char* made; // null where the recorded text alone is the measure
+    } cases[] = {
+        {"Tab from field to field", "forc\ri=0\ti<3\ti++\tgo", "for (i=0; i<3; i++) {\n\tgo\n}"},
+        {"Shift+Tab back a field", "forc\r\t\x01" "x\ty\tz\tw", "for (x; y; z) {\n\tw\n}"},
+        {"Shift+Tab after the fields before were typed over", "forc\ra1\tb1\tc1\x01" "B2\t\td1", nullptr},
+        {"Escape ends the clip", "forc\rx\x1b\ty", nullptr},
+        {"a clip in a field of another", "forc\rasg\rv\t1\tk\tm", nullptr},
+        {"a list open in a field", "forc\rin\x02\tz\tw", nullptr},
+        {"Backspace in a field", "forc\rab\b\tq", nullptr},
+    };
+    const auto start = [this] {
+        view.Calls().AutoCCancel();
+        SetText("");
+    };
+    std::vector<MacroInfo> recordings;
+    std::vector<QByteArray> texts;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        start();
+        recordings.push_back(Recording(view, Keys(c.keys)));
+        texts.push_back(Text());
+        if (c.made != nullptr) {
+            EXPECT_EQ(Text(), QByteArray(c.made));
+        }
+        EXPECT_FALSE(Text().contains("$0")) << Text().constData();
+        start();
+        Macros::Run(recordings.back());
+        EXPECT_EQ(Text(), texts.back());
+        view.Calls().Undo();
+        EXPECT_EQ(Text(), QByteArray());
+    }
+    {
+        AppSettings stored;
+        ASSERT_TRUE(stored.LoadConfig());
+        for (std::size_t i = 0; i < recordings.size(); ++i) {
+            recordings[i].name = QString::fromLatin1(cases[i].name);
+            stored.savedMacros.push_back(recordings[i]);
+        }
+        ASSERT_TRUE(stored.SaveConfig());
+    }
+    AppSettings restarted;
+    ASSERT_TRUE(restarted.LoadConfig());
+    ASSERT_EQ(restarted.savedMacros.size(), recordings.size());
+    for (std::size_t i = 0; i < recordings.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        start();
+        Macros::Run(restarted.savedMacros[i]);
+        EXPECT_EQ(Text(), texts[i]);
+    }
+}
+
+// A run that lasts goes on under the progress window, on its own (Playback, a saved macro and its key) and
+// as one of the runs of Run Macro Multiple Times: Cancel there ends it, and what it played is one undo action.
+TEST_F(MacroPlayback, ALongRunGoesOnUnderTheProgressWindowAndCancelKeepsWhatItPlayedAsOneUndo)
+{
+    // Each command step takes a while; each text step types one character.
+    frame.onCommand = [](int) { QThread::msleep(5); };
+    MacroInfo macro;
+    constexpr int kSteps = 5000;
+    for (int i = 0; i < kSteps; ++i) {
+        macro.AddStep(Step(4001, "40059"));
+        macro.AddStep(Step(Sci::SCI_REPLACESEL, "", "x"));
+    }
+    const std::vector<MacroInfo> saved;
+    const std::pair<const char*, std::function<bool()>> roads[] = {
+        {"a run on its own", [&macro] { return Macros::Run(macro); }},
+        {"Run Macro Multiple Times",
+         [&macro, &saved] {
+             bool played = true;
+             CMacroRunDlg dialog(macro, saved, [&played](const MacroInfo& m) { return played = Macros::Run(m); });
+             dialog.Create();
+             dialog.GetCountEdit()->setText(QStringLiteral("3"));
+             dialog.OnOK();
+             return played;
+         }},
+    };
+    for (const auto& [name, run] : roads) {
+        SCOPED_TRACE(name);
+        SetText("start");
+        bool shown = false;
+        UiWait::When([] { return CProgressDlg::GetCurrent() != nullptr && CProgressDlg::GetCurrent()->WasShown(); },
+                     [&shown] {
+                         shown = true;
+                         qobject_cast<QAbstractButton*>(CProgressDlg::GetCurrent()->GetDlgItem(Win32xx::IDCANCEL))->click();
+                     });
+        EXPECT_FALSE(run());
+        EXPECT_TRUE(shown);
+        const qsizetype typed = Text().count('x');
+        EXPECT_GT(typed, 0);
+        EXPECT_LT(typed, kSteps);
+        EXPECT_FALSE(Macros::IsRunning());
+        view.Calls().Undo();
+        EXPECT_EQ(Text(), QByteArray("start"));
+    }
+    frame.onCommand = nullptr;
 }
