@@ -581,7 +581,7 @@ void DocumentManager::KeepGoneFile(CDocument* doc)
     // A site's copy that went is not the site's file: that one is asked about no more, as it stands.
     if (doc->Location().IsLocal())
         DocumentFileGone(doc);
-    else
+    if (!doc->IsDetachedFromFile())
         m_keptMissing.insert(doc);
 }
 
