@@ -207,9 +207,10 @@ TEST_F(OptionsCancel, EveryNameTheSettingsDescribeKeepsItsBytesThroughOkAndARest
         }
         const bool text = std::holds_alternative<QString*>(described.field.member)
             || std::holds_alternative<QStringList*>(described.field.member);
-        if (text && described.written && QString::fromLatin1(described.field.attribute) != QStringLiteral("rootDir"))
-            EXPECT_FALSE(namesAFile.match(QString::fromLatin1(described.field.attribute)).hasMatch())
-                << where << " holds a file's name as plain text";
+        const QString attribute = QString::fromLatin1(described.field.attribute);
+        if (text && described.written && attribute != QStringLiteral("rootDir")) {
+            EXPECT_FALSE(namesAFile.match(attribute).hasMatch()) << where << " holds a file's name as plain text";
+        }
     }
     LexerMap[QStringLiteral("C")].helpFile = name;
     // The names of the description: the recent files, the search folders, the tools' programs and icons,
