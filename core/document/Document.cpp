@@ -245,8 +245,9 @@ QString CDocument::ShownTitle() const
 void CDocument::DetachFromFile()
 {
     m_detached = true;
-    FileStatus status;
-    m_pathSeenEmpty = !m_path.isEmpty() && ReadStatus(Location(), status) && !status.HoldsFile();
+    // Only a check after this sees the path empty: a file the program puts in its place at once (a copy
+    // over it) is another file, never its own come back.
+    m_pathSeenEmpty = false;
     m_state = DocMissing;
     ForgetFileStatus();
     SetModified(true);
