@@ -77,7 +77,9 @@ TEST(OptionPageTemplate, ListOperationsAndButtonStates)
         auto* file = qobject_cast<QLineEdit*>(Win32xx::FindDlgItem(widget.get(), COptionPageTemplate::kFileId));
         const int row = list->currentRow();
         EXPECT_EQ(menuText->text(), row >= 0 ? c.names[row] : QString()) << c.what;
-        EXPECT_EQ(file->text(), row >= 0 ? settings.templates[static_cast<size_t>(row)].templateFile : QString()) << c.what;
+        // The field shows the file as it reads; the settings keep its bytes.
+        EXPECT_EQ(file->text(), row >= 0 ? ShownFileName(settings.templates[static_cast<size_t>(row)].templateFile) : QString())
+            << c.what;
     }
 }
 
