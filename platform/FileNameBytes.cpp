@@ -1,6 +1,8 @@
 // File names as bytes, carried in a QString.
 #include "platform/FileNameBytes.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace {
@@ -86,6 +88,11 @@ QString ShownFileName(const QString& name)
             shown += c;
     }
     return shown;
+}
+
+QString ShownBaseName(const QString& path)
+{
+    return ShownFileName(QFileInfo(path).completeBaseName());
 }
 
 QString FileNameFromShown(const QString& shown)

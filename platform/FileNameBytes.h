@@ -13,6 +13,9 @@ QByteArray FileNameToBytes(const QString& name);
 // "\r", "\n" and "\t", other control characters and those that reorder text (such as the right-to-left
 // override) as "\uHHHH".
 QString ShownFileName(const QString& name);
+// The file's name without its folder and last suffix, as ShownFileName shows it: the text of a menu item
+// or a title made from a file (a template, a tool, a browser), which keeps the stray bytes readable.
+QString ShownBaseName(const QString& path);
 // The name a shown form stands for, as typed back by the user: "\xHH" from 80 to FF is the byte again,
 // "\r", "\n", "\t" and "\uHHHH" the character; every other backslash is itself. A name that holds
 // those very characters reads the same shown (ShownFileName does not escape the backslash): a caller that

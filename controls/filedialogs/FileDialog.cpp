@@ -92,6 +92,10 @@ public:
 protected:
     void accept() override
     {
+        if (fileMode() == Directory) {
+            AcceptFolder();
+            return;
+        }
         PreferATypedNameThatReadsBack();
         const QStringList chosen = selectedFiles();
         bool readBackOnly = false;
@@ -111,6 +115,28 @@ protected:
     }
 
 private:
+    // A folder named as typed is Qt's to take; one that exists only read back ("\xHH" typed for a stray
+    // byte) is taken here, where Qt would say it is not found.
+    void AcceptFolder()
+    {
+        const QStringList chosen = selectedFiles();
+        if (chosen.size() == 1) {
+            const QString typed = QFileInfo(chosen.first()).absoluteFilePath();
+            if (!PathExists(typed) && IsFolderPath(PathFromFieldText(typed))) {
+                QDialog::accept();
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+
+    // Whether a chosen name, read back, is what the dialog chooses: a folder, or an existing file.
+    bool IsChoosable(const QString& name) const
+    {
+        const QString path = PathFromFieldText(QFileInfo(name).absoluteFilePath());
+        return fileMode() == Directory ? IsFolderPath(path) : PathExists(path) && !IsFolderPath(path);
+    }
+
     // Qt takes the rows selected in its list before the typed name, and its completion selects the nearest
     // listed folder of a name it cannot list: a typed name that reads back to an existing file wins.
     void PreferATypedNameThatReadsBack()
@@ -133,10 +159,8 @@ private:
         if (acceptMode() != AcceptOpen || open == nullptr || open->isEnabled())
             return;
         const QStringList chosen = selectedFiles();
-        const bool allThere = !chosen.isEmpty() && std::all_of(chosen.begin(), chosen.end(), [](const QString& name) {
-            const QString path = PathFromFieldText(QFileInfo(name).absoluteFilePath());
-            return PathExists(path) && !IsFolderPath(path);
-        });
+        const bool allThere = !chosen.isEmpty()
+            && std::all_of(chosen.begin(), chosen.end(), [this](const QString& name) { return IsChoosable(name); });
         if (allThere)
             open->setEnabled(true);
     }
@@ -278,8 +302,15 @@ QString CFileDialog::ChooseFile(QWidget* parent, Purpose purpose, const QString&
 
 QString CFileDialog::BrowseForFolder(QWidget* parent, const QString& initialFolder)
 {
-    // The dialog reads names through a decoding that turns stray bytes into U+FFFD: the chosen folder is
-    // found again on disk by its bytes.
-    const QString chosen = QFileDialog::getExistingDirectory(parent, QStringLiteral("Please select a folder:"), initialFolder);
-    return chosen.isEmpty() ? chosen : PathFromFieldText(chosen);
+    // Read back as the file dialogs are: a folder typed with "\xHH" for a stray byte, or listed with U+FFFD
+    // for one, is found again on disk by its bytes.
+    ReadBackFileDialog dialog(parent, QStringLiteral("Please select a folder:"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    StartIn(dialog, initialFolder, QString());
+    if (RunDialog(dialog) != QDialog::Accepted)
+        return QString();
+    const QStringList chosen = dialog.selectedFiles();
+    return chosen.isEmpty() ? QString() : PathFromFieldText(QFileInfo(chosen.first()).absoluteFilePath());
 }

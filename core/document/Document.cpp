@@ -245,6 +245,9 @@ QString CDocument::ShownTitle() const
 void CDocument::DetachFromFile()
 {
     m_detached = true;
+    // Only a check after this sees the path empty: a file the program puts in its place at once (a copy
+    // over it) is another file, never its own come back.
+    m_pathSeenEmpty = false;
     m_state = DocMissing;
     ForgetFileStatus();
     SetModified(true);
@@ -256,6 +259,19 @@ bool CDocument::IsPathFree() const
     return !m_path.isEmpty() && ReadStatus(Location(), status) && !status.exists;
 }
 
+bool CDocument::IsFileBack()
+{
+    FileStatus status;
+    // A site's file is not watched: only a save puts it back.
+    if (!m_detached || m_path.isEmpty() || !Location().IsLocal() || !ReadStatus(Location(), status))
+        return false;
+    if (!status.HoldsFile()) {
+        m_pathSeenEmpty = true;
+        return false;
+    }
+    return m_pathSeenEmpty;
+}
+
 int CDocument::CheckFileOnDisk()
 {
     // A detached document has no file to look at: what is at its path now is another one.
@@ -263,7 +279,8 @@ int CDocument::CheckFileOnDisk()
         return 0;
     FileStatus status;
     const bool examined = ReadStatus(Location(), status);
-    if (m_state != DocMissing && examined && !status.exists) {
+    // A folder, FIFO or device node put in the file's place is no file of the document's: it is gone.
+    if (m_state != DocMissing && examined && !status.HoldsFile()) {
         m_state = DocMissing;
         SetModified(true);
         m_lastWriteNs = 0;
@@ -271,7 +288,7 @@ int CDocument::CheckFileOnDisk()
         return 1;
     }
     if (m_state == DocMissing) {
-        if (!examined || !status.exists)
+        if (!examined || !status.HoldsFile())
             return 0;
         m_readOnly = !status.writable;
         m_state = DocChanged;

@@ -70,15 +70,20 @@ public:
     void UpdateFileTime();
     void SetPathName(const QString& path);
     int CheckFileOnDisk();
-    // The program itself deleted or replaced the file: the document keeps its text and its edits, counts
-    // as missing on disk and modified, and its path is only the name it had: it is the document of no file
-    // (not found by that path, not reloaded, its file not checked) until it is saved.
+    // Its file is gone, deleted or replaced by the program or by another (and the user kept it open): the
+    // document keeps its text and its edits, counts as missing on disk and modified, and its path is only the
+    // name it had: it is the document of no file (not found by that path, not reloaded) until it is saved
+    // or its file comes back (IsFileBack).
     void DetachFromFile();
     bool IsDetachedFromFile() const { return m_detached; }
     // Saved (under its own name or another), it is the document of that file again.
     void AttachToFile() { m_detached = false; }
     // Whether nothing is at the path now, as far as its file access can tell.
     bool IsPathFree() const;
+    // A detached document's file came back: a file is at its path again after the path was seen holding
+    // none (nothing, a folder, a FIFO) since it was detached. A file put in its place at once (the program
+    // moved another over it) is another file, never its own.
+    bool IsFileBack();
 
     // Loading and saving (DocumentLoad.cpp, DocumentSave.cpp).
     // Loads the file in the character set (empty: detected) into a new Scintilla document of its own;
@@ -233,6 +238,7 @@ private:
     uint64_t m_lastFileId = 0;
     bool m_readOnly = false;
     bool m_detached = false;   // see DetachFromFile
+    bool m_pathSeenEmpty = false;  // see IsFileBack
     bool m_modified = false;
     int m_eolMode = EolCrLf;
     bool m_charsetFailed = false;   // the last load failed on bytes its character set does not hold

@@ -43,6 +43,7 @@ bool LocalFileAccess::Stat(const QString& path, FileStatus& status)
         return errno == ENOENT || errno == ENOTDIR;
     }
     status.exists = true;
+    status.regular = S_ISREG(st.st_mode);
     status.writable = ::access(native.constData(), W_OK) == 0;
     status.modifiedNs = int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
     status.size = int64_t{st.st_size};

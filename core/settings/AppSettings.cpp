@@ -123,7 +123,7 @@ std::vector<SettingsEntry> AppSettings::ConfMainFields()
         {"Misc", {"hDockTabOnTop", &hDockTabOnTop}},
         {"Misc", {"useSysFileIcon", &useSysFileIcon}},
         {"Misc", {"useOverlayIcon", &useOverlayIcon}},
-        {"Misc", {"theme", &theme}},
+        {"Misc", {"theme", Xml::FileName{&theme}}},
         {"Misc", {"diffToolPath", Xml::FileName{&diffToolPath}}},
         {"Misc", {"autoCheckUpdate", &autoCheckUpdate}},
         {"Misc", {"dockFindReplaceDlg", &dockFindReplaceDlg}},
@@ -141,6 +141,48 @@ std::optional<IntRange> AppSettings::RangeOf(const int& member)
         }
     }
     return std::nullopt;
+}
+
+std::vector<AppSettings::DescribedField> AppSettings::DescribedFields()
+{
+    std::vector<DescribedField> all;
+    const auto entries = [&all](const QString& section, const std::vector<SettingsEntry>& list) {
+        for (const SettingsEntry& entry : list) {
+            const QString element = entry.element != nullptr ? QString::fromLatin1(entry.element) + u'/' : QString();
+            all.push_back({section + u'/' + element + QString::fromLatin1(entry.field.attribute), entry.field, entry.written});
+        }
+    };
+    const auto fields = [&all](const QString& element, const std::vector<Xml::Field>& list) {
+        for (const Xml::Field& field : list)
+            all.push_back({element + u'/' + QString::fromLatin1(field.attribute), field});
+    };
+    const auto records = [&fields](const QString& element, auto& items, auto fieldsOf) {
+        for (size_t i = 0; i < items.size(); ++i)
+            fields(QStringLiteral("%1[%2]").arg(element).arg(i), fieldsOf(items[i]));
+    };
+    entries(QStringLiteral("ConfMain"), ConfMainFields());
+    entries(QStringLiteral("Search"), SearchFields());
+    const std::vector<Xml::Field> history = SearchHistoryFields(searchHistory);
+    for (size_t i = 0; i < history.size(); ++i)
+        fields(QStringLiteral("Search/History[%1]").arg(i), {history[i]});
+    entries(QStringLiteral("Print"), PrintEntries(print));
+    entries(QStringLiteral("FileExplorer"), ExplorerLayoutEntries(fileExplorer));
+    records(QStringLiteral("FileExplorer/Favorite"), fileExplorer.favorites, FavoriteFields);
+    entries(QStringLiteral("ProjectExplorer"), ExplorerLayoutEntries(projectExplorer));
+    records(QStringLiteral("ProjectExplorer/Project"), projects, ProjectFields);
+    entries(QStringLiteral("FtpExplorer"), ftp.Entries());
+    records(QStringLiteral("FtpExplorer/Profile"), ftp.profiles, ProfileFields);
+    for (size_t i = 0; i < ftp.profiles.size(); ++i)
+        records(QStringLiteral("FtpExplorer/Profile[%1]/Favorite").arg(i), ftp.profiles[i].favorites, FavoriteFields);
+    records(QStringLiteral("ExternalTools/ExternalTool"), externalTools, ToolFields);
+    records(QStringLiteral("Templates/Template"), templates, TemplateFields);
+    records(QStringLiteral("Browsers/Browser"), browsers, BrowserFields);
+    records(QStringLiteral("HistoryFiles/HistoryFile"), historyFiles, HistoryFileFields);
+    records(QStringLiteral("LineMarkers/LineMarker"), lineMarkers, MarkerFields);
+    records(QStringLiteral("Macros/Macro"), savedMacros, MacroFields);
+    for (size_t i = 0; i < savedMacros.size(); ++i)
+        records(QStringLiteral("Macros/Macro[%1]/Step").arg(i), savedMacros[i].steps, MacroStepFields);
+    return all;
 }
 
 void AppSettings::ReadConfMain(const TiXmlElement* root)

@@ -49,6 +49,15 @@ public:
     // The values a number typed for the int member of this object may take, as its entry of "ConfMain"
     // or "Print" says; none for a member without a range.
     std::optional<IntRange> RangeOf(const int& member);
+    // Every field of config.xml bound to this object's members, as the sections' readers and writers bind
+    // them: each section's attributes and one set per record of each list (tools, templates, browsers,
+    // recent files, favourites, projects, site profiles, search histories, macros, line markers).
+    struct DescribedField {
+        QString where;          // section, element and attribute, for messages
+        Xml::Field field;
+        bool written = true;
+    };
+    std::vector<DescribedField> DescribedFields();
 
     // Gives line-marker entry i the marker of style i of the theme's "LineMarker" list (its id minus 300),
     // for as many entries as both lists have; run at start-up once the theme is loaded.

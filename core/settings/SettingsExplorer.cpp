@@ -3,14 +3,10 @@
 
 #include <tinyxml.h>
 
-namespace {
-
 std::vector<Xml::Field> FavoriteFields(FavoriteItem& f)
 {
     return {{"label", &f.label}, {"path", Xml::FileName{&f.path}}, {"type", &f.type}};
 }
-
-} // namespace
 
 std::vector<SettingsEntry> ExplorerLayoutEntries(ExplorerLayout& layout)
 {

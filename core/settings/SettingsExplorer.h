@@ -37,6 +37,8 @@ std::vector<FavoriteItem> ReadFavorites(const TiXmlElement* favorites);
 // Rebuilds the "Favorite" children of a "Favorites" element.
 void WriteFavorites(TiXmlElement* favorites, const std::vector<FavoriteItem>& items);
 
+// A "Favorite" element's attributes.
+std::vector<Xml::Field> FavoriteFields(FavoriteItem& f);
 // The "Layout" attributes of an explorer section ("FileExplorer", "ProjectExplorer").
 std::vector<SettingsEntry> ExplorerLayoutEntries(ExplorerLayout& layout);
 // A "Project" element's attributes; the languages are joined with ";".

@@ -3,16 +3,17 @@
 
 #include <tinyxml.h>
 
-namespace {
-
 std::vector<Xml::Field> ToolFields(ExternalTool& t)
 {
-    return {{"id", &t.id},           {"title", &t.title},         {"initDir", Xml::FileName{&t.initDir}},
-            {"cmdLine", &t.cmdLine}, {"parameter", &t.parameter}, {"icon", &t.icon},
-            {"showOutput", &t.showOutput}, {"showWindow", &t.showWindow}};
+    return {{"id", &t.id},
+            {"title", &t.title},
+            {"initDir", Xml::FileName{&t.initDir}},
+            {"cmdLine", Xml::FileName{&t.cmdLine}},
+            {"parameter", &t.parameter},
+            {"icon", Xml::FileName{&t.icon}},
+            {"showOutput", &t.showOutput},
+            {"showWindow", &t.showWindow}};
 }
-
-} // namespace
 
 void AppSettings::ReadExternalTools(const TiXmlElement* root)
 {

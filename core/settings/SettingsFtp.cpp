@@ -24,6 +24,8 @@ QString SafeComponent(const QString& text)
     return out;
 }
 
+} // namespace
+
 std::vector<Xml::Field> ProfileFields(FTPSiteInfo& p)
 {
     return {{"name", &p.label},         {"host", &p.host},
@@ -34,8 +36,6 @@ std::vector<Xml::Field> ProfileFields(FTPSiteInfo& p)
             {"utf8", &p.utf8Names},     {"caFile", Xml::FileName{&p.caFile}},
             {"knownHostsFile", Xml::FileName{&p.knownHostsFile}}};
 }
-
-} // namespace
 
 QString FTPSiteInfo::Scheme() const
 {

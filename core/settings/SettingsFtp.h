@@ -60,3 +60,7 @@ struct FTPSettings {
     // The attributes of "FtpExplorer" itself; "timeout" is read, never written.
     std::vector<SettingsEntry> Entries();
 };
+
+// A "Profile" element's attributes; the key and certificate files are file names ("rootDir" is a folder on
+// the server, typed as text).
+std::vector<Xml::Field> ProfileFields(FTPSiteInfo& p);

@@ -1,12 +1,11 @@
 // Reading and writing the file history: newest entry first in the file, oldest first in memory.
 #include "core/settings/AppSettings.h"
-#include "core/util/StoredFileName.h"
 
 #include <tinyxml.h>
 
 std::vector<Xml::Field> HistoryFileFields(HistoryFile& entry)
 {
-    return {{"path", &entry.path}, {"position", &entry.viewState.caret}};
+    return {{"path", Xml::FileName{&entry.path}}, {"position", &entry.viewState.caret}};
 }
 
 void AppSettings::ReadHistoryFiles(const TiXmlElement* root)
@@ -21,7 +20,6 @@ void AppSettings::ReadHistoryFiles(const TiXmlElement* root)
         HistoryFile entry;
         // 64-bit: files past 4 GiB keep their place.
         Xml::ReadFields(element, HistoryFileFields(entry));
-        entry.path = FileNameFromStored(entry.path);
         entry.viewState.caret = std::max<int64_t>(0, entry.viewState.caret);
         // Only the caret is stored: it comes back with nothing selected.
         entry.viewState.anchor = entry.viewState.caret;
@@ -35,9 +33,6 @@ void AppSettings::WriteHistoryFiles(TiXmlElement* root)
     if (!section)
         return;
     Xml::RemoveChildren(section, "HistoryFile");
-    for (auto it = historyFiles.rbegin(); it != historyFiles.rend(); ++it) {
-        HistoryFile stored = *it;
-        stored.path = StoredFileName(it->path);
-        Xml::WriteFields(Xml::AppendChild(section, "HistoryFile"), HistoryFileFields(stored));
-    }
+    for (auto it = historyFiles.rbegin(); it != historyFiles.rend(); ++it)
+        Xml::WriteFields(Xml::AppendChild(section, "HistoryFile"), HistoryFileFields(*it));
 }

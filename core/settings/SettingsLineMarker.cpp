@@ -6,15 +6,11 @@
 #include <algorithm>
 #include <tinyxml.h>
 
-namespace {
-
 std::vector<Xml::Field> MarkerFields(LineMarkerItem& m)
 {
     return {{"interestedWord", &m.interestedWord}, {"matchCase", &m.matchCase}, {"matchWord", &m.matchWord},
             {"regex", &m.regex}};
 }
-
-} // namespace
 
 void AppSettings::ReadLineMarkers(const TiXmlElement* root)
 {

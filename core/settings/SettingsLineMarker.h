@@ -1,7 +1,10 @@
 // One line-marker entry ("LineMarkers" of config.xml); entry i belongs to style i of the "LineMarker" styles.
 #pragma once
 
+#include "core/xml/XmlHelpers.h"
+
 #include <QString>
+#include <vector>
 
 struct LineMarkerItem {
     QString interestedWord;
@@ -10,3 +13,6 @@ struct LineMarkerItem {
     bool matchWord = false;
     bool regex = false;
 };
+
+// A "LineMarker" element's attributes.
+std::vector<Xml::Field> MarkerFields(LineMarkerItem& m);

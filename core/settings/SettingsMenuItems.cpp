@@ -3,8 +3,6 @@
 
 #include <tinyxml.h>
 
-namespace {
-
 std::vector<Xml::Field> TemplateFields(TemplateItem& t)
 {
     return {{"menuText", &t.menuText}, {"templateFile", Xml::FileName{&t.templateFile}}};
@@ -14,8 +12,6 @@ std::vector<Xml::Field> BrowserFields(BrowserItem& b)
 {
     return {{"menuText", &b.menuText}, {"browserPath", Xml::FileName{&b.browserPath}}};
 }
-
-} // namespace
 
 void AppSettings::ReadTemplates(const TiXmlElement* root)
 {

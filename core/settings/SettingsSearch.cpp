@@ -69,6 +69,20 @@ void WriteHistory(TiXmlElement* owner, const std::vector<HistoryList>& lists)
 
 } // namespace
 
+std::vector<Xml::Field> SearchHistoryFields(SearchHistory& history)
+{
+    std::vector<Xml::Field> fields;
+    for (const std::vector<HistoryList>& lists : {TextHistory(history), HexHistory(history)}) {
+        for (const HistoryList& list : lists) {
+            for (QString& value : *list.strings) {
+                const std::vector<Xml::Field> item = ItemFields(value, list.fileNames);
+                fields.insert(fields.end(), item.begin(), item.end());
+            }
+        }
+    }
+    return fields;
+}
+
 std::vector<SettingsEntry> FindOptionEntries(FindOptions& find)
 {
     return {{"Text", {"matchCase", &find.matchCase}},

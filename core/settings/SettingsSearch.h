@@ -36,5 +36,7 @@ struct FolderSearchLimits {
     }
 };
 
+// One "value" field per history item, as the reader and the writer bind them: the folders as file names.
+std::vector<Xml::Field> SearchHistoryFields(SearchHistory& history);
 // The find switches kept under "Search"/"Text": match case, whole word, regular expression, wrap around.
 std::vector<SettingsEntry> FindOptionEntries(FindOptions& find);

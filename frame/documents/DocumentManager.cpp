@@ -584,6 +584,16 @@ void DocumentManager::DocumentFileGone(CDocument* doc)
     NotifyPanels(NotifyRefresh, doc);
 }
 
+void DocumentManager::KeepGoneFile(CDocument* doc)
+{
+    // Gone from disk whoever removed it: the same state, and the same name, as a file the program deleted.
+    // A site's copy that went is not the site's file: that one is asked about no more, as it stands.
+    if (doc->Location().IsLocal())
+        DocumentFileGone(doc);
+    if (!doc->IsDetachedFromFile())
+        m_keptMissing.insert(doc);
+}
+
 bool DocumentManager::HasUnsavedEdits(const CDocument& doc) const
 {
     if (doc.IsHexMode()) {
@@ -775,9 +785,15 @@ void DocumentManager::CheckFilesChangedOutside()
         if (!IsOpen(doc) || m_closing)
             continue;
         // A document detached from its file has none to check: its tab says so, and the question before
-        // the change that detached it said it too.
-        if (doc->IsDetachedFromFile())
-            continue;
+        // the change that detached it said it too. Once its file is back (and no other document took the
+        // path), it is that file's document again, and the file is asked about as one changed outside.
+        if (doc->IsDetachedFromFile()) {
+            if (!doc->IsFileBack() || FindDocumentByPath(doc->GetPathName()) != nullptr)
+                continue;
+            doc->AttachToFile();
+            m_host.UpdatePageTitle(*doc);
+            NotifyPanels(NotifyRefresh, doc);
+        }
         doc->CheckFileOnDisk();
         if (doc->GetState() == DocMissing) {
             if (m_keptMissing.count(doc) != 0)
@@ -791,9 +807,9 @@ void DocumentManager::CheckFilesChangedOutside()
                 if (!HasUnsavedEdits(*doc))
                     doc->SetModified(false);
                 if (CloseDocument(doc) == 0)
-                    m_keptMissing.insert(doc);
+                    KeepGoneFile(doc);
             } else {
-                m_keptMissing.insert(doc);
+                KeepGoneFile(doc);
             }
         } else if (doc->GetState() == DocChanged) {
             m_keptMissing.erase(doc);

@@ -81,9 +81,9 @@ public:
     void FollowMovedRemoteFile(CDocument* doc, const QString& newCopyPath, const DocumentLocation& location);
     // The local documents whose file is the path or lies below it (detached ones have none).
     std::vector<CDocument*> DocumentsOfFile(const QString& path) const;
-    // Its file deleted or replaced by the program: see CDocument::DetachFromFile. The question before the
+    // Its file deleted or replaced by the program (or kept open after another did): see CDocument::DetachFromFile. The question before the
     // change said the tab keeps its text as a file no longer on disk, so no check asks again; the tab and
-    // the title say so until it is saved.
+    // the title say so until it is saved or its file comes back.
     void DocumentFileGone(CDocument* doc);
     // Whether the text differs from what was last saved or loaded (a missing file alone is no edit).
     bool HasUnsavedEdits(const CDocument& doc) const;
@@ -134,6 +134,9 @@ public:
     void SetSavePathChooser(SavePathChooser chooser) { m_chooseSavePath = std::move(chooser); }
 
 private:
+    // The user kept open a document whose file another program removed or replaced by something that is no
+    // file (a folder, a FIFO): it is no longer on disk, as after DocumentFileGone.
+    void KeepGoneFile(CDocument* doc);
     CDocument* Adopt(std::unique_ptr<CDocument> doc);
     void Delete(CDocument* doc);
     bool IsOpen(const CDocument* doc) const;

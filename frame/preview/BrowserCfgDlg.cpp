@@ -190,7 +190,7 @@ bool CBrowserCfgDlg::OnCommand(int id, int code)
         Browse();
         const BrowserItem& item = browsers.back();
         if (!item.browserPath.isEmpty()) {
-            OnMenuTextChanged(QFileInfo(item.browserPath).completeBaseName());
+            OnMenuTextChanged(ShownBaseName(item.browserPath));
             ShowItem(added);
         }
         return true;

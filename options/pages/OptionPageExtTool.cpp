@@ -8,6 +8,7 @@
 #include "core/settings/SettingsChanged.h"
 #include "options/pages/ListRows.h"
 #include "options/pages/PageInteraction.h"
+#include "platform/FileNameBytes.h"
 #include "platform/Win32xx/WndBase.h"
 
 #include <QCheckBox>
@@ -199,7 +200,7 @@ void COptionPageExtTool::Add()
     }
     ShowFields(tool);
     if (BrowseProgram())
-        m_title->setText(QFileInfo(m_cmdLine->Path()).completeBaseName());
+        m_title->setText(ShownBaseName(m_cmdLine->Path()));
     UpdateMoveButtons();
 }
 

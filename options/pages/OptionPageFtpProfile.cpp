@@ -173,8 +173,8 @@ void COptionPageFtpProfile::CreateControls(QWidget* page)
 
     auto* global = new QGroupBox(QStringLiteral("Global"), page);
     auto* globalForm = new QFormLayout(global);
+    // Typed or chosen: a folder whose name is not UTF-8 is typed with "\xHH" for its stray bytes.
     m_cacheRoot = child(new CPathLineEdit(global), kCacheRootId);
-    m_cacheRoot->setReadOnly(true);
     auto* browseCache = button(global, kBrowseCacheId, "...");
     globalForm->addRow(QStringLiteral("Local cache path:"), withButton(m_cacheRoot, browseCache));
     layout->addWidget(global);
@@ -220,6 +220,7 @@ void COptionPageFtpProfile::CreateControls(QWidget* page)
             }
         });
     }
+    QObject::connect(m_cacheRoot, &QLineEdit::textEdited, page, [this] { MarkChanged(); });
     QObject::connect(browseCache, &QPushButton::clicked, page, [this] {
         const QString folder = CFileDialog::BrowseForFolder(Widget(), m_cacheRoot->Path());
         if (!folder.isEmpty()) {

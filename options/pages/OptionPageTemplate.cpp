@@ -139,7 +139,7 @@ void COptionPageTemplate::Add()
     m_menuText->setText(name);
     MarkChanged();
     if (BrowseTemplateFile()) {
-        m_menuText->setText(QFileInfo(m_filePath).completeBaseName());
+        m_menuText->setText(ShownBaseName(m_filePath));
         UpdateButtons();
     }
 }

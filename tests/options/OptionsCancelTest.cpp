@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -171,4 +172,66 @@ TEST_F(OptionsCancel, EveryPageShowsNamesThatAreNotUtf8ReadablyAndOkKeepsTheirBy
     dialog.DispatchCommand(Win32xx::IDOK);
     for (const Name& setting : names)
         EXPECT_EQ(FileNameToBytes(setting()), bytes);
+}
+
+// Every field the settings description binds to a file or folder name, in every section and list, keeps
+// the name's very bytes through the dialog's OK on every page and a restart (a new load of the config.xml
+// written); a text field whose attribute names a file or folder is described as a name, so none is missed.
+TEST_F(OptionsCancel, EveryNameTheSettingsDescribeKeepsItsBytesThroughOkAndARestart)
+{
+    const QByteArray bytes = "/tmp/b\xFF\xFE/n\xE9";
+    const QString name = FileNameFromBytes(bytes);
+    // One record in each list, so that each list's fields are described.
+    settings.externalTools.emplace_back();
+    settings.externalTools.back().title = QStringLiteral("Tool");
+    settings.templates.push_back({QStringLiteral("Template"), QString()});
+    settings.browsers.push_back({QStringLiteral("Browser"), QString()});
+    settings.historyFiles.emplace_back();
+    settings.fileExplorer.favorites.push_back({2, QStringLiteral("Fav"), QString()});
+    settings.projects.push_back({QStringLiteral("Project"), QString(), {}});
+    settings.ftp.profiles.emplace_back(QStringLiteral("Mine"));
+    settings.ftp.profiles.back().favorites.push_back({1, QStringLiteral("Fav"), QString()});
+    settings.searchHistory.dirs.prepend(QStringLiteral("dir"));
+    settings.savedMacros.push_back({QStringLiteral("Macro"), 50321, {}});
+
+    // A file's or folder's attribute, by its name; "rootDir" is a folder on the server, typed as text.
+    const QRegularExpression namesAFile(QStringLiteral("path|file|dir|folder|icon|cmdline|theme"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    std::map<QString, QByteArray> expected;
+    for (const AppSettings::DescribedField& described : settings.DescribedFields()) {
+        const std::string where = described.where.toStdString();
+        if (const auto* fileName = std::get_if<Xml::FileName>(&described.field.member)) {
+            *fileName->name = name;
+            expected[described.where] = bytes;
+            continue;
+        }
+        const bool text = std::holds_alternative<QString*>(described.field.member)
+            || std::holds_alternative<QStringList*>(described.field.member);
+        const QString attribute = QString::fromLatin1(described.field.attribute);
+        if (text && described.written && attribute != QStringLiteral("rootDir")) {
+            EXPECT_FALSE(namesAFile.match(attribute).hasMatch()) << where << " holds a file's name as plain text";
+        }
+    }
+    LexerMap[QStringLiteral("C")].helpFile = name;
+    // The names of the description: the recent files, the search folders, the tools' programs and icons,
+    // the site profiles' files, the cache folder, the theme, the diff tool ...
+    EXPECT_GE(expected.size(), 16u);
+
+    COptionParentDlg dialog(0);
+    dialog.Create();
+    for (const Registries::OptionsPageEntry& entry : Registries::OptionsPagesInTreeOrder())
+        ASSERT_TRUE(dialog.ShowPageByNumber(entry.page->Place().number));
+    dialog.DispatchCommand(Win32xx::IDOK);
+    ASSERT_TRUE(settings.SaveConfig());
+
+    AppSettings restarted;
+    ASSERT_TRUE(restarted.LoadConfig());
+    restarted.LoadLexers();
+    std::map<QString, QByteArray> found;
+    for (const AppSettings::DescribedField& described : restarted.DescribedFields()) {
+        if (const auto* fileName = std::get_if<Xml::FileName>(&described.field.member))
+            found[described.where] = FileNameToBytes(*fileName->name);
+    }
+    EXPECT_EQ(found, expected);
+    EXPECT_EQ(FileNameToBytes(LexerMap[QStringLiteral("C")].helpFile), bytes);
 }

@@ -451,6 +451,21 @@ TEST_F(FileDialogFixture, NamesReadBackToOtherBytesAreCheckedOnEveryRoad)
             }
         }
     }
+    // The folder picker takes a folder typed with "\xHH" for its stray byte, or as listed, as Open takes a file.
+    QString listedFolder = oddFolder;
+    for (QChar& c : listedFolder)
+        c = c.isLowSurrogate() ? QChar(0xFFFD) : c;
+    for (const QString& typed : {ShownFileName(oddFolder), listedFolder}) {
+        bool chooseUsable = false;
+        ScriptedDialogs script([&](QFileDialog& dialog) {
+            dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(typed);
+            const auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+            chooseUsable = buttons->button(QDialogButtonBox::Open)->isEnabled();
+            return Choose(dialog, typed);
+        });
+        EXPECT_EQ(CFileDialog::BrowseForFolder(nullptr, QDir::rootPath()), oddFolder) << typed.toStdString();
+        EXPECT_TRUE(chooseUsable) << typed.toStdString();
+    }
 }
 
 } // namespace

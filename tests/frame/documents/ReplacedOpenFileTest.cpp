@@ -17,6 +17,7 @@
 #include "editing/find/OpenFilesSearch.h"
 #include "frame/find/FindCommands.h"
 #include "panels/FileExplorer/ExplorerFileOperations.h"
+#include "panels/FileList/FileListModel.h"
 #include "panels/FileExplorer/ShellContextMenu.h"
 #include "platform/MessageBox.h"
 #include "tests/frame/EmptyFrameTest.h"
@@ -31,6 +32,7 @@
 #include <map>
 #include <set>
 #include <sys/stat.h>
+#include <sys/types.h>
 
 namespace {
 
@@ -256,6 +258,81 @@ TEST_F(ReplacedOpenFile, AFileReplacedOrDeletedLeavesItsDocumentAsAFileGoneFromD
         // The questions on closing tell the documents apart: the one no longer on disk is not named by the path.
         QStringList saves = answers.texts.filter(QStringLiteral("Save file"));
         EXPECT_EQ(saves.removeDuplicates(), 0) << saves.join(u'|').toStdString();
+    }
+}
+
+// A file gone from disk reads the same whoever took it away: removed, or replaced by a folder or a FIFO, by
+// another program (and kept open at the one question), or deleted by the program. Every road names it as
+// no longer on disk, until the file comes back.
+TEST_F(ReplacedOpenFile, AFileGoneReadsTheSameWhoeverTookItAway)
+{
+    const QString path = folder.FilePath(QStringLiteral("t.txt"));
+    struct Case {
+        const char* what;
+        std::function<bool()> takeAway;
+    };
+    const Case cases[] = {
+        {"removed by another program", [&path] { return QFile::remove(path); }},
+        {"deleted by the program",
+         [this, &path] {
+             Explorer(CShellContextMenu::IdDelete, path);
+             return !QFileInfo::exists(path);
+         }},
+        {"replaced by a folder", [&path] { return QFile::remove(path) && QDir().mkdir(path); }},
+        {"replaced by a FIFO",
+         [&path] { return QFile::remove(path) && ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }},
+    };
+    const QString gone = QStringLiteral("t.txt (no longer on disk)");
+    settings.diffToolPath = QStringLiteral("/bin/true");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CDocument* doc = OpenEdited(QStringLiteral("t.txt"), QStringLiteral("edits"));
+        ASSERT_NE(doc, nullptr);
+        ScriptedAnswers answers({{QStringLiteral("doesn't exist anymore"), Platform::IdYes},
+                                 {QStringLiteral("to the trash?"), Platform::IdYes},
+                                 {QStringLiteral("modified from outside"), Platform::IdNo},
+                                 {QStringLiteral("Save file"), Platform::IdCancel}});
+        ASSERT_TRUE(c.takeAway());
+        frame->Documents().CheckFilesChangedOutside();
+        frame->Documents().CheckFilesChangedOutside();
+        EXPECT_EQ(answers.texts.size(), 1) << answers.texts.join(u'|').toStdString();
+        EXPECT_TRUE(doc->IsDetachedFromFile());
+        // Tab, title and File List.
+        const auto [tab, title] = NamesOf(doc);
+        EXPECT_EQ(tab, gone);
+        EXPECT_TRUE(title.contains(gone)) << title.toStdString();
+        FileListModel list;
+        list.Refresh(frame->Documents().Documents());
+        ASSERT_EQ(list.Entries().size(), 1u);
+        EXPECT_EQ(list.Entries().front().shown, gone);
+        // Compare refuses it by that name; Save As starts in its own folder; closing asks by that name.
+        frame->Documents().CompareWithFile(0);
+        EXPECT_EQ(answers.texts.filter(gone + QStringLiteral(": save it")).size(), 1) << answers.texts.join(u'|').toStdString();
+        QString startedIn;
+        const CFileDialog::Runner previous = CFileDialog::SetRunner([&startedIn](QFileDialog& dialog) {
+            startedIn = dialog.directory().absolutePath();
+            return int(QDialog::Rejected);
+        });
+        frame->Documents().SaveDocumentAs(doc);
+        CFileDialog::SetRunner(previous);
+        EXPECT_EQ(startedIn, QFileInfo(folder.Path()).absoluteFilePath());
+        EXPECT_EQ(frame->Documents().CloseDocument(doc), 0);
+        EXPECT_EQ(answers.texts.filter(QStringLiteral("Save file \"%1\"").arg(gone)).size(), 1) << answers.texts.join(u'|').toStdString();
+        // The file comes back: the document is its own again, asked about as a file changed outside, edits kept.
+        QDir(path).removeRecursively();
+        QFile::remove(path);
+        ASSERT_TRUE(TestSupport::WriteFile(path, "back"));
+        frame->Documents().CheckFilesChangedOutside();
+        EXPECT_FALSE(doc->IsDetachedFromFile());
+        EXPECT_EQ(NamesOf(doc).first, QStringLiteral("t.txt"));
+        EXPECT_EQ(answers.texts.filter(QStringLiteral("modified from outside")).size(), 1);
+        EXPECT_EQ(TextOf(doc), QStringLiteral("edits"));
+        {
+            TestSupport::MessageCapture closing(Platform::IdNo);
+            frame->Documents().CloseAllDocuments();
+        }
+        ASSERT_TRUE(frame->Documents().Documents().empty());
+        QFile::remove(path);
     }
 }
 

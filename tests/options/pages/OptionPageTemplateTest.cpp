@@ -5,6 +5,7 @@
 #include "core/services/ServiceScope.h"
 #include "core/settings/AppSettings.h"
 #include "options/pages/PageInteraction.h"
+#include "platform/FileNameBytes.h"
 #include "platform/Win32xx/WndBase.h"
 
 #include <QLineEdit>
@@ -52,6 +53,10 @@ TEST(OptionPageTemplate, ListOperationsAndButtonStates)
         {"add, file dialog cancelled", {}, -1, [&](COptionPageTemplate& p) { chosen.clear(); p.Add(); }, {"New Template"}, false, false},
         {"add header.cpp", two, 0, [&](COptionPageTemplate& p) { chosen = QStringLiteral("/src/header.cpp"); p.Add(); },
          {"a", "b", "header"}, true, false},
+        // A name that is not UTF-8 gives a menu text that reads as it is and is stored as such.
+        {"add a name with stray bytes", {}, -1,
+         [&](COptionPageTemplate& p) { chosen = FileNameFromBytes("/src/tpl\xFF.cpp"); p.Add(); },
+         {QStringLiteral("tpl\\xFF")}, false, false},
     };
     for (const Case& c : cases) {
         AppSettings settings;
@@ -72,7 +77,9 @@ TEST(OptionPageTemplate, ListOperationsAndButtonStates)
         auto* file = qobject_cast<QLineEdit*>(Win32xx::FindDlgItem(widget.get(), COptionPageTemplate::kFileId));
         const int row = list->currentRow();
         EXPECT_EQ(menuText->text(), row >= 0 ? c.names[row] : QString()) << c.what;
-        EXPECT_EQ(file->text(), row >= 0 ? settings.templates[static_cast<size_t>(row)].templateFile : QString()) << c.what;
+        // The field shows the file as it reads; the settings keep its bytes.
+        EXPECT_EQ(file->text(), row >= 0 ? ShownFileName(settings.templates[static_cast<size_t>(row)].templateFile) : QString())
+            << c.what;
     }
 }
 

@@ -1,13 +1,21 @@
-// External tools: placeholder expansion into arguments, and a start that fails.
+// External tools: placeholder expansion into arguments, a start that fails, and the icon.
 #include "core/services/LoadedProject.h"
 #include "core/util/Log.h"
+#include "panels/ExternalTools/ExternalToolIcon.h"
 #include "panels/ExternalTools/ExternalToolRun.h"
 #include "panels/Project/ProjectTags.h"
+#include "platform/FileNameBytes.h"
 #include "platform/ProcessStarter.h"
 
 #include "tests/support/TestSupport.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -90,3 +98,27 @@ TEST(ExternalToolRun, AProgramThatCannotStartIsReported)
 }
 
 } // namespace
+
+// A tool's icon in a folder whose name is not UTF-8 is read by the name's bytes, not looked for under
+// another name.
+TEST(ExternalToolIcon, AnIconInAFolderNamedByStrayBytesIsShown)
+{
+    TestSupport::TempAppFolder folder;
+    const QString odd = folder.Path() + u'/' + FileNameFromBytes("i\xFF\xFE\xE9");
+    ASSERT_EQ(::mkdir(FileNameToBytes(odd).constData(), 0700), 0);
+    QImage picture(20, 12, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG"));
+    ExternalTool tool;
+    tool.icon = odd + QStringLiteral("/t.png");
+    std::FILE* file = std::fopen(FileNameToBytes(tool.icon).constData(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(png.constData(), 1, static_cast<size_t>(png.size()), file);
+    std::fclose(file);
+    const QIcon icon = ExternalToolIcon(tool);
+    EXPECT_EQ(icon.availableSizes().value(0), QSize(20, 12));
+    ::unlink(FileNameToBytes(tool.icon).constData());
+    ::rmdir(FileNameToBytes(odd).constData());
+}
