@@ -203,6 +203,12 @@ public:
     sptr_t PositionOfFileColumn(sptr_t viewLine, sptr_t column);
     // The first line of the view that shows a line of the file.
     sptr_t ViewLineOfFileLine(sptr_t fileLine);
+    // The first and the last line of the view that show the file's line a line of the view is a piece of:
+    // the line itself where nothing was added.
+    sptr_t FirstPieceOf(sptr_t viewLine);
+    sptr_t LastPieceOf(sptr_t viewLine);
+    // Whether a line of the view starts a line of the file (not a piece after the first of a long line).
+    bool StartsFileLine(sptr_t viewLine);
     // The number of lines of the file.
     sptr_t FileLineCount() { return FileLineOf(GetLineCount() - 1) + 1; }
     // A line of the file, counted from 0, with its line end.
@@ -420,6 +426,8 @@ private:
     // bounded matcher in their place, whatever road asked for it.
     static bool IsSearchMessage(unsigned message);
     sptr_t SendSearch(unsigned message, uptr_t wParam, sptr_t lParam);
+    // The lines of the view that hold a bookmark among the pieces of the file's line a line is a piece of.
+    std::vector<sptr_t> BookmarkedPieces(sptr_t line);
     // Deletes every copy of the bookmark on the line (deleted lines gather theirs on the line they join), the
     // document's count following, with one marker notice; returns how many went.
     int ClearBookmarkCopies(sptr_t line);

@@ -62,7 +62,7 @@ sptr_t CTextEditView::FileColumnOf(sptr_t position)
     if (BreaksOf(GetDocument()) == nullptr)
         return column;
     const sptr_t viewLine = LineFromPosition(position);
-    const sptr_t first = ViewLineOfFileLine(FileLineOf(viewLine));
+    const sptr_t first = FirstPieceOf(viewLine);
     return column + FileOffsetOf(PositionFromLine(viewLine)) - FileOffsetOf(PositionFromLine(first));
 }
 
@@ -91,6 +91,27 @@ sptr_t CTextEditView::ViewLineOfFileLine(sptr_t fileLine)
             high = mid;
     }
     return low;
+}
+
+sptr_t CTextEditView::FirstPieceOf(sptr_t viewLine)
+{
+    return StartsFileLine(viewLine) ? viewLine : ViewLineOfFileLine(FileLineOf(viewLine));
+}
+
+sptr_t CTextEditView::LastPieceOf(sptr_t viewLine)
+{
+    const ReadingBreaks* breaks = BreaksOf(GetDocument());
+    if (breaks == nullptr || !breaks->IsAdded(LineEndPosition(viewLine)))
+        return viewLine;
+    return std::max(viewLine, ViewLineOfFileLine(FileLineOf(viewLine) + 1) - 1);
+}
+
+bool CTextEditView::StartsFileLine(sptr_t viewLine)
+{
+    const ReadingBreaks* breaks = BreaksOf(GetDocument());
+    if (breaks == nullptr || viewLine <= 0)
+        return true;
+    return !breaks->IsAdded(PositionFromLine(viewLine) - 1);
 }
 
 QString CTextEditView::FileLineTextFrom(sptr_t viewLine, int maxChars)
@@ -130,9 +151,7 @@ void CTextEditView::NumberFileLines()
     const sptr_t last = std::min(calls.DocLineFromVisible(shown + calls.LinesOnScreen() + 1), GetLineCount() - 1);
     for (sptr_t line = first; line <= last; ++line) {
         // A piece after the first of a long line goes unnumbered.
-        const sptr_t start = PositionFromLine(line);
-        const QByteArray number =
-            start == 0 || !breaks->IsAdded(start - 1) ? QByteArray::number(FileLineOf(line) + 1) : QByteArray();
+        const QByteArray number = StartsFileLine(line) ? QByteArray::number(FileLineOf(line) + 1) : QByteArray();
         if (calls.MarginGetText(line) == number)
             continue;
         calls.MarginSetText(line, number.isEmpty() ? nullptr : number.constData());

@@ -10,6 +10,7 @@
 
 #include <QStringList>
 #include <QUrl>
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -143,11 +144,18 @@ int CTextEditView::MarkAll(const QString& text, const MarkOptions& options, int 
 int CTextEditView::MarkLines(const QString& text, const MarkOptions& options, int marker, unsigned skipMask,
                              sptr_t start, sptr_t end)
 {
+    // A line of the file is marked whole: in a text broken for reading, every piece of it.
     return ForEachMatch(text, options, start, end, [this, marker, skipMask](sptr_t found, sptr_t) {
         const sptr_t line = LineFromPosition(found);
-        if ((Calls().MarkerGet(line) & skipMask) == 0)
-            AddMarker(line, marker);
-        return PositionFromLine(line + 1);
+        const sptr_t first = FirstPieceOf(line);
+        const sptr_t last = LastPieceOf(line);
+        if ((Calls().MarkerGet(first) & skipMask) == 0) {
+            std::vector<sptr_t> pieces;
+            for (sptr_t piece = first; piece <= last; ++piece)
+                pieces.push_back(piece);
+            AddMarkers(pieces, marker);
+        }
+        return PositionFromLine(last + 1);
     });
 }
 
@@ -367,20 +375,25 @@ void CTextEditView::ApplyLineMarkers(sptr_t start, sptr_t end)
     if (mask == 0)
         return;
     const sptr_t last = LineFromPosition(end);
-    for (sptr_t line = LineFromPosition(start); line <= last; ++line) {
+    // A line of the file at a time: in a text broken for reading its pieces are marked together.
+    for (sptr_t line = LineFromPosition(start); line <= last; line = LastPieceOf(line) + 1) {
         const unsigned present = Calls().MarkerGet(line) & mask;
         if (present == 0)
             continue;
         int highest = 31;
         while ((present & (1u << highest)) == 0)
             --highest;
-        const sptr_t lineStart = PositionFromLine(line);
-        const sptr_t nextStart = PositionFromLine(line + 1);
+        const sptr_t firstPiece = FirstPieceOf(line);
+        const sptr_t lastPiece = LastPieceOf(line);
+        const sptr_t lineStart = PositionFromLine(firstPiece);
+        const sptr_t nextStart = PositionFromLine(lastPiece + 1);
         for (const LineMarkerItem& item : LineMarkerItems()) {
             if (item.marker != highest)
                 continue;
-            if (SearchRange(item.interestedWord, LineMarkerOptions(item), lineStart, nextStart) < 0)
-                DeleteMarker(line, highest, false);
+            if (SearchRange(item.interestedWord, LineMarkerOptions(item), lineStart, nextStart) < 0) {
+                for (sptr_t piece = firstPiece; piece <= lastPiece; ++piece)
+                    DeleteMarker(piece, highest, false);
+            }
         }
     }
 }
@@ -390,6 +403,9 @@ void CTextEditView::RefreshLineMarkers()
     sptr_t start = 0;
     sptr_t end = 0;
     GetVisibleRange(start, end);
+    // Whole lines of the file: a word on a piece off screen marks the pieces shown of its line.
+    start = PositionFromLine(FirstPieceOf(LineFromPosition(start)));
+    end = std::max(end, LineEndPosition(LastPieceOf(LineFromPosition(end))));
     ApplyLineMarkers(start, end);
     const unsigned mask = LineMarkerMask();
     for (const LineMarkerItem& item : LineMarkerItems()) {

@@ -14,6 +14,8 @@
 #include <QPointer>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 void CTextEditView::CheckLineLengths(const SCNotification& scn)
 {
@@ -75,6 +77,11 @@ void CTextEditView::BreakLongLinesForReading()
     std::vector<sptr_t> bookmarkStarts;
     for (sptr_t line = calls.MarkerNext(0, bookmark); line >= 0; line = calls.MarkerNext(line + 1, bookmark))
         bookmarkStarts.push_back(breaks.BrokenPosition(PositionFromLine(line)));
+    // So do the change bar's marks, which the rewrite of the whole text below would put on every line.
+    const unsigned changeMarks = (1u << TextViewIds::MarkerChangeSaved) | (1u << TextViewIds::MarkerChangeUnsaved);
+    std::vector<std::pair<sptr_t, unsigned>> changed;
+    for (sptr_t line = calls.MarkerNext(0, changeMarks); line >= 0; line = calls.MarkerNext(line + 1, changeMarks))
+        changed.emplace_back(breaks.BrokenPosition(PositionFromLine(line)), calls.MarkerGet(line) & changeMarks);
     {
         // The edits before cannot be undone in the broken text: the history goes, the text stays unsaved.
         QuietModifications quiet(*this);
@@ -92,6 +99,15 @@ void CTextEditView::BreakLongLinesForReading()
     for (const sptr_t start : bookmarkStarts)
         bookmarked.push_back(LineFromPosition(start));
     SetBookmarksOfLines(0, GetLineCount() - 1, bookmarked);
+    // A changed line of the file is marked on every piece, as a wrapped line is.
+    calls.MarkerDeleteAll(TextViewIds::MarkerChangeSaved);
+    calls.MarkerDeleteAll(TextViewIds::MarkerChangeUnsaved);
+    for (const auto& [start, marks] : changed) {
+        const sptr_t first = LineFromPosition(start);
+        const sptr_t last = LastPieceOf(first);
+        for (sptr_t piece = first; piece <= last; ++piece)
+            calls.MarkerAddSet(piece, marks);
+    }
     SetSel(anchor, caret);
     LogW(1, "An edit made a line of %ls longer than %lld bytes: its long lines are broken for reading",
          qUtf16Printable(ShownFileName(doc->GetFileName())), static_cast<long long>(ReadingBreaks::kLongLine));

@@ -47,6 +47,9 @@ bool CTextEditView::HasMarker(sptr_t line, int marker)
 
 void CTextEditView::AddMarker(sptr_t line, int marker)
 {
+    // A bookmark marks a line of the file: in a text broken for reading, beside its first piece.
+    if (marker == TextViewIds::MarkerBookmark)
+        line = FirstPieceOf(line);
     if (HasMarker(line, marker))
         return;
     const sptr_t handle = Calls().MarkerAdd(line, marker);
@@ -68,7 +71,9 @@ void CTextEditView::AddMarkers(const std::vector<sptr_t>& lines, int marker)
     std::vector<sptr_t> handleLines;
     sptr_t first = -1;
     sptr_t last = -1;
-    for (const sptr_t line : lines) {
+    for (sptr_t line : lines) {
+        if (marker == TextViewIds::MarkerBookmark)
+            line = FirstPieceOf(line);
         const bool known = none && line > last;
         last = std::max(last, line);
         if (!known && HasMarker(line, marker))
@@ -127,11 +132,34 @@ void CTextEditView::DeleteMarker(sptr_t line, int marker, bool all)
         return;
     }
     // A bookmarked line loses every copy of its bookmark at once, with one notice: a copy left behind would keep
-    // the line bookmarked, or go on to another line with the text.
-    if (ClearBookmarkCopies(line) > 0 && GetDocument() != nullptr) {
-        BookmarkTable::Instance().LoseLine(GetDocument(), line);
+    // the line bookmarked, or go on to another line with the text. In a text broken for reading that is every
+    // piece of the file's line.
+    const std::vector<sptr_t> pieces = BookmarkedPieces(line);
+    int removed = 0;
+    for (const sptr_t piece : pieces)
+        removed += ClearBookmarkCopies(piece);
+    if (removed > 0 && GetDocument() != nullptr) {
+        BookmarkTable::Instance().LoseLines(GetDocument(), pieces);
         NotifyBookmarks(GetDocument(), NotifyBookmarksChanged);
     }
+}
+
+std::vector<sptr_t> CTextEditView::BookmarkedPieces(sptr_t line)
+{
+    const ScintillaCalls calls = Calls();
+    const sptr_t mask = sptr_t{1} << TextViewIds::MarkerBookmark;
+    const sptr_t first = FirstPieceOf(line);
+    const sptr_t last = LastPieceOf(line);
+    std::vector<sptr_t> pieces;
+    // A line of one piece is asked alone: a search for the next bookmark may walk every line after it.
+    if (first == last) {
+        if (HasMarker(first, TextViewIds::MarkerBookmark))
+            pieces.push_back(first);
+        return pieces;
+    }
+    for (sptr_t piece = calls.MarkerNext(first, mask); piece >= 0 && piece <= last; piece = calls.MarkerNext(piece + 1, mask))
+        pieces.push_back(piece);
+    return pieces;
 }
 
 int CTextEditView::ClearBookmarkCopies(sptr_t line)
@@ -238,7 +266,8 @@ void CTextEditView::ToggleMarker(sptr_t line, int marker)
 {
     if (line < 0)
         line = GetCurrentLine();
-    if (HasMarker(line, marker))
+    const bool held = marker == TextViewIds::MarkerBookmark ? !BookmarkedPieces(line).empty() : HasMarker(line, marker);
+    if (held)
         DeleteMarker(line, marker, true);
     else
         AddMarker(line, marker);
@@ -249,16 +278,27 @@ void CTextEditView::ToggleMarker(sptr_t line, int marker)
 void CTextEditView::InvertBookmarks()
 {
     // One pass and one notice at the end: the open list read every bookmark again at each one removed. A line
-    // that held a bookmark twice, which a deletion joined, loses both.
+    // that held a bookmark twice, which a deletion joined, loses both. The lines are the file's: a text broken
+    // for reading bookmarks the first piece of a line none of whose pieces held one.
     constexpr int bookmark = TextViewIds::MarkerBookmark;
     const sptr_t lines = GetLineCount();
     std::vector<sptr_t> absent;
+    sptr_t head = -1;
+    bool held = false;
     for (sptr_t line = 0; line < lines; ++line) {
-        if (!HasMarker(line, bookmark))
-            absent.push_back(line);
-        else
+        if (StartsFileLine(line)) {
+            if (head >= 0 && !held)
+                absent.push_back(head);
+            head = line;
+            held = false;
+        }
+        if (HasMarker(line, bookmark)) {
+            held = true;
             ClearBookmarkCopies(line);
+        }
     }
+    if (head >= 0 && !held)
+        absent.push_back(head);
     AddMarkers(absent, bookmark);
     if (GetDocument() == nullptr)
         return;
@@ -272,12 +312,14 @@ void CTextEditView::GotoNextMarker(bool forward, int marker)
     auto search = [&calls, forward, mask](sptr_t from) {
         return forward ? calls.MarkerNext(from, mask) : calls.MarkerPrevious(from, mask);
     };
+    // From the caret's line of the file to the next or previous one that is marked, at its start.
     const sptr_t current = GetCurrentLine();
-    sptr_t line = search(forward ? current + 1 : current - 1);
+    sptr_t line = search(forward ? LastPieceOf(current) + 1 : FirstPieceOf(current) - 1);
     if (line < 0)
         line = search(forward ? 0 : GetLineCount());
     if (line < 0)
         return;
+    line = FirstPieceOf(line);
     calls.EnsureVisibleEnforcePolicy(line);
     calls.GotoLine(line);
 }

@@ -492,9 +492,10 @@ int CTextFinder::FindAll(bool withLineText, int operation, int marker, sptr_t st
             pos = match.end;
             break;
         case OpMark: {
+            // A line is marked once: in a text broken for reading the search goes on after the file's line.
             const sptr_t line = LineOf(match.start);
             m_view->AddMarker(line, marker);
-            const sptr_t next = LineStart(line + 1);
+            const sptr_t next = LineStart(m_view->LastPieceOf(line) + 1);
             pos = next > match.start ? next : end + 1;
             break;
         }

@@ -277,10 +277,9 @@ bool SaysReadOnly(CTextEditView& view)
 void SelectCaretLine(CTextEditView& view)
 {
     // The file's line: every piece of it in a text broken for reading.
-    const sptr_t fileLine = view.FileLineOf(view.GetCurrentLine());
-    const sptr_t next = view.ViewLineOfFileLine(fileLine + 1);
-    view.Calls().SetSelectionStart(view.PositionFromLine(view.ViewLineOfFileLine(fileLine)));
-    view.Calls().SetSelectionEnd(view.LineEndPosition(next - 1));
+    const sptr_t caretLine = view.GetCurrentLine();
+    view.Calls().SetSelectionStart(view.PositionFromLine(view.FirstPieceOf(caretLine)));
+    view.Calls().SetSelectionEnd(view.LineEndPosition(view.LastPieceOf(caretLine)));
 }
 
 } // namespace

@@ -86,9 +86,40 @@ protected:
         return frame->GetActiveDocument();
     }
     static QByteArray Clipboard() { return QGuiApplication::clipboard()->text().toUtf8(); }
+    // A file of 5 lines whose second, of 150,000 bytes, is broken for reading, opened on a shown window: its
+    // active text view, null when it did not open so. The long line goes to longLine.
+    CTextEditView* OpenFiveLineFile()
+    {
+        longLine.clear();
+        while (longLine.size() < 150000)
+            longLine += "word, ";
+        longLine.truncate(150000);
+        fileText = "one\n" + longLine + "\nthree\nfour\nfive\n";
+        longPath = folder.FilePath(QStringLiteral("five.txt"));
+        if (!TestSupport::WriteFile(longPath, fileText) || !frame->OpenFile(longPath, CmdLinePos()))
+            return nullptr;
+        frame->show();
+        CDocument* doc = frame->GetActiveDocument();
+        return doc != nullptr && doc->IsBrokenForReading() ? frame->GetActiveTextView() : nullptr;
+    }
+    // The Bookmark List's rows as "line text", split by '|'; each text cut to its first characters.
+    QString BookmarkListRows(int chars)
+    {
+        Trigger(CommandId::ShowBookmarkList);
+        auto* list = dynamic_cast<CBookmarkListDocker*>(frame->Panels().GetDockerByID(PanelBookmarkList));
+        if (list == nullptr)
+            return QStringLiteral("no Bookmark List");
+        const BookmarkListModel& model = list->Model();
+        QStringList rows;
+        for (int row = 0; row < model.rowCount(); ++row)
+            rows.append(model.data(model.index(row, BookmarkListModel::ColumnLine)).toString() + u' '
+                        + model.data(model.index(row, BookmarkListModel::ColumnText)).toString().left(chars));
+        return rows.join(u'|');
+    }
 
     QString longPath;
     QByteArray fileText;
+    QByteArray longLine;
 };
 
 TEST_F(LongLineReading, ReadOnlyBrokenTextKeepsTheFileAndHexModeEditsIt)
@@ -318,18 +349,10 @@ TEST_F(LongLineReading, LinesAndTextsShownAreTheFiles)
     // The panels and the find results' road reach the main window through these.
     const ServiceScope<IMainFrame> asFrame(*frame);
     const auto restore = qScopeGuard([previous = std::exchange(MainWindowHandle, frame.get())] { MainWindowHandle = previous; });
-    QByteArray line;
-    while (line.size() < 150000)
-        line += "word, ";
-    line.truncate(150000);
-    fileText = "one\n" + line + "\nthree\nfour\nfive\n";
-    longPath = folder.FilePath(QStringLiteral("five.txt"));
-    ASSERT_TRUE(TestSupport::WriteFile(longPath, fileText));
-    ASSERT_TRUE(frame->OpenFile(longPath, CmdLinePos()));
-    frame->show();
+    CTextEditView* view = OpenFiveLineFile();
+    ASSERT_NE(view, nullptr);
     CDocument* doc = frame->GetActiveDocument();
-    CTextEditView* view = frame->GetActiveTextView();
-    ASSERT_TRUE(doc->IsBrokenForReading());
+    const QByteArray& line = longLine;
     ASSERT_GT(view->GetLineCount(), 600);
     const sptr_t third = view->ViewLineOfFileLine(2);
     const sptr_t piece = 5; // a piece of the long line, neither its first nor its last
@@ -450,19 +473,9 @@ TEST_F(LongLineReading, LinesAndTextsShownAreTheFiles)
                  view->GotoPos(view->PositionFromLine(at));
                  Trigger(CommandId::ToggleBookmark);
              }
-             Trigger(CommandId::ShowBookmarkList);
-             auto* list = dynamic_cast<CBookmarkListDocker*>(frame->Panels().GetDockerByID(PanelBookmarkList));
-             if (list == nullptr)
-                 return QStringLiteral("no Bookmark List");
-             const BookmarkListModel& model = list->Model();
-             QStringList rows;
-             for (int row = 0; row < model.rowCount(); ++row)
-                 rows.append(model.data(model.index(row, BookmarkListModel::ColumnLine)).toString() + u' '
-                             + model.data(model.index(row, BookmarkListModel::ColumnText)).toString());
-             return rows.join(u'|');
+             return BookmarkListRows(BookmarkListModel::kMaxTextChars);
          },
-         QStringLiteral("2 ") + QString::fromUtf8(line.mid(view->FileOffsetOf(view->PositionFromLine(piece)) - 4, BookmarkListModel::kMaxTextChars))
-             + QStringLiteral("|3 three")},
+         QStringLiteral("2 ") + QString::fromUtf8(line.left(BookmarkListModel::kMaxTextChars)) + QStringLiteral("|3 three")},
         // The bookmarks of the road before: a piece of the long line and the third line.
         {"Copy Bookmarked Lines",
          [this] {
@@ -473,6 +486,201 @@ TEST_F(LongLineReading, LinesAndTextsShownAreTheFiles)
     };
     for (const Road& road : roads)
         EXPECT_EQ(road.shown(), road.expected) << road.name;
+}
+
+// Bookmarks mark the file's lines: each command, from a short line, a piece of the long line and its last
+// piece, leaves at most one bookmark per line of the file, beside its first piece, and the Bookmark List
+// lists each such line once from its start.
+TEST_F(LongLineReading, BookmarksMarkTheFilesLines)
+{
+    TestSupport::MessageCapture answers;
+    const ServiceScope<IMainFrame> asFrame(*frame);
+    const auto restore = qScopeGuard([previous = std::exchange(MainWindowHandle, frame.get())] { MainWindowHandle = previous; });
+    CTextEditView* view = OpenFiveLineFile();
+    ASSERT_NE(view, nullptr);
+    const sptr_t third = view->ViewLineOfFileLine(2);
+    ASSERT_GT(third, 600);
+    struct Place {
+        const char* name;
+        sptr_t line;     // of the view
+        sptr_t sibling;  // another piece of the same line of the file, or the line itself
+        int fileLine;    // counted from 1
+    };
+    const Place places[] = {
+        {"a short line", third, third, 3},
+        {"a piece of the long line", 5, third - 1, 2},
+        {"the long line's last piece", third - 1, 1, 2},
+    };
+    const auto go = [view](sptr_t line) { view->GotoPos(view->PositionFromLine(line) + 2); };
+    const auto toggleAt = [this, &go](sptr_t line) {
+        go(line);
+        Trigger(CommandId::ToggleBookmark);
+    };
+    // The bookmarked lines of the file, and "@" where a bookmark is beside a piece after a line's first.
+    const auto marks = [view] {
+        QStringList lines;
+        const sptr_t mask = sptr_t{1} << TextViewIds::MarkerBookmark;
+        for (sptr_t at = view->Calls().MarkerNext(0, mask); at >= 0; at = view->Calls().MarkerNext(at + 1, mask))
+            lines.append(QString::number(view->FileLineOf(at) + 1) + (view->StartsFileLine(at) ? QString() : QStringLiteral("@")));
+        return lines.join(u',');
+    };
+    const auto caret = [view] {
+        return QStringLiteral("%1:%2").arg(view->FileLineOf(view->GetCurrentLine()) + 1).arg(view->FileColumnOf(view->GetCaret()) + 1);
+    };
+    const QString lineText[] = {QStringLiteral("one"), QString::fromUtf8(longLine.left(20)), QStringLiteral("three"),
+                                QStringLiteral("four"), QStringLiteral("five"), QString()};
+    const auto row = [&lineText](int fileLine) { return QStringLiteral("%1 %2").arg(fileLine).arg(lineText[fileLine - 1]); };
+    struct Case {
+        const char* name;
+        std::function<QString(const Place&)> run;
+        std::function<QString(const Place&)> expected;
+    };
+    const Case cases[] = {
+        {"Toggle Bookmark",
+         [&](const Place& place) {
+             toggleAt(place.line);
+             return marks() + u' ' + BookmarkListRows(20);
+         },
+         [&](const Place& place) { return QString::number(place.fileLine) + u' ' + row(place.fileLine); }},
+        {"Toggle Bookmark on two pieces of a line",
+         [&](const Place& place) {
+             toggleAt(place.line);
+             toggleAt(place.sibling);
+             return marks() + u'.' + BookmarkListRows(20);
+         },
+         [](const Place&) { return QStringLiteral("."); }},
+        {"a click in the bookmark margin",
+         [&](const Place& place) {
+             for (const sptr_t line : {place.line, place.sibling, place.line}) {
+                 SCNotification click{};
+                 click.margin = TextViewIds::MarginBookmark;
+                 click.position = view->PositionFromLine(line) + 1;
+                 view->OnMarginClick(click);
+             }
+             return marks() + u' ' + BookmarkListRows(20);
+         },
+         [&](const Place& place) { return QString::number(place.fileLine) + u' ' + row(place.fileLine); }},
+        {"Next and Previous Bookmark",
+         [&](const Place& place) {
+             for (const sptr_t line : {sptr_t{0}, place.line, view->ViewLineOfFileLine(4)})
+                 toggleAt(line);
+             go(place.line);
+             QStringList steps;
+             for (const int command : {CommandId::NextBookmark, CommandId::PreviousBookmark, CommandId::PreviousBookmark}) {
+                 Trigger(command);
+                 steps.append(caret());
+             }
+             return steps.join(u',');
+         },
+         [](const Place& place) { return QStringLiteral("5:1,%1:1,1:1").arg(place.fileLine); }},
+        {"Reverse Bookmark",
+         [&](const Place& place) {
+             toggleAt(place.line);
+             Trigger(CommandId::ReverseBookmark);
+             return marks() + u' ' + BookmarkListRows(20);
+         },
+         [&](const Place& place) {
+             QStringList lines;
+             QStringList rows;
+             for (int fileLine = 1; fileLine <= 6; ++fileLine) {
+                 if (fileLine != place.fileLine) {
+                     lines.append(QString::number(fileLine));
+                     rows.append(row(fileLine));
+                 }
+             }
+             return lines.join(u',') + u' ' + rows.join(u'|');
+         }},
+        {"Reverse Bookmark twice, then Next from the first line",
+         [&](const Place& place) {
+             go(place.line);
+             Trigger(CommandId::ReverseBookmark);
+             Trigger(CommandId::ReverseBookmark);
+             Trigger(CommandId::ReverseBookmark);
+             go(0);
+             QStringList steps;
+             for (int step = 0; step < 6; ++step) {
+                 Trigger(CommandId::NextBookmark);
+                 steps.append(caret());
+             }
+             return marks() + u' ' + steps.join(u',');
+         },
+         [](const Place&) { return QStringLiteral("1,2,3,4,5,6 2:1,3:1,4:1,5:1,6:1,1:1"); }},
+        {"Clear All Bookmarks",
+         [&](const Place& place) {
+             toggleAt(place.line);
+             Trigger(CommandId::ClearAllBookmarks);
+             return marks() + u'.' + BookmarkListRows(20);
+         },
+         [](const Place&) { return QStringLiteral("."); }},
+        {"Copy Bookmarked Lines",
+         [&](const Place& place) {
+             toggleAt(place.line);
+             toggleAt(place.sibling);
+             toggleAt(place.line);
+             Trigger(CommandId::CopyBookmarkedLines);
+             return QString::fromUtf8(Clipboard());
+         },
+         [this](const Place& place) { return QString::fromUtf8(fileText.split('\n').at(place.fileLine - 1) + '\n'); }},
+        {"Go to a row of the Bookmark List",
+         [&](const Place& place) {
+             toggleAt(place.line);
+             go(0);
+             BookmarkListRows(0);
+             auto* list = dynamic_cast<CBookmarkListDocker*>(frame->Panels().GetDockerByID(PanelBookmarkList));
+             if (list == nullptr)
+                 return QStringLiteral("no Bookmark List");
+             list->GoToRow(0);
+             return caret();
+         },
+         [](const Place& place) { return QStringLiteral("%1:1").arg(place.fileLine); }},
+    };
+    for (const Case& test : cases) {
+        for (const Place& place : places) {
+            Trigger(CommandId::ClearAllBookmarks);
+            EXPECT_EQ(test.run(place), test.expected(place)) << test.name << ", from " << place.name;
+            EXPECT_EQ(frame->GetActiveDocument()->GetBookmarkCount(), int(marks().count(u',') + (marks().isEmpty() ? 0 : 1)))
+                << test.name << ", from " << place.name;
+        }
+    }
+}
+
+// Line Marker marks a line of the file whole: every piece of the long line, wherever its word is.
+TEST_F(LongLineReading, LineMarkerMarksEveryPieceOfTheFilesLine)
+{
+    TestSupport::MessageCapture answers;
+    settings.lineMarkers = {{QStringLiteral("needle"), 1, true, true, false}};
+    QByteArray line;
+    while (line.size() < 150000)
+        line += "word, ";
+    fileText = "one\n" + line + "needle\nthree needle\nfour\n";
+    longPath = folder.FilePath(QStringLiteral("needle.txt"));
+    ASSERT_TRUE(TestSupport::WriteFile(longPath, fileText));
+    ASSERT_TRUE(frame->OpenFile(longPath, CmdLinePos()));
+    frame->show();
+    CTextEditView* view = frame->GetActiveTextView();
+    ASSERT_TRUE(frame->GetActiveDocument()->IsBrokenForReading());
+    Trigger(CommandId::LineMarker);
+    // The top of the text shows, the word is on the long line's last piece, off screen; then the end shows.
+    const auto marked = [view] {
+        QStringList lines;
+        for (sptr_t at = 0; at < view->GetLineCount(); ++at) {
+            if (view->HasMarker(at, 1))
+                lines.append(QString::number(view->FileLineOf(at) + 1));
+        }
+        lines.removeDuplicates();
+        return lines.join(u',');
+    };
+    const sptr_t third = view->ViewLineOfFileLine(2);
+    view->Calls().GotoLine(0);
+    view->RefreshLineMarkers();
+    EXPECT_EQ(marked(), QStringLiteral("2"));
+    view->Calls().GotoLine(third + 1);
+    view->RefreshLineMarkers();
+    EXPECT_EQ(marked(), QStringLiteral("2,3"));
+    for (const sptr_t piece : {sptr_t{1}, sptr_t{5}, third - 1})
+        EXPECT_TRUE(view->HasMarker(piece, 1)) << piece;
+    Trigger(CommandId::LineMarker);
+    EXPECT_EQ(marked(), QString());
 }
 
 // Two words on either side of the end of a piece of a long line are one phrase of the file: every road that
@@ -595,7 +803,8 @@ TEST_F(LongLineReading, APhraseAcrossTheEndOfAPieceIsFoundInTheCurrentFile)
              }
              return lines.join(u',');
          },
-         QStringLiteral("2:%1").arg(view->FileColumnOf(view->PositionFromLine(10)) + 1)},
+         // The bookmark of the file's line, beside its first piece.
+         QStringLiteral("2:1")},
         {"List All",
          [&] {
              start(false);

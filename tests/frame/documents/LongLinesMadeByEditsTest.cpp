@@ -4,6 +4,8 @@
 #include "core/document/Document.h"
 #include "core/document/ReadingBreaks.h"
 #include "core/ids/CommandIds.h"
+#include "core/services/ServiceScope.h"
+#include "editing/tools/ChangeBar.h"
 #include "frame/documents/DocumentManager.h"
 #include "frame/statusbar/StatusTexts.h"
 #include "platform/Clipboard.h"
@@ -76,6 +78,8 @@ TEST_F(LongLinesMadeByEdits, TheDocumentIsBrokenForReadingAndSavesTheEditedText)
              QCoreApplication::sendEvent(view.viewport(), &press);
          }, 200005});
     }
+    CChangeBar changeBar;
+    const ServiceScope<IChangeBar> changes(changeBar);
     for (const Road& road : roads) {
         SCOPED_TRACE(road.name);
         TestSupport::MessageCapture answers;
@@ -84,6 +88,7 @@ TEST_F(LongLinesMadeByEdits, TheDocumentIsBrokenForReadingAndSavesTheEditedText)
         CTextEditView* view = frame->GetActiveTextView();
         ASSERT_NE(view, nullptr);
         view->Calls().SetText(lines);
+        changeBar.MarkAllSaved(view); // as a save leaves them
         road.edit(*frame, *view);
         const QByteArray edited(view->Calls().RangePointer(0, view->GetLength()), view->GetLength());
         const sptr_t anchor = view->GetAnchor();
@@ -106,6 +111,19 @@ TEST_F(LongLinesMadeByEdits, TheDocumentIsBrokenForReadingAndSavesTheEditedText)
         for (sptr_t line = 0; line < view->GetLineCount(); ++line)
             longest = std::max(longest, view->LineEndPosition(line) - view->PositionFromLine(line));
         EXPECT_LE(longest, sptr_t(ReadingBreaks::kWidth));
+        // The change bar marks the line the edit changed, on every piece of it; a paste leaves the next line unmarked.
+        const unsigned unsaved = 1u << TextViewIds::MarkerChangeUnsaved;
+        const sptr_t second = view->ViewLineOfFileLine(1);
+        EXPECT_GT(second, 1);
+        for (sptr_t piece = 0; piece < second; ++piece) {
+            if ((view->Calls().MarkerGet(piece) & unsaved) == 0) {
+                ADD_FAILURE() << "piece " << piece << " of the changed line is not marked";
+                break;
+            }
+        }
+        if (road.caretAfter >= 0) {
+            EXPECT_EQ(view->Calls().MarkerGet(second) & unsaved, 0u);
+        }
 
         // The text handed out is the edited text, without the breaks.
         Trigger(SelectAll);
