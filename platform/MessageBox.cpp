@@ -10,6 +10,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPointer>
+#include <QTimer>
 
 #include <optional>
 
@@ -24,12 +25,33 @@ int openBoxes = 0;
 QList<MessageBoxRequest> queuedUnasked;
 
 int ShowNow(const MessageBoxRequest& request);
+void LookAgainLater();
 
-// Shows the queued boxes one after the other, each once the one before it is answered.
+// A question the user is answering: a box, or any modal dialog (a name prompt, a file dialog, a password).
+bool QuestionOpen()
+{
+    return openBoxes > 0 || (qobject_cast<QApplication*>(QCoreApplication::instance()) && QApplication::activeModalWidget());
+}
+
+// Shows the queued boxes one after the other, each once the one before it is answered. A modal dialog
+// tells no one when it closes: while one is open this looks again a little later.
 void ShowQueued()
 {
-    while (openBoxes == 0 && !queuedUnasked.isEmpty())
+    while (!QuestionOpen() && !queuedUnasked.isEmpty())
         (void)ShowNow(queuedUnasked.takeFirst());
+    LookAgainLater();
+}
+
+void LookAgainLater()
+{
+    static bool armed = false;
+    if (armed || openBoxes > 0 || queuedUnasked.isEmpty())
+        return;
+    armed = true;
+    QTimer::singleShot(100, qApp, [] {
+        armed = false;
+        ShowQueued();
+    });
 }
 
 // Counts the box as open while it waits; the last to close lets the queued ones come, from the event loop
@@ -115,8 +137,15 @@ MessageBoxAnswerer SetMessageBoxAnswerer(MessageBoxAnswerer answerer)
 
 int ShowMessageBox(const MessageBoxRequest& request)
 {
-    if (request.unasked && request.buttons == MessageButtons::Ok && IsUiThread() && openBoxes > 0) {
+    // From a worker it is handed to the UI thread, which queues it as its own: the worker does not wait.
+    if (request.unasked && request.buttons == MessageButtons::Ok && !IsUiThread()
+        && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        PostToUi([request] { (void)ShowMessageBox(request); });
+        return IdOk;
+    }
+    if (request.unasked && request.buttons == MessageButtons::Ok && IsUiThread() && QuestionOpen()) {
         queuedUnasked.append(request);
+        LookAgainLater();
         return IdOk;
     }
     return ShowNow(request);

@@ -23,8 +23,9 @@ struct MessageBoxRequest {
     // The button Enter presses (a MessageResult); 0: the first one.
     int defaultButton = 0;
     // A box the user did not ask for (the end of a background task): while another box waits for its
-    // answer it is queued, and shown once that one is answered, so no click lands on the wrong box. Only an
-    // OK box is queued (the caller gets IdOk at once); one that asks something is shown as any other.
+    // answer, or a modal dialog is open (a name prompt, a file dialog), it is queued, and shown once that one
+    // is answered, so no click lands on the wrong box. Only an OK box is queued (the caller gets IdOk at
+    // once, from a worker thread too); one that asks something is shown as any other.
     bool unasked = false;
 };
 

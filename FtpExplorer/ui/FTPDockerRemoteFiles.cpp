@@ -450,6 +450,14 @@ bool CFTPDocker::SettleBeforeUpload(CDocument* saved, QString& remotePath, QStri
         // document meanwhile, or a new change of the file, and the save looks again at where it is now.
         follow();
         const UnansweredChanges::Change* still = m_unanswered.Covering(site, remotePath);
+        // A listing found the delete done meanwhile: whatever the answer, the file is gone now, and it goes
+        // back only when asked so again (an Enter or a No that meant "leave it deleted" never puts it back).
+        if (change.kind == UnansweredChanges::Kind::Delete && remotePath == asked && !still && saved
+            && saved->GetState() == DocMissing && ChangesUnderWayAbove(remotePath).empty()) {
+            if (!askAfterDelete(reason))
+                return false;
+            continue;
+        }
         if (remotePath != asked || !still || still->kind != change.kind || still->path != change.path
             || still->newPath != change.newPath || !ChangesUnderWayAbove(remotePath).empty())
             continue;

@@ -3,9 +3,12 @@
 #include "tests/support/UiWait.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <gtest/gtest.h>
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -139,4 +142,46 @@ TEST(MessageBox, AnUnaskedBoxWaitsUntilTheOpenQuestionIsAnswered)
         EXPECT_EQ(shown, QStringList{QStringLiteral("alone")});
         Platform::SetMessageBoxAnswerer(previous);
     }
+}
+
+// The question the user is answering may be a dialog rather than a box (a name prompt, a file dialog): an
+// unasked box that comes meanwhile, from the UI thread or a worker's, waits until the dialog is closed.
+TEST(MessageBox, AnUnaskedBoxWaitsForAnOpenModalDialogFromAnyThread)
+{
+    const Platform::MessageBoxAnswerer previous = Platform::SetMessageBoxAnswerer(nullptr);
+    for (const bool fromWorker : {false, true}) {
+        SCOPED_TRACE(fromWorker ? "from a worker thread" : "from the UI thread");
+        QDialog prompt;
+        QStringList underBox;   // what was open under the box as it showed
+        UiWait::When([] { return VisibleMessageBox() != nullptr; }, [&] {
+            underBox << (prompt.isVisible() ? QStringLiteral("the prompt") : QStringLiteral("nothing"));
+            VisibleMessageBox()->accept();
+        });
+        std::atomic<bool> answered = false;
+        std::thread worker;
+        UiWait::When([&] { return prompt.isVisible(); }, [&] {
+            Platform::MessageBoxRequest request;
+            request.text = QStringLiteral("rename failed");
+            request.icon = Platform::MessageIcon::Error;
+            request.unasked = true;
+            const auto ask = [&answered, request] {
+                EXPECT_EQ(Platform::ShowMessageBox(request), Platform::IdOk);
+                answered = true;
+            };
+            if (fromWorker)
+                worker = std::thread(ask);
+            else
+                ask();
+            EXPECT_TRUE(UiWait::Until([&] { return answered.load(); }));
+            // Its turn would have come by now; the prompt is still the one open.
+            UiWait::Until([&] { return !underBox.isEmpty(); }, 500);
+            prompt.accept();
+        });
+        prompt.exec();
+        if (worker.joinable())
+            worker.join();
+        EXPECT_TRUE(UiWait::Until([&] { return !underBox.isEmpty(); }));
+        EXPECT_EQ(underBox, QStringList{QStringLiteral("nothing")});
+    }
+    Platform::SetMessageBoxAnswerer(previous);
 }

@@ -1407,6 +1407,66 @@ TEST_F(RemoteEditing, ASaveAskedAboutARenameAnsweredLateGoesWhereTheListingFound
     }
 }
 
+// The server carries a delete out only after the time-out; the save pressed meanwhile asks whether to put
+// the file back, and the listing that follows finds it deleted while the question is open: the file goes
+// back only when the user says so again, so Enter (or No) to the first question never re-creates it.
+TEST_F(RemoteEditing, ASaveAskedAboutADeleteTheListingFoundDoneAsksAgainBeforeItPutsTheFileBack)
+{
+    const struct {
+        const char* name;
+        int protocol;
+        bool enter;   // Enter to both questions; else Yes
+    } rows[] = {
+        {"ftp, Enter", 0, true},
+        {"sftp, Enter", 3, true},
+        {"ftp, Yes", 0, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir root;
+        const QString serverFile = root.filePath(QStringLiteral("small.txt"));
+        ASSERT_TRUE(WriteFile(serverFile, "old\n"));
+        const std::unique_ptr<ServerProcess> server = StartLocalServer(row.protocol, root.path());
+        ASSERT_GT(server->Port(), 0) << server->Error().toStdString();
+        settings.ftp.timeout = 2;
+        Connect({LocalProfile(QStringLiteral("site A"), row.protocol, server->Port())}, 0);
+        CDocument* doc = Open(Item(docker->Root()->GetTreeItem(), QStringLiteral("small.txt")));
+        ASSERT_NE(doc, nullptr) << Boxes();
+        Type(QStringLiteral("mine "));
+
+        server->Signal(SIGSTOP);
+        RunOnItem(Item(docker->Root()->GetTreeItem(), QStringLiteral("small.txt")), CommandId::FtpDeleteFile);
+        boxes.clear();
+        onBox = [&](const QString& text) {
+            if (!text.contains(QStringLiteral("may no longer be on its site")))
+                return;
+            server->Signal(SIGCONT);
+            UiWait::Until([&] { return doc->GetState() == DocMissing; }, 30000);
+        };
+        pressEnter = row.enter;
+        Save();
+        pressEnter = false;
+        onBox = nullptr;
+        server->Signal(SIGCONT);
+
+        const QString site = docker->SiteKey();
+        // Enter: then the save says why it did not upload.
+        ASSERT_EQ(boxes.size(), row.enter ? 4 : 3) << Boxes();
+        EXPECT_TRUE(boxes[0].contains(QStringLiteral("perhaps not deleted"))) << Boxes();
+        EXPECT_TRUE(boxes[1].startsWith(QStringLiteral("\"/small.txt on %1\" may no longer be on its site").arg(site))) << Boxes();
+        EXPECT_TRUE(boxes[2].startsWith(QStringLiteral("\"/small.txt on %1\" is no longer on its site: it was deleted").arg(site))) << Boxes();
+        if (row.enter) {
+            EXPECT_TRUE(boxes[3].contains(QStringLiteral("it was deleted from its site while the save waited"))) << Boxes();
+            EXPECT_FALSE(QFileInfo::exists(serverFile));
+        } else {
+            EXPECT_EQ(ReadAll(serverFile), "mine old\n");
+        }
+        EXPECT_EQ(doc->IsModified(), row.enter);
+        EXPECT_EQ(Text(), "mine old\n");
+        EndRound();
+    }
+}
+
 // A download of an open edited file and a save of it, the server held so that each waits for the other:
 // whichever was asked first, the text shown, the cache copy and the server's file end the same, saved.
 TEST_F(RemoteEditing, ADownloadAndASaveOfOneFileLeaveTextCacheCopyAndServerAgreeingInEitherOrder)
