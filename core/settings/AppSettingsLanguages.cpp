@@ -9,6 +9,7 @@
 #include "core/xml/XmlDocument.h"
 #include "core/xml/XmlHelpers.h"
 #include "platform/FileNameBytes.h"
+#include "platform/PathStatus.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -114,7 +115,7 @@ QString ThemeFilePath(const QString& name)
 
 bool LocateTheme(const QString& path)
 {
-    if (QFileInfo::exists(path))
+    if (PathExists(path))
         return true;
     ShowMessage(MessageError, "Cannot locate theme file: %ls", qUtf16Printable(ShownFileName(path)));
     return false;

@@ -588,8 +588,13 @@ void DocumentManager::KeepGoneFile(CDocument* doc)
 {
     // Gone from disk whoever removed it: the same state, and the same name, as a file the program deleted.
     // A site's copy that went is not the site's file: that one is asked about no more, as it stands.
-    if (doc->Location().IsLocal())
-        DocumentFileGone(doc);
+    // Looked at again after the question: a file put back at the path meanwhile is no file gone, and the
+    // next check asks about it as a file changed outside.
+    if (doc->Location().IsLocal()) {
+        doc->CheckFileOnDisk();
+        if (doc->GetState() == DocMissing)
+            DocumentFileGone(doc);
+    }
     if (!doc->IsDetachedFromFile())
         m_keptMissing.insert(doc);
 }

@@ -10,6 +10,8 @@
 #include "core/settings/AppSettings.h"
 #include "core/util/Log.h"
 #include "options/pages/PageInteraction.h"
+#include "platform/FileNameBytes.h"
+#include "platform/PathStatus.h"
 #include "platform/Win32xx/WndBase.h"
 
 #include <QApplication>
@@ -25,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -416,6 +419,30 @@ void COptionPageFtpProfile::DeleteSite()
         m_tree->setCurrentItem(m_tree->topLevelItem(std::min(index, m_tree->topLevelItemCount() - 1)));
     }
     ShowSite();
+}
+
+bool COptionPageFtpProfile::Validate()
+{
+    if (!OptionPage::Validate())
+        return false;
+    const QString root = m_cacheRoot->Path();
+    // Empty stands for the default folder.
+    if (root.isEmpty() || root == Settings->ftp.CacheDirectory())
+        return true;
+    // A relative name would follow whatever folder the program runs in; a file there can hold no copies.
+    QString problem;
+    if (!QDir::isAbsolutePath(root))
+        problem = QStringLiteral("The local cache path must be a full path to a folder:\n%1");
+    else if (PathExists(root) && !IsFolderPath(root))
+        problem = QStringLiteral("The local cache path is not a folder:\n%1");
+    if (problem.isEmpty())
+        return true;
+    ShowMessageText(MessageError, problem.arg(ShownFileName(root)));
+    QTimer::singleShot(0, m_cacheRoot, [edit = m_cacheRoot] {
+        edit->setFocus();
+        edit->selectAll();
+    });
+    return false;
 }
 
 void COptionPageFtpProfile::Apply()

@@ -54,6 +54,8 @@ public:
 
     COptionPageFtpProfile();
 
+    // A typed cache folder is a full path to a folder, or to nothing yet (made when a site first needs it).
+    bool Validate() override;
     void Apply() override;
     void Cancel() override {}
 

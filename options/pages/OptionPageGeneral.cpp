@@ -7,6 +7,7 @@
 #include "core/settings/AppSettings.h"
 #include "core/settings/SettingsChanged.h"
 #include "core/util/AppGlobals.h"
+#include "core/util/FolderEntries.h"
 #include "core/util/Log.h"
 #include "options/pages/PageInteraction.h"
 #include "platform/FileNameBytes.h"
@@ -87,9 +88,16 @@ COptionPageGeneral::COptionPageGeneral() : OptionPage("General", {OptionsPageGen
 
 QStringList COptionPageGeneral::ThemeNames(const QString& folder)
 {
+    // Read by the names' bytes: a theme whose file name is not UTF-8 is listed, and loads, as any other.
     QStringList names;
-    for (const QString& file : QDir(folder).entryList({QStringLiteral("*.xml")}, QDir::Files))
-        names << file.left(file.lastIndexOf(QLatin1Char('.')));
+    std::vector<RawFolderEntry> entries;
+    ReadFolderEntries(FileNameToBytes(folder), entries);
+    for (const RawFolderEntry& entry : entries) {
+        const QString file = FileNameFromBytes(entry.name);
+        const bool isFile = entry.kind == FolderEntryKind::File || entry.kind == FolderEntryKind::FileLink;
+        if (isFile && file.size() > 4 && file.endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive))
+            names << file.left(file.size() - 4);
+    }
     std::sort(names.begin(), names.end(),
               [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
     return names;
@@ -164,7 +172,7 @@ void COptionPageGeneral::CreateControls(QWidget* page)
 
     QObject::connect(m_theme, &QComboBox::activated, page, [this](int index) {
         if (index >= 0)
-            SwitchTheme(m_theme->itemText(index));
+            SwitchTheme(m_theme->itemData(index).toString());
     });
     QObject::connect(m_skin, &QComboBox::activated, page, changed);
     QObject::connect(m_mru, &QLineEdit::textEdited, page, changed);
@@ -203,8 +211,14 @@ void COptionPageGeneral::FillThemeList()
 {
     const QSignalBlocker block(m_theme);
     m_theme->clear();
-    m_theme->addItems(ThemeNames(ThemesFolder()));
-    m_theme->setCurrentIndex(m_theme->findText(Settings->GetThemeName(), Qt::MatchFixedString));
+    // Shown as the names read, stray bytes as "\xHH"; each item keeps its theme's own name.
+    int current = -1;
+    for (const QString& name : ThemeNames(ThemesFolder())) {
+        if (current < 0 && name.compare(Settings->GetThemeName(), Qt::CaseInsensitive) == 0)
+            current = m_theme->count();
+        m_theme->addItem(ShownFileName(name), name);
+    }
+    m_theme->setCurrentIndex(current);
 }
 
 void COptionPageGeneral::SwitchTheme(const QString& name)
@@ -219,7 +233,7 @@ void COptionPageGeneral::SwitchTheme(const QString& name)
 
 void COptionPageGeneral::SaveThemeAs()
 {
-    const QString source = QDir(ThemesFolder()).filePath(m_theme->currentText() + QStringLiteral(".xml"));
+    const QString source = QDir(ThemesFolder()).filePath(m_theme->currentData().toString() + QStringLiteral(".xml"));
     const QString chosen = PageInteraction::ChooseFile(Widget(), PageInteraction::FileMode::Save,
                                                        ThemesFolder(), kThemeFilter);
     if (chosen.isEmpty())
@@ -235,7 +249,7 @@ void COptionPageGeneral::SaveThemeAs()
     if (name.isEmpty() || name.startsWith(QLatin1Char('*')))
         return;
     const QString target = QDir(ThemesFolder()).filePath(name + QStringLiteral(".xml"));
-    if (!QFileInfo::exists(target))
+    if (!PathExists(target))
         Platform::CopyFileAtomically(source, target);
     Settings->SaveTheme(name);
 }

@@ -336,6 +336,47 @@ TEST_F(ReplacedOpenFile, AFileGoneReadsTheSameWhoeverTookItAway)
     }
 }
 
+// The answer to keeping a removed file open is read against the disk as it is then: a file put back at the
+// path while the question was shown (a program that saves by removing and writing anew) is no file gone,
+// and is asked about once as changed outside, the edits kept.
+TEST_F(ReplacedOpenFile, AFileBackBeforeTheKeepAnswerIsNoFileGone)
+{
+    const QString path = folder.FilePath(QStringLiteral("t.txt"));
+    const struct {
+        const char* what;
+        bool putBack;
+    } cases[] = {{"still gone", false}, {"put back meanwhile", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CDocument* doc = OpenEdited(QStringLiteral("t.txt"), QStringLiteral("edits"));
+        ASSERT_NE(doc, nullptr);
+        QStringList texts;
+        const Platform::MessageBoxAnswerer previous =
+            Platform::SetMessageBoxAnswerer([&](const Platform::MessageBoxRequest& request) {
+                texts.append(request.text);
+                if (request.text.contains(QStringLiteral("doesn't exist anymore")) && c.putBack)
+                    TestSupport::WriteFile(path, "back");
+                return static_cast<int>(request.text.contains(QStringLiteral("doesn't exist anymore")) ? Platform::IdYes
+                                                                                                      : Platform::IdNo);
+            });
+        ASSERT_TRUE(QFile::remove(path));
+        frame->Documents().CheckFilesChangedOutside();
+        frame->Documents().CheckFilesChangedOutside();
+        Platform::SetMessageBoxAnswerer(previous);
+        EXPECT_EQ(doc->IsDetachedFromFile(), !c.putBack);
+        EXPECT_EQ(NamesOf(doc).first, c.putBack ? QStringLiteral("t.txt") : QStringLiteral("t.txt (no longer on disk)"));
+        EXPECT_EQ(texts.filter(QStringLiteral("doesn't exist anymore")).size(), 1) << texts.join(u'|').toStdString();
+        EXPECT_EQ(texts.filter(QStringLiteral("modified from outside")).size(), c.putBack ? 1 : 0) << texts.join(u'|').toStdString();
+        EXPECT_EQ(TextOf(doc), QStringLiteral("edits"));
+        {
+            TestSupport::MessageCapture closing(Platform::IdNo);
+            frame->Documents().CloseAllDocuments();
+        }
+        ASSERT_TRUE(frame->Documents().Documents().empty());
+        QFile::remove(path);
+    }
+}
+
 // "No" to keeping a document whose file was deleted outside the program closes it only after the save
 // question when it holds unsaved edits: Cancel keeps it, Yes writes the file back; without edits it closes
 // unasked.

@@ -324,3 +324,40 @@ TEST(OptionPageFtpProfile, CancelWritesNothingAndAnOpenSessionKeepsItsProfile)
     EXPECT_EQ(session->Info().label, QStringLiteral("one"));
     EXPECT_EQ(session->Info().host, QStringLiteral("h1"));
 }
+
+TEST(OptionPageFtpProfile, ATypedCacheFolderIsAFullPathToAFolderOrToNothingYet)
+{
+    TestSupport::TempAppFolder folder;
+    const QString file = folder.FilePath("file.txt");
+    ASSERT_TRUE(TestSupport::WriteFile(file, "x"));
+    const struct {
+        const char* what;
+        QString typed;
+        bool taken;
+    } cases[] = {
+        {"an existing folder", folder.Path(), true},
+        {"a folder not made yet", folder.FilePath("new/cache"), true},
+        {"empty: the default", QString(), true},
+        {"relative", QStringLiteral("cache"), false},
+        {"a file", file, false},
+    };
+    for (const auto& c : cases) {
+        AppSettings settings;
+        SettingsScope scope(settings);
+        QStringList boxes;
+        const Platform::MessageBoxAnswerer previous = Platform::SetMessageBoxAnswerer([&boxes](const Platform::MessageBoxRequest& request) {
+            boxes << request.text;
+            return static_cast<int>(Platform::IdOk);
+        });
+        Page page;
+        std::unique_ptr<QWidget> widget(page.Build(nullptr));
+        auto* field = SiteControl<QLineEdit>(widget.get(), Page::kCacheRootId);
+        field->setText(c.typed);
+        EXPECT_EQ(page.Validate(), c.taken) << c.what;
+        Platform::SetMessageBoxAnswerer(previous);
+        EXPECT_EQ(boxes.size(), c.taken ? 0 : 1) << c.what;
+        if (!c.taken) {
+            EXPECT_TRUE(boxes.value(0).startsWith(QStringLiteral("The local cache path"))) << c.what;
+        }
+    }
+}

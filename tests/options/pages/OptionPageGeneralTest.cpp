@@ -4,17 +4,21 @@
 #include "core/language/LexerMap.h"
 #include "core/settings/AppSettings.h"
 #include "options/pages/PageInteraction.h"
+#include "platform/FileNameBytes.h"
 #include "platform/Win32xx/WndBase.h"
 #include "tests/support/TestSupport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QDir>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include <fcntl.h>
 
 using TestSupport::MessageCapture;
 using TestSupport::ReadFile;
@@ -52,6 +56,36 @@ TEST(OptionPageGeneral, ThemeListHoldsXmlFilesSortedIgnoringCase)
     for (const char* name : {"b.xml", "A.XML", "c.txt", "a2.xml"})
         ASSERT_TRUE(WriteFile(folder.FilePath(QStringLiteral("Themes/") + QString::fromLatin1(name)), Theme("00000000")));
     EXPECT_EQ(COptionPageGeneral::ThemeNames(folder.FilePath("Themes")), (QStringList{"A", "a2", "b"}));
+}
+
+TEST(OptionPageGeneral, AThemeWhoseFileNameIsNotUtf8IsListedAndLoads)
+{
+    TempAppFolder folder;
+    QDir(folder.Path()).mkpath(QStringLiteral("Themes"));
+    ASSERT_TRUE(WriteFile(folder.FilePath("Themes/Light.xml"), Theme("00000000")));
+    const QString odd = FileNameFromBytes("t\xff\xfe\xe9");
+    {
+        // Written by the name's bytes: QFile would write another name.
+        QFile file;
+        const QByteArray bytes = FileNameToBytes(folder.FilePath(QStringLiteral("Themes/") + odd + QStringLiteral(".xml")));
+        const int fd = ::open(bytes.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ASSERT_TRUE(fd >= 0 && file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+        ASSERT_GT(file.write(Theme("00FFFFFF")), 0);
+    }
+    AppSettings settings;
+    SettingsScope scope(settings);
+    settings.SetTheme(QStringLiteral("Light"));
+    COptionPageGeneral page;
+    std::unique_ptr<QWidget> widget(page.Build(nullptr));
+    auto* combo = widget->findChild<QComboBox*>();
+    const int index = combo->findText(ShownFileName(odd));
+    ASSERT_GE(index, 0);
+    MessageCapture capture;
+    emit combo->activated(index);
+    EXPECT_TRUE(capture.Messages().empty());
+    EXPECT_EQ(settings.GetThemeName(), odd);
+    EXPECT_EQ(DefaultForeground(), 0xFFFFFF);
+    page.Cancel();
 }
 
 TEST(OptionPageGeneral, SwitchingThemesAsksAboutChangesAndCancelRestores)
