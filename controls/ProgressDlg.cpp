@@ -18,7 +18,9 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 std::atomic<bool> OperationRunning{false};
 
@@ -30,6 +32,13 @@ constexpr int kProgressBannerIcon = 291;
 
 QPointer<CProgressDlg> s_current;
 QPointer<CProgressDlg> s_last;
+// The dialogs whose DoModal runs, the outermost first: a step of one's work (a macro's Sort) may open another.
+std::vector<QPointer<CProgressDlg>> s_running;
+
+bool IsRunning(const CProgressDlg* dialog)
+{
+    return std::find(s_running.begin(), s_running.end(), dialog) != s_running.end();
+}
 std::atomic<int> s_runningWorkers{0};
 
 qint64 NowMs()
@@ -118,8 +127,9 @@ CProgressDlg::CProgressDlg(int resourceId, QWidget* parent)
     // Never a child of the window it runs over: disabling that window would disable Cancel too.
     if (parent != nullptr)
         connect(parent, &QObject::destroyed, this, [this] { delete this; });
-    // The main window keeps one progress dialog object, the most recent.
-    if (s_last != nullptr)
+    // The main window keeps one progress dialog object, the most recent. One still running (this one opened
+    // by a step of its work) is left alone: deleted, its operation would end as cancelled; it goes once done.
+    if (s_last != nullptr && !IsRunning(s_last))
         s_last->deleteLater();
     s_last = this;
     s_current = this;
@@ -169,11 +179,18 @@ int CProgressDlg::DoModal(QWidget* owner, Return when)
 {
     // Nothing of this object is used after the dialog has ended: a later dialog may delete it.
     const std::shared_ptr<ProgressOperation> operation = m_operation;
+    const QPointer<CProgressDlg> self(this);
+    s_running.push_back(self);
     const int result = CBannerDialog::DoModal(owner);
+    std::erase(s_running, self);
+    std::erase(s_running, nullptr);
     if (when == Return::AfterWorker) {
         operation->WaitForWorker(std::numeric_limits<int>::max());
         EnableMainWindowWhenNoWorkerRuns();
     }
+    // Another dialog was made while this one ran: this object is no longer the one kept.
+    if (self != nullptr && self != s_last)
+        self->deleteLater();
     return result;
 }
 
@@ -250,8 +267,14 @@ void CProgressDlg::FinishOnUiThread(qint64 elapsedMs)
 {
     Q_UNUSED(elapsedMs);
     m_showTimer.stop();
-    if (s_current == this)
+    // The dialog this one ran inside (its work opened this one) is the current one again.
+    if (s_current == this) {
         s_current = nullptr;
+        for (const QPointer<CProgressDlg>& running : s_running) {
+            if (running != nullptr && running != this)
+                s_current = running;
+        }
+    }
     if (IsWindow())
         EndDialog(Win32xx::IDCANCEL);
     EnableMainWindowWhenNoWorkerRuns();

@@ -17,6 +17,10 @@ public:
     // which a playback presses again through the view's own key handling.
     static constexpr uptr_t kPressedKey = 2;
 
+    // With SCI_REPLACESEL as wParam: a text clip the program put in (from the Text Clips panel), which a
+    // playback puts in again with its fields, so that the keys recorded after it walk them as they did.
+    static constexpr uptr_t kClipText = 3;
+
     // One recorded Scintilla message.
     virtual void AddStep(int message, uptr_t wParam, sptr_t lParam) = 0;
 
@@ -25,4 +29,12 @@ public:
     // inside a press (a key played while recording) belong to the outer one.
     virtual void BeginKey() {}
     virtual void EndKey(int keyMessage) { (void)keyMessage; }
+    // Ends what was begun with BeginKey, with one step in place of what was recorded meanwhile (outside any
+    // key press; inside one it belongs to that key).
+    virtual void EndKeyAs(int message, uptr_t wParam, sptr_t lParam)
+    {
+        (void)message;
+        (void)wParam;
+        (void)lParam;
+    }
 };

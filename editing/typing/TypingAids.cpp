@@ -4,6 +4,7 @@
 #include "core/document/Document.h"
 #include "core/language/LexerInfo.h"
 #include "core/search/FindOptions.h"
+#include "core/services/IMacroRecorder.h"
 #include "core/services/Services.h"
 #include "core/textview/TextEditView.h"
 #include "core/util/StringHelpers.h"
@@ -14,6 +15,7 @@
 #include "editing/typing/TagsFile.h"
 
 #include <QKeyEvent>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <algorithm>
@@ -296,6 +298,15 @@ sptr_t CTypingAids::InsertTextClip(CTextEditView* view, const QString& clip)
 {
     if (clip.isEmpty())
         return 0;
+    // A recording keeps the clip, not the text and moves that put it in: played, it is put in again with
+    // its fields, which the keys recorded after it walk. Chosen from a completion list, it belongs to the key.
+    IMacroRecorder& recorder = Services::MacroRecorder();
+    recorder.BeginKey();
+    const QByteArray recorded = clip.toUtf8();
+    const auto endKey = qScopeGuard([&recorder, &recorded] {
+        recorder.EndKeyAs(QsciScintillaBase::SCI_REPLACESEL, IMacroRecorder::kClipText,
+                          reinterpret_cast<sptr_t>(recorded.constData()));
+    });
     view->BeginUndoAction();
     sptr_t selStart = 0;
     sptr_t selEnd = 0;

@@ -5,6 +5,7 @@
 #include "controls/ProgressDlg.h"
 #include "core/document/ScintillaDocumentRef.h"
 #include "core/services/IMainFrame.h"
+#include "core/services/ITypingAids.h"
 #include "core/services/Services.h"
 #include "core/textview/TextEditView.h"
 #include "core/util/AppGlobals.h"
@@ -208,6 +209,9 @@ sptr_t PlayStep(const MacroInfo& macro, std::size_t index, StepOrigin origin)
              qUtf16Printable(macro.name), index + 1, step.lParam.size());
     } else if (IsTypedText(step)) {
         view->TypeText(QString::fromUtf8(step.lParam));
+    } else if (IsClipText(step)) {
+        // The clip again through the road that put it in: its fields live for the keys recorded after it.
+        Services::TypingAids().InsertTextClip(view, QString::fromUtf8(step.lParam));
     } else if (IsPressedKey(step) && MayPlay(step.message, origin)) {
         // The key again through the view's key handling: what the program's handlers did with it (a clip's
         // next field, a list's choice, a pair's closing character) they do again.

@@ -54,16 +54,25 @@ void MacroRecorder::BeginKey()
 
 void MacroRecorder::EndKey(int keyMessage)
 {
+    if (keyMessage != 0) {
+        EndKeyAs(keyMessage, IMacroRecorder::kPressedKey, 0);
+        return;
+    }
     if (m_keyDepth == 0 || --m_keyDepth > 0)
         return;
     std::vector<MacroStep> held = std::move(m_heldSteps);
     m_heldSteps.clear();
     if (!m_recording)
         return;
-    if (keyMessage != 0) {
-        m_recorded.AddStep(Macros::RecordedStep(keyMessage, IMacroRecorder::kPressedKey, 0));
-        return;
-    }
     for (MacroStep& step : held)
         m_recorded.AddStep(step);
+}
+
+void MacroRecorder::EndKeyAs(int message, uptr_t wParam, sptr_t lParam)
+{
+    if (m_keyDepth == 0 || --m_keyDepth > 0)
+        return;
+    m_heldSteps.clear();
+    if (m_recording)
+        m_recorded.AddStep(Macros::RecordedStep(message, wParam, lParam));
 }

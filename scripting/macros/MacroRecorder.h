@@ -23,6 +23,7 @@ public:
     void AddStep(int message, uptr_t wParam, sptr_t lParam) override;
     void BeginKey() override;
     void EndKey(int keyMessage) override;
+    void EndKeyAs(int message, uptr_t wParam, sptr_t lParam) override;
 
 private:
     MacroInfo m_recorded;

@@ -42,6 +42,8 @@ MacroStep RecordedStep(int message, uptr_t wParam, sptr_t lParam)
     step.lParam = StoreParam(step.lParamKind, lParam);
     if (message == QsciScintillaBase::SCI_REPLACESEL && wParam == IMacroRecorder::kTypedText)
         step.wParam = kTypedMark;
+    else if (message == QsciScintillaBase::SCI_REPLACESEL && wParam == IMacroRecorder::kClipText)
+        step.wParam = kClipMark;
     else if (wParam == IMacroRecorder::kPressedKey && CTextEditView::KeyOfStep(message).key != 0)
         step.wParam = kPressedKeyMark;
     return step;
@@ -50,6 +52,11 @@ MacroStep RecordedStep(int message, uptr_t wParam, sptr_t lParam)
 bool IsTypedText(const MacroStep& step)
 {
     return step.message == QsciScintillaBase::SCI_REPLACESEL && step.wParam == kTypedMark;
+}
+
+bool IsClipText(const MacroStep& step)
+{
+    return step.message == QsciScintillaBase::SCI_REPLACESEL && step.wParam == kClipMark;
 }
 
 bool IsPressedKey(const MacroStep& step)

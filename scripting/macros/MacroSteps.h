@@ -19,6 +19,10 @@ bool IsTypedText(const MacroStep& step);
 // where the program's state decides what the key does: played by pressing the key again.
 inline constexpr const char* kPressedKeyMark = "key";
 bool IsPressedKey(const MacroStep& step);
+// The wParam text of a SCI_REPLACESEL step that put in a text clip (its text as the clip file holds it):
+// played by putting the clip in again, its fields live.
+inline constexpr const char* kClipMark = "clip";
+bool IsClipText(const MacroStep& step);
 // Sets both kinds from the kind table for the step's message.
 void LookupParamKinds(MacroStep& step);
 // A step from the fields of one debug line: name, wParam text, lParam text; kinds 1 until played.

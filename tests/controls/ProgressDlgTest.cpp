@@ -5,6 +5,7 @@
 #include "core/services/ServiceScope.h"
 #include "controls/InformationDlg.h"
 #include "core/util/AppGlobals.h"
+#include "platform/UiThread.h"
 #include "tests/support/UiWait.h"
 
 #include <QProgressBar>
@@ -72,6 +73,33 @@ TEST_F(ProgressFixture, AnOperationThatFinishesEndsTheDialogAndReportsTheTime)
     EXPECT_TRUE(UiWait::Until([&] { return m_main.isEnabled(); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(dlg->GetProgressBar()->value(), 10);
+}
+
+// A step of one operation's work may run another under its own dialog (a macro's Sort, each run of Run Macro
+// Multiple Times): once that one is over, the first goes on, its dialog the current one and not cancelled.
+TEST_F(ProgressFixture, ADialogOpenedByAnotherOnesWorkLeavesThatOneRunning)
+{
+    auto* outer = new CProgressDlg;
+    bool innerRan = false;
+    bool outerCurrentAfter = false;
+    bool outerCancelledAfter = true;
+    outer->SetWorkRoutine([&](const std::shared_ptr<ProgressOperation>& op) {
+        Platform::CallOnUi([&] {
+            auto* inner = new CProgressDlg;
+            inner->SetWorkRoutine([](const std::shared_ptr<ProgressOperation>& innerOp) { innerOp->Finish(); });
+            inner->DoModal(&m_main);
+            innerRan = true;
+        });
+        // Later turns of the event loop: what the inner dialog left to be done later has been done.
+        Platform::CallOnUi([] {});
+        Platform::CallOnUi([&] { outerCurrentAfter = CProgressDlg::GetCurrent() == outer; });
+        outerCancelledAfter = op->IsCancelled();
+        op->Finish();
+    });
+    outer->DoModal(&m_main);
+    EXPECT_TRUE(innerRan);
+    EXPECT_TRUE(outerCurrentAfter);
+    EXPECT_FALSE(outerCancelledAfter);
 }
 
 TEST_F(ProgressFixture, ACancelledOperationReturnsOnlyOnceItsWorkerHasReturned)

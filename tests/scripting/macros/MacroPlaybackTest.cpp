@@ -961,16 +961,22 @@ TEST_F(MacroPlayback, ARegularExpressionSearchStepSelectsWhatItFindsInTheSyntaxI
 
 namespace {
 
-// A key as the keyboard gives it, with its text for a printable one.
+// A key as the keyboard gives it, with its text for a printable one; or a clip put in as the Text Clips
+// panel does (its double-click and its Enter).
 struct Key {
     int key;
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
     QString text = {};
+    QString clip = {};
 };
 
 void Press(QWidget& view, const std::vector<Key>& keys)
 {
     for (const Key& k : keys) {
+        if (!k.clip.isEmpty()) {
+            Services::TypingAids().InsertTextClip(qobject_cast<CTextEditView*>(&view), k.clip);
+            continue;
+        }
         QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers, k.text);
         QApplication::sendEvent(&view, &press);
     }
@@ -1107,8 +1113,10 @@ TEST_F(MacroPlayback, ARecordingOfAChoiceInACompletionListPlaysBackTheChosenWord
 
 namespace {
 
+constexpr const char* kForClip = "for ($0; $1; $2) {\\n\\t$3\\n}";
+
 // Keys written as a string: a character is typed, "\r" is Enter, "\t" Tab, "\x01" Shift+Tab, "\x1b" Escape,
-// "\x02" Down and "\b" Backspace.
+// "\x02" Down and "\b" Backspace; "\x03" puts in the forc clip from the Text Clips panel.
 std::vector<Key> Keys(const char* text)
 {
     std::vector<Key> keys;
@@ -1120,6 +1128,7 @@ std::vector<Key> Keys(const char* text)
         case '\x1b': keys.push_back({Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b")}); break;
         case '\x02': keys.push_back({Qt::Key_Down}); break;
         case '\b': keys.push_back({Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b")}); break;
+        case '\x03': keys.push_back({0, Qt::NoModifier, {}, QString::fromLatin1(kForClip)}); break;
         default: keys.push_back({0, Qt::NoModifier, QString(QLatin1Char(*c))}); break;
         }
     }
@@ -1139,7 +1148,7 @@ TEST_F(MacroPlayback, ARecordingThroughAClipsFieldsPlaysBackTheTextItMade)
     AppSettings settings;
     SettingsScope settingsScope{settings};
     LexerInfo language{QStringLiteral("test")};
-    language.textClips.clips = {{QStringLiteral("forc"), QStringLiteral("for ($0; $1; $2) {\\n\\t$3\\n}")},
+    language.textClips.clips = {{QStringLiteral("forc"), QString::fromLatin1(kForClip)},
                                 {QStringLiteral("asg"), QStringLiteral("$0 = $1")}};
     language.SetKeywords(QStringLiteral("index inner"), 0);
     UseCode(language);
@@ -1157,6 +1166,8 @@ TEST_F(MacroPlayback, ARecordingThroughAClipsFieldsPlaysBackTheTextItMade)
         {"a clip in a field of another", "forc\rasg\rv\t1\tk\tm", nullptr},
         {"a list open in a field", "forc\rin\x02\tz\tw", nullptr},
         {"Backspace in a field", "forc\rab\b\tq", nullptr},
+        {"a clip from the Text Clips panel", "\x03i=0\ti<3\ti++\tgo", "for (i=0; i<3; i++) {\n\tgo\n}"},
+        {"a clip from the panel into a field", "forc\r\x03" "a\tb\tc\td\te", nullptr},
     };
     const auto start = [this] {
         view.Calls().AutoCCancel();
