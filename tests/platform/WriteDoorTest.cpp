@@ -165,7 +165,7 @@ TEST(WriteDoor, EveryWriteInTheSourcesGoesThroughTheDoor)
     const QRegularExpression writes(QStringLiteral(
         R"(QSaveFile|QIODevice::(WriteOnly|ReadWrite|Append)|O_WRONLY|O_RDWR|O_CREAT|fopen\s*\(|ofstream|)"
         R"(QFile::copy|sqlite3_open|ssh_session_update_known_hosts|QSettings\s*>|QSettings\s*\(|)"
-        R"(::rename\s*\(|renameat|QFile::rename)"));
+        R"(::rename\s*\(|renameat|QFile::rename|QLockFile\s+\w+\s*\(|make_unique<QLockFile>)"));
     struct Allowed {
         const char* file;
         const char* line;  // what the line holds; null for any line of the file
@@ -189,6 +189,10 @@ TEST(WriteDoor, EveryWriteInTheSourcesGoesThroughTheDoor)
         {"panels/FileExplorer/ExplorerFileOperations.cpp", "rename", "never onto an existing name"},
         {"panels/FileExplorer/EntryRemovalBytes.cpp", "::rename(", "into the trash under a name found free"},
         {"FtpExplorer/ui/FTPDockerRemoteFiles.cpp", "::rename(", "a cache copy moved after a WriteRefusal check"},
+        // Qt's lock file reads a lock it finds with a blocking open: a FIFO there holds the thread for good.
+        {"platform/InstanceChannel.cpp", "QLockFile lock(", "after a WriteRefusal check"},
+        {"frame/MainFrame.cpp", "QLockFile merging(", "taken only after a WriteRefusal check"},
+        {"platform/RunFolder.cpp", "QLockFile", "in the program's own new folder, or after an isFile check"},
     };
     const auto isAllowed = [&allowed](const QString& file, const QString& line) {
         return std::any_of(std::begin(allowed), std::end(allowed), [&](const Allowed& a) {
