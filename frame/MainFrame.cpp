@@ -579,8 +579,11 @@ void CMainFrame::SaveRegistrySettings()
     registry->setValue(kGeometryKey, saveGeometry());
     {
         // Another instance may have stored its recent files since this one read them: the list keeps both.
-        QLockFile merging(registry->fileName() + QStringLiteral(".recent-files.lock"));
-        merging.tryLock(5000);
+        const QString lockPath = registry->fileName() + QStringLiteral(".recent-files.lock");
+        QLockFile merging(lockPath);
+        // Qt reads a lock file it finds there: a FIFO in its place would hold the window's close for good.
+        if (WriteRefusal(lockPath).isEmpty())
+            merging.tryLock(5000);
         registry->sync();
         m_docs->RecentFiles().MergeStored(FileNamesFromStored(registry->value(kRecentFilesKey).toStringList()));
         registry->setValue(kRecentFilesKey, StoredFileNames(m_docs->RecentFiles().Paths()));

@@ -117,10 +117,10 @@ bool AtomicFile::Commit(QString& reason)
         Cancel();
         return false;
     }
-    // The target may have been replaced by another kind of file since Open.
-    struct stat info {};
-    if (::lstat(m_target.constData(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)) {
-        reason = WriteRefusal(FileNameFromBytes(m_target));
+    // The target may have been replaced by another kind of file since Open, or by a link to one: the rename
+    // would put a regular file in the place of either.
+    if (QString refused = WriteRefusal(FileNameFromBytes(m_target)); !refused.isEmpty()) {
+        reason = refused;
         m_refused = true;
         Cancel();
         return false;

@@ -1,6 +1,8 @@
 // Local-socket server and client of the instance hand-off, with record framing and limits on peers.
 #include "platform/InstanceChannel.h"
 
+#include "platform/RegularFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -215,7 +217,12 @@ InstanceChannel::ListenResult InstanceChannel::Listen(Handler handler)
         return ListenResult::Failed;
     }
     QDir().mkpath(QFileInfo(m_path).absolutePath());
-    // Two starts at the same moment must not both remove the socket and listen.
+    // Two starts at the same moment must not both remove the socket and listen. Qt reads a lock file it finds
+    // there: a FIFO in its place would hold the start for good, so anything but a regular file is refused.
+    if (QString refused = WriteRefusal(m_path + QStringLiteral(".lock")); !refused.isEmpty()) {
+        m_error = refused;
+        return ListenResult::Failed;
+    }
     QLockFile lock(m_path + QStringLiteral(".lock"));
     lock.lock();
     const QByteArray path = QFile::encodeName(m_path);

@@ -118,8 +118,14 @@ QString WriteRefusal(const QString& path)
 {
     const QByteArray bytes = FileNameToBytes(path);
     struct stat info {};
-    // Missing (or a link to nothing): a new file is made there.
-    if (::stat(bytes.constData(), &info) != 0 || S_ISREG(info.st_mode))
+    if (::stat(bytes.constData(), &info) != 0) {
+        // Missing (or a link to nothing): a new file is made there. A loop of links, a path through a file
+        // and the like lead to nothing that may be written.
+        if (errno == ENOENT)
+            return QString();
+        return QStringLiteral("%1: %2").arg(ShownFileName(path), SystemReason(errno));
+    }
+    if (S_ISREG(info.st_mode))
         return QString();
     if (S_ISDIR(info.st_mode))
         return SystemReason(EISDIR);

@@ -10,6 +10,7 @@
 #include "core/util/Log.h"
 #include "panels/FileExplorer/EntryRemovalBytes.h"
 #include "platform/FileNameBytes.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -53,6 +54,11 @@ public:
     }
     bool Open(QString& reason)
     {
+        // The copy takes the saved text after the upload: a FIFO, socket or device in its place (or a link to
+        // one) is refused before anything goes up, and left as it is.
+        reason = WriteRefusal(m_cachePath);
+        if (!reason.isEmpty())
+            return false;
         // Made by its bytes: the cache copy of a file in a folder whose name is not UTF-8 is staged too.
         QByteArray stage = FileNameToBytes(QFileInfo(m_cachePath).path()) + "/.quilldex-save-XXXXXX";
         if (::mkdtemp(stage.data()) == nullptr) {
@@ -82,7 +88,9 @@ public:
         // The server has the new content: the save is done even if the copy keeps its old one. A rename
         // the upload waited for has moved the copy along.
         const std::optional<QString> copy = reached == m_remotePath ? std::optional<QString>(m_cachePath) : m_site->RemoteToLocalPath(reached);
-        if (!copy || FtpCreateParentDirectory(*copy) != 0 || !CacheAccess().Rename(m_staged, *copy, why))
+        // A node put in the copy's place during the upload stays as it is.
+        why = copy ? WriteRefusal(*copy) : QString();
+        if (!copy || !why.isEmpty() || FtpCreateParentDirectory(*copy) != 0 || !CacheAccess().Rename(m_staged, *copy, why))
             LogW(1, "[FTP] The cache copy of %ls keeps its old content: %ls", qUtf16Printable(Describe(reached)),
                  qUtf16Printable(copy ? why : QStringLiteral("it has no place in the cache folder")));
         return true;

@@ -22,6 +22,7 @@
 #include "core/util/Log.h"
 #include "platform/FileNameBytes.h"
 #include "platform/MessageBox.h"
+#include "platform/RegularFile.h"
 
 #include <QCursor>
 #include <QEventLoop>
@@ -92,6 +93,11 @@ bool MoveCacheCopy(const QString& from, const QString& to, QString& why)
         return true;
     if (FtpCreateParentDirectory(to) != 0) {
         why = QStringLiteral("its folder cannot be made");
+        return false;
+    }
+    // A FIFO, socket or device in the new place (or a link to one) stays as it is.
+    if (QString refused = WriteRefusal(to); !refused.isEmpty()) {
+        why = refused;
         return false;
     }
     if (::rename(FileNameToBytes(from).constData(), FileNameToBytes(to).constData()) != 0) {

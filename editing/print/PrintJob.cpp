@@ -4,8 +4,10 @@
 #include "core/document/Document.h"
 #include "core/settings/AppSettings.h"
 #include "core/textview/TextEditView.h"
+#include "core/util/Log.h"
 #include "core/util/PathString.h"
 #include "editing/print/PrintFormatStringBuilder.h"
+#include "platform/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -91,6 +93,15 @@ bool CPrintJob::PrintDocument(CTextEditView& view, bool showDialog)
         dialog.setOption(QAbstractPrintDialog::PrintSelection, hasSelection);
         if (dialog.exec() != QDialog::Accepted)
             return false;
+    }
+
+    // Printed into a file, the file is written in place: a FIFO would hold the window, a device take the
+    // pages. Only a regular file or a new name is printed into.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        if (const QString refused = WriteRefusal(printer.outputFileName()); !refused.isEmpty()) {
+            ShowMessage(MessageError, "Cannot print into the file:\n%ls", qUtf16Printable(refused));
+            return false;
+        }
     }
 
     const long length = view.GetLength();

@@ -9,6 +9,7 @@
 #include "core/util/FilePermissionText.h"
 #include "panels/FileExplorer/EntryRemovalBytes.h"
 #include "platform/FileNameBytes.h"
+#include "platform/RegularFile.h"
 #include "platform/FileUrl.h"
 #include "platform/PathStatus.h"
 #include "platform/ProcessStarter.h"
@@ -272,7 +273,10 @@ QString CreateNewFile(const QString& folder, const QString& name, QString* creat
     if (QString invalid = CheckSingleComponent(name); !invalid.isEmpty())
         return invalid;
     const QString path = QDir(folder).filePath(name);
-    // An existing file is opened as it is (read-only files too, and a pipe without waiting for a writer).
+    // A FIFO, socket or device (or a link to one) is left unopened: a device may act on being opened.
+    if (QString refused = WriteRefusal(path); !refused.isEmpty())
+        return refused;
+    // An existing file is opened as it is (read-only files too).
     const int fd = ::open(FileNameToBytes(path).constData(), O_CREAT | O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0)
         return OperationErrorText(errno);

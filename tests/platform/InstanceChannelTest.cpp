@@ -1,6 +1,8 @@
 // Record framing, and the socket: one listener per user folder, stale sockets, malformed streams.
 #include "platform/InstanceChannel.h"
 
+#include "tests/support/TestSupport.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
@@ -148,6 +150,25 @@ TEST_F(ChannelTest, StaleSocketDoesNotBlockTheNextStart)
     InstanceChannel next(QStringLiteral("test"));
     EXPECT_EQ(next.Listen({}), InstanceChannel::ListenResult::Listening);
     EXPECT_FALSE(InstanceChannel::Send(m_runtime.path() + QStringLiteral("/nobody"), {{0, {}}}, 0));
+}
+
+// A FIFO, socket, device or link to one in the lock file's place: the start goes on without the channel
+// (rather than waiting on the FIFO for good) and the node stays as it was.
+TEST_F(ChannelTest, ALockFileThatIsNotARegularFileIsLeftAndTheStartGoesOn)
+{
+    const QString lockPath = InstanceChannel::SocketPathFor(QStringLiteral("test")) + QStringLiteral(".lock");
+    for (const TestSupport::SpecialNode& node : TestSupport::MakeSpecialNodes(m_runtime.filePath(QStringLiteral("nodes")))) {
+        if (node.kind.endsWith(QStringLiteral("folder")))
+            continue;
+        SCOPED_TRACE(node.kind.toStdString());
+        QFile::remove(lockPath);
+        ASSERT_EQ(::symlink(QFile::encodeName(node.path).constData(), QFile::encodeName(lockPath).constData()), 0);
+        const QString before = TestSupport::NodeIdentity(node.path);
+        InstanceChannel channel(QStringLiteral("test"));
+        EXPECT_EQ(channel.Listen({}), InstanceChannel::ListenResult::Failed);
+        EXPECT_TRUE(channel.ErrorText().endsWith(QStringLiteral(", not a regular file"))) << channel.ErrorText().toStdString();
+        EXPECT_EQ(TestSupport::NodeIdentity(node.path), before);
+    }
 }
 
 TEST_F(ChannelTest, MalformedStreamIsDroppedAndReported)

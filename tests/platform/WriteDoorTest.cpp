@@ -115,20 +115,47 @@ TEST(WriteDoor, ARegularFileANewNameAndALinkToARegularFileAreWritten)
 
 TEST(WriteDoor, ANodePutInTheFilesPlaceDuringTheWriteIsNotRenamedOver)
 {
+    // The file becomes a FIFO, or a link to one, between the open and the commit.
+    for (const bool asLink : {false, true}) {
+        SCOPED_TRACE(asLink ? "a link to a FIFO" : "a FIFO");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("file.txt"));
+        ASSERT_TRUE(TestSupport::WriteFile(path, "old\n"));
+        Platform::AtomicFile file(path);
+        QString reason;
+        ASSERT_TRUE(file.Open(reason));
+        file.Device().write("new\n");
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_EQ(::mkfifo(FileNameToBytes(dir.filePath(QStringLiteral("fifo"))).constData(), 0600), 0);
+        if (asLink)
+            ASSERT_EQ(::symlink("fifo", FileNameToBytes(path).constData()), 0);
+        else
+            ASSERT_EQ(::rename(FileNameToBytes(dir.filePath(QStringLiteral("fifo"))).constData(), FileNameToBytes(path).constData()), 0);
+        const QString node = NodeIdentity(path);
+        EXPECT_FALSE(file.Commit(reason));
+        EXPECT_TRUE(reason.endsWith(QStringLiteral("a named pipe (FIFO), not a regular file"))) << reason.toStdString();
+        EXPECT_EQ(NodeIdentity(path), node);
+        EXPECT_EQ(Entries(dir.path()).size(), asLink ? 2 : 1);  // no temporary left beside it
+    }
+}
+
+// A name that leads nowhere a file could be made (a loop of links, a path through a file) is refused with the
+// system's reason on every road, and nothing replaces the link.
+TEST(WriteDoor, ALoopOfLinksIsRefusedOnEveryRoad)
+{
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("file.txt"));
-    ASSERT_TRUE(TestSupport::WriteFile(path, "old\n"));
-    Platform::AtomicFile file(path);
-    QString reason;
-    ASSERT_TRUE(file.Open(reason));
-    file.Device().write("new\n");
-    ASSERT_TRUE(QFile::remove(path));
-    ASSERT_EQ(::mkfifo(FileNameToBytes(path).constData(), 0600), 0);
-    const QString fifo = NodeIdentity(path);
-    EXPECT_FALSE(file.Commit(reason));
-    EXPECT_TRUE(reason.endsWith(QStringLiteral("a named pipe (FIFO), not a regular file"))) << reason.toStdString();
-    EXPECT_EQ(NodeIdentity(path), fifo);
-    EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("file.txt")});
+    const QString loop = dir.filePath(QStringLiteral("loop"));
+    ASSERT_EQ(::symlink("loop", FileNameToBytes(loop).constData()), 0);
+    ASSERT_TRUE(TestSupport::WriteFile(dir.filePath(QStringLiteral("file")), "old\n"));
+    for (const QString& path : {loop, dir.filePath(QStringLiteral("file/inside.txt"))}) {
+        for (const Road& road : kRoads) {
+            SCOPED_TRACE(path.toStdString() + " by " + road.what);
+            const QString before = NodeIdentity(loop);
+            EXPECT_FALSE(road.write(path).isEmpty());
+            EXPECT_EQ(NodeIdentity(loop), before);
+            EXPECT_EQ(Entries(dir.path()), (QStringList{QStringLiteral("file"), QStringLiteral("loop")}));
+        }
+    }
 }
 
 // Every file the program writes goes through the door: a source line that writes a file some other way is
@@ -137,7 +164,8 @@ TEST(WriteDoor, EveryWriteInTheSourcesGoesThroughTheDoor)
 {
     const QRegularExpression writes(QStringLiteral(
         R"(QSaveFile|QIODevice::(WriteOnly|ReadWrite|Append)|O_WRONLY|O_RDWR|O_CREAT|fopen\s*\(|ofstream|)"
-        R"(QFile::copy|sqlite3_open|ssh_session_update_known_hosts|QSettings\s*>|QSettings\s*\()"));
+        R"(QFile::copy|sqlite3_open|ssh_session_update_known_hosts|QSettings\s*>|QSettings\s*\(|)"
+        R"(::rename\s*\(|renameat|QFile::rename|QLockFile\s+\w+\s*\(|make_unique<QLockFile>)"));
     struct Allowed {
         const char* file;
         const char* line;  // what the line holds; null for any line of the file
@@ -156,6 +184,15 @@ TEST(WriteDoor, EveryWriteInTheSourcesGoesThroughTheDoor)
         {"frame/MainFrame.cpp", "QSettings>", "Qt's settings, made only after DataFileRefusal"},
         {"panels/FileExplorer/ExplorerFileOperations.cpp", "O_CREAT | O_RDONLY | O_NONBLOCK",
          "a new file made empty; an existing entry is opened read-only, never written"},
+        // A rename puts a regular file in the place of whatever had the name.
+        {"core/fileaccess/LocalFileAccess.cpp", "::rename(", "its one caller, a remote save, checks the copy with WriteRefusal"},
+        {"panels/FileExplorer/ExplorerFileOperations.cpp", "rename", "never onto an existing name"},
+        {"panels/FileExplorer/EntryRemovalBytes.cpp", "::rename(", "into the trash under a name found free"},
+        {"FtpExplorer/ui/FTPDockerRemoteFiles.cpp", "::rename(", "a cache copy moved after a WriteRefusal check"},
+        // Qt's lock file reads a lock it finds with a blocking open: a FIFO there holds the thread for good.
+        {"platform/InstanceChannel.cpp", "QLockFile lock(", "after a WriteRefusal check"},
+        {"frame/MainFrame.cpp", "QLockFile merging(", "taken only after a WriteRefusal check"},
+        {"platform/RunFolder.cpp", "QLockFile", "in the program's own new folder, or after an isFile check"},
     };
     const auto isAllowed = [&allowed](const QString& file, const QString& line) {
         return std::any_of(std::begin(allowed), std::end(allowed), [&](const Allowed& a) {

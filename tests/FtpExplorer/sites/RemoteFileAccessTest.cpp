@@ -8,8 +8,10 @@
 #include "panels/FileExplorer/EntryRemovalBytes.h"
 #include "platform/FileNameBytes.h"
 #include "tests/FtpExplorer/servers/TestServers.h"
+#include "tests/support/TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QIODevice>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -137,6 +139,46 @@ TEST(RemoteFileAccess, ASaveIsCommittedByItsUploadAndOnlyThenReplacesTheCopy)
         // The saved text is the copy of the file where the server has it now.
         EXPECT_EQ(ReadAll(*rig.site->RemoteToLocalPath(rig.movedTo)), QByteArray("edited"));
         EXPECT_EQ(rig.CacheNames(), (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
+    }
+}
+
+// A cache copy that became a FIFO, socket, device or a link to one (before the save, or while it was going up)
+// is left as it is: before, the save is refused and nothing goes up; during, the server has the text.
+TEST(RemoteFileAccess, ACacheCopyThatIsNotARegularFileIsLeftAsItIs)
+{
+    const QTemporaryDir kinds;
+    for (const bool duringTheUpload : {false, true}) {
+        for (const TestSupport::SpecialNode& kind : TestSupport::MakeSpecialNodes(kinds.path())) {
+            SCOPED_TRACE(kind.kind.toStdString() + (duringTheUpload ? " during the upload" : " before the save"));
+            CacheRig rig;
+            QString node;
+            const auto swap = [&rig, &kind, &node] {
+                ASSERT_TRUE(QFile::remove(rig.cached));
+                for (const TestSupport::SpecialNode& made : TestSupport::MakeSpecialNodes(rig.dir.filePath(QStringLiteral("nodes"))))
+                    if (made.kind == kind.kind)
+                        node = made.path;
+                ASSERT_EQ(std::rename(FileNameToBytes(node).constData(), FileNameToBytes(rig.cached).constData()), 0);
+            };
+            if (!duringTheUpload)
+                swap();
+            QString reason;
+            std::unique_ptr<IAtomicWrite> write = rig.Access().OpenWrite(QStringLiteral("/www/a.txt"), reason);
+            const QString before = duringTheUpload ? QString() : TestSupport::NodeIdentity(rig.cached);
+            if (!duringTheUpload) {
+                EXPECT_FALSE(write);
+                EXPECT_FALSE(reason.isEmpty());
+                EXPECT_TRUE(rig.uploads.empty());
+                EXPECT_EQ(TestSupport::NodeIdentity(rig.cached), before);
+                continue;
+            }
+            ASSERT_TRUE(write) << qPrintable(reason);
+            write->Device().write("edited");
+            swap();
+            const QString swapped = TestSupport::NodeIdentity(rig.cached);
+            EXPECT_TRUE(write->Commit(reason)) << qPrintable(reason);
+            EXPECT_EQ(rig.uploads.size(), 1u);
+            EXPECT_EQ(TestSupport::NodeIdentity(rig.cached), swapped);
+        }
     }
 }
 

@@ -185,3 +185,21 @@ TEST_F(PrintToPdf, EmptyHeaderPatternAndSwitchedOffParts)
 }
 
 } // namespace
+
+// Printed into a file that is a FIFO, socket, device, folder or a link to one: refused with a box that says
+// what it is, nothing waits on the FIFO, and the node stays as it was.
+TEST_F(PrintToPdf, AFileThatIsNotARegularFileIsRefused)
+{
+    for (const TestSupport::SpecialNode& node : TestSupport::MakeSpecialNodes(dir.filePath(QStringLiteral("nodes")))) {
+        SCOPED_TRACE(node.kind.toStdString());
+        CPrintJob::SessionPrinter().setOutputFileName(node.path);
+        const QString before = TestSupport::NodeIdentity(node.path);
+        TestSupport::FifoWatch fifo(node.path);
+        const TestSupport::MessageCapture boxes;
+        CPrintJob job;
+        EXPECT_FALSE(job.PrintDocument(view, false));
+        EXPECT_EQ(boxes.Texts().size(), 1);
+        EXPECT_EQ(TestSupport::NodeIdentity(node.path), before);
+        EXPECT_EQ(fifo.Received(), QByteArray());
+    }
+}

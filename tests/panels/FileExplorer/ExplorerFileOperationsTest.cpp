@@ -101,6 +101,14 @@ TEST_F(FileOperationsTest, NewFileOpensAnExistingNameUnchangedAndNewFolderRefuse
     QDir(m_dir.path()).mkdir(QStringLiteral("dir"));
     EXPECT_FALSE(CreateNewFile(m_dir.path(), "dir").isEmpty());
     EXPECT_FALSE(CreateNewFile(m_dir.path(), "sub/x.txt").isEmpty());
+    // A FIFO, socket or device, or a link to one, is refused unopened and left as it is.
+    for (const TestSupport::SpecialNode& node : TestSupport::MakeSpecialNodes(m_dir.path(), QStringLiteral("node-"))) {
+        SCOPED_TRACE(node.kind.toStdString());
+        const QString before = TestSupport::NodeIdentity(node.path);
+        TestSupport::FifoWatch fifo(node.path);
+        EXPECT_FALSE(CreateNewFile(m_dir.path(), QFileInfo(node.path).fileName()).isEmpty());
+        EXPECT_EQ(TestSupport::NodeIdentity(node.path), before);
+    }
     EXPECT_TRUE(CreateNewFolder(m_dir.path(), "made").isEmpty());
     EXPECT_EQ(CreateNewFolder(m_dir.path(), "made"), "Folder \"made\" has been existed, please change a folder name.");
     EXPECT_EQ(CreateNewFolder(File("absent"), "x"), QStringLiteral("Wrong folder path: \"%1\".").arg(File("absent/x")));
