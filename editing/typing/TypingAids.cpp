@@ -431,7 +431,7 @@ void CTypingAids::TypeText(CTextEditView* view, const QString& text)
             calls.ReplaceSel(std::exchange(run, QByteArray()));
     };
     // The first characters of the line the run goes into, before and after it: read again after each change.
-    constexpr qsizetype kRead = CSmartIndent::kMaxLineChars;
+    constexpr sptr_t kRead = CSmartIndent::kMaxLineChars;
     bool lineRead = false;
     sptr_t line = 0;
     QByteArray lineHead;
@@ -466,9 +466,9 @@ void CTypingAids::TypeText(CTextEditView* view, const QString& text)
             readLine();
         QByteArray reads = lineHead;
         if (reads.size() < kRead)
-            reads += QByteArrayView(run).first(std::min(run.size(), kRead - reads.size()));
+            reads += QByteArrayView(run).first(std::min<qsizetype>(run.size(), kRead - reads.size()));
         if (reads.size() < kRead)
-            reads += QByteArrayView(lineTail).first(std::min(lineTail.size(), kRead - reads.size()));
+            reads += QByteArrayView(lineTail).first(std::min<qsizetype>(lineTail.size(), kRead - reads.size()));
         if (!indent.WouldReindent(static_cast<int>(line), reads))
             continue;
         flush();
