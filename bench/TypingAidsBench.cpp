@@ -233,9 +233,12 @@ void RegisterClips()
         {"Clip/one-line-20000/one-replacement", QString(20000, u'x'), false, ClipRoad::OneReplacement},
         {"Clip/sel-marker-x5000", QStringLiteral("$SEL$").repeated(5000), false, ClipRoad::Clip},
         {"Clip/sel-marker-x5000/one-replacement", QStringLiteral("$SEL$").repeated(5000), false, ClipRoad::OneReplacement},
-        // With smart indent every ":" is put in on its own, for the line's indentation as it reads so far.
+        // With smart indent a ":" or "{" is put in on its own only where it re-indents the line as it reads so far.
         {"Clip/one-line-20000-colon-every-10/smart", QStringLiteral("abcdefghi:").repeated(2000), true, ClipRoad::Clip},
         {"Clip/one-line-20000-colon-every-10/smart/one-replacement", QStringLiteral("abcdefghi:").repeated(2000), true,
+         ClipRoad::OneReplacement},
+        {"Clip/one-line-20000-brace-every-10/smart", QStringLiteral("abcdefghi{").repeated(2000), true, ClipRoad::Clip},
+        {"Clip/one-line-20000-brace-every-10/smart/one-replacement", QStringLiteral("abcdefghi{").repeated(2000), true,
          ClipRoad::OneReplacement},
         {"Clip/200-lines-of-100/smart", (QString(99, u'y') + u'\n').repeated(200), true, ClipRoad::Clip},
         {"Clip/200-lines-of-100/smart/one-replacement", (QString(99, u'y') + u'\n').repeated(200), true,

@@ -9,8 +9,6 @@ namespace {
 
 using Sci = QsciScintillaBase;
 
-constexpr int kMaxLineChars = 1000;
-
 bool IsIdentifierChar(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
@@ -68,13 +66,16 @@ int CSmartIndent::ClassifyLine(int line)
 {
     if (line < 0)
         return m_lineClass;
-    m_line = m_view->GetLineA(line).left(kMaxLineChars);
+    m_line = line == m_overrideLine && m_lineOverride != nullptr ? m_lineOverride->left(kMaxLineChars)
+                                                                 : m_view->GetLineA(line).left(kMaxLineChars);
     m_lineClass = ClassifyText(m_line);
     return m_lineClass;
 }
 
 int CSmartIndent::Indentation(int line)
 {
+    if (line == m_overrideLine && m_lineOverride != nullptr)
+        return IndentationOfText(*m_lineOverride, m_view->Calls().TabWidth());
     return m_view->Calls().LineIndentation(line);
 }
 
@@ -160,6 +161,11 @@ int CSmartIndent::FindOpeningLine(int line)
     }
     if (remembered < 0)
         return -1;
+    // The line as it would read is not in the document yet: its brace can't be matched there.
+    if (line == m_overrideLine && m_lineOverride != nullptr) {
+        m_overrideUnknown = true;
+        return -1;
+    }
     const sptr_t position = m_view->PositionFromLine(line) + remembered;
     // Brace matching compares styles: a brace typed since the last paint has none yet.
     m_view->Calls().EnsureStyledTo(position + 1);
@@ -184,15 +190,53 @@ void CSmartIndent::OnCharAdded(int ch)
     if (ch != '\r' && ch != '\n' && ch != ':' && ch != '{' && ch != '}' && ch != '#')
         return;
     const int line = m_caretLine;
+    const std::optional<int> indentation = IndentationAfterTyping(line);
+    if (!indentation)
+        return;
+    SetIndentation(line, *indentation);
+    if ((ch == '\r' || ch == '\n') && m_typedLineClass != Preprocessor && m_typedLineClass != Label)
+        m_view->GotoPos(m_view->Calls().LineIndentPosition(line));
+}
+
+bool CSmartIndent::WouldReindent(int line, const QByteArray& lineText)
+{
+    m_lineOverride = &lineText;
+    m_overrideLine = line;
+    m_overrideUnknown = false;
+    const std::optional<int> indentation = IndentationAfterTyping(line);
+    const bool unknown = m_overrideUnknown;
+    m_lineOverride = nullptr;
+    m_overrideLine = -1;
+    if (unknown)
+        return true;
+    return indentation && *indentation != IndentationOfText(lineText, m_view->Calls().TabWidth());
+}
+
+int CSmartIndent::IndentationOfText(const QByteArray& text, int tabWidth)
+{
+    int columns = 0;
+    for (const char c : text) {
+        if (c == ' ')
+            ++columns;
+        else if (c == '\t' && tabWidth > 0)
+            columns = (columns / tabWidth + 1) * tabWidth;
+        else
+            break;
+    }
+    return columns;
+}
+
+std::optional<int> CSmartIndent::IndentationAfterTyping(int line)
+{
     const int lineClass = ClassifyLine(line);
+    m_typedLineClass = lineClass;
     int found = -1;
     int level = 0;
     bool keepLevel = false;
     switch (lineClass) {
     case Preprocessor:
     case Label:
-        SetIndentation(line, 0);
-        return;
+        return 0;
     case Blank:
     case OpenBrace:
         found = FindLineAbove(line - 1, CaseLabel | AccessLabel | OpenBrace | CloseBrace | Statement | Other);
@@ -207,16 +251,16 @@ void CSmartIndent::OnCharAdded(int ch)
     case CloseBrace: {
         const int opening = FindOpeningLine(line);
         if (opening < 0)
-            return;
+            return std::nullopt;
         found = FindLineAbove(opening, ClassifyLine(opening));
         keepLevel = true;
         break;
     }
     default:
-        return;
+        return std::nullopt;
     }
     if (found < 0)
-        return;
+        return std::nullopt;
     switch (m_lineClass) {
     case CaseLabel:
         level = lineClass == CaseLabel ? 0 : 1;
@@ -245,8 +289,5 @@ void CSmartIndent::OnCharAdded(int ch)
     if (keepLevel)
         level = 0;
     const int tabWidth = m_view->Calls().TabWidth();
-    const int indentation = std::max(0, Indentation(found) + level * tabWidth);
-    SetIndentation(line, indentation);
-    if (ch == '\r' || ch == '\n')
-        m_view->GotoPos(m_view->Calls().LineIndentPosition(line));
+    return std::max(0, Indentation(found) + level * tabWidth);
 }

@@ -3,6 +3,8 @@
 
 #include <QByteArray>
 
+#include <optional>
+
 class CTextEditView;
 
 class CSmartIndent {
@@ -26,12 +28,22 @@ public:
     // Re-indents the caret's line after a line end, ":", "{", "}" or "#".
     void OnCharAdded(int ch);
 
+    // Whether typing ":", "{", "}" or "#" would re-indent the line when it reads lineText (its first 1,000
+    // characters are enough): the lines above are read from the document. True where that can't be known
+    // without the line in the document (a "}" to match).
+    bool WouldReindent(int line, const QByteArray& lineText);
+    // The columns the blanks at the start of a line's text take.
+    static int IndentationOfText(const QByteArray& text, int tabWidth);
+    static constexpr int kMaxLineChars = 1000;
+
     // The class of a line's text (without its line end).
     static int ClassifyText(const QByteArray& text);
 
 private:
     class Entry;
 
+    // The indentation the line gets after a character smart indent acts on, or nothing when it keeps its own.
+    std::optional<int> IndentationAfterTyping(int line);
     // Reads the line (at most 1,000 characters) and sets the last class; a negative line changes nothing.
     int ClassifyLine(int line);
     // The line of the "{" that the unmatched "}" of the line closes, or -1.
@@ -46,9 +58,15 @@ private:
 
     CTextEditView* m_view;
     QByteArray m_line;
+    // The text a line would read, standing in for the document's (WouldReindent).
+    const QByteArray* m_lineOverride = nullptr;
+    int m_overrideLine = -1;
+    bool m_overrideUnknown = false;
     int m_caretPos = -1;
     int m_caretLine = -1;
     int m_lineClass = Blank;
+    // The class of the line IndentationAfterTyping last looked at.
+    int m_typedLineClass = Blank;
     int m_depth = 0;
     bool m_undoOpen = false;
 };

@@ -445,32 +445,61 @@ void CTypingAids::TypeText(CTextEditView* view, const QString& text)
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     lines.replace(u'\r', u'\n');
     // The text goes in as it would keyed in one character at a time, but only the characters an aid acts on
-    // are put in one by one: a line end (its indentation), and with smart indent ":", "{", "}" and "#" (the
-    // line re-indented as it reads so far). The characters between them go in as one replacement, so a long
+    // are put in one by one: a line end (its indentation), and with smart indent a ":", "{", "}" or "#" that
+    // re-indents the line as it reads so far. The characters between them go in as one replacement, so a long
     // line is laid out once, not once per character.
-    QString run;
-    const auto flush = [view, &run] {
+    const QByteArray bytes = lines.toUtf8();
+    const QByteArray eolBytes = eol.toUtf8();
+    const ScintillaCalls calls = view->Calls();
+    QByteArray run;
+    const auto flush = [&calls, &run] {
         if (!run.isEmpty())
-            view->Calls().ReplaceSel(std::exchange(run, QString()).toUtf8());
+            calls.ReplaceSel(std::exchange(run, QByteArray()));
     };
-    for (const QChar c : std::as_const(lines)) {
+    // The first characters of the line the run goes into, before and after it: read again after each change.
+    constexpr sptr_t kRead = CSmartIndent::kMaxLineChars;
+    bool lineRead = false;
+    sptr_t line = 0;
+    QByteArray lineHead;
+    QByteArray lineTail;
+    const auto readLine = [view, &line, &lineHead, &lineTail] {
+        sptr_t start = 0;
+        sptr_t end = 0;
+        view->GetSelection(start, end);
+        line = view->LineFromPosition(start);
+        const sptr_t lineStart = view->PositionFromLine(line);
+        lineHead = view->GetTextRangeA(lineStart, std::min(start, lineStart + kRead));
+        lineTail = view->GetTextRangeA(end, std::min(view->LineEndPosition(view->LineFromPosition(end)), end + kRead));
+    };
+    for (const char c : bytes) {
         // With smart indent to give the line its indentation the tab is not typed.
-        if (c == u'\t' && smart)
+        if (c == '\t' && smart)
             continue;
-        if (c == u'\n') {
+        if (c == '\n') {
             flush();
-            view->Calls().ReplaceSel(eol.toUtf8());
+            calls.ReplaceSel(eolBytes);
             if (smart)
                 indent.OnCharAdded('\n');
             else if (lexer != nullptr)
                 indent.KeepIndentation();
+            lineRead = false;
             continue;
         }
         run += c;
-        if (smart && (c == u':' || c == u'{' || c == u'}' || c == u'#')) {
-            flush();
-            indent.OnCharAdded(c.unicode());
-        }
+        if (!smart || (c != ':' && c != '{' && c != '}' && c != '#'))
+            continue;
+        if (!std::exchange(lineRead, true))
+            readLine();
+        QByteArray reads = lineHead;
+        if (reads.size() < kRead)
+            reads += QByteArrayView(run).first(std::min<qsizetype>(run.size(), kRead - reads.size()));
+        if (reads.size() < kRead)
+            reads += QByteArrayView(lineTail).first(std::min<qsizetype>(lineTail.size(), kRead - reads.size()));
+        if (!indent.WouldReindent(static_cast<int>(line), reads))
+            continue;
+        flush();
+        indent.OnCharAdded(c);
+        lineRead = false;
     }
     flush();
 }

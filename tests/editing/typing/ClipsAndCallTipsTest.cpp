@@ -350,14 +350,23 @@ void TypeOneByOne(CTextEditView& view, CSmartIndent& indent, const LexerInfo& le
 
 TEST_F(Clips, ClipTextReadsAsTypedOneCharacterAtATime)
 {
+    // Long lines of characters smart indent looks at: only those that re-indent the line go in on their own,
+    // and past 1,000 characters the line's start alone decides.
+    const auto repeated = [](const char* text, int times) { return QByteArray(text).repeated(times).toStdString(); };
     const struct {
-        const char* before;
-        const char* clip;
+        std::string before;
+        std::string clip;
     } cases[] = {
         {"int f() {\n|", "if (a) {\n\tb();\n}\nreturn 0;\n}"},
         {"switch (x) {\n\t|tail", "case 1: y = 2;\ndefault:\n\tbreak;\n#if A\nlabel:\n}"},
         {"  [sel]", "a\tb: c\n\t\tc { d }\n};"},
         {"class A {\n  |  x;", "public:\nint a;\nprivate:\n// c: {\n}"},
+        {"int f() {\n\t|", repeated("ab: c{d}; ", 130)},
+        {"{\n      |", repeated("x{", 600)},
+        {"{\n\t\t|tail{", "#" + repeated("a:", 600)},
+        {"switch (x) {\n|", "case " + repeated("b:", 600)},
+        {"{\n  {\n|", repeated("}", 1100)},
+        {"int a;\n   [sel\nmore]:", "label" + repeated(":", 1100) + "\nx" + repeated("{}", 600)},
     };
     for (const bool smart : {false, true}) {
         language.enableSmartIndent = smart;
