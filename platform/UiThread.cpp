@@ -49,6 +49,17 @@ void TurnDuringLongWrite()
     --s_longWriteTurns;
 }
 
+bool RunUnlessInLongWrite(std::function<void()> call)
+{
+    if (!InLongWriteTurn()) {
+        call();
+        return true;
+    }
+    // A call posted during a turn runs at the next one at the earliest.
+    PostToUi([call = std::move(call)]() mutable { RunUnlessInLongWrite(std::move(call)); });
+    return false;
+}
+
 namespace Detail {
 
 void RunQueuedOnUiAndWait(const std::function<void()>& call)
