@@ -11,9 +11,11 @@ namespace Platform {
 bool InLongWriteTurn();
 // Turns the event loop once as such a step, input left waiting; nothing off the UI thread.
 void TurnDuringLongWrite();
-// Runs call now; during such a turn, once the change is written instead (posted again until then): for work
+// Runs call now; during such a turn it is held until the change is written (LongWriteDone) instead: for work
 // that would change, reload or close a document, reached from a timer, a posted call or another process.
 // Returns true when it ran now.
 bool RunUnlessInLongWrite(std::function<void()> call);
+// The long change is written: what was held for it is posted to run next.
+void LongWriteDone();
 
 } // namespace Platform

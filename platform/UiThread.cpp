@@ -7,6 +7,8 @@
 #include <QMetaObject>
 #include <QThread>
 
+#include <vector>
+
 namespace Platform {
 
 bool IsUiThread()
@@ -32,6 +34,7 @@ void RunOnUiOrPost(std::function<void()> call)
 namespace {
 
 int s_longWriteTurns = 0;
+std::vector<std::function<void()>> s_afterLongWrite;
 
 } // namespace
 
@@ -55,9 +58,17 @@ bool RunUnlessInLongWrite(std::function<void()> call)
         call();
         return true;
     }
-    // A call posted during a turn runs at the next one at the earliest.
-    PostToUi([call = std::move(call)]() mutable { RunUnlessInLongWrite(std::move(call)); });
+    // Held, not posted again and again: a box shown in a turn runs a loop of its own, which would spin on it.
+    s_afterLongWrite.push_back(std::move(call));
     return false;
+}
+
+void LongWriteDone()
+{
+    std::vector<std::function<void()>> calls;
+    calls.swap(s_afterLongWrite);
+    for (std::function<void()>& call : calls)
+        PostToUi([call = std::move(call)]() mutable { RunUnlessInLongWrite(std::move(call)); });
 }
 
 namespace Detail {
