@@ -3,6 +3,7 @@
 // is written: it neither writes over the half-written text nor takes the view from under it.
 #include "core/document/Document.h"
 #include "core/ids/CommandIds.h"
+#include "editing/tools/LineTransforms.h"
 #include "editing/tools/TextBlockEdit.h"
 #include "frame/documents/DocumentManager.h"
 #include "platform/LongWriteTurn.h"
@@ -49,11 +50,9 @@ TEST_F(LongRewriteRoads, ReloadCloseAndCommandsReachedDuringTheRewriteWaitForIts
         TextBlockEdit::SetTurnInterval(100);
     });
     std::string original;
-    std::string rewritten;
-    while (original.size() < 3'000'000) {
+    while (original.size() < 3'000'000)
         original += "\tint a = b;\n\n";
-        rewritten += "\tint a = b;\n";
-    }
+    const std::string rewritten = LineTransforms::DeleteBlankLines(original, false).text;
     const QByteArray onDisk = "the file on disk\n";
     for (const Road& road : roads) {
         SCOPED_TRACE(road.name);
@@ -84,7 +83,10 @@ TEST_F(LongRewriteRoads, ReloadCloseAndCommandsReachedDuringTheRewriteWaitForIts
         if (road.closes) {
             EXPECT_TRUE(UiWait::Until([&] { return !IsOpen(doc); }));
         } else {
-            EXPECT_TRUE(UiWait::Until([&] { return TextBlockEdit::Bytes(*view, 0, view->GetLength()) == onDisk.toStdString(); }));
+            EXPECT_TRUE(UiWait::Until([&] {
+                CTextEditView* shown = frame->GetActiveTextView();
+                return shown != nullptr && TextBlockEdit::Bytes(*shown, 0, shown->GetLength()) == onDisk.toStdString();
+            }));
             frame->Documents().CloseDocument(doc);
         }
     }
