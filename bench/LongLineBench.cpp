@@ -5,6 +5,8 @@
 
 #include "core/document/Document.h"
 #include "core/document/ReadingBreaks.h"
+#include "core/settings/AppSettings.h"
+#include "core/settings/CurrentSettings.h"
 #include "core/textview/TextEditView.h"
 #include "frame/MainFrame.h"
 #include "frame/documents/DocumentManager.h"
@@ -13,6 +15,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <algorithm>
 #include <ctime>
 
 namespace {
@@ -141,8 +144,54 @@ void BM_BareView(benchmark::State& state, std::size_t length)
     }
 }
 
+// The 10 MB line open and shown, Line Marker on or off with a word the text does not hold: ten Down and ten
+// Up keys, each followed by the window's events (where the view brings its line markers up to date) and a
+// paint. The counter holds the process's CPU per key.
+void BM_CaretMovesWithLineMarker(benchmark::State& state, bool lineMarkerOn)
+{
+    const QString path = LineFile("line-10MB.txt", 10'000'001, 10'000'001);
+    CMainFrame& frame = Frame();
+    RunUntilIdle();
+    const auto saved = Settings->lineMarkers;
+    Settings->lineMarkers = {{QStringLiteral("needle"), 1, false, false, false}};
+    if (!frame.OpenFile(path, CmdLinePos()))
+        state.SkipWithError("open failed");
+    RunUntilIdle();
+    CTextEditView* view = frame.GetActiveTextView();
+    CDocument* doc = frame.GetActiveDocument();
+    if (view == nullptr || doc == nullptr) {
+        state.SkipWithError("no text view");
+        return;
+    }
+    doc->SetLineMarkersOn(lineMarkerOn);
+    view->Calls().GotoLine(view->GetLineCount() / 2);
+    RunUntilIdle();
+    double keysCpu = 0;
+    int keys = 0;
+    for (auto _ : state) {
+        const double start = ProcessCpuMs();
+        for (const int key : {Qt::Key_Down, Qt::Key_Up}) {
+            for (int step = 0; step < 10; ++step, ++keys) {
+                SendKey(view, key);
+                RunUntilIdle();
+                view->viewport()->repaint();
+            }
+        }
+        keysCpu += ProcessCpuMs() - start;
+    }
+    state.counters["key_cpu_ms"] = keysCpu / double(std::max(keys, 1));
+    state.counters["broken"] = doc->IsBrokenForReading() ? 1 : 0;
+    doc->SetLineMarkersOn(false);
+    doc->SetModified(false);
+    frame.Documents().CloseDocument(doc);
+    RunUntilIdle();
+    Settings->lineMarkers = saved;
+}
+
 } // namespace
 
+BENCHMARK_CAPTURE(BM_CaretMovesWithLineMarker, off, false)->Name("LongLine/baseline/10MB-line-caret-moves")->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK_CAPTURE(BM_CaretMovesWithLineMarker, on, true)->Name("LongLine/program/10MB-line-caret-moves-line-marker")->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK_CAPTURE(BM_OpenEndType, baseline, "lines-10MB.txt", 10'000'000, 100)->Name("LongLine/baseline/10MB-in-lines-of-100")->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK_CAPTURE(BM_OpenEndType, line1, "line-1MB.txt", 1'000'001, 1'000'001)->Name("LongLine/program/1MB-line")->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK_CAPTURE(BM_OpenEndType, line10, "line-10MB.txt", 10'000'001, 10'000'001)->Name("LongLine/program/10MB-line")->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

@@ -12,6 +12,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <atomic>
+#include <unordered_map>
 
 namespace {
 
@@ -357,6 +358,51 @@ const std::vector<LineMarkerItem>& LineMarkerItems()
     return Settings->lineMarkers;
 }
 
+// The long lines of the file (several pieces each) whose line markers a view brought up to date, for which
+// document, settings and marks: shown again unchanged, they are not searched again. A change to the text
+// forgets them.
+struct LineMarkerScans {
+    sptr_t document = 0;
+    QString items;
+    std::vector<std::pair<sptr_t, unsigned>> lines; // the first piece, and the line markers it held after
+};
+
+LineMarkerScans& LineMarkerScansOf(CTextEditView& view)
+{
+    // Never destroyed: a view closed after the program's statics still finds it.
+    static auto& scans = *new std::unordered_map<const CTextEditView*, LineMarkerScans>;
+    auto [found, added] = scans.try_emplace(&view);
+    if (added) {
+        const CTextEditView* key = &view;
+        QObject::connect(&view, &QObject::destroyed, [key] { scans.erase(key); });
+        // The notices before a change count too: a quiet run of changes brings only those.
+        QObject::connect(&view, &QsciScintillaBase::SCN_MODIFIED, &view,
+                         [key](int, int type, const char*, int, int, int, int, int, int, int) {
+                             constexpr int kTextBits = QsciScintillaBase::SC_MOD_INSERTTEXT |
+                                                       QsciScintillaBase::SC_MOD_DELETETEXT |
+                                                       QsciScintillaBase::SC_MOD_BEFOREINSERT |
+                                                       QsciScintillaBase::SC_MOD_BEFOREDELETE;
+                             const auto held = scans.find(key);
+                             if ((type & kTextBits) != 0 && held != scans.end())
+                                 held->second.lines.clear();
+                         });
+    }
+    return found->second;
+}
+
+QString LineMarkerSignature()
+{
+    QString items;
+    for (const LineMarkerItem& item : LineMarkerItems())
+        items += QStringLiteral("%1 %2%3%4 %5\n")
+                     .arg(item.marker)
+                     .arg(int(item.matchCase))
+                     .arg(int(item.matchWord))
+                     .arg(int(item.regex))
+                     .arg(item.interestedWord);
+    return items;
+}
+
 } // namespace
 
 unsigned CTextEditView::LineMarkerMask()
@@ -403,13 +449,50 @@ void CTextEditView::RefreshLineMarkers()
     sptr_t start = 0;
     sptr_t end = 0;
     GetVisibleRange(start, end);
-    // Whole lines of the file: a word on a piece off screen marks the pieces shown of its line.
-    start = PositionFromLine(FirstPieceOf(LineFromPosition(start)));
-    end = std::max(end, LineEndPosition(LastPieceOf(LineFromPosition(end))));
-    ApplyLineMarkers(start, end);
     const unsigned mask = LineMarkerMask();
-    for (const LineMarkerItem& item : LineMarkerItems()) {
-        if (item.marker >= 0 && item.marker < 32)
-            MarkLines(item.interestedWord, LineMarkerOptions(item), item.marker, mask, start, end);
+    const auto refresh = [this, mask](sptr_t from, sptr_t to) {
+        ApplyLineMarkers(from, to);
+        for (const LineMarkerItem& item : LineMarkerItems()) {
+            if (item.marker >= 0 && item.marker < 32)
+                MarkLines(item.interestedWord, LineMarkerOptions(item), item.marker, mask, from, to);
+        }
+    };
+    // Whole lines of the file: a word on a piece off screen marks the pieces shown of its line. A long line is
+    // searched whole once for its text and settings, not at each caret move or scroll that shows it again.
+    LineMarkerScans& scans = LineMarkerScansOf(*this);
+    const sptr_t document = Calls().DocPointer();
+    QString items = LineMarkerSignature();
+    if (scans.document != document || scans.items != items) {
+        scans.document = document;
+        scans.items = std::move(items);
+        scans.lines.clear();
     }
+    const sptr_t lastShown = LineFromPosition(end);
+    sptr_t runStart = -1; // lines of one piece, searched together
+    for (sptr_t line = FirstPieceOf(LineFromPosition(start)); line <= lastShown;) {
+        const sptr_t last = LastPieceOf(line);
+        if (last == line) {
+            if (runStart < 0)
+                runStart = PositionFromLine(line);
+            ++line;
+            continue;
+        }
+        if (runStart >= 0)
+            refresh(runStart, PositionFromLine(line));
+        runStart = -1;
+        const unsigned held = Calls().MarkerGet(line) & mask;
+        auto known = std::find_if(scans.lines.begin(), scans.lines.end(),
+                                  [line](const std::pair<sptr_t, unsigned>& scan) { return scan.first == line; });
+        if (known == scans.lines.end() || known->second != held) {
+            refresh(PositionFromLine(line), LineEndPosition(last));
+            const unsigned marked = Calls().MarkerGet(line) & mask;
+            if (known == scans.lines.end())
+                scans.lines.emplace_back(line, marked);
+            else
+                known->second = marked;
+        }
+        line = last + 1;
+    }
+    if (runStart >= 0)
+        refresh(runStart, std::max(end, LineEndPosition(lastShown)));
 }

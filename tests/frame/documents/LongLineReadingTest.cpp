@@ -681,6 +681,17 @@ TEST_F(LongLineReading, LineMarkerMarksEveryPieceOfTheFilesLine)
         EXPECT_TRUE(view->HasMarker(piece, 1)) << piece;
     Trigger(CommandId::LineMarker);
     EXPECT_EQ(marked(), QString());
+    // The long line is not searched again while it shows unchanged: the marks still follow the command turned
+    // on again at the same place, and a changed word.
+    Trigger(CommandId::LineMarker);
+    view->RefreshLineMarkers();
+    EXPECT_EQ(marked(), QStringLiteral("2,3"));
+    settings.lineMarkers = {{QStringLiteral("four"), 1, true, true, false}};
+    view->RefreshLineMarkers();
+    EXPECT_EQ(marked(), QStringLiteral("4"));
+    settings.lineMarkers = {{QStringLiteral("needle"), 1, true, true, false}};
+    view->RefreshLineMarkers();
+    EXPECT_EQ(marked(), QStringLiteral("2,3"));
 }
 
 // Two words on either side of the end of a piece of a long line are one phrase of the file: every road that
