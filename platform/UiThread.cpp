@@ -7,8 +7,6 @@
 #include <QMetaObject>
 #include <QThread>
 
-#include <vector>
-
 namespace Platform {
 
 bool IsUiThread()
@@ -34,7 +32,6 @@ void RunOnUiOrPost(std::function<void()> call)
 namespace {
 
 int s_longWriteTurns = 0;
-std::vector<std::function<void()>> s_afterLongWrite;
 
 } // namespace
 
@@ -50,25 +47,6 @@ void TurnDuringLongWrite()
     ++s_longWriteTurns;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     --s_longWriteTurns;
-}
-
-bool RunUnlessInLongWrite(std::function<void()> call)
-{
-    if (!InLongWriteTurn()) {
-        call();
-        return true;
-    }
-    // Held, not posted again and again: a box shown in a turn runs a loop of its own, which would spin on it.
-    s_afterLongWrite.push_back(std::move(call));
-    return false;
-}
-
-void LongWriteDone()
-{
-    std::vector<std::function<void()>> calls;
-    calls.swap(s_afterLongWrite);
-    for (std::function<void()>& call : calls)
-        PostToUi([call = std::move(call)]() mutable { RunUnlessInLongWrite(std::move(call)); });
 }
 
 namespace Detail {

@@ -31,25 +31,16 @@ int s_turnMs = 100;
 class Turns {
 public:
     Turns() { m_since.start(); }
-    ~Turns()
-    {
-        if (m_turned)
-            Platform::LongWriteDone();
-    }
-    Turns(const Turns&) = delete;
-    Turns& operator=(const Turns&) = delete;
     void Maybe()
     {
         if (m_since.elapsed() < s_turnMs)
             return;
         Platform::TurnDuringLongWrite();
-        m_turned = true;
         m_since.restart();
     }
 
 private:
     QElapsedTimer m_since;
-    bool m_turned = false;
 };
 
 // Takes the markers off the lines [first, last] and returns them; bookmarks leave through the view

@@ -667,15 +667,6 @@ bool DocumentManager::HasModifiedDocuments() const
 
 int DocumentManager::ReloadDocument(CDocument* doc, const QString& charset)
 {
-    // Not in the middle of a long rewrite of a document, which lets the event loop turn between its steps:
-    // the text read again would be written over by the rest of it.
-    if (Platform::InLongWriteTurn()) {
-        Platform::RunUnlessInLongWrite([this, doc, charset] {
-            if (IsOpen(doc))
-                ReloadDocument(doc, charset);
-        });
-        return 0;
-    }
     // A detached document's path holds another file now, or none.
     if (doc == nullptr || doc->IsUntitled() || doc->IsDetachedFromFile())
         return 0;
@@ -707,11 +698,6 @@ int DocumentManager::ReadAgain(CDocument& doc, const QString& charset)
 
 int DocumentManager::ShowReplacedFile(CDocument* doc, bool editsDropped)
 {
-    // A download that ends during a long rewrite shows its file once the rewrite is written.
-    if (Platform::InLongWriteTurn()) {
-        Platform::RunUnlessInLongWrite([this, doc, editsDropped] { ShowReplacedFile(doc, editsDropped); });
-        return 0;
-    }
     if (!IsOpen(doc) || doc->IsUntitled())
         return 0;
     ActivateDocument(doc);
@@ -732,11 +718,6 @@ int DocumentManager::CloseDocument(CDocument* doc)
         doc = m_host.ActiveDocument();
     if (!IsOpen(doc))
         return 1;
-    // A document closes once a long rewrite under way (of it or another) is written: its view is in use.
-    if (Platform::InLongWriteTurn()) {
-        Platform::RunUnlessInLongWrite([this, doc] { CloseDocument(doc); });
-        return 0;
-    }
     if (doc->IsModified() && !m_closing) {
         const int answer =
             ShowMessage(MessageQuestion, "Save file \"%ls\" ?", qUtf16Printable(doc->ShownLocation()));
