@@ -73,8 +73,6 @@ void SwitchHexMode(CDocument& doc, bool toHex, const HexSwitchHost& host)
     if (split == nullptr || doc.IsHexMode() == toHex || split->ShownView() == CSplitView::PreviewKind)
         return;
     doc.SaveViewState();
-    if (toHex)
-        Services::Frame().NotifyPanel(PanelBookmarkList, NotifyForgetBookmarks, &doc, 0);
     if (doc.IsModified() || doc.IsUntitled()) {
         const int answer = ShowMessage(MessageQuestion, toHex ? "Would you like to save the file before switch to HEX mode?"
                                                               : "Would you like to save the file before switch to TEXT mode?");
@@ -89,8 +87,12 @@ void SwitchHexMode(CDocument& doc, bool toHex, const HexSwitchHost& host)
     const bool switched = toHex ? LoadHexView(doc) : LoadTextView(doc, QString());
     if (!switched)
         return;
-    if (toHex)
+    // Only a switch that happened takes the text view's bookmarks away: after a cancelled question, a failed
+    // save or a file the hex view could not open, the text view and its bookmarks stay, and so do their rows.
+    if (toHex) {
+        Services::Frame().NotifyPanel(PanelBookmarkList, NotifyForgetBookmarks, &doc, 0);
         split->GetHexView()->ApplySettings();
+    }
     doc.SetModified(false);
     split->SetView(doc.IsHexMode() ? CSplitView::HexKind : CSplitView::TextKind);
     if (host.forget)

@@ -1,5 +1,6 @@
 // Split views: splitting a text view, the switch between text and hex, and the caret history across
 // the documents of the tabs.
+#include "core/document/BookmarkTable.h"
 #include "core/document/Document.h"
 #include "core/ids/CommandIds.h"
 #include "core/services/ServiceScope.h"
@@ -13,6 +14,7 @@
 #include <QAction>
 #include <QFile>
 #include <QSplitter>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -136,6 +138,7 @@ TEST_F(SplitViews, SwitchingModesAsksAndKeepsUnsavedText)
     for (const auto& c : cases) {
         SetUp();
         SCOPED_TRACE(c.name);
+        const ServiceScope<IMainFrame> asFrame(*frame);
         int saveAsOffered = 0;
         frame->Documents().SetSavePathChooser([&](CDocument&, QString&) {
             ++saveAsOffered;
@@ -157,6 +160,7 @@ TEST_F(SplitViews, SwitchingModesAsksAndKeepsUnsavedText)
             split->FindHexView()->SetData(0, "typed");
         } else {
             split->GetTextView()->SetText(QStringLiteral("typed"));
+            Trigger(ToggleBookmark);
         }
         doc->SetModified(c.modified);
         if (c.fault == FileGone)
@@ -180,6 +184,12 @@ TEST_F(SplitViews, SwitchingModesAsksAndKeepsUnsavedText)
         EXPECT_EQ(doc->IsModified(), c.modifiedAfter);
         EXPECT_EQ(frame->GetCommandAction(HexMode)->isChecked(), hexAfter);
         EXPECT_EQ(split->ShownView(), hexAfter ? CSplitView::HexKind : CSplitView::TextKind);
+        // The text view's bookmark stays listed as long as the text view stays.
+        BookmarkTable& bookmarks = BookmarkTable::Instance();
+        const unsigned long long id = bookmarks.IdOf(doc);
+        EXPECT_EQ(std::count_if(bookmarks.Entries().begin(), bookmarks.Entries().end(),
+                                [id](const BookmarkTable::Entry& entry) { return entry.documentId == id; }),
+                  fromHex || c.switched ? 0 : 1);
         if (c.fileAfter != nullptr) {
             EXPECT_EQ(TestSupport::ReadFile(path), QByteArray(c.fileAfter));
         }
