@@ -691,6 +691,9 @@ int DocumentManager::ReadAgain(CDocument& doc, const QString& charset)
     // The text is replaced only when the new one loaded; a failed load keeps what is shown.
     if (!LoadTextView(doc, charset))
         return 0;
+    // The bookmarks went with the old text: none is counted, and no row of the Bookmark List stands for them.
+    doc.SetBookmarkCount(0);
+    Services::Frame().NotifyPanel(PanelBookmarkList, NotifyForgetBookmarks, &doc, 0);
     // The split goes with the old text: its second view and its flag together.
     CSplitView::SplitDocument(doc, CSplitView::NotSplit);
     return 1;

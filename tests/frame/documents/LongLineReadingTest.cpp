@@ -621,6 +621,13 @@ TEST_F(LongLineReading, BookmarksMarkTheFilesLines)
              return QString::fromUtf8(Clipboard());
          },
          [this](const Place& place) { return QString::fromUtf8(fileText.split('\n').at(place.fileLine - 1) + '\n'); }},
+        {"Reload",
+         [&](const Place& place) {
+             toggleAt(place.line);
+             frame->Documents().ReloadDocument(frame->GetActiveDocument(), QString());
+             return marks() + u'.' + BookmarkListRows(20);
+         },
+         [](const Place&) { return QStringLiteral("."); }},
         {"Go to a row of the Bookmark List",
          [&](const Place& place) {
              toggleAt(place.line);
