@@ -90,6 +90,7 @@ void SwitchHexMode(CDocument& doc, bool toHex, const HexSwitchHost& host)
     // Only a switch that happened takes the text view's bookmarks away: after a cancelled question, a failed
     // save or a file the hex view could not open, the text view and its bookmarks stay, and so do their rows.
     if (toHex) {
+        doc.SetBookmarkCount(0);
         Services::Frame().NotifyPanel(PanelBookmarkList, NotifyForgetBookmarks, &doc, 0);
         split->GetHexView()->ApplySettings();
     }

@@ -187,9 +187,11 @@ TEST_F(SplitViews, SwitchingModesAsksAndKeepsUnsavedText)
         // The text view's bookmark stays listed as long as the text view stays.
         BookmarkTable& bookmarks = BookmarkTable::Instance();
         const unsigned long long id = bookmarks.IdOf(doc);
+        const int listed = fromHex || c.switched ? 0 : 1;
         EXPECT_EQ(std::count_if(bookmarks.Entries().begin(), bookmarks.Entries().end(),
                                 [id](const BookmarkTable::Entry& entry) { return entry.documentId == id; }),
-                  fromHex || c.switched ? 0 : 1);
+                  listed);
+        EXPECT_EQ(doc->GetBookmarkCount(), listed);
         if (c.fileAfter != nullptr) {
             EXPECT_EQ(TestSupport::ReadFile(path), QByteArray(c.fileAfter));
         }
