@@ -2,6 +2,8 @@
 // and the main window at rest with a folder search's 45,000 result lines in its panel, beside an empty panel.
 #include "bench/BenchSupport.h"
 
+#include "app/ProgramExtensions.h"
+
 #include "controls/docking/PanelNotification.h"
 #include "core/ids/NotificationCodes.h"
 #include "editing/find/FindResultBatch.h"
@@ -11,6 +13,9 @@
 #include "core/services/ServiceScope.h"
 #include "core/services/Services.h"
 #include "frame/MainFrame.h"
+#include "frame/panels/PanelManager.h"
+#include "tests/support/LibrarySearchResults.h"
+#include "tests/support/RestWatch.h"
 
 #include <Qsci/qsciscintillabase.h>
 #include <QEventLoop>
@@ -107,50 +112,49 @@ void RunEventLoopFor(int ms)
     loop.exec();
 }
 
-// A folder search's results as the search delivers them to the main window's panel: 490 files, 93 lines each
-// (45,570 lines, as many as a search of Python's library for a common word), or none.
-void DeliverSearch(CMainFrame& frame, bool withResults)
-{
-    frame.NotifyPanel(PanelFindResult, NotifyClearResults, nullptr, 1);
-    if (withResults) {
-        PanelResultSink sink;
-        for (int f = 0; f < 490; ++f) {
-            FileMatches file;
-            file.path = QStringLiteral("/usr/lib/python3/package%1/module_%2.py").arg(f / 20).arg(f);
-            for (int l = 0; l < 93; ++l)
-                file.lines.push_back({l * 11 + 5, QByteArray("        self.value = other.value + len(self.items)  # ") +
-                                                      QByteArray::number(l) + "\n"});
-            file.matchCount = 93;
-            sink.AddFile(std::move(file));
-        }
-        sink.Flush();
-    }
-    frame.NotifyPanel(PanelFindResult, NotifySearchEnded, nullptr, 0);
-}
-
 // The main window after a folder search: the CPU of the whole process from the search's end through the
 // first 2 s (settle_cpu_ms: what is left for display, which must be bounded), then over 5 s at rest
-// (idle_cpu_ms), with the results in the panel or none. The real time is the 7 s of the loop.
+// (idle_cpu_ms), with the results in the panel or none. The real time is the 7 s of the loop. Beside the CPU,
+// the work itself over each stretch: the timers that fired (the loop's own quit timer not counted) and the
+// paints of the result's rows (settle_/idle_timers, settle_/idle_row_paints).
 void BM_ResultPanelIdle(benchmark::State& state, bool withResults)
 {
+    // The panels, as the program has them: without them the results would reach no panel.
+    static const ProgramExtensions extensions;
     CMainFrame& frame = Bench::ShownMainFrame();
     static const ServiceScope<IMainFrame> frameScope(frame);
     if (frame.GetActiveDocument() == nullptr)
         frame.NewFile();
+    CFindResultView& view = dynamic_cast<CFindResultDocker&>(*frame.Panels().GetDockerByID(PanelFindResult)).GetView();
+    RestWatch watch(&view, static_cast<int>(view.SendEditor(Sci::SCI_TEXTHEIGHT, 0UL)));
     double settle = 0;
     double idle = 0;
+    double settleTimers = 0;
+    double settlePaints = 0;
+    double idleTimers = 0;
+    double idlePaints = 0;
     for (auto _ : state) {
-        DeliverSearch(frame, withResults);
+        DeliverLibrarySearch(frame, QStringLiteral("/usr/lib/python3"), withResults);
+        watch.Reset();
         double before = ProcessCpuMs();
         RunEventLoopFor(2000);
         settle += ProcessCpuMs() - before;
+        settleTimers += double(watch.timers.size()) - 1;
+        settlePaints += watch.rowPaints;
+        watch.Reset();
         before = ProcessCpuMs();
         RunEventLoopFor(5000);
         idle += ProcessCpuMs() - before;
+        idleTimers += double(watch.timers.size()) - 1;
+        idlePaints += watch.rowPaints;
     }
     const double runs = double(state.iterations());
     state.counters["settle_cpu_ms"] = settle / runs;
     state.counters["idle_cpu_ms"] = idle / runs;
+    state.counters["settle_timers"] = settleTimers / runs;
+    state.counters["settle_row_paints"] = settlePaints / runs;
+    state.counters["idle_timers"] = idleTimers / runs;
+    state.counters["idle_row_paints"] = idlePaints / runs;
 }
 
 } // namespace

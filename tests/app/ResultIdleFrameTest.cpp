@@ -1,0 +1,83 @@
+// On a shown main window, a panel full of rows costs nothing at rest: once a folder search's 45,000 result
+// lines have ended, or a Bookmark List holds every line of a 4,500-line file, and the window has settled,
+// the caret's blink is all that still runs and the panel's rows are neither laid out nor painted again.
+#include "core/ids/CommandIds.h"
+#include "core/ids/PanelIds.h"
+#include "editing/bookmarks/BookmarkListDocker.h"
+#include "editing/find/FindResultDocker.h"
+#include "frame/panels/PanelManager.h"
+#include "tests/app/EditingFrameTest.h"
+#include "tests/support/LibrarySearchResults.h"
+#include "tests/support/RestWatch.h"
+
+#include <QHeaderView>
+#include <QTableView>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class ResultIdleFrame : public EditingFrameTest {
+protected:
+    // With the focus in the view and its caret blinking, once what was left for display has run: nothing but
+    // the blink runs, and the watched panel's rows are neither laid out nor painted again.
+    static void ExpectOnlyTheBlink(RestWatch& watch, CTextEditView& focused)
+    {
+        focused.SendEditor(QsciScintillaBase::SCI_SETCARETPERIOD, 50UL);
+        focused.setFocus();
+        watch.Reset();
+        ASSERT_TRUE(QTest::qWaitFor([&watch] { return watch.blinks >= 5; }, 30'000)) << "the caret blinks";
+        watch.Reset();
+        ASSERT_TRUE(QTest::qWaitFor([&watch] { return watch.blinks >= 20; }, 30'000)) << "the caret blinks";
+        EXPECT_EQ(watch.timers, std::vector<std::string>()) << "timers that still fire";
+        EXPECT_EQ(watch.layouts, 0) << "layouts of the panel's view";
+        EXPECT_EQ(watch.rowPaints, 0) << "paints of the panel's rows";
+    }
+};
+
+TEST_F(ResultIdleFrame, AfterTheSearchEndsOnlyTheCaretBlinks)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowWithLanguage(QStringLiteral("CPP")));
+    CTextEditView* editor = OpenEmptyFile(QStringLiteral("a.cpp"));
+    ASSERT_NE(editor, nullptr);
+    DeliverLibrarySearch(*frame, folder.FilePath(QStringLiteral("lib")));
+    auto* results = dynamic_cast<CFindResultDocker*>(frame->Panels().GetDockerByID(PanelFindResult));
+    ASSERT_NE(results, nullptr);
+    CFindResultView& resultView = results->GetView();
+    ASSERT_GE(resultView.GetLineCount(), 45'000);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&resultView));
+
+    RestWatch watch(&resultView, static_cast<int>(resultView.SendEditor(QsciScintillaBase::SCI_TEXTHEIGHT, 0UL)));
+    for (CTextEditView* focused : {static_cast<CTextEditView*>(&resultView), editor}) {
+        SCOPED_TRACE(focused == editor ? "the document has the focus" : "the result has the focus");
+        ASSERT_NO_FATAL_FAILURE(ExpectOnlyTheBlink(watch, *focused));
+    }
+}
+
+TEST_F(ResultIdleFrame, ABookmarkListOfEveryLineIsLeftAloneAtRest)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowWithLanguage(QStringLiteral("CPP")));
+    const QString path = folder.FilePath(QStringLiteral("many.cpp"));
+    QByteArray text;
+    for (int line = 0; line < 4'500; ++line)
+        text += "int value" + QByteArray::number(line) + " = " + QByteArray::number(line) + ";\n";
+    TestSupport::WriteFile(path, text);
+    ASSERT_TRUE(frame->OpenFile(path, CmdLinePos()));
+    CTextEditView* editor = frame->GetActiveTextView();
+    ASSERT_NE(editor, nullptr);
+    Trigger(CommandId::ReverseBookmark); // every line, and the empty one after the last line break
+    frame->Panels().ShowPanel(PanelBookmarkList);
+    auto* bookmarks = dynamic_cast<CBookmarkListDocker*>(frame->Panels().GetDockerByID(PanelBookmarkList));
+    ASSERT_NE(bookmarks, nullptr);
+    QTableView* list = bookmarks->List();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->model()->rowCount() == 4'501; }, 30'000))
+        << list->model()->rowCount() << " rows";
+
+    RestWatch watch(list, list->verticalHeader()->defaultSectionSize());
+    ASSERT_NO_FATAL_FAILURE(ExpectOnlyTheBlink(watch, *editor));
+}
+
+} // namespace
