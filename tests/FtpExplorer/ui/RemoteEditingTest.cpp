@@ -1483,16 +1483,20 @@ TEST_F(LateAnswer, ASaveAskedAboutADeleteTheListingFoundDoneAsksAgainBeforeItPut
 }
 
 // A download of an open edited file and a save of it, the server held so that each waits for the other:
-// whichever was asked first, the text shown, the cache copy and the server's file end the same, saved.
+// whichever was asked first, the text shown, the cache copy and the server's file end the same, saved. A
+// download that waits for the save reads the file where the save left it.
 TEST_F(RemoteEditing, ADownloadAndASaveOfOneFileLeaveTextCacheCopyAndServerAgreeingInEitherOrder)
 {
     const struct {
         const char* name;
         int protocol;
         bool downloadFirst;
+        bool renamed = false;   // the save waits for a rename of the file, the download asked meanwhile
     } rows[] = {
         {"ftp, download then save", 0, true},  {"ftp, save then download", 0, false},
         {"sftp, download then save", 3, true}, {"sftp, save then download", 3, false},
+        {"ftp, save waiting for a rename then download", 0, false, true},
+        {"sftp, save waiting for a rename then download", 3, false, true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -1516,6 +1520,11 @@ TEST_F(RemoteEditing, ADownloadAndASaveOfOneFileLeaveTextCacheCopyAndServerAgree
             ASSERT_EQ(boxes.size(), 1) << Boxes();
             Type(QStringLiteral("more "));
         }
+        if (row.renamed) {
+            AnswerNamePrompt(QStringLiteral("small2.txt"));
+            RunOnItem(item, CommandId::FtpRenameFile);
+            ASSERT_TRUE(boxes.isEmpty()) << Boxes();
+        }
         UiWait::When([] { return VisibleUploadWait() != nullptr; }, [&] {
             // While the save waits, the file is opened again (as a walk to it does at its end).
             if (!row.downloadFirst)
@@ -1530,13 +1539,18 @@ TEST_F(RemoteEditing, ADownloadAndASaveOfOneFileLeaveTextCacheCopyAndServerAgree
         frame->Documents().CheckFilesChangedOutside();
 
         const QByteArray edited = row.downloadFirst ? "mine more old\n" : "mine old\n";
+        const QString remoteNow = row.renamed ? QStringLiteral("/small2.txt") : QStringLiteral("/small.txt");
         EXPECT_EQ(Text(), edited) << Boxes();
+        EXPECT_EQ(doc->Location().path, remoteNow);
         EXPECT_EQ(ReadAll(doc->GetPathName()), edited);
-        EXPECT_EQ(ReadAll(serverFile), edited);
+        EXPECT_EQ(ReadAll(root.path() + remoteNow), edited);
+        EXPECT_EQ(ServerNames(root.path()), QStringList{remoteNow.mid(1)});
         EXPECT_FALSE(doc->IsModified());
-        // One question: the download's, asked before the save's wait (download first) or after it.
+        // One question: the download's, asked before the save's wait (download first) or after it, naming
+        // the file as it is then.
         ASSERT_EQ(boxes.size(), 1) << Boxes();
         EXPECT_FALSE(boxes[0].contains(QStringLiteral("reload"))) << Boxes();
+        EXPECT_TRUE(boxes[0].contains(remoteNow + QStringLiteral(" on "))) << Boxes();
         EndRound();
     }
 }
