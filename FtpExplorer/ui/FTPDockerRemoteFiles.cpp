@@ -434,7 +434,7 @@ bool CFTPDocker::SettleBeforeUpload(CDocument* saved, QString& remotePath, QStri
                 continue;
             if (answer == Platform::IdYes)
                 return true;
-            why = QStringLiteral("it was deleted from its site while the save waited, so it was not uploaded");
+            why = QStringLiteral("it was deleted from its site while the save waited");
             return false;
         }
     };
@@ -476,7 +476,7 @@ bool CFTPDocker::SettleBeforeUpload(CDocument* saved, QString& remotePath, QStri
             continue;
         if (answer == Platform::IdYes)
             return true;
-        reason = QStringLiteral("it may have been %1 on the server (no answer came), so it was not uploaded; the save is kept on this computer").arg(what);
+        reason = QStringLiteral("it may have been %1 on the server (no answer came)").arg(what);
         return false;
     }
 }

@@ -1471,7 +1471,10 @@ TEST_F(LateAnswer, ASaveAskedAboutADeleteTheListingFoundDoneAsksAgainBeforeItPut
         EXPECT_TRUE(boxes[1].startsWith(QStringLiteral("\"/small5.txt on %1\" may no longer be on its site").arg(site))) << Boxes();
         EXPECT_TRUE(boxes[2].startsWith(QStringLiteral("\"/small5.txt on %1\" is no longer on its site: it was deleted").arg(site))) << Boxes();
         if (row.enter) {
-            EXPECT_TRUE(boxes[3].contains(QStringLiteral("it was deleted from its site while the save waited"))) << Boxes();
+            // Why it was not uploaded, said once.
+            EXPECT_EQ(boxes[3], QStringLiteral("Cannot write file:\n/small5.txt on %1\nNot uploaded: it was deleted from its site while the "
+                                               "save waited; the edits are still in the editor.")
+                                    .arg(site));
             EXPECT_FALSE(QFileInfo::exists(serverFile));
         } else {
             EXPECT_EQ(ReadAll(serverFile), "mine old\n");
