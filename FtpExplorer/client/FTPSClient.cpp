@@ -155,9 +155,9 @@ QString CFTPSClient::ConnectFailureText(int engineError) const
         return QStringLiteral("The connection was cancelled.");
     switch (engineError) {
     case FtpConnectFailed:
-        return detail == QStringLiteral("connection timed out")
-                   ? QStringLiteral("The connection timed out.")
-                   : QStringLiteral("Could not reach the server: %1").arg(detail);
+        // A time-out is said as the engine words it, with the site's time-out.
+        return detail.startsWith(QStringLiteral("The connection timed out")) ? detail
+                                                                             : QStringLiteral("Could not reach the server: %1").arg(detail);
     case FtpLoginFailed: return QStringLiteral("The server refused the login: %1").arg(detail);
     case FtpTlsRefused: return QStringLiteral("The server does not support TLS.");
     default: return detail;

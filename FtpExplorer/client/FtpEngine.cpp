@@ -127,13 +127,23 @@ void FtpEngine::NoteNoReply(const QByteArray& notAReply, bool endless)
         m_noReplyCode = FtpBadReply;
         m_noReplyText = QStringLiteral("The server sent no FTP reply: %1").arg(QString::fromUtf8(notAReply.left(80)));
     } else if (m_lastReceive == SocketConnection::TimedOut) {
-        m_noReplyText = QStringLiteral("The connection timed out: the server did not answer within %1 s.").arg(m_ioTimeoutMs / 1000.0);
+        m_noReplyText = TimedOutText(m_ioTimeoutMs);
     } else if (m_lastReceive == SocketConnection::Aborted) {
         m_noReplyCode = FtpAborted;
         m_noReplyText = QString();
     } else {
         m_noReplyText = QStringLiteral("The server closed the connection.");
     }
+}
+
+QString FtpEngine::TimedOutText(int timeoutMs) const
+{
+    return QStringLiteral("The connection timed out: the server did not answer within %1 s.").arg(timeoutMs / 1000.0);
+}
+
+int FtpEngine::FailTls(bool timedOut, const QString& error)
+{
+    return Fail(FtpTlsFailed, timedOut ? TimedOutText(m_ioTimeoutMs) : error);
 }
 
 int FtpEngine::FailNoReply()
@@ -255,7 +265,7 @@ int FtpEngine::OnControlConnected(const QByteArray& host)
 {
     QString error;
     if (m_ftpsMode == ImplicitTls && !m_control.StartTls(m_tls, host, nullptr, IoWaitMs(), error))
-        return Fail(FtpTlsFailed, error);
+        return FailTls(m_control.LastWaitTimedOut(), error);
     const FtpReply greeting = ReadReply();
     if (greeting.code == 0)
         return FailNoReply();
@@ -270,7 +280,7 @@ int FtpEngine::OnControlConnected(const QByteArray& host)
             return FailNoReply();
         if (IsPositive(reply.code)) {
             if (!m_control.StartTls(m_tls, host, nullptr, IoWaitMs(), error))
-                return Fail(FtpTlsFailed, error);
+                return FailTls(m_control.LastWaitTimedOut(), error);
             return FtpOk;
         }
     }
@@ -308,7 +318,7 @@ int FtpEngine::FTPConnect(const QByteArray& host, int port, const QByteArray& us
     m_control.SetAbortFlag(m_abort);
     const auto endAbortable = qScopeGuard([this] { m_control.SetAbortFlag(m_abort, ControlStopGraceMs); });
     if (!m_control.ConnectTo(host, port, ConnectWaitMs(), error))
-        return Fail(FtpConnectFailed, error);
+        return Fail(FtpConnectFailed, m_control.LastWaitTimedOut() ? TimedOutText(m_connectTimeoutMs) : error);
     int result = OnControlConnected(host);
     if (result == FtpOk) {
         FtpReply reply = Command("USER " + user);
@@ -475,9 +485,10 @@ int FtpEngine::OpenData(const QByteArray& command, SocketConnection& data)
         const bool ok = data.StartTls(m_tls, m_host, session, IoWaitMs(), error);
         SSL_SESSION_free(session);
         if (!ok) {
+            const bool timedOut = data.LastWaitTimedOut();
             data.Close(0);
             (void)ReadReply();
-            return Fail(FtpTlsFailed, error);
+            return FailTls(timedOut, error);
         }
         m_dataReused = data.SessionReused();
     }

@@ -113,6 +113,10 @@ public:
 
 private:
     int Fail(int code, const QString& text);
+    // What a wait the time-out ended says, naming the site's time-out.
+    QString TimedOutText(int timeoutMs) const;
+    // A failed TLS handshake: the time-out when it ended the wait, else the error.
+    int FailTls(bool timedOut, const QString& error);
     // The waits a step may make: the time-outs, cut to what is left of the action's time.
     int IoWaitMs() const { return m_deadline ? m_deadline->Bound(m_ioTimeoutMs) : m_ioTimeoutMs; }
     int ConnectWaitMs() const { return m_deadline ? m_deadline->Bound(m_connectTimeoutMs) : m_connectTimeoutMs; }

@@ -230,7 +230,7 @@ int CSFTPClient::Connect()
         LogA(1, "[FTP] Failed connect to host: %s [%s]", host.constData(), SshError());
         if (aborted.load())
             return FailConnect(QStringLiteral("The connection was cancelled."));
-        return FailConnect(connect == SSH_AGAIN ? QStringLiteral("The connection timed out.")
+        return FailConnect(connect == SSH_AGAIN ? QStringLiteral("The connection timed out: the server did not answer within %1 s.").arg(timeout)
                                                 : QStringLiteral("Could not reach the server: %1").arg(QString::fromUtf8(SshError())));
     }
     deadline.Answered();

@@ -77,6 +77,7 @@ bool SocketConnection::WaitFor(short events, int timeoutMs)
 
 bool SocketConnection::ConnectTo(const QByteArray& host, int port, int timeoutMs, QString& error)
 {
+    m_lastWait = 0;
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
@@ -138,6 +139,7 @@ bool SocketConnection::StartTls(const TlsContext& context, const QByteArray& hos
 {
     if (m_ssl)
         return true;
+    m_lastWait = 0;
     SSL* ssl = context.NewConnection(host, error);
     if (!ssl)
         return false;
@@ -160,9 +162,19 @@ bool SocketConnection::StartTls(const TlsContext& context, const QByteArray& hos
         const bool again = (reason == SSL_ERROR_WANT_READ && WaitFor(POLLIN, Remaining(clock, timeoutMs)))
                            || (reason == SSL_ERROR_WANT_WRITE && WaitFor(POLLOUT, Remaining(clock, timeoutMs)));
         if (!again) {
+            // A server that stopped answering is said to have done so, as at every other step.
+            const bool waited = reason == SSL_ERROR_WANT_READ || reason == SSL_ERROR_WANT_WRITE;
             const long verify = SSL_get_verify_result(ssl);
-            error = verify != X509_V_OK ? CertificateProblemText(verify, host)
-                                        : QStringLiteral("TLS handshake failed: %1").arg(TakeOpenSslErrors());
+            if (waited && m_lastWait == TimedOut)
+                error = QStringLiteral("The connection timed out: the server did not answer the TLS handshake.");
+            else if (waited && m_lastWait == Aborted)
+                error = QStringLiteral("The TLS handshake was stopped.");
+            else if (verify != X509_V_OK)
+                error = CertificateProblemText(verify, host);
+            else if (const QString why = TakeOpenSslErrors(); !why.isEmpty())
+                error = QStringLiteral("TLS handshake failed: %1").arg(why);
+            else
+                error = QStringLiteral("TLS handshake failed: the connection was closed or reset.");
             (void)TakeOpenSslErrors();
             SSL_free(ssl);
             return false;

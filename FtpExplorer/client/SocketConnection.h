@@ -46,6 +46,8 @@ public:
     SSL_SESSION* TakeClosedSession();
     // True when the last handshake resumed a session.
     bool SessionReused() const;
+    // The last wait of the connect or the TLS handshake (or any wait since) ended because its time ran out.
+    bool LastWaitTimedOut() const { return m_lastWait == TimedOut; }
 
     bool SendAll(const char* data, size_t length, int timeoutMs);
     long Receive(char* buffer, size_t size, int timeoutMs, bool peek = false);

@@ -124,6 +124,8 @@ private:
     CDocument* OpenCopyAt(const QString& remotePath) const;
     // A save of the remote file (or of one below or above it) is under way.
     bool IsBeingSaved(const QString& remotePath) const;
+    // Once no save is under way: the downloads that waited for the saves, each from where its file is now.
+    void StartDownloadsAfterSaves();
     // The session's renames and deletes of the remote path or of a folder above it not handled yet.
     std::vector<std::shared_ptr<CFtpTaskThread>> ChangesUnderWayAbove(const QString& remotePath) const;
     // An upload waits until those have ended and been followed (its progress shows, with a Stop): a rename
@@ -221,10 +223,11 @@ private:
     QSet<QString> m_settlingFolders;
     // The running save's upload was started: its end tells the status bar how it went.
     bool m_pendingSaveReported = false;
-    // The remote paths of the saves under way (each follows its document), and the downloads of their
-    // files asked meanwhile, started once the last save has ended.
+    // The remote paths of the saves under way (each follows its document), and the downloads into the
+    // cache of their files asked meanwhile, by site and remote path, started once the last save has ended;
+    // a rename handled meanwhile moves them along, as it moves the documents.
     std::vector<const QString*> m_savesUnderWay;
-    std::vector<std::function<void()>> m_downloadsAfterSaves;
+    std::vector<std::pair<QString, QString>> m_downloadsAfterSaves;
     // Listings being sorted, by folder path: a newer one or the session's end cancels them.
     QHash<QString, CancelToken> m_sorting;
     CFtpFavorites* m_favorites;

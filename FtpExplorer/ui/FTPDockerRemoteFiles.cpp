@@ -198,10 +198,7 @@ bool CFTPDocker::DownloadFile(const QString& remotePath, const QString& folder, 
     // the save left on the server.
     if (folder.isEmpty() && IsBeingSaved(remotePath)) {
         LogW(2, "[FTP] The download of %ls waits for the save of its document.", qUtf16Printable(SiteFile(remotePath)));
-        m_downloadsAfterSaves.push_back([this, remotePath, site = SiteKey()] {
-            if (SiteKey() == site)
-                DownloadFile(remotePath);
-        });
+        m_downloadsAfterSaves.emplace_back(SiteKey(), remotePath);
         return true;
     }
     TransferFlags flags;
@@ -409,6 +406,16 @@ bool CFTPDocker::IsBeingSaved(const QString& remotePath) const
                        [&remotePath](const QString* saved) { return RemotePathsOverlap(*saved, remotePath); });
 }
 
+void CFTPDocker::StartDownloadsAfterSaves()
+{
+    // A save started since takes them along again.
+    if (!m_savesUnderWay.empty())
+        return;
+    for (const auto& [site, remotePath] : std::exchange(m_downloadsAfterSaves, {}))
+        if (SiteKey() == site)
+            DownloadFile(remotePath);
+}
+
 bool CFTPDocker::SettleBeforeUpload(CDocument* saved, QString& remotePath, QString& reason)
 {
     const QString site = SiteKey();
@@ -427,7 +434,7 @@ bool CFTPDocker::SettleBeforeUpload(CDocument* saved, QString& remotePath, QStri
                 continue;
             if (answer == Platform::IdYes)
                 return true;
-            why = QStringLiteral("it was deleted from its site while the save waited, so it was not uploaded");
+            why = QStringLiteral("it was deleted from its site while the save waited");
             return false;
         }
     };
@@ -469,7 +476,7 @@ bool CFTPDocker::SettleBeforeUpload(CDocument* saved, QString& remotePath, QStri
             continue;
         if (answer == Platform::IdYes)
             return true;
-        reason = QStringLiteral("it may have been %1 on the server (no answer came), so it was not uploaded; the save is kept on this computer").arg(what);
+        reason = QStringLiteral("it may have been %1 on the server (no answer came)").arg(what);
         return false;
     }
 }
@@ -485,10 +492,8 @@ bool CFTPDocker::TryUploadSavedCopy(const QString& localPath, QString& remotePat
     m_savesUnderWay.push_back(&remotePath);
     const auto saveOver = qScopeGuard([this, &remotePath] {
         m_savesUnderWay.erase(std::find(m_savesUnderWay.begin(), m_savesUnderWay.end(), &remotePath));
-        if (!m_savesUnderWay.empty())
-            return;
-        for (std::function<void()>& download : std::exchange(m_downloadsAfterSaves, {}))
-            QTimer::singleShot(0, this, std::move(download));
+        if (m_savesUnderWay.empty() && !m_downloadsAfterSaves.empty())
+            QTimer::singleShot(0, this, &CFTPDocker::StartDownloadsAfterSaves);
     });
     if (!SettleBeforeUpload(saved, remotePath, reason))
         return false;
@@ -639,6 +644,9 @@ std::vector<CDocument*> CFTPDocker::OpenCopiesUnder(const QString& remotePath) c
 
 void CFTPDocker::FollowRenamed(const QString& from, const QString& to)
 {
+    for (auto& [site, remotePath] : m_downloadsAfterSaves)
+        if (site == SiteKey() && RemotePathIsAtOrBelow(remotePath, from))
+            remotePath = to + remotePath.mid(from.size());
     for (CDocument* doc : OpenCopiesUnder(from)) {
         const DocumentLocation moved = DocumentLocation::Remote(SiteKey(), to + doc->Location().path.mid(from.size()));
         const std::optional<QString> copy = m_site->RemoteToLocalPath(moved.path);

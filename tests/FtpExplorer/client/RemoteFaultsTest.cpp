@@ -114,7 +114,12 @@ qint64 RunAgainstSilence(FaultRig& rig, const RemoteCall& call, Ending ending)
     m_pActiveTransTask = nullptr;
     EXPECT_TRUE(ended) << "the call did not end";
     EXPECT_EQ(result, -1) << "the call did not fail";
-    EXPECT_FALSE(client->ConnectFailure().isEmpty() && client->OperationFailure().isEmpty()) << "no reason kept";
+    const QString reason = client->ConnectFailure().isEmpty() ? client->OperationFailure() : client->ConnectFailure();
+    EXPECT_FALSE(reason.isEmpty()) << "no reason kept";
+    // A wait the time-out ended says so, with the time-out the site has.
+    if (ending == Ending::TimeOut) {
+        EXPECT_TRUE(reason.contains(QStringLiteral(" %1 s").arg(rig.site->timeoutSeconds))) << "the reason names no time-out: " << qPrintable(reason);
+    }
     client->Disconnect();
     // A temporary upload copy the lost connection could not delete goes at the next connection.
     auto next = rig.site->CreateClient();
@@ -131,7 +136,7 @@ qint64 RunAgainstSilence(FaultRig& rig, const RemoteCall& call, Ending ending)
 void RunEachCallAgainstSilence(int timeOutSeconds, Ending ending,
                                const std::function<void(const char* protocol, const RemoteCall&, qint64)>& check)
 {
-    for (const Protocol& protocol : {Sftp, Ftp, Ftpes}) {
+    for (const Protocol& protocol : {Sftp, Ftp, Ftpes, Ftps}) {
         FaultRig rig(protocol, timeOutSeconds);
         REQUIRE_FAULT_SERVER(rig, protocol);
         for (const RemoteCall& call : RemoteCalls()) {

@@ -19,7 +19,7 @@ p.add_argument('--cert')
 p.add_argument('--key')
 p.add_argument('--fault', action='append', default=[])
 p.add_argument('--throttle', type=int, default=0)
-p.add_argument('--hold', type=float, default=3)   # seconds the delay-226, delay-rnto and delay-rename faults hold a reply back
+p.add_argument('--hold', type=float, default=3)   # seconds the delay-226, delay-rnto, delay-rename and delay-dele faults hold a reply back
 p.add_argument('--held', default='RETR,STOR')     # of the first of these transfers
 p.add_argument('--held-name')                     # ... of a file of this name only
 p.add_argument('--release')                       # the held reply goes once this file exists, not after --hold
@@ -147,10 +147,10 @@ class Handler(base):
         super().ftp_RETR(file)
 
     def respond(self, resp, *args, **kwargs):
-        if getattr(self, 'hold_rename_reply', False) and resp.startswith('250'):
-            self.hold_rename_reply = False
+        if getattr(self, 'hold_change_reply', False) and resp.startswith('250'):
+            self.hold_change_reply = False
             Handler.delayed = True
-            log.write('DELAYED RNTO\n')
+            log.write('DELAYED %s\n' % self.last_command)
             self.ioloop.call_later(held_226_seconds, lambda: self.connected and base.respond(self, resp, *args, **kwargs))
             return
         if ('delay-226' in faults and resp.startswith('226') and not Handler.delayed
@@ -183,11 +183,17 @@ class Handler(base):
             return
         # delay-rnto: the first rename of an upload's temporary copy is carried out, its answer held back.
         if 'delay-rnto' in faults and not Handler.delayed and (self._rnfr or '').endswith('.part'):
-            self.hold_rename_reply = True
+            self.hold_change_reply = True
         # delay-rename: the first rename of any other file is carried out, its answer held back.
         if 'delay-rename' in faults and not Handler.delayed and not (self._rnfr or '').endswith('.part'):
-            self.hold_rename_reply = True
+            self.hold_change_reply = True
         super().ftp_RNTO(path)
+
+    def ftp_DELE(self, path):
+        # delay-dele: the first delete is carried out, its answer held back.
+        if 'delay-dele' in faults and not Handler.delayed:
+            self.hold_change_reply = True
+        super().ftp_DELE(path)
 
     def on_incomplete_file_received(self, file):
         log.write('INCOMPLETE ' + file + '\n')

@@ -27,10 +27,20 @@ p.add_argument('--no-rename', action='store_true')   # an account that may write
 p.add_argument('--no-delete', action='store_true')   # nor delete files
 p.add_argument('--no-write', action='store_true')    # nor write files
 p.add_argument('--writes')                           # every file opened for writing, one a line
+p.add_argument('--late', default='')                 # comma list of rename, remove: the first of these is
+                                                     # carried out and its answer never sent
 p.add_argument('--port', type=int, default=0)        # a server started again takes its old port
 args = p.parse_args()
 methods = set(args.methods.split(','))
+late = set(filter(None, args.late.split(',')))
 threading.Timer(args.lifetime, lambda: os._exit(0)).start()
+
+
+async def answer_late(operation):
+    """The first late operation's answer never comes (the client's time-out ends its wait)."""
+    if operation in late:
+        late.clear()
+        await asyncio.Future()
 
 
 def count():
@@ -86,20 +96,23 @@ class SFTPServer(asyncssh.SFTPServer):
                 f.write(path.decode() + '\n')
         return super().open(path, pflags, attrs)
 
-    def rename(self, oldpath, newpath):
+    async def rename(self, oldpath, newpath):
         if args.no_rename:
             raise asyncssh.SFTPPermissionDenied('Renames are not allowed')
-        return super().rename(oldpath, newpath)
+        super().rename(oldpath, newpath)
+        await answer_late('rename')
 
-    def posix_rename(self, oldpath, newpath):
+    async def posix_rename(self, oldpath, newpath):
         if args.no_rename:
             raise asyncssh.SFTPPermissionDenied('Renames are not allowed')
-        return super().posix_rename(oldpath, newpath)
+        super().posix_rename(oldpath, newpath)
+        await answer_late('rename')
 
-    def remove(self, path):
+    async def remove(self, path):
         if args.no_delete:
             raise asyncssh.SFTPPermissionDenied('Deletes are not allowed')
-        return super().remove(path)
+        super().remove(path)
+        await answer_late('remove')
 
 
 async def main():

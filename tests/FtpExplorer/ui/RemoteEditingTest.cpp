@@ -1342,141 +1342,164 @@ TEST_F(RemoteEditing, ASavePressedWhileARenameMoveOrDeleteOfItsFileWaitsGoesWher
     }
 }
 
-// The server carries a rename out but answers after the time-out; the save pressed meanwhile asks whether
-// to put the old name back, and the listing that follows finds the rename done while the question is open:
-// the Yes uploads to the file as it is now, never to the old name beside it.
-TEST_F(RemoteEditing, ASaveAskedAboutARenameAnsweredLateGoesWhereTheListingFoundTheFile)
+namespace {
+
+// A rename or delete of an open edited file that the server carries out and never answers: the client's
+// time-out ends its wait whatever the machine's speed. Ctrl+S pressed meanwhile asks whether to put the file
+// back, and the listing that follows the time-out finds the change done while that question is open.
+class LateAnswer : public RemoteEditing {
+protected:
+    enum Change { RenameFile, RenameFolder, DeleteFile };
+    struct Round {
+        CDocument* doc = nullptr;
+        QString before;   // the file's path when the change was asked
+        QString after;    // where the change left it (empty: deleted)
+    };
+
+    // root holds small5.txt and dir5/small5.txt; the round's server is kept in server. Enter (else Yes)
+    // answers the save's questions.
+    Round SaveDuringLateChange(int protocol, Change change, const QString& root, bool enter = false)
+    {
+        Round round;
+        EXPECT_TRUE(WriteFile(root + QStringLiteral("/small5.txt"), "old\n"));
+        EXPECT_TRUE(WriteFile(root + QStringLiteral("/dir5/small5.txt"), "old\n"));
+        // The first rename or delete is done on the server and its answer never sent.
+        server = StartLocalServer(protocol, root, protocol == 3 ? QStringList{"--late", "rename,remove"}
+                                                                : QStringList{"--fault", "delay-rename", "--fault", "delay-dele", "--hold", "600"});
+        EXPECT_GT(server->Port(), 0) << server->Error().toStdString();
+        // The deliberate wait is this long; the listing after it meets a server that answers.
+        settings.ftp.timeout = 3;
+        Connect({LocalProfile(QStringLiteral("site A"), protocol, server->Port())}, 0);
+        if (::testing::Test::HasFatalFailure())
+            return round;
+        QTreeWidgetItem* top = docker->Root()->GetTreeItem();
+        const bool inFolder = change == RenameFolder;
+        round.before = inFolder ? QStringLiteral("/dir5/small5.txt") : QStringLiteral("/small5.txt");
+        round.after = change == DeleteFile ? QString() : inFolder ? QStringLiteral("/dir7/small5.txt") : QStringLiteral("/small7.txt");
+        round.doc = Open(inFolder ? Item(Expand(Item(top, QStringLiteral("dir5"))), QStringLiteral("small5.txt"))
+                                : Item(top, QStringLiteral("small5.txt")));
+        if (!round.doc)
+            return round;
+        Type(QStringLiteral("mine "));
+        QTreeWidgetItem* changed = Item(top, inFolder ? QStringLiteral("dir5") : QStringLiteral("small5.txt"));
+        if (change == DeleteFile) {
+            RunOnItem(changed, CommandId::FtpDeleteFile);
+        } else {
+            AnswerNamePrompt(inFolder ? QStringLiteral("dir7") : QStringLiteral("small7.txt"));
+            RunOnItem(changed, inFolder ? CommandId::FtpRenameFolder : CommandId::FtpRenameFile);
+        }
+        boxes.clear();
+        CDocument* doc = round.doc;
+        const QString after = round.after;
+        onBox = [this, doc, after](const QString& text) {
+            if (!text.contains(QStringLiteral("may no longer be on its site")))
+                return;
+            EXPECT_TRUE(UiWait::Until([&] { return after.isEmpty() ? doc->GetState() == DocMissing : doc->Location().path == after; }, 30000))
+                << "the listing did not settle the change: " << Boxes();
+        };
+        pressEnter = enter;
+        Save();
+        pressEnter = false;
+        onBox = nullptr;
+        return round;
+    }
+
+    std::unique_ptr<ServerProcess> server;
+};
+
+} // namespace
+
+// A rename: the Yes uploads to the file as it is now, never to the old name beside it.
+TEST_F(LateAnswer, ASaveAskedAboutARenameGoesWhereTheListingFoundTheFile)
 {
     const struct {
         const char* name;
         int protocol;
-        QStringList serverArgs;
-        bool holdServer;   // stopped instead: the rename is carried out when it resumes
-        bool folder;       // the folder above the open file is renamed
+        Change change;
     } rows[] = {
-        {"ftp, the file", 0, {"--fault", "delay-rename", "--hold", "60"}, false, false},
-        {"ftp, its folder", 0, {"--fault", "delay-rename", "--hold", "60"}, false, true},
-        {"sftp, the file", 3, {}, true, false},
+        {"ftp, the file", 0, RenameFile},  {"ftp, its folder", 0, RenameFolder},
+        {"sftp, the file", 3, RenameFile}, {"sftp, its folder", 3, RenameFolder},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         QTemporaryDir root;
-        ASSERT_TRUE(WriteFile(root.filePath(QStringLiteral("small5.txt")), "old\n"));
-        ASSERT_TRUE(WriteFile(root.filePath(QStringLiteral("dir5/small5.txt")), "old\n"));
-        const std::unique_ptr<ServerProcess> server = StartLocalServer(row.protocol, root.path(), row.serverArgs);
-        ASSERT_GT(server->Port(), 0) << server->Error().toStdString();
-        settings.ftp.timeout = 2;
-        Connect({LocalProfile(QStringLiteral("site A"), row.protocol, server->Port())}, 0);
-        QTreeWidgetItem* top = docker->Root()->GetTreeItem();
-        const QString before = row.folder ? QStringLiteral("/dir5/small5.txt") : QStringLiteral("/small5.txt");
-        const QString after = row.folder ? QStringLiteral("/dir7/small5.txt") : QStringLiteral("/small7.txt");
-        CDocument* doc = Open(row.folder ? Item(Expand(Item(top, QStringLiteral("dir5"))), QStringLiteral("small5.txt"))
-                                         : Item(top, QStringLiteral("small5.txt")));
-        ASSERT_NE(doc, nullptr) << Boxes();
-        Type(QStringLiteral("mine "));
-        boxes.clear();
-
-        if (row.holdServer)
-            server->Signal(SIGSTOP);
-        AnswerNamePrompt(row.folder ? QStringLiteral("dir7") : QStringLiteral("small7.txt"));
-        RunOnItem(Item(top, row.folder ? QStringLiteral("dir5") : QStringLiteral("small5.txt")),
-                  row.folder ? CommandId::FtpRenameFolder : CommandId::FtpRenameFile);
-        onBox = [&](const QString& text) {
-            if (!text.contains(QStringLiteral("may no longer be on its site")))
-                return;
-            server->Signal(SIGCONT);
-            UiWait::Until([&] { return doc->Location().path == after; }, 30000);
-        };
-        Save();
-        onBox = nullptr;
-        server->Signal(SIGCONT);
+        const Round round = SaveDuringLateChange(row.protocol, row.change, root.path());
+        ASSERT_NE(round.doc, nullptr) << Boxes();
+        CDocument* doc = round.doc;
 
         const QString site = docker->SiteKey();
         ASSERT_EQ(boxes.size(), 2) << Boxes();
         EXPECT_TRUE(boxes[0].contains(QStringLiteral("perhaps not renamed"))) << Boxes();
-        EXPECT_TRUE(boxes[1].startsWith(QStringLiteral("\"%1 on %2\" may no longer be on its site").arg(before, site))) << Boxes();
-        EXPECT_FALSE(QFileInfo::exists(root.path() + before));
-        EXPECT_EQ(ServerNames(QFileInfo(root.path() + after).path()), QStringList{QFileInfo(after).fileName()});
-        EXPECT_EQ(ReadAll(root.path() + after), "mine old\n");
-        EXPECT_EQ(doc->Location().path, after);
+        EXPECT_TRUE(boxes[1].startsWith(QStringLiteral("\"%1 on %2\" may no longer be on its site").arg(round.before, site))) << Boxes();
+        EXPECT_FALSE(QFileInfo::exists(root.path() + round.before));
+        EXPECT_EQ(ServerNames(QFileInfo(root.path() + round.after).path()), QStringList{QFileInfo(round.after).fileName()});
+        EXPECT_EQ(ReadAll(root.path() + round.after), "mine old\n");
+        EXPECT_EQ(doc->Location().path, round.after);
         EXPECT_FALSE(doc->IsModified());
         EXPECT_EQ(ReadAll(doc->GetPathName()), "mine old\n");
-        EXPECT_EQ(doc->ShownTabName(), QFileInfo(after).fileName() + QStringLiteral(" (site A)"));
-        EXPECT_EQ(Status(), QStringLiteral("Uploaded %1 on %2").arg(after, site));
+        EXPECT_EQ(doc->ShownTabName(), QFileInfo(round.after).fileName() + QStringLiteral(" (site A)"));
+        EXPECT_EQ(Status(), QStringLiteral("Uploaded %1 on %2").arg(round.after, site));
         EndRound();
     }
 }
 
-// The server carries a delete out only after the time-out; the save pressed meanwhile asks whether to put
-// the file back, and the listing that follows finds it deleted while the question is open: the file goes
-// back only when the user says so again, so Enter (or No) to the first question never re-creates it.
-TEST_F(RemoteEditing, ASaveAskedAboutADeleteTheListingFoundDoneAsksAgainBeforeItPutsTheFileBack)
+// A delete: the file goes back only when the user says so again, so Enter (or No) to the first question
+// never re-creates it.
+TEST_F(LateAnswer, ASaveAskedAboutADeleteTheListingFoundDoneAsksAgainBeforeItPutsTheFileBack)
 {
     const struct {
         const char* name;
         int protocol;
         bool enter;   // Enter to both questions; else Yes
     } rows[] = {
-        // FTP rows wait on a reconnecting listing behind a stopped server, which a busy machine times out first.
+        {"ftp, Enter", 0, true},
+        {"ftp, Yes", 0, false},
         {"sftp, Enter", 3, true},
+        {"sftp, Yes", 3, false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         QTemporaryDir root;
-        const QString serverFile = root.filePath(QStringLiteral("small.txt"));
-        ASSERT_TRUE(WriteFile(serverFile, "old\n"));
-        const std::unique_ptr<ServerProcess> server = StartLocalServer(row.protocol, root.path());
-        ASSERT_GT(server->Port(), 0) << server->Error().toStdString();
-        settings.ftp.timeout = 2;
-        Connect({LocalProfile(QStringLiteral("site A"), row.protocol, server->Port())}, 0);
-        CDocument* doc = Open(Item(docker->Root()->GetTreeItem(), QStringLiteral("small.txt")));
-        ASSERT_NE(doc, nullptr) << Boxes();
-        Type(QStringLiteral("mine "));
-
-        server->Signal(SIGSTOP);
-        RunOnItem(Item(docker->Root()->GetTreeItem(), QStringLiteral("small.txt")), CommandId::FtpDeleteFile);
-        boxes.clear();
-        onBox = [&](const QString& text) {
-            if (!text.contains(QStringLiteral("may no longer be on its site")))
-                return;
-            server->Signal(SIGCONT);
-            UiWait::Until([&] { return doc->GetState() == DocMissing; }, 30000);
-        };
-        pressEnter = row.enter;
-        Save();
-        pressEnter = false;
-        onBox = nullptr;
-        server->Signal(SIGCONT);
+        const Round round = SaveDuringLateChange(row.protocol, DeleteFile, root.path(), row.enter);
+        ASSERT_NE(round.doc, nullptr) << Boxes();
+        const QString serverFile = root.path() + round.before;
 
         const QString site = docker->SiteKey();
         // Enter: then the save says why it did not upload.
         ASSERT_EQ(boxes.size(), row.enter ? 4 : 3) << Boxes();
         EXPECT_TRUE(boxes[0].contains(QStringLiteral("perhaps not deleted"))) << Boxes();
-        EXPECT_TRUE(boxes[1].startsWith(QStringLiteral("\"/small.txt on %1\" may no longer be on its site").arg(site))) << Boxes();
-        EXPECT_TRUE(boxes[2].startsWith(QStringLiteral("\"/small.txt on %1\" is no longer on its site: it was deleted").arg(site))) << Boxes();
+        EXPECT_TRUE(boxes[1].startsWith(QStringLiteral("\"/small5.txt on %1\" may no longer be on its site").arg(site))) << Boxes();
+        EXPECT_TRUE(boxes[2].startsWith(QStringLiteral("\"/small5.txt on %1\" is no longer on its site: it was deleted").arg(site))) << Boxes();
         if (row.enter) {
-            EXPECT_TRUE(boxes[3].contains(QStringLiteral("it was deleted from its site while the save waited"))) << Boxes();
+            // Why it was not uploaded, said once.
+            EXPECT_EQ(boxes[3], QStringLiteral("Cannot write file:\n/small5.txt on %1\nNot uploaded: it was deleted from its site while the "
+                                               "save waited; the edits are still in the editor.")
+                                    .arg(site));
             EXPECT_FALSE(QFileInfo::exists(serverFile));
         } else {
             EXPECT_EQ(ReadAll(serverFile), "mine old\n");
         }
-        EXPECT_EQ(doc->IsModified(), row.enter);
+        EXPECT_EQ(round.doc->IsModified(), row.enter);
         EXPECT_EQ(Text(), "mine old\n");
         EndRound();
     }
 }
 
 // A download of an open edited file and a save of it, the server held so that each waits for the other:
-// whichever was asked first, the text shown, the cache copy and the server's file end the same, saved.
+// whichever was asked first, the text shown, the cache copy and the server's file end the same, saved. A
+// download that waits for the save reads the file where the save left it.
 TEST_F(RemoteEditing, ADownloadAndASaveOfOneFileLeaveTextCacheCopyAndServerAgreeingInEitherOrder)
 {
     const struct {
         const char* name;
         int protocol;
         bool downloadFirst;
+        bool renamed = false;   // the save waits for a rename of the file, the download asked meanwhile
     } rows[] = {
         {"ftp, download then save", 0, true},  {"ftp, save then download", 0, false},
         {"sftp, download then save", 3, true}, {"sftp, save then download", 3, false},
+        {"ftp, save waiting for a rename then download", 0, false, true},
+        {"sftp, save waiting for a rename then download", 3, false, true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -1500,6 +1523,11 @@ TEST_F(RemoteEditing, ADownloadAndASaveOfOneFileLeaveTextCacheCopyAndServerAgree
             ASSERT_EQ(boxes.size(), 1) << Boxes();
             Type(QStringLiteral("more "));
         }
+        if (row.renamed) {
+            AnswerNamePrompt(QStringLiteral("small2.txt"));
+            RunOnItem(item, CommandId::FtpRenameFile);
+            ASSERT_TRUE(boxes.isEmpty()) << Boxes();
+        }
         UiWait::When([] { return VisibleUploadWait() != nullptr; }, [&] {
             // While the save waits, the file is opened again (as a walk to it does at its end).
             if (!row.downloadFirst)
@@ -1514,13 +1542,18 @@ TEST_F(RemoteEditing, ADownloadAndASaveOfOneFileLeaveTextCacheCopyAndServerAgree
         frame->Documents().CheckFilesChangedOutside();
 
         const QByteArray edited = row.downloadFirst ? "mine more old\n" : "mine old\n";
+        const QString remoteNow = row.renamed ? QStringLiteral("/small2.txt") : QStringLiteral("/small.txt");
         EXPECT_EQ(Text(), edited) << Boxes();
+        EXPECT_EQ(doc->Location().path, remoteNow);
         EXPECT_EQ(ReadAll(doc->GetPathName()), edited);
-        EXPECT_EQ(ReadAll(serverFile), edited);
+        EXPECT_EQ(ReadAll(root.path() + remoteNow), edited);
+        EXPECT_EQ(ServerNames(root.path()), QStringList{remoteNow.mid(1)});
         EXPECT_FALSE(doc->IsModified());
-        // One question: the download's, asked before the save's wait (download first) or after it.
+        // One question: the download's, asked before the save's wait (download first) or after it, naming
+        // the file as it is then.
         ASSERT_EQ(boxes.size(), 1) << Boxes();
         EXPECT_FALSE(boxes[0].contains(QStringLiteral("reload"))) << Boxes();
+        EXPECT_TRUE(boxes[0].contains(remoteNow + QStringLiteral(" on "))) << Boxes();
         EndRound();
     }
 }
