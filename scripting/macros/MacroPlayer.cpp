@@ -3,6 +3,7 @@
 #include "scripting/macros/MacroPlayer.h"
 
 #include "controls/ProgressDlg.h"
+#include "core/document/Document.h"
 #include "core/document/ScintillaDocumentRef.h"
 #include "core/services/IMainFrame.h"
 #include "core/services/IMacroRecorder.h"
@@ -30,7 +31,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace Macros {
 
@@ -205,6 +208,33 @@ bool SendStep(CTextEditView& view, const MacroStep& step, StepOrigin origin, Pla
     return true;
 }
 
+// The views that show the text of the view, itself first: the other one of a split shares it.
+std::vector<CTextEditView*> ViewsOfText(CTextEditView& view)
+{
+    std::vector<CTextEditView*> views{&view};
+    const CDocument* doc = view.GetDocument();
+    for (int split = 0; doc != nullptr && split < 2; ++split) {
+        auto* other = dynamic_cast<CTextEditView*>(doc->GetTextView(split));
+        if (other != nullptr && other != &view && other->Calls().DocPointer() == view.Calls().DocPointer())
+            views.push_back(other);
+    }
+    return views;
+}
+
+// Changes made while one lives reach every view of the text through its relay, not through QScintilla's
+// conversion of the text and count of the characters before each change (in each view that shows it).
+class QuietText {
+public:
+    explicit QuietText(CTextEditView& view)
+    {
+        for (CTextEditView* shown : ViewsOfText(view))
+            m_quiet.push_back(std::make_unique<QuietModifications>(*shown));
+    }
+
+private:
+    std::vector<std::unique_ptr<QuietModifications>> m_quiet;
+};
+
 // A selection this long is duplicated in pieces.
 constexpr sptr_t kPiecedDuplication = 2 * static_cast<sptr_t>(TextBlockEdit::kPieceBytes);
 // How long the pieces of one duplication keep the window's event loop waiting.
@@ -228,7 +258,7 @@ bool DuplicateInPieces(CTextEditView& view)
         return false;
     // A view that records hears the step as Scintilla's own message would have recorded it.
     Services::MacroRecorder().AddStep(Sci::SCI_SELECTIONDUPLICATE, 0, 0);
-    const QuietModifications quiet(view);
+    const QuietText quiet(view);
     const auto size = static_cast<std::size_t>(end - start);
     // Room for the copy and a piece more: no piece then finds the gap too small.
     calls.Allocate(calls.Length() + (end - start) + kPiecedDuplication);
@@ -312,8 +342,8 @@ sptr_t PlayStep(const MacroInfo& macro, std::size_t index, StepOrigin origin)
         Play play;
         play.message = step.message;
         // A step that copies or deletes much text must not cost QScintilla's per-change conversion of the text
-        // and count of the characters before it; the view's listeners hear of the change all the same.
-        const QuietModifications quiet(*view);
+        // and count of the characters before it; the listeners of its views hear of the change all the same.
+        const QuietText quiet(*view);
         if (SendStep(*view, step, origin, play, result))
             KeepSelectionOnCharacters(view->Calls());
         else
@@ -445,8 +475,14 @@ public:
             // would otherwise take the time and the memory of the last doubling before the run ends.
             if (before + GrowthBound(m_macro.steps[i]) > m_ceiling)
                 return Stop(i, "would grow the text past");
+            const unsigned long long cancels = CProgressDlg::CancelCount();
             PlayStep(m_macro, i, m_origin);
             m_action.FollowShownText();
+            // The user cancelled the progress window of the step's own work (a Sort): the run ends with it.
+            if (CProgressDlg::CancelCount() != cancels) {
+                Cancel();
+                return RunState::Stopped;
+            }
             const long long after = ShownTextLength();
             if (after > m_ceiling && after > before)
                 return Stop(i, "grew the text past");

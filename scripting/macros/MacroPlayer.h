@@ -26,7 +26,7 @@ namespace Macros {
 // A run that lasts longer than three quarters of a second goes on in slices under the progress window, the
 // window answering between them; inside another operation's progress window (Run Macro Multiple Times) it
 // plays in slices from the start. Cancel ends the run after the step in progress, what was played staying one
-// undo action. False when the run did not play to the end.
+// undo action; so does Cancel in a progress window a step opened (a Sort). False when the run did not play to the end.
 constexpr long long kGrowthCeiling = 1LL << 28;
 bool Run(const MacroInfo& macro, StepOrigin origin = StepOrigin::StoredMacro, long long growthCeiling = kGrowthCeiling);
 // Whether a run is in progress.

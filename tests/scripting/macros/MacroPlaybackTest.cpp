@@ -27,6 +27,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QTest>
 
@@ -1235,8 +1236,8 @@ TEST_F(MacroPlayback, ALongRunGoesOnUnderTheProgressWindowAndCancelKeepsWhatItPl
     MacroInfo macro;
     constexpr int kSteps = 1000;
     for (int i = 0; i < kSteps; ++i) {
-        macro.AddStep(Step(4001, "40059"));
         macro.AddStep(Step(Sci::SCI_REPLACESEL, "", "x"));
+        macro.AddStep(Step(4001, "40059"));
     }
     const std::vector<MacroInfo> saved;
     const std::pair<const char*, std::function<bool()>> roads[] = {
@@ -1264,6 +1265,34 @@ TEST_F(MacroPlayback, ALongRunGoesOnUnderTheProgressWindowAndCancelKeepsWhatItPl
         view.Calls().Undo();
         EXPECT_EQ(Text(), QByteArray("start"));
     }
+}
+
+// A step whose command works under a progress window of its own (a Sort): Cancel there ends the run too, and
+// what was played before it is one undo action.
+TEST_F(MacroPlayback, CancelInAProgressWindowAStepOpenedEndsTheRun)
+{
+    const auto restore = qScopeGuard([this] { frame.onCommand = nullptr; });
+    frame.onCommand = [](int) {
+        auto* dialog = new CProgressDlg(CProgressDlg::kSingleBarDialog);
+        dialog->SetShowDelay(0);
+        dialog->SetWorkRoutine([](const std::shared_ptr<ProgressOperation>& operation) {
+            EXPECT_TRUE(UiWait::PollUntil([&operation] { return operation->IsCancelled(); }));
+            operation->Finish();
+        });
+        const QPointer<CProgressDlg> shown(dialog);
+        UiWait::When([shown] { return shown != nullptr && shown->WasShown(); },
+                     [shown] { qobject_cast<QAbstractButton*>(shown->GetDlgItem(Win32xx::IDCANCEL))->click(); });
+        dialog->DoModal();
+    };
+    SetText("start");
+    MacroInfo macro;
+    macro.AddStep(Step(Sci::SCI_REPLACESEL, "", "x"));
+    macro.AddStep(Step(4001, "40079"));
+    macro.AddStep(Step(Sci::SCI_REPLACESEL, "", "y"));
+    EXPECT_FALSE(Macros::Run(macro));
+    EXPECT_EQ(Text(), QByteArray("xstart"));
+    view.Calls().Undo();
+    EXPECT_EQ(Text(), QByteArray("start"));
 }
 
 // A selection of megabytes is duplicated in pieces, and Select All of such a text selects it without copies:
