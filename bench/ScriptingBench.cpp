@@ -181,7 +181,7 @@ MacroInfo LongRunMacro(LongRun kind)
 void StartLongRunText(CTextEditView& view, LongRun kind)
 {
     const ScintillaCalls calls = view.Calls();
-    calls.SetText(std::string(kind == LongRun::GivingUpSearches ? 100'000 : 1'024, 'a').c_str());
+    calls.SetText(QByteArray(kind == LongRun::GivingUpSearches ? 100'000 : 1'024, 'a'));
     calls.EmptyUndoBuffer();
     calls.GotoPos(0);
 }
@@ -209,7 +209,7 @@ void BM_MacroRunBusySpell(benchmark::State& state, LongRun kind, bool singleStep
                 view.SendEditor(Sci::SCI_SEARCHNEXT, 2097152, reinterpret_cast<sptr_t>("a*a*a*a*a*a*a*a*b"));
             } else {
                 // The last doubling a run under the ceiling plays: 128 MB onto itself.
-                calls.SetText(std::string(std::size_t{1} << 27, 'a').c_str());
+                calls.SetText(QByteArray(qsizetype{1} << 27, 'a'));
                 calls.EmptyUndoBuffer();
                 calls.SelectAll();
                 run.start();
@@ -227,7 +227,7 @@ void BM_MacroRunBusySpell(benchmark::State& state, LongRun kind, bool singleStep
             longest = pauses.LongestMs();
         }
         length = view.Calls().Length();
-        view.Calls().SetText("");
+        view.Calls().SetText(QByteArray());
         view.Calls().EmptyUndoBuffer();
     }
     state.counters["longest_busy_ms"] = static_cast<double>(longest);

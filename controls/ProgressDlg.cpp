@@ -40,6 +40,7 @@ bool IsRunning(const CProgressDlg* dialog)
     return std::find(s_running.begin(), s_running.end(), dialog) != s_running.end();
 }
 std::atomic<int> s_runningWorkers{0};
+unsigned long long s_cancels = 0;
 
 qint64 NowMs()
 {
@@ -174,6 +175,15 @@ CProgressDlg::~CProgressDlg()
 }
 
 CProgressDlg* CProgressDlg::GetCurrent() { return s_current; }
+
+unsigned long long CProgressDlg::CancelCount() { return s_cancels; }
+
+void CProgressDlg::OnCancel()
+{
+    ++s_cancels;
+    m_operation->m_cancelled = true;
+    Finish();
+}
 
 int CProgressDlg::DoModal(QWidget* owner, Return when)
 {

@@ -80,6 +80,9 @@ public:
 
     // The current progress dialog (the main window's), null when none or when it has finished.
     static CProgressDlg* GetCurrent();
+    // How many progress dialogs the user has cancelled so far: work that runs others' operations (a macro's
+    // steps) sees that one of them was cancelled.
+    static unsigned long long CancelCount();
 
     // Runs the dialog and its work routine; returns the dialog's result (IDCANCEL).
     int DoModal(QWidget* owner = nullptr, Return when = Return::AfterWorker);
@@ -101,11 +104,7 @@ public:
 
     bool OnInitDialog() override;
     void OnOK() override {}
-    void OnCancel() override
-    {
-        m_operation->m_cancelled = true;
-        Finish();
-    }
+    void OnCancel() override;
 
 protected:
     bool ShowOnModal() const override { return false; }

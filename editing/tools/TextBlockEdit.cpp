@@ -98,17 +98,6 @@ void PutMarkers(CTextEditView& view, const std::vector<LineMarks>& marks, const 
     view.AnnounceBookmarks();
 }
 
-// A large span goes in pieces of about this size, each ending after a line feed.
-constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
-
-std::size_t PieceEnd(std::string_view text, std::size_t from)
-{
-    if (from + kPieceBytes >= text.size())
-        return text.size();
-    const void* lf = std::memchr(text.data() + from + kPieceBytes, '\n', text.size() - from - kPieceBytes);
-    return lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - text.data()) + 1 : text.size();
-}
-
 std::vector<std::size_t> PieceLengths(std::string_view text)
 {
     std::vector<std::size_t> lengths;
@@ -161,6 +150,14 @@ void MoveMarkers(CTextEditView& view, const Block& block, sptr_t firstLine, sptr
 }
 
 } // namespace
+
+std::size_t PieceEnd(std::string_view text, std::size_t from)
+{
+    if (from + kPieceBytes >= text.size())
+        return text.size();
+    const void* lf = std::memchr(text.data() + from + kPieceBytes, '\n', text.size() - from - kPieceBytes);
+    return lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - text.data()) + 1 : text.size();
+}
 
 void SetTurnInterval(int ms)
 {

@@ -30,6 +30,11 @@ Block LinesBlock(CTextEditView& view, sptr_t firstLine, sptr_t lastLine, bool wi
 sptr_t Replace(CTextEditView& view, const Block& block, std::string_view text,
                const std::vector<long long>& newLineOf = {});
 
+// Where the piece of text that starts at from ends: a large text is written in pieces of about a megabyte, each
+// ending after a line feed, so that the document's buffer, the undo records and the window's waits stay small.
+constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
+std::size_t PieceEnd(std::string_view text, std::size_t from);
+
 // A long Replace lets the event loop turn between its steps (Platform::TurnDuringLongWrite) about every
 // 100 ms; tests set 0 to turn at every step.
 void SetTurnInterval(int ms);

@@ -3,13 +3,18 @@
 #include "scripting/macros/MacroPlayer.h"
 
 #include "controls/ProgressDlg.h"
+#include "core/document/Document.h"
 #include "core/document/ScintillaDocumentRef.h"
 #include "core/services/IMainFrame.h"
+#include "core/services/IMacroRecorder.h"
 #include "core/services/ITypingAids.h"
 #include "core/services/Services.h"
+#include "core/textview/ModificationRelay.h"
 #include "core/textview/TextEditView.h"
 #include "core/util/AppGlobals.h"
 #include "core/util/Log.h"
+#include "editing/tools/TextBlockEdit.h"
+#include "platform/LongWriteTurn.h"
 #include "platform/UiThread.h"
 #include "scripting/macros/MacroParamRanges.h"
 #include "scripting/macros/MacroSteps.h"
@@ -25,7 +30,10 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace Macros {
 
@@ -41,6 +49,21 @@ constexpr sptr_t kMaxStringResult = sptr_t{1} << 30;
 constexpr std::size_t kMaxTypedText = 4096;
 
 bool g_running = false;
+
+// The clock a run's slices are measured by; tests give one they advance.
+std::function<qint64()> g_clock;
+
+qint64 NowMs()
+{
+    if (g_clock)
+        return g_clock();
+    static const QElapsedTimer since = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return since.elapsed();
+}
 
 // How long a run plays before it goes on under the progress window, and how long each slice there keeps
 // the window from repainting and from seeing Cancel.
@@ -185,6 +208,98 @@ bool SendStep(CTextEditView& view, const MacroStep& step, StepOrigin origin, Pla
     return true;
 }
 
+// The views that show the text of the view, itself first: the other one of a split shares it.
+std::vector<CTextEditView*> ViewsOfText(CTextEditView& view)
+{
+    std::vector<CTextEditView*> views{&view};
+    const CDocument* doc = view.GetDocument();
+    for (int split = 0; doc != nullptr && split < 2; ++split) {
+        auto* other = dynamic_cast<CTextEditView*>(doc->GetTextView(split));
+        if (other != nullptr && other != &view && other->Calls().DocPointer() == view.Calls().DocPointer())
+            views.push_back(other);
+    }
+    return views;
+}
+
+// Changes made while one lives reach every view of the text through its relay, not through QScintilla's
+// conversion of the text and count of the characters before each change (in each view that shows it).
+class QuietText {
+public:
+    explicit QuietText(CTextEditView& view)
+    {
+        for (CTextEditView* shown : ViewsOfText(view))
+            m_quiet.push_back(std::make_unique<QuietModifications>(*shown));
+    }
+
+private:
+    std::vector<std::unique_ptr<QuietModifications>> m_quiet;
+};
+
+// A selection this long is duplicated in pieces.
+constexpr sptr_t kPiecedDuplication = 2 * static_cast<sptr_t>(TextBlockEdit::kPieceBytes);
+// How long the pieces of one duplication keep the window's event loop waiting.
+constexpr qint64 kTurnMs = 100;
+
+// Scintilla duplicates a selection whole inside one message: its copy, the growth of the document's buffer, the
+// undo record and the marks of every new line keep the window's thread busy for seconds once the selection is
+// tens of megabytes. One plain selection that long is duplicated here as Scintilla does it, the copy written
+// right after it piece by piece in one growth of the buffer, the window's event loop turning between the pieces
+// (paints and timers; input waits); the selection stays where it was. False, and nothing done, for any other
+// selection, which Scintilla's own message serves.
+bool DuplicateInPieces(CTextEditView& view)
+{
+    const ScintillaCalls calls = view.Calls();
+    if (calls.Selections() != 1 || calls.SelectionMode() != Sci::SC_SEL_STREAM
+        || calls.SelectionNAnchorVirtualSpace(0) != 0 || calls.SelectionNCaretVirtualSpace(0) != 0 || calls.ReadOnly())
+        return false;
+    const sptr_t start = calls.SelectionStart();
+    const sptr_t end = calls.SelectionEnd();
+    if (end - start < kPiecedDuplication)
+        return false;
+    // A view that records hears the step as Scintilla's own message would have recorded it.
+    Services::MacroRecorder().AddStep(Sci::SCI_SELECTIONDUPLICATE, 0, 0);
+    const QuietText quiet(view);
+    const auto size = static_cast<std::size_t>(end - start);
+    // Room for the copy and a piece more: no piece then finds the gap too small.
+    calls.Allocate(calls.Length() + (end - start) + kPiecedDuplication);
+    const Span target = calls.TargetRange();
+    QElapsedTimer sinceTurn;
+    sinceTurn.start();
+    calls.BeginUndoAction();
+    for (std::size_t from = 0; from < size;) {
+        // Read again for each piece: the text before the copy stays where it is, its address may not.
+        const std::string_view source(calls.RangePointer(start, end - start), size);
+        const std::size_t pieceEnd = TextBlockEdit::PieceEnd(source, from);
+        const std::string piece(source.substr(from, pieceEnd - from));
+        const sptr_t at = end + static_cast<sptr_t>(from);
+        calls.SetTargetRange({at, at});
+        calls.ReplaceTarget(QByteArrayView(piece.data(), static_cast<qsizetype>(piece.size())));
+        from = pieceEnd;
+        if (from < size && sinceTurn.elapsed() >= kTurnMs) {
+            Platform::TurnDuringLongWrite();
+            sinceTurn.restart();
+        }
+    }
+    calls.EndUndoAction();
+    calls.SetTargetRange(target);
+    return true;
+}
+
+// Scintilla's Select All offers what it selects as the X11 primary selection, four copies of the whole text made
+// inside the message: seconds on a text of tens of megabytes. A large text is selected here as Select All selects
+// it (one selection, from the end to the caret at the start), without that offer; false, and nothing done, for a
+// smaller one.
+bool SelectAllWithoutOffer(CTextEditView& view)
+{
+    const ScintillaCalls calls = view.Calls();
+    if (calls.Length() < kPiecedDuplication)
+        return false;
+    Services::MacroRecorder().AddStep(Sci::SCI_SELECTALL, 0, 0);
+    calls.ClearSelections();
+    calls.SetSelection(0, calls.Length());
+    return true;
+}
+
 // Plays one step on the active text view; its result, 0 without a view or when refused.
 sptr_t PlayStep(const MacroInfo& macro, std::size_t index, StepOrigin origin)
 {
@@ -218,9 +333,17 @@ sptr_t PlayStep(const MacroInfo& macro, std::size_t index, StepOrigin origin)
         view->PressKey(step.message);
     } else if (step.message == Sci::SCI_NEWLINE && MayPlay(step.message, origin) && view->NewLineAtEveryCaret()) {
         // A recorded Enter at several carets breaks the line at each of them, as the key did.
+    } else if (step.message == Sci::SCI_SELECTIONDUPLICATE && MayPlay(step.message, origin)
+               && DuplicateInPieces(*view)) {
+        // A long selection duplicated in pieces.
+    } else if (step.message == Sci::SCI_SELECTALL && MayPlay(step.message, origin) && SelectAllWithoutOffer(*view)) {
+        // A long text selected without copies of it.
     } else {
         Play play;
         play.message = step.message;
+        // A step that copies or deletes much text must not cost QScintilla's per-change conversion of the text
+        // and count of the characters before it; the listeners of its views hear of the change all the same.
+        const QuietText quiet(*view);
         if (SendStep(*view, step, origin, play, result))
             KeepSelectionOnCharacters(view->Calls());
         else
@@ -344,8 +467,7 @@ public:
     // Plays steps for about the time given (one step at least); Playing while steps remain.
     RunState PlayFor(qint64 ms)
     {
-        QElapsedTimer slice;
-        slice.start();
+        const qint64 sliceStart = NowMs();
         while (m_next < m_macro.steps.size()) {
             const std::size_t i = m_next++;
             const long long before = ShownTextLength();
@@ -353,12 +475,18 @@ public:
             // would otherwise take the time and the memory of the last doubling before the run ends.
             if (before + GrowthBound(m_macro.steps[i]) > m_ceiling)
                 return Stop(i, "would grow the text past");
+            const unsigned long long cancels = CProgressDlg::CancelCount();
             PlayStep(m_macro, i, m_origin);
             m_action.FollowShownText();
+            // The user cancelled the progress window of the step's own work (a Sort): the run ends with it.
+            if (CProgressDlg::CancelCount() != cancels) {
+                Cancel();
+                return RunState::Stopped;
+            }
             const long long after = ShownTextLength();
             if (after > m_ceiling && after > before)
                 return Stop(i, "grew the text past");
-            if (slice.elapsed() >= ms && m_next < m_macro.steps.size())
+            if (NowMs() - sliceStart >= ms && m_next < m_macro.steps.size())
                 return RunState::Playing;
         }
         return RunState::Done;
@@ -466,5 +594,7 @@ bool Run(const MacroInfo& macro, StepOrigin origin, long long growthCeiling)
 }
 
 bool IsRunning() { return g_running; }
+
+void SetClock(std::function<qint64()> clock) { g_clock = std::move(clock); }
 
 } // namespace Macros

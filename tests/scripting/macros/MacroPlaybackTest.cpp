@@ -27,8 +27,9 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QTest>
-#include <QThread>
 
 #include <functional>
 #include <limits>
@@ -1214,13 +1215,29 @@ TEST_F(MacroPlayback, ARecordingThroughAClipsFieldsPlaysBackTheTextItMade)
 // as one of the runs of Run Macro Multiple Times: Cancel there ends it, and what it played is one undo action.
 TEST_F(MacroPlayback, ALongRunGoesOnUnderTheProgressWindowAndCancelKeepsWhatItPlayedAsOneUndo)
 {
-    // Each command step takes a while; each text step types one character.
-    frame.onCommand = [](int) { QThread::msleep(5); };
+    // Each command step takes 5 ms of the run's clock. Once a progress window is up (the run's own after its quiet
+    // time, or the one Run Macro Multiple Times opens first), a step waits until it shows and clicks its Cancel.
+    qint64 clock = 0;
+    Macros::SetClock([&clock] { return clock; });
+    const auto restore = qScopeGuard([this] {
+        Macros::SetClock(nullptr);
+        frame.onCommand = nullptr;
+    });
+    bool cancelled = false;
+    frame.onCommand = [&clock, &cancelled](int) {
+        clock += 5;
+        CProgressDlg* dialog = CProgressDlg::GetCurrent();
+        if (dialog == nullptr || cancelled)
+            return;
+        ASSERT_TRUE(UiWait::Until([dialog] { return dialog->WasShown(); }));
+        cancelled = true;
+        qobject_cast<QAbstractButton*>(dialog->GetDlgItem(Win32xx::IDCANCEL))->click();
+    };
     MacroInfo macro;
-    constexpr int kSteps = 5000;
+    constexpr int kSteps = 1000;
     for (int i = 0; i < kSteps; ++i) {
-        macro.AddStep(Step(4001, "40059"));
         macro.AddStep(Step(Sci::SCI_REPLACESEL, "", "x"));
+        macro.AddStep(Step(4001, "40059"));
     }
     const std::vector<MacroInfo> saved;
     const std::pair<const char*, std::function<bool()>> roads[] = {
@@ -1238,14 +1255,9 @@ TEST_F(MacroPlayback, ALongRunGoesOnUnderTheProgressWindowAndCancelKeepsWhatItPl
     for (const auto& [name, run] : roads) {
         SCOPED_TRACE(name);
         SetText("start");
-        bool shown = false;
-        UiWait::When([] { return CProgressDlg::GetCurrent() != nullptr && CProgressDlg::GetCurrent()->WasShown(); },
-                     [&shown] {
-                         shown = true;
-                         qobject_cast<QAbstractButton*>(CProgressDlg::GetCurrent()->GetDlgItem(Win32xx::IDCANCEL))->click();
-                     });
+        cancelled = false;
         EXPECT_FALSE(run());
-        EXPECT_TRUE(shown);
+        EXPECT_TRUE(cancelled);
         const qsizetype typed = Text().count('x');
         EXPECT_GT(typed, 0);
         EXPECT_LT(typed, kSteps);
@@ -1253,5 +1265,79 @@ TEST_F(MacroPlayback, ALongRunGoesOnUnderTheProgressWindowAndCancelKeepsWhatItPl
         view.Calls().Undo();
         EXPECT_EQ(Text(), QByteArray("start"));
     }
-    frame.onCommand = nullptr;
+}
+
+// A step whose command works under a progress window of its own (a Sort): Cancel there ends the run too, and
+// what was played before it is one undo action.
+TEST_F(MacroPlayback, CancelInAProgressWindowAStepOpenedEndsTheRun)
+{
+    const auto restore = qScopeGuard([this] { frame.onCommand = nullptr; });
+    frame.onCommand = [](int) {
+        auto* dialog = new CProgressDlg(CProgressDlg::kSingleBarDialog);
+        dialog->SetShowDelay(0);
+        dialog->SetWorkRoutine([](const std::shared_ptr<ProgressOperation>& operation) {
+            EXPECT_TRUE(UiWait::PollUntil([&operation] { return operation->IsCancelled(); }));
+            operation->Finish();
+        });
+        const QPointer<CProgressDlg> shown(dialog);
+        UiWait::When([shown] { return shown != nullptr && shown->WasShown(); },
+                     [shown] { qobject_cast<QAbstractButton*>(shown->GetDlgItem(Win32xx::IDCANCEL))->click(); });
+        dialog->DoModal();
+    };
+    SetText("start");
+    MacroInfo macro;
+    macro.AddStep(Step(Sci::SCI_REPLACESEL, "", "x"));
+    macro.AddStep(Step(4001, "40079"));
+    macro.AddStep(Step(Sci::SCI_REPLACESEL, "", "y"));
+    EXPECT_FALSE(Macros::Run(macro));
+    EXPECT_EQ(Text(), QByteArray("xstart"));
+    view.Calls().Undo();
+    EXPECT_EQ(Text(), QByteArray("start"));
+}
+
+// A selection of megabytes is duplicated in pieces, and Select All of such a text selects it without copies:
+// the text and the selection end as Scintilla's own messages leave them, and one Undo takes the run back.
+TEST_F(MacroPlayback, ALongSelectionIsDuplicatedAsScintillaDuplicatesIt)
+{
+    const QByteArray lines = QByteArray("line of text\n").repeated(200'000);
+    const QByteArray crlf = QByteArray("\xC3\xA9 line\r\n").repeated(300'000);
+    const QByteArray oneLine(3'000'000, 'a');
+    const struct {
+        const char* name;
+        const QByteArray& text;
+        sptr_t anchor;
+        sptr_t caret;
+        bool selectAll;
+    } cases[] = {
+        {"Select All, then Duplicate", lines, 0, 0, true},
+        {"mid-line to mid-line over CR LF lines and two-byte characters, the caret first", crlf, 9 * 290'000 + 3,
+         9 * 10 + 3, false},
+        {"up to the start of a line", lines, 13, 13 * 190'000, false},
+        {"one line with no line feed", oneLine, 5, 2'900'000, false},
+    };
+    CTextEditView reference;
+    reference.Create();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MacroInfo macro;
+        if (c.selectAll)
+            macro.AddStep(Step(Sci::SCI_SELECTALL));
+        macro.AddStep(Step(Sci::SCI_SELECTIONDUPLICATE));
+        for (CTextEditView* target : {&view, &reference}) {
+            target->Calls().SetText(c.text);
+            target->Calls().EmptyUndoBuffer();
+            target->Calls().SetSel(c.anchor, c.caret);
+        }
+        EXPECT_TRUE(Macros::Run(macro));
+        for (const MacroStep& step : macro.steps)
+            reference.SendEditor(static_cast<unsigned>(step.message));
+        EXPECT_TRUE(Text() == QByteArray(reference.Calls().CharacterPointer()));
+        EXPECT_EQ(view.Calls().Length(), reference.Calls().Length());
+        EXPECT_EQ(view.Calls().Anchor(), reference.Calls().Anchor());
+        EXPECT_EQ(view.Calls().CurrentPos(), reference.Calls().CurrentPos());
+        EXPECT_EQ(view.Calls().Selections(), 1);
+        EXPECT_EQ(view.Calls().SelectionMode(), reference.Calls().SelectionMode());
+        view.Calls().Undo();
+        EXPECT_TRUE(Text() == c.text);
+    }
 }
