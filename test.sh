@@ -12,6 +12,8 @@ cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLDEX_SANITIZE=O
 cmake --build build-test
 # Sources changed since the main branch also compile outside their unity batch (--all checks every one).
 ./scripts/check-sources-alone.py build-test
+# What the modules call in the program is exported to them.
+./scripts/check-module-exports.py build-test
 export QT_QPA_PLATFORM=offscreen
 [ $# -gt 0 ] && export GTEST_FILTER="$1"
 ctest --test-dir build-test --output-on-failure -j "$(nproc)"

@@ -3,6 +3,8 @@
 
 #include "core/types/ScintillaNotification.h"
 
+#include <QByteArrayView>
+
 class IMacroRecorder {
 public:
     virtual ~IMacroRecorder() = default;
@@ -21,8 +23,16 @@ public:
     // playback puts in again with its fields, so that the keys recorded after it walk them as they did.
     static constexpr uptr_t kClipText = 3;
 
-    // One recorded Scintilla message.
+    // One recorded Scintilla message. A text in lParam is taken with its length where wParam gives it
+    // (SCI_ADDTEXT, SCI_APPENDTEXT), else up to its first NUL (Scintilla's own steps: a typed character).
     virtual void AddStep(int message, uptr_t wParam, sptr_t lParam) = 0;
+    // One recorded message whose lParam is a text, kept whole with its length (NULs included).
+    virtual void AddTextStep(int message, uptr_t wParam, QByteArrayView text)
+    {
+        (void)message;
+        (void)wParam;
+        (void)text;
+    }
 
     // A key press in a text view: what is recorded while the view handles it is held, and at its end kept,
     // or, for a key pressed again when it plays (keyMessage not 0), replaced by that one key step. Presses
@@ -30,11 +40,11 @@ public:
     virtual void BeginKey() {}
     virtual void EndKey(int keyMessage) { (void)keyMessage; }
     // Ends what was begun with BeginKey, with one step in place of what was recorded meanwhile (outside any
-    // key press; inside one it belongs to that key).
-    virtual void EndKeyAs(int message, uptr_t wParam, sptr_t lParam)
+    // key press; inside one it belongs to that key); its text, whole, is the step's lParam.
+    virtual void EndKeyAs(int message, uptr_t wParam, QByteArrayView text = {})
     {
         (void)message;
         (void)wParam;
-        (void)lParam;
+        (void)text;
     }
 };

@@ -150,6 +150,12 @@ public:
     // makes longer than the reading limit is never laid out whole by the scroll to the caret
     // (TextEditViewPaste.cpp).
     void ReplaceSelection(QByteArrayView bytes);
+    // The file's own text of each selection, in the selections' order.
+    std::vector<QByteArray> SelectionFileTexts();
+    // Each selection replaced by its own text (texts[i] for selection i) in one undo action; a caret past its
+    // line's end first takes the spaces that reach it when asked. Every selection is then a caret after its text,
+    // the main one still the main one.
+    void ReplaceEachSelection(const std::vector<QByteArray>& texts, bool reachVirtualSpace);
     // Scintilla's Paste of the clipboard (its line ends made the document's), its plain text written by
     // ReplaceSelection; a rectangle, several selections or virtual space go through Scintilla's own Paste.
     void PasteClipboard();
@@ -410,6 +416,9 @@ private:
     void ConnectNotifications();
     // A step for the macro being recorded: a typed text marked as typed, Enter as its key command.
     void RecordStep(const SCNotification& scn);
+    // Whether a message sent now is a step of the recording: what the program sends while a key is typed
+    // comes again when the recorded key is played.
+    bool RecordsSentSteps() const { return m_recordingSteps && !(m_typing && m_sendDepth > 0); }
     // Says that the document is read-only when a key or a command tried to change its text.
     void OnModifyAttemptReadOnly();
     void Dispatch(SCNotification& scn);

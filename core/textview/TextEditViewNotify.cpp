@@ -673,37 +673,8 @@ bool CTextEditView::NewLineAtEveryCaret()
     const sptr_t count = calls.Selections();
     if (count < 2 || calls.ReadOnly())
         return false;
-    const sptr_t main = SendEditor(SCI_GETMAINSELECTION);
-    std::vector<std::pair<sptr_t, sptr_t>> ranges; // start, end
-    ranges.reserve(static_cast<size_t>(count));
-    for (sptr_t i = 0; i < count; ++i)
-        ranges.emplace_back(calls.SelectionNStart(i), calls.SelectionNEnd(i));
-    const sptr_t mainStart = ranges[static_cast<size_t>(main)].first;
-    std::sort(ranges.begin(), ranges.end());
     const QByteArray eol = GetEolString().isEmpty() ? QByteArrayLiteral("\n") : GetEolString().toUtf8();
-    const auto eolLength = static_cast<sptr_t>(eol.size());
-    std::vector<sptr_t> carets;
-    carets.reserve(ranges.size());
-    sptr_t shift = 0;
-    size_t mainIndex = 0;
-    BeginUndoAction();
-    // From the first to the last: each change moves the ranges after it by what it added.
-    for (const auto& [start, end] : ranges) {
-        const sptr_t at = start + shift;
-        if (start == mainStart)
-            mainIndex = carets.size();
-        calls.SetTargetRange({at, end + shift});
-        calls.ReplaceTarget(eol);
-        shift += eolLength - (end - start);
-        carets.push_back(at + eolLength);
-    }
-    EndUndoAction();
-    // Clearing the selections ends a rectangle too (setting one selection keeps its kind).
-    calls.ClearSelections();
-    calls.SetSelection(carets.front(), carets.front());
-    for (size_t i = 1; i < carets.size(); ++i)
-        calls.AddSelection(carets[i], carets[i]);
-    SendEditor(SCI_SETMAINSELECTION, mainIndex);
+    ReplaceEachSelection(std::vector<QByteArray>(static_cast<std::size_t>(count), eol), false);
     Services::MacroRecorder().AddStep(SCI_NEWLINE, 0, 0);
     return true;
 }

@@ -3,9 +3,14 @@
 // view's door then only sets the selection.
 #include "core/textview/TextEditView.h"
 
+#include "core/services/IMacroRecorder.h"
+#include "core/services/Services.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+
+#include <algorithm>
 
 namespace {
 
@@ -66,12 +71,10 @@ void CTextEditView::ReplaceSelection(QByteArrayView bytes)
         Calls().ScintillaReplaceSel(bytes);
         return;
     }
-    // Scintilla records its own ReplaceSel as a step, whose text is a C string; the target replacement records
-    // nothing.
-    if (m_recordingSteps) {
-        QByteArray recorded = bytes.toByteArray();
-        emit SCN_MACRORECORD(SCI_REPLACESEL, 0, recorded.data());
-    }
+    // Scintilla records its own ReplaceSel as a step; the target replacement records nothing, so the step is
+    // recorded here, its text whole with its length.
+    if (RecordsSentSteps())
+        Services::MacroRecorder().AddTextStep(SCI_REPLACESEL, 0, bytes);
     WriteOverPlainSelection(bytes);
 }
 
@@ -110,4 +113,69 @@ bool CTextEditView::PastePrimarySelectionAt(const QPoint& point)
     SendEditor(SCI_SETEMPTYSELECTION, static_cast<uptr_t>(position));
     WriteOverPlainSelection(WithLineEnds(text, GetEolString().toUtf8()));
     return true;
+}
+
+std::vector<QByteArray> CTextEditView::SelectionFileTexts()
+{
+    const ScintillaCalls calls = Calls();
+    const sptr_t count = calls.Selections();
+    std::vector<QByteArray> texts;
+    texts.reserve(static_cast<std::size_t>(count));
+    for (sptr_t i = 0; i < count; ++i)
+        texts.push_back(FileTextRange(calls.SelectionNStart(i), calls.SelectionNEnd(i)));
+    return texts;
+}
+
+void CTextEditView::ReplaceEachSelection(const std::vector<QByteArray>& texts, bool reachVirtualSpace)
+{
+    const ScintillaCalls calls = Calls();
+    struct Place {
+        sptr_t start = 0;
+        sptr_t end = 0;
+        QByteArray text;
+        bool main = false;
+    };
+    const auto count = static_cast<std::size_t>(calls.Selections());
+    const auto mainIndex = static_cast<std::size_t>(SendEditor(SCI_GETMAINSELECTION));
+    std::vector<Place> places;
+    places.reserve(count);
+    for (std::size_t i = 0; i < count && i < texts.size(); ++i) {
+        const auto n = static_cast<sptr_t>(i);
+        Place place{calls.SelectionNStart(n), calls.SelectionNEnd(n), texts[i], i == mainIndex};
+        // A caret past its line's end (a rectangle wider than the line) writes after the spaces that reach it.
+        const sptr_t virtualSpace =
+            std::min(calls.SelectionNAnchorVirtualSpace(n), calls.SelectionNCaretVirtualSpace(n));
+        if (reachVirtualSpace && place.start == place.end && virtualSpace > 0 && !place.text.isEmpty())
+            place.text.prepend(QByteArray(static_cast<qsizetype>(virtualSpace), ' '));
+        places.push_back(std::move(place));
+    }
+    if (places.empty())
+        return;
+    std::stable_sort(places.begin(), places.end(), [](const Place& a, const Place& b) { return a.start < b.start; });
+    const Span target = calls.TargetRange();
+    std::vector<sptr_t> carets;
+    carets.reserve(places.size());
+    std::size_t newMain = 0;
+    sptr_t shift = 0;
+    BeginUndoAction();
+    // From the first to the last: each change moves the places after it by what it added.
+    for (const Place& place : places) {
+        const sptr_t at = place.start + shift;
+        calls.SetTargetRange({at, place.end + shift});
+        const sptr_t before = calls.Length();
+        calls.ReplaceTarget(place.text);
+        const sptr_t grown = calls.Length() - before;
+        if (place.main)
+            newMain = carets.size();
+        carets.push_back(at + (place.end - place.start) + grown);
+        shift += grown;
+    }
+    EndUndoAction();
+    calls.SetTargetRange(target);
+    // Clearing the selections ends a rectangle too (setting one selection keeps its kind).
+    calls.ClearSelections();
+    calls.SetSelection(carets.front(), carets.front());
+    for (std::size_t i = 1; i < carets.size(); ++i)
+        calls.AddSelection(carets[i], carets[i]);
+    SendEditor(SCI_SETMAINSELECTION, newMain);
 }

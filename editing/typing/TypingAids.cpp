@@ -304,8 +304,7 @@ sptr_t CTypingAids::InsertTextClip(CTextEditView* view, const QString& clip)
     recorder.BeginKey();
     const QByteArray recorded = clip.toUtf8();
     const auto endKey = qScopeGuard([&recorder, &recorded] {
-        recorder.EndKeyAs(QsciScintillaBase::SCI_REPLACESEL, IMacroRecorder::kClipText,
-                          reinterpret_cast<sptr_t>(recorded.constData()));
+        recorder.EndKeyAs(QsciScintillaBase::SCI_REPLACESEL, IMacroRecorder::kClipText, recorded);
     });
     view->BeginUndoAction();
     sptr_t selStart = 0;

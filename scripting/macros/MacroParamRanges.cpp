@@ -64,6 +64,12 @@ const MessageParamRanges* FindParamRanges(int message)
     return found != std::end(kRanges) && found->message == message ? found : nullptr;
 }
 
+bool TakesTextLength(int message)
+{
+    const MessageParamRanges* ranges = FindParamRanges(message);
+    return ranges != nullptr && ranges->wParam == ParamRange::TextLength;
+}
+
 std::span<const MessageParamRanges> AllParamRanges() { return kRanges; }
 
 bool RangeAllows(ParamRange range, sptr_t value, const ViewExtent& view)

@@ -30,6 +30,8 @@ struct MessageParamRanges {
 
 // The ranges of a playable message with a numeric parameter; null for any other message.
 const MessageParamRanges* FindParamRanges(int message);
+// Whether the message's wParam is the length of its lParam text.
+bool TakesTextLength(int message);
 // Every row, by message number.
 std::span<const MessageParamRanges> AllParamRanges();
 

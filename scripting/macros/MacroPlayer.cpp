@@ -94,13 +94,6 @@ bool WritesStringResult(int message)
         || message == Sci::SCI_GETSELTEXT;
 }
 
-// Messages whose wParam is the length of the lParam text to read.
-bool TakesTextLength(int message)
-{
-    const MessageParamRanges* ranges = FindParamRanges(message);
-    return ranges != nullptr && ranges->wParam == ParamRange::TextLength;
-}
-
 // The start of the character a position in the document falls in.
 sptr_t CharacterStart(const ScintillaCalls& calls, sptr_t position)
 {
@@ -204,7 +197,15 @@ bool SendStep(CTextEditView& view, const MacroStep& step, StepOrigin origin, Pla
             return play.Refuse("a text length of " + std::to_string(play.w));
         play.w = CharacterEnd(step.lParam, play.w, calls.CodePage() == Sci::SC_CP_UTF8);
     }
-    result = calls.Call(message, static_cast<uptr_t>(play.w), reinterpret_cast<sptr_t>(step.lParam.c_str()));
+    // The messages that put a C string into the document go in through the typed calls: the step's text is
+    // all of its bytes, a NUL among them.
+    const QByteArrayView text(step.lParam);
+    if (step.message == Sci::SCI_REPLACESEL)
+        calls.ReplaceSel(text);
+    else if (step.message == Sci::SCI_INSERTTEXT)
+        calls.InsertText(play.w, text);
+    else
+        result = calls.Call(message, static_cast<uptr_t>(play.w), reinterpret_cast<sptr_t>(step.lParam.c_str()));
     return true;
 }
 

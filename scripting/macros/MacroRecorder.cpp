@@ -36,14 +36,24 @@ void MacroRecorder::Stop()
     m_heldSteps.clear();
 }
 
+void MacroRecorder::Keep(MacroStep step)
+{
+    if (m_keyDepth > 0)
+        m_heldSteps.push_back(std::move(step));
+    else
+        m_recorded.AddStep(std::move(step));
+}
+
 void MacroRecorder::AddStep(int message, uptr_t wParam, sptr_t lParam)
 {
-    if (!m_recording)
-        return;
-    if (m_keyDepth > 0)
-        m_heldSteps.push_back(Macros::RecordedStep(message, wParam, lParam));
-    else
-        m_recorded.AddStep(Macros::RecordedStep(message, wParam, lParam));
+    if (m_recording)
+        Keep(Macros::RecordedStep(message, wParam, lParam));
+}
+
+void MacroRecorder::AddTextStep(int message, uptr_t wParam, QByteArrayView text)
+{
+    if (m_recording)
+        Keep(Macros::RecordedTextStep(message, wParam, text));
 }
 
 void MacroRecorder::BeginKey()
@@ -55,7 +65,7 @@ void MacroRecorder::BeginKey()
 void MacroRecorder::EndKey(int keyMessage)
 {
     if (keyMessage != 0) {
-        EndKeyAs(keyMessage, IMacroRecorder::kPressedKey, 0);
+        EndKeyAs(keyMessage, IMacroRecorder::kPressedKey);
         return;
     }
     if (m_keyDepth == 0 || --m_keyDepth > 0)
@@ -68,11 +78,11 @@ void MacroRecorder::EndKey(int keyMessage)
         m_recorded.AddStep(step);
 }
 
-void MacroRecorder::EndKeyAs(int message, uptr_t wParam, sptr_t lParam)
+void MacroRecorder::EndKeyAs(int message, uptr_t wParam, QByteArrayView text)
 {
     if (m_keyDepth == 0 || --m_keyDepth > 0)
         return;
     m_heldSteps.clear();
     if (m_recording)
-        m_recorded.AddStep(Macros::RecordedStep(message, wParam, lParam));
+        m_recorded.AddStep(Macros::RecordedTextStep(message, wParam, text));
 }

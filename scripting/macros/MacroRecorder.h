@@ -21,9 +21,10 @@ public:
     // IMacroRecorder: steps count only while recording.
     bool IsRecording() override { return m_recording; }
     void AddStep(int message, uptr_t wParam, sptr_t lParam) override;
+    void AddTextStep(int message, uptr_t wParam, QByteArrayView text) override;
     void BeginKey() override;
     void EndKey(int keyMessage) override;
-    void EndKeyAs(int message, uptr_t wParam, sptr_t lParam) override;
+    void EndKeyAs(int message, uptr_t wParam, QByteArrayView text = {}) override;
 
 private:
     MacroInfo m_recorded;
@@ -31,4 +32,6 @@ private:
     bool m_recording = false;
     int m_keyDepth = 0;
     std::vector<MacroStep> m_heldSteps; // recorded during the key press in hand
+
+    void Keep(MacroStep step);
 };

@@ -3,6 +3,7 @@
 
 #include "core/services/IMacroRecorder.h"
 #include "core/textview/TextEditView.h"
+#include "scripting/macros/MacroParamRanges.h"
 #include "scripting/macros/SciMessageTables.h"
 
 #include <Qsci/qsciscintillabase.h>
@@ -10,18 +11,21 @@
 #include <algorithm>
 #include <cctype>
 #include <limits>
+#include <optional>
 
 namespace Macros {
 
 namespace {
 
-std::string StoreParam(int kind, sptr_t value)
+// A string parameter is read up to its NUL unless its length is given.
+std::string StoreParam(int kind, sptr_t value, std::optional<uptr_t> length = std::nullopt)
 {
     if (kind == ParamValue)
         return std::to_string(static_cast<long long>(value));
-    if (kind == ParamString && value != 0)
-        return std::string(reinterpret_cast<const char*>(value));
-    return {};
+    if (kind != ParamString || value == 0)
+        return {};
+    const auto* text = reinterpret_cast<const char*>(value);
+    return length ? std::string(text, *length) : std::string(text);
 }
 
 } // namespace
@@ -39,13 +43,24 @@ MacroStep RecordedStep(int message, uptr_t wParam, sptr_t lParam)
     step.message = message;
     LookupParamKinds(step);
     step.wParam = StoreParam(step.wParamKind, static_cast<sptr_t>(wParam));
-    step.lParam = StoreParam(step.lParamKind, lParam);
+    std::optional<uptr_t> length;
+    if (TakesTextLength(message) && static_cast<sptr_t>(wParam) >= 0)
+        length = wParam;
+    step.lParam = StoreParam(step.lParamKind, lParam, length);
     if (message == QsciScintillaBase::SCI_REPLACESEL && wParam == IMacroRecorder::kTypedText)
         step.wParam = kTypedMark;
     else if (message == QsciScintillaBase::SCI_REPLACESEL && wParam == IMacroRecorder::kClipText)
         step.wParam = kClipMark;
     else if (wParam == IMacroRecorder::kPressedKey && CTextEditView::KeyOfStep(message).key != 0)
         step.wParam = kPressedKeyMark;
+    return step;
+}
+
+MacroStep RecordedTextStep(int message, uptr_t wParam, QByteArrayView text)
+{
+    MacroStep step = RecordedStep(message, wParam, 0);
+    if (step.lParamKind == ParamString)
+        step.lParam.assign(text.begin(), text.end());
     return step;
 }
 

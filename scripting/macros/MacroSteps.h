@@ -4,14 +4,19 @@
 #include "core/settings/SettingsMacro.h"
 #include "core/types/ScintillaNotification.h"
 
+#include <QByteArrayView>
+
 #include <string>
 #include <vector>
 
 namespace Macros {
 
 // A step from a recorded message: each parameter stored by its kind (a value as signed decimal text, a
-// string as a copy of the NUL-terminated text it points to, nothing otherwise).
+// string as a copy of the text it points to: as long as wParam says where wParam is its length, else up to
+// its NUL; nothing otherwise).
 MacroStep RecordedStep(int message, uptr_t wParam, sptr_t lParam);
+// A step from a recorded message whose lParam is a text with its length: the text's bytes whole.
+MacroStep RecordedTextStep(int message, uptr_t wParam, QByteArrayView text);
 // The wParam text of a SCI_REPLACESEL step typed at the keyboard: played by typing it again.
 inline constexpr const char* kTypedMark = "typed";
 bool IsTypedText(const MacroStep& step);

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <numeric>
+#include <vector>
 
 namespace {
 
@@ -101,20 +103,95 @@ void EditViewObject::setText(const QString& text)
         view->Calls().SetText(text.toUtf8());
 }
 
+namespace {
+
+// Several selections as a script reads them: the texts one after another in the order the selections were
+// made; the lines of a rectangle from the top, each ending with a line end.
+struct SelectionsRead {
+    std::vector<QByteArray> texts; // by selection
+    std::vector<std::size_t> order;
+    QByteArray lineEnd;            // empty unless a rectangle
+
+    explicit SelectionsRead(CTextEditView& view) : texts(view.SelectionFileTexts()), order(texts.size())
+    {
+        const ScintillaCalls calls = view.Calls();
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        if (!calls.SelectionIsRectangle())
+            return;
+        lineEnd = view.GetEolString().isEmpty() ? QByteArrayLiteral("\n") : view.GetEolString().toUtf8();
+        std::vector<sptr_t> starts;
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            starts.push_back(calls.SelectionNStart(static_cast<sptr_t>(i)));
+        std::stable_sort(order.begin(), order.end(), [&starts](std::size_t a, std::size_t b) { return starts[a] < starts[b]; });
+    }
+
+    QByteArray Joined() const
+    {
+        QByteArray joined;
+        for (const std::size_t i : order)
+            joined += texts[i] + lineEnd;
+        return joined;
+    }
+
+    // What each selection takes when a script sets the text: the text it read gives each its own piece back;
+    // over a rectangle, a text of as many lines as it has rows gives each row its line; any other text goes
+    // into every selection whole, as typed text does.
+    std::vector<QByteArray> Pieces(const QByteArray& text) const
+    {
+        if (text == Joined())
+            return texts;
+        if (!lineEnd.isEmpty()) {
+            const std::vector<QByteArray> rows = Lines(text);
+            if (rows.size() == order.size()) {
+                std::vector<QByteArray> pieces(texts.size());
+                for (std::size_t row = 0; row < rows.size(); ++row)
+                    pieces[order[row]] = rows[row];
+                return pieces;
+            }
+        }
+        return std::vector<QByteArray>(texts.size(), text);
+    }
+
+    // The lines of a text split at CR LF, CR or LF; a line end at the very end starts no line of its own.
+    static std::vector<QByteArray> Lines(const QByteArray& text)
+    {
+        std::vector<QByteArray> lines(1);
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char c = text[i];
+            if (c != '\r' && c != '\n') {
+                lines.back().append(c);
+                continue;
+            }
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            if (i + 1 < text.size())
+                lines.emplace_back();
+        }
+        return lines;
+    }
+};
+
+} // namespace
+
 QString EditViewObject::selection()
 {
     CTextEditView* view = View();
     if (view == nullptr)
         return {};
     if (view->Calls().Selections() != 1)
-        return QString::fromUtf8(view->Calls().SelText());
+        return QString::fromUtf8(SelectionsRead(*view).Joined());
     return QString::fromUtf8(view->FileTextRange(view->Calls().SelectionStart(), view->Calls().SelectionEnd()));
 }
 
 void EditViewObject::setSelection(const QString& text)
 {
-    if (CTextEditView* view = Writable())
+    CTextEditView* view = Writable();
+    if (view == nullptr)
+        return;
+    if (view->Calls().Selections() == 1)
         view->Calls().ReplaceSel(text.toUtf8());
+    else
+        view->ReplaceEachSelection(SelectionsRead(*view).Pieces(text.toUtf8()), true);
 }
 
 int EditViewObject::pos()

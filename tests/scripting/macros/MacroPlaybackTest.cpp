@@ -509,6 +509,84 @@ TEST_F(MacroPlayback, APasteAndAReplacementOfTheSelectionAreRecordedAsThemselves
     EXPECT_EQ(std::string(view.Calls().CharacterPointer()), recorded);
 }
 
+// The macro as the settings file gives it back after a restart: saved under a free command id, read anew.
+MacroInfo AfterARestart(MacroInfo macro)
+{
+    macro.name = QStringLiteral("recorded");
+    macro.commandId = 50350;
+    {
+        AppSettings settings;
+        EXPECT_TRUE(settings.LoadConfig());
+        settings.savedMacros = {macro};
+        EXPECT_TRUE(settings.SaveConfig());
+    }
+    AppSettings restarted;
+    EXPECT_TRUE(restarted.LoadConfig());
+    EXPECT_EQ(restarted.savedMacros.size(), 1u);
+    return restarted.savedMacros.empty() ? MacroInfo{} : restarted.savedMacros[0];
+}
+
+// A text recorded into a macro keeps every byte, NULs among them, on each road that records one, through the
+// settings file and a restart, and plays back whole.
+TEST_F(MacroPlayback, ARecordedTextKeepsEveryByteThroughTheSettingsAndPlayback)
+{
+    QByteArray everyByte;
+    for (int b = 1; b < 256; ++b)
+        everyByte.append(static_cast<char>(b));
+    everyByte.insert(100, '\0');
+    QString everyCharacter;
+    for (char16_t c = 0; c < 256; ++c)
+        everyCharacter.append(QChar(c == 0 ? u'x' : c));
+    everyCharacter.insert(50, QChar(u'\0'));
+    TestSupport::TempAppFolder folder;
+    ASSERT_TRUE(TestSupport::WriteFile(folder.FilePath(QStringLiteral("config.xml")),
+                                       "<Configurations><ConfMain/><Macros/></Configurations>"));
+    AppSettings settings;
+    SettingsScope settingsScope{settings};
+    CTypingAids aids;
+    ServiceScope<ITypingAids> aidsScope{aids};
+    const struct {
+        const char* road;
+        std::vector<Span> selections; // the first is the main one
+        std::function<void(CTextEditView&)> write;
+        QByteArray recorded;          // the text the recording holds
+    } cases[] = {
+        {"a replacement of one selection", {{2, 5}}, [&](CTextEditView& v) { v.Calls().ReplaceSel(everyByte); }, everyByte},
+        {"a replacement over several selections", {{2, 5}, {7, 7}}, [&](CTextEditView& v) { v.Calls().ReplaceSel(everyByte); },
+         everyByte},
+        {"a text added at the caret", {{3, 3}}, [&](CTextEditView& v) { v.Calls().AddText(everyByte); }, everyByte},
+        {"a clip", {{3, 3}}, [&](CTextEditView& v) { aids.InsertTextClip(&v, everyCharacter); }, everyCharacter.toUtf8()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.road);
+        const auto select = [&c](CTextEditView& v) {
+            v.Calls().SetSelection(c.selections.front().end, c.selections.front().start);
+            for (std::size_t i = 1; i < c.selections.size(); ++i)
+                v.Calls().AddSelection(c.selections[i].end, c.selections[i].start);
+            v.SendEditor(Sci::SCI_SETMAINSELECTION, 0);
+        };
+        RecordingView recording;
+        select(recording.view);
+        recording.recorder.Start(&recording.view);
+        c.write(recording.view);
+        recording.recorder.Stop();
+        const QByteArray written = recording.view.Calls().StringOfRange({0, recording.view.Calls().Length()});
+        if (c.recorded == everyByte) {
+            EXPECT_TRUE(written.contains(everyByte));
+        }
+        const std::vector<MacroStep>& steps = recording.recorder.Recorded().steps;
+        EXPECT_TRUE(std::any_of(steps.begin(), steps.end(),
+                                [&c](const MacroStep& step) { return step.lParam == c.recorded.toStdString(); }));
+        const MacroInfo restarted = AfterARestart(recording.recorder.Recorded());
+        RecordingView replay;
+        select(replay.view);
+        frame.view = &replay.view;
+        Macros::Run(restarted);
+        EXPECT_EQ(replay.view.Calls().StringOfRange({0, replay.view.Calls().Length()}), written);
+        frame.view = &view;
+    }
+}
+
 // Parameters for a recorded message sent by hand: a small number, a short text.
 MacroStep SampleStep(int message)
 {
@@ -531,6 +609,7 @@ TEST_F(MacroPlayback, ARecordingOfEveryKeyCommandPlaysBackFromTheSettingsAfterAR
     ASSERT_TRUE(TestSupport::WriteFile(folder.FilePath(QStringLiteral("config.xml")),
                                        "<Configurations><ConfMain/><Macros/></Configurations>"));
     QByteArray recordedText;
+    MacroInfo restarted;
     {
         RecordingView recording;
         recording.recorder.Start(&recording.view);
@@ -551,20 +630,11 @@ TEST_F(MacroPlayback, ARecordingOfEveryKeyCommandPlaysBackFromTheSettingsAfterAR
         }
         recording.recorder.Stop();
         recordedText = QByteArray(calls.CharacterPointer());
-        AppSettings settings;
-        ASSERT_TRUE(settings.LoadConfig());
-        MacroInfo saved = recording.recorder.Recorded();
-        saved.name = QStringLiteral("every key");
-        saved.commandId = 50350;
-        settings.savedMacros = {saved};
-        ASSERT_TRUE(settings.SaveConfig());
+        restarted = AfterARestart(recording.recorder.Recorded());
     }
-    AppSettings restarted;
-    ASSERT_TRUE(restarted.LoadConfig());
-    ASSERT_EQ(restarted.savedMacros.size(), 1u);
     RecordingView replay;
     frame.view = &replay.view;
-    Macros::Run(restarted.savedMacros[0]);
+    Macros::Run(restarted);
     EXPECT_EQ(QByteArray(replay.view.Calls().CharacterPointer()), recordedText);
     EXPECT_TRUE(replay.view.Calls().Modify());
     frame.view = &view;

@@ -69,6 +69,13 @@ TEST(MacroStorage, StepBytesComeBackUnchanged)
         {"a cut UTF-8 character", "\xe6\x97", nullptr},
         {"control characters", "a\x01\x1b[0m", nullptr},
         {"a surrogate in three bytes", "\xed\xa0\xbd", nullptr},
+        {"NULs", std::string("\0a\0\0b\0", 6), nullptr},
+        {"every byte value", [] {
+             std::string every;
+             for (int b = 0; b < 256; ++b)
+                 every += static_cast<char>(b);
+             return every;
+         }(), nullptr},
     };
     TempAppFolder folder;
     for (const auto& c : cases) {

@@ -58,11 +58,33 @@ TEST_F(EditViewObjectTest, TextAndSelectionReadAndReplace)
     EXPECT_EQ(Eval(QStringLiteral("try { activeEditView.close(); 'no' } catch (e) { 'error' }")).toString(), QStringLiteral("error"));
 }
 
+// The selections of a case: plain ranges (anchor, caret; the first is the main one), or one rectangle from the
+// first range's anchor to its caret.
+struct Shape {
+    const char* label;
+    std::vector<Span> ranges;
+    bool rectangle = false;
+};
+
+void Select(CTextEditView& view, const Shape& shape)
+{
+    const ScintillaCalls calls = view.Calls();
+    if (shape.rectangle) {
+        calls.SetRectangularSelectionAnchor(shape.ranges.front().start);
+        calls.SetRectangularSelectionCaret(shape.ranges.front().end);
+        return;
+    }
+    calls.SetSelection(shape.ranges.front().end, shape.ranges.front().start);
+    for (std::size_t i = 1; i < shape.ranges.size(); ++i)
+        calls.AddSelection(shape.ranges[i].end, shape.ranges[i].start);
+    view.SendEditor(QsciScintillaBase::SCI_SETMAINSELECTION, 0);
+}
+
 // A script that gives each setter of the view object what its getter read leaves the document's bytes as they
 // were: NULs, line ends and multi-byte characters included, in the whole text and in any selection.
 TEST_F(EditViewObjectTest, EverySetterGivenWhatItsGetterReadKeepsTheBytes)
 {
-    const QByteArray text("a\0b\r\n\xc3\xa9\0\0z", 10);
+    const QByteArray text("a\0b\r\n\xc3\xa9\0\0z\r\nlonger line", 23);
     const QStringList setters =
         Eval(QStringLiteral("var v = activeEditView; Object.getOwnPropertyNames(v).filter(function(k) {"
                             "  var d = Object.getOwnPropertyDescriptor(v, k); return d && d.set; }).join(',')"))
@@ -70,16 +92,61 @@ TEST_F(EditViewObjectTest, EverySetterGivenWhatItsGetterReadKeepsTheBytes)
             .split(u',');
     EXPECT_TRUE(setters.contains(QStringLiteral("text")) && setters.contains(QStringLiteral("selection")))
         << setters.join(u',').toStdString();
-    const Span selections[] = {{0, 10}, {1, 8}, {0, 1}, {9, 10}, {4, 4}};
+    const Shape shapes[] = {
+        {"all", {{0, 23}}},
+        {"across the line end", {{1, 8}}},
+        {"a NUL", {{1, 2}}},
+        {"backwards", {{10, 5}}},
+        {"an empty caret", {{4, 4}}},
+        {"several", {{7, 9}, {0, 2}, {12, 18}}},
+        {"several empty carets", {{2, 2}, {9, 9}, {23, 23}}},
+        {"several, one empty", {{1, 2}, {5, 5}}},
+        {"a rectangle", {{1, 22}}, true},
+        {"a rectangle past short lines", {{0, 23}}, true},
+    };
     for (const QString& setter : setters) {
-        for (const Span& selection : selections) {
-            SCOPED_TRACE(setter.toStdString() + " over " + std::to_string(selection.start) + "-" +
-                         std::to_string(selection.end));
+        for (const Shape& shape : shapes) {
+            SCOPED_TRACE(setter.toStdString() + " over " + shape.label);
             view.Calls().SetText(text);
-            view.Calls().SetSel(selection.start, selection.end);
+            Select(view, shape);
             Eval(QStringLiteral("var v = activeEditView; v.%1 = v.%1").arg(setter));
             EXPECT_EQ(view.Calls().StringOfRange({0, view.Calls().Length()}), text);
         }
+    }
+}
+
+// A text other than the one read goes into every selection, as typing does; over a rectangle, one line a row.
+TEST_F(EditViewObjectTest, ATextSetOverSeveralSelectionsGoesIntoEach)
+{
+    const struct {
+        Shape shape;
+        const char* value;
+        QByteArray after;
+        std::vector<sptr_t> carets; // main first
+    } cases[] = {
+        {{"several", {{4, 6}, {0, 1}}}, "'X\\0'", QByteArray("X\0bc\nX\0f", 8), {7, 2}},
+        {{"several carets", {{3, 3}, {7, 7}}}, "'--'", "abc--\ndef--", {5, 11}},
+        {{"a rectangle, a line a row", {{1, 6}}, true}, "'1\\n2\\n'", "a1c\nd2f", {6, 2}},
+        {{"a rectangle, fewer lines", {{1, 6}}, true}, "'1'", "a1c\nd1f", {6, 2}},
+        {{"a rectangle, an empty text", {{0, 7}}, true}, "''", "\n", {1, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shape.label);
+        SetText("abc\ndef");
+        Select(view, c.shape);
+        Eval(QStringLiteral("activeEditView.selection = %1").arg(QString::fromUtf8(c.value)));
+        EXPECT_EQ(view.Calls().StringOfRange({0, view.Calls().Length()}), c.after);
+        std::vector<sptr_t> carets;
+        for (sptr_t i = 0; i < view.Calls().Selections(); ++i) {
+            EXPECT_EQ(view.Calls().SelectionNStart(i), view.Calls().SelectionNEnd(i));
+            carets.push_back(view.Calls().SelectionNCaret(i));
+        }
+        EXPECT_EQ(carets.size(), c.carets.size());
+        if (!carets.empty()) {
+            EXPECT_EQ(view.Calls().CurrentPos(), c.carets.front());
+        }
+        view.Calls().Undo();
+        EXPECT_EQ(Text(), QByteArray("abc\ndef")) << "one undo takes it back";
     }
 }
 
