@@ -576,6 +576,13 @@ void CMainFrame::SaveRegistrySettings()
     const std::unique_ptr<QSettings> registry = OpenRegistry();
     if (registry == nullptr)
         return;
+    // Qt stores the file under its own lock beside it, and reads a lock it finds there with a blocking open:
+    // a FIFO in its place would hold the window's close for good. Nothing is changed, so nothing is stored.
+    if (const QString refused = WriteRefusal(registry->fileName() + QStringLiteral(".lock")); !refused.isEmpty()) {
+        LogW(1, "The window's placement is not stored in %ls: %ls", qUtf16Printable(ShownFileName(registry->fileName())),
+             qUtf16Printable(refused));
+        return;
+    }
     registry->setValue(kGeometryKey, saveGeometry());
     {
         // Another instance may have stored its recent files since this one read them: the list keeps both.

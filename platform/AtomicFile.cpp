@@ -38,6 +38,24 @@ mode_t ModeOf(QFileDevice::Permissions permissions)
     return mode;
 }
 
+// The name a link to nothing leads to, through any links after it: the file is made there and the link
+// kept, as a link to a file is written through. Several links in a row have no whole resolved path.
+QByteArray NewNameOfLink(QByteArray path)
+{
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info {};
+        if (::lstat(path.constData(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return path;
+        QByteArray target(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(path.constData(), target.data(), static_cast<size_t>(target.size()));
+        if (length <= 0 || length >= target.size())
+            return path;
+        target.truncate(length);
+        path = target.startsWith('/') ? target : path.left(path.lastIndexOf('/') + 1) + target;
+    }
+    return path;
+}
+
 } // namespace
 
 QString LastFailureOf(const QFileDevice& device)
@@ -72,9 +90,8 @@ bool AtomicFile::Open(QString& reason)
     if (m_refused)
         return false;
     char resolved[PATH_MAX];
-    if (::lstat(m_target.constData(), &info) == 0 && S_ISLNK(info.st_mode)
-        && ::realpath(m_target.constData(), resolved) != nullptr)
-        m_target = QByteArray(resolved);
+    if (::lstat(m_target.constData(), &info) == 0 && S_ISLNK(info.st_mode))
+        m_target = ::realpath(m_target.constData(), resolved) != nullptr ? QByteArray(resolved) : NewNameOfLink(m_target);
     const bool existed = ::stat(m_target.constData(), &info) == 0;
     RemoveStaleSaveTemporaries(m_target);
     const int fd = CreateSaveTemporary(m_target, m_temp);

@@ -14,6 +14,27 @@ const ReadingBreaks* BreaksOf(const CDocument* doc)
     return doc != nullptr ? doc->ShownReadingBreaks() : nullptr;
 }
 
+// Scintilla hands out a copy with a space for each NUL of the text (for programs that would cut the text
+// there). The text is read again as Scintilla joined it, the selection's ranges or Copy Line's line, and
+// given whole when it is the same but for those NULs.
+QByteArray WithItsNuls(const ScintillaCalls& calls, const QByteArray& text)
+{
+    QByteArray whole;
+    if (calls.SelectionEmpty()) {
+        const sptr_t line = calls.LineFromPosition(calls.CurrentPos());
+        const int eolMode = calls.EOLMode();
+        whole = calls.StringOfRange({calls.PositionFromLine(line), calls.LineEndPosition(line)})
+            + (eolMode == QsciScintillaBase::SC_EOL_CRLF ? "\r\n" : eolMode == QsciScintillaBase::SC_EOL_CR ? "\r" : "\n");
+    } else {
+        whole = calls.SelText();
+    }
+    if (whole.size() != text.size() || !whole.contains('\0'))
+        return text;
+    QByteArray shown = whole;
+    shown.replace('\0', ' ');
+    return shown == text ? whole : text;
+}
+
 } // namespace
 
 QByteArray CTextEditView::FileTextRange(sptr_t start, sptr_t end)
@@ -187,6 +208,7 @@ QMimeData* CTextEditView::toMimeData(const QByteArray& text, bool rectangular) c
     auto* self = const_cast<CTextEditView*>(this);
     // QScintilla's own data, made without the text, gives the formats that go with it.
     const std::unique_ptr<QMimeData> formats(QsciScintillaBase::toMimeData(QByteArray(), rectangular));
-    return new SelectionMimeData(self->FileTextOfCopy(text, rectangular), self->Calls().CodePage() == SC_CP_UTF8,
+    return new SelectionMimeData(self->FileTextOfCopy(WithItsNuls(self->Calls(), text), rectangular),
+                                 self->Calls().CodePage() == SC_CP_UTF8,
                                  *formats);
 }

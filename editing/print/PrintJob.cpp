@@ -10,6 +10,8 @@
 #include "platform/RegularFile.h"
 
 #include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
 #include <QPrintDialog>
@@ -31,6 +33,31 @@ long FormatPage(QsciScintillaBase& printView, QPainter& painter, const PrintRect
 {
     // The call adds one to the rectangle's right and bottom.
     return ScintillaCalls(printView).FormatRange(draw, painter, ToQRect(body), from, to);
+}
+
+bool RefusedOutputFile(const QString& path)
+{
+    const QString refused = WriteRefusal(path);
+    if (!refused.isEmpty())
+        ShowMessage(MessageError, "Cannot print into the file:\n%ls", qUtf16Printable(refused));
+    return !refused.isEmpty();
+}
+
+// Before it closes, Qt's print dialog tries the named output file by opening it for writing: a FIFO there
+// would hold the window for good, a device would be opened. The door's check comes first; the dialog's own
+// (a folder, an existing file to replace) runs only on a name the door lets by.
+void CheckOutputFileFirst(QPrintDialog& dialog)
+{
+    auto* buttons = dialog.findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* fileName = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    if (buttons == nullptr || fileName == nullptr
+        || !QObject::disconnect(buttons, SIGNAL(accepted()), &dialog, SLOT(_q_checkFields())))
+        return;
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, fileName] {
+        if (fileName->isEnabled() && RefusedOutputFile(fileName->text()))
+            return;
+        QMetaObject::invokeMethod(&dialog, "_q_checkFields");
+    });
 }
 
 } // namespace
@@ -91,18 +118,16 @@ bool CPrintJob::PrintDocument(CTextEditView& view, bool showDialog)
     if (showDialog) {
         QPrintDialog dialog(&printer, &view);
         dialog.setOption(QAbstractPrintDialog::PrintSelection, hasSelection);
+        CheckOutputFileFirst(dialog);
         if (dialog.exec() != QDialog::Accepted)
             return false;
     }
 
     // Printed into a file, the file is written in place: a FIFO would hold the window, a device take the
     // pages. Only a regular file or a new name is printed into.
-    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
-        if (const QString refused = WriteRefusal(printer.outputFileName()); !refused.isEmpty()) {
-            ShowMessage(MessageError, "Cannot print into the file:\n%ls", qUtf16Printable(refused));
-            return false;
-        }
-    }
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()
+        && RefusedOutputFile(printer.outputFileName()))
+        return false;
 
     const long length = view.GetLength();
     long start = 0;

@@ -113,6 +113,30 @@ TEST(WriteDoor, ARegularFileANewNameAndALinkToARegularFileAreWritten)
     }
 }
 
+// A link to nothing (yet), directly or through another link: the file is made where it leads, and the links
+// stay links.
+TEST(WriteDoor, ALinkToANewNameMakesTheFileWhereItLeads)
+{
+    for (const Road& road : kRoads) {
+        for (const bool twoLinks : {false, true}) {
+            SCOPED_TRACE(std::string(road.what) + (twoLinks ? " through two links" : ""));
+            QTemporaryDir dir;
+            ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+            const QString link = dir.filePath(QStringLiteral("link.txt"));
+            if (twoLinks) {
+                ASSERT_EQ(::symlink("../made.txt", FileNameToBytes(dir.filePath(QStringLiteral("sub/inner"))).constData()), 0);
+                ASSERT_EQ(::symlink("sub/inner", FileNameToBytes(link).constData()), 0);
+            } else {
+                ASSERT_EQ(::symlink("made.txt", FileNameToBytes(link).constData()), 0);
+            }
+            const QString linkBefore = NodeIdentity(link);  // a link to nothing: what it leads to is added once made
+            EXPECT_EQ(road.write(link), QString());
+            EXPECT_TRUE(NodeIdentity(link).startsWith(linkBefore + QStringLiteral(", "))) << NodeIdentity(link).toStdString();
+            EXPECT_FALSE(TestSupport::ReadFile(dir.filePath(QStringLiteral("made.txt"))).isEmpty());
+        }
+    }
+}
+
 TEST(WriteDoor, ANodePutInTheFilesPlaceDuringTheWriteIsNotRenamedOver)
 {
     // The file becomes a FIFO, or a link to one, between the open and the commit.

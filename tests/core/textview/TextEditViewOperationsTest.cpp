@@ -167,29 +167,44 @@ TEST_F(Operations, ALineThatGatheredCopiesOfItsBookmarkLosesThemAllOnEveryRoad)
     }
 }
 
+// Copy, Cut and Copy Line hand out the text whole: Scintilla's own copy makes each NUL a space.
 TEST_F(Operations, CopyAndPasteCarryTheTextAndTheRectangle)
 {
+    const auto rectangle = [](sptr_t anchor, sptr_t caret) {
+        return [anchor, caret](CTextEditView& v) {
+            v.Calls().Call(Sci::SCI_SETRECTANGULARSELECTIONANCHOR, static_cast<uptr_t>(anchor));
+            v.Calls().Call(Sci::SCI_SETRECTANGULARSELECTIONCARET, static_cast<uptr_t>(caret));
+            v.Calls().Copy();
+        };
+    };
     const struct {
         const char* kind;
-        std::function<void(CTextEditView&)> select;
+        QString text;
+        std::function<void(CTextEditView&)> copy;
         sptr_t pasteAt;
         QString copied;
         QString after;
     } cases[] = {
-        {"stream", [](CTextEditView& v) { v.SetSel(1, 4); }, 6, QStringLiteral("b\nc"), QStringLiteral("ab\ncd\nb\nc")},
-        {"rectangle",
-         [](CTextEditView& v) {
-             v.Calls().Call(Sci::SCI_SETRECTANGULARSELECTIONANCHOR, 0);
-             v.Calls().Call(Sci::SCI_SETRECTANGULARSELECTIONCARET, 4);
-         },
-         2, QStringLiteral("a\nc\n"), QStringLiteral("aba\ncdc\n")},
+        {"stream", QStringLiteral("ab\ncd\n"), [](CTextEditView& v) { v.SetSel(1, 4); v.Calls().Copy(); }, 6,
+         QStringLiteral("b\nc"), QStringLiteral("ab\ncd\nb\nc")},
+        {"rectangle", QStringLiteral("ab\ncd\n"), rectangle(0, 4), 2, QStringLiteral("a\nc\n"), QStringLiteral("aba\ncdc\n")},
+        {"stream holding a NUL", QStringLiteral(u"a\0b\ncd\n"), [](CTextEditView& v) { v.SetSel(0, 3); v.Calls().Copy(); }, 7,
+         QStringLiteral(u"a\0b"), QStringLiteral(u"a\0b\ncd\na\0b")},
+        {"Cut of a stream holding a NUL", QStringLiteral(u"a\0b\ncd\n"), [](CTextEditView& v) { v.SetSel(0, 3); v.Calls().Cut(); },
+         4, QStringLiteral(u"a\0b"), QStringLiteral(u"\ncd\na\0b")},
+        // (Scintilla's rectangular paste still stops at a NUL: the copy is checked alone.)
+        {"rectangle holding NULs", QStringLiteral(u"a\0\nc\0\n"), rectangle(0, 5), -1, QStringLiteral(u"a\0\nc\0\n"), QString()},
+        {"Copy Line of a line holding a NUL", QStringLiteral(u"a\0b\ncd\n"),
+         [](CTextEditView& v) { v.SetSel(1, 1); v.Calls().LineCopy(); }, 7, QStringLiteral(u"a\0b\n"),
+         QStringLiteral(u"a\0b\ncd\na\0b\n")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
-        view.SetText(QStringLiteral("ab\ncd\n"));
-        c.select(view);
-        view.Calls().Copy();
+        view.SetText(c.text);
+        c.copy(view);
         EXPECT_EQ(QGuiApplication::clipboard()->text(), c.copied);
+        if (c.pasteAt < 0)
+            continue;
         view.Calls().Call(Sci::SCI_SETEMPTYSELECTION, static_cast<uptr_t>(c.pasteAt));
         view.Calls().Paste();
         EXPECT_EQ(view.GetText(), c.after);

@@ -5,9 +5,14 @@
 
 #include "core/settings/AppSettings.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/UiWait.h"
 #include "tests/support/ViewOnDocument.h"
 
 #include <QDateTime>
+#include <QDialogButtonBox>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPushButton>
 #include <QFileInfo>
 #include <QLocale>
 #include <QPrinter>
@@ -186,20 +191,50 @@ TEST_F(PrintToPdf, EmptyHeaderPatternAndSwitchedOffParts)
 
 } // namespace
 
-// Printed into a file that is a FIFO, socket, device, folder or a link to one: refused with a box that says
-// what it is, nothing waits on the FIFO, and the node stays as it was.
+// Printed into a file that is a FIFO, socket, device, folder or a link to one, as the session's printer or
+// named in the print dialog: refused with a box that says what it is, nothing waits on the FIFO, and the node
+// stays as it was. The dialog refuses Print before Qt's own check opens the file, and stays for another name.
 TEST_F(PrintToPdf, AFileThatIsNotARegularFileIsRefused)
 {
-    for (const TestSupport::SpecialNode& node : TestSupport::MakeSpecialNodes(dir.filePath(QStringLiteral("nodes")))) {
-        SCOPED_TRACE(node.kind.toStdString());
-        CPrintJob::SessionPrinter().setOutputFileName(node.path);
-        const QString before = TestSupport::NodeIdentity(node.path);
-        TestSupport::FifoWatch fifo(node.path);
-        const TestSupport::MessageCapture boxes;
-        CPrintJob job;
-        EXPECT_FALSE(job.PrintDocument(view, false));
-        EXPECT_EQ(boxes.Texts().size(), 1);
-        EXPECT_EQ(TestSupport::NodeIdentity(node.path), before);
-        EXPECT_EQ(fifo.Received(), QByteArray());
+    const auto dialog = [] { return qobject_cast<QPrintDialog*>(QApplication::activeModalWidget()); };
+    for (const bool throughTheDialog : {false, true}) {
+        for (const TestSupport::SpecialNode& node :
+             TestSupport::MakeSpecialNodes(dir.filePath(throughTheDialog ? QStringLiteral("dialog") : QStringLiteral("nodes")))) {
+            SCOPED_TRACE(node.kind.toStdString() + (throughTheDialog ? " through the dialog" : ""));
+            CPrintJob::SessionPrinter().setOutputFileName(node.path);
+            const QString before = TestSupport::NodeIdentity(node.path);
+            TestSupport::FifoWatch fifo(node.path);
+            const TestSupport::MessageCapture boxes;
+            bool qtAsked = false;
+            bool stayed = false;
+            bool closed = false;
+            bool watched = !throughTheDialog;
+            if (throughTheDialog) {
+                UiWait::When([&dialog] { return dialog() != nullptr; }, [&] {
+                    // Qt's own boxes about the file (which it opens to try it) are counted and closed.
+                    const auto qtBox = [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); };
+                    UiWait::When([qtBox, &closed] { return qtBox() != nullptr || closed; }, [qtBox, &qtAsked, &watched] {
+                        if (QMessageBox* box = qtBox()) {
+                            qtAsked = true;
+                            box->reject();
+                        }
+                        watched = true;
+                    });
+                    dialog()->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+                    stayed = dialog() != nullptr;
+                    if (stayed)
+                        dialog()->reject();
+                });
+            }
+            CPrintJob job;
+            EXPECT_FALSE(job.PrintDocument(view, throughTheDialog));
+            closed = true;
+            ASSERT_TRUE(UiWait::Until([&watched] { return watched; }));
+            EXPECT_EQ(stayed, throughTheDialog);
+            EXPECT_FALSE(qtAsked);
+            EXPECT_EQ(boxes.Texts().size(), 1);
+            EXPECT_EQ(TestSupport::NodeIdentity(node.path), before);
+            EXPECT_EQ(fifo.Received(), QByteArray());
+        }
     }
 }

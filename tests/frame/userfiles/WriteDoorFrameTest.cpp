@@ -166,3 +166,32 @@ TEST_F(WriteDoorFrame, EverySaveRoadRefusesANodeThatIsNotARegularFile)
 }
 
 } // namespace
+
+namespace {
+
+// The locks beside the window's placement file (Qt's own while it stores the file, the program's while it
+// merges the recent files) as a FIFO, socket, device, folder or a link to one: the window still closes, and
+// the node is left as it was.
+TEST_F(WriteDoorFrame, ALockBesideThePlacementFileThatIsNotARegularFileIsLeftAndTheWindowCloses)
+{
+    const QString placement = folder.FilePath(QStringLiteral("placement.ini"));
+    int made = 0;
+    for (const char* suffix : {".lock", ".recent-files.lock"}) {
+        const QString lock = placement + QString::fromLatin1(suffix);
+        for (const TestSupport::SpecialNode& node : TestSupport::MakeSpecialNodes(folder.FilePath(QStringLiteral("locks%1").arg(++made)))) {
+            SCOPED_TRACE(std::string(suffix) + " as a " + node.kind.toStdString());
+            ASSERT_EQ(std::rename(FileNameToBytes(node.path).constData(), FileNameToBytes(lock).constData()), 0);
+            const QString before = TestSupport::NodeIdentity(lock);
+            frame.reset();
+            frame = std::make_unique<CMainFrame>();
+            frame->SetRegistryPath(placement);
+            frame->SetNewUntitledAtStart(false);
+            frame->OnInitialUpdate();
+            EXPECT_TRUE(frame->close());
+            EXPECT_EQ(TestSupport::NodeIdentity(lock), before);
+            ASSERT_EQ(std::rename(FileNameToBytes(lock).constData(), FileNameToBytes(node.path).constData()), 0);
+        }
+    }
+}
+
+} // namespace
