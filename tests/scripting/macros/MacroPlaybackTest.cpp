@@ -1176,7 +1176,7 @@ TEST_F(MacroPlayback, ARecordingThroughAClipsFieldsPlaysBackTheTextItMade)
         {"Backspace in a field", "forc\rab\b\tq", nullptr},
         {"a clip from the Text Clips panel", "\x03i=0\ti<3\ti++\tgo", "for (i=0; i<3; i++) {\n\tgo\n}"},
         {"a clip from the panel into a field", "forc\r\x03" "a\tb\tc\td\te", nullptr},
-        {"a clip from the panel into a field, the focus taken there", "forc\r\x04\x03" "a\tb\tc\td\te", nullptr},
+        {"a clip from the panel into a field, the focus taken there", "forc\r\x04\x03" "x\ty\tz\tw\tv", nullptr},
         {"the focus taken from a list open in a field", "forc\rin\x04\tz\r", nullptr},
     };
     const auto start = [this] {
