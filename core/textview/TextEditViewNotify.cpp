@@ -688,7 +688,8 @@ bool CTextEditView::NewLineAtEveryCaret()
 {
     const ScintillaCalls calls = Calls();
     const sptr_t count = calls.Selections();
-    if (count < 2 || calls.ReadOnly())
+    // A completion list shown at the carets (Ctrl+Space opens one there) takes its item with Enter, as with Tab.
+    if (count < 2 || calls.ReadOnly() || calls.AutoCActive())
         return false;
     const sptr_t main = SendEditor(SCI_GETMAINSELECTION);
     std::vector<std::pair<sptr_t, sptr_t>> ranges; // start, end
