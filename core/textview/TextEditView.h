@@ -332,8 +332,12 @@ public:
     // Redo or takes the whole clip.
     void FollowSnippetRange(const SCNotification& scn);
     // Enter at several carets: a line end in place of each selection, a caret after each; false (and nothing
-    // done) with one selection or a read-only document, where Scintilla's own new line serves.
+    // done) with one selection, a read-only document or a completion list shown, where Scintilla's own new
+    // line serves.
     bool NewLineAtEveryCaret();
+    // While recording: the Escapes that close the list and the call tip shown now and, when endsClip, end the
+    // clip's fields, as the focus leaving the view or a click in its text does without a key.
+    void RecordModesEnded(bool endsClip);
     sptr_t OnPainted();
     sptr_t OnDwellStart(sptr_t position);
     sptr_t OnDwellEnd();

@@ -515,12 +515,29 @@ void CTextEditView::focusOutEvent(QFocusEvent* event)
     Services::Frame().SetCommandTargetView(nullptr);
     // A click or a key that took the focus to another widget of this window ends snippet mode as a click in
     // the text does; a menu or a context menu opened over the text, or another application, leaves it on.
-    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
+    const bool endsClip = event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason;
+    RecordModesEnded(endsClip);
+    if (endsClip)
         m_snippetMode = false;
     // The keys went elsewhere (a dialog, a panel): a list left open would take the item of an Enter typed
     // after the user came back to other text. The list's own window never takes the focus.
     Calls().AutoCCancel();
     QsciScintillaBase::focusOutEvent(event);
+}
+
+// No key tells a recording that the list or call tip closed or the clip's fields ended: played without that,
+// a later Tab would walk fields that were gone, an Enter take a list's item. Escape does each of them in turn:
+// the list first, then the call tip, then (with neither shown) the clip.
+void CTextEditView::RecordModesEnded(bool endsClip)
+{
+    IMacroRecorder& recorder = Services::MacroRecorder();
+    if (!recorder.IsRecording())
+        return;
+    const ScintillaCalls calls = Calls();
+    const int escapes =
+        (calls.AutoCActive() ? 1 : 0) + (calls.CallTipActive() ? 1 : 0) + (endsClip && m_snippetMode ? 1 : 0);
+    for (int i = 0; i < escapes; ++i)
+        recorder.AddStep(SCI_CANCEL, IMacroRecorder::kPressedKey, 0);
 }
 
 void CTextEditView::hideEvent(QHideEvent* event)
@@ -671,7 +688,8 @@ bool CTextEditView::NewLineAtEveryCaret()
 {
     const ScintillaCalls calls = Calls();
     const sptr_t count = calls.Selections();
-    if (count < 2 || calls.ReadOnly())
+    // A completion list shown at the carets (Ctrl+Space opens one there) takes its item with Enter, as with Tab.
+    if (count < 2 || calls.ReadOnly() || calls.AutoCActive())
         return false;
     const QByteArray eol = GetEolString().isEmpty() ? QByteArrayLiteral("\n") : GetEolString().toUtf8();
     ReplaceEachSelection(std::vector<QByteArray>(static_cast<std::size_t>(count), eol), false);
@@ -731,10 +749,12 @@ void CTextEditView::dropEvent(QDropEvent* event)
 
 void CTextEditView::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
+        RecordModesEnded(true);
         m_snippetMode = false;
-    else if (event->button() == Qt::RightButton)
+    } else if (event->button() == Qt::RightButton) {
         setFocus(Qt::MouseFocusReason);
+    }
     // Scintilla's own paste of the primary selection lays a long line it makes out whole.
     if (event->button() == Qt::MiddleButton) {
         setFocus(Qt::MouseFocusReason);

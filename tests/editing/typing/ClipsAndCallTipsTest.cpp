@@ -434,6 +434,20 @@ TEST_F(Clips, AClipChosenFromTheListFindsAFieldAtItsStart)
     EXPECT_EQ(SelectionText(view), "[$0] = $1;");
 }
 
+// A list opened at several carets (Ctrl+Space) takes its item with Enter as with Tab: the clip goes in at each
+// caret in place of its shortcut, and no line is broken.
+TEST_F(Clips, AListAtSeveralCaretsTakesItsClipWithEnterAsWithTab)
+{
+    language.textClips.clips = {{QStringLiteral("asg"), QStringLiteral("$0 = $1;")}};
+    for (const auto& [key, text] : {std::pair{Qt::Key_Return, "\r"}, std::pair{Qt::Key_Tab, "\t"}}) {
+        SetSelectionsText(view, "x asg|\ny asg|");
+        aids.ShowList(&view, CAutoCompHelper::SourceTags);
+        ASSERT_NE(view.SendEditor(Sci::SCI_AUTOCACTIVE), 0) << text;
+        SendKey(view, key, QString::fromLatin1(text));
+        EXPECT_EQ(SelectionText(view), "x [$0] = $1;\ny [$0] = $1;") << text;
+    }
+}
+
 TEST_F(Clips, AnItemThatNamesNoClipIsInsertedAsUsual)
 {
     language.SetKeywords(QStringLiteral("asgard"), 0);

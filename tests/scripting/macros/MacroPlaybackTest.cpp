@@ -1033,17 +1033,23 @@ TEST_F(MacroPlayback, ARegularExpressionSearchStepSelectsWhatItFindsInTheSyntaxI
 namespace {
 
 // A key as the keyboard gives it, with its text for a printable one; or a clip put in as the Text Clips
-// panel does (its double-click and its Enter).
+// panel does (its double-click and its Enter); or the focus taken to another widget (a click in a panel).
 struct Key {
     int key;
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
     QString text = {};
     QString clip = {};
+    bool focusOut = false;
 };
 
 void Press(QWidget& view, const std::vector<Key>& keys)
 {
     for (const Key& k : keys) {
+        if (k.focusOut) {
+            QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+            QApplication::sendEvent(&view, &out);
+            continue;
+        }
         if (!k.clip.isEmpty()) {
             Services::TypingAids().InsertTextClip(qobject_cast<CTextEditView*>(&view), k.clip);
             continue;
@@ -1187,7 +1193,8 @@ namespace {
 constexpr const char* kForClip = "for ($0; $1; $2) {\\n\\t$3\\n}";
 
 // Keys written as a string: a character is typed, "\r" is Enter, "\t" Tab, "\x01" Shift+Tab, "\x1b" Escape,
-// "\x02" Down and "\b" Backspace; "\x03" puts in the forc clip from the Text Clips panel.
+// "\x02" Down and "\b" Backspace; "\x03" puts in the forc clip from the Text Clips panel, "\x04" takes the
+// focus to another widget (as a click in the panel does before it).
 std::vector<Key> Keys(const char* text)
 {
     std::vector<Key> keys;
@@ -1200,6 +1207,7 @@ std::vector<Key> Keys(const char* text)
         case '\x02': keys.push_back({Qt::Key_Down}); break;
         case '\b': keys.push_back({Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b")}); break;
         case '\x03': keys.push_back({0, Qt::NoModifier, {}, QString::fromLatin1(kForClip)}); break;
+        case '\x04': keys.push_back({0, Qt::NoModifier, {}, {}, true}); break;
         default: keys.push_back({0, Qt::NoModifier, QString(QLatin1Char(*c))}); break;
         }
     }
@@ -1239,6 +1247,8 @@ TEST_F(MacroPlayback, ARecordingThroughAClipsFieldsPlaysBackTheTextItMade)
         {"Backspace in a field", "forc\rab\b\tq", nullptr},
         {"a clip from the Text Clips panel", "\x03i=0\ti<3\ti++\tgo", "for (i=0; i<3; i++) {\n\tgo\n}"},
         {"a clip from the panel into a field", "forc\r\x03" "a\tb\tc\td\te", nullptr},
+        {"a clip from the panel into a field, the focus taken there", "forc\r\x04\x03" "x\ty\tz\tw\tv", nullptr},
+        {"the focus taken from a list open in a field", "forc\rin\x04\tz\r", nullptr},
     };
     const auto start = [this] {
         view.Calls().AutoCCancel();
