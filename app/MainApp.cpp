@@ -19,6 +19,7 @@
 #include "platform/CurrentFolder.h"
 #include "platform/IdleTimer.h"
 #include "platform/InstanceChannel.h"
+#include "platform/LongWriteTurn.h"
 #include "platform/RegularFile.h"
 #include "platform/TerminationSignal.h"
 #include "platform/Window.h"
@@ -30,6 +31,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QPointer>
 #include <QStandardPaths>
 
 namespace {
@@ -217,7 +219,13 @@ bool CMainApp::CreateFrame()
     m_frameStarting = false;
     if (!Platform::WatchTerminationSignals(frame, [frame] { frame->CloseOnRequestFromOutside(); }))
         LogA(2, "Cannot watch the termination signals");
-    m_receiver->Attach([frame](const QString& path, const CmdLinePos& pos) { frame->OpenFile(path, pos); },
+    // A file handed over by another start opens once a long rewrite under way is written.
+    m_receiver->Attach([frame](const QString& path, const CmdLinePos& pos) {
+                           Platform::RunOrHoldForLongWrite([frame = QPointer<CMainFrame>(frame), path, pos] {
+                               if (frame != nullptr)
+                                   frame->OpenFile(path, pos);
+                           });
+                       },
                        [frame]() { Platform::RaiseWindow(frame); });
     return true;
 }

@@ -777,6 +777,15 @@ void CMainFrame::OnDocumentActivated()
 
 int CMainFrame::OnCommand(unsigned commandWord)
 {
+    // A command reached while a long rewrite lets the event loop turn (from a posted call, a script, another
+    // instance) runs once the change is written: it could change, reload or close the document being written.
+    if (Platform::InLongWriteTurn()) {
+        Platform::RunOrHoldForLongWrite([frame = QPointer<CMainFrame>(this), commandWord] {
+            if (frame != nullptr)
+                frame->OnCommand(commandWord);
+        });
+        return 0;
+    }
     const unsigned long long activations = m_activations;
     CSplitView::CloseCompletionLists(GetActiveDocument());
     const int result = m_router.Route(commandWord);
@@ -1137,6 +1146,10 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     // A long rewrite lets the event loop turn between its steps; the window closes once it is written.
     if (Platform::InLongWriteTurn()) {
         event->ignore();
+        Platform::RunOrHoldForLongWrite([frame = QPointer<CMainFrame>(this)] {
+            if (frame != nullptr)
+                frame->close();
+        });
         return;
     }
     const CloseRequestRefusal refusal(windowHandle());

@@ -7,6 +7,9 @@
 #include <QMetaObject>
 #include <QThread>
 
+#include <thread>
+#include <vector>
+
 namespace Platform {
 
 bool IsUiThread()
@@ -32,6 +35,22 @@ void RunOnUiOrPost(std::function<void()> call)
 namespace {
 
 int s_longWriteTurns = 0;
+int s_longWrites = 0;
+std::vector<std::function<void()>> s_heldForLongWrite;
+
+// What was held runs after the change, each call checked again: one posted into the turn of a later long
+// change is held for that one's end.
+void PostHeldWork()
+{
+    if (s_heldForLongWrite.empty())
+        return;
+    PostToUi([] {
+        std::vector<std::function<void()>> calls;
+        calls.swap(s_heldForLongWrite);
+        for (std::function<void()>& call : calls)
+            RunOrHoldForLongWrite(std::move(call));
+    });
+}
 
 } // namespace
 
@@ -47,6 +66,50 @@ void TurnDuringLongWrite()
     ++s_longWriteTurns;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     --s_longWriteTurns;
+    // A turn outside any LongWrite is its own change: what it held runs next.
+    if (s_longWrites == 0)
+        PostHeldWork();
+}
+
+void RunAsideDuringLongWrite(const std::function<void()>& work)
+{
+    if (!IsUiThread()) {
+        work();
+        return;
+    }
+    QEventLoop loop;
+    std::thread worker([&work, &loop] {
+        work();
+        QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+    });
+    ++s_longWriteTurns;
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    --s_longWriteTurns;
+    worker.join();
+    if (s_longWrites == 0)
+        PostHeldWork();
+}
+
+bool RunOrHoldForLongWrite(std::function<void()> call)
+{
+    if (!InLongWriteTurn()) {
+        call();
+        return true;
+    }
+    // Held in one list, not posted again: a box shown in a turn runs a loop of its own that would spin on it.
+    s_heldForLongWrite.push_back(std::move(call));
+    return false;
+}
+
+LongWrite::LongWrite()
+{
+    ++s_longWrites;
+}
+
+LongWrite::~LongWrite()
+{
+    if (--s_longWrites == 0)
+        PostHeldWork();
 }
 
 namespace Detail {

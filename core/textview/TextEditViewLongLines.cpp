@@ -43,7 +43,7 @@ void CTextEditView::BreakLongLinesForReading()
 {
     // Not inside a long change that lets the event loop turn: the break rewrites the text and its history.
     if (Platform::InLongWriteTurn()) {
-        Platform::PostToUi([view = QPointer<CTextEditView>(this)] {
+        Platform::RunOrHoldForLongWrite([view = QPointer<CTextEditView>(this)] {
             if (view != nullptr)
                 view->BreakLongLinesForReading();
         });

@@ -1,12 +1,15 @@
 // Selection handling around the line rewrites: which lines, one undo step, where the selection ends up.
 #include "editing/tools/BlockCommands.h"
 
+#include "core/services/IMacroRecorder.h"
+#include "core/services/Services.h"
 #include "core/textview/TextEditView.h"
 #include "editing/tools/LineTransforms.h"
 #include "editing/tools/TextBlockEdit.h"
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -85,7 +88,7 @@ void RewriteLines(CTextEditView& view, const std::function<std::string(std::stri
     const Block block = TextBlockEdit::LinesBlock(view, lines.first, lines.last);
     KeptSelection kept(view);
     UndoStep step(view);
-    TextBlockEdit::Replace(view, block, fn(TextBlockEdit::Bytes(view, block.start, block.end)));
+    TextBlockEdit::Replace(view, block, TextBlockEdit::MadeAside(view, block, fn));
     kept.Restore(block, {});
 }
 
@@ -112,8 +115,9 @@ bool ToggleBlockComment(CTextEditView& view, const QString& marker)
     const QByteArray markerBytes = marker.toUtf8();
     const Block block = TextBlockEdit::LinesBlock(view, first, last);
     UndoStep step(view);
-    const LineTransforms::CommentEdit edit = LineTransforms::ToggleLineComment(
-        TextBlockEdit::Bytes(view, block.start, block.end), std::string_view(markerBytes.constData(), static_cast<std::size_t>(markerBytes.size())));
+    const std::string_view markerView(markerBytes.constData(), static_cast<std::size_t>(markerBytes.size()));
+    const LineTransforms::CommentEdit edit = TextBlockEdit::MadeAside(
+        view, block, [markerView](std::string_view bytes) { return LineTransforms::ToggleLineComment(bytes, markerView); });
     TextBlockEdit::Replace(view, block, edit.text);
     if (multiLine)
         end += edit.changes * markerBytes.size();
@@ -159,9 +163,9 @@ bool ConvertTabsSpaces(CTextEditView& view, bool toSpaces)
     const bool caretFirst = view.GetCaret() < view.GetAnchor();
     const Block block{start, end, view.LineFromPosition(start)};
     UndoStep step(view);
-    const std::string_view text = TextBlockEdit::Bytes(view, start, end);
-    const sptr_t delta = TextBlockEdit::Replace(
-        view, block, toSpaces ? LineTransforms::TabsToSpaces(text, width) : LineTransforms::SpacesToTabs(text, width));
+    const sptr_t delta = TextBlockEdit::Replace(view, block, TextBlockEdit::MadeAside(view, block, [toSpaces, width](std::string_view text) {
+        return toSpaces ? LineTransforms::TabsToSpaces(text, width) : LineTransforms::SpacesToTabs(text, width);
+    }));
     if (caretFirst)
         view.SetSel(end + delta, start);
     else
@@ -194,8 +198,8 @@ bool DeleteBlankLines(CTextEditView& view, bool merge)
     const Block block = TextBlockEdit::LinesBlock(view, lines.first, lines.last, true);
     KeptSelection kept(view);
     UndoStep step(view);
-    const LineTransforms::BlockEdit edit =
-        LineTransforms::DeleteBlankLines(TextBlockEdit::Bytes(view, block.start, block.end), merge);
+    const LineTransforms::BlockEdit edit = TextBlockEdit::MadeAside(
+        view, block, [merge](std::string_view bytes) { return LineTransforms::DeleteBlankLines(bytes, merge); });
     TextBlockEdit::Replace(view, block, edit.text, edit.newLineOf);
     kept.Restore(block, edit.newLineOf);
     return true;
@@ -216,7 +220,9 @@ bool AppendTextToLines(CTextEditView& view, const QString& text)
     const sptr_t linesBefore = view.GetLineCount();
     {
         UndoStep step(view);
-        TextBlockEdit::Replace(view, block, LineTransforms::AppendToLines(TextBlockEdit::Bytes(view, block.start, block.end), suffix));
+        TextBlockEdit::Replace(view, block, TextBlockEdit::MadeAside(view, block, [&suffix](std::string_view bytes) {
+                                   return LineTransforms::AppendToLines(bytes, suffix);
+                               }));
     }
     // An appended "\n" adds lines: the selection ends after the last rewritten one.
     const sptr_t added = view.GetLineCount() - linesBefore;
@@ -239,7 +245,8 @@ void JoinLines(CTextEditView& view)
     if (start == end)
         return;
     const Block block{start, end, view.LineFromPosition(start)};
-    const LineTransforms::JoinEdit edit = LineTransforms::JoinLines(TextBlockEdit::Bytes(view, start, end));
+    const LineTransforms::JoinEdit edit =
+        TextBlockEdit::MadeAside(view, block, [](std::string_view bytes) { return LineTransforms::JoinLines(bytes); });
     const sptr_t newEnd = start + static_cast<sptr_t>(edit.text.size()) - (edit.spaceAtEnd ? 1 : 0);
     TextBlockEdit::Replace(view, block, edit.text, edit.newLineOf);
     view.SetSel(anchor == end ? newEnd : anchor, caret == end ? newEnd : caret);
@@ -250,11 +257,37 @@ void ChangeCase(CTextEditView& view, bool upper)
     sptr_t start = 0;
     sptr_t end = 0;
     view.GetSelection(start, end);
-    // A selection with nothing to change makes no undo step.
-    const std::string_view bytes = TextBlockEdit::Bytes(view, start, end);
-    const QString selected = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    if (selected == (upper ? selected.toUpper() : selected.toLower()))
+    const Block block{start, end, view.LineFromPosition(start)};
+    // The selection in the other case as Scintilla's own case change makes it (the ASCII letters); none when
+    // that changes nothing, which makes no undo step.
+    const std::optional<std::string> changed = TextBlockEdit::MadeAside(view, block, [upper](std::string_view bytes) {
+        std::string other(bytes);
+        bool any = false;
+        for (char& c : other) {
+            const bool from = upper ? (c >= 'a' && c <= 'z') : (c >= 'A' && c <= 'Z');
+            if (from) {
+                c = static_cast<char>(upper ? c - 'a' + 'A' : c - 'A' + 'a');
+                any = true;
+            }
+        }
+        return any ? std::optional<std::string>(std::move(other)) : std::nullopt;
+    });
+    if (!changed)
         return;
+    if (view.Calls().Selections() == 1) {
+        // Written as a rewrite in pieces, the window answering between them: Scintilla's own case change is
+        // one message over the whole selection. A recording keeps that message.
+        if (Services::MacroRecorder().IsRecording())
+            emit view.SCN_MACRORECORD(upper ? QsciScintillaBase::SCI_UPPERCASE : QsciScintillaBase::SCI_LOWERCASE, 0, nullptr);
+        const bool caretFirst = view.GetCaret() < view.GetAnchor();
+        const sptr_t delta = TextBlockEdit::Replace(view, block, *changed);
+        if (caretFirst)
+            view.SetSel(end + delta, start);
+        else
+            view.SetSel(start, end + delta);
+        return;
+    }
+    // Several selections or a rectangle: Scintilla changes each of them.
     const LineRange lines = SelectedLines(view);
     TextBlockEdit::EditKeepingLines(view, lines.first, lines.last, [&view, upper] {
         if (upper)
@@ -290,11 +323,12 @@ void IndentLines(CTextEditView& view, bool forwards)
     const int step = calls.IndentWidth() > 0 ? calls.IndentWidth() : calls.TabWidth();
     const Block block = TextBlockEdit::LinesBlock(view, first, last);
     // Tab leaves an empty line empty.
-    const std::string text = LineTransforms::Reindent(
-        TextBlockEdit::Bytes(view, block.start, block.end), {calls.TabWidth(), calls.UseTabs()},
-        [forwards, step](long long, long long width, std::string_view line) {
+    const LineTransforms::Indentation style{calls.TabWidth(), calls.UseTabs()};
+    const std::string text = TextBlockEdit::MadeAside(view, block, [style, forwards, step](std::string_view bytes) {
+        return LineTransforms::Reindent(bytes, style, [forwards, step](long long, long long width, std::string_view line) {
             return forwards ? (line.empty() ? width : width + step) : width - step;
         });
+    });
     TextBlockEdit::Replace(view, block, text);
     // Whole lines stay selected, the caret at the start of a line at its end.
     const auto lineStart = [&view](sptr_t line) {
@@ -312,47 +346,52 @@ void AlignLines(CTextEditView& view, const QString& text)
         return;
     const LineRange lines = SelectedLines(view);
     const Block block = TextBlockEdit::LinesBlock(view, lines.first, lines.last);
-    const std::string_view old = TextBlockEdit::Bytes(view, block.start, block.end);
-    // Where text starts on each line, in characters, and where that is in the line's bytes.
-    struct Found {
-        qsizetype column;
-        std::size_t byteOffset;
+    // The aligned lines, and where spaces went in: (offset in the block, count).
+    struct Aligned {
+        std::string text;
+        std::vector<std::pair<sptr_t, sptr_t>> added;
     };
-    std::vector<Found> found;
-    qsizetype target = 0;
-    LineTransforms::ForEachLine(old, [&](std::string_view line, std::string_view) {
-        const QString chars = QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
-        const qsizetype column = std::max<qsizetype>(chars.indexOf(text), 0);
-        found.push_back({column, static_cast<std::size_t>(chars.left(column).toUtf8().size())});
-        target = std::max(target, column);
+    const Aligned aligned = TextBlockEdit::MadeAside(view, block, [&text](std::string_view old) {
+        // Where text starts on each line, in characters, and where that is in the line's bytes.
+        struct Found {
+            qsizetype column;
+            std::size_t byteOffset;
+        };
+        std::vector<Found> found;
+        qsizetype target = 0;
+        LineTransforms::ForEachLine(old, [&](std::string_view line, std::string_view) {
+            const QString chars = QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+            const qsizetype column = std::max<qsizetype>(chars.indexOf(text), 0);
+            found.push_back({column, static_cast<std::size_t>(chars.left(column).toUtf8().size())});
+            target = std::max(target, column);
+        });
+        Aligned made;
+        made.text.reserve(old.size() + found.size());
+        std::size_t index = 0;
+        LineTransforms::ForEachLine(old, [&](std::string_view line, std::string_view eol) {
+            const Found& at = found[index++];
+            if (at.column > 0 && at.column < target) {
+                made.text.append(line.substr(0, at.byteOffset));
+                made.added.emplace_back(&line[at.byteOffset] - old.data(), target - at.column);
+                made.text.append(static_cast<std::size_t>(target - at.column), ' ');
+                made.text.append(line.substr(at.byteOffset));
+            } else {
+                made.text.append(line);
+            }
+            made.text.append(eol);
+        });
+        return made;
     });
-    std::string aligned;
-    aligned.reserve(old.size() + found.size());
     // Positions after a line's added spaces move with them: the selection ends where it ended.
-    std::vector<std::pair<sptr_t, sptr_t>> added;
-    std::size_t index = 0;
-    LineTransforms::ForEachLine(old, [&](std::string_view line, std::string_view eol) {
-        const Found& at = found[index++];
-        if (at.column > 0 && at.column < target) {
-            aligned.append(line.substr(0, at.byteOffset));
-            added.emplace_back(block.start + (&line[at.byteOffset] - old.data()),
-                               target - at.column);
-            aligned.append(static_cast<std::size_t>(target - at.column), ' ');
-            aligned.append(line.substr(at.byteOffset));
-        } else {
-            aligned.append(line);
-        }
-        aligned.append(eol);
-    });
-    const auto moved = [&added](sptr_t pos) {
+    const auto moved = [&aligned, &block](sptr_t pos) {
         sptr_t by = 0;
-        for (auto it = added.begin(); it != added.end() && it->first < pos; ++it)
+        for (auto it = aligned.added.begin(); it != aligned.added.end() && block.start + it->first < pos; ++it)
             by += it->second;
         return pos + by;
     };
     const sptr_t anchor = moved(view.GetAnchor());
     const sptr_t caret = moved(view.GetCaret());
-    TextBlockEdit::Replace(view, block, aligned);
+    TextBlockEdit::Replace(view, block, aligned.text);
     view.SetSel(anchor, caret);
 }
 

@@ -7,10 +7,12 @@
 #include "platform/UiThread.h"
 
 #include <QElapsedTimer>
+#include <QPointer>
 
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace TextBlockEdit {
@@ -26,21 +28,46 @@ constexpr unsigned kBookmarkBit = 1u << TextViewIds::MarkerBookmark;
 
 int s_turnMs = 100;
 
-// A long write lets the window's event loop turn between its steps, about every 100 ms: paints and timers
-// run, the window answers; input waits until the write is done, so nothing meets the change half written.
+// Holds the paints of the view written while a long write turns the event loop: each would lay out and style
+// text half written, and every marker and line changed would add to the region waiting to be painted, a few
+// hundred milliseconds a turn at a million lines. Held on the view, not on its text area: the text area's own
+// hold, until a line made too long is broken for reading, stays when this one ends.
+class PaintsHeld {
+public:
+    explicit PaintsHeld(QWidget* view) : m_view(view) { view->setUpdatesEnabled(false); }
+    ~PaintsHeld()
+    {
+        if (m_view != nullptr)
+            m_view->setUpdatesEnabled(true);
+    }
+    PaintsHeld(const PaintsHeld&) = delete;
+    PaintsHeld& operator=(const PaintsHeld&) = delete;
+
+private:
+    QPointer<QWidget> m_view;
+};
+
+// A long write lets the window's event loop turn between its steps, about every 100 ms: the rest of the window
+// paints, timers run, the window answers; input waits until the write is done, and so does the work that
+// would change the document (Platform::RunOrHoldForLongWrite), so nothing meets the change half written.
 class Turns {
 public:
-    Turns() { m_since.start(); }
+    explicit Turns(CTextEditView& view) : m_view(view) { m_since.start(); }
     void Maybe()
     {
         if (m_since.elapsed() < s_turnMs)
             return;
+        if (m_paints == nullptr && m_view.updatesEnabled())
+            m_paints = std::make_unique<PaintsHeld>(&m_view);
         Platform::TurnDuringLongWrite();
         m_since.restart();
     }
 
 private:
+    CTextEditView& m_view;
     QElapsedTimer m_since;
+    Platform::LongWrite m_write;
+    std::unique_ptr<PaintsHeld> m_paints;
 };
 
 // Takes the markers off the lines [first, last] and returns them; bookmarks leave through the view
@@ -109,6 +136,17 @@ std::vector<std::size_t> PieceLengths(std::string_view text)
     return lengths;
 }
 
+// A long write is styled as it goes, up to the lines shown: otherwise the styling of the lines shown, in a turn
+// or in the first paint after the write, styles everything from the start of the write in one go (a few
+// hundred milliseconds for a million lines of code).
+void StyleWritten(CTextEditView& view, sptr_t written)
+{
+    const ScintillaCalls calls = view.Calls();
+    const sptr_t lastShown = calls.DocLineFromVisible(calls.FirstVisibleLine() + calls.LinesOnScreen());
+    const sptr_t shownEnd = lastShown + 1 < calls.LineCount() ? view.PositionFromLine(lastShown + 1) : calls.Length();
+    calls.EnsureStyledTo(std::min(written, shownEnd));
+}
+
 // Replaces the bytes from start on, whose pieces have the given lengths, by text, one piece of each at a
 // time: the gap of the document's buffer then always has room, no copy of the whole document is made,
 // and the undo records stay small. The document ends up the same as after one replacement.
@@ -128,6 +166,8 @@ void ReplacePieces(CTextEditView& view, sptr_t start, const std::vector<std::siz
         start += static_cast<sptr_t>(end - from);
         from = end;
         ++piece;
+        if (piece > 1 || from < text.size())
+            StyleWritten(view, start);
         turns.Maybe();
     }
     view.EndUndoAction();
@@ -155,8 +195,16 @@ std::size_t PieceEnd(std::string_view text, std::size_t from)
 {
     if (from + kPieceBytes >= text.size())
         return text.size();
-    const void* lf = std::memchr(text.data() + from + kPieceBytes, '\n', text.size() - from - kPieceBytes);
-    return lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - text.data()) + 1 : text.size();
+    const std::size_t searched = std::min(kPieceBytes, text.size() - from - kPieceBytes);
+    if (const void* lf = std::memchr(text.data() + from + kPieceBytes, '\n', searched))
+        return static_cast<std::size_t>(static_cast<const char*>(lf) - text.data()) + 1;
+    if (from + kPieceBytes + searched >= text.size())
+        return text.size();
+    // A longer line (the one a join makes) is cut inside, at the start of a character.
+    std::size_t end = from + kPieceBytes;
+    while (end > from + 1 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return end;
 }
 
 void SetTurnInterval(int ms)
@@ -205,7 +253,7 @@ sptr_t Replace(CTextEditView& view, const Block& block, std::string_view text, c
     const bool linesMove = firstLine != lastLine ||
                            (!inserted.empty() && (std::memchr(inserted.data(), '\n', inserted.size()) != nullptr ||
                                                   std::memchr(inserted.data(), '\r', inserted.size()) != nullptr));
-    Turns turns;
+    Turns turns(view);
     const auto replace = [&] {
         ReplacePieces(view, spanStart, PieceLengths(old.substr(prefix, old.size() - prefix - suffix)), inserted, turns);
     };
@@ -226,7 +274,7 @@ void EditKeepingLines(CTextEditView& view, sptr_t firstLine, sptr_t lastLine, co
 {
     const Block block{view.PositionFromLine(firstLine), view.LineEndPosition(lastLine), firstLine};
     const auto last = [lastLine] { return lastLine; };
-    Turns turns;
+    Turns turns(view);
     MoveMarkers(view, block, firstLine, lastLine, lastLine, last, {}, turns, [&edit, &view] {
         QuietModifications quiet(view);
         edit();

@@ -2,8 +2,10 @@
 #pragma once
 
 #include "core/types/ScintillaNotification.h"
+#include "platform/LongWriteTurn.h"
 
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -34,6 +36,27 @@ sptr_t Replace(CTextEditView& view, const Block& block, std::string_view text,
 // ending after a line feed, so that the document's buffer, the undo records and the window's waits stay small.
 constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
 std::size_t PieceEnd(std::string_view text, std::size_t from);
+
+// From this size on a block's rewrite is made aside (MadeAside).
+constexpr std::size_t kAsideBytes = std::size_t{1} << 20;
+
+// make(bytes of block): for a large block made on a worker from a copy of its bytes while the window turns
+// as in a long Replace (paints and timers run, input and the work that would change a document wait), so
+// the window's thread is not busy with it; a small one at once. Should the bytes have changed all the same,
+// it is made again from the bytes as they are.
+template <typename Make>
+auto MadeAside(CTextEditView& view, const Block& block, const Make& make)
+{
+    const std::string_view bytes = Bytes(view, block.start, block.end);
+    if (bytes.size() < kAsideBytes)
+        return make(bytes);
+    const std::string copy(bytes);
+    decltype(make(bytes)) made;
+    Platform::RunAsideDuringLongWrite([&made, &make, &copy] { made = make(std::string_view(copy)); });
+    if (Bytes(view, block.start, block.end) != copy)
+        return make(Bytes(view, block.start, block.end));
+    return made;
+}
 
 // A long Replace lets the event loop turn between its steps (Platform::TurnDuringLongWrite) about every
 // 100 ms; tests set 0 to turn at every step.

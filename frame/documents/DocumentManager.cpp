@@ -576,6 +576,10 @@ std::vector<CDocument*> DocumentManager::DocumentsOfFile(const QString& path) co
 
 void DocumentManager::DocumentFileGone(CDocument* doc)
 {
+    if (Platform::InLongWriteTurn()) {
+        NowOrAfterLongWrite([this, doc] { DocumentFileGone(doc); });
+        return;
+    }
     if (!IsOpen(doc) || doc == m_snippetDoc || !QFileInfo(doc->GetPathName()).isAbsolute())
         return;
     doc->DetachFromFile();
@@ -611,6 +615,10 @@ bool DocumentManager::HasUnsavedEdits(const CDocument& doc) const
 
 void DocumentManager::FollowMovedFile(const QString& from, const QString& to)
 {
+    if (Platform::InLongWriteTurn()) {
+        NowOrAfterLongWrite([this, from, to] { FollowMovedFile(from, to); });
+        return;
+    }
     const QString movedKey = DocumentKeyPath(from);
     const QString target = QDir::cleanPath(to);
     const std::vector<CDocument*> moving = DocumentsOfFile(from);
@@ -629,6 +637,10 @@ void DocumentManager::FollowMovedFile(const QString& from, const QString& to)
 
 void DocumentManager::FollowMovedRemoteFile(CDocument* doc, const QString& newCopyPath, const DocumentLocation& location)
 {
+    if (Platform::InLongWriteTurn()) {
+        NowOrAfterLongWrite([this, doc, newCopyPath, location] { FollowMovedRemoteFile(doc, newCopyPath, location); });
+        return;
+    }
     if (IsOpen(doc) && !doc->Location().IsLocal() && !location.IsLocal())
         TakeMovedName(*doc, newCopyPath, location);
 }
@@ -665,8 +677,23 @@ bool DocumentManager::HasModifiedDocuments() const
 
 // --- reloading and closing -------------------------------------------------------------------------
 
+bool DocumentManager::NowOrAfterLongWrite(std::function<void()> work)
+{
+    return Platform::RunOrHoldForLongWrite([alive = std::weak_ptr<int>(m_alive), work = std::move(work)] {
+        if (!alive.expired())
+            work();
+    });
+}
+
 int DocumentManager::ReloadDocument(CDocument* doc, const QString& charset)
 {
+    if (Platform::InLongWriteTurn()) {
+        NowOrAfterLongWrite([this, doc, charset] {
+            if (IsOpen(doc))
+                ReloadDocument(doc, charset);
+        });
+        return 0;
+    }
     // A detached document's path holds another file now, or none.
     if (doc == nullptr || doc->IsUntitled() || doc->IsDetachedFromFile())
         return 0;
@@ -701,6 +728,10 @@ int DocumentManager::ReadAgain(CDocument& doc, const QString& charset)
 
 int DocumentManager::ShowReplacedFile(CDocument* doc, bool editsDropped)
 {
+    if (Platform::InLongWriteTurn()) {
+        NowOrAfterLongWrite([this, doc, editsDropped] { ShowReplacedFile(doc, editsDropped); });
+        return 0;
+    }
     if (!IsOpen(doc) || doc->IsUntitled())
         return 0;
     ActivateDocument(doc);
@@ -721,6 +752,10 @@ int DocumentManager::CloseDocument(CDocument* doc)
         doc = m_host.ActiveDocument();
     if (!IsOpen(doc))
         return 1;
+    if (Platform::InLongWriteTurn()) {
+        NowOrAfterLongWrite([this, doc] { CloseDocument(doc); });
+        return 0;
+    }
     if (doc->IsModified() && !m_closing) {
         const int answer =
             ShowMessage(MessageQuestion, "Save file \"%ls\" ?", qUtf16Printable(doc->ShownLocation()));
@@ -772,9 +807,21 @@ int DocumentManager::CloseAllButActive()
 
 void DocumentManager::OnIdleCheck()
 {
-    // A question about a file changed outside waits until a long rewrite of a document is written.
-    if (Platform::InLongWriteTurn())
+    // A question about a file changed outside waits until a long rewrite of a document is written; one pass
+    // is held for it.
+    if (Platform::InLongWriteTurn()) {
+        if (!m_idleCheckHeld) {
+            m_idleCheckHeld = true;
+            NowOrAfterLongWrite([this] {
+                m_idleCheckHeld = false;
+                if (m_closing)
+                    return;
+                m_lastCheck.start();
+                CheckFilesChangedOutside();
+            });
+        }
         return;
+    }
     if (m_checking || m_closing || (m_lastCheck.isValid() && m_lastCheck.elapsed() < kCheckIntervalMs))
         return;
     m_lastCheck.start();

@@ -159,8 +159,13 @@ private:
     // Marks the code library's search text in the lines the snippet's view shows.
     void MarkSnippetSearchText(CTextEditView& view);
     QString ChooseSavePath(CDocument& doc, QString& charset);
+    // Runs work now, or once a long rewrite of a document that lets the event loop turn is written: a reload,
+    // close or move reached meanwhile (from a finished download, a timer, a posted call) would write over the
+    // half-written text or take its view away. False when held; held work is dropped if the manager goes first.
+    bool NowOrAfterLongWrite(std::function<void()> work);
 
     IDocumentHost& m_host;
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
     std::vector<std::unique_ptr<CDocument>> m_documents;
     DocumentList m_index;
     DocumentListScope m_indexScope{m_index};
@@ -172,6 +177,7 @@ private:
     std::set<const CDocument*> m_keptMissing;
     SavePathChooser m_chooseSavePath;
     QElapsedTimer m_lastCheck;
+    bool m_idleCheckHeld = false;
     int m_untitledCounter = 0;
     bool m_closing = false;
     bool m_batch = false;

@@ -1,16 +1,19 @@
 // Reaching the UI thread from itself and from a worker: asking, posting and calling, with a target that
 // may be gone before the call runs there.
 #include "platform/UiThread.h"
+#include "platform/LongWriteTurn.h"
 #include "tests/support/UiWait.h"
 
 #include <QCoreApplication>
 #include <QObject>
 #include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -134,6 +137,56 @@ TEST(UiThread, ATargetDeletedWhileTheCallIsQueuedIsSkipped)
     EXPECT_TRUE(target.isNull());
     EXPECT_FALSE(ran);
     EXPECT_EQ(result, 0);
+}
+
+// Work reached during a long write's turn waits for the end of the write, also when it then lands in the turn
+// of the next write, and runs once after the last; outside a write it runs at once. A preparation made aside
+// turns the loop in the same way while its worker runs.
+TEST(UiThread, WorkHeldDuringALongWriteRunsOnceAfterIt)
+{
+    std::vector<int> ran;
+    const auto reach = [&ran](int id) { return Platform::RunOrHoldForLongWrite([&ran, id] { ran.push_back(id); }); };
+    EXPECT_TRUE(reach(1));
+    EXPECT_EQ(ran, std::vector<int>{1});
+    bool heldInTurn = true;
+    {
+        Platform::LongWrite write;
+        Platform::PostToUi([&] { heldInTurn = !reach(2); });
+        Platform::TurnDuringLongWrite();
+        UiWait::RunDueWork();
+        EXPECT_EQ(ran, std::vector<int>{1});
+    }
+    EXPECT_TRUE(heldInTurn);
+    {
+        // The held work is posted at the end of the first write; a second one turns before it has run.
+        Platform::LongWrite second;
+        Platform::TurnDuringLongWrite();
+        EXPECT_EQ(ran, std::vector<int>{1});
+    }
+    EXPECT_TRUE(UiWait::Until([&] { return ran.size() == 2; }));
+    UiWait::RunDueWork();
+    EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+
+    std::atomic<int> ticks{0};
+    bool inTurnDuringTicks = true;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        ++ticks;
+        inTurnDuringTicks = inTurnDuringTicks && Platform::InLongWriteTurn();
+        reach(3);
+    });
+    tick.start(1);
+    std::atomic<bool> worked{false};
+    Platform::RunAsideDuringLongWrite([&] {
+        while (ticks.load() < 3)
+            std::this_thread::yield();
+        worked = true;
+    });
+    tick.stop();
+    EXPECT_TRUE(worked);
+    EXPECT_TRUE(inTurnDuringTicks);
+    EXPECT_EQ(ran.size(), 2U);
+    EXPECT_TRUE(UiWait::Until([&] { return ran.size() >= 5; }));
 }
 
 } // namespace

@@ -155,6 +155,9 @@ TEST_F(BlockCommandsTest, ALargeRewriteIsExactAndOneUndoStep)
     std::string original;
     for (int i = 0; original.size() < 3'000'000; ++i)
         original += i % 3 == 0 ? "\tint a = b;   \n" : i % 3 == 1 ? "\n" : "\xC3\xBC ber \t alles\t\r\n";
+    // Scintilla's case change, which Uppercase writes: ASCII letters only.
+    std::string upper = original;
+    std::transform(upper.begin(), upper.end(), upper.begin(), [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
     struct LargeRow {
         const char* name;
         Command command;
@@ -166,6 +169,9 @@ TEST_F(BlockCommandsTest, ALargeRewriteIsExactAndOneUndoStep)
          LineTransforms::TabsToSpaces(original, 4)},
         {"blank lines", [](CTextEditView& v) { return BlockCommands::DeleteBlankLines(v, false); },
          LineTransforms::DeleteBlankLines(original, false).text},
+        // One line of megabytes, written in pieces cut inside it between characters.
+        {"join", Always(BlockCommands::JoinLines), LineTransforms::JoinLines(original).text},
+        {"uppercase", Always([](CTextEditView& v) { BlockCommands::ChangeCase(v, true); }), upper},
     };
     const auto text = [this] { return std::string(TextBlockEdit::Bytes(view, 0, view.GetLength())); };
     view.SendEditor(Sci::SCI_SETTABWIDTH, 4);
