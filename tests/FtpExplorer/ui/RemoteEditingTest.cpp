@@ -477,7 +477,10 @@ TEST_F(RemoteEditing, AWriteRefusedOnAnAccountThatMayNotRenameSaysTheFileOnTheSe
 // Upload File of a new file, the server killed once the first bytes are on its disk: on an account that
 // may rename, into the login folder (whose own rename the server refuses), a folder with a file and an
 // empty one, nothing is left under the file's name; where the account may not rename, the file was
-// written in place and the box says it may be incomplete.
+// written in place and the box says it may be incomplete. Where the account is learnt to refuse renames
+// only by the upload's own temporary copy (an empty folder, a server that says only "failure"), that copy
+// is gone before the file is written in place, and the server killed then leaves only the file. Any
+// temporary copy still on the server is named in the box.
 TEST_F(RemoteEditing, ANewFileWhoseUploadIsCutOffLeavesNoFileUnderItsNameWhereTheAccountMayRename)
 {
     const struct {
@@ -487,14 +490,20 @@ TEST_F(RemoteEditing, ANewFileWhoseUploadIsCutOffLeavesNoFileUnderItsNameWhereTh
         const char* folder;
         bool folderHasAFile;
         bool inPlace;
+        const char* killOn;   // the server is killed once this file has bytes; null: any new file
     } rows[] = {
-        {"ftp, the login folder", 0, {"--throttle", "262144"}, "", true, false},
-        {"ftp, a folder", 0, {"--throttle", "262144"}, "docs", true, false},
-        {"ftp, an empty folder", 0, {"--throttle", "262144"}, "docs", false, false},
-        {"ftp, may not rename", 0, {"--throttle", "262144", "--perm", "elradmwMT"}, "", true, true},
-        {"sftp, the login folder", 3, {}, "", true, false},
-        {"sftp, a folder", 3, {}, "docs", true, false},
-        {"sftp, may not rename", 3, {"--no-rename"}, "", true, true},
+        {"ftp, the login folder", 0, {"--throttle", "262144"}, "", true, false, nullptr},
+        {"ftp, a folder", 0, {"--throttle", "262144"}, "docs", true, false, nullptr},
+        {"ftp, an empty folder", 0, {"--throttle", "262144"}, "docs", false, false, nullptr},
+        {"ftp, may not rename", 0, {"--throttle", "262144", "--perm", "elradmwMT"}, "", true, true, nullptr},
+        {"ftp, may not rename, an empty folder", 0, {"--pace", "8388608", "--perm", "elradmwMT"}, "docs", false, true,
+         "newbig.txt"},
+        {"ftp, may neither rename nor delete, an empty folder", 0, {"--pace", "8388608", "--perm", "elramwMT"}, "docs",
+         false, true, "newbig.txt"},
+        {"sftp, the login folder", 3, {}, "", true, false, nullptr},
+        {"sftp, a folder", 3, {}, "docs", true, false, nullptr},
+        {"sftp, may not rename", 3, {"--no-rename"}, "", true, true, nullptr},
+        {"sftp, renames refused as a failure", 3, {"--rename-failure"}, "", true, true, "newbig.txt"},
     };
     QTemporaryDir local;
     const QString newFile = local.filePath(QStringLiteral("newbig.txt"));
@@ -519,7 +528,8 @@ TEST_F(RemoteEditing, ANewFileWhoseUploadIsCutOffLeavesNoFileUnderItsNameWhereTh
         std::thread watcher([&] {
             while (!over.load()) {
                 for (const QFileInfo& file : QDir(serverFolder).entryInfoList(QDir::Files | QDir::Hidden))
-                    if (file.fileName() != QStringLiteral("old.txt") && file.size() > 0) {
+                    if (file.fileName() != QStringLiteral("old.txt") && file.size() > 0
+                        && (!row.killOn || file.fileName() == QLatin1String(row.killOn))) {
                         ::kill(serverPid, SIGKILL);
                         killed.store(true);
                         return;
@@ -544,6 +554,8 @@ TEST_F(RemoteEditing, ANewFileWhoseUploadIsCutOffLeavesNoFileUnderItsNameWhereTh
             EXPECT_FALSE(underItsName) << ServerNames(serverFolder).join(' ').toStdString();
             EXPECT_FALSE(boxes[0].contains(QStringLiteral("incomplete"))) << Boxes();
         }
+        for (const QString& left : ServerNames(serverFolder).filter(QStringLiteral(".part")))
+            EXPECT_TRUE(boxes[0].contains(left)) << Boxes();
         EndRound();
     }
 }
