@@ -828,8 +828,9 @@ void CFTPDocker::OnUploadFinished(CFtpTaskThread& task)
             LogW(2, "[FTP] Abort to upload file: %ls! %ls", qUtf16Printable(siteFile), qUtf16Printable(why));
         else
             LogW(1, "[FTP] Failed to upload file: %ls! %ls", qUtf16Printable(siteFile), qUtf16Printable(why));
-        // The save says it in its own box; an upload from the panel names the local file it sent.
-        if (!flags.reportedBySave && !WasStopped(task))
+        // The save says it in its own box; an upload from the panel names the local file it sent. One the
+        // user stopped is said only when it left a temporary copy on the server.
+        if (!flags.reportedBySave && (!WasStopped(task) || (task.StoppedByUser() && !task.LeftTemporary().isEmpty())))
             ShowUnaskedMessageText(MessageError, QStringLiteral("Failed to upload file: %1 to %2!\n\n%3")
                                                      .arg(ShownFileName(task.LocalPath()), siteFile, why));
         if (flags.savedCopy)
