@@ -150,8 +150,9 @@ CFTPClient::TemporaryFate CFTPSClient::DeleteTemporary(const QByteArray& tempora
         RememberLeftover(temporary);
         return TemporaryFate::NextConnection;
     }
-    // Refused: it was never made or is gone, or the account may not delete it.
-    return m_engine.Entry(temporary) ? TemporaryFate::Stays : TemporaryFate::Gone;
+    // Refused: it was never made or is gone, or the account may not delete it. SIZE needs no data
+    // connection, which a stopped upload no longer opens.
+    return m_engine.Size(temporary) || m_engine.Entry(temporary) ? TemporaryFate::Stays : TemporaryFate::Gone;
 }
 
 QString CFTPSClient::ConnectFailureText(int engineError) const

@@ -168,7 +168,7 @@ QString LeftTemporaryText(const CFtpTaskThread& task, const QString& site)
         return QString();
     const QString name = ShownFileName(DocumentLocation::Remote(site, task.LeftTemporary()).Describe());
     return task.LeftTemporaryGoesWithNextConnection()
-               ? QStringLiteral("the upload's temporary copy %1 is still on the server: the next connection to the site deletes it").arg(name)
+               ? QStringLiteral("the upload's temporary copy %1 is still on the server: the next connection to the site while the program runs deletes it").arg(name)
                : QStringLiteral("the upload's temporary copy %1 is still on the server, which would not delete it: delete it there").arg(name);
 }
 
