@@ -56,6 +56,30 @@ void CFTPClient::BeginTask()
     replaceUnanswered.store(false);
     std::lock_guard<std::mutex> lock(m_failureLock);
     m_operationFailure.clear();
+    m_leftTemporary.clear();
+}
+
+QString CFTPClient::LeftTemporary() const
+{
+    std::lock_guard<std::mutex> lock(m_failureLock);
+    return m_leftTemporary;
+}
+
+bool CFTPClient::LeftTemporaryGoesWithNextConnection() const
+{
+    std::lock_guard<std::mutex> lock(m_failureLock);
+    return m_leftTemporaryGoesLater;
+}
+
+void CFTPClient::NoteTemporary(const QByteArray& remotePath, TemporaryFate fate)
+{
+    if (fate == TemporaryFate::Gone)
+        return;
+    LogA(1, "[FTP] The upload's temporary copy %s is left on the server%s", remotePath.constData(),
+         fate == TemporaryFate::Stays ? ": the server would not delete it" : " until the next connection");
+    std::lock_guard<std::mutex> lock(m_failureLock);
+    m_leftTemporary = FileNameFromBytes(remotePath);
+    m_leftTemporaryGoesLater = fate == TemporaryFate::NextConnection;
 }
 
 int CFTPClient::FailOperation(const QString& reason)

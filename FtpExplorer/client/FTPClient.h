@@ -81,6 +81,11 @@ public:
     // True when the last upload failed at its rename over the target without the server's answer: the
     // server may have replaced the file with the new content.
     bool UploadMayHaveReplaced() const { return replaceUnanswered.load(); }
+    // A temporary copy the last upload made on the server and could not delete there (empty when none):
+    // the user is told its name. True for the second when the connection was gone and the next connection
+    // to the account deletes it; false when the server refused the delete.
+    QString LeftTemporary() const;
+    bool LeftTemporaryGoesWithNextConnection() const;
 
 protected:
     // Keeps the reason for ConnectFailure and logs it at a level written in normal mode; returns -1.
@@ -104,6 +109,10 @@ protected:
     void RememberLeftover(const QByteArray& remotePath);
     // The account's leftovers, handed over once: the caller deletes them or remembers them again.
     QList<QByteArray> TakeLeftovers();
+    // What became of a temporary copy an upload made, once its delete was tried.
+    enum class TemporaryFate { Gone, NextConnection, Stays };
+    // Kept for LeftTemporary when the copy is still on the server.
+    void NoteTemporary(const QByteArray& remotePath, TemporaryFate fate);
 
     int codePage = 65001;
     std::atomic<bool> connected{false};
@@ -118,6 +127,8 @@ private:
     mutable std::mutex m_failureLock;
     QString m_connectFailure;
     QString m_operationFailure;
+    QString m_leftTemporary;
+    bool m_leftTemporaryGoesLater = false;
 };
 
 // The links an upload follows at most to reach the file it writes: a loop of links ends there too.

@@ -141,11 +141,18 @@ int CFTPSClient::Connect()
     return 0;
 }
 
-void CFTPSClient::DeleteTemporary(const QByteArray& temporary)
+CFTPClient::TemporaryFate CFTPSClient::DeleteTemporary(const QByteArray& temporary)
 {
-    // Refused (it was never made, or is gone) is an answer; no answer leaves it to the next connection.
-    if (!m_engine.IsConnected() || (m_engine.Delete(temporary) != FtpOk && !m_engine.IsConnected()))
+    if (m_engine.IsConnected() && m_engine.Delete(temporary) == FtpOk)
+        return TemporaryFate::Gone;
+    // No answer leaves it to the next connection.
+    if (!m_engine.IsConnected()) {
         RememberLeftover(temporary);
+        return TemporaryFate::NextConnection;
+    }
+    // Refused: it was never made or is gone, or the account may not delete it. SIZE needs no data
+    // connection, which a stopped upload no longer opens.
+    return m_engine.Size(temporary) || m_engine.Entry(temporary) ? TemporaryFate::Stays : TemporaryFate::Gone;
 }
 
 QString CFTPSClient::ConnectFailureText(int engineError) const
@@ -388,15 +395,15 @@ int CFTPSClient::UploadFile(const QString& localPath, const QString& remotePath)
     if (rc == FtpOk && target.mode && m_engine.ChangeMode(temporary, *target.mode) != FtpOk && m_engine.IsConnected())
         LogA(3, "[FTP] The server did not set mode %o on %s: %s", static_cast<unsigned>(*target.mode),
              target.path.constData(), m_engine.LastErrorText().toUtf8().constData());
-    bool keepTemporary = false;
+    bool temporaryDone = false;
     if (rc == FtpOk)
-        rc = ReplaceWith(temporary, target.path, file, keepTemporary);
+        rc = ReplaceWith(temporary, target.path, file, temporaryDone);
     if (rc != FtpOk) {
         LogA(1, "[FTP] Failed to upload %s: %s", remotePath.toUtf8().constData(),
              m_engine.LastErrorText().toUtf8().constData());
         const QString why = m_engine.LastErrorText();
-        if (!keepTemporary)
-            DeleteTemporary(temporary);
+        if (!temporaryDone)
+            NoteTemporary(temporary, DeleteTemporary(temporary));
         return FailOperation(why);
     }
     return 0;
@@ -411,7 +418,7 @@ int CFTPSClient::Outcome(int engineResult)
     return FailOperation(m_engine.LastErrorText());
 }
 
-int CFTPSClient::ReplaceWith(const QByteArray& temporary, const QByteArray& target, QFile& local, bool& keepTemporary)
+int CFTPSClient::ReplaceWith(const QByteArray& temporary, const QByteArray& target, QFile& local, bool& temporaryDone)
 {
     const int renamed = m_engine.Rename(temporary, target);
     if (renamed == FtpOk)
@@ -425,7 +432,7 @@ int CFTPSClient::ReplaceWith(const QByteArray& temporary, const QByteArray& targ
     if (m_engine.Rename(target, aside) == FtpOk) {
         const int replaced = m_engine.Rename(temporary, target);
         if (replaced == FtpOk) {
-            (void)m_engine.Delete(aside);
+            NoteTemporary(aside, DeleteTemporary(aside));
             return FtpOk;
         }
         replaceUnanswered.store(IsUnanswered(replaced));
@@ -433,7 +440,7 @@ int CFTPSClient::ReplaceWith(const QByteArray& temporary, const QByteArray& targ
         return FtpCommandRefused;
     }
     // No renames at all (upload-only accounts): the target is written directly, but only once the copy
-    // on the server is known whole, and that copy stays when the direct write fails.
+    // on the server is known whole.
     const std::optional<int64_t> stored = m_engine.IsBinary() ? m_engine.Size(temporary) : std::nullopt;
     if (!stored || *stored != local.size() || !local.seek(0)) {
         LogA(3, "[FTP] The server refused to rename %s over %s", temporary.constData(), target.constData());
@@ -442,17 +449,15 @@ int CFTPSClient::ReplaceWith(const QByteArray& temporary, const QByteArray& targ
     LogA(3, "[FTP] The server refused to rename %s over %s: it is written directly", temporary.constData(),
          target.constData());
     m_renamesAllowed = false;
+    // The copy has done its part (the local file holds the same): it goes while the connection surely
+    // stands, before the write, so a write cut off or stopped leaves no second file behind.
+    temporaryDone = true;
+    NoteTemporary(temporary, DeleteTemporary(temporary));
+    if (!m_engine.IsConnected())
+        return FtpNoResponse;
     const int rc = m_engine.SendFile(local, target, [this](uint64_t done) { return OnSendFileProgress(done); });
     m_writingInPlace = rc != FtpCommandRefused;
-    if (rc != FtpOk) {
-        keepTemporary = m_engine.IsConnected();
-        if (keepTemporary)
-            LogA(3, "[FTP] Writing %s failed; the new content is kept in %s", target.constData(), temporary.constData());
-        return rc;
-    }
-    if (m_engine.Delete(temporary) != FtpOk)
-        LogA(3, "[FTP] Could not delete %s after the upload", temporary.constData());
-    return FtpOk;
+    return rc;
 }
 
 std::optional<int64_t> CFTPSClient::ListedFileSize(const QByteArray& remotePath)

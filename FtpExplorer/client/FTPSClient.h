@@ -71,10 +71,10 @@ private:
     std::optional<UploadTarget> ResolveUploadTarget(const QByteArray& remotePath);
     // Puts the uploaded temporary file in the target's place: renamed over it, else with the old file
     // moved aside first, else (no renames allowed) by writing the target again once the temporary copy
-    // is known whole; keepTemporary is set when that copy must stay because the target's write failed.
-    int ReplaceWith(const QByteArray& temporary, const QByteArray& target, QFile& local, bool& keepTemporary);
+    // is known whole, that copy deleted first; temporaryDone is set once that copy's delete was tried.
+    int ReplaceWith(const QByteArray& temporary, const QByteArray& target, QFile& local, bool& temporaryDone);
     // Deletes an upload's temporary copy now, or at the next connection when the connection is gone.
-    void DeleteTemporary(const QByteArray& temporary);
+    TemporaryFate DeleteTemporary(const QByteArray& temporary);
     // The size the listing gives for the path when it is a plain file.
     std::optional<int64_t> ListedFileSize(const QByteArray& remotePath);
     // The reason for the user of a failed connect, from the engine's error.

@@ -133,12 +133,21 @@ bool CSFTPClient::ConnectionLost()
     return true;
 }
 
-void CSFTPClient::DeleteTemporary(const QByteArray& temporary)
+CFTPClient::TemporaryFate CSFTPClient::DeleteTemporary(const QByteArray& temporary)
 {
-    // Refused (it was never made, or is gone) is an answer; no answer leaves it to the next connection.
     const auto watch = Watched();
-    if (!m_pSFTPSession || (sftp_unlink(m_pSFTPSession, temporary.constData()) != SSH_OK && ConnectionLost()))
+    if (m_pSFTPSession && sftp_unlink(m_pSFTPSession, temporary.constData()) == SSH_OK)
+        return TemporaryFate::Gone;
+    // No answer leaves it to the next connection.
+    if (!m_pSFTPSession || ConnectionLost()) {
         RememberLeftover(temporary);
+        return TemporaryFate::NextConnection;
+    }
+    // Refused: it was never made or is gone, or the account may not delete it.
+    sftp_attributes still = sftp_lstat(m_pSFTPSession, temporary.constData());
+    const bool stays = still != nullptr;
+    sftp_attributes_free(still);
+    return stays ? TemporaryFate::Stays : TemporaryFate::Gone;
 }
 
 int CSFTPClient::FailTransfer(const char* direction, const QString& remotePath)
@@ -670,7 +679,7 @@ bool CSFTPClient::WriteRemoteFile(const QByteArray& remotePath, QFile& local, bo
     return closed && !failed && !aborted.load();
 }
 
-bool CSFTPClient::ReplaceWith(const QByteArray& temporary, const QByteArray& target, QFile& local, bool& keepTemporary)
+bool CSFTPClient::ReplaceWith(const QByteArray& temporary, const QByteArray& target, QFile& local, bool& temporaryDone)
 {
     if (sftp_rename(m_pSFTPSession, temporary.constData(), target.constData()) == SSH_OK)
         return true;
@@ -684,11 +693,11 @@ bool CSFTPClient::ReplaceWith(const QByteArray& temporary, const QByteArray& tar
             sftp_rename(m_pSFTPSession, aside.constData(), target.constData());
             return false;
         }
-        sftp_unlink(m_pSFTPSession, aside.constData());
+        NoteTemporary(aside, DeleteTemporary(aside));
         return true;
     }
     // No renames at all: the target is written directly, but only once the copy on the server is known
-    // whole, and that copy stays when the direct write fails.
+    // whole.
     sftp_attributes stored = sftp_stat(m_pSFTPSession, temporary.constData());
     const bool whole = stored && stored->size == static_cast<uint64_t>(local.size());
     sftp_attributes_free(stored);
@@ -700,14 +709,11 @@ bool CSFTPClient::ReplaceWith(const QByteArray& temporary, const QByteArray& tar
     LogA(3, "[FTP] The server refused to rename %s over %s: it is written directly", temporary.constData(),
          target.constData());
     m_renamesAllowed = false;
-    if (!WriteRemoteFile(target, local, &m_writingInPlace)) {
-        keepTemporary = !aborted.load();
-        if (keepTemporary)
-            LogA(3, "[FTP] Writing %s failed; the new content is kept in %s", target.constData(), temporary.constData());
-        return false;
-    }
-    sftp_unlink(m_pSFTPSession, temporary.constData());
-    return true;
+    // The copy has done its part (the local file holds the same): it goes while the connection surely
+    // stands, before the write, so a write cut off or stopped leaves no second file behind.
+    temporaryDone = true;
+    NoteTemporary(temporary, DeleteTemporary(temporary));
+    return m_pSFTPSession && !ConnectionLost() && WriteRemoteFile(target, local, &m_writingInPlace);
 }
 
 bool CSFTPClient::MayRename(const QByteArray& existing)
@@ -769,12 +775,12 @@ int CSFTPClient::UploadFile(const QString& localPath, const QString& remotePath)
     if (written && mode && sftp_chmod(m_pSFTPSession, temporary.constData(), *mode) != SSH_OK)
         LogA(3, "[FTP] The server did not set mode %o on %s [%s]", *mode, target.constData(), SftpError());
     m_watchdog.Answered();
-    bool keepTemporary = false;
-    if (!written || aborted.load() || !ReplaceWith(temporary, target, file, keepTemporary)) {
+    bool temporaryDone = false;
+    if (!written || aborted.load() || !ReplaceWith(temporary, target, file, temporaryDone)) {
         FailSftp();
         const QString why = OperationFailure();
-        if (!keepTemporary)
-            DeleteTemporary(temporary);
+        if (!temporaryDone)
+            NoteTemporary(temporary, DeleteTemporary(temporary));
         return aborted.load() ? FailTransfer("upload", remotePath) : FailOperation(why);
     }
     return 0;

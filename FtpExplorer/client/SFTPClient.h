@@ -70,7 +70,7 @@ private:
     // After a remote call failed: true (and the session marked as lost) when the connection is gone.
     bool ConnectionLost();
     // Deletes an upload's temporary copy; one the connection could not delete is left to the next one.
-    void DeleteTemporary(const QByteArray& temporary);
+    TemporaryFate DeleteTemporary(const QByteArray& temporary);
     const char* SshError() const;
     const char* SftpError() const;
     // Keeps the SFTP error (or that there is no session) as the reason of the failed operation; -1.
@@ -87,8 +87,8 @@ private:
     bool WriteRemoteFile(const QByteArray& remotePath, QFile& local, bool* opened = nullptr);
     // Puts the uploaded temporary file in the target's place: renamed over it, else with the old file
     // moved aside first, else (no renames allowed) by writing the target again once the temporary copy
-    // is known whole; keepTemporary is set when that copy must stay because the target's write failed.
-    bool ReplaceWith(const QByteArray& temporary, const QByteArray& target, QFile& local, bool& keepTemporary);
+    // is known whole, that copy deleted first; temporaryDone is set once that copy's delete was tried.
+    bool ReplaceWith(const QByteArray& temporary, const QByteArray& target, QFile& local, bool& temporaryDone);
     // Whether the account may rename: asked once a session, by renaming a name that is not there beside
     // the file, which moves nothing.
     bool MayRename(const QByteArray& existing);

@@ -199,6 +199,10 @@ void CFtpTaskThread::RunTransfer()
                 m_progress.SetComplete();
             m_wroteInPlace = m_kind == Kind::Upload && m_result.load() == -1 && m_client->WritesInPlace();
             m_mayHaveReplaced = m_kind == Kind::Upload && m_result.load() == -1 && m_client->UploadMayHaveReplaced();
+            if (m_kind == Kind::Upload) {
+                m_leftTemporary = m_client->LeftTemporary();
+                m_leftTemporaryGoesLater = m_client->LeftTemporaryGoesWithNextConnection();
+            }
         }
         KeepFailure();
         EndTask();

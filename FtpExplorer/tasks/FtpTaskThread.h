@@ -48,6 +48,10 @@ public:
     // True when the failed upload's rename over its target got no answer: the target may hold the new
     // content.
     bool MayHaveReplaced() const { return m_mayHaveReplaced; }
+    // An upload's temporary copy that is still on the server (empty when none), and whether the next
+    // connection deletes it (else the server refused to).
+    const QString& LeftTemporary() const { return m_leftTemporary; }
+    bool LeftTemporaryGoesWithNextConnection() const { return m_leftTemporaryGoesLater; }
     // Whether the client still had its connection when the task ended (false: it could not connect, or
     // a time-out or a cut closed it); nullopt for a task that never reached the server. Read once the
     // task has completed.
@@ -117,6 +121,8 @@ private:
     QString m_failure;
     bool m_wroteInPlace = false;
     bool m_mayHaveReplaced = false;
+    QString m_leftTemporary;
+    bool m_leftTemporaryGoesLater = false;
     bool m_unanswered = false;
     std::optional<bool> m_leftConnected;
     bool m_connectFailed = false;

@@ -192,8 +192,11 @@ bool CFTPDocker::OnCommand(int id, int code)
     case FtpAbortTransfer:
         if (TransferProgress* active = m_pActiveTransTask.load()) {
             for (const auto& task : m_state->Tasks())
-                if (&task->Progress() == active && task->Client())
+                if (&task->Progress() == active && task->Client()) {
+                    // The user's Stop, told apart from a disconnect's or the program's close.
+                    task->StopByUser();
                     task->Client()->Abort();
+                }
         }
         break;
     case FtpConnectDisconnect:

@@ -138,7 +138,7 @@ bool ReportFailedTransfer(const CFtpTaskThread& task, const char* abortText, con
 }
 
 // Why an upload did not go through, in words for the user, and what became of the server's file.
-QString UploadFailure(const CFtpTaskThread& task)
+QString UploadOutcome(const CFtpTaskThread& task)
 {
     QString text;
     if (task.StoppedByUser())
@@ -158,6 +158,26 @@ QString UploadFailure(const CFtpTaskThread& task)
     if (task.MayHaveReplaced())
         return text + QStringLiteral("; the file on the server may have been replaced (the final rename got no answer); its folder is listed again");
     return text + QStringLiteral("; the file on the server is unchanged");
+}
+
+// An upload's temporary copy still on the server, named on its site so the user can find it; empty
+// when none is left.
+QString LeftTemporaryText(const CFtpTaskThread& task, const QString& site)
+{
+    if (task.LeftTemporary().isEmpty())
+        return QString();
+    const QString name = ShownFileName(DocumentLocation::Remote(site, task.LeftTemporary()).Describe());
+    return task.LeftTemporaryGoesWithNextConnection()
+               ? QStringLiteral("the upload's temporary copy %1 is still on the server: the next connection to the site while the program runs deletes it").arg(name)
+               : QStringLiteral("the upload's temporary copy %1 is still on the server, which would not delete it: delete it there").arg(name);
+}
+
+// Why an upload did not go through, in words for the user, what became of the server's file and of a
+// temporary copy left there.
+QString UploadFailure(const CFtpTaskThread& task, const QString& site)
+{
+    const QString left = LeftTemporaryText(task, site);
+    return UploadOutcome(task) + (left.isEmpty() ? QString() : QStringLiteral("; ") + left);
 }
 
 // The remote path of the document being saved as it is now on the site (a wait or a question may have
@@ -533,7 +553,7 @@ bool CFTPDocker::TryUploadSavedCopy(const QString& localPath, QString& remotePat
     if (!ended)
         wait.exec();
     if (!ended || task->Result() == -1) {
-        reason = UploadFailure(*task);
+        reason = UploadFailure(*task, site);
         return false;
     }
     // Marked saved only as the file the upload reached: a listing that found the file renamed while the
@@ -803,13 +823,14 @@ void CFTPDocker::OnUploadFinished(CFtpTaskThread& task)
     // Named as on its site: a saved document's upload reads a staging copy the user never sees.
     const QString siteFile = ShownFileName(file.Describe());
     if (task.Result() == -1) {
-        const QString why = UploadFailure(task);
+        const QString why = UploadFailure(task, SiteKey());
         if (WasStopped(task))
             LogW(2, "[FTP] Abort to upload file: %ls! %ls", qUtf16Printable(siteFile), qUtf16Printable(why));
         else
             LogW(1, "[FTP] Failed to upload file: %ls! %ls", qUtf16Printable(siteFile), qUtf16Printable(why));
-        // The save says it in its own box; an upload from the panel names the local file it sent.
-        if (!flags.reportedBySave && !WasStopped(task))
+        // The save says it in its own box; an upload from the panel names the local file it sent. One the
+        // user stopped is said only when it left a temporary copy on the server.
+        if (!flags.reportedBySave && (!WasStopped(task) || (task.StoppedByUser() && !task.LeftTemporary().isEmpty())))
             ShowUnaskedMessageText(MessageError, QStringLiteral("Failed to upload file: %1 to %2!\n\n%3")
                                                      .arg(ShownFileName(task.LocalPath()), siteFile, why));
         if (flags.savedCopy)
@@ -820,6 +841,9 @@ void CFTPDocker::OnUploadFinished(CFtpTaskThread& task)
         return;
     }
     LogW(3, "[FTP] Upload file \"%ls\" successfully!", qUtf16Printable(siteFile));
+    // Uploaded, but a copy the server would not delete stays beside the file: the user can only learn it here.
+    if (const QString left = LeftTemporaryText(task, SiteKey()); !left.isEmpty())
+        ShowUnaskedMessageText(MessageInformation, QStringLiteral("%1 was uploaded, but %2.").arg(siteFile, left));
     if (flags.savedCopy)
         Services::Frame().SetFileStatusText(file, FileStatusText(QStringLiteral("Uploaded "), file));
     if (flags.manual)

@@ -40,10 +40,20 @@ std::shared_ptr<CFtpTaskThread> FtpTaskListModel::TaskAt(int row) const
     return m_rows[static_cast<size_t>(row)].lock();
 }
 
+namespace {
+
+// A transfer that ended without its result: its bar would stand at whatever part went through.
+bool EndedUnfinished(const CFtpTaskThread& task)
+{
+    return task.Progress().ended.load() && task.Result() == -1;
+}
+
+} // namespace
+
 int FtpTaskListModel::Percent(int row) const
 {
     const std::shared_ptr<CFtpTaskThread> task = TaskAt(row);
-    return task ? task->Progress().percent.load() : 0;
+    return task && !EndedUnfinished(*task) ? task->Progress().percent.load() : 0;
 }
 
 int FtpTaskListModel::rowCount(const QModelIndex& parent) const
@@ -79,6 +89,9 @@ QString FtpTaskListModel::CellText(const CFtpTaskThread& task, int column) const
                    ? QStringLiteral("In Progress")
                    : QStringLiteral("Waiting");
     case ColumnProgress:
+        // A failed or stopped row reads so in its bar too, empty.
+        if (EndedUnfinished(task))
+            return CellText(task, ColumnStatus);
         return QString::number(task.Progress().percent.load()) + QStringLiteral(" %");
     default:
         return QString();

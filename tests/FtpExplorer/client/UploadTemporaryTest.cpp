@@ -109,3 +109,34 @@ TEST(UploadTemporary, AnAccountThatMayNotRenameIsLeftNoTemporaryCopyFromItsFirst
         client->Disconnect();
     }
 }
+
+// The account's refusal to rename learnt only from the upload's own temporary copy (an empty folder, a
+// server that says only "failure"): the file is written in place, and a copy the server would not delete
+// is named for the user, never left unsaid.
+TEST(UploadTemporary, ATemporaryCopyTheServerWouldNotDeleteIsNamed)
+{
+    const struct {
+        Protocol protocol;
+        QStringList server;
+    } rows[] = {{Ftp, {"--perm", "elrawMT"}},
+                {Ftpes, {"--perm", "elradwMT"}},
+                {Ftps, {"--perm", "elrawMT"}},
+                {Sftp, {"--rename-failure", "--no-delete"}},
+                {Sftp, {"--rename-failure"}}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.protocol.name) + " " + row.server.join(' ').toStdString());
+        FaultRig rig(row.protocol, 10, row.server);
+        REQUIRE_FAULT_SERVER(rig, row.protocol);
+        ASSERT_TRUE(QDir().mkpath(rig.root + QStringLiteral("/docs")));
+        auto client = rig.site->CreateClient();
+        ASSERT_EQ(client->Connect(), 0) << qPrintable(client->ConnectFailure());
+        client->SetTransferType(1);
+        EXPECT_EQ(client->UploadFile(rig.Local(QStringLiteral("up.bin")), QStringLiteral("/docs/new.txt")), 0)
+            << qPrintable(client->OperationFailure());
+        EXPECT_EQ(ReadAll(rig.root + QStringLiteral("/docs/new.txt")), "saved text");
+        const QStringList left = ServerNames(rig.root + QStringLiteral("/docs")).filter(QStringLiteral(".part"));
+        EXPECT_EQ(left.isEmpty() ? QString() : QStringLiteral("/docs/") + left.join(' '), client->LeftTemporary());
+        EXPECT_FALSE(client->LeftTemporaryGoesWithNextConnection());
+        client->Disconnect();
+    }
+}

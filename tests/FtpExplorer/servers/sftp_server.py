@@ -24,6 +24,8 @@ p.add_argument('--count', required=True)
 p.add_argument('--passwords')                      # every password and answer received, one a line
 p.add_argument('--lifetime', type=int, default=120)
 p.add_argument('--no-rename', action='store_true')   # an account that may write but not rename
+p.add_argument('--rename-failure', action='store_true')  # ... whose refusal says only "failure", as some
+                                                         # servers answer whatever went wrong
 p.add_argument('--no-delete', action='store_true')   # nor delete files
 p.add_argument('--no-write', action='store_true')    # nor write files
 p.add_argument('--writes')                           # every file opened for writing, one a line
@@ -96,15 +98,20 @@ class SFTPServer(asyncssh.SFTPServer):
                 f.write(path.decode() + '\n')
         return super().open(path, pflags, attrs)
 
-    async def rename(self, oldpath, newpath):
+    @staticmethod
+    def refuse_rename():
         if args.no_rename:
             raise asyncssh.SFTPPermissionDenied('Renames are not allowed')
+        if args.rename_failure:
+            raise asyncssh.SFTPFailure('Failure')
+
+    async def rename(self, oldpath, newpath):
+        self.refuse_rename()
         super().rename(oldpath, newpath)
         await answer_late('rename')
 
     async def posix_rename(self, oldpath, newpath):
-        if args.no_rename:
-            raise asyncssh.SFTPPermissionDenied('Renames are not allowed')
+        self.refuse_rename()
         super().posix_rename(oldpath, newpath)
         await answer_late('rename')
 

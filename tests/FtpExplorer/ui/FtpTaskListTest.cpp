@@ -107,10 +107,16 @@ TEST(FtpTaskList, AnEndedTransferSaysHowItEndedWhileItsResultIsShown)
     for (const auto& task : {failed, stopped}) {
         auto& progress = const_cast<TransferProgress&>(task->Progress());
         progress.started.store(true);
+        progress.percent.store(99);
         progress.ended.store(true);
     }
-    EXPECT_EQ(model.index(0, FtpTaskListModel::ColumnStatus).data().toString(), "Failed");
-    EXPECT_EQ(model.index(1, FtpTaskListModel::ColumnStatus).data().toString(), "Stopped");
+    // The bar of a row that did not finish is empty and says how it ended, not "99 %".
+    const char* ends[] = {"Failed", "Stopped"};
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_EQ(model.index(row, FtpTaskListModel::ColumnStatus).data().toString(), ends[row]);
+        EXPECT_EQ(model.index(row, FtpTaskListModel::ColumnProgress).data().toString(), ends[row]);
+        EXPECT_EQ(model.Percent(row), 0);
+    }
 }
 
 TEST(FtpTaskList, NoTransferMeansNoRowAndAGoneTaskShowsNothing)

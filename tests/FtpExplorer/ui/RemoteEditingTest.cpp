@@ -477,7 +477,11 @@ TEST_F(RemoteEditing, AWriteRefusedOnAnAccountThatMayNotRenameSaysTheFileOnTheSe
 // Upload File of a new file, the server killed once the first bytes are on its disk: on an account that
 // may rename, into the login folder (whose own rename the server refuses), a folder with a file and an
 // empty one, nothing is left under the file's name; where the account may not rename, the file was
-// written in place and the box says it may be incomplete.
+// written in place and the box says it may be incomplete. Where the account is learnt to refuse renames
+// only by the upload's own temporary copy (an empty folder, a server that says only "failure"), that copy
+// is gone before the file is written in place, and the server killed then leaves only the file. Any
+// temporary copy still on the server (the connection gone, or a Stop on an account that may not delete)
+// is named in the box.
 TEST_F(RemoteEditing, ANewFileWhoseUploadIsCutOffLeavesNoFileUnderItsNameWhereTheAccountMayRename)
 {
     const struct {
@@ -487,14 +491,22 @@ TEST_F(RemoteEditing, ANewFileWhoseUploadIsCutOffLeavesNoFileUnderItsNameWhereTh
         const char* folder;
         bool folderHasAFile;
         bool inPlace;
+        const char* killOn;   // the server is killed once this file has bytes; null: any new file
+        bool stop;            // Stop is chosen then instead
     } rows[] = {
-        {"ftp, the login folder", 0, {"--throttle", "262144"}, "", true, false},
-        {"ftp, a folder", 0, {"--throttle", "262144"}, "docs", true, false},
-        {"ftp, an empty folder", 0, {"--throttle", "262144"}, "docs", false, false},
-        {"ftp, may not rename", 0, {"--throttle", "262144", "--perm", "elradmwMT"}, "", true, true},
-        {"sftp, the login folder", 3, {}, "", true, false},
-        {"sftp, a folder", 3, {}, "docs", true, false},
-        {"sftp, may not rename", 3, {"--no-rename"}, "", true, true},
+        {"ftp, the login folder", 0, {"--throttle", "262144"}, "", true, false, nullptr, false},
+        {"ftp, a folder", 0, {"--throttle", "262144"}, "docs", true, false, nullptr, false},
+        {"ftp, an empty folder", 0, {"--throttle", "262144"}, "docs", false, false, nullptr, false},
+        {"ftp, may not rename", 0, {"--throttle", "262144", "--perm", "elradmwMT"}, "", true, true, nullptr, false},
+        {"ftp, may not rename, an empty folder", 0, {"--pace", "8388608", "--perm", "elradmwMT"}, "docs", false, true,
+         "newbig.txt", false},
+        {"ftp, may neither rename nor delete, an empty folder", 0, {"--pace", "8388608", "--perm", "elramwMT"}, "docs",
+         false, true, "newbig.txt", false},
+        {"ftp, stopped, may not delete", 0, {"--pace", "1048576", "--perm", "elrafmwMT"}, "docs", true, false, nullptr, true},
+        {"sftp, the login folder", 3, {}, "", true, false, nullptr, false},
+        {"sftp, a folder", 3, {}, "docs", true, false, nullptr, false},
+        {"sftp, may not rename", 3, {"--no-rename"}, "", true, true, nullptr, false},
+        {"sftp, renames refused as a failure", 3, {"--rename-failure"}, "", true, true, "newbig.txt", false},
     };
     QTemporaryDir local;
     const QString newFile = local.filePath(QStringLiteral("newbig.txt"));
@@ -512,15 +524,18 @@ TEST_F(RemoteEditing, ANewFileWhoseUploadIsCutOffLeavesNoFileUnderItsNameWhereTh
         ASSERT_GT(server->Port(), 0) << server->Error().toStdString();
         Connect({LocalProfile(QStringLiteral("cut site"), row.protocol, server->Port())}, 0);
         boxes.clear();
-        // Watched from a thread of its own: the server is killed once new bytes are on its disk.
+        // Watched from a thread of its own: the server is killed (or the upload stopped) once new bytes are on
+        // its disk.
         const pid_t serverPid = server->Pid();
         std::atomic<bool> killed{false};
         std::atomic<bool> over{false};
         std::thread watcher([&] {
             while (!over.load()) {
                 for (const QFileInfo& file : QDir(serverFolder).entryInfoList(QDir::Files | QDir::Hidden))
-                    if (file.fileName() != QStringLiteral("old.txt") && file.size() > 0) {
-                        ::kill(serverPid, SIGKILL);
+                    if (file.fileName() != QStringLiteral("old.txt") && file.size() > 0
+                        && (!row.killOn || file.fileName() == QLatin1String(row.killOn))) {
+                        if (!row.stop)
+                            ::kill(serverPid, SIGKILL);
                         killed.store(true);
                         return;
                     }
@@ -528,6 +543,8 @@ TEST_F(RemoteEditing, ANewFileWhoseUploadIsCutOffLeavesNoFileUnderItsNameWhereTh
             }
         });
         const QString remoteFolder = row.folder[0] ? QStringLiteral("/") + QString::fromLatin1(row.folder) : QStringLiteral("/");
+        if (row.stop)
+            UiWait::When([&] { return killed.load(); }, [&] { docker->OnCommand(CommandId::FtpAbortTransfer); });
         ASSERT_TRUE(docker->UploadFile(newFile, remoteFolder, true));
         EXPECT_TRUE(UiWait::Until([&] { return !boxes.isEmpty(); }, 60000)) << "killed: " << killed.load();
         over.store(true);
@@ -544,6 +561,8 @@ TEST_F(RemoteEditing, ANewFileWhoseUploadIsCutOffLeavesNoFileUnderItsNameWhereTh
             EXPECT_FALSE(underItsName) << ServerNames(serverFolder).join(' ').toStdString();
             EXPECT_FALSE(boxes[0].contains(QStringLiteral("incomplete"))) << Boxes();
         }
+        for (const QString& left : ServerNames(serverFolder).filter(QStringLiteral(".part")))
+            EXPECT_TRUE(boxes[0].contains(left)) << Boxes();
         EndRound();
     }
 }
