@@ -26,7 +26,7 @@ struct TextViewMenuItem;
 
 // Fixed Scintilla resources of every text view.
 namespace TextViewIds {
-enum Margin { MarginBookmark = 0, MarginLineNumber = 1, MarginFold = 2, MarginChangeBar = 3 };
+enum Margin { MarginBookmark = 0, MarginLineNumber = 1, MarginFold = 2, MarginChangeBar = 3, MarginLineBackgrounds = 4 };
 enum Marker {
     MarkerFindHeader = 19, MarkerFindCollapsed = 20, MarkerFindExpanded = 21,
     MarkerChangeSaved = 22, MarkerChangeUnsaved = 23, MarkerBookmark = 24,
