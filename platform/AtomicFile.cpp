@@ -6,8 +6,6 @@
 #include "platform/SaveTemporary.h"
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -71,10 +69,12 @@ bool AtomicFile::Open(QString& reason)
     m_refused = !reason.isEmpty();
     if (m_refused)
         return false;
-    char resolved[PATH_MAX];
-    if (::lstat(m_target.constData(), &info) == 0 && S_ISLNK(info.st_mode)
-        && ::realpath(m_target.constData(), resolved) != nullptr)
-        m_target = QByteArray(resolved);
+    // A link keeps being a link: the file it leads to takes the text, made new when the link leads to nothing.
+    m_target = WriteTargetOf(m_target);
+    if (m_target.isEmpty()) {
+        reason = ErrnoText(errno);
+        return false;
+    }
     const bool existed = ::stat(m_target.constData(), &info) == 0;
     RemoveStaleSaveTemporaries(m_target);
     const int fd = CreateSaveTemporary(m_target, m_temp);
