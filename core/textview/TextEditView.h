@@ -310,7 +310,8 @@ public:
     // The markers of the settings' line-marker entries, as a bit set.
     static unsigned LineMarkerMask();
     void ApplyLineMarkers(sptr_t start, sptr_t end);
-    void RefreshLineMarkers();
+    // Marks and unmarks the lines shown; true when a line's markers changed.
+    bool RefreshLineMarkers();
     // The indicator that the next search or "Highlight It" takes (11 to 20 in rotation).
     static int NextHighlightIndicator();
 
