@@ -165,10 +165,12 @@ TEST(WriteDoor, ALinkToNothingWritesWhereItLeadsOrIsRefused)
             for (const auto& [name, leadsTo] : c.links)
                 ASSERT_EQ(::symlink(leadsTo, FileNameToBytes(dir.filePath(QString::fromUtf8(name))).constData()), 0);
             const QString link = dir.filePath(QString::fromUtf8(c.links.front().first));
-            const QString before = NodeIdentity(link);
+            // The link itself, not what it leads to.
+            const auto linkItself = [&link] { return NodeIdentity(link).section(u',', 0, 0); };
+            const QString before = linkItself();
             const QStringList entries = Entries(dir.path());
             const QString reason = road.write(link);
-            EXPECT_EQ(NodeIdentity(link), before);  // the link itself is never replaced
+            EXPECT_EQ(linkItself(), before);  // never replaced
             if (c.written != nullptr) {
                 EXPECT_EQ(reason, QString());
                 EXPECT_FALSE(TestSupport::ReadFile(dir.filePath(QString::fromUtf8(c.written))).isEmpty());

@@ -122,16 +122,20 @@ TEST_F(ThemedView, EveryTranslucentThemeItemShowsOnItsLine)
     int checked = 0;
     for (auto& [name, lexer] : LexerMap) {
         for (const ItemStyle& item : lexer.styles) {
-            if (item.alpha <= 0 || item.alpha >= ScintillaLimits::NoAlpha)
-                continue;
             const int marker = item.id - 300;
             const int indicator = item.id - 200;
-            if (marker >= 0 && marker <= ScintillaLimits::LastMarker) {
+            const bool isMarker = marker >= 0 && marker <= ScintillaLimits::LastMarker;
+            // A marker's alpha of 256 and an indicator's of 255 are opaque.
+            if (item.alpha <= 0 || item.alpha >= (isMarker ? ScintillaLimits::NoAlpha : ScintillaLimits::OpaqueAlpha))
+                continue;
+            if (isMarker) {
                 const sptr_t symbol = view.SendEditor(Sci::SCI_MARKERSYMBOLDEFINED, static_cast<uptr_t>(marker));
                 if (symbol != Sci::SC_MARK_BACKGROUND && symbol != Sci::SC_MARK_UNDERLINE)
                     continue; // a symbol in a margin
                 calls.MarkerAdd(1, marker);
             } else if (indicator >= 0 && indicator <= ScintillaLimits::LastIndicator) {
+                // A highlight of the document's, so the view keeps it.
+                doc.AddHighlight(QString(20, u' '), indicator);
                 calls.SetIndicatorCurrent(indicator);
                 calls.IndicatorFillRange(marked, 20);
             } else {

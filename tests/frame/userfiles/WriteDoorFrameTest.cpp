@@ -200,10 +200,13 @@ TEST_F(WriteDoorFrame, EverySaveRoadWritesThroughALinkToNothingOrRefusesIt)
             const QByteArray leadsTo = folderExists ? "out/made.txt" : "missing/made.txt";
             // Outside the program the file becomes the link, or the road chooses a link's name.
             const QString link = road.ontoTheFile ? docPath : here + QStringLiteral("/link.txt");
-            if (road.ontoTheFile)
+            if (road.ontoTheFile) {
                 ASSERT_TRUE(QFile::remove(docPath));
+            }
             ASSERT_EQ(::symlink(leadsTo.constData(), FileNameToBytes(link).constData()), 0);
-            const QString before = TestSupport::NodeIdentity(link);
+            // The link itself, not what it leads to.
+            const auto linkItself = [&link] { return TestSupport::NodeIdentity(link).section(u',', 0, 0); };
+            const QString before = linkItself();
             {
                 Answers answers;
                 const CFileDialog::Runner previous = WriteDoorFrame::ChoosingPath(link);
@@ -221,7 +224,7 @@ TEST_F(WriteDoorFrame, EverySaveRoadWritesThroughALinkToNothingOrRefusesIt)
                         << refused.front().toStdString();
                 }
             }
-            EXPECT_EQ(TestSupport::NodeIdentity(link), before);
+            EXPECT_EQ(linkItself(), before);
             const QByteArray written = TestSupport::ReadFile(here + QStringLiteral("/out/made.txt"));
             if (folderExists) {
                 EXPECT_TRUE(written.contains(road.hex ? "Nld text" : "new text")) << written.toStdString();
