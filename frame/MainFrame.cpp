@@ -323,7 +323,10 @@ void CMainFrame::RegisterHandlers()
         m_docs->SaveAllDocuments();
         return 1;
     });
-    on(Reload, [this] { return m_docs->ReloadDocument(GetActiveDocument()); });
+    on(Reload, [this] {
+        CDocument* doc = GetActiveDocument();
+        return doc != nullptr && m_docs->ReloadRefused(*doc) ? 0 : m_docs->ReloadDocument(doc);
+    });
     on(Close, [this] { return m_docs->CloseDocument(nullptr); });
     on(CloseAll, [this] { return CloseAllDocuments(); });
     on(CloseAllButThis, [this] { return m_docs->CloseAllButActive(); });
@@ -403,6 +406,7 @@ void CMainFrame::RegisterHandlers()
     ViewCommandHooks hooks;
     hooks.applyBars = [this] { m_statusBar->setVisible(Settings->showStatusbar); };
     hooks.reload = [this](CDocument& doc, const QString& charset) { return m_docs->ReloadDocument(&doc, charset) == 1; };
+    hooks.reloadRefused = [this](const CDocument& doc) { return m_docs->ReloadRefused(doc); };
     hooks.updateStatusBar = [this] { UpdateStatusBar(); };
     hooks.showLocator = [this] { UpdateLocatorBar(); };
     hooks.dialogOwner = this;
@@ -812,6 +816,7 @@ CommandSnapshot CMainFrame::TakeCommandSnapshot()
         s.hexMode = doc->IsHexMode();
         s.modified = doc->IsModified();
         s.untitled = doc->IsUntitled();
+        s.fileGone = doc->IsDetachedFromFile();
         s.readOnly = doc->IsReadOnly();
         s.foldLevel = doc->GetFoldLevel();
         s.lineMarkersOn = doc->IsLineMarkersOn();

@@ -6,8 +6,6 @@
 #include "platform/SaveTemporary.h"
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -36,24 +34,6 @@ mode_t ModeOf(QFileDevice::Permissions permissions)
             mode |= bit.mode;
     }
     return mode;
-}
-
-// The name a link to nothing leads to, through any links after it: the file is made there and the link
-// kept, as a link to a file is written through. Several links in a row have no whole resolved path.
-QByteArray NewNameOfLink(QByteArray path)
-{
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat info {};
-        if (::lstat(path.constData(), &info) != 0 || !S_ISLNK(info.st_mode))
-            return path;
-        QByteArray target(PATH_MAX, '\0');
-        const ssize_t length = ::readlink(path.constData(), target.data(), static_cast<size_t>(target.size()));
-        if (length <= 0 || length >= target.size())
-            return path;
-        target.truncate(length);
-        path = target.startsWith('/') ? target : path.left(path.lastIndexOf('/') + 1) + target;
-    }
-    return path;
 }
 
 } // namespace
@@ -89,9 +69,12 @@ bool AtomicFile::Open(QString& reason)
     m_refused = !reason.isEmpty();
     if (m_refused)
         return false;
-    char resolved[PATH_MAX];
-    if (::lstat(m_target.constData(), &info) == 0 && S_ISLNK(info.st_mode))
-        m_target = ::realpath(m_target.constData(), resolved) != nullptr ? QByteArray(resolved) : NewNameOfLink(m_target);
+    // A link keeps being a link: the file it leads to takes the text, made new when the link leads to nothing.
+    m_target = WriteTargetOf(m_target);
+    if (m_target.isEmpty()) {
+        reason = ErrnoText(errno);
+        return false;
+    }
     const bool existed = ::stat(m_target.constData(), &info) == 0;
     RemoveStaleSaveTemporaries(m_target);
     const int fd = CreateSaveTemporary(m_target, m_temp);

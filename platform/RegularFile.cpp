@@ -4,6 +4,7 @@
 #include "platform/FileNameBytes.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -114,16 +115,53 @@ QString FileKindOf(unsigned mode)
     }
 }
 
+QByteArray WriteTargetOf(const QByteArray& path)
+{
+    // The system follows at most this many links in one name.
+    constexpr int kMaxLinks = 40;
+    QByteArray name = path;
+    for (int followed = 0; followed <= kMaxLinks; ++followed) {
+        struct stat info {};
+        if (::lstat(name.constData(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return name;
+        QByteArray target(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(name.constData(), target.data(), static_cast<size_t>(target.size()));
+        if (length < 0)
+            return QByteArray();
+        if (length >= target.size()) {
+            errno = ENAMETOOLONG;
+            return QByteArray();
+        }
+        target.truncate(length);
+        // A relative link leads from its own folder; the system resolves any ".." in it, through links.
+        if (!target.startsWith('/'))
+            target.prepend(name.left(name.lastIndexOf('/') + 1));
+        name = target;
+    }
+    errno = ELOOP;
+    return QByteArray();
+}
+
 QString WriteRefusal(const QString& path)
 {
     const QByteArray bytes = FileNameToBytes(path);
     struct stat info {};
     if (::stat(bytes.constData(), &info) != 0) {
-        // Missing (or a link to nothing): a new file is made there. A loop of links, a path through a file
-        // and the like lead to nothing that may be written.
-        if (errno == ENOENT)
+        // A loop of links, a path through a file and the like lead to nothing that may be written.
+        if (errno != ENOENT)
+            return QStringLiteral("%1: %2").arg(ShownFileName(path), SystemReason(errno));
+        // Missing: a new file is made there. A link to nothing stays a link: the file is made where it leads,
+        // and only when that folder exists; the link itself is never replaced.
+        const QByteArray target = WriteTargetOf(bytes);
+        if (target.isEmpty())
+            return QStringLiteral("%1: %2").arg(ShownFileName(path), SystemReason(errno));
+        if (target == bytes)
             return QString();
-        return QStringLiteral("%1: %2").arg(ShownFileName(path), SystemReason(errno));
+        const QByteArray folder = target.left(std::max(qsizetype(1), target.lastIndexOf('/')));
+        if (target.contains('/') && (::stat(folder.constData(), &info) != 0 || !S_ISDIR(info.st_mode)))
+            return QStringLiteral("%1 is a link to %2, whose folder does not exist")
+                .arg(ShownFileName(path), ShownFileName(FileNameFromBytes(target)));
+        return QString();
     }
     if (S_ISREG(info.st_mode))
         return QString();

@@ -31,9 +31,15 @@ QString DataFileRefusal(const QString& path, qint64 limit = kMaxDataFileBytes);
 QString FileKindOf(unsigned mode);
 // Why nothing may be written at this path: empty when the path, its links followed, names a regular file
 // or nothing yet; otherwise the path and what it is ("... is a named pipe (FIFO), not a regular file";
-// a link says where it leads). A folder gives the system's "Is a directory". Never opens the file.
+// a link says where it leads). A link to nothing is written at the name it leads to when that name's folder
+// exists, and refused, naming the link and where it leads, when not. A folder gives the system's
+// "Is a directory". Never opens the file.
 QString WriteRefusal(const QString& path);
 // For a file written in place (a log appended to, a lock file): opens the path with the flags (O_WRONLY or
 // O_RDWR, O_CREAT, O_APPEND ...) only when it is a regular file or a new name; a device is never opened, a
 // FIFO never waited on. The descriptor (close-on-exec, blocking), or -1 with errno set.
+// The name a write to this path lands on: the path itself, or the end of its chain of links, which for a
+// link to nothing names the file yet to be made (as a shell's ">" writes it). Empty, with errno set, for a
+// loop of links or a chain too long.
+QByteArray WriteTargetOf(const QByteArray& path);
 int OpenRegularForWriting(const QByteArray& path, int flags, unsigned mode = 0600);

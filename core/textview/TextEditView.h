@@ -26,7 +26,7 @@ struct TextViewMenuItem;
 
 // Fixed Scintilla resources of every text view.
 namespace TextViewIds {
-enum Margin { MarginBookmark = 0, MarginLineNumber = 1, MarginFold = 2, MarginChangeBar = 3 };
+enum Margin { MarginBookmark = 0, MarginLineNumber = 1, MarginFold = 2, MarginChangeBar = 3, MarginLineBackgrounds = 4 };
 enum Marker {
     MarkerFindHeader = 19, MarkerFindCollapsed = 20, MarkerFindExpanded = 21,
     MarkerChangeSaved = 22, MarkerChangeUnsaved = 23, MarkerBookmark = 24,
@@ -316,7 +316,8 @@ public:
     // The markers of the settings' line-marker entries, as a bit set.
     static unsigned LineMarkerMask();
     void ApplyLineMarkers(sptr_t start, sptr_t end);
-    void RefreshLineMarkers();
+    // Marks and unmarks the lines shown; true when a line's markers changed.
+    bool RefreshLineMarkers();
     // The indicator that the next search or "Highlight It" takes (11 to 20 in rotation).
     static int NextHighlightIndicator();
 

@@ -444,12 +444,19 @@ void CTextEditView::ApplyLineMarkers(sptr_t start, sptr_t end)
     }
 }
 
-void CTextEditView::RefreshLineMarkers()
+bool CTextEditView::RefreshLineMarkers()
 {
     sptr_t start = 0;
     sptr_t end = 0;
     GetVisibleRange(start, end);
     const unsigned mask = LineMarkerMask();
+    const auto shownMarkers = [this, mask, start, end] {
+        std::vector<unsigned> markers;
+        for (sptr_t line = LineFromPosition(start), last = LineFromPosition(end); line <= last; ++line)
+            markers.push_back(Calls().MarkerGet(line) & mask);
+        return markers;
+    };
+    const std::vector<unsigned> before = shownMarkers();
     const auto refresh = [this, mask](sptr_t from, sptr_t to) {
         ApplyLineMarkers(from, to);
         for (const LineMarkerItem& item : LineMarkerItems()) {
@@ -495,4 +502,5 @@ void CTextEditView::RefreshLineMarkers()
     }
     if (runStart >= 0)
         refresh(runStart, std::max(end, LineEndPosition(lastShown)));
+    return shownMarkers() != before;
 }

@@ -251,8 +251,10 @@ sptr_t CTextEditView::OnUpdateUI()
     Services::NavigationHistory().Push(this);
     MarkHyperlinks();
     RefreshIndicators();
-    if (doc != nullptr && doc->IsLineMarkersOn())
-        RefreshLineMarkers();
+    // Scintilla asks for this while it paints, and a marker set then is not painted on the lines the paint
+    // has drawn already: a line marked or unmarked here is painted again after it.
+    if (doc != nullptr && doc->IsLineMarkersOn() && RefreshLineMarkers())
+        viewport()->update();
     Services::LocatorBar().Repaint();
     return 1;
 }

@@ -71,7 +71,10 @@ CommandStates ComputeCommandStates(const CommandSnapshot& s)
     }
 
     // The rules that a row's rule does not say.
-    w.Enable({Reload}, D && s.modified && !s.untitled);
+    // A document whose file is gone has nothing to read again, in its own character set or another.
+    w.Enable({Reload}, D && s.modified && !s.untitled && !s.fileGone);
+    if (s.fileGone)
+        w.Enable({ChangeCharset}, false);
     w.Enable({Save}, D && s.modified);
     w.Enable({SaveAll}, s.anyDocumentModified);
     const bool P = T && s.previewShown;

@@ -14,6 +14,7 @@ struct CommandSnapshot {
     bool hexMode = false;
     bool modified = false;
     bool untitled = false;
+    bool fileGone = false; // its file was deleted or replaced: nothing to read again
     bool readOnly = false;
     bool previewShown = false;
     bool lineMarkersOn = false;

@@ -438,8 +438,10 @@ void RegisterEditCommands(CommandRouter& router, const CommandViews& views,
         if (doc == nullptr)
             return 1;
         doc->SetLineMarkersOn(!doc->IsLineMarkersOn());
-        // The view marks the lines itself while the flag is on.
-        if (!doc->IsLineMarkersOn()) {
+        // The view marks the lines itself while the flag is on, from now: not only at the next caret move.
+        if (doc->IsLineMarkersOn()) {
+            view.RefreshLineMarkers();
+        } else {
             const unsigned mask = CTextEditView::LineMarkerMask();
             for (int marker = 0; marker < 32; ++marker) {
                 if ((mask & (1u << marker)) != 0)

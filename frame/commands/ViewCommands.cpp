@@ -43,6 +43,8 @@ int ChangeCharset(const CommandViews& views, const ViewCommandHooks& hooks)
     CDocument* doc = views.activeDocument ? views.activeDocument() : nullptr;
     if (doc == nullptr || doc->IsHexMode())
         return 1;
+    if (hooks.reloadRefused && hooks.reloadRefused(*doc))
+        return 1;
     CCharSetSelectionDlg dialog(doc->GetEncoding(), hooks.dialogOwner);
     if (dialog.DoModal(hooks.dialogOwner) == Win32xx::IDOK && !dialog.GetSelectedCharset().isEmpty() && hooks.reload)
         hooks.reload(*doc, dialog.GetSelectedCharset());

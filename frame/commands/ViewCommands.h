@@ -19,6 +19,8 @@ struct ViewCommandHooks {
     // Reads the document's file again in the character set, asking first when it has unsaved changes;
     // false when it was not reloaded.
     std::function<bool(CDocument& doc, const QString& charset)> reload;
+    // true, once the user is told why, when the document has no file to read again.
+    std::function<bool(const CDocument& doc)> reloadRefused;
     // After the document's character set or line ends changed.
     std::function<void()> updateStatusBar;
     QWidget* dialogOwner = nullptr;

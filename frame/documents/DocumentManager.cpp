@@ -705,6 +705,15 @@ int DocumentManager::ReloadDocument(CDocument* doc, const QString& charset)
     return ReadAgain(*doc, charset);
 }
 
+bool DocumentManager::ReloadRefused(const CDocument& doc) const
+{
+    if (!doc.IsDetachedFromFile())
+        return false;
+    ShowMessage(MessageError, "%ls: there is no file to reload; save it to keep its text.",
+                qUtf16Printable(doc.ShownTabName()));
+    return true;
+}
+
 int DocumentManager::ReadAgain(CDocument& doc, const QString& charset)
 {
     if (doc.IsHexMode()) {

@@ -96,6 +96,9 @@ public:
 
     // Reloading and closing.
     int ReloadDocument(CDocument* doc, const QString& charset = QString());
+    // The user's reloads (Reload, Change Charset): true, with a message naming the document, when its file
+    // is gone, as a reload then has nothing to read.
+    bool ReloadRefused(const CDocument& doc) const;
     // Reloads a document whose file the user had replaced (asking first when it holds unsaved edits the
     // user did not agree to drop already); edits kept, the new file counts as seen, so no outside-change
     // question follows. 1 when reloaded.

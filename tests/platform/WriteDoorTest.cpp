@@ -22,6 +22,8 @@
 #include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -160,6 +162,51 @@ TEST(WriteDoor, ANodePutInTheFilesPlaceDuringTheWriteIsNotRenamedOver)
         EXPECT_TRUE(reason.endsWith(QStringLiteral("a named pipe (FIFO), not a regular file"))) << reason.toStdString();
         EXPECT_EQ(NodeIdentity(path), node);
         EXPECT_EQ(Entries(dir.path()).size(), asLink ? 2 : 1);  // no temporary left beside it
+    }
+}
+
+// A link to nothing stays a link on every road: the file is made where it leads when that folder exists, as a
+// shell's ">" makes it; otherwise the write is refused naming the link and where it leads.
+TEST(WriteDoor, ALinkToNothingWritesWhereItLeadsOrIsRefused)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> links;  // name, where it leads
+        const char* written;                                      // the file made, or null when refused
+    };
+    const Case cases[] = {
+        {"beside it", {{"link.txt", "made.txt"}}, "made.txt"},
+        {"in a folder", {{"link.txt", "sub/made.txt"}}, "sub/made.txt"},
+        {"through a second link", {{"link.txt", "second"}, {"second", "sub/made.txt"}}, "sub/made.txt"},
+        {"up and into a folder", {{"sub/link.txt", "../made.txt"}}, "made.txt"},
+        {"into a missing folder", {{"link.txt", "nowhere/made.txt"}}, nullptr},
+    };
+    for (const Case& c : cases) {
+        for (const Road& road : kRoads) {
+            SCOPED_TRACE(std::string(c.what) + " by " + road.what);
+            QTemporaryDir dir;
+            ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+            for (const auto& [name, leadsTo] : c.links)
+                ASSERT_EQ(::symlink(leadsTo, FileNameToBytes(dir.filePath(QString::fromUtf8(name))).constData()), 0);
+            const QString link = dir.filePath(QString::fromUtf8(c.links.front().first));
+            // The link itself, not what it leads to.
+            const auto linkItself = [&link] { return NodeIdentity(link).section(u',', 0, 0); };
+            const QString before = linkItself();
+            const QStringList entries = Entries(dir.path());
+            const QString reason = road.write(link);
+            EXPECT_EQ(linkItself(), before);  // never replaced
+            if (c.written != nullptr) {
+                EXPECT_EQ(reason, QString());
+                EXPECT_FALSE(TestSupport::ReadFile(dir.filePath(QString::fromUtf8(c.written))).isEmpty());
+                EXPECT_EQ(TestSupport::ReadFile(link), TestSupport::ReadFile(dir.filePath(QString::fromUtf8(c.written))));
+                continue;
+            }
+            EXPECT_EQ(Entries(dir.path()), entries);
+            if (std::string(road.what) == "written in place")
+                continue;  // the system's reason
+            EXPECT_EQ(reason, QStringLiteral("%1 is a link to %2, whose folder does not exist")
+                                  .arg(ShownFileName(link), ShownFileName(dir.filePath(QStringLiteral("nowhere/made.txt")))));
+        }
     }
 }
 

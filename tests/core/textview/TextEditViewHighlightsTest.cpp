@@ -134,7 +134,9 @@ TEST_F(Highlights, LineMarkersTakeTheFirstMatchingEntry)
                             {QStringLiteral("FIXME"), 2, true, true, false}};
     view.SetText(QStringLiteral("a TODO\nb FIXME and TODO\nc FIXME\nd\n"));
     doc.SetLineMarkersOn(true);
-    view.RefreshLineMarkers();
+    // It says when it marked a line, so the lines a paint drew already are painted again.
+    EXPECT_TRUE(view.RefreshLineMarkers());
+    EXPECT_FALSE(view.RefreshLineMarkers());
     EXPECT_TRUE(view.HasMarker(0, 1));
     EXPECT_TRUE(view.HasMarker(1, 1));
     EXPECT_FALSE(view.HasMarker(1, 2));
@@ -143,7 +145,7 @@ TEST_F(Highlights, LineMarkersTakeTheFirstMatchingEntry)
     // The word goes away: the marker goes with it at the next refresh.
     view.SendEditor(Sci::SCI_SETTARGETRANGE, 2, 6);
     view.ReplaceTarget(QStringLiteral("done"));
-    view.RefreshLineMarkers();
+    EXPECT_TRUE(view.RefreshLineMarkers());
     EXPECT_FALSE(view.HasMarker(0, 1));
 }
 

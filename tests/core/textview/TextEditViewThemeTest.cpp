@@ -9,6 +9,7 @@
 #include "core/util/Log.h"
 #include "tests/support/TestSupport.h"
 
+#include <QImage>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -98,6 +99,55 @@ TEST_F(ThemedView, ThemeItemsReachIndicatorsMarkersAndCaret)
     const ItemStyle* defaults = FindLexer(QStringLiteral("TextEditor"))->styles.FindById(32);
     ASSERT_NE(defaults, nullptr);
     EXPECT_EQ(view.SendEditor(Sci::SCI_STYLEGETBACK, 0), defaults->background); // spread by STYLECLEARALL
+}
+
+// Every theme item with an alpha below opaque that paints on a line (a background or underline marker, an
+// indicator) shows on its line, in every list the theme holds: the marked blank line looks unlike the blank
+// line below it.
+TEST_F(ThemedView, EveryTranslucentThemeItemShowsOnItsLine)
+{
+    Attach();
+    view.resize(640, 240);
+    view.show();
+    view.SetText(QStringLiteral("caret\n                    \n                    \n"));
+    const ScintillaCalls calls = view.Calls();
+    const auto lineImage = [&](sptr_t line) {
+        const sptr_t start = calls.PositionFromLine(line);
+        const int x = calls.PointXFromPosition(start);
+        const int height = static_cast<int>(view.SendEditor(Sci::SCI_TEXTHEIGHT, static_cast<uptr_t>(line)));
+        const QImage shot = view.viewport()->grab().toImage();
+        return shot.copy(x, calls.PointYFromPosition(start), view.viewport()->width() - x, height);
+    };
+    const sptr_t marked = calls.PositionFromLine(1);
+    int checked = 0;
+    for (auto& [name, lexer] : LexerMap) {
+        for (const ItemStyle& item : lexer.styles) {
+            const int marker = item.id - 300;
+            const int indicator = item.id - 200;
+            const bool isMarker = marker >= 0 && marker <= ScintillaLimits::LastMarker;
+            // A marker's alpha of 256 and an indicator's of 255 are opaque.
+            if (item.alpha <= 0 || item.alpha >= (isMarker ? ScintillaLimits::NoAlpha : ScintillaLimits::OpaqueAlpha))
+                continue;
+            if (isMarker) {
+                const sptr_t symbol = view.SendEditor(Sci::SCI_MARKERSYMBOLDEFINED, static_cast<uptr_t>(marker));
+                if (symbol != Sci::SC_MARK_BACKGROUND && symbol != Sci::SC_MARK_UNDERLINE)
+                    continue; // a symbol in a margin
+                calls.MarkerAdd(1, marker);
+            } else if (indicator >= 0 && indicator <= ScintillaLimits::LastIndicator) {
+                // A highlight of the document's, so the view keeps it.
+                doc.AddHighlight(QString(20, u' '), indicator);
+                calls.SetIndicatorCurrent(indicator);
+                calls.IndicatorFillRange(marked, 20);
+            } else {
+                continue;
+            }
+            ++checked;
+            EXPECT_NE(lineImage(1), lineImage(2)) << name.toStdString() << " item " << item.id << " alpha " << item.alpha;
+            calls.MarkerDeleteAll(-1);
+            calls.IndicatorClearRange(0, calls.Length());
+        }
+    }
+    EXPECT_GE(checked, 15); // the line markers, the find header, the highlights and the matched tag
 }
 
 TEST_F(ThemedView, ViewOptionsHideAndShowMargins)

@@ -192,6 +192,13 @@ const std::vector<StatesCase>& StatesCases()
          },
          {On(Reload), On(CopyFullPath), On(OpenContainingFolder), On(RemoveReadOnly), On(OpenHeaderSourceFile),
           Off(LanguageHelp)}},
+        {"modified document whose file is gone",
+         [](CommandSnapshot& s) {
+             StatesTextDocument(s);
+             s.modified = true;
+             s.fileGone = true;
+         },
+         {Off(Reload), Off(ChangeCharset), On(Save), On(CopyFullPath)}},
         {"fold level and view switches",
          [](CommandSnapshot& s) {
              StatesTextDocument(s);

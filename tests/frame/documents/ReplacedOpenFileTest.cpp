@@ -188,6 +188,16 @@ TEST_F(ReplacedOpenFile, AFileReplacedOrDeletedLeavesItsDocumentAsAFileGoneFromD
             frame->Documents().ActivateDocument(replaced);
             frame->Documents().CompareWithFile(0);
             EXPECT_EQ(refusal.texts.filter(QStringLiteral("(no longer on disk): save it")).size(), 1) << refusal.texts.join(u'|').toStdString();
+            // Reload and Change Charset have no file to read: their items are off, and reached another way
+            // (the status bar's character-set pane, a script) they say why and leave the text.
+            frame->UpdateCommandStates();
+            for (const int id : {CommandId::Reload, CommandId::ChangeCharset}) {
+                EXPECT_FALSE(frame->GetCommandAction(id)->isEnabled()) << id;
+                frame->SendCommand(id);
+            }
+            EXPECT_EQ(refusal.texts.filter(QStringLiteral("t.txt (no longer on disk): there is no file to reload")).size(), 2)
+                << refusal.texts.join(u'|').toStdString();
+            EXPECT_EQ(TextOf(replaced), QStringLiteral("y edits"));
             frame->Documents().ActivateDocument(moved);
             QStringList named;
             for (const TextViewMenuItem& item : frame->GetActiveTextView()->BuildContextMenuItems()) {

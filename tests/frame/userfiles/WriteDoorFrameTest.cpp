@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -22,6 +23,8 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -82,7 +85,7 @@ struct SaveRoad {
     std::function<void(WriteDoorFrame&, const QString& node)> run;
 };
 
-TEST_F(WriteDoorFrame, EverySaveRoadRefusesANodeThatIsNotARegularFile)
+std::vector<SaveRoad> SaveRoads()
 {
     const auto trigger = [](int id) {
         return [id](WriteDoorFrame& test, const QString&) { test.Trigger(id); };
@@ -96,7 +99,7 @@ TEST_F(WriteDoorFrame, EverySaveRoadRefusesANodeThatIsNotARegularFile)
             CFileDialog::SetRunner(previous);
         };
     };
-    const SaveRoad roads[] = {
+    return {
         {"Save", false, true, true, trigger(Save)},
         {"Save All", false, true, true, trigger(SaveAll)},
         {"Close, Yes to saving", false, true, true, trigger(Close)},
@@ -107,6 +110,11 @@ TEST_F(WriteDoorFrame, EverySaveRoadRefusesANodeThatIsNotARegularFile)
         {"hex Save As", true, false, true, choosing(SaveAs)},
         {"Export as HTML", false, false, false, choosing(ExportAsHtml)},
     };
+}
+
+TEST_F(WriteDoorFrame, EverySaveRoadRefusesANodeThatIsNotARegularFile)
+{
+    const std::vector<SaveRoad> roads = SaveRoads();
     std::vector<QString> kinds;
     for (const TestSupport::SpecialNode& node : TestSupport::MakeSpecialNodes(folder.FilePath(QStringLiteral("kinds"))))
         kinds.push_back(node.kind);
@@ -158,6 +166,75 @@ TEST_F(WriteDoorFrame, EverySaveRoadRefusesANodeThatIsNotARegularFile)
             EXPECT_EQ(doc->GetPathName(), docPath);
             if (road.savesTheDocument) {
                 EXPECT_TRUE(doc->IsModified());
+            }
+            const TestSupport::MessageCapture dropEdits(Platform::IdNo);
+            Trigger(Close);
+        }
+    }
+}
+
+// A save through a link to nothing keeps the link: the file is made where it leads when that folder exists;
+// otherwise the save is refused naming the link and where it leads, and the document stays modified.
+TEST_F(WriteDoorFrame, EverySaveRoadWritesThroughALinkToNothingOrRefusesIt)
+{
+    int made = 0;
+    for (const SaveRoad& road : SaveRoads()) {
+        // Closing and exiting save as Save does, and a save that works ends the document or the window.
+        if (std::string(road.what).starts_with("Close") || std::string(road.what).starts_with("Exit"))
+            continue;
+        for (const bool folderExists : {true, false}) {
+            SCOPED_TRACE(std::string(road.what) + (folderExists ? " into a folder" : " into a missing folder"));
+            const QString here = folder.FilePath(QStringLiteral("dangling%1").arg(++made));
+            ASSERT_TRUE(QDir().mkpath(here + QStringLiteral("/out")));
+            const QString docPath = here + QStringLiteral("/doc.txt");
+            ASSERT_TRUE(TestSupport::WriteFile(docPath, "old text\n"));
+            ASSERT_TRUE(frame->OpenFile(docPath, CmdLinePos()));
+            CDocument* doc = frame->GetActiveDocument();
+            if (road.hex) {
+                Trigger(HexMode);
+                ASSERT_TRUE(doc->IsHexMode());
+                ASSERT_TRUE(CSplitView::Of(doc, 0)->FindHexView()->SetData(0, "N"));
+            } else {
+                frame->GetActiveTextView()->SetText(QStringLiteral("new text\n"));
+            }
+            const QByteArray leadsTo = folderExists ? "out/made.txt" : "missing/made.txt";
+            // Outside the program the file becomes the link, or the road chooses a link's name.
+            const QString link = road.ontoTheFile ? docPath : here + QStringLiteral("/link.txt");
+            if (road.ontoTheFile) {
+                ASSERT_TRUE(QFile::remove(docPath));
+            }
+            ASSERT_EQ(::symlink(leadsTo.constData(), FileNameToBytes(link).constData()), 0);
+            // The link itself, not what it leads to.
+            const auto linkItself = [&link] { return TestSupport::NodeIdentity(link).section(u',', 0, 0); };
+            const QString before = linkItself();
+            {
+                Answers answers;
+                const CFileDialog::Runner previous = WriteDoorFrame::ChoosingPath(link);
+                frame->Documents().SetSavePathChooser([&link](CDocument&, QString&) { return link; });
+                road.run(*this, link);
+                frame->Documents().SetSavePathChooser(nullptr);
+                CFileDialog::SetRunner(previous);
+                const QStringList refused = answers.texts.filter(QStringLiteral(" is a link to "));
+                if (folderExists) {
+                    EXPECT_TRUE(refused.isEmpty()) << refused.join(u'|').toStdString();
+                } else {
+                    ASSERT_EQ(refused.size(), 1) << answers.texts.join(u'|').toStdString();
+                    EXPECT_TRUE(refused.front().contains(ShownFileName(link))) << refused.front().toStdString();
+                    EXPECT_TRUE(refused.front().contains(QStringLiteral("missing/made.txt, whose folder does not exist")))
+                        << refused.front().toStdString();
+                }
+            }
+            EXPECT_EQ(linkItself(), before);
+            const QByteArray written = TestSupport::ReadFile(here + QStringLiteral("/out/made.txt"));
+            if (folderExists) {
+                EXPECT_TRUE(written.contains(road.hex ? "Nld text" : "new text")) << written.toStdString();
+            } else {
+                EXPECT_TRUE(written.isEmpty());
+                EXPECT_FALSE(QFileInfo::exists(here + QStringLiteral("/missing")));
+            }
+            ASSERT_EQ(frame->GetActiveDocument(), doc);
+            if (road.savesTheDocument) {
+                EXPECT_EQ(doc->IsModified(), !folderExists);
             }
             const TestSupport::MessageCapture dropEdits(Platform::IdNo);
             Trigger(Close);
