@@ -276,7 +276,7 @@ void BM_TypedStep(benchmark::State& state, const TypedRow& row)
     if (!row.code)
         clips.document.SetLexer(nullptr), clips.view.SetLexerId(Sci::SCLEX_NULL);
     CTextEditView& view = clips.view;
-    const QByteArray line = row.code ? QByteArrayLiteral("if (count) { total = index(alpha, beta) + delta; } ")
+    const QByteArray line = row.code ? QByteArrayLiteral("value = index(alpha, beta) + delta * count; ")
                                      : QByteArrayLiteral("The quick brown fox jumps over the lazy dog, twice. ");
     const QString typed = QString::fromLatin1(line.repeated(4096 / line.size() + 1).left(4096));
     for (auto _ : state) {

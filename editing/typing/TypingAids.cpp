@@ -90,7 +90,9 @@ sptr_t CTypingAids::OnCharAdded(CTextEditView* view, int ch)
         aids.autoComp.AutoCloseBrace(ch);
     if (lexer != nullptr)
         aids.indent.OnTyped(ch, lexer->enableSmartIndent);
-    const QString typed = QString(QChar(ch));
+    // A character past 16 bits (an emoji) comes as one code point.
+    const auto code = static_cast<char32_t>(ch);
+    const QString typed = QString::fromUcs4(&code, 1);
     if (view->Calls().CallTipActive() && lexer != nullptr) {
         if (typed == lexer->callTips.paramSep && view->m_callTipHighlightEnd >= 0) {
             const qsizetype from = view->m_callTipHighlightEnd + 1;

@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -1540,11 +1541,16 @@ TEST_F(MacroPlayback, ATypedStepReadsAsTypedOneKeyAtATime)
             view.Calls().CallTipCancel();
             return std::pair(typed, StateOf(view));
         };
-        // One key a character, as the keyboard gives a character beyond 16 bits.
+        // One character at a time: its key to the typing aids, then the character as the input method gives it
+        // (a key event carries no character beyond 16 bits).
         const auto keys = typeAndEnter([&] {
             for (const char32_t ch : QString::fromUtf8(c.typed).toUcs4()) {
-                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUcs4(&ch, 1));
-                QApplication::sendEvent(&view, &press);
+                QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUcs4(&ch, 1));
+                if (aids.OnKeyDown(&view, &key))
+                    continue;
+                QInputMethodEvent typed;
+                typed.setCommitString(key.text());
+                QApplication::sendEvent(&view, &typed);
             }
         });
         const auto step = typeAndEnter([&] { view.TypeText(QString::fromUtf8(c.typed)); });
