@@ -164,6 +164,13 @@ struct ClipView {
         document.SetLexer(&language);
         view.SetLexerId(Sci::SCLEX_CPP);
     }
+    // A small function, the caret at the start of its body.
+    void Restart()
+    {
+        view.Calls().SetText("int main() {\n\treturn 0;\n}\n");
+        view.Calls().EmptyUndoBuffer();
+        view.GotoPos(view.PositionFromLine(1));
+    }
     ~ClipView()
     {
         Services::ResetAll();
@@ -198,9 +205,7 @@ void BM_Clip(benchmark::State& state, const ClipRow& row)
     const QString expanded = Expanded(row.clip);
     for (auto _ : state) {
         state.PauseTiming();
-        view.Calls().SetText("int main() {\n\treturn 0;\n}\n");
-        view.Calls().EmptyUndoBuffer();
-        view.GotoPos(view.PositionFromLine(1));
+        clips.Restart();
         state.ResumeTiming();
         switch (row.road) {
         case ClipRoad::Clip:
@@ -251,6 +256,64 @@ void RegisterClips()
     }
 }
 
+// A macro's typed step of 4,096 bytes on one line, played into the clip view (C with braces, smart indent and
+// lists by character) or into plain text; beside it the same characters typed as keys, one at a time. The
+// step is one call on the window's thread: its real time is the window's longest busy spell.
+struct TypedRow {
+    const char* name;
+    bool code;
+    bool keys;
+};
+
+void BM_TypedStep(benchmark::State& state, const TypedRow& row)
+{
+    ClipView clips;
+    clips.settings.tagTrigByChar = true;
+    clips.settings.trigFromCharNb = 1;
+    clips.language.enableSmartIndent = true;
+    clips.language.SetKeywords(QStringLiteral("if else while for return int char value"), 0);
+    clips.language.callTips.paramOpen = QStringLiteral("(");
+    if (!row.code)
+        clips.document.SetLexer(nullptr), clips.view.SetLexerId(Sci::SCLEX_NULL);
+    CTextEditView& view = clips.view;
+    const QByteArray line = row.code ? QByteArrayLiteral("value = index(alpha, beta) + delta * count; ")
+                                     : QByteArrayLiteral("The quick brown fox jumps over the lazy dog, twice. ");
+    const QString typed = QString::fromLatin1(line.repeated(4096 / line.size() + 1).left(4096));
+    for (auto _ : state) {
+        state.PauseTiming();
+        clips.Restart();
+        state.ResumeTiming();
+        if (row.keys) {
+            for (const QChar c : typed) {
+                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+                QCoreApplication::sendEvent(&view, &press);
+            }
+        } else {
+            view.TypeText(typed);
+        }
+        view.OnUpdateUI();
+        state.PauseTiming();
+        view.Calls().AutoCCancel();
+        view.Calls().CallTipCancel();
+        state.ResumeTiming();
+    }
+    state.counters["bytes"] = static_cast<double>(typed.size());
+}
+
+void RegisterTypedSteps()
+{
+    static const TypedRow rows[] = {
+        {"TypedStep/c/4096", true, false},
+        {"TypedStep/c/4096/keys", true, true},
+        {"TypedStep/text/4096", false, false},
+        {"TypedStep/text/4096/keys", false, true},
+    };
+    for (const TypedRow& row : rows) {
+        benchmark::RegisterBenchmark(row.name, BM_TypedStep, row)
+            ->Unit(benchmark::kMillisecond)->Iterations(row.keys ? 1 : 5)->UseRealTime()->MeasureProcessCPUTime();
+    }
+}
+
 void Register()
 {
     for (const Language& language : kLanguages) {
@@ -268,5 +331,6 @@ int main(int argc, char** argv)
 {
     Register();
     RegisterClips();
+    RegisterTypedSteps();
     return Bench::Main(argc, argv);
 }

@@ -3,9 +3,12 @@
 
 #include "core/types/ScintillaNotification.h"
 
+#include <QtGlobal>
+
 class CTextEditView;
 class QKeyEvent;
 class QString;
+class QStringView;
 
 // One object runs each event's aids in their fixed order.
 class ITypingAids {
@@ -24,4 +27,7 @@ public:
     virtual void ShowList(CTextEditView* view, int source) = 0;
     // Inserts a text clip with its fields; 1 when inserted.
     virtual sptr_t InsertTextClip(CTextEditView* view, const QString& clip) = 0;
+    // How many of the text's first characters (UTF-16 units), typed one by one at the view's one empty
+    // selection with no list or call tip shown, no aid would act on: they may go in as one replacement.
+    virtual qsizetype QuietlyTyped(CTextEditView* view, QStringView text) = 0;
 };

@@ -14,6 +14,8 @@
 #include "core/services/ITagMatcher.h"
 #include "core/services/ITypingAids.h"
 
+#include <QStringView>
+
 // Unthemed, never closing, no views or tab groups, nothing routed; addresses go to the desktop.
 class NullMainFrame : public IMainFrame {
 public:
@@ -60,6 +62,7 @@ public:
     void ShowCallTip(CTextEditView*, sptr_t, bool) override {}
     void ShowList(CTextEditView*, int) override {}
     sptr_t InsertTextClip(CTextEditView*, const QString&) override { return 0; }
+    qsizetype QuietlyTyped(CTextEditView*, QStringView text) override { return text.size(); }
 };
 
 class NullSpellChecker : public ISpellChecker {

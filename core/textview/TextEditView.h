@@ -373,8 +373,16 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+private:
+    // The text as one key gives it: the typing aids see the key, then each character.
+    void TypeKey(const QString& text);
+    // Whether typed characters may go in together now: one empty selection, nothing shown that takes them.
+    bool TypesRunsNow();
+    // Characters no aid acts on, typed as one replacement (typing over what follows in overtype).
+    void TypeRun(QStringView run);
 public:
-    // Types the text as the keyboard does (a recorded typed step): into every selection, with the typing aids.
+    // Types the text as the keyboard does, one character at a time (a recorded typed step): into every
+    // selection, with the typing aids. The characters on which no aid acts go in together as one replacement.
     void TypeText(const QString& text);
     // The key a recorded key step stands for (key 0 for a message that is none), and its press through the
     // view's own key handling, as the keyboard gives it; false for a message that is no key step.

@@ -708,6 +708,26 @@ void CTextEditView::inputMethodEvent(QInputMethodEvent* event)
 
 void CTextEditView::TypeText(const QString& text)
 {
+    // Typed one by one, every character would change the line and lay it out again: a long typed line would
+    // cost time in the square of its length. What the aids would let pass goes in as one run instead, and
+    // only the characters they act on take the key's road, so the text reads as typed a key at a time.
+    ITypingAids& aids = Services::TypingAids();
+    for (qsizetype at = 0; at < text.size();) {
+        const QStringView rest = QStringView(text).sliced(at);
+        const qsizetype run = TypesRunsNow() ? aids.QuietlyTyped(this, rest) : 0;
+        if (run > 0) {
+            TypeRun(rest.first(run));
+            at += run;
+            continue;
+        }
+        const qsizetype one = rest.size() > 1 && rest[0].isHighSurrogate() && rest[1].isLowSurrogate() ? 2 : 1;
+        TypeKey(rest.first(one).toString());
+        at += one;
+    }
+}
+
+void CTextEditView::TypeKey(const QString& text)
+{
     // The typing aids see the text as the key that typed it, as when it was recorded: a brace typed over a
     // selection wraps the selection of now, not one a key pressed before the playback left behind.
     QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
@@ -716,6 +736,37 @@ void CTextEditView::TypeText(const QString& text)
     QInputMethodEvent typed;
     typed.setCommitString(text);
     inputMethodEvent(&typed);
+}
+
+bool CTextEditView::TypesRunsNow()
+{
+    const ScintillaCalls calls = Calls();
+    return calls.Selections() == 1 && calls.SelectionEmpty() && calls.SelectionMode() == SC_SEL_STREAM &&
+           calls.SelectionNCaretVirtualSpace(0) == 0 && !calls.ReadOnly() && !calls.AutoCActive() &&
+           !calls.CallTipActive();
+}
+
+void CTextEditView::TypeRun(QStringView run)
+{
+    // The key of each character would end what the key before it left (a pair just closed, a kept selection).
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, run.toString());
+    Services::TypingAids().OnKeyDown(this, &key);
+    const ScintillaCalls calls = Calls();
+    const QByteArray bytes = run.toUtf8();
+    if (calls.Overtype()) {
+        // Each character types over the one after the caret; a line end is never typed over.
+        const sptr_t caret = GetCaret();
+        const sptr_t lineEnd = LineEndPosition(LineFromPosition(caret));
+        const auto characters = static_cast<sptr_t>(run.toUcs4().size());
+        const sptr_t over = SendEditor(SCI_POSITIONRELATIVE, static_cast<uptr_t>(caret), characters);
+        calls.SetSelection(over <= caret || over > lineEnd ? lineEnd : over, caret);
+    }
+    QuietModifications quiet(*this);
+    const QScopedValueRollback typing(m_typing, true);
+    calls.ReplaceSel(bytes);
+    // Scintilla's notice of the replacement is the program's own message: the recording gets the typing.
+    if (m_recordingSteps)
+        Services::MacroRecorder().AddTextStep(SCI_REPLACESEL, IMacroRecorder::kTypedText, bytes);
 }
 
 namespace {

@@ -30,7 +30,6 @@ namespace {
 
 using Sci = QsciScintillaBase;
 
-constexpr int kMaxTypedChars = 15;
 constexpr int kMaxDocumentWordChars = 259;
 constexpr int kMaxTagChars = 1024;
 constexpr int kSclexD = 79;

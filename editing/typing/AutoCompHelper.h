@@ -17,6 +17,8 @@ class CAutoCompHelper {
 public:
     // List sources.
     enum Source { SourceTags = 1, SourceWords = 2, SourceScope = 3 };
+    // The longest typed word a list is opened for.
+    static constexpr int kMaxTypedChars = 15;
 
     // Shared by every view: the source of the last list, where the last list came out empty, the word
     // typed before the last separator and whether the separator itself opens the list.

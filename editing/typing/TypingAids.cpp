@@ -90,7 +90,9 @@ sptr_t CTypingAids::OnCharAdded(CTextEditView* view, int ch)
         aids.autoComp.AutoCloseBrace(ch);
     if (lexer != nullptr)
         aids.indent.OnTyped(ch, lexer->enableSmartIndent);
-    const QString typed = QString(QChar(ch));
+    // A character past 16 bits (an emoji) comes as one code point.
+    const auto code = static_cast<char32_t>(ch);
+    const QString typed = QString::fromUcs4(&code, 1);
     if (view->Calls().CallTipActive() && lexer != nullptr) {
         if (typed == lexer->callTips.paramSep && view->m_callTipHighlightEnd >= 0) {
             const qsizetype from = view->m_callTipHighlightEnd + 1;
@@ -428,6 +430,68 @@ void CTypingAids::TypeAtEveryCaret(CTextEditView* view, const QString& head, con
         shift += place.grown;
     }
     view->SendEditor(QsciScintillaBase::SCI_SETMAINSELECTION, static_cast<uptr_t>(newMain));
+}
+
+qsizetype CTypingAids::QuietlyTyped(CTextEditView* view, QStringView text)
+{
+    const AppSettings& settings = TypingSettings();
+    LexerInfo* lexer = LexerOf(view);
+    const ScintillaCalls calls = view->Calls();
+    // Without a language every word is prose, where no list opens by itself.
+    const sptr_t lexerId = calls.Lexer();
+    const bool lists = settings.tagTrigByChar && lexer != nullptr && lexerId != QsciScintillaBase::SCLEX_CONTAINER &&
+                       lexerId != QsciScintillaBase::SCLEX_NULL;
+    // The word before the caret, which a list would complete: only its length matters past the longest word
+    // a list is opened for.
+    QString word;
+    QByteArray wordChars;
+    if (lists) {
+        wordChars = calls.WordChars();
+        const sptr_t caret = view->GetCaret();
+        const sptr_t start = calls.WordStartPosition(caret, true);
+        constexpr sptr_t kLongWord = 64;
+        word = caret - start > kLongWord ? QString(kLongWord, u'w') : view->GetTextRange(start, caret);
+    }
+    const int shortestWord = std::max(1, settings.trigFromCharNb);
+    const auto opensList = [&](QChar c, QStringView typed) {
+        if (!lists)
+            return false;
+        // Past ASCII the view's word characters are not known here: the key's road decides.
+        if (c.unicode() >= 0x80)
+            return true;
+        if (!wordChars.contains(static_cast<char>(c.unicode()))) {
+            word.clear();
+            return false;
+        }
+        word += typed;
+        return word.size() >= shortestWord && word.size() <= CAutoCompHelper::kMaxTypedChars &&
+               !Helper(view).BuildCandidates(CAutoCompHelper::SourceTags, word).IsEmpty();
+    };
+    const auto acts = [&](QChar c, QStringView typed) {
+        // Line ends and tabs (indentation), brackets and quotes (pairs, wrapping), ">" (tag closing).
+        constexpr QStringView kActedOn = u"\r\n\t\"'()<>[]{}";
+        if (kActedOn.contains(c))
+            return true;
+        if (lexer != nullptr && lexer->enableSmartIndent && (c == u':' || c == u'#'))
+            return true;
+        // Call tips and field lists.
+        if (lexer != nullptr && (typed == lexer->callTips.paramOpen || typed == lexer->callTips.paramSep ||
+                                 typed == lexer->callTips.paramClose ||
+                                 lexer->fieldCompletion.separators.contains(typed.toString())))
+            return true;
+        return opensList(c, typed);
+    };
+    qsizetype at = 0;
+    while (at < text.size()) {
+        const qsizetype units = at + 1 < text.size() && text[at].isHighSurrogate() && text[at + 1].isLowSurrogate() ? 2 : 1;
+        if (acts(text[at], text.sliced(at, units)))
+            break;
+        at += units;
+    }
+    // A list would have been asked for at each of them: the next list to come back comes from the tags.
+    if (at > 0 && lists)
+        CAutoCompHelper::s_lastSource = CAutoCompHelper::SourceTags;
+    return at;
 }
 
 void CTypingAids::TypeText(CTextEditView* view, const QString& text)

@@ -26,6 +26,7 @@ public:
     // Puts the text in as if keyed in: line ends in the document's form, the characters smart indent acts on
     // one at a time through it, the runs between them each as one replacement.
     void TypeText(CTextEditView* view, const QString& text);
+    qsizetype QuietlyTyped(CTextEditView* view, QStringView text) override;
     // Commands "Tag Completion" and "Word Completion".
     void ShowList(CTextEditView* view, int source) override;
     // After a Backspace with no list shown: deleting back into a just-completed word brings the list back.

@@ -301,6 +301,32 @@ bool SelectAllWithoutOffer(CTextEditView& view)
     return true;
 }
 
+// One past the last of the typed steps that follow each other from index, at most about kMaxTypedRun bytes
+// together; index + 1 when the step there is no typed text or plays alone. Characters typed one key a step
+// play as one typed text: its characters no typing aid acts on go into the line as one run.
+constexpr std::size_t kMaxTypedRun = 16 * kMaxTypedText;
+std::size_t TypedStepsEnd(const MacroInfo& macro, std::size_t index)
+{
+    std::size_t end = index;
+    std::size_t bytes = 0;
+    while (end < macro.steps.size() && IsTypedText(macro.steps[end]) && macro.steps[end].lParam.size() <= kMaxTypedText &&
+           bytes + macro.steps[end].lParam.size() <= kMaxTypedRun && !DebugMode)
+        bytes += macro.steps[end++].lParam.size();
+    return std::max(end, index + 1);
+}
+
+// Plays typed steps one after another as one typed text.
+void PlayTypedSteps(const MacroInfo& macro, std::size_t from, std::size_t end)
+{
+    CTextEditView* view = Services::Frame().GetActiveTextView();
+    if (view == nullptr)
+        return;
+    QString typed;
+    for (std::size_t i = from; i < end; ++i)
+        typed += QString::fromUtf8(macro.steps[i].lParam);
+    view->TypeText(typed);
+}
+
 // Plays one step on the active text view; its result, 0 without a view or when refused.
 sptr_t PlayStep(const MacroInfo& macro, std::size_t index, StepOrigin origin)
 {
@@ -470,14 +496,27 @@ public:
     {
         const qint64 sliceStart = NowMs();
         while (m_next < m_macro.steps.size()) {
-            const std::size_t i = m_next++;
+            const std::size_t i = m_next;
+            std::size_t end = TypedStepsEnd(m_macro, i);
             const long long before = ShownTextLength();
             // A step that would take the text past the ceiling is not played: the steps that double the text
-            // would otherwise take the time and the memory of the last doubling before the run ends.
-            if (before + GrowthBound(m_macro.steps[i]) > m_ceiling)
+            // would otherwise take the time and the memory of the last doubling before the run ends. Typed
+            // steps that together would go past it play one by one, up to the one that would.
+            long long growth = 0;
+            for (std::size_t step = i; step < end; ++step)
+                growth += GrowthBound(m_macro.steps[step]);
+            if (before + growth > m_ceiling) {
+                end = i + 1;
+                growth = GrowthBound(m_macro.steps[i]);
+            }
+            m_next = end;
+            if (before + growth > m_ceiling)
                 return Stop(i, "would grow the text past");
             const unsigned long long cancels = CProgressDlg::CancelCount();
-            PlayStep(m_macro, i, m_origin);
+            if (end - i > 1)
+                PlayTypedSteps(m_macro, i, end);
+            else
+                PlayStep(m_macro, i, m_origin);
             m_action.FollowShownText();
             // The user cancelled the progress window of the step's own work (a Sort): the run ends with it.
             if (CProgressDlg::CancelCount() != cancels) {

@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -1420,4 +1421,141 @@ TEST_F(MacroPlayback, ALongSelectionIsDuplicatedAsScintillaDuplicatesIt)
         view.Calls().Undo();
         EXPECT_TRUE(Text() == c.text);
     }
+}
+
+namespace {
+
+// The view as the next key finds it: text, every selection, and a list or call tip shown.
+struct TypedState {
+    QByteArray text;
+    std::vector<std::pair<sptr_t, sptr_t>> selections;
+    QByteArray listItem;
+    bool list = false;
+    bool callTip = false;
+    bool operator==(const TypedState&) const = default;
+};
+
+void PrintTo(const TypedState& s, std::ostream* out)
+{
+    *out << '"' << s.text.toStdString() << '"';
+    for (const auto& [caret, anchor] : s.selections)
+        *out << " [" << anchor << ',' << caret << ']';
+    *out << (s.list ? " list " + s.listItem.toStdString() : std::string()) << (s.callTip ? " tip" : "");
+}
+
+TypedState StateOf(CTextEditView& view)
+{
+    const ScintillaCalls calls = view.Calls();
+    TypedState state{QByteArray(calls.CharacterPointer()), {}, {}, calls.AutoCActive(), calls.CallTipActive()};
+    for (sptr_t i = 0; i < calls.Selections(); ++i)
+        state.selections.emplace_back(calls.SelectionNCaret(i), calls.SelectionNAnchor(i));
+    if (state.list)
+        state.listItem = calls.AutoCCurrentText();
+    return state;
+}
+
+// The text with a caret at each "|", or one selection between "[" and "]".
+void SetCarets(CTextEditView& view, QByteArray text)
+{
+    const ScintillaCalls calls = view.Calls();
+    std::vector<std::pair<sptr_t, sptr_t>> carets;
+    if (const qsizetype open = text.indexOf('['); open >= 0) {
+        const qsizetype close = text.indexOf(']');
+        text.remove(close, 1).remove(open, 1);
+        carets.emplace_back(close - 1, open);
+    }
+    for (qsizetype bar = text.indexOf('|'); bar >= 0; bar = text.indexOf('|'))
+        carets.emplace_back(bar, bar), text.remove(bar, 1);
+    calls.SetText(text);
+    calls.EmptyUndoBuffer();
+    calls.SetSelection(carets[0].first, carets[0].second);
+    for (std::size_t i = 1; i < carets.size(); ++i)
+        calls.AddSelection(carets[i].first, carets[i].second);
+}
+
+} // namespace
+
+// A typed step goes in as runs where no typing aid acts; it reads as its characters typed one key at a time,
+// and the key after it (Enter) finds the same list or call tip.
+TEST_F(MacroPlayback, ATypedStepReadsAsTypedOneKeyAtATime)
+{
+    AppSettings settings;
+    SettingsScope settingsScope{settings};
+    settings.autoCompBraces = true;
+    settings.autoCompHtmlTag = true;
+    settings.tagTrigByChar = true;
+    settings.trigFromCharNb = 2;
+    LexerInfo code{QStringLiteral("code")};
+    code.SetKeywords(QStringLiteral("album alpha while return"), 0);
+    code.callTips.paramOpen = QStringLiteral("(");
+    code.callTips.paramSep = QStringLiteral(",");
+    code.callTips.paramClose = QStringLiteral(")");
+    code.callTips.tips[QStringLiteral("max")] = QStringLiteral("max(a, b)");
+    code.enableSmartIndent = true;
+    LexerInfo html{QStringLiteral("html")};
+    html.lexerId = Sci::SCLEX_HTML;
+    CTypingAids aids;
+    ServiceScope<ITypingAids> aidsScope{aids};
+    const QByteArray longLine = QByteArray("value = index + count * 2; ").repeated(12);
+    enum Mode { Code, Html, Plain };
+    const struct {
+        const char* name;
+        Mode mode;
+        const char* start;
+        QByteArray typed;
+        bool overtype = false;
+        int eolMode = Sci::SC_EOL_LF;
+    } cases[] = {
+        {"brackets", Code, "x|", "y = f(a[1], {b}) + (c);"},
+        {"quotes", Code, "|;", "s = \"it's\" + 'q' + \"\";"},
+        {"a word that opens a list, then Enter takes it", Code, "x = |", "q + alp"},
+        {"a list closed by the word's end", Code, "|", "albumz = wh + ret;"},
+        {"a call tip, its separator and close", Code, "|", "y = max(1, 2) + max(3"},
+        {"smart indent", Code, "void f() {\n\t|\n}", "case 1: y; #if x }"},
+        {"tags in HTML", Html, "<body>|</body>", "<div class=\"a\"><p>text</p><br></div>"},
+        {"multi-byte characters", Code, "|", "naïve = ünï + 😀 + 日本;"},
+        {"multi-byte characters in plain text", Plain, "a |b", "naïve ünïcödé 😀 日本 (x) 'y'"},
+        {"CRLF lines", Code, "a\r\n|\r\nb", "x = y; z", false, Sci::SC_EOL_CRLF},
+        {"over a selection", Code, "[sel] x", "ab(c)"},
+        {"several carets", Code, "a|\nb|\nc|", "xy(z) = 'w';"},
+        {"overtype", Code, "|abcdef\nghij", "12(3)45678", true},
+        {"overtype with multi-byte characters", Plain, "a|ü日😀bc\nd", "xyz😀", true},
+        {"a long line", Code, "|", longLine},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.mode == Code)
+            UseCode(code);
+        else if (c.mode == Html)
+            doc.SetLexer(&html), view.SetLexerId(Sci::SCLEX_HTML);
+        else
+            doc.SetLexer(nullptr), view.SetLexerId(Sci::SCLEX_NULL);
+        view.Calls().Call(Sci::SCI_SETEOLMODE, static_cast<uptr_t>(c.eolMode));
+        const auto typeAndEnter = [&](const std::function<void()>& type) {
+            SetCarets(view, c.start);
+            view.Calls().Call(Sci::SCI_SETOVERTYPE, c.overtype ? 1 : 0);
+            type();
+            const TypedState typed = StateOf(view);
+            Press(view, {{Qt::Key_Return, Qt::NoModifier, "\r"}});
+            view.Calls().AutoCCancel();
+            view.Calls().CallTipCancel();
+            return std::pair(typed, StateOf(view));
+        };
+        // One character at a time: its key to the typing aids, then the character as the input method gives it
+        // (a key event carries no character beyond 16 bits).
+        const auto keys = typeAndEnter([&] {
+            for (const char32_t ch : QString::fromUtf8(c.typed).toUcs4()) {
+                QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUcs4(&ch, 1));
+                if (aids.OnKeyDown(&view, &key))
+                    continue;
+                QInputMethodEvent typed;
+                typed.setCommitString(key.text());
+                QApplication::sendEvent(&view, &typed);
+            }
+        });
+        const auto step = typeAndEnter([&] { view.TypeText(QString::fromUtf8(c.typed)); });
+        EXPECT_EQ(step.first, keys.first);
+        EXPECT_EQ(step.second, keys.second);
+    }
+    view.Calls().Call(Sci::SCI_SETOVERTYPE, 0);
 }
