@@ -303,8 +303,10 @@ bool SelectAllWithoutOffer(CTextEditView& view)
 
 // One past the last of the typed steps that follow each other from index, at most about kMaxTypedRun bytes
 // together; index + 1 when the step there is no typed text or plays alone. Characters typed one key a step
-// play as one typed text: its characters no typing aid acts on go into the line as one run.
-constexpr std::size_t kMaxTypedRun = 16 * kMaxTypedText;
+// play as one typed text: its characters no typing aid acts on go into the line as one run. The bound keeps
+// such a text within one slice of the run where the aids still act on most characters (a completion list
+// opened and closed word by word in code costs about half a millisecond a character).
+constexpr std::size_t kMaxTypedRun = 1024;
 std::size_t TypedStepsEnd(const MacroInfo& macro, std::size_t index)
 {
     std::size_t end = index;
