@@ -53,6 +53,9 @@ public:
     ~CTextEditView() override;
     // The caret's blink: a timer of Scintilla's own that changes nothing else.
     static bool IsCaretBlink(QObject* receiver, QEvent* event);
+    // The property (true) of a widget that puts clips into the active text view, such as the Text Clips panel:
+    // the focus going there leaves a clip's fields live, so that the clip it puts in goes into the field.
+    static constexpr const char* kGivesClips = "quilldexGivesClips";
 
     // Makes the view usable: runs the attach step (configuration, theme, editor options).
     void Create(QWidget* parent = nullptr);
@@ -339,6 +342,9 @@ public:
     // While recording: the Escapes that close the list and the call tip shown now and, when endsClip, end the
     // clip's fields, as the focus leaving the view or a click in its text does without a key.
     void RecordModesEnded(bool endsClip);
+    // The clip's fields stay live while the focus is in a widget that puts clips into the text; they end (as
+    // the focus leaving does) once it goes on from there to anything but this view.
+    void KeepFieldsWhileFocusGivesClips();
     sptr_t OnPainted();
     sptr_t OnDwellStart(sptr_t position);
     sptr_t OnDwellEnd();
@@ -353,6 +359,8 @@ public:
     // The clips a clip was put into (in one of their fields), innermost last: when Tab finds no further field
     // of the clip in hand, it goes on in the one around it. Meaningful only in snippet mode.
     std::vector<std::pair<sptr_t, sptr_t>> m_outerSnippets;
+    // Watches the focus while it is in a widget that puts clips in (see KeepFieldsWhileFocusGivesClips).
+    QMetaObject::Connection m_clipGiverWatch;
     // Bookmarked lines that the deletion under way joins into one.
     int m_bookmarksJoining = 0;
     bool m_typing = false;        // inside a key press or an input method's text

@@ -26,6 +26,7 @@
 #include "core/util/StringHelpers.h"
 #include "core/settings/SettingsTextView.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QDockWidget>
 #include <QDropEvent>
@@ -49,6 +50,16 @@ namespace {
 
 constexpr int kHoverHalfSize = 20;
 constexpr int kButtonOffset = 15;
+
+// The widget or one around it puts clips into the text view (CTextEditView::kGivesClips).
+bool GivesClips(const QWidget* widget)
+{
+    for (; widget != nullptr; widget = widget->parentWidget()) {
+        if (widget->property(CTextEditView::kGivesClips).toBool())
+            return true;
+    }
+    return false;
+}
 
 bool IsSnippetDocument(const CDocument* doc)
 {
@@ -516,11 +527,16 @@ void CTextEditView::focusOutEvent(QFocusEvent* event)
 {
     Services::Frame().SetCommandTargetView(nullptr);
     // A click or a key that took the focus to another widget of this window ends snippet mode as a click in
-    // the text does; a menu or a context menu opened over the text, or another application, leaves it on.
-    const bool endsClip = event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason;
+    // the text does; a menu or a context menu opened over the text, or another application, leaves it on, and
+    // so does a widget that puts clips in (until the focus goes on from there).
+    const bool away = event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason;
+    const bool toClipGiver = away && m_snippetMode && GivesClips(QApplication::focusWidget());
+    const bool endsClip = away && !toClipGiver;
     RecordModesEnded(endsClip);
     if (endsClip)
         m_snippetMode = false;
+    if (toClipGiver)
+        KeepFieldsWhileFocusGivesClips();
     // The keys went elsewhere (a dialog, a panel): a list left open would take the item of an Enter typed
     // after the user came back to other text. The list's own window never takes the focus.
     Calls().AutoCCancel();
@@ -540,6 +556,21 @@ void CTextEditView::RecordModesEnded(bool endsClip)
         (calls.AutoCActive() ? 1 : 0) + (calls.CallTipActive() ? 1 : 0) + (endsClip && m_snippetMode ? 1 : 0);
     for (int i = 0; i < escapes; ++i)
         recorder.AddStep(SCI_CANCEL, IMacroRecorder::kPressedKey, 0);
+}
+
+void CTextEditView::KeepFieldsWhileFocusGivesClips()
+{
+    QObject::disconnect(m_clipGiverWatch);
+    m_clipGiverWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        // No focus widget: another application is in front, which leaves the fields on.
+        if (now == nullptr || GivesClips(now))
+            return;
+        QObject::disconnect(m_clipGiverWatch);
+        if (now == this)
+            return;
+        RecordModesEnded(true);
+        m_snippetMode = false;
+    });
 }
 
 void CTextEditView::hideEvent(QHideEvent* event)

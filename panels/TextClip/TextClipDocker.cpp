@@ -49,6 +49,9 @@ CTextClipDocker::CTextClipDocker()
                               [this](int id) { RunCommand(id); }, kClipToolBarBitmap);
     Win32xx::SetDlgCtrlID(m_filter, IdFilter);
     Win32xx::SetDlgCtrlID(m_list, IdList);
+    // Taking the focus here to pick a clip leaves the fields of the clip in the text live: the clip picked
+    // goes into the field.
+    m_page.setProperty(CTextEditView::kGivesClips, true);
     m_filter->setClearButtonEnabled(true);
     connect(m_filter, &QLineEdit::textChanged, this, &CTextClipDocker::SetFilterText);
     connect(m_filter, &QLineEdit::returnPressed, this, &CTextClipDocker::InsertSelectedClip);

@@ -9,6 +9,7 @@
 #include "editing/typing/TypingAids.h"
 #include "panels/Tags/TagsManager.h"
 #include "tests/support/CaretText.h"
+#include "tests/support/FocusWindow.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/ViewOnDocument.h"
 
@@ -20,6 +21,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -156,8 +158,12 @@ TEST_F(Clips, TabVisitsTheFieldsAndThenGoesOn)
 }
 
 // A clip put into a field of another clip: Tab goes through the inner clip's fields, then on to the outer
-// clip's further fields; Shift+Tab steps back the same way; Escape ends them all. Keys: T Tab, B Shift+Tab,
-// E Escape, K Backspace, D Delete, any other character typed.
+// clip's further fields; Shift+Tab steps back the same way; Escape ends them all. So does the focus going to
+// another widget or a click in the text, but not the focus going to the Text Clips panel to put a clip into
+// the field. Where the fields end, the markers not reached stay in the text. Keys: T Tab, B Shift+Tab,
+// E Escape, K Backspace, D Delete, P the focus to a panel that puts clips in, G that panel puts "h($0)" in
+// and gives the focus back, O the focus to another widget, V the focus back to the view, C a click in the text
+// at its start, any other character typed.
 struct NestedClipCase {
     const char* name;
     std::string keys;
@@ -174,7 +180,27 @@ TEST_P(NestedClipTable, FieldsOfTheClipAroundFollowTheInnerOnes)
     aids.InsertTextClip(&view, QStringLiteral("f($0, $1)"));
     aids.InsertTextClip(&view, QStringLiteral("g($0, $2)"));
     ASSERT_EQ(SelectionText(view), "x = f(g([$0], $2), $1); $9");
-    for (const char key : GetParam().keys) {
+    const std::string& keys = GetParam().keys;
+    std::optional<FocusWindow> window;
+    if (keys.find_first_of("PGOVC") != std::string::npos) {
+        window.emplace(view);
+        ASSERT_TRUE(window->Active());
+        ASSERT_TRUE(FocusWindow::Focus(&view));
+    }
+    for (const char key : keys) {
+        if (key == 'P' || key == 'O' || key == 'V') {
+            ASSERT_TRUE(FocusWindow::Focus(key == 'P' ? window->ClipGiver() : key == 'O' ? window->Other() : &view));
+            continue;
+        }
+        if (key == 'G') {
+            aids.InsertTextClip(&view, QStringLiteral("h($0)"));
+            ASSERT_TRUE(FocusWindow::Focus(&view));
+            continue;
+        }
+        if (key == 'C') {
+            QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(view.Calls().PointXFromPosition(0), 2));
+            continue;
+        }
         static const std::map<char, Qt::Key> named{{'T', Qt::Key_Tab},
                                                    {'B', Qt::Key_Backtab},
                                                    {'E', Qt::Key_Escape},
@@ -203,6 +229,14 @@ INSTANTIATE_TEST_SUITE_P(
                       NestedClipCase{"NoFieldBeforeTheFirst", "B", "x = f(g([$0], $2), $1); $9", true},
                       NestedClipCase{"TabAfterTheLastFieldOfAll", "aTbTcT", "", false},
                       NestedClipCase{"EscapeEndsThemAll", "ET", "", false},
+                      NestedClipCase{"EscapeLeavesTheMarkers", "Ea", "x = f(g(a[], $2), $1); $9", false},
+                      // The Text Clips panel takes the focus to put a clip into the field: it goes in as one
+                      // clip into another, and Tab goes on from its field to the fields around it.
+                      NestedClipCase{"AClipFromThePanelIntoAField", "PGaTbTc", "x = f(g(h(a), b), c[]); $9", true},
+                      NestedClipCase{"FocusOnFromThePanelEndsThem", "POa", "x = f(g(a[], $2), $1); $9", false},
+                      NestedClipCase{"FocusBackFromThePanelKeepsThem", "PVaT", "x = f(g(a, [$2]), $1); $9", true},
+                      NestedClipCase{"FocusToAnotherWidgetEndsThem", "Oa", "x = f(g(a[], $2), $1); $9", false},
+                      NestedClipCase{"ClickInTheTextEndsThem", "Ca", "a[]x = f(g($0, $2), $1); $9", false},
                       // The inner clip deleted whole leaves the outer clip's fields.
                       NestedClipCase{"InnerClipDeletedWhole", "KKKDDDDDT", "x = f(, [$1]); $9", true},
                       // The document's own "$9" after the clips is no field of theirs.

@@ -13,11 +13,13 @@
 #include "core/services/ServiceScope.h"
 #include "editing/typing/TypingAids.h"
 #include "platform/MessageBox.h"
+#include "tests/support/FocusWindow.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/ViewOnDocument.h"
 
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableView>
 
@@ -118,6 +120,33 @@ TEST_F(TextClipPanel, EnterInsertsTheSelectedClipIntoTheActiveView)
     docker.Filter()->setText(QStringLiteral("if"));
     emit docker.Filter()->returnPressed();
     EXPECT_EQ(view.GetText(), QStringLiteral("if (x)"));
+}
+
+// A clip's fields are live when the user goes to the panel and picks a clip (the list, then the filter box and
+// Enter): the clip goes into the field, and Tab goes on from it to the next field of the clip around it.
+TEST_F(TextClipPanel, AClipPickedWhileAClipsFieldsAreLiveGoesIntoTheField)
+{
+    CTypingAids aids;
+    ServiceScope<ITypingAids> aidsScope(aids);
+    FocusWindow window(view);
+    ASSERT_TRUE(window.Active());
+    CTextClipDocker docker;
+    window.Hold(docker);
+    docker.ChooseGroup(QStringLiteral("ClipLang"));
+    ASSERT_TRUE(FocusWindow::Focus(&view));
+    aids.InsertTextClip(&view, QStringLiteral("f($0, $1)"));
+    ASSERT_TRUE(FocusWindow::Focus(docker.List()));
+    ASSERT_TRUE(FocusWindow::Focus(docker.Filter()));
+    docker.Filter()->setText(QStringLiteral("wh"));
+    emit docker.Filter()->returnPressed();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return view.hasFocus(); }));
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    QApplication::sendEvent(&view, &tab);
+    EXPECT_EQ(view.GetText(), QStringLiteral("f(WHILE, $1)"));
+    sptr_t start = 0;
+    sptr_t end = 0;
+    view.GetSelection(start, end);
+    EXPECT_EQ(view.GetTextRange(start, end), QStringLiteral("$1"));
 }
 
 TEST_F(TextClipPanel, DeletingAsksAndWritesTheClipFile)

@@ -17,6 +17,7 @@
 #include "scripting/macros/MacroSteps.h"
 #include "scripting/macros/PlayableMessages.h"
 #include "scripting/macros/SciMessageTables.h"
+#include "tests/support/FocusWindow.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/UiWait.h"
 #include "tests/support/ViewOnDocument.h"
@@ -32,9 +33,11 @@
 #include <QScopeGuard>
 #include <QTest>
 
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <random>
 #include <set>
 
@@ -1041,6 +1044,7 @@ struct Key {
     QString text = {};
     QString clip = {};
     bool focusOut = false;
+    bool toClipGiver = false;
 };
 
 void Press(QWidget& view, const std::vector<Key>& keys)
@@ -1051,8 +1055,16 @@ void Press(QWidget& view, const std::vector<Key>& keys)
             QApplication::sendEvent(&view, &out);
             continue;
         }
+        if (k.toClipGiver) {
+            ASSERT_TRUE(FocusWindow::Focus(FocusWindow::ClipGiverBeside(view)));
+            continue;
+        }
         if (!k.clip.isEmpty()) {
             Services::TypingAids().InsertTextClip(qobject_cast<CTextEditView*>(&view), k.clip);
+            // The panel gives the focus back to the view it put the clip in.
+            if (FocusWindow::ClipGiverBeside(view) != nullptr) {
+                ASSERT_TRUE(FocusWindow::Focus(&view));
+            }
             continue;
         }
         QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers, k.text);
@@ -1195,7 +1207,7 @@ constexpr const char* kForClip = "for ($0; $1; $2) {\\n\\t$3\\n}";
 
 // Keys written as a string: a character is typed, "\r" is Enter, "\t" Tab, "\x01" Shift+Tab, "\x1b" Escape,
 // "\x02" Down and "\b" Backspace; "\x03" puts in the forc clip from the Text Clips panel, "\x04" takes the
-// focus to another widget (as a click in the panel does before it).
+// focus to another widget, "\x05" to the Text Clips panel (as a click in it does before it puts a clip in).
 std::vector<Key> Keys(const char* text)
 {
     std::vector<Key> keys;
@@ -1209,6 +1221,7 @@ std::vector<Key> Keys(const char* text)
         case '\b': keys.push_back({Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b")}); break;
         case '\x03': keys.push_back({0, Qt::NoModifier, {}, QString::fromLatin1(kForClip)}); break;
         case '\x04': keys.push_back({0, Qt::NoModifier, {}, {}, true}); break;
+        case '\x05': keys.push_back({0, Qt::NoModifier, {}, {}, false, true}); break;
         default: keys.push_back({0, Qt::NoModifier, QString(QLatin1Char(*c))}); break;
         }
     }
@@ -1250,6 +1263,8 @@ TEST_F(MacroPlayback, ARecordingThroughAClipsFieldsPlaysBackTheTextItMade)
         {"a clip from the panel into a field", "forc\r\x03" "a\tb\tc\td\te", nullptr},
         {"a clip from the panel into a field, the focus taken there", "forc\r\x04\x03" "x\ty\tz\tw\tv", nullptr},
         {"the focus taken from a list open in a field", "forc\rin\x04\tz\r", nullptr},
+        {"a clip from the panel into a field, the focus in the panel", "forc\r\x05\x03" "x\ty\tz\tw\tv\tu\tt",
+         "for (for (x; y; z) {\n\tw\n\t}; v; u) {\n\tt\n}"},
     };
     const auto start = [this] {
         view.Calls().AutoCCancel();
@@ -1260,6 +1275,13 @@ TEST_F(MacroPlayback, ARecordingThroughAClipsFieldsPlaysBackTheTextItMade)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         start();
+        // The focus really goes to the panel and back: the view is in a window with one.
+        std::optional<FocusWindow> window;
+        if (std::strchr(c.keys, '\x05') != nullptr) {
+            window.emplace(view);
+            ASSERT_TRUE(window->Active());
+            ASSERT_TRUE(FocusWindow::Focus(&view));
+        }
         recordings.push_back(Recording(view, Keys(c.keys)));
         texts.push_back(Text());
         if (c.made != nullptr) {
