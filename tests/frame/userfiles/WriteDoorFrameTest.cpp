@@ -64,6 +64,20 @@ public:
         });
         return frame->close();
     }
+    // The file at path with "old text", opened and edited: "new text" in the text view, or its first byte
+    // changed to N in the hex view; null when a step fails.
+    CDocument* OpenEdited(const QString& path, bool hex)
+    {
+        if (!TestSupport::WriteFile(path, "old text\n") || !frame->OpenFile(path, CmdLinePos()))
+            return nullptr;
+        CDocument* doc = frame->GetActiveDocument();
+        if (!hex) {
+            frame->GetActiveTextView()->SetText(QStringLiteral("new text\n"));
+            return doc;
+        }
+        Trigger(HexMode);
+        return doc->IsHexMode() && CSplitView::Of(doc, 0)->FindHexView()->SetData(0, "N") ? doc : nullptr;
+    }
     // Every file dialog names the path and is accepted.
     static CFileDialog::Runner ChoosingPath(const QString& path)
     {
@@ -126,16 +140,8 @@ TEST_F(WriteDoorFrame, EverySaveRoadRefusesANodeThatIsNotARegularFile)
             const QString here = folder.FilePath(QStringLiteral("case%1").arg(++made));
             ASSERT_TRUE(QDir().mkpath(here));
             const QString docPath = here + QStringLiteral("/doc.txt");
-            ASSERT_TRUE(TestSupport::WriteFile(docPath, "old text\n"));
-            ASSERT_TRUE(frame->OpenFile(docPath, CmdLinePos()));
-            CDocument* doc = frame->GetActiveDocument();
-            if (road.hex) {
-                Trigger(HexMode);
-                ASSERT_TRUE(doc->IsHexMode());
-                ASSERT_TRUE(CSplitView::Of(doc, 0)->FindHexView()->SetData(0, "N"));
-            } else {
-                frame->GetActiveTextView()->SetText(QStringLiteral("new text\n"));
-            }
+            CDocument* doc = OpenEdited(docPath, road.hex);
+            ASSERT_NE(doc, nullptr);
             ASSERT_TRUE(doc->IsModified());
             QString target;
             for (const TestSupport::SpecialNode& node : TestSupport::MakeSpecialNodes(here)) {
@@ -187,16 +193,8 @@ TEST_F(WriteDoorFrame, EverySaveRoadWritesThroughALinkToNothingOrRefusesIt)
             const QString here = folder.FilePath(QStringLiteral("dangling%1").arg(++made));
             ASSERT_TRUE(QDir().mkpath(here + QStringLiteral("/out")));
             const QString docPath = here + QStringLiteral("/doc.txt");
-            ASSERT_TRUE(TestSupport::WriteFile(docPath, "old text\n"));
-            ASSERT_TRUE(frame->OpenFile(docPath, CmdLinePos()));
-            CDocument* doc = frame->GetActiveDocument();
-            if (road.hex) {
-                Trigger(HexMode);
-                ASSERT_TRUE(doc->IsHexMode());
-                ASSERT_TRUE(CSplitView::Of(doc, 0)->FindHexView()->SetData(0, "N"));
-            } else {
-                frame->GetActiveTextView()->SetText(QStringLiteral("new text\n"));
-            }
+            CDocument* doc = OpenEdited(docPath, road.hex);
+            ASSERT_NE(doc, nullptr);
             const QByteArray leadsTo = folderExists ? "out/made.txt" : "missing/made.txt";
             // Outside the program the file becomes the link, or the road chooses a link's name.
             const QString link = road.ontoTheFile ? docPath : here + QStringLiteral("/link.txt");
