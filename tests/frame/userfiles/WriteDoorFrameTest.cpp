@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QFileInfo>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -190,6 +192,59 @@ TEST_F(WriteDoorFrame, ALockBesideThePlacementFileThatIsNotARegularFileIsLeftAnd
             EXPECT_TRUE(frame->close());
             EXPECT_EQ(TestSupport::NodeIdentity(lock), before);
             ASSERT_EQ(std::rename(FileNameToBytes(lock).constData(), FileNameToBytes(node.path).constData()), 0);
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Qt's own settings in the user's config folder (its file dialogs' QtProject.conf, and the lock Qt reads beside
+// it) as a FIFO, socket, device, folder or a link to one: Qt's settings go elsewhere for the run, the Open
+// dialog opens and closes, the node is left as it was, and the window's placement file still lands in its
+// usual place when the window closes.
+TEST_F(WriteDoorFrame, QtsOwnSettingsFileThatIsNotARegularFileIsLeftAndTheOpenDialogOpens)
+{
+    const QByteArray previousConfig = qgetenv("XDG_CONFIG_HOME");
+    const auto restore = qScopeGuard([&previousConfig] {
+        if (previousConfig.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", previousConfig);
+    });
+    int made = 0;
+    for (const char* name : {"QtProject.conf", "QtProject.conf.lock"}) {
+        for (const TestSupport::SpecialNode& node : TestSupport::MakeSpecialNodes(folder.FilePath(QStringLiteral("qt%1").arg(++made)))) {
+            SCOPED_TRACE(std::string(name) + " as a " + node.kind.toStdString());
+            const QString config = folder.FilePath(QStringLiteral("config%1").arg(made));
+            ASSERT_TRUE(QDir().mkpath(config));
+            qputenv("XDG_CONFIG_HOME", FileNameToBytes(config));
+            const QString qtFile = config + u'/' + QString::fromLatin1(name);
+            ASSERT_EQ(std::rename(FileNameToBytes(node.path).constData(), FileNameToBytes(qtFile).constData()), 0);
+            const QString before = TestSupport::NodeIdentity(qtFile);
+            TestSupport::FifoWatch fifo(qtFile);
+            frame.reset();
+            frame = std::make_unique<CMainFrame>();
+            frame->SetNewUntitledAtStart(false);
+            frame->OnInitialUpdate();
+            bool shown = false;
+            const CFileDialog::Runner previous = CFileDialog::SetRunner([&shown](QFileDialog& dialog) {
+                dialog.open();
+                shown = UiWait::Until([&dialog] { return dialog.isVisible(); });
+                dialog.reject();
+                return dialog.result();
+            });
+            Trigger(Open);
+            CFileDialog::SetRunner(previous);
+            EXPECT_TRUE(shown);
+            EXPECT_TRUE(frame->close());
+            frame.reset();
+            EXPECT_EQ(TestSupport::NodeIdentity(qtFile), before);
+            EXPECT_EQ(fifo.Received(), QByteArray());
+            const QString placement = config + QStringLiteral("/%1/%2.conf").arg(QCoreApplication::organizationName(),
+                                                                               QCoreApplication::applicationName());
+            EXPECT_TRUE(QFileInfo(placement).isFile()) << placement.toStdString();
         }
     }
 }
