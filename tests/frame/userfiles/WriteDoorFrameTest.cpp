@@ -8,6 +8,7 @@
 #include "frame/documents/DocumentManager.h"
 #include "frame/splitview/SplitView.h"
 #include "platform/FileNameBytes.h"
+#include "platform/QtConfigFiles.h"
 #include "platform/Win32xx/Dialog.h"
 #include "tests/frame/EmptyFrameTest.h"
 #include "tests/support/UiWait.h"
@@ -212,6 +213,8 @@ TEST_F(WriteDoorFrame, QtsOwnSettingsFileThatIsNotARegularFileIsLeftAndTheOpenDi
             qunsetenv("XDG_CONFIG_HOME");
         else
             qputenv("XDG_CONFIG_HOME", previousConfig);
+        // Qt's settings back in the usual folder for the tests after this one.
+        Platform::KeepQtUserSettingsOffNodes();
     });
     int made = 0;
     for (const char* name : {"QtProject.conf", "QtProject.conf.lock"}) {
