@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <unistd.h>
 
 namespace {
 
@@ -216,11 +217,18 @@ TEST_F(WriteDoorFrame, QtsOwnSettingsFileThatIsNotARegularFileIsLeftAndTheOpenDi
         // Qt's settings back in the usual folder for the tests after this one.
         Platform::KeepQtUserSettingsOffNodes();
     });
-    int made = 0;
+    int rows = 0;
+    const std::size_t kinds = TestSupport::MakeSpecialNodes(folder.FilePath(QStringLiteral("kinds"))).size();
     for (const char* name : {"QtProject.conf", "QtProject.conf.lock"}) {
-        for (const TestSupport::SpecialNode& node : TestSupport::MakeSpecialNodes(folder.FilePath(QStringLiteral("qt%1").arg(++made)))) {
+        for (std::size_t kind = 0; kind <= kinds; ++kind) {
+            // Fresh nodes for each row, so that a link still leads to its node; the last row is a link to nothing.
+            const QString here = folder.FilePath(QStringLiteral("qt%1").arg(++rows));
+            std::vector<TestSupport::SpecialNode> nodes = TestSupport::MakeSpecialNodes(here);
+            nodes.push_back({QStringLiteral("link to nothing"), here + QStringLiteral("/dangling")});
+            ASSERT_EQ(::symlink("missing", FileNameToBytes(nodes.back().path).constData()), 0);
+            const TestSupport::SpecialNode& node = nodes[kind];
             SCOPED_TRACE(std::string(name) + " as a " + node.kind.toStdString());
-            const QString config = folder.FilePath(QStringLiteral("config%1").arg(made));
+            const QString config = folder.FilePath(QStringLiteral("config%1").arg(rows));
             ASSERT_TRUE(QDir().mkpath(config));
             qputenv("XDG_CONFIG_HOME", FileNameToBytes(config));
             const QString qtFile = config + u'/' + QString::fromLatin1(name);
