@@ -81,6 +81,7 @@
 #include "frame/toolbars/ToolbarCommands.h"
 #include "platform/FileNameBytes.h"
 #include "platform/MessageBox.h"
+#include "platform/QtConfigFiles.h"
 #include "platform/RegularFile.h"
 #include "platform/Win32xx/Resource.h"
 #include "platform/Win32xx/WndBase.h"
@@ -487,6 +488,9 @@ void CMainFrame::LoadScripts()
 
 void CMainFrame::OnInitialUpdate()
 {
+    // Before any file, colour or print dialog reads Qt's own settings.
+    if (const QString refused = Platform::KeepQtUserSettingsOffNodes(); !refused.isEmpty())
+        LogW(1, "Qt's dialog settings are kept in a private folder for this run: %ls", qUtf16Printable(refused));
     LoadRegistrySettings();
     if (m_newUntitledAtStart && m_tabGroups->TabCount() == 0)
         NewFile();
@@ -532,9 +536,9 @@ std::unique_ptr<QSettings> CMainFrame::OpenRegistry() const
     // the start, a device or FIFO would become a regular file, a huge file would cost the start its time.
     if (!DataFileRefusal(RegistryFile()).isEmpty())
         return nullptr;
-    if (m_registryPath.isEmpty())
-        return std::make_unique<QSettings>();
-    return std::make_unique<QSettings>(m_registryPath, QSettings::IniFormat);
+    // By its path, never by the application's name: Qt's user settings may be moved away for the run, and
+    // a name would also read the organisation's and the system's files behind it.
+    return std::make_unique<QSettings>(RegistryFile(), QSettings::IniFormat);
 }
 
 void CMainFrame::LoadRegistrySettings()

@@ -22,7 +22,7 @@ void CallTipDef::Load(const TiXmlElement* callTip)
     const QString path = QDir(AppFolder).filePath(QStringLiteral("CallTips/") + callTipFile);
     XmlDocument doc(path);
     if (!doc.Load()) {
-        ShowMessage(MessageError, "Failed to load call tip file: %ls", qUtf16Printable(ShownFileName(path)));
+        doc.ShowLoadFailure(QStringLiteral("Failed to load call tip file: %1").arg(ShownFileName(path)));
         return;
     }
     const TiXmlElement* root = doc.Root("CallTips");

@@ -37,7 +37,7 @@ void LoadLexerFieldAutoCompletion(FieldCompletion& completion, const TiXmlElemen
     const QString path = QDir(AppFolder).filePath(QStringLiteral("AutoCompletions/") + fileName);
     XmlDocument doc(path);
     if (!doc.Load()) {
-        ShowMessage(MessageError, "Failed to load auto-completion file: %ls", qUtf16Printable(ShownFileName(path)));
+        doc.ShowLoadFailure(QStringLiteral("Failed to load auto-completion file: %1").arg(ShownFileName(path)));
         return;
     }
     const TiXmlElement* root = doc.Root("FieldAutoCompletions");

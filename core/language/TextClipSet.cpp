@@ -38,7 +38,7 @@ bool TextClipSet::IsPlainClipFileName(const QString& name)
 TiXmlElement* TextClipSet::LoadClipsRoot(XmlDocument& doc)
 {
     if (!doc.Load()) {
-        ShowMessage(MessageError, "Failed to load text clip file: %ls", qUtf16Printable(ShownFileName(doc.Path())));
+        doc.ShowLoadFailure(QStringLiteral("Failed to load text clip file: %1").arg(ShownFileName(doc.Path())));
         return nullptr;
     }
     TiXmlElement* root = doc.Root("Clips");

@@ -214,6 +214,7 @@ void AppSettings::WriteConfMain(TiXmlElement* root)
 
 bool AppSettings::LoadConfig(QString* failure)
 {
+    auto config = std::make_unique<XmlDocument>(QDir(AppFolder).filePath(QStringLiteral("config.xml")));
     const auto fail = [&](const char* text) {
         m_config.reset();
         if (failure)
@@ -222,9 +223,16 @@ bool AppSettings::LoadConfig(QString* failure)
             ShowMessageText(MessageError, QString::fromUtf8(text));
         return false;
     };
-    auto config = std::make_unique<XmlDocument>(QDir(AppFolder).filePath(QStringLiteral("config.xml")));
-    if (!config->Load())
-        return fail("Failed to load config.xml!");
+    if (!config->Load()) {
+        m_config.reset();
+        // The caller shows a failure it takes in the box that gathers the start's problems (which logs it).
+        const QString words = QStringLiteral("Failed to load config.xml!");
+        if (failure)
+            *failure = config->LoadFailureText(words);
+        else
+            config->ShowLoadFailure(words);
+        return false;
+    }
     const TiXmlElement* root = config->Root(kRoot);
     if (!root)
         return fail(kCorrupted);

@@ -25,7 +25,7 @@ bool OpenLexerFile(XmlDocument& doc)
         return false;
     }
     if (!doc.Load()) {
-        ShowMessage(MessageError, "Failed to load lexer file: %ls", qUtf16Printable(ShownFileName(doc.Path())));
+        doc.ShowLoadFailure(QStringLiteral("Failed to load lexer file: %1").arg(ShownFileName(doc.Path())));
         return false;
     }
     return true;
@@ -192,7 +192,7 @@ bool AppSettings::LoadTheme(const QString& name)
     if (!LocateTheme(doc.Path()))
         return false;
     if (!doc.Load()) {
-        ShowMessage(MessageError, "Failed to load theme file: %ls", qUtf16Printable(ShownFileName(doc.Path())));
+        doc.ShowLoadFailure(QStringLiteral("Failed to load theme file: %1").arg(ShownFileName(doc.Path())));
         return false;
     }
     const TiXmlElement* root = doc.Root("Lexers");
@@ -215,7 +215,7 @@ bool AppSettings::SaveTheme(const QString& name)
     if (!LocateTheme(doc.Path()))
         return false;
     if (!doc.Load()) {
-        ShowMessage(MessageError, "Failed to save theme file: %ls", qUtf16Printable(ShownFileName(doc.Path())));
+        doc.ShowLoadFailure(QStringLiteral("Failed to save theme file: %1").arg(ShownFileName(doc.Path())));
         return false;
     }
     if (TiXmlElement* root = doc.Root("Lexers")) {
@@ -236,7 +236,7 @@ bool AppSettings::ImportTheme(const QString& path)
         return false;
     XmlDocument doc(path);
     if (!doc.Load()) {
-        ShowMessage(MessageError, "Failed to load theme file: %ls", qUtf16Printable(ShownFileName(path)));
+        doc.ShowLoadFailure(QStringLiteral("Failed to load theme file: %1").arg(ShownFileName(path)));
         return false;
     }
     const TiXmlElement* root = doc.Root("NotepadPlus");

@@ -159,8 +159,9 @@ public:
     // line's end first takes the spaces that reach it when asked. Every selection is then a caret after its text,
     // the main one still the main one.
     void ReplaceEachSelection(const std::vector<QByteArray>& texts, bool reachVirtualSpace);
-    // Scintilla's Paste of the clipboard (its line ends made the document's), its plain text written by
-    // ReplaceSelection; a rectangle, several selections or virtual space go through Scintilla's own Paste.
+    // Scintilla's Paste of the clipboard (its line ends made the document's), its text whole with its length
+    // (a NUL cuts nothing): plain text over one selection written by ReplaceSelection, a rectangle row by row
+    // into its lines, text over several selections as the multi-paste setting says (PasteIntoSelections).
     void PasteClipboard();
     // A middle click's paste of the X11 primary selection at point (viewport coordinates), its stream text
     // written as PasteClipboard writes; false when there is none to take this way (no primary selection, a
@@ -468,6 +469,18 @@ private:
     void KeepOneBookmarkOnJoinedLine(sptr_t line);
     // ReplaceSelection's write of one plain selection, recording nothing.
     void WriteOverPlainSelection(QByteArrayView bytes);
+    // Paste's clearing of the selections first, as Scintilla clears them: every one for a rectangle, for
+    // pasting into each, or with typing into several selections on; else the main one alone, which stays the
+    // only selection. Returns where the paste goes: the line and the column (past the line's end in virtual
+    // space) of the rectangle's top left corner, or of the main selection's start.
+    std::pair<sptr_t, sptr_t> ClearSelectionsForPaste(bool pasteIntoEach);
+    // Paste of a rectangle (its line ends the document's, none at its end): each row into the next line at the
+    // first row's column, a line too short padded with spaces, lines added at the end when the rectangle is
+    // taller than the rest of the document; the caret at the rectangle's first row.
+    void PasteRectangle(QByteArrayView text);
+    // Paste of stream text over several selections or into virtual space: into each selection with the
+    // multi-paste setting "each", else once at the main selection's start, the caret after it.
+    void PasteIntoSelections(QByteArrayView text);
     // The door's checks and bookkeeping around one delivery to the view (SendEditorTo, ReplaceSelectionOf).
     template <class Deliver>
     static sptr_t Door(CTextEditView* target, unsigned int message, uptr_t wParam, sptr_t lParam,

@@ -86,14 +86,114 @@ void CTextEditView::PasteClipboard()
     if (source == nullptr || !canInsertFromMimeData(source))
         return;
     bool rectangular = false;
-    const QByteArray text = fromMimeData(source, rectangular);
-    if (rectangular || !PlainSelection(calls)) {
-        SendScintilla(SCI_PASTE);
+    const QByteArray text = WithLineEnds(fromMimeData(source, rectangular), GetEolString().toUtf8());
+    if (calls.ReadOnly())
         return;
-    }
     if (m_recordingSteps)
         emit SCN_MACRORECORD(SCI_PASTE, 0, nullptr);
-    WriteOverPlainSelection(WithLineEnds(text, GetEolString().toUtf8()));
+    if (rectangular)
+        PasteRectangle(text);
+    else if (!PlainSelection(calls))
+        PasteIntoSelections(text);
+    else
+        WriteOverPlainSelection(text);
+}
+
+std::pair<sptr_t, sptr_t> CTextEditView::ClearSelectionsForPaste(bool pasteIntoEach)
+{
+    const ScintillaCalls calls = Calls();
+    const int mode = calls.SelectionMode();
+    const bool rectangle = mode == QsciScintillaBase::SC_SEL_RECTANGLE || mode == QsciScintillaBase::SC_SEL_THIN;
+    const sptr_t main = SendEditor(SCI_GETMAINSELECTION);
+    // A selection's end as a line and a column, its virtual space counted in.
+    const auto place = [&calls](sptr_t position, sptr_t virtualSpace) {
+        return std::pair<sptr_t, sptr_t>{calls.LineFromPosition(position), calls.Column(position) + virtualSpace};
+    };
+    // A rectangle's corner stays where it is as its rows are cleared; the main selection's start is found
+    // after the others before it are gone, with the virtual space its start had.
+    std::pair<sptr_t, sptr_t> corner;
+    if (rectangle) {
+        const auto anchor = place(calls.RectangularSelectionAnchor(), calls.RectangularSelectionAnchorVirtualSpace());
+        const auto caret = place(calls.RectangularSelectionCaret(), calls.RectangularSelectionCaretVirtualSpace());
+        corner = {std::min(anchor.first, caret.first), std::min(anchor.second, caret.second)};
+    }
+    const sptr_t anchorAt = calls.SelectionNAnchor(main);
+    const sptr_t caretAt = calls.SelectionNCaret(main);
+    const sptr_t anchorSpace = calls.SelectionNAnchorVirtualSpace(main);
+    const sptr_t caretSpace = calls.SelectionNCaretVirtualSpace(main);
+    const sptr_t startSpace = anchorAt < caretAt   ? anchorSpace
+                              : caretAt < anchorAt ? caretSpace
+                                                   : std::min(anchorSpace, caretSpace);
+    if (rectangle || pasteIntoEach || SendEditor(SCI_GETADDITIONALSELECTIONTYPING) != 0) {
+        ReplaceEachSelection(std::vector<QByteArray>(static_cast<std::size_t>(calls.Selections())), false);
+    } else {
+        calls.ClearSelections();
+        calls.SetSelection(caretAt, anchorAt);
+        ReplaceEachSelection({QByteArray()}, false);
+    }
+    if (rectangle)
+        return corner;
+    return place(calls.SelectionNCaret(SendEditor(SCI_GETMAINSELECTION)), startSpace);
+}
+
+void CTextEditView::PasteRectangle(QByteArrayView text)
+{
+    const ScintillaCalls calls = Calls();
+    const QByteArray eol = GetEolString().toUtf8();
+    while (!text.isEmpty() && (text.back() == '\r' || text.back() == '\n'))
+        text.chop(1);
+    const Span target = calls.TargetRange();
+    const auto insert = [&calls](sptr_t at, QByteArrayView bytes) {
+        calls.SetTargetRange({at, at});
+        calls.ReplaceTarget(bytes);
+    };
+    // The position at the column in the line, spaces added up to it when the line ends before it.
+    const auto reach = [&calls, &insert](sptr_t line, sptr_t column) {
+        const sptr_t at = calls.FindColumn(line, column);
+        const sptr_t missing = column - calls.Column(at);
+        if (missing > 0)
+            insert(at, QByteArray(static_cast<qsizetype>(missing), ' '));
+        return calls.FindColumn(line, column);
+    };
+    BeginUndoAction();
+    const auto [firstLine, column] = ClearSelectionsForPaste(SendEditor(SCI_GETMULTIPASTE) == SC_MULTIPASTE_EACH);
+    const sptr_t start = reach(firstLine, column);
+    sptr_t line = firstLine;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype end = text.indexOf(eol, from);
+        const QByteArrayView row = text.sliced(from, (end < 0 ? text.size() : end) - from);
+        insert(line == firstLine ? start : reach(line, column), row);
+        if (end < 0)
+            break;
+        from = end + eol.size();
+        if (++line >= calls.LineCount())
+            insert(calls.Length(), eol);
+    }
+    EndUndoAction();
+    calls.SetTargetRange(target);
+    SendEditor(SCI_SETEMPTYSELECTION, static_cast<uptr_t>(start));
+    SendEditor(SCI_SCROLLCARET);
+}
+
+void CTextEditView::PasteIntoSelections(QByteArrayView text)
+{
+    const ScintillaCalls calls = Calls();
+    if (SendEditor(SCI_GETMULTIPASTE) == SC_MULTIPASTE_EACH) {
+        ReplaceEachSelection(std::vector<QByteArray>(static_cast<std::size_t>(calls.Selections()), text.toByteArray()), true);
+        SendEditor(SCI_SCROLLCARET);
+        return;
+    }
+    BeginUndoAction();
+    const auto [line, column] = ClearSelectionsForPaste(false);
+    // One caret where the paste goes; spaces first up to a column past the line's end.
+    const sptr_t at = calls.FindColumn(line, column);
+    calls.ClearSelections();
+    calls.SetSelection(at, at);
+    const sptr_t missing = std::max<sptr_t>(0, column - calls.Column(at));
+    ReplaceEachSelection({QByteArray(static_cast<qsizetype>(missing), ' ') + text.toByteArray()}, false);
+    EndUndoAction();
+    SendEditor(SCI_SCROLLCARET);
 }
 
 bool CTextEditView::PastePrimarySelectionAt(const QPoint& point)

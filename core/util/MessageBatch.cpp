@@ -38,6 +38,11 @@ MessageBatch::~MessageBatch()
     }
 }
 
+bool MessageBatch::Holding()
+{
+    return activeBatch != nullptr;
+}
+
 bool MessageBatch::Hold(int kind, const QString& text)
 {
     if (activeBatch == nullptr || kind != MessageError)

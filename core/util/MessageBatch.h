@@ -15,6 +15,8 @@ public:
 
     // True when an active batch took the error; ShowMessage and its kin call it first.
     static bool Hold(int kind, const QString& text);
+    // True while a batch on this thread holds error boxes (and writes each to the log).
+    static bool Holding();
 
 private:
     MessageBatch* m_outer;

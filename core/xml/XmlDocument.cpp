@@ -2,6 +2,7 @@
 #include "core/xml/XmlDocument.h"
 
 #include "core/util/Log.h"
+#include "core/util/MessageBatch.h"
 #include "platform/RegularFile.h"
 #include "platform/WriteFileAtomically.h"
 #include "core/xml/XmlParserInput.h"
@@ -104,11 +105,16 @@ XmlDocument::~XmlDocument() = default;
 
 bool XmlDocument::Load()
 {
-    // Each caller names the file in its own words; the reason goes to the log here.
-    const bool loaded = ReadFile();
-    if (!loaded)
-        LogW(1, "Cannot load %ls: %ls", qUtf16Printable(m_path), qUtf16Printable(m_error));
-    return loaded;
+    // Each caller names the file in its own words and tells the user why (ShowLoadFailure).
+    return ReadFile();
+}
+
+void XmlDocument::ShowLoadFailure(const QString& words) const
+{
+    const QString text = LoadFailureText(words);
+    if (!MessageBatch::Holding())
+        LogW(1, "%ls", qUtf16Printable(text));
+    ShowMessageText(MessageError, text);
 }
 
 bool XmlDocument::ReadFile()

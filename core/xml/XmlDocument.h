@@ -33,6 +33,11 @@ public:
 
     const QString& Path() const { return m_path; }
     const QString& ErrorText() const { return m_error; }
+    // After a failed Load: the caller's words naming the file, then why on the next line ("It is too large to be
+    // read ..."). ShowLoadFailure shows it in a box and writes it to the log once (a batch that holds the box
+    // writes it itself).
+    QString LoadFailureText(const QString& words) const { return words + u'\n' + m_error; }
+    void ShowLoadFailure(const QString& words) const;
     void SetPrivate(bool isPrivate) { m_private = isPrivate; }
 
 private:

@@ -8,6 +8,7 @@
 #include "panels/FileExplorer/FolderTreeMerge.h"
 #include "panels/FileExplorer/ShellContextMenu.h"
 #include "platform/FileNameBytes.h"
+#include "platform/QtConfigFiles.h"
 #include "platform/MessageBox.h"
 #include "platform/PathStatus.h"
 
@@ -161,7 +162,7 @@ void CFileExplorerTreeView::LoadDrives(bool withSpecialFolders)
         int position = 1;
         const auto special = [&](QStandardPaths::StandardLocation location, const QString& text, int kind,
                                  QString& path) -> QTreeWidgetItem* {
-            const QString folder = QStandardPaths::writableLocation(location);
+            const QString folder = Platform::WritableUserLocation(location);
             if (folder.isEmpty())
                 return nullptr;
             path = WithSlash(folder);

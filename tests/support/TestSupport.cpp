@@ -61,6 +61,14 @@ QStringList MessageCapture::Texts() const
     return texts;
 }
 
+QStringList MessageCapture::Headlines() const
+{
+    QStringList lines = Texts();
+    for (QString& line : lines)
+        line = line.section(u'\n', 0, 0);
+    return lines;
+}
+
 TempAppFolder::TempAppFolder() : m_previous(AppFolder)
 {
     AppFolder = m_dir.path();

@@ -24,6 +24,8 @@ public:
     void SetAnswer(int answer) { m_answer = answer; }
     const std::vector<Platform::MessageBoxRequest>& Messages() const { return m_messages; }
     QStringList Texts() const;
+    // Each box's first line: the words that name the file, without the reason on the lines below.
+    QStringList Headlines() const;
 
 private:
     int m_answer;

@@ -232,7 +232,7 @@ TEST(LexerFiles, FieldCompletionFilesAreReadOnceAndRetriedWhenBroken)
 
     const QString missing = "Failed to load auto-completion file: " + folder.Path() + "/AutoCompletions/missing.xml";
     const QString other = "Failed to load auto-completion file: " + folder.Path() + "/AutoCompletions/other.xml";
-    EXPECT_EQ(messages.Texts(), QStringList({other, missing, "Wrong format auto-completion file: wrong.xml",
+    EXPECT_EQ(messages.Headlines(), QStringList({other, missing, "Wrong format auto-completion file: wrong.xml",
                                              other, missing, "Wrong format auto-completion file: wrong.xml"}));
     const FieldCompletionContent* content = FindFieldCompletionFile("shared.xml");
     ASSERT_NE(content, nullptr);

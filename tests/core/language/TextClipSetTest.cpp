@@ -54,7 +54,7 @@ TEST(TextClipSet, ClipFilesReadAndWrittenBack)
         QStringList expected;
         for (const QString& message : c.messages)
             expected << message.arg(path);
-        EXPECT_EQ(messages.Texts(), expected) << c.name;
+        EXPECT_EQ(messages.Headlines(), expected) << c.name;
         if (!c.messages.isEmpty()) {
             EXPECT_EQ(TestSupport::ReadFile(path), c.file) << c.name; // a bad file is left alone
         }

@@ -198,7 +198,7 @@ TEST(Theme, BadThemeFilesAreReportedAndChangeNothing)
         MessageCapture messages;
         EXPECT_FALSE(folder.settings.LoadTheme(c.theme));
         const QString path = folder.Path() + "/Themes/" + c.theme + ".xml";
-        EXPECT_EQ(messages.Texts(), QStringList(QString::fromLatin1(c.message) + path)) << c.theme;
+        EXPECT_EQ(messages.Headlines(), QStringList(QString::fromLatin1(c.message) + path)) << c.theme;
     }
     EXPECT_EQ(LexerMap["C"].styles.Count(), 1);
     EXPECT_EQ(LexerMap.size(), 1u);
@@ -206,7 +206,7 @@ TEST(Theme, BadThemeFilesAreReportedAndChangeNothing)
     MessageCapture messages;
     EXPECT_FALSE(folder.settings.SaveTheme("Broken"));
     EXPECT_FALSE(folder.settings.SaveTheme("Absent"));
-    EXPECT_EQ(messages.Texts(), QStringList({"Failed to save theme file: " + folder.Path() + "/Themes/Broken.xml",
+    EXPECT_EQ(messages.Headlines(), QStringList({"Failed to save theme file: " + folder.Path() + "/Themes/Broken.xml",
                                              "Cannot locate theme file: " + folder.Path() + "/Themes/Absent.xml"}));
 }
 

@@ -4,7 +4,9 @@
 #include "core/language/CompletionFields.h"
 #include "core/language/LexerMap.h"
 #include "core/settings/AppSettings.h"
+#include "core/ids/MessageKinds.h"
 #include "core/util/Log.h"
+#include "core/util/MessageBatch.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -28,15 +30,19 @@ void CopyShippedData(const QString& to)
     }
 }
 
-// The start-up's reads, in its order, with the log's lines collected.
-void ReadAsAtStart(QStringList& logged, QString& configFailure)
+// The start-up's reads, in its order, their problems gathered in one box, with the log's lines collected.
+void ReadAsAtStart(QStringList& logged)
 {
     LexerMap.clear();
     ClearFieldCompletionCache();
     SetLogLineSink([&logged](int, const QString& line) { logged << line; });
     AppSettings settings;
     const SettingsScope installed(settings);
+    const MessageBatch batch;
+    QString configFailure;
     settings.LoadConfig(&configFailure);
+    if (!configFailure.isEmpty())
+        ShowMessageText(MessageError, configFailure);
     settings.LoadLexers();
     settings.SetTheme(settings.theme);
     SetLogLineSink(nullptr);
@@ -69,14 +75,14 @@ TEST(CraftedDataFiles, EachIsRefusedNamedAndLoggedAtStart)
         for (const Crafted& crafted : craftedTexts) {
             ASSERT_TRUE(TestSupport::WriteFile(path, crafted.text)) << c.file;
             QStringList logged;
-            QString configFailure;
             TestSupport::MessageCapture messages;
-            ReadAsAtStart(logged, configFailure);
+            ReadAsAtStart(logged);
 
-            const QStringList shown = configFailure.isEmpty() ? messages.Texts() : QStringList{configFailure};
-            EXPECT_EQ(shown, QStringList{QString::fromLatin1(c.box).replace(QStringLiteral("%1"), path)}) << c.file << ", " << crafted.name;
-            EXPECT_EQ(logged.filter(QStringLiteral("Cannot load %1: The elements are nested more than 256 levels deep.").arg(path)).size(), 1)
-                << c.file << ", " << crafted.name << ": " << logged.join(u'\n').toStdString();
+            const QString box = QString::fromLatin1(c.box).replace(QStringLiteral("%1"), path) +
+                                QStringLiteral("\nThe elements are nested more than 256 levels deep.");
+            EXPECT_EQ(messages.Texts(), QStringList{box}) << c.file << ", " << crafted.name;
+            EXPECT_EQ(logged.filter(QStringLiteral("nested more than")).size(), 1) << c.file << ", " << crafted.name;
+            EXPECT_EQ(logged.filter(box).size(), 1) << c.file << ", " << crafted.name << ": " << logged.join(u'\n').toStdString();
             EXPECT_TRUE(LexerMap.count(QStringLiteral("CPP"))) << c.file << ", " << crafted.name;
         }
         ASSERT_TRUE(TestSupport::WriteFile(path, shipped)) << c.file;
@@ -110,14 +116,15 @@ TEST(CraftedDataFiles, EachFarLargerThanADataFileIsRefusedBeforeItIsRead)
         }
         ASSERT_GT(oversize.size(), 3);
         QStringList logged;
-        QString configFailure;
         {
             const TestSupport::MessageCapture messages;
-            ReadAsAtStart(logged, configFailure);
+            ReadAsAtStart(logged);
         }
         int refused = 0;
         for (const QString& file : oversize) {
-            const int lines = static_cast<int>(logged.filter(QStringLiteral("Cannot load %1: It is too large to be read (2048 MiB").arg(file)).size());
+            // The box's words name the file (config.xml by its name), the reason below them.
+            const QString named = file.endsWith(QStringLiteral("/config.xml")) ? QStringLiteral("config.xml!") : file;
+            const int lines = static_cast<int>(logged.filter(named + QStringLiteral("\nIt is too large to be read (2048 MiB")).size());
             EXPECT_LE(lines, 1) << file.toStdString();
             refused += lines;
         }

@@ -87,7 +87,9 @@ TEST_F(SettingsConfig, UnreadableFilesKeepDefaultsAndAreNeverWritten)
         MessageCapture messages;
         AppSettings settings;
         EXPECT_FALSE(settings.LoadConfig()) << c.name;
-        EXPECT_EQ(messages.Texts(), QStringList{c.message}) << c.name;
+        EXPECT_EQ(messages.Headlines(), QStringList{c.message}) << c.name;
+        // A file that does not load says why below its name.
+        EXPECT_EQ(messages.Texts().value(0).contains(u'\n'), c.message == kLoadFailed) << c.name;
         EXPECT_EQ(settings.mruSize, 15) << c.name;
         settings.mruSize = 4;
         EXPECT_FALSE(settings.SaveConfig()) << c.name;

@@ -167,7 +167,8 @@ TEST_F(Operations, ALineThatGatheredCopiesOfItsBookmarkLosesThemAllOnEveryRoad)
     }
 }
 
-// Copy, Cut and Copy Line hand out the text whole: Scintilla's own copy makes each NUL a space.
+// Copy, Cut and Copy Line hand out the text whole: Scintilla's own copy makes each NUL a space, and its own
+// paste of a rectangle or over several selections stops at one.
 TEST_F(Operations, CopyAndPasteCarryTheTextAndTheRectangle)
 {
     const auto rectangle = [](sptr_t anchor, sptr_t caret) {
@@ -177,6 +178,16 @@ TEST_F(Operations, CopyAndPasteCarryTheTextAndTheRectangle)
             v.Calls().Copy();
         };
     };
+    // Two selections (the first the main one), pasted into each or once at the main one's start.
+    const auto twoSelections = [](int multiPaste, Span first, Span second) {
+        return [=](CTextEditView& v) {
+            v.Calls().SetMultiPaste(multiPaste);
+            v.Calls().SetSelection(first.end, first.start);
+            v.Calls().AddSelection(second.end, second.start);
+            v.SendEditor(Sci::SCI_SETMAINSELECTION, 0);
+        };
+    };
+    const auto streamOfNul = [](CTextEditView& v) { v.SetSel(0, 3); v.Calls().Copy(); };
     const struct {
         const char* kind;
         QString text;
@@ -184,6 +195,7 @@ TEST_F(Operations, CopyAndPasteCarryTheTextAndTheRectangle)
         sptr_t pasteAt;
         QString copied;
         QString after;
+        std::function<void(CTextEditView&)> select = nullptr; // instead of a caret at pasteAt
     } cases[] = {
         {"stream", QStringLiteral("ab\ncd\n"), [](CTextEditView& v) { v.SetSel(1, 4); v.Calls().Copy(); }, 6,
          QStringLiteral("b\nc"), QStringLiteral("ab\ncd\nb\nc")},
@@ -192,8 +204,16 @@ TEST_F(Operations, CopyAndPasteCarryTheTextAndTheRectangle)
          QStringLiteral(u"a\0b"), QStringLiteral(u"a\0b\ncd\na\0b")},
         {"Cut of a stream holding a NUL", QStringLiteral(u"a\0b\ncd\n"), [](CTextEditView& v) { v.SetSel(0, 3); v.Calls().Cut(); },
          4, QStringLiteral(u"a\0b"), QStringLiteral(u"\ncd\na\0b")},
-        // (Scintilla's rectangular paste still stops at a NUL: the copy is checked alone.)
-        {"rectangle holding NULs", QStringLiteral(u"a\0\nc\0\n"), rectangle(0, 5), -1, QStringLiteral(u"a\0\nc\0\n"), QString()},
+        {"rectangle holding NULs", QStringLiteral(u"a\0\nc\0\n"), rectangle(0, 5), 2, QStringLiteral(u"a\0\nc\0\n"),
+         QStringLiteral(u"a\0a\0\nc\0c\0\n")},
+        {"rectangle holding NULs past the end, a short line padded", QStringLiteral(u"a\0\nc\0\nzzzz"), rectangle(0, 5), 10,
+         QStringLiteral(u"a\0\nc\0\n"), QStringLiteral(u"a\0\nc\0\nzzzza\0\n    c\0")},
+        {"stream holding a NUL into each of two carets", QStringLiteral(u"a\0b\nxy\nzw"), streamOfNul, 0, QStringLiteral(u"a\0b"),
+         QStringLiteral(u"a\0b\nxa\0by\nza\0bw"), twoSelections(Sci::SC_MULTIPASTE_EACH, {5, 5}, {8, 8})},
+        {"stream holding a NUL into each of two selections", QStringLiteral(u"a\0b\nxy\nzw"), streamOfNul, 0,
+         QStringLiteral(u"a\0b"), QStringLiteral(u"a\0b\na\0b\na\0bw"), twoSelections(Sci::SC_MULTIPASTE_EACH, {4, 6}, {7, 8})},
+        {"stream holding a NUL once over two selections", QStringLiteral(u"a\0b\nxy\nzw"), streamOfNul, 0,
+         QStringLiteral(u"a\0b"), QStringLiteral(u"a\0b\na\0b\nw"), twoSelections(Sci::SC_MULTIPASTE_ONCE, {4, 6}, {7, 8})},
         {"Copy Line of a line holding a NUL", QStringLiteral(u"a\0b\ncd\n"),
          [](CTextEditView& v) { v.SetSel(1, 1); v.Calls().LineCopy(); }, 7, QStringLiteral(u"a\0b\n"),
          QStringLiteral(u"a\0b\ncd\na\0b\n")},
@@ -203,10 +223,12 @@ TEST_F(Operations, CopyAndPasteCarryTheTextAndTheRectangle)
         view.SetText(c.text);
         c.copy(view);
         EXPECT_EQ(QGuiApplication::clipboard()->text(), c.copied);
-        if (c.pasteAt < 0)
-            continue;
-        view.Calls().Call(Sci::SCI_SETEMPTYSELECTION, static_cast<uptr_t>(c.pasteAt));
+        if (c.select)
+            c.select(view);
+        else
+            view.Calls().Call(Sci::SCI_SETEMPTYSELECTION, static_cast<uptr_t>(c.pasteAt));
         view.Calls().Paste();
+        view.Calls().SetMultiPaste(Sci::SC_MULTIPASTE_EACH);
         EXPECT_EQ(view.GetText(), c.after);
     }
 }

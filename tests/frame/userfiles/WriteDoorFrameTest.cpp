@@ -8,6 +8,7 @@
 #include "frame/documents/DocumentManager.h"
 #include "frame/splitview/SplitView.h"
 #include "platform/FileNameBytes.h"
+#include "platform/QtConfigFiles.h"
 #include "platform/Win32xx/Dialog.h"
 #include "tests/frame/EmptyFrameTest.h"
 #include "tests/support/UiWait.h"
@@ -16,6 +17,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -265,6 +267,68 @@ TEST_F(WriteDoorFrame, ALockBesideThePlacementFileThatIsNotARegularFileIsLeftAnd
             EXPECT_TRUE(frame->close());
             EXPECT_EQ(TestSupport::NodeIdentity(lock), before);
             ASSERT_EQ(std::rename(FileNameToBytes(lock).constData(), FileNameToBytes(node.path).constData()), 0);
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Qt's own settings in the user's config folder (its file dialogs' QtProject.conf, and the lock Qt reads beside
+// it) as a FIFO, socket, device, folder or a link to one: Qt's settings go elsewhere for the run, the Open
+// dialog opens and closes, the node is left as it was, and the window's placement file still lands in its
+// usual place when the window closes.
+TEST_F(WriteDoorFrame, QtsOwnSettingsFileThatIsNotARegularFileIsLeftAndTheOpenDialogOpens)
+{
+    const QByteArray previousConfig = qgetenv("XDG_CONFIG_HOME");
+    const auto restore = qScopeGuard([&previousConfig] {
+        if (previousConfig.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", previousConfig);
+        // Qt's settings back in the usual folder for the tests after this one.
+        Platform::KeepQtUserSettingsOffNodes();
+    });
+    int rows = 0;
+    const std::size_t kinds = TestSupport::MakeSpecialNodes(folder.FilePath(QStringLiteral("kinds"))).size();
+    for (const char* name : {"QtProject.conf", "QtProject.conf.lock"}) {
+        for (std::size_t kind = 0; kind <= kinds; ++kind) {
+            // Fresh nodes for each row, so that a link still leads to its node; the last row is a link to nothing.
+            const QString here = folder.FilePath(QStringLiteral("qt%1").arg(++rows));
+            std::vector<TestSupport::SpecialNode> nodes = TestSupport::MakeSpecialNodes(here);
+            nodes.push_back({QStringLiteral("link to nothing"), here + QStringLiteral("/dangling")});
+            ASSERT_EQ(::symlink("missing", FileNameToBytes(nodes.back().path).constData()), 0);
+            const TestSupport::SpecialNode& node = nodes[kind];
+            SCOPED_TRACE(std::string(name) + " as a " + node.kind.toStdString());
+            const QString config = folder.FilePath(QStringLiteral("config%1").arg(rows));
+            ASSERT_TRUE(QDir().mkpath(config));
+            qputenv("XDG_CONFIG_HOME", FileNameToBytes(config));
+            const QString qtFile = config + u'/' + QString::fromLatin1(name);
+            ASSERT_EQ(std::rename(FileNameToBytes(node.path).constData(), FileNameToBytes(qtFile).constData()), 0);
+            const QString before = TestSupport::NodeIdentity(qtFile);
+            TestSupport::FifoWatch fifo(qtFile);
+            frame.reset();
+            frame = std::make_unique<CMainFrame>();
+            frame->SetNewUntitledAtStart(false);
+            frame->OnInitialUpdate();
+            bool shown = false;
+            const CFileDialog::Runner previous = CFileDialog::SetRunner([&shown](QFileDialog& dialog) {
+                dialog.open();
+                shown = UiWait::Until([&dialog] { return dialog.isVisible(); });
+                dialog.reject();
+                return dialog.result();
+            });
+            Trigger(Open);
+            CFileDialog::SetRunner(previous);
+            EXPECT_TRUE(shown);
+            EXPECT_TRUE(frame->close());
+            frame.reset();
+            EXPECT_EQ(TestSupport::NodeIdentity(qtFile), before);
+            EXPECT_EQ(fifo.Received(), QByteArray());
+            const QString placement = config + QStringLiteral("/%1/%2.conf").arg(QCoreApplication::organizationName(),
+                                                                               QCoreApplication::applicationName());
+            EXPECT_TRUE(QFileInfo(placement).isFile()) << placement.toStdString();
         }
     }
 }
