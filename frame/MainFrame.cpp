@@ -586,7 +586,7 @@ void CMainFrame::SaveRegistrySettings()
         return;
     // Qt stores the file under its own lock beside it, and reads a lock it finds there with a blocking open:
     // a FIFO in its place would hold the window's close for good. Nothing is changed, so nothing is stored.
-    if (const QString refused = WriteRefusal(registry->fileName() + QStringLiteral(".lock")); !refused.isEmpty()) {
+    if (const QString refused = LockFileRefusal(registry->fileName() + QStringLiteral(".lock")); !refused.isEmpty()) {
         LogW(1, "The window's placement is not stored in %ls: %ls", qUtf16Printable(ShownFileName(registry->fileName())),
              qUtf16Printable(refused));
         return;
@@ -597,7 +597,7 @@ void CMainFrame::SaveRegistrySettings()
         const QString lockPath = registry->fileName() + QStringLiteral(".recent-files.lock");
         QLockFile merging(lockPath);
         // Qt reads a lock file it finds there: a FIFO in its place would hold the window's close for good.
-        if (WriteRefusal(lockPath).isEmpty())
+        if (LockFileRefusal(lockPath).isEmpty())
             merging.tryLock(5000);
         registry->sync();
         m_docs->RecentFiles().MergeStored(FileNamesFromStored(registry->value(kRecentFilesKey).toStringList()));

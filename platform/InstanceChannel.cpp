@@ -219,7 +219,7 @@ InstanceChannel::ListenResult InstanceChannel::Listen(Handler handler)
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     // Two starts at the same moment must not both remove the socket and listen. Qt reads a lock file it finds
     // there: a FIFO in its place would hold the start for good, so anything but a regular file is refused.
-    if (QString refused = WriteRefusal(m_path + QStringLiteral(".lock")); !refused.isEmpty()) {
+    if (QString refused = LockFileRefusal(m_path + QStringLiteral(".lock")); !refused.isEmpty()) {
         m_error = refused;
         return ListenResult::Failed;
     }

@@ -23,11 +23,9 @@ QString QtFileRefusal(const QString& path)
 {
     if (const QString reason = DataFileRefusal(path); !reason.isEmpty())
         return QStringLiteral("%1: %2").arg(ShownFileName(path), reason);
-    // A link to nothing: Qt's lock takes it for a lock it cannot read and waits for it for good.
-    if (const QFileInfo info(path); info.isSymLink() && !info.exists())
-        return QStringLiteral("%1: It is a link to nothing (%2)").arg(ShownFileName(path), ShownFileName(info.symLinkTarget()));
-    // A loop of links and the like: the reason names the path.
-    return WriteRefusal(path);
+    // A link to nothing: Qt's lock takes it for a lock it cannot read and waits for it for good. A loop of
+    // links and the like: the reason names the path.
+    return LockFileRefusal(path);
 }
 
 } // namespace

@@ -176,6 +176,16 @@ QString WriteRefusal(const QString& path)
     return QStringLiteral("%1 is %2, not a regular file").arg(ShownFileName(path), kind);
 }
 
+QString LockFileRefusal(const QString& path)
+{
+    struct stat info {};
+    const QByteArray bytes = FileNameToBytes(path);
+    if (::lstat(bytes.constData(), &info) == 0 && S_ISLNK(info.st_mode) && ::stat(bytes.constData(), &info) != 0 &&
+        errno == ENOENT)
+        return QStringLiteral("%1 is a link to nothing, not a regular file").arg(ShownFileName(path));
+    return WriteRefusal(path);
+}
+
 int OpenRegularForWriting(const QByteArray& path, int flags, unsigned mode)
 {
     struct stat info {};

@@ -35,11 +35,14 @@ QString FileKindOf(unsigned mode);
 // exists, and refused, naming the link and where it leads, when not. A folder gives the system's
 // "Is a directory". Never opens the file.
 QString WriteRefusal(const QString& path);
-// For a file written in place (a log appended to, a lock file): opens the path with the flags (O_WRONLY or
-// O_RDWR, O_CREAT, O_APPEND ...) only when it is a regular file or a new name; a device is never opened, a
-// FIFO never waited on. The descriptor (close-on-exec, blocking), or -1 with errno set.
+// Why no lock file may be taken at this path: WriteRefusal's reasons, and a link to nothing, which Qt's
+// lock takes for a lock held by someone it cannot ask and waits for without end. Never opens the file.
+QString LockFileRefusal(const QString& path);
 // The name a write to this path lands on: the path itself, or the end of its chain of links, which for a
 // link to nothing names the file yet to be made (as a shell's ">" writes it). Empty, with errno set, for a
 // loop of links or a chain too long.
 QByteArray WriteTargetOf(const QByteArray& path);
+// For a file written in place (a log appended to, a lock file): opens the path with the flags (O_WRONLY or
+// O_RDWR, O_CREAT, O_APPEND ...) only when it is a regular file or a new name; a device is never opened, a
+// FIFO never waited on. The descriptor (close-on-exec, blocking), or -1 with errno set.
 int OpenRegularForWriting(const QByteArray& path, int flags, unsigned mode = 0600);

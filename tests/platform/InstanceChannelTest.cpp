@@ -157,7 +157,10 @@ TEST_F(ChannelTest, StaleSocketDoesNotBlockTheNextStart)
 TEST_F(ChannelTest, ALockFileThatIsNotARegularFileIsLeftAndTheStartGoesOn)
 {
     const QString lockPath = InstanceChannel::SocketPathFor(QStringLiteral("test")) + QStringLiteral(".lock");
-    for (const TestSupport::SpecialNode& node : TestSupport::MakeSpecialNodes(m_runtime.filePath(QStringLiteral("nodes")))) {
+    std::vector<TestSupport::SpecialNode> nodes = TestSupport::MakeSpecialNodes(m_runtime.filePath(QStringLiteral("nodes")));
+    // A link to nothing: Qt's lock would wait for the lock it cannot read without end.
+    nodes.push_back({QStringLiteral("link to nothing"), m_runtime.filePath(QStringLiteral("nowhere"))});
+    for (const TestSupport::SpecialNode& node : nodes) {
         if (node.kind.endsWith(QStringLiteral("folder")))
             continue;
         SCOPED_TRACE(node.kind.toStdString());

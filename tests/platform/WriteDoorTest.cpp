@@ -253,6 +253,7 @@ TEST(WriteDoor, EveryWriteInTheSourcesGoesThroughTheDoor)
         {"FtpExplorer/client/SFTPClient.cpp", "sftp_open", "a file on the server"},
         {"FtpExplorer/client/SFTPClient.cpp", "ssh_session_update_known_hosts", "the known hosts file is checked first"},
         {"frame/MainFrame.cpp", "QSettings>", "Qt's settings, made only after DataFileRefusal"},
+        {"platform/QtConfigFiles.cpp", "QSettings>", "points Qt's settings away from a file or lock LockFileRefusal refuses"},
         {"panels/FileExplorer/ExplorerFileOperations.cpp", "O_CREAT | O_RDONLY | O_NONBLOCK",
          "a new file made empty; an existing entry is opened read-only, never written"},
         // A rename puts a regular file in the place of whatever had the name.
@@ -261,8 +262,8 @@ TEST(WriteDoor, EveryWriteInTheSourcesGoesThroughTheDoor)
         {"panels/FileExplorer/EntryRemovalBytes.cpp", "::rename(", "into the trash under a name found free"},
         {"FtpExplorer/ui/FTPDockerRemoteFiles.cpp", "::rename(", "a cache copy moved after a WriteRefusal check"},
         // Qt's lock file reads a lock it finds with a blocking open: a FIFO there holds the thread for good.
-        {"platform/InstanceChannel.cpp", "QLockFile lock(", "after a WriteRefusal check"},
-        {"frame/MainFrame.cpp", "QLockFile merging(", "taken only after a WriteRefusal check"},
+        {"platform/InstanceChannel.cpp", "QLockFile lock(", "after a LockFileRefusal check"},
+        {"frame/MainFrame.cpp", "QLockFile merging(", "taken only after a LockFileRefusal check"},
         {"platform/RunFolder.cpp", "QLockFile", "in the program's own new folder, or after an isFile check"},
     };
     const auto isAllowed = [&allowed](const QString& file, const QString& line) {

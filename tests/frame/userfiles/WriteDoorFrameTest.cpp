@@ -255,7 +255,12 @@ TEST_F(WriteDoorFrame, ALockBesideThePlacementFileThatIsNotARegularFileIsLeftAnd
     int made = 0;
     for (const char* suffix : {".lock", ".recent-files.lock"}) {
         const QString lock = placement + QString::fromLatin1(suffix);
-        for (const TestSupport::SpecialNode& node : TestSupport::MakeSpecialNodes(folder.FilePath(QStringLiteral("locks%1").arg(++made)))) {
+        const QString here = folder.FilePath(QStringLiteral("locks%1").arg(++made));
+        std::vector<TestSupport::SpecialNode> nodes = TestSupport::MakeSpecialNodes(here);
+        // Qt's lock takes a link to nothing for a lock it cannot read and waits for it without end.
+        nodes.push_back({QStringLiteral("link to nothing"), here + QStringLiteral("/dangling")});
+        ASSERT_EQ(::symlink("nowhere", FileNameToBytes(nodes.back().path).constData()), 0);
+        for (const TestSupport::SpecialNode& node : nodes) {
             SCOPED_TRACE(std::string(suffix) + " as a " + node.kind.toStdString());
             ASSERT_EQ(std::rename(FileNameToBytes(node.path).constData(), FileNameToBytes(lock).constData()), 0);
             const QString before = TestSupport::NodeIdentity(lock);
