@@ -248,12 +248,9 @@ void CTextEditView::SetupMargins()
                          (1 << TextViewIds::MarkerChangeSaved) | (1 << TextViewIds::MarkerChangeUnsaved));
     calls.SetMarginTypeN(TextViewIds::MarginFold, SC_MARGIN_SYMBOL);
     calls.SetMarginMaskN(TextViewIds::MarginFold, static_cast<int>(SC_MASK_FOLDERS));
-    // Scintilla draws a translucent background (or underline) marker on its line only when some margin's
-    // mask holds the marker's number; an opaque one is drawn either way. This margin is never shown and
-    // holds every number but the fold's, so a line marker, the find header or a script's marker shows
-    // whatever its alpha.
+    // Never shown: it holds the translucent markers in use (ShowTranslucentMarkers).
     calls.SetMarginWidthN(TextViewIds::MarginLineBackgrounds, 0);
-    calls.SetMarginMaskN(TextViewIds::MarginLineBackgrounds, static_cast<int>(~SC_MASK_FOLDERS));
+    calls.SetMarginMaskN(TextViewIds::MarginLineBackgrounds, 0);
     calls.SetMarginSensitiveN(TextViewIds::MarginFold, true);
     calls.SetMarginSensitiveN(TextViewIds::MarginBookmark, true);
     calls.SetMarginCursorN(TextViewIds::MarginLineNumber, SC_CURSORREVERSEARROW);

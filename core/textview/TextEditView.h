@@ -322,6 +322,11 @@ public:
     void ApplyLineMarkers(sptr_t start, sptr_t end);
     // Marks and unmarks the lines shown; true when a line's markers changed.
     bool RefreshLineMarkers();
+    // Scintilla draws a translucent background (or underline) marker on its line only when some margin's
+    // mask holds the marker's number (an opaque one is drawn either way), and while one does it repaints
+    // more of the view at every marker change, the change bar's at each key too. So the hidden margin holds
+    // the markers only while they are in use: the line markers while Line Marker is on.
+    void ShowTranslucentMarkers(unsigned markers);
     // The indicator that the next search or "Highlight It" takes (11 to 20 in rotation).
     static int NextHighlightIndicator();
 

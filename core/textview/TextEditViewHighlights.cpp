@@ -444,12 +444,20 @@ void CTextEditView::ApplyLineMarkers(sptr_t start, sptr_t end)
     }
 }
 
+void CTextEditView::ShowTranslucentMarkers(unsigned markers)
+{
+    const auto margin = static_cast<uptr_t>(TextViewIds::MarginLineBackgrounds);
+    if (static_cast<unsigned>(SendEditor(SCI_GETMARGINMASKN, margin)) != markers)
+        Calls().SetMarginMaskN(TextViewIds::MarginLineBackgrounds, static_cast<int>(markers));
+}
+
 bool CTextEditView::RefreshLineMarkers()
 {
     sptr_t start = 0;
     sptr_t end = 0;
     GetVisibleRange(start, end);
     const unsigned mask = LineMarkerMask();
+    ShowTranslucentMarkers(mask);
     const auto shownMarkers = [this, mask, start, end] {
         std::vector<unsigned> markers;
         for (sptr_t line = LineFromPosition(start), last = LineFromPosition(end); line <= last; ++line)

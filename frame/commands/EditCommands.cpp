@@ -447,6 +447,7 @@ void RegisterEditCommands(CommandRouter& router, const CommandViews& views,
                 if ((mask & (1u << marker)) != 0)
                     view.DeleteAllMarkers(marker);
             }
+            view.ShowTranslucentMarkers(0);
         }
         return 1;
     });

@@ -47,7 +47,7 @@ TEST(TextEditView, MarginsMarkersAndIndicatorsAfterAttach)
         {1, Sci::SC_MARGIN_NUMBER, 0, false, Sci::SC_CURSORREVERSEARROW},
         {2, Sci::SC_MARGIN_SYMBOL, static_cast<sptr_t>(0xFE000000u), true, Sci::SC_CURSORARROW},
         {3, Sci::SC_MARGIN_SYMBOL, 0xC00000, false, -1},
-        {4, Sci::SC_MARGIN_SYMBOL, 0x1FFFFFF, false, -1},
+        {4, Sci::SC_MARGIN_SYMBOL, 0, false, -1},
     };
     for (const Margin& m : margins) {
         EXPECT_EQ(view.SendEditor(Sci::SCI_GETMARGINTYPEN, m.margin), m.type) << m.margin;

@@ -119,6 +119,8 @@ TEST_F(ThemedView, EveryTranslucentThemeItemShowsOnItsLine)
         return shot.copy(x, calls.PointYFromPosition(start), view.viewport()->width() - x, height);
     };
     const sptr_t marked = calls.PositionFromLine(1);
+    // As Line Marker does while it is on.
+    view.ShowTranslucentMarkers(~static_cast<unsigned>(Sci::SC_MASK_FOLDERS));
     int checked = 0;
     for (auto& [name, lexer] : LexerMap) {
         for (const ItemStyle& item : lexer.styles) {
