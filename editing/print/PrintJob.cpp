@@ -7,6 +7,7 @@
 #include "core/util/Log.h"
 #include "core/util/PathString.h"
 #include "editing/print/PrintFormatStringBuilder.h"
+#include "platform/FileNameBytes.h"
 #include "platform/RegularFile.h"
 
 #include <QCoreApplication>
@@ -56,6 +57,13 @@ void CheckOutputFileFirst(QPrintDialog& dialog)
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, fileName] {
         if (fileName->isEnabled() && RefusedOutputFile(fileName->text()))
             return;
+        // Qt tries a new name by making the file and removing it again: through a link to nothing it would
+        // remove the link. The name the link leads to is printed into, and the link kept.
+        if (fileName->isEnabled() && !fileName->text().isEmpty()) {
+            const QByteArray target = WriteTargetOf(FileNameToBytes(fileName->text()));
+            if (!target.isEmpty())
+                fileName->setText(FileNameFromBytes(target));
+        }
         QMetaObject::invokeMethod(&dialog, "_q_checkFields");
     });
 }

@@ -21,6 +21,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace {
 
 using Sci = QsciScintillaBase;
@@ -194,6 +196,22 @@ TEST_F(PrintToPdf, EmptyHeaderPatternAndSwitchedOffParts)
 // Printed into a file that is a FIFO, socket, device, folder or a link to one, as the session's printer or
 // named in the print dialog: refused with a box that says what it is, nothing waits on the FIFO, and the node
 // stays as it was. The dialog refuses Print before Qt's own check opens the file, and stays for another name.
+// Through the dialog onto a link to nothing: the pages go where the link leads and the link stays (Qt tries a
+// new name by making and removing it, which took the link away).
+TEST_F(PrintToPdf, ALinkToNothingIsKeptAndThePagesGoWhereItLeads)
+{
+    const auto dialog = [] { return qobject_cast<QPrintDialog*>(QApplication::activeModalWidget()); };
+    const QString link = dir.filePath(QStringLiteral("link.pdf"));
+    ASSERT_EQ(::symlink("made.pdf", QFile::encodeName(link).constData()), 0);
+    CPrintJob::SessionPrinter().setOutputFileName(link);
+    UiWait::When([&dialog] { return dialog() != nullptr; },
+                 [&dialog] { dialog()->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click(); });
+    CPrintJob job;
+    EXPECT_TRUE(job.PrintDocument(view, true));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(TestSupport::ReadFile(dir.filePath(QStringLiteral("made.pdf"))).startsWith("%PDF"));
+}
+
 TEST_F(PrintToPdf, AFileThatIsNotARegularFileIsRefused)
 {
     const auto dialog = [] { return qobject_cast<QPrintDialog*>(QApplication::activeModalWidget()); };
