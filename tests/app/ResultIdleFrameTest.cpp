@@ -26,6 +26,10 @@ protected:
     static void ExpectOnlyTheBlink(RestWatch& watch, CTextEditView& focused)
     {
         focused.SendEditor(QsciScintillaBase::SCI_SETCARETPERIOD, 50UL);
+        // The window's activation arrives late on a busy machine, and the line edits it reaches answer it
+        // with a timer of their own: that is not work left by the result.
+        focused.window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(focused.window()));
         focused.setFocus();
         watch.Reset();
         ASSERT_TRUE(QTest::qWaitFor([&watch] { return watch.blinks >= 5; }, 30'000)) << "the caret blinks";
