@@ -221,18 +221,15 @@ TEST(OptionPageFtpProfile, PasswordsGoToTheStoreNeverToThePageOrConfig)
         FakeStore store;
         store.available = c.storeAvailable;
         QStringList boxes;
-        const Platform::MessageBoxAnswerer previous = Platform::SetMessageBoxAnswerer([&boxes](const Platform::MessageBoxRequest& request) {
-            boxes << request.text;
-            return static_cast<int>(Platform::IdOk);
-        });
         {
+            const TestSupport::MessageCapture capture(Platform::IdOk);
             Page page;
             std::unique_ptr<QWidget> widget(page.Build(nullptr));
             Type(widget.get(), Page::kPasswordId, secret);
             SiteControl<QCheckBox>(widget.get(), Page::kSavePasswordId)->setChecked(c.save);
             page.Apply();
+            boxes = capture.Texts();
         }
-        Platform::SetMessageBoxAnswerer(previous);
         // A password asked to be saved that no store took is not lost silently.
         if (c.save && !c.storeAvailable) {
             ASSERT_EQ(boxes.size(), 1) << c.what;
@@ -345,16 +342,15 @@ TEST(OptionPageFtpProfile, ATypedCacheFolderIsAFullPathToAFolderOrToNothingYet)
         AppSettings settings;
         SettingsScope scope(settings);
         QStringList boxes;
-        const Platform::MessageBoxAnswerer previous = Platform::SetMessageBoxAnswerer([&boxes](const Platform::MessageBoxRequest& request) {
-            boxes << request.text;
-            return static_cast<int>(Platform::IdOk);
-        });
-        Page page;
-        std::unique_ptr<QWidget> widget(page.Build(nullptr));
-        auto* field = SiteControl<QLineEdit>(widget.get(), Page::kCacheRootId);
-        field->setText(c.typed);
-        EXPECT_EQ(page.Validate(), c.taken) << c.what;
-        Platform::SetMessageBoxAnswerer(previous);
+        {
+            const TestSupport::MessageCapture capture(Platform::IdOk);
+            Page page;
+            std::unique_ptr<QWidget> widget(page.Build(nullptr));
+            auto* field = SiteControl<QLineEdit>(widget.get(), Page::kCacheRootId);
+            field->setText(c.typed);
+            EXPECT_EQ(page.Validate(), c.taken) << c.what;
+            boxes = capture.Texts();
+        }
         EXPECT_EQ(boxes.size(), c.taken ? 0 : 1) << c.what;
         if (!c.taken) {
             EXPECT_TRUE(boxes.value(0).startsWith(QStringLiteral("The local cache path"))) << c.what;
