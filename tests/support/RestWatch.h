@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 class RestWatch : public QObject {
@@ -43,7 +44,10 @@ protected:
                               (receiver == m_view || m_view->isAncestorOf(static_cast<QWidget*>(receiver)));
         switch (event->type()) {
         case QEvent::Timer:
-            timers.push_back(std::string(receiver->metaObject()->className()) + ' ' + receiver->objectName().toStdString());
+            // Qt's pixmap cache ages what it holds on a timer of its own for as long as it holds pixmaps (the
+            // icons any window paints): not work the program left.
+            if (std::string_view(receiver->metaObject()->className()) != "QPMCache")
+                timers.push_back(std::string(receiver->metaObject()->className()) + ' ' + receiver->objectName().toStdString());
             break;
         case QEvent::LayoutRequest:
             layouts += inResult ? 1 : 0;
