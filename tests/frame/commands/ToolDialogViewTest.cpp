@@ -39,6 +39,8 @@ struct Change {
     int command;
     // The document still shows its text afterwards: the tool acts on the view that shows it now.
     bool textStays;
+    // The tool opens in the second half of a split; hex mode is for a document that is not split.
+    bool split;
 };
 
 TEST_F(ToolDialogView, OkAfterItsViewClosedActsOnThePresentViewOrOnNothing)
@@ -61,10 +63,10 @@ TEST_F(ToolDialogView, OkAfterItsViewClosedActsOnThePresentViewOrOnNothing)
     };
     const Change changes[] = {
         // The split turned the other way: the second half, where the dialog was opened, is closed and made again.
-        {"split remade", SplitHorizontally, true},
-        {"document closed", Close, false},
-        {"switched to hex", HexMode, false},
-        {"reloaded", Reload, true},
+        {"split remade", SplitHorizontally, true, true},
+        {"document closed", Close, false, true},
+        {"switched to hex", HexMode, false, false},
+        {"reloaded", Reload, true, true},
     };
     int run = 0;
     for (const Tool& tool : tools) {
@@ -75,15 +77,16 @@ TEST_F(ToolDialogView, OkAfterItsViewClosedActsOnThePresentViewOrOnNothing)
             ASSERT_TRUE(frame->OpenFile(path, CmdLinePos()));
             CDocument* doc = frame->GetActiveDocument();
             ASSERT_NE(doc, nullptr);
-            Trigger(SplitVertically);
+            if (change.split)
+                Trigger(SplitVertically);
             CSplitView* page = CSplitView::Of(doc, 0);
-            ASSERT_TRUE(page != nullptr && page->GetSecond() != nullptr);
+            ASSERT_TRUE(page != nullptr && (page->GetSecond() != nullptr) == change.split);
             CTextEditView* first = page->GetTextView();
-            CTextEditView* second = page->GetSecond()->GetTextView();
+            CTextEditView* toolView = change.split ? page->GetSecond()->GetTextView() : first;
             tool.select(*first);
-            tool.select(*second);
-            ASSERT_TRUE(Focus(second));
-            ASSERT_EQ(frame->GetActiveTextView(), second);
+            tool.select(*toolView);
+            ASSERT_TRUE(Focus(toolView));
+            ASSERT_EQ(frame->GetActiveTextView(), toolView);
 
             bool changed = false;
             UiWait::When([] { return dynamic_cast<Win32xx::CDialog*>(QApplication::activeModalWidget()) != nullptr; },

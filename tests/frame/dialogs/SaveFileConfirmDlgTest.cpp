@@ -138,8 +138,9 @@ TEST_F(ExitConfirmation, EachAnswerSavesItsOwnRowsAndDecidesTheExit)
         EXPECT_EQ(saved, c.savedDocs) << c.name;
         EXPECT_EQ(dialog.ProceedFlag(), c.proceed) << c.name;
         EXPECT_EQ(dialog.IsWindow(), c.stillOpen) << c.name;
-        if (c.stillOpen)
+        if (c.stillOpen) {
             EXPECT_EQ(dialog.GetList()->topLevelItemCount(), static_cast<int>(c.savedDocs.size())) << c.name;
+        }
     }
 }
 
