@@ -13,6 +13,7 @@
 
 #include <Qsci/qsciscintillabase.h>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QKeyEvent>
 #include <algorithm>
@@ -188,8 +189,65 @@ void BM_CaretMovesWithLineMarker(benchmark::State& state, bool lineMarkerOn)
     Settings->lineMarkers = saved;
 }
 
+// Counts the caret's blinks.
+class BlinkCount : public QObject {
+public:
+    BlinkCount() { QCoreApplication::instance()->installEventFilter(this); }
+    int blinks = 0;
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        blinks += CTextEditView::IsCaretBlink(receiver, event) ? 1 : 0;
+        return false;
+    }
+};
+
+// A file of one line of 120,000 bytes (under the reading limit) and a short line after it, open and shown
+// with the focus, the caret at the long line's start or end: the window at rest, its caret blinking every
+// 20 ms. The counter holds the process's CPU per blink.
+void BM_CaretBlinks(benchmark::State& state, bool atLineEnd)
+{
+    const QString path = Bench::ScratchFolder() + "/blink-line.txt";
+    if (!QFile::exists(path)) {
+        QByteArray text;
+        while (text.size() < 120'000)
+            text += "lorem ipsum dolor sit amet ";
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(text + "\nthe next line\n") != text.size() + 15)
+            qFatal("cannot write %s", qPrintable(path));
+    }
+    CMainFrame& frame = Frame();
+    RunUntilIdle();
+    CTextEditView* view = frame.OpenFile(path, CmdLinePos()) ? frame.GetActiveTextView() : nullptr;
+    if (view == nullptr) {
+        state.SkipWithError("open failed");
+        return;
+    }
+    view->setFocus();
+    view->SendEditor(Sci::SCI_SETCARETPERIOD, 20UL);
+    view->Calls().GotoPos(atLineEnd ? view->Calls().LineEndPosition(0) : 0);
+    RunUntilIdle();
+    view->viewport()->repaint();
+    double blinksCpu = 0;
+    int blinks = 0;
+    for (auto _ : state) {
+        BlinkCount count;
+        const double start = ProcessCpuMs();
+        while (count.blinks < 20)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        blinksCpu += ProcessCpuMs() - start;
+        blinks += count.blinks;
+    }
+    state.counters["blink_cpu_ms"] = blinksCpu / double(std::max(blinks, 1));
+    frame.Documents().CloseDocument(frame.GetActiveDocument());
+    RunUntilIdle();
+}
+
 } // namespace
 
+BENCHMARK_CAPTURE(BM_CaretBlinks, start, false)->Name("LongLine/baseline/caret-blinks-at-line-start")->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK_CAPTURE(BM_CaretBlinks, end, true)->Name("LongLine/program/caret-blinks-at-line-end")->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK_CAPTURE(BM_CaretMovesWithLineMarker, off, false)->Name("LongLine/baseline/10MB-line-caret-moves")->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK_CAPTURE(BM_CaretMovesWithLineMarker, on, true)->Name("LongLine/program/10MB-line-caret-moves-line-marker")->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK_CAPTURE(BM_OpenEndType, baseline, "lines-10MB.txt", 10'000'000, 100)->Name("LongLine/baseline/10MB-in-lines-of-100")->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

@@ -7,6 +7,7 @@
 #include "platform/Win32xx/WndBase.h"
 
 #include <QColorDialog>
+#include <QPointer>
 #include <QPainter>
 
 namespace {
@@ -176,7 +177,13 @@ int CColorPopup::ChooseColor(int code, bool solidOnly)
 {
     if (code == kSelectionOk && m_hot == kBottomCell) {
         HideForDialog();
-        const std::optional<quint32> chosen = Chooser()(m_initial, solidOnly, parentWidget());
+        // The dialog belongs to the owner's window: a child of the owner would be deleted under its own loop
+        // when the owner closes meanwhile, and this popup with it.
+        const QPointer<CColorPopup> alive(this);
+        QWidget* dialogParent = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+        const std::optional<quint32> chosen = Chooser()(m_initial, solidOnly, dialogParent);
+        if (alive == nullptr)
+            return kSelectionGone;
         if (chosen)
             m_current = *chosen & 0xFFFFFF;
         else
@@ -195,6 +202,8 @@ int CColorPopup::ChooseColor(int code, bool solidOnly)
 void CColorPopup::EndSelection(int code)
 {
     code = ChooseColor(code, false);
+    if (code == kSelectionGone)
+        return;
     if (auto* picker = dynamic_cast<CColorPicker*>(Owner()))
         picker->SetColor(m_current);
     CGridPopup::EndSelection(code);

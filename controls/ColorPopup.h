@@ -39,7 +39,11 @@ public:
     static QString ColorName(int cell);
 
 protected:
-    // Takes the colour of the choice (the dialog for "More..."); the code after it (2029 when nothing was chosen).
+    // The popup's owner (a text view, a colour button) was closed while the colour dialog was open: the popup
+    // went with it, so the caller returns at once.
+    static constexpr int kSelectionGone = -1;
+    // Takes the colour of the choice (the dialog for "More..."); the code after it (2029 when nothing was
+    // chosen, kSelectionGone when the popup is gone).
     int ChooseColor(int code, bool solidOnly);
     void DrawColorCell(QPainter& painter, int cell);
 

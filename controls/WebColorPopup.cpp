@@ -88,6 +88,8 @@ void CWebColorPopup::DrawCell(QPainter& painter, int cell)
 void CWebColorPopup::EndSelection(int code)
 {
     code = ChooseColor(code, true);
+    if (code == kSelectionGone)
+        return;
     if (code == kSelectionOk && m_view != nullptr)
         ReplaceViewSelection(m_view, WebColorText(m_current));
     CGridPopup::EndSelection(code);

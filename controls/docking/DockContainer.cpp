@@ -1,6 +1,7 @@
 // The window library's dock container and its view page.
 #include "controls/docking/DockContainer.h"
 
+#include "controls/docking/Docker.h"
 #include "platform/Win32xx/Resource.h"
 
 #include <QVBoxLayout>
@@ -186,6 +187,16 @@ void CDockContainer::RefreshImages()
     SetImageList(images);
     for (int i = 0; i < GetItemCount(); ++i)
         SetTabImage(i, images.at(i).isNull() ? -1 : i);
+}
+
+CDocker* CDockContainer::GetDocker() const
+{
+    return m_docker.data();
+}
+
+void CDockContainer::SetDocker(CDocker* docker)
+{
+    m_docker = docker;
 }
 
 } // namespace Win32xx

@@ -70,8 +70,8 @@ public:
     void SetHideSingleTab(bool hide);
     bool IsHideSingleTab() const { return m_hideSingleTab; }
 
-    CDocker* GetDocker() const { return m_docker; }
-    void SetDocker(CDocker* docker) { m_docker = docker; }
+    CDocker* GetDocker() const;
+    void SetDocker(CDocker* docker);
 
     void OnAttach() override;
 
@@ -95,7 +95,7 @@ private:
     bool m_hideSingleTab = false;
     CDockContainer* m_containerParent;
     QList<CDockContainer*> m_children;
-    CDocker* m_docker = nullptr;
+    QPointer<CDocker> m_docker;  // a docker can be deleted while its container is tabbed into another
 };
 
 } // namespace Win32xx

@@ -397,6 +397,7 @@ public:
     void SetEdgeColour(int edgeColour) const { Call(Sci::SCI_SETEDGECOLOUR, W(edgeColour)); }
     void SetHScrollBar(bool visible) const { Call(Sci::SCI_SETHSCROLLBAR, static_cast<uptr_t>(visible)); }
     int ScrollWidth() const { return static_cast<int>(Call(Sci::SCI_GETSCROLLWIDTH)); }
+    void SetLayoutCache(int level) const { Call(Sci::SCI_SETLAYOUTCACHE, static_cast<uptr_t>(level)); }
     void SetScrollWidthTracking(bool tracking) const
     {
         Call(Sci::SCI_SETSCROLLWIDTHTRACKING, static_cast<uptr_t>(tracking));

@@ -215,6 +215,11 @@ void CTextEditView::OnAttach()
     ConnectNotifications();
     const ScintillaCalls calls = Calls();
     calls.SetScrollWidthTracking(true);
+    // Scintilla keeps by default one laid-out line, shared by every line it paints: each caret blink paints
+    // the caret's row, the line below it overlaps that row and takes the place, and the caret's line is laid
+    // out again whole at the next blink (a line of 120,000 characters cost a third of a core at rest). A line
+    // kept for each line on the screen, the caret's apart, lasts from one blink to the next.
+    calls.SetLayoutCache(SC_CACHE_PAGE);
     calls.RGBAImageSetWidth(kListImageSize);
     calls.RGBAImageSetHeight(kListImageSize);
     SetupMargins();

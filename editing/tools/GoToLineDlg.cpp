@@ -35,11 +35,11 @@ void CGoToLineDlg::CreateControls()
 
 bool CGoToLineDlg::OnInitDialog()
 {
-    if (m_view != nullptr) {
+    if (CTextEditView* view = m_view.Present()) {
         // The file's lines: a text broken for reading shows more.
-        const sptr_t line = m_view->FileLineOf(m_view->GetCurrentLine()) + 1;
+        const sptr_t line = view->FileLineOf(view->GetCurrentLine()) + 1;
         m_edit->setText(QString::number(line));
-        m_label->setText(QStringLiteral("Line number: (1 - %1)").arg(m_view->FileLineCount()));
+        m_label->setText(QStringLiteral("Line number: (1 - %1)").arg(view->FileLineCount()));
     }
     m_edit->selectAll();
     m_edit->setFocus();
@@ -53,12 +53,13 @@ void CGoToLineDlg::OnOK()
 {
     bool ok = false;
     const uint number = m_edit->text().trimmed().toUInt(&ok);
-    if (ok && m_view != nullptr) {
+    CTextEditView* view = m_view.Present();
+    if (ok && view != nullptr) {
         // Line 0 means the first line; a number past the last line means the last one.
-        const sptr_t line = std::min<sptr_t>(number > 0 ? number - 1 : 0, m_view->FileLineCount() - 1);
-        m_view->GoToLineWithContext(m_view->ViewLineOfFileLine(line));
+        const sptr_t line = std::min<sptr_t>(number > 0 ? number - 1 : 0, view->FileLineCount() - 1);
+        view->GoToLineWithContext(view->ViewLineOfFileLine(line));
     }
-    if (m_view != nullptr)
-        m_view->setFocus();
+    if (view != nullptr)
+        view->setFocus();
     EndDialog(Win32xx::IDOK);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "controls/BannerDialog.h"
+#include "core/textview/HeldTextView.h"
 
 class CTextEditView;
 class QLabel;
@@ -23,7 +24,7 @@ protected:
     void CreateControls() override;
 
 private:
-    CTextEditView* m_view;
+    HeldTextView m_view;
     QLineEdit* m_edit = nullptr;
     QLabel* m_label = nullptr;
 };

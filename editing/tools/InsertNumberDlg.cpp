@@ -50,7 +50,7 @@ bool CInsertNumberDlg::OnInitDialog()
     m_banner.SetIcon(kInsertNumbersBannerIcon, CTamSideBannerWnd::IconBefore | CTamSideBannerWnd::IconCenter, true);
     m_banner.SetTitle(QStringLiteral("Insert Numbers"));
     m_banner.SetCaption(QStringLiteral("Please enter the number range and format."));
-    m_view = Services::Frame().GetActiveTextView();
+    m_view = std::make_unique<HeldTextView>(Services::Frame().GetActiveTextView());
     m_initial->selectAll();
     m_initial->setFocus();
     return CBannerDialog::OnInitDialog();
@@ -67,27 +67,34 @@ bool CInsertNumberDlg::OnCommand(int id, int code)
     return true;
 }
 
+CTextEditView* CInsertNumberDlg::PresentView() const
+{
+    return m_view != nullptr ? m_view->Present() : nullptr;
+}
+
 void CInsertNumberDlg::OnOK()
 {
-    if (m_view != nullptr && HasRectangularPieces(*m_view)) {
+    // A view closed while the dialog was open leaves nothing to number.
+    CTextEditView* view = PresentView();
+    if (view != nullptr && HasRectangularPieces(*view)) {
         // An entry that is not a number counts as 0.
         const long long initial = m_initial->text().trimmed().toInt();
         const long long step = m_step->text().trimmed().toInt();
-        m_view->BeginUndoAction();
-        InsertNumberSeries(*m_view, initial, step, m_hex, m_leadingZeros);
-        m_view->EndUndoAction();
-    } else {
+        view->BeginUndoAction();
+        InsertNumberSeries(*view, initial, step, m_hex, m_leadingZeros);
+        view->EndUndoAction();
+    } else if (view != nullptr) {
         ShowMessageA(MessageInformation, "%s", kNoRectangle);
     }
-    if (m_view != nullptr)
-        m_view->setFocus();
+    if (view != nullptr)
+        view->setFocus();
     EndDialog(Win32xx::IDOK);
 }
 
 void CInsertNumberDlg::OnCancel()
 {
-    if (m_view != nullptr)
-        m_view->setFocus();
+    if (CTextEditView* view = PresentView())
+        view->setFocus();
     EndDialog(Win32xx::IDCANCEL);
 }
 

@@ -2,6 +2,9 @@
 #pragma once
 
 #include "controls/BannerDialog.h"
+#include "core/textview/HeldTextView.h"
+
+#include <memory>
 
 class CTextEditView;
 class QCheckBox;
@@ -28,7 +31,9 @@ protected:
     void CreateControls() override;
 
 private:
-    CTextEditView* m_view = nullptr;
+    CTextEditView* PresentView() const;
+
+    std::unique_ptr<HeldTextView> m_view;
     QLineEdit* m_initial = nullptr;
     QLineEdit* m_step = nullptr;
     QCheckBox* m_hexBox = nullptr;

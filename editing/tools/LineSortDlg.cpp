@@ -51,8 +51,9 @@ void CLineSortDlg::CreateControls()
 
 bool CLineSortDlg::OnInitDialog()
 {
-    m_view = Services::Frame().GetActiveTextView();
-    if (m_view != nullptr && m_view->Calls().SelectionMode() == QsciScintillaBase::SC_SEL_RECTANGLE) {
+    CTextEditView* view = Services::Frame().GetActiveTextView();
+    m_view = std::make_unique<HeldTextView>(view);
+    if (view != nullptr && view->Calls().SelectionMode() == QsciScintillaBase::SC_SEL_RECTANGLE) {
         m_options.byColumn = true;
         qobject_cast<QAbstractButton*>(GetDlgItem(kByColumnId))->setChecked(true);
     }
@@ -84,6 +85,7 @@ void CLineSortDlg::OnOK()
 {
     // The dialog goes first: left open, it would keep the Cancel of a long sort's progress dialog from the user.
     EndDialog(Win32xx::IDOK);
-    if (m_view != nullptr)
-        SortSelectedLines(*m_view, m_options);
+    // A view closed while the dialog was open leaves nothing to sort.
+    if (CTextEditView* view = m_view != nullptr ? m_view->Present() : nullptr)
+        SortSelectedLines(*view, m_options);
 }

@@ -2,7 +2,10 @@
 #pragma once
 
 #include "controls/BannerDialog.h"
+#include "core/textview/HeldTextView.h"
 #include "editing/tools/LineSorter.h"
+
+#include <memory>
 
 class CTextEditView;
 
@@ -29,6 +32,6 @@ protected:
     void CreateControls() override;
 
 private:
-    CTextEditView* m_view = nullptr;
+    std::unique_ptr<HeldTextView> m_view;
     LineSortOptions m_options;
 };

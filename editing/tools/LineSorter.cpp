@@ -7,6 +7,8 @@
 #include "editing/tools/TextBlockEdit.h"
 #include "platform/UiThread.h"
 
+#include <QPointer>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -335,7 +337,11 @@ void SortSelectedLines(CTextEditView& view, const LineSortOptions& options)
     // A rectangle's padding is already written: its sort is not offered a Cancel.
     const bool underProgress = !rectangular && static_cast<std::size_t>(last - first + 1) >= kLinesForProgress &&
                                Platform::IsUiThread();
+    const QPointer<CTextEditView> alive(&view);
     const bool sorted = underProgress ? RunSortUnderProgress(job) : RunSort(job, {});
+    // The view can close while the progress dialog shows (a split remade, the document closed).
+    if (alive == nullptr)
+        return;
     // Cancelled, or the lines changed meanwhile: the text stays as it is.
     if (!sorted || TextBlockEdit::Bytes(view, rangeStart, view.LineEndPosition(last)) != job.bytes) {
         if (rectangular)

@@ -1,6 +1,7 @@
 // The exit confirmation dialog.
 #include "frame/dialogs/SaveFileConfirmDlg.h"
 
+#include "core/document/HeldDocument.h"
 #include "frame/dialogs/UnsavedFilesList.h"
 
 #include <QGuiApplication>
@@ -18,8 +19,20 @@ constexpr int kBannerIcon = 294;
 } // namespace
 
 CSaveFileConfirmDlg::CSaveFileConfirmDlg(std::vector<CDocument*> documents, SaveDocuments save, QWidget* parent)
-    : CBannerDialog(kResourceId, parent), m_documents(std::move(documents)), m_save(std::move(save))
+    : CBannerDialog(kResourceId, parent), m_save(std::move(save))
 {
+    for (CDocument* doc : documents)
+        m_documents.push_back(std::make_unique<HeldDocument>(doc));
+}
+
+std::vector<CDocument*> CSaveFileConfirmDlg::OpenDocuments() const
+{
+    std::vector<CDocument*> open;
+    for (const auto& held : m_documents) {
+        if (held->Get() != nullptr)
+            open.push_back(held->Get());
+    }
+    return open;
 }
 
 CSaveFileConfirmDlg::~CSaveFileConfirmDlg() = default;
@@ -63,7 +76,7 @@ bool CSaveFileConfirmDlg::OnInitDialog()
     m_banner.SetTitle(QStringLiteral("Exit Confirmation"));
     m_banner.SetCaption(QStringLiteral("Please select which modified files you want to save."));
     m_list->SetupColumns();
-    m_list->FillModifiedDocuments(m_documents);
+    m_list->FillModifiedDocuments(OpenDocuments());
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame = geometry();
         frame.moveCenter(screen->availableGeometry().center());
@@ -91,10 +104,16 @@ bool CSaveFileConfirmDlg::OnCommand(int id, int code)
 
 void CSaveFileConfirmDlg::OnOK()
 {
-    const std::vector<CDocument*> checked = m_list->CheckedDocuments();
+    // A row's document is only compared with those still open, never reached through the row.
+    const std::vector<CDocument*> open = OpenDocuments();
+    std::vector<CDocument*> checked;
+    for (CDocument* doc : m_list->CheckedDocuments()) {
+        if (std::find(open.begin(), open.end(), doc) != open.end())
+            checked.push_back(doc);
+    }
     if (!checked.empty() && m_save && !m_save(checked)) {
         // A document that was not saved would be lost on exit: the dialog stays, listing what is still modified.
-        m_list->FillModifiedDocuments(m_documents);
+        m_list->FillModifiedDocuments(OpenDocuments());
         for (int row = 0; row < m_list->topLevelItemCount(); ++row)
             m_list->SetCheck(row, std::find(checked.begin(), checked.end(), m_list->DocumentAt(row)) != checked.end());
         return;

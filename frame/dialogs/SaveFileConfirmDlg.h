@@ -5,9 +5,11 @@
 #include "controls/BannerDialog.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class CDocument;
+class HeldDocument;
 class CUnsavedFilesList;
 
 class CSaveFileConfirmDlg : public CBannerDialog {
@@ -38,7 +40,10 @@ protected:
     void CreateControls() override;
 
 private:
-    std::vector<CDocument*> m_documents;
+    // The documents still open: one can be closed while the dialog is (a command from outside the dialog).
+    std::vector<CDocument*> OpenDocuments() const;
+
+    std::vector<std::unique_ptr<HeldDocument>> m_documents;
     SaveDocuments m_save;
     CUnsavedFilesList* m_list = nullptr;
     CIconButton m_selectAll;

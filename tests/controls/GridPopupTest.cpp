@@ -7,6 +7,7 @@
 #include "tests/support/ViewOnDocument.h"
 
 #include <QPointer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -213,6 +214,43 @@ TEST(ColorPickerTest, MoreCancelledKeepsTheColourAndChosenColoursReachThePicker)
         EXPECT_EQ(picker.GetColor(), c.colour);
         EXPECT_EQ(ended.codes, std::vector<int>{c.code});
         CColorPopup::SetColorChooser(previous);
+    }
+}
+
+// "More..." opens the colour dialog; the popup's owner (a text view, a colour button) can close while it is
+// open, and the popup goes with it. The dialog is the owner's window's, and nothing of the popup or the owner
+// is used after it (the tests run under AddressSanitizer).
+TEST(ColorPickerTest, MoreWhileTheOwnerClosesLeavesNothingBehind)
+{
+    const struct {
+        const char* owner;
+        std::function<QWidget*(QWidget* window)> makeOwner;
+        std::function<CColorPopup*(QWidget* owner)> makePopup;
+    } cases[] = {
+        {"text view", [](QWidget* window) { return new CTextEditView(window); },
+         [](QWidget* owner) { return Laid<CWebColorPopup>(static_cast<CTextEditView*>(owner), "Default", "More..."); }},
+        {"colour button", [](QWidget* window) { return new CXPColorPicker(window); },
+         [](QWidget* owner) { return Laid<CColorPopup>(0x336699u, owner, QString(), "More..."); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.owner);
+        QWidget window;
+        QPointer<QWidget> owner = c.makeOwner(&window);
+        QPointer<CColorPopup> popup = c.makePopup(owner);
+        QWidget* dialogParent = nullptr;
+        const auto previous = CColorPopup::SetColorChooser([&](quint32, bool, QWidget* parent) -> std::optional<quint32> {
+            dialogParent = parent;
+            delete owner.data();
+            return 0x112233u;
+        });
+        CodeRecorder ended(popup.data(), &CGridPopup::selectionEnded);
+        popup->SetHotCell(CGridPopup::kBottomCell);
+        popup->EndSelection(CGridPopup::kSelectionOk);
+        CColorPopup::SetColorChooser(previous);
+        EXPECT_EQ(dialogParent, &window);
+        EXPECT_TRUE(owner.isNull());
+        EXPECT_TRUE(popup.isNull());
+        EXPECT_TRUE(ended.codes.empty());
     }
 }
 

@@ -5,6 +5,7 @@
 #include "core/textview/TextEditView.h"
 #include "frame/MainFrame.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/UiWait.h"
 
 #include <QAction>
 #include <QDir>
@@ -31,6 +32,19 @@ protected:
         frame->UpdateCommandStates();
         frame->GetCommandAction(id)->trigger();
         frame->UpdateCommandStates();
+    }
+
+    // Gives the widget the keyboard focus in its active window; false when it does not take it.
+    static bool Focus(QWidget* widget)
+    {
+        widget->window()->activateWindow();
+        widget->setFocus();
+        return UiWait::Until([widget] { return widget->hasFocus(); }, 5000);
+    }
+    // The view's text as its bytes.
+    static QByteArray Bytes(CTextEditView& view)
+    {
+        return QByteArray(view.Calls().CharacterPointer(), static_cast<qsizetype>(view.Calls().Length()));
     }
 
     // An empty file of that name in the test's folder, opened: the active text view, null when it did not open.

@@ -104,16 +104,6 @@ void PressAsTheKeyboard(QWidget* widget, const PressedKey& key, const QWidget& w
 
 class DocumentKeysTest : public EmptyFrameTest {
 protected:
-    static bool Focus(QWidget* widget)
-    {
-        widget->window()->activateWindow();
-        widget->setFocus();
-        return UiWait::Until([widget] { return widget->hasFocus(); }, 5000);
-    }
-    static QByteArray Bytes(CTextEditView& view)
-    {
-        return QByteArray(view.Calls().CharacterPointer(), static_cast<qsizetype>(view.Calls().Length()));
-    }
     // A window of the program: the main one or one it owns (the floating Find windows, floating panels).
     bool OfTheProgram(const QWidget* widget) const
     {

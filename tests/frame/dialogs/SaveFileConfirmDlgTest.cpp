@@ -18,12 +18,17 @@ struct ExitCase {
     std::vector<int> savedDocs;     // indexes into the document list
     int proceed;
     bool stillOpen;
+    // A document closed while the dialog is open (a command from outside it), -1 for none.
+    int closedWhileOpen = -1;
 };
 
 class ExitConfirmation : public ::testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { MakeDocuments(); }
+    // Four documents, three of them modified; made again for a case that closed one.
+    void MakeDocuments()
     {
+        docs.clear();
         for (int i = 0; i < 4; ++i)
             docs.push_back(std::make_unique<CDocument>(DocSaved, QString(), true));
         docs[0]->SetPathName(QStringLiteral("/a/") + QString(300, u'x'));
@@ -108,8 +113,11 @@ TEST_F(ExitConfirmation, EachAnswerSavesItsOwnRowsAndDecidesTheExit)
         {"Save None exits without saving", {}, CSaveFileConfirmDlg::kSaveNoneId, false, {}, 1, false},
         {"Cancel Exit keeps everything", {}, Win32xx::IDCANCEL, false, {}, 0, false},
         {"a failed save keeps the dialog open", {}, Win32xx::IDOK, true, {3, 2, 0}, 1, true},
+        {"a document closed meanwhile is not saved", {}, Win32xx::IDOK, false, {3, 2}, 1, false, 0},
+        {"a failed save lists only what is still open", {}, Win32xx::IDOK, true, {2, 0}, 1, true, 3},
     };
     for (const ExitCase& c : cases) {
+        MakeDocuments();
         std::vector<int> saved;
         CSaveFileConfirmDlg dialog(List(), [&](const std::vector<CDocument*>& chosen) {
             for (const CDocument* doc : chosen)
@@ -119,6 +127,8 @@ TEST_F(ExitConfirmation, EachAnswerSavesItsOwnRowsAndDecidesTheExit)
         dialog.Create();
         for (int row : c.uncheckRows)
             dialog.GetList()->SetCheck(row, false);
+        if (c.closedWhileOpen >= 0)
+            docs[static_cast<std::size_t>(c.closedWhileOpen)].reset();
         if (c.command < 0) {
             dialog.DispatchCommand(-c.command);
             dialog.DispatchCommand(Win32xx::IDOK);
@@ -128,6 +138,9 @@ TEST_F(ExitConfirmation, EachAnswerSavesItsOwnRowsAndDecidesTheExit)
         EXPECT_EQ(saved, c.savedDocs) << c.name;
         EXPECT_EQ(dialog.ProceedFlag(), c.proceed) << c.name;
         EXPECT_EQ(dialog.IsWindow(), c.stillOpen) << c.name;
+        if (c.stillOpen) {
+            EXPECT_EQ(dialog.GetList()->topLevelItemCount(), static_cast<int>(c.savedDocs.size())) << c.name;
+        }
     }
 }
 
