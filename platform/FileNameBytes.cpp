@@ -1,6 +1,8 @@
 // File names as bytes, carried in a QString.
 #include "platform/FileNameBytes.h"
 
+#include "platform/EscapedBytes.h"
+
 #include <QFileInfo>
 
 #include <algorithm>
@@ -8,21 +10,6 @@
 namespace {
 
 constexpr char16_t kEscapeBase = 0xDC00;
-
-bool IsEscapedByte(QChar c)
-{
-    return c.unicode() >= kEscapeBase + 0x80 && c.unicode() <= kEscapeBase + 0xFF;
-}
-
-// The width of the valid UTF-8 sequence at i; 0 when the byte there does not start one.
-qsizetype Utf8Width(const QByteArray& bytes, qsizetype i)
-{
-    const auto lead = static_cast<unsigned char>(bytes[i]);
-    const qsizetype width = lead < 0x80 ? 1 : lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 0;
-    if (width == 0 || i + width > bytes.size())
-        return 0;
-    return QUtf8StringView(bytes.constData() + i, width).isValidUtf8() ? width : 0;
-}
 
 // Characters that draw nothing of their own or reorder the text around them, so a name holding them reads
 // as another: control characters, the direction marks, embeddings, overrides and isolates, and the line
@@ -38,43 +25,21 @@ bool IsMisleadingCharacter(QChar c)
 
 QString FileNameFromBytes(const QByteArray& bytes)
 {
-    if (QUtf8StringView(bytes).isValidUtf8())
-        return QString::fromUtf8(bytes);
-    QString name;
-    for (qsizetype i = 0; i < bytes.size();) {
-        const qsizetype width = Utf8Width(bytes, i);
-        if (width == 0) {
-            name += QChar(static_cast<char16_t>(kEscapeBase + static_cast<unsigned char>(bytes[i])));
-            ++i;
-        } else {
-            name += QString::fromUtf8(bytes.constData() + i, width);
-            i += width;
-        }
-    }
-    return name;
+    return BytesToEscapedText(bytes);
 }
 
 QByteArray FileNameToBytes(const QString& name)
 {
-    QByteArray bytes;
-    qsizetype runStart = 0;
-    for (qsizetype i = 0; i <= name.size(); ++i) {
-        if (i < name.size() && !IsEscapedByte(name[i]))
-            continue;
-        bytes += QStringView(name).sliced(runStart, i - runStart).toUtf8();
-        if (i < name.size())
-            bytes += static_cast<char>(name[i].unicode() - kEscapeBase);
-        runStart = i + 1;
-    }
-    return bytes;
+    return EscapedTextToBytes(name);
 }
 
 QString ShownFileName(const QString& name)
 {
     QString shown;
     shown.reserve(name.size());
-    for (const QChar c : name) {
-        if (IsEscapedByte(c))
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name[i];
+        if (IsEscapedByteAt(name, i))
             shown += QLatin1String("\\x") + QString::number(c.unicode() - kEscapeBase, 16).toUpper();
         else if (c == u'\r')
             shown += QLatin1String("\\r");

@@ -12,6 +12,12 @@ const QString kText = QStringLiteral("text/plain");
 
 } // namespace
 
+const QString& SelectionMimeData::BytesFormat()
+{
+    static const QString format = QStringLiteral("application/x-quilldex-text");
+    return format;
+}
+
 SelectionMimeData::SelectionMimeData(QByteArray bytes, bool utf8, const QMimeData& other)
     : m_bytes(std::move(bytes)), m_utf8(utf8)
 {
@@ -23,7 +29,7 @@ SelectionMimeData::SelectionMimeData(QByteArray bytes, bool utf8, const QMimeDat
 
 bool SelectionMimeData::hasFormat(const QString& mimeType) const
 {
-    return mimeType == kText || QMimeData::hasFormat(mimeType);
+    return mimeType == kText || (m_utf8 && mimeType == BytesFormat()) || QMimeData::hasFormat(mimeType);
 }
 
 QStringList SelectionMimeData::formats() const
@@ -31,11 +37,15 @@ QStringList SelectionMimeData::formats() const
     QStringList all = QMimeData::formats();
     if (!all.contains(kText))
         all.prepend(kText);
+    if (m_utf8)
+        all.append(BytesFormat());
     return all;
 }
 
 QVariant SelectionMimeData::retrieveData(const QString& mimeType, QMetaType type) const
 {
+    if (m_utf8 && mimeType == BytesFormat())
+        return m_bytes;
     if (mimeType != kText)
         return QMimeData::retrieveData(mimeType, type);
     const QString text = m_utf8 ? QString::fromUtf8(m_bytes) : QString::fromLatin1(m_bytes);

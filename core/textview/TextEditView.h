@@ -167,6 +167,12 @@ public:
     // written as PasteClipboard writes; false when there is none to take this way (no primary selection, a
     // rectangle), for Scintilla's own handling of the click.
     bool PastePrimarySelectionAt(const QPoint& point);
+    // A drop of a mime object's text at point (viewport coordinates), as Scintilla drops text: a stream goes in
+    // selected with the caret after it, a rectangle row by row with the caret at its top left. source is the
+    // view the drag started in (null for another program); a move takes the dragged text away from it here, in
+    // the same undo action when both show this document, and a drop onto the dragged text only puts the caret
+    // there. False when nothing can be dropped here (a read-only document, no text).
+    bool DropText(const QMimeData& dropped, const QPoint& point, bool move, CTextEditView* source);
     QByteArray GetLineA(sptr_t line, bool withEol = false);
     QString GetLineText(sptr_t line, bool withEol = false);
     QString GetEolString();
@@ -410,10 +416,16 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
-    // Dragged files are not text for the view: they go on to the window, which opens them.
+    // Dragged files are not text for the view: they go on to the window, which opens them. Dropped text goes
+    // in through DropText.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // The text of a mime object for this document, with its length, and whether it is a rectangle: the bytes a
+    // view of the program handed out as they were (NULs and bytes that are not UTF-8 included), else the plain
+    // text. Every road that takes text from a mime object (paste, middle click, drop, and Scintilla's own
+    // handling) reads it here (TextEditViewPaste.cpp).
+    QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
     void paintEvent(QPaintEvent* event) override;
     // Copy, Cut, Copy Line and a drag hand out the file's own text.
     QMimeData* toMimeData(const QByteArray& text, bool rectangular) const override;

@@ -29,12 +29,10 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDockWidget>
-#include <QDropEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QScopeGuard>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QTimer>
@@ -798,37 +796,6 @@ void CTextEditView::TypeRun(QStringView run)
     // Scintilla's notice of the replacement is the program's own message: the recording gets the typing.
     if (m_recordingSteps)
         Services::MacroRecorder().AddTextStep(SCI_REPLACESEL, IMacroRecorder::kTypedText, bytes);
-}
-
-namespace {
-
-// A drag of files or addresses is left to the window under the view, which opens local files.
-bool LeftToTheWindow(QDropEvent* event)
-{
-    if (!event->mimeData()->hasUrls())
-        return false;
-    event->ignore();
-    return true;
-}
-
-} // namespace
-
-void CTextEditView::dragEnterEvent(QDragEnterEvent* event)
-{
-    if (!LeftToTheWindow(event))
-        QsciScintillaBase::dragEnterEvent(event);
-}
-
-void CTextEditView::dragMoveEvent(QDragMoveEvent* event)
-{
-    if (!LeftToTheWindow(event))
-        QsciScintillaBase::dragMoveEvent(event);
-}
-
-void CTextEditView::dropEvent(QDropEvent* event)
-{
-    if (!LeftToTheWindow(event))
-        QsciScintillaBase::dropEvent(event);
 }
 
 void CTextEditView::mousePressEvent(QMouseEvent* event)

@@ -1,12 +1,15 @@
-// Pasting and replacing the selection without Scintilla's scroll inside its own message: a line made longer than
-// the reading limit waits to be broken for reading (TextEditViewLongLines.cpp), and the caret's move through the
+// Text taken from a mime object (paste, middle click, drop) and replacing the selection, written with its length
+// through the typed calls, without Scintilla's scroll inside its own message: a line made longer than the
+// reading limit waits to be broken for reading (TextEditViewLongLines.cpp), and the caret's move through the
 // view's door then only sets the selection.
 #include "core/textview/TextEditView.h"
 
 #include "core/services/IMacroRecorder.h"
 #include "core/services/Services.h"
+#include "core/textview/SelectionMimeData.h"
 
 #include <QClipboard>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QMimeData>
 
@@ -40,7 +43,33 @@ bool PlainSelection(const ScintillaCalls& calls)
            calls.SelectionNAnchorVirtualSpace(0) == 0 && calls.SelectionNCaretVirtualSpace(0) == 0;
 }
 
+// A drag of files or addresses is left to the window under the view, which opens local files.
+bool LeftToTheWindow(QDropEvent* event)
+{
+    if (!event->mimeData()->hasUrls())
+        return false;
+    event->ignore();
+    return true;
+}
+
 } // namespace
+
+QByteArray CTextEditView::fromMimeData(const QMimeData* source, bool& rectangular) const
+{
+    const QString& bytesFormat = SelectionMimeData::BytesFormat();
+    // Scintilla asks through a const hook; the code page is only read.
+    if (source == nullptr || !source->hasFormat(bytesFormat) ||
+        const_cast<CTextEditView*>(this)->Calls().CodePage() != SC_CP_UTF8)
+        return QsciScintillaBase::fromMimeData(source, rectangular);
+    // Scintilla's marks of a rectangle are formats without text: they are read alone, the text not converted.
+    QMimeData marks;
+    for (const QString& format : source->formats()) {
+        if (format != bytesFormat && !format.startsWith(QLatin1String("text/plain")))
+            marks.setData(format, QByteArray());
+    }
+    QsciScintillaBase::fromMimeData(&marks, rectangular);
+    return source->data(bytesFormat);
+}
 
 void CTextEditView::WriteOverPlainSelection(QByteArrayView bytes)
 {
@@ -205,14 +234,105 @@ bool CTextEditView::PastePrimarySelectionAt(const QPoint& point)
     if (source == nullptr || !canInsertFromMimeData(source))
         return false;
     bool rectangular = false;
-    const QByteArray text = fromMimeData(source, rectangular);
-    if (rectangular)
-        return false;
+    const QByteArray text = WithLineEnds(fromMimeData(source, rectangular), GetEolString().toUtf8());
     // As Scintilla's middle click: the caret goes where the click fell, the text is written there.
-    const sptr_t position = Calls().PositionFromPoint(point.x(), point.y());
+    const ScintillaCalls calls = Calls();
+    const sptr_t position = calls.PositionFromPoint(point.x(), point.y());
+    calls.ClearSelections();
     SendEditor(SCI_SETEMPTYSELECTION, static_cast<uptr_t>(position));
-    WriteOverPlainSelection(WithLineEnds(text, GetEolString().toUtf8()));
+    if (calls.ReadOnly())
+        return true;
+    if (rectangular)
+        PasteRectangle(text);
+    else
+        WriteOverPlainSelection(text);
     return true;
+}
+
+bool CTextEditView::DropText(const QMimeData& dropped, const QPoint& point, bool move, CTextEditView* source)
+{
+    const ScintillaCalls calls = Calls();
+    if (calls.ReadOnly() || !canInsertFromMimeData(&dropped))
+        return false;
+    bool rectangular = false;
+    const QByteArray text = WithLineEnds(fromMimeData(&dropped, rectangular), GetEolString().toUtf8());
+    sptr_t at = calls.PositionFromPoint(point.x(), point.y());
+    // The dragged text: the source view's selections that hold some, from the last to the first.
+    std::vector<Span> dragged;
+    if (source != nullptr) {
+        const ScintillaCalls from = source->Calls();
+        for (sptr_t i = 0; i < from.Selections(); ++i) {
+            if (from.SelectionNStart(i) < from.SelectionNEnd(i))
+                dragged.push_back({from.SelectionNStart(i), from.SelectionNEnd(i)});
+        }
+        std::sort(dragged.begin(), dragged.end(), [](const Span& a, const Span& b) { return a.start > b.start; });
+    }
+    const bool sameText = source != nullptr && source->Calls().DocPointer() == calls.DocPointer();
+    const bool ontoDragged = sameText && std::any_of(dragged.begin(), dragged.end(), [at, move](const Span& range) {
+        return (at > range.start && at < range.end) || (move && (at == range.start || at == range.end));
+    });
+    if (ontoDragged) {
+        calls.ClearSelections();
+        SendEditor(SCI_SETEMPTYSELECTION, static_cast<uptr_t>(at));
+        return true;
+    }
+    BeginUndoAction();
+    if (move && source != nullptr) {
+        const ScintillaCalls from = source->Calls();
+        from.BeginUndoAction();
+        for (const Span& range : dragged) {
+            const sptr_t before = from.Length();
+            from.DeleteRange(range.start, range.end - range.start);
+            if (sameText && range.end <= at)
+                at -= before - from.Length();
+        }
+        from.EndUndoAction();
+    }
+    calls.ClearSelections();
+    SendEditor(SCI_SETEMPTYSELECTION, static_cast<uptr_t>(at));
+    if (rectangular) {
+        PasteRectangle(text);
+    } else {
+        const Span target = calls.TargetRange();
+        calls.SetTargetRange({at, at});
+        const sptr_t before = calls.Length();
+        calls.ReplaceTarget(text);
+        calls.SetTargetRange(target);
+        calls.SetSelection(at + calls.Length() - before, at);
+    }
+    EndUndoAction();
+    return true;
+}
+
+void CTextEditView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!LeftToTheWindow(event))
+        QsciScintillaBase::dragEnterEvent(event);
+}
+
+void CTextEditView::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!LeftToTheWindow(event))
+        QsciScintillaBase::dragMoveEvent(event);
+}
+
+void CTextEditView::dropEvent(QDropEvent* event)
+{
+    if (LeftToTheWindow(event))
+        return;
+    // The caret that showed where the text would go is taken away, as when the drag leaves.
+    QDragLeaveEvent left;
+    QsciScintillaBase::dragLeaveEvent(&left);
+    auto* source = qobject_cast<CTextEditView*>(event->source());
+    const bool move = event->dropAction() == Qt::MoveAction;
+    if (!DropText(*event->mimeData(), event->position().toPoint(), move, source)) {
+        event->ignore();
+        return;
+    }
+    // A move out of a view of the program is done: the end of the drag must not take the text away again.
+    if (source != nullptr)
+        event->setDropAction(Qt::CopyAction);
+    event->accept();
 }
 
 std::vector<QByteArray> CTextEditView::SelectionFileTexts()

@@ -4,6 +4,7 @@
 #include "core/document/Document.h"
 #include "core/language/LexerInfo.h"
 #include "core/textview/TextEditView.h"
+#include "platform/EscapedBytes.h"
 #include "scripting/objectmodel/ScriptFacade.h"
 
 #include <QJSEngine>
@@ -94,13 +95,13 @@ QString EditViewObject::text()
     CTextEditView* view = View();
     if (view == nullptr)
         return {};
-    return QString::fromUtf8(view->FileText());
+    return BytesToEscapedText(view->FileText());
 }
 
 void EditViewObject::setText(const QString& text)
 {
     if (CTextEditView* view = Writable())
-        view->Calls().SetText(text.toUtf8());
+        view->Calls().SetText(EscapedTextToBytes(text));
 }
 
 namespace {
@@ -179,8 +180,8 @@ QString EditViewObject::selection()
     if (view == nullptr)
         return {};
     if (view->Calls().Selections() != 1)
-        return QString::fromUtf8(SelectionsRead(*view).Joined());
-    return QString::fromUtf8(view->FileTextRange(view->Calls().SelectionStart(), view->Calls().SelectionEnd()));
+        return BytesToEscapedText(SelectionsRead(*view).Joined());
+    return BytesToEscapedText(view->FileTextRange(view->Calls().SelectionStart(), view->Calls().SelectionEnd()));
 }
 
 void EditViewObject::setSelection(const QString& text)
@@ -188,10 +189,11 @@ void EditViewObject::setSelection(const QString& text)
     CTextEditView* view = Writable();
     if (view == nullptr)
         return;
+    const QByteArray bytes = EscapedTextToBytes(text);
     if (view->Calls().Selections() == 1)
-        view->Calls().ReplaceSel(text.toUtf8());
+        view->Calls().ReplaceSel(bytes);
     else
-        view->ReplaceEachSelection(SelectionsRead(*view).Pieces(text.toUtf8()), true);
+        view->ReplaceEachSelection(SelectionsRead(*view).Pieces(bytes), true);
 }
 
 int EditViewObject::pos()

@@ -19,8 +19,10 @@ public:
     // The script's object for this view object.
     const QJSValue& Facade() const { return m_facade; }
 
-    // Positions count UTF-16 units from the start; writes are bounded by the document. Every member of a
-    // view that has closed throws a script error.
+    // Positions count UTF-16 units from the start; writes are bounded by the document. Texts carry each byte
+    // of the document that is not UTF-8 as a lone surrogate (BytesToEscapedText), so that a text handed back
+    // writes the byte again; a script's own characters go in as UTF-8. Every member of a view that has closed
+    // throws a script error.
     Q_INVOKABLE QString lexer();
     Q_INVOKABLE QString text();
     Q_INVOKABLE void setText(const QString& text);

@@ -18,6 +18,9 @@ TEST(FileNameBytes, RoundTripAndShownForm)
         {"/t/evil\xE2\x80\xAEtxt.exe", "/t/evil\\u202Etxt.exe"},        // right-to-left override
         {"/t/a\x01\tb\x7F\xC2\x85\xE2\x81\xA6", "/t/a\\u0001\\tb\\u007F\\u0085\\u2066"},
         {"/t/\xE2\x80\x8D\xD8\xA7", QString::fromUtf8("/t/\xE2\x80\x8D\xD8\xA7")}, // a joiner stays
+        // Characters whose second UTF-16 half is a unit that stands for a stray byte when alone.
+        {"/t/\xF0\x9F\x92\x80\xF0\x9F\x93\xBF", QString::fromUtf8("/t/\xF0\x9F\x92\x80\xF0\x9F\x93\xBF")},
+        {"/t/\xF0\x9F\x92\x80\x80", QString::fromUtf8("/t/\xF0\x9F\x92\x80\\x80")},
     };
     for (const Case& c : cases) {
         const QString name = FileNameFromBytes(c.bytes);

@@ -149,6 +149,13 @@ const QRegularExpression kRawTextSend(
                    R"((?:[\w:]*::)?SCI_(?:REPLACESEL|SETTEXT|INSERTTEXT|ADDTEXT|APPENDTEXT|ADDSTYLEDTEXT|)"
                    R"(REPLACETARGET|REPLACETARGETRE|CHANGEINSERTION)\b)"));
 
+// A road that takes text from a mime object past the view's one reading of it (CTextEditView::fromMimeData, whose
+// text then goes in through the typed calls): QScintilla's own drop, which writes what it read up to a NUL, and
+// its own reading of a mime object.
+const QRegularExpression kRawMimeRoad(QStringLiteral(R"(\bQsciScintillaBase::(?:dropEvent|fromMimeData)\s*\()"));
+// The one file where the view reads a mime object, which asks QScintilla's reading for what it does not hold.
+const QString kMimeDoor = QStringLiteral("core/textview/TextEditViewPaste.cpp");
+
 QString WithoutComments(QString code)
 {
     static const QRegularExpression comment(QStringLiteral(R"(//[^\n]*|/\*.*?\*/)"),
@@ -176,8 +183,25 @@ TEST(ScintillaCalls, TheScanFindsARawTextSend)
         EXPECT_EQ(kRawTextSend.match(WithoutComments(QString::fromLatin1(c.code))).hasMatch(), c.found) << c.code;
 }
 
+TEST(ScintillaCalls, TheScanFindsAMimeRoadPastTheDoor)
+{
+    const struct {
+        const char* code;
+        bool found;
+    } cases[] = {
+        {"QsciScintillaBase::dropEvent(event);", true},
+        {"const QByteArray text = QsciScintillaBase::fromMimeData (source, rectangular);", true},
+        {"void CTextEditView::dropEvent(QDropEvent* event)", false},
+        {"const QByteArray text = fromMimeData(source, rectangular);", false},
+        {"QsciScintillaBase::dragMoveEvent(event);", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(kRawMimeRoad.match(WithoutComments(QString::fromLatin1(c.code))).hasMatch(), c.found) << c.code;
+}
+
 // Every road of the program that puts text into a document or an editor goes through ScintillaCalls, which
-// hands Scintilla the bytes with their length.
+// hands Scintilla the bytes with their length; text from a mime object (a paste, a middle click, a drop) is
+// read by the view's one reading of it before it goes there.
 TEST(ScintillaCalls, NoTextGoesInOutsideTheTypedCalls)
 {
     const QString root = QStringLiteral(QUILLDEX_SOURCE_DIR);
@@ -199,6 +223,12 @@ TEST(ScintillaCalls, NoTextGoesInOutsideTheTypedCalls)
         QRegularExpressionMatchIterator found = kRawTextSend.globalMatch(code);
         while (found.hasNext())
             offenders << relative + QStringLiteral(": ") + found.next().captured(0).simplified();
+        QRegularExpressionMatchIterator mime = kRawMimeRoad.globalMatch(code);
+        while (mime.hasNext()) {
+            const QString road = mime.next().captured(0);
+            if (relative != kMimeDoor || road.contains(QLatin1String("dropEvent")))
+                offenders << relative + QStringLiteral(": ") + road.simplified();
+        }
     }
     EXPECT_GT(scanned, 500);
     EXPECT_TRUE(offenders.isEmpty()) << qPrintable(offenders.join(u'\n'));

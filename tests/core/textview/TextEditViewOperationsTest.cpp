@@ -1,20 +1,75 @@
 // Text view operations chosen for risk: text ranges, selection, line counts, markers, braces, target search.
 #include "core/document/Document.h"
 #include "core/textview/TextEditView.h"
+#include "platform/EscapedBytes.h"
 #include "tests/support/ViewOnDocument.h"
 
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QDrag>
+#include <QDropEvent>
 #include <QGuiApplication>
+#include <QMimeData>
+#include <QTest>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
 using Sci = QsciScintillaBase;
 
 using Operations = ViewOnDocument;
+
+// Bytes as the table writes them: every byte that is not UTF-8 escaped, NULs included.
+template <std::size_t N>
+QString Escaped(const char (&bytes)[N])
+{
+    return BytesToEscapedText(QByteArrayView(bytes, N - 1));
+}
+
+// A point inside the character at a position, in the view's viewport.
+QPoint PointOf(CTextEditView& v, sptr_t position)
+{
+    const ScintillaCalls calls = v.Calls();
+    return {calls.PointXFromPosition(position) + 1, calls.PointYFromPosition(position) + 2};
+}
+
+// A drag of the selection started as the mouse starts one, a press inside it at the position and a move; the
+// data the drag carries. (The offscreen platform runs no drag: it ends at once, its data left behind.)
+std::unique_ptr<QMimeData> DragSelection(CTextEditView& v, sptr_t inside)
+{
+    v.show();
+    const QPoint from = PointOf(v, inside);
+    QTest::mousePress(v.viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(v.viewport(), from + QPoint(40, 40));
+    auto copy = std::make_unique<QMimeData>();
+    const QList<QDrag*> drags = v.findChildren<QDrag*>();
+    EXPECT_FALSE(drags.isEmpty()) << "no drag started";
+    if (!drags.isEmpty() && drags.back()->mimeData() != nullptr) {
+        const QMimeData& carried = *drags.back()->mimeData();
+        for (const QString& format : carried.formats())
+            copy->setData(format, carried.data(format));
+    }
+    QTest::mouseRelease(v.viewport(), Qt::LeftButton, {}, from + QPoint(40, 40));
+    for (QDrag* drag : drags)
+        delete drag;
+    return copy;
+}
+
+// A drop from another program at a position, as the window system delivers it: enter, move, drop.
+void DropFromAnotherProgram(CTextEditView& v, const QMimeData& data, sptr_t at, Qt::DropAction action)
+{
+    const QPoint point = PointOf(v, at);
+    QDragEnterEvent enter(point, action, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(v.viewport(), &enter);
+    QDragMoveEvent move(point, action, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(v.viewport(), &move);
+    QDropEvent drop(QPointF(point), action, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(v.viewport(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+}
 
 TEST_F(Operations, TextRangesAndUtf8Lengths)
 {
@@ -167,10 +222,49 @@ TEST_F(Operations, ALineThatGatheredCopiesOfItsBookmarkLosesThemAllOnEveryRoad)
     }
 }
 
-// Copy, Cut and Copy Line hand out the text whole: Scintilla's own copy makes each NUL a space, and its own
-// paste of a rectangle or over several selections stops at one.
+// Copy, Cut, Copy Line and a drag hand out the text whole: Scintilla's own copy makes each NUL a space, its drag
+// ends the text at the first one, and its own paste of a rectangle or over several selections stops at one. A
+// drop moves or copies every byte, within the view, between the two views of a split and from another
+// program; bytes that are not UTF-8 (shown here as escaped bytes) go from view to view as they are.
 TEST_F(Operations, CopyAndPasteCarryTheTextAndTheRectangle)
 {
+    // The other view of a split: the same document.
+    CTextEditView half;
+    half.Create();
+    half.resize(600, 400);
+    half.Calls().SetDocPointer(view.Calls().DocPointer());
+    half.show();
+    std::unique_ptr<QMimeData> dragged;
+    // A drag of the selection made by select, from inside it, dropped at a position of the view or the other half.
+    const auto drag = [&dragged](std::function<void(CTextEditView&)> select, sptr_t inside) {
+        return [select, inside, &dragged](CTextEditView& v) {
+            select(v);
+            dragged = DragSelection(v, inside);
+        };
+    };
+    const auto drop = [&dragged](CTextEditView* into, bool move) {
+        return [into, move, &dragged](CTextEditView& v, sptr_t at) {
+            CTextEditView& target = into != nullptr ? *into : v;
+            ASSERT_TRUE(dragged != nullptr);
+            EXPECT_TRUE(target.DropText(*dragged, PointOf(target, at), move, &v));
+        };
+    };
+    const auto fromAnotherProgram = [](QString text) {
+        return [text](CTextEditView&) { QGuiApplication::clipboard()->setText(text); };
+    };
+    const auto dropOfTheClipboard = [](CTextEditView* into, Qt::DropAction action) {
+        return [into, action](CTextEditView& v, sptr_t at) {
+            QMimeData data;
+            data.setText(QGuiApplication::clipboard()->text());
+            DropFromAnotherProgram(into != nullptr ? *into : v, data, at, action);
+        };
+    };
+    const auto lineOne = [](CTextEditView& v) { v.SetSel(0, 11); };
+    const auto rectangleOfTwoColumns = [](CTextEditView& v) {
+        v.Calls().Call(Sci::SCI_SETRECTANGULARSELECTIONANCHOR, 0);
+        v.Calls().Call(Sci::SCI_SETRECTANGULARSELECTIONCARET, 6);
+    };
+    const QString nulLines = QStringLiteral(u"ab\0cd ef\0gh\nline2 \0x\n");
     const auto rectangle = [](sptr_t anchor, sptr_t caret) {
         return [anchor, caret](CTextEditView& v) {
             v.Calls().Call(Sci::SCI_SETRECTANGULARSELECTIONANCHOR, static_cast<uptr_t>(anchor));
@@ -196,6 +290,7 @@ TEST_F(Operations, CopyAndPasteCarryTheTextAndTheRectangle)
         QString copied;
         QString after;
         std::function<void(CTextEditView&)> select = nullptr; // instead of a caret at pasteAt
+        std::function<void(CTextEditView&, sptr_t)> paste = nullptr; // instead of a paste at pasteAt
     } cases[] = {
         {"stream", QStringLiteral("ab\ncd\n"), [](CTextEditView& v) { v.SetSel(1, 4); v.Calls().Copy(); }, 6,
          QStringLiteral("b\nc"), QStringLiteral("ab\ncd\nb\nc")},
@@ -217,19 +312,58 @@ TEST_F(Operations, CopyAndPasteCarryTheTextAndTheRectangle)
         {"Copy Line of a line holding a NUL", QStringLiteral(u"a\0b\ncd\n"),
          [](CTextEditView& v) { v.SetSel(1, 1); v.Calls().LineCopy(); }, 7, QStringLiteral(u"a\0b\n"),
          QStringLiteral(u"a\0b\ncd\na\0b\n")},
+        {"drag of a line holding NULs to the end of the next", nulLines, drag(lineOne, 5), 20,
+         QStringLiteral(u"ab\0cd ef\0gh"), QStringLiteral(u"\nline2 \0xab\0cd ef\0gh\n"), nullptr, drop(nullptr, true)},
+        {"Ctrl+drag of a line holding NULs to the end of the next", nulLines, drag(lineOne, 5), 20,
+         QStringLiteral(u"ab\0cd ef\0gh"), QStringLiteral(u"ab\0cd ef\0gh\nline2 \0xab\0cd ef\0gh\n"), nullptr,
+         drop(nullptr, false)},
+        {"drag of a line holding NULs onto itself", nulLines, drag(lineOne, 5), 8, QStringLiteral(u"ab\0cd ef\0gh"),
+         nulLines, nullptr, drop(nullptr, true)},
+        {"drag of a line holding NULs into the other half of a split", nulLines, drag(lineOne, 5), 20,
+         QStringLiteral(u"ab\0cd ef\0gh"), QStringLiteral(u"\nline2 \0xab\0cd ef\0gh\n"), nullptr, drop(&half, true)},
+        {"Ctrl+drag of a line holding NULs into the other half of a split", nulLines, drag(lineOne, 5), 12,
+         QStringLiteral(u"ab\0cd ef\0gh"), QStringLiteral(u"ab\0cd ef\0gh\nab\0cd ef\0ghline2 \0x\n"), nullptr,
+         drop(&half, false)},
+        {"drag of a rectangle holding NULs to the end of its first line", QStringLiteral(u"a\0b\nc\0d\n"),
+         drag(rectangleOfTwoColumns, 1), 3, QStringLiteral(u"a\0\nc\0\n"), QStringLiteral(u"ba\0\ndc\0\n"), nullptr,
+         drop(nullptr, true)},
+        {"Ctrl+drag of a rectangle holding NULs past the end", QStringLiteral(u"a\0b\nc\0d\n"),
+         drag(rectangleOfTwoColumns, 1), 8, QStringLiteral(u"a\0\nc\0\n"), QStringLiteral(u"a\0b\nc\0d\na\0\nc\0"),
+         nullptr, drop(&half, false)},
+        {"drag of bytes that are not UTF-8", Escaped("\xE9\xFF\xFE x \xC3\n\xE2\x82 \0y\n"),
+         drag([](CTextEditView& v) { v.SetSel(0, 8); }, 1), 14, QStringLiteral(u"\uFFFD\uFFFD\uFFFD x \uFFFD\n"),
+         Escaped("\xE2\x82 \0y\n\xE9\xFF\xFE x \xC3\n"), nullptr, drop(nullptr, true)},
+        {"drop of text holding a NUL from another program", nulLines, fromAnotherProgram(QStringLiteral(u"1\0\r\n2")),
+         20, QStringLiteral(u"1\0\r\n2"), QStringLiteral(u"ab\0cd ef\0gh\nline2 \0x1\0\n2\n"), nullptr,
+         dropOfTheClipboard(nullptr, Qt::MoveAction)},
+        {"drop from another program into the other half", nulLines, fromAnotherProgram(QStringLiteral(u"\0")), 0,
+         QStringLiteral(u"\0"), QStringLiteral(u"\0ab\0cd ef\0gh\nline2 \0x\n"), nullptr,
+         dropOfTheClipboard(&half, Qt::CopyAction)},
+        {"paste of bytes that are not UTF-8", Escaped("a\xE9\0\xC3\n"),
+         [](CTextEditView& v) { v.SetSel(0, 4); v.Calls().Copy(); }, 5, QStringLiteral(u"a\uFFFD\0\uFFFD"),
+         Escaped("a\xE9\0\xC3\na\xE9\0\xC3")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
-        view.SetText(c.text);
+        dragged.reset();
+        view.Calls().SetText(EscapedTextToBytes(c.text));
         c.copy(view);
-        EXPECT_EQ(QGuiApplication::clipboard()->text(), c.copied);
+        EXPECT_EQ(dragged != nullptr ? dragged->text() : QGuiApplication::clipboard()->text(), c.copied);
         if (c.select)
             c.select(view);
-        else
+        else if (!c.paste)
             view.Calls().Call(Sci::SCI_SETEMPTYSELECTION, static_cast<uptr_t>(c.pasteAt));
-        view.Calls().Paste();
+        if (c.paste)
+            c.paste(view, c.pasteAt);
+        else
+            view.Calls().Paste();
         view.Calls().SetMultiPaste(Sci::SC_MULTIPASTE_EACH);
-        EXPECT_EQ(view.GetText(), c.after);
+        EXPECT_EQ(BytesToEscapedText(view.Calls().StringOfRange({0, view.Calls().Length()})), c.after);
+        // A drag or a drop is one step to undo.
+        if (c.paste && c.after != c.text) {
+            view.Calls().Undo();
+            EXPECT_EQ(BytesToEscapedText(view.Calls().StringOfRange({0, view.Calls().Length()})), c.text);
+        }
     }
 }
 

@@ -1,5 +1,14 @@
 // The edit view object: UTF-16 positions over the UTF-8 document, text and selection, a closed view.
+#include "core/encoding/CharsetTable.h"
+#include "core/encoding/IconvDescriptor.h"
+#include "core/textview/HiddenTextView.h"
 #include "tests/scripting/ScriptTestSupport.h"
+#include "tests/support/CharsetSample.h"
+#include "tests/support/TestSupport.h"
+
+#include <QTemporaryDir>
+
+#include <string>
 
 namespace {
 
@@ -111,6 +120,133 @@ TEST_F(EditViewObjectTest, EverySetterGivenWhatItsGetterReadKeepsTheBytes)
             Select(view, shape);
             Eval(QStringLiteral("var v = activeEditView; v.%1 = v.%1").arg(setter));
             EXPECT_EQ(view.Calls().StringOfRange({0, view.Calls().Length()}), text);
+        }
+    }
+}
+
+// The characters of the UTF-8 text that the character set holds and gives back unchanged.
+std::string HeldBy(const QByteArray& charset, const QString& text)
+{
+    std::string held;
+    for (const char32_t c : text.toUcs4()) {
+        const std::string utf8 = QString::fromUcs4(&c, 1).toStdString();
+        IconvDescriptor in(IconvCharsetName(charset), "UTF-8");
+        IconvDescriptor out("UTF-8", IconvCharsetName(charset));
+        std::string encoded(16, '\0');
+        std::string back(16, '\0');
+        const char* from = utf8.data();
+        std::size_t fromLeft = utf8.size();
+        char* to = encoded.data();
+        std::size_t toLeft = encoded.size();
+        if (!in.Convert(&from, &fromLeft, &to, &toLeft) || !in.Flush(&to, &toLeft))
+            continue;
+        encoded.resize(encoded.size() - toLeft);
+        from = encoded.data();
+        fromLeft = encoded.size();
+        to = back.data();
+        toLeft = back.size();
+        if (out.Convert(&from, &fromLeft, &to, &toLeft) && back.substr(0, back.size() - toLeft) == utf8)
+            held += utf8;
+    }
+    return held;
+}
+
+// A script that hands each text setter of the view object what its getter read leaves the file's bytes as they
+// were on saving: bytes that are not UTF-8, NULs, and every character set the program reads files in. The pairs
+// are the object's properties that read a string and can be set.
+TEST_F(EditViewObjectTest, EveryTextGivenBackSavesTheFileByteForByte)
+{
+    const QStringList pairs =
+        Eval(QStringLiteral("var v = activeEditView; Object.getOwnPropertyNames(v).filter(function(k) {"
+                            "  var d = Object.getOwnPropertyDescriptor(v, k); return d && d.set && typeof v[k] === 'string'; })"
+                            ".join(',')"))
+            .toString()
+            .split(u',');
+    EXPECT_TRUE(pairs.contains(QStringLiteral("text")) && pairs.contains(QStringLiteral("selection")))
+        << pairs.join(u',').toStdString();
+    struct File {
+        std::string label;
+        QByteArray charset;
+        QByteArray bytes;
+    };
+    const char stray[] = "\xFF\xFE caf\xE9 lone \xC3 cut \xE2\x82\r\n\0 \xC3\xA9\xE2\x82\xAC\xF0\x9F\x92\x80 \xED\xA0\x80\n"
+                         "end \xE9";
+    std::vector<File> files{{"stray bytes read as UTF-8", "UTF-8", QByteArray(stray, sizeof stray - 1)}};
+    // Every set of the table, with the characters it holds of a sample of many scripts, NULs and line ends.
+    const QString sample = QStringLiteral(u"Gr\u00FC\u00DFe caf\u00E9 \u20AC \u041F\u0440\u0438 \u0393\u03B5\u03B9 "
+                                          u"\u05E9\u05DC \u4E2D\u6587\u7E41 \u65E5\u672C\uFF76 \uD55C\uAD6D "
+                                          u"\U0001F600");
+    const CharsetTable& table = CharsetTable::Instance();
+    for (unsigned row = 0; row < table.GetRowCount(); ++row) {
+        const QByteArray charset = table.GetName(row);
+        const std::string line = HeldBy(charset, sample);
+        const std::string text = line + std::string("\0a\r\n", 4) + line + "\n\t" + line;
+        files.push_back({charset.toStdString(), charset, QByteArray::fromStdString(InCharset(text, charset.constData()))});
+    }
+    if (HiddenTextView == nullptr)
+        CreateHiddenTextView();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("file.txt"));
+    // Over the whole text, one line, a rectangle and several selections.
+    const std::function<void(const ScintillaCalls&)> shapes[] = {
+        [](const ScintillaCalls& c) { c.SetSel(0, c.Length()); },
+        [](const ScintillaCalls& c) { c.SetSel(c.PositionFromLine(1), c.LineEndPosition(1)); },
+        [](const ScintillaCalls& c) {
+            c.SetRectangularSelectionAnchor(c.PositionAfter(0));
+            c.SetRectangularSelectionCaret(c.LineEndPosition(c.LineCount() - 1));
+        },
+        [](const ScintillaCalls& c) {
+            c.SetSelection(c.LineEndPosition(0), 0);
+            c.AddSelection(c.Length(), c.PositionFromLine(c.LineCount() - 1));
+        },
+    };
+    for (const File& file : files) {
+        ASSERT_TRUE(TestSupport::WriteFile(path, file.bytes));
+        CDocument opened(DocSaved, path, true);
+        ASSERT_TRUE(opened.LoadWithFallbacks(QString::fromLatin1(file.charset))) << file.label;
+        CTextEditView shown;
+        shown.Create();
+        shown.AttachDocument(opened);
+        active = &shown;
+        for (const QString& pair : pairs) {
+            for (std::size_t shape = 0; shape < std::size(shapes); ++shape) {
+                SCOPED_TRACE(file.label + ", " + pair.toStdString() + ", shape " + std::to_string(shape));
+                shapes[shape](shown.Calls());
+                Eval(QStringLiteral("var v = activeEditView; v.%1 = v.%1").arg(pair));
+                EXPECT_EQ(opened.Save(), 1);
+                EXPECT_EQ(TestSupport::ReadFile(path).toHex(' '), file.bytes.toHex(' '));
+            }
+        }
+        active = &view;
+        opened.SetTextView(0, nullptr);
+    }
+}
+
+// A script's own characters go in as UTF-8 beside the bytes it was given; positions and the text it reads
+// count the same units, a stray byte one.
+TEST_F(EditViewObjectTest, AScriptsOwnCharactersGoInAsUtf8BesideTheBytesItRead)
+{
+    const struct {
+        const char* script;
+        QByteArray before;
+        QByteArray after;
+        const char* result;
+    } cases[] = {
+        {"var v = activeEditView; v.text = v.text + '\u00e9'", "\xE9x", "\xE9x\xC3\xA9", nullptr},
+        {"var v = activeEditView; v.text = v.text.replace('x', '\\ud83d\\udc80')", "\xE9x\x80", "\xE9\xF0\x9F\x92\x80\x80", nullptr},
+        {"var v = activeEditView; v.selection = v.text.slice(0, 1) + '!'", "\xFFz", "\xFF!\xFFz", nullptr},
+        {"var v = activeEditView; v.pos = v.text.indexOf('x'); v.pos + ',' + v.text.length", "\xC3\xE2\x82x\xF0\x9F\x98\x80",
+         "\xC3\xE2\x82x\xF0\x9F\x98\x80", "3,6"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        view.Calls().SetText(c.before);
+        view.Calls().SetSel(0, 0);
+        const QJSValue result = Eval(QString::fromUtf8(c.script));
+        EXPECT_FALSE(result.isError()) << result.toString().toStdString();
+        EXPECT_EQ(view.Calls().StringOfRange({0, view.Calls().Length()}).toHex(' '), c.after.toHex(' '));
+        if (c.result != nullptr) {
+            EXPECT_EQ(result.toString(), QString::fromUtf8(c.result));
         }
     }
 }
