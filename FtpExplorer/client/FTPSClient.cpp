@@ -113,6 +113,13 @@ int CFTPSClient::CheckConnection()
 {
     if (!m_engine.IsConnected())
         return -1;
+    // A server that ended the idle session (with a 421, or without a word, or a reset) has closed the
+    // connection: the next action connects again rather than failing on it.
+    if (!m_engine.DrainPending()) {
+        LogA(3, "[FTP] The server closed the idle connection: %s", m_engine.ClosedBecause().toUtf8().constData());
+        connected.store(false);
+        return -1;
+    }
     return m_engine.Noop() != FtpOk && !aborted.load() ? -1 : 0;
 }
 
@@ -386,11 +393,13 @@ int CFTPSClient::UploadFile(const QString& localPath, const QString& remotePath)
         // No temporary copy that could neither be renamed nor deleted: the file is written where it is,
         // unless the server refuses the write before a byte is sent.
         const int rc = m_engine.SendFile(file, target.path, progress);
-        m_writingInPlace = rc != FtpCommandRefused;
+        m_writingInPlace = rc != FtpCommandRefused && m_engine.TransferCommandSent();
         return Outcome(rc);
     }
     const QByteArray temporary = FileNameToBytes(UploadTemporaryPath(FileNameFromBytes(target.path)));
     int rc = m_engine.SendFile(file, temporary, progress);
+    // A copy whose STOR never reached the server was never made: there is none to delete or to tell of.
+    const bool temporaryMayExist = rc == FtpOk || m_engine.TransferCommandSent();
     // The new file keeps the mode of the one it replaces, not the server's default for new files.
     if (rc == FtpOk && target.mode && m_engine.ChangeMode(temporary, *target.mode) != FtpOk && m_engine.IsConnected())
         LogA(3, "[FTP] The server did not set mode %o on %s: %s", static_cast<unsigned>(*target.mode),
@@ -402,7 +411,7 @@ int CFTPSClient::UploadFile(const QString& localPath, const QString& remotePath)
         LogA(1, "[FTP] Failed to upload %s: %s", remotePath.toUtf8().constData(),
              m_engine.LastErrorText().toUtf8().constData());
         const QString why = m_engine.LastErrorText();
-        if (!temporaryDone)
+        if (!temporaryDone && temporaryMayExist)
             NoteTemporary(temporary, DeleteTemporary(temporary));
         return FailOperation(why);
     }
@@ -456,7 +465,7 @@ int CFTPSClient::ReplaceWith(const QByteArray& temporary, const QByteArray& targ
     if (!m_engine.IsConnected())
         return FtpNoResponse;
     const int rc = m_engine.SendFile(local, target, [this](uint64_t done) { return OnSendFileProgress(done); });
-    m_writingInPlace = rc != FtpCommandRefused;
+    m_writingInPlace = rc != FtpCommandRefused && m_engine.TransferCommandSent();
     return rc;
 }
 
@@ -522,7 +531,7 @@ int CFTPSClient::ChangeDirectory(const QString& remoteDirectory)
 
 void CFTPSClient::DrainPending()
 {
-    m_engine.DrainPending();
+    (void)m_engine.DrainPending();
 }
 
 int CFTPSClient::SetTransferType(int type)
