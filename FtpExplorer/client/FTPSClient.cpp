@@ -296,9 +296,11 @@ std::optional<CFTPSClient::UploadTarget> CFTPSClient::ResolveUploadTarget(const 
             return target;
         break;
     }
-    // Never the link replaced by a file, nor a guess at where a target the server does not show lies.
-    FailOperation(QStringLiteral("%1 is a link to %2, which the server does not show: not uploaded.")
-                      .arg(ShownFileName(FileNameFromBytes(remotePath)), ShownFileName(FileNameFromBytes(target.path))));
+    // Never the link replaced by a file, nor a guess at where a target the server does not show lies. The
+    // reason goes below what names the file (a box, a log line): it does not name the file again.
+    LogA(3, "[FTP] %s is a link to %s, which the server does not show: not uploaded", remotePath.constData(),
+         target.path.constData());
+    FailOperation(QStringLiteral("it is a link to %1, which the server does not show").arg(ShownFileName(FileNameFromBytes(target.path))));
     return std::nullopt;
 }
 
@@ -498,8 +500,8 @@ int CFTPSClient::DownloadFile(const QString& localPath, const QString& remotePat
     }
     if (announced && received != static_cast<uint64_t>(*announced)) {
         file.Cancel();
-        return FailOperation(QStringLiteral("The download of %1 ended after %2 of %3 bytes: the local copy is kept.")
-                                 .arg(remotePath).arg(received).arg(*announced));
+        return FailOperation(QStringLiteral("the download ended after %1 of %2 bytes: the local copy is kept.")
+                                 .arg(received).arg(*announced));
     }
     return CommitDownload(file, localPath);
 }

@@ -765,7 +765,7 @@ int CSFTPClient::UploadFile(const QString& localPath, const QString& remotePath)
     if (!resolved) {
         if (aborted.load() || ConnectionLost())
             return FailSftp();
-        return FailOperation(QStringLiteral("%1 is a link whose target the server does not show: not uploaded.").arg(remotePath));
+        return FailOperation(QStringLiteral("it is a link whose target the server does not show"));
     }
     const QByteArray& target = *resolved;
     if (target != FileNameToBytes(remotePath))
@@ -895,8 +895,7 @@ int CSFTPClient::DownloadFile(const QString& localPath, const QString& remotePat
     drain();
     sftp_close(remote);
     if (!failed && announced && done != *announced) {
-        why = QStringLiteral("The download of %1 ended after %2 of %3 bytes: the local copy is kept.")
-                  .arg(remotePath).arg(done).arg(*announced);
+        why = QStringLiteral("the download ended after %1 of %2 bytes: the local copy is kept.").arg(done).arg(*announced);
         failed = true;
     }
     if (failed) {
