@@ -50,8 +50,13 @@ QString CFTPClient::OperationFailure() const
 
 void CFTPClient::BeginTask()
 {
-    deadline.Start(profile && profile->timeoutSeconds > 0 ? profile->timeoutSeconds * 1000 : 0);
     ClearAborted();
+    BeginRetry();
+}
+
+void CFTPClient::BeginRetry()
+{
+    deadline.Start(profile && profile->timeoutSeconds > 0 ? profile->timeoutSeconds * 1000 : 0);
     unanswered.store(false);
     replaceUnanswered.store(false);
     std::lock_guard<std::mutex> lock(m_failureLock);

@@ -65,6 +65,16 @@ public:
     // A task starts on this client: not aborted, no earlier task's failure kept, and the site's time-out
     // ahead for the whole of it (ActionDeadline).
     void BeginTask();
+    // The task runs its operation again on a new connection: its time starts again and no earlier failure
+    // is kept, while a stop asked meanwhile still holds.
+    void BeginRetry();
+    // The task's operation starts now: ReachedServer counts its requests from here (not the check of the
+    // connection, the login or the transfer type before it).
+    virtual void StartOperation() {}
+    // True once a request of the running operation may have reached the server (sent, and not refused by
+    // a server closing the connection): running it again could do twice what was asked once. A protocol
+    // that cannot tell says true.
+    virtual bool ReachedServer() const { return true; }
     // The task is over: calls made outside a task wait only by their own time-outs.
     void EndTask() { deadline.Stop(); }
     const ActionDeadline& Deadline() const { return deadline; }

@@ -113,6 +113,13 @@ int CFTPSClient::CheckConnection()
 {
     if (!m_engine.IsConnected())
         return -1;
+    // A server that ended the idle session (with a 421, or without a word, or a reset) has closed the
+    // connection: the next action connects again rather than failing on it.
+    if (!m_engine.DrainPending()) {
+        LogA(3, "[FTP] The server closed the idle connection: %s", m_engine.ClosedBecause().toUtf8().constData());
+        connected.store(false);
+        return -1;
+    }
     return m_engine.Noop() != FtpOk && !aborted.load() ? -1 : 0;
 }
 
@@ -289,9 +296,11 @@ std::optional<CFTPSClient::UploadTarget> CFTPSClient::ResolveUploadTarget(const 
             return target;
         break;
     }
-    // Never the link replaced by a file, nor a guess at where a target the server does not show lies.
-    FailOperation(QStringLiteral("%1 is a link to %2, which the server does not show: not uploaded.")
-                      .arg(ShownFileName(FileNameFromBytes(remotePath)), ShownFileName(FileNameFromBytes(target.path))));
+    // Never the link replaced by a file, nor a guess at where a target the server does not show lies. The
+    // reason goes below what names the file (a box, a log line): it does not name the file again.
+    LogA(3, "[FTP] %s is a link to %s, which the server does not show: not uploaded", remotePath.constData(),
+         target.path.constData());
+    FailOperation(QStringLiteral("it is a link to %1, which the server does not show").arg(ShownFileName(FileNameFromBytes(target.path))));
     return std::nullopt;
 }
 
@@ -386,11 +395,13 @@ int CFTPSClient::UploadFile(const QString& localPath, const QString& remotePath)
         // No temporary copy that could neither be renamed nor deleted: the file is written where it is,
         // unless the server refuses the write before a byte is sent.
         const int rc = m_engine.SendFile(file, target.path, progress);
-        m_writingInPlace = rc != FtpCommandRefused;
+        m_writingInPlace = rc != FtpCommandRefused && m_engine.TransferCommandSent();
         return Outcome(rc);
     }
     const QByteArray temporary = FileNameToBytes(UploadTemporaryPath(FileNameFromBytes(target.path)));
     int rc = m_engine.SendFile(file, temporary, progress);
+    // A copy whose STOR never reached the server was never made: there is none to delete or to tell of.
+    const bool temporaryMayExist = rc == FtpOk || m_engine.TransferCommandSent();
     // The new file keeps the mode of the one it replaces, not the server's default for new files.
     if (rc == FtpOk && target.mode && m_engine.ChangeMode(temporary, *target.mode) != FtpOk && m_engine.IsConnected())
         LogA(3, "[FTP] The server did not set mode %o on %s: %s", static_cast<unsigned>(*target.mode),
@@ -402,7 +413,7 @@ int CFTPSClient::UploadFile(const QString& localPath, const QString& remotePath)
         LogA(1, "[FTP] Failed to upload %s: %s", remotePath.toUtf8().constData(),
              m_engine.LastErrorText().toUtf8().constData());
         const QString why = m_engine.LastErrorText();
-        if (!temporaryDone)
+        if (!temporaryDone && temporaryMayExist)
             NoteTemporary(temporary, DeleteTemporary(temporary));
         return FailOperation(why);
     }
@@ -456,7 +467,7 @@ int CFTPSClient::ReplaceWith(const QByteArray& temporary, const QByteArray& targ
     if (!m_engine.IsConnected())
         return FtpNoResponse;
     const int rc = m_engine.SendFile(local, target, [this](uint64_t done) { return OnSendFileProgress(done); });
-    m_writingInPlace = rc != FtpCommandRefused;
+    m_writingInPlace = rc != FtpCommandRefused && m_engine.TransferCommandSent();
     return rc;
 }
 
@@ -489,8 +500,8 @@ int CFTPSClient::DownloadFile(const QString& localPath, const QString& remotePat
     }
     if (announced && received != static_cast<uint64_t>(*announced)) {
         file.Cancel();
-        return FailOperation(QStringLiteral("The download of %1 ended after %2 of %3 bytes: the local copy is kept.")
-                                 .arg(remotePath).arg(received).arg(*announced));
+        return FailOperation(QStringLiteral("the download ended after %1 of %2 bytes: the local copy is kept.")
+                                 .arg(received).arg(*announced));
     }
     return CommitDownload(file, localPath);
 }
@@ -522,7 +533,7 @@ int CFTPSClient::ChangeDirectory(const QString& remoteDirectory)
 
 void CFTPSClient::DrainPending()
 {
-    m_engine.DrainPending();
+    (void)m_engine.DrainPending();
 }
 
 int CFTPSClient::SetTransferType(int type)

@@ -27,6 +27,8 @@ public:
     bool WritesInPlace() const override { return m_writingInPlace; }
     int ChangeDirectory(const QString& remoteDirectory) override;
     void DrainPending() override;
+    void StartOperation() override { m_engine.ForgetDelivered(); }
+    bool ReachedServer() const override { return m_engine.Delivered(); }
 
     // Loads the system's trusted roots and the profile's CA file into every new context.
     int OnConfigureSSLContext(SSL_CTX* context) override;

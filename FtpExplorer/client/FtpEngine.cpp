@@ -12,6 +12,7 @@
 #include <openssl/ssl.h>
 #include <poll.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -236,7 +237,10 @@ FtpReply FtpEngine::Command(const QByteArray& command, qsizetype maxReplyBytes)
         m_noReplyText = QStringLiteral("A name with a line break cannot be sent.");
         return {};
     }
-    if (!m_control.IsOpen()) {
+    m_lastDelivered = false;
+    // A server that closed the connection (an idle session's end, with a 421 or without a word) is noticed
+    // before anything is sent: the command never reaches it.
+    if (!m_control.IsOpen() || !DrainPending()) {
         // The steps after the one that lost the connection say why it went (a server that fell silent),
         // not only that it is closed.
         m_noReplyText = m_closedBecause.isEmpty() ? QStringLiteral("The connection to the server is closed.") : m_closedBecause;
@@ -248,7 +252,15 @@ FtpReply FtpEngine::Command(const QByteArray& command, qsizetype maxReplyBytes)
         CloseControl(m_noReplyText);
         return {};
     }
-    return ReadReply(maxReplyBytes);
+    FtpReply reply = ReadReply(maxReplyBytes);
+    // A 421 refuses the command because the server closes the connection: nothing of it was done.
+    if (reply.code == ClosingReplyCode) {
+        CloseControl(QStringLiteral("The server closed the connection: %1").arg(QString::fromUtf8(reply.lines.join(' '))));
+        return reply;
+    }
+    m_lastDelivered = true;
+    m_delivered = true;
+    return reply;
 }
 
 int FtpEngine::SimpleCommand(const QByteArray& command)
@@ -411,6 +423,7 @@ int FtpEngine::OpenData(const QByteArray& command, SocketConnection& data)
 {
     data.SetAbortFlag(m_abort);
     m_dataReused = false;
+    m_transferCommandSent = false;
     // A step before (an answer that never came) may have closed the session: that is what went wrong,
     // not a data connection that was never tried.
     if (!m_control.IsOpen())
@@ -460,6 +473,7 @@ int FtpEngine::OpenData(const QByteArray& command, SocketConnection& data)
         }
     }
     const FtpReply reply = Command(command);
+    m_transferCommandSent = m_lastDelivered;
     if (reply.code < 100 || reply.code >= 200) {
         data.Close(0);
         if (m_listener >= 0) {
@@ -713,7 +727,10 @@ int FtpEngine::Rename(const QByteArray& from, const QByteArray& to)
 
 int FtpEngine::Noop()
 {
-    return Command("NOOP").code == 0 ? FailNoReply() : FtpOk;
+    if (Command("NOOP").code == 0)
+        return FailNoReply();
+    // Refused, the session is still there; a 421 closed it.
+    return m_control.IsOpen() ? FtpOk : Fail(FtpNoResponse, m_closedBecause);
 }
 
 int FtpEngine::SetBinary()
@@ -723,20 +740,38 @@ int FtpEngine::SetBinary()
     return rc;
 }
 
-void FtpEngine::DrainPending()
+bool FtpEngine::DrainPending()
 {
-    m_buffer.clear();
-    char drop[4096];
-    qsizetype dropped = 0;
+    QByteArray unasked = std::exchange(m_buffer, QByteArray());
+    bool closed = false;
+    char chunk[4096];
     while (m_control.IsOpen() && m_control.WaitForReceive(0)) {
-        const long got = m_control.Receive(drop, sizeof drop, 0);
-        if (got <= 0)
+        const long got = m_control.Receive(chunk, sizeof chunk, 0);
+        // Nothing more now (a TLS record not yet whole), or the server's end of the connection.
+        if (got == SocketConnection::TimedOut || got == SocketConnection::Aborted)
             break;
-        dropped += got;
-        if (dropped > MaxReplyBytes) {
-            // A server that never stops talking: no reply after this could be read in step.
-            CloseControl(QStringLiteral("The server sent more than its replies: the connection was closed."));
+        if (got <= 0) {
+            closed = true;
             break;
         }
+        unasked.append(chunk, got);
+        if (unasked.size() > MaxReplyBytes) {
+            // A server that never stops talking: no reply after this could be read in step.
+            CloseControl(QStringLiteral("The server sent more than its replies: the connection was closed."));
+            return false;
+        }
     }
+    if (!m_control.IsOpen())
+        return false;
+    // A server that ends an idle session says so with a 421 before it closes the connection.
+    const qsizetype goodbye = unasked.startsWith("421") ? 0 : unasked.indexOf("\n421");
+    if (goodbye < 0 && !closed)
+        return true;
+    QByteArray said = goodbye < 0 ? QByteArray() : unasked.mid(goodbye == 0 ? 0 : goodbye + 1);
+    said = said.left(said.indexOf('\n')).trimmed();
+    if (m_observer && !said.isEmpty())
+        m_observer(FtpReply{ClosingReplyCode, {said}});
+    CloseControl(said.isEmpty() ? QStringLiteral("The server closed the connection.")
+                                : QStringLiteral("The server closed the connection: %1").arg(QString::fromUtf8(said)));
+    return false;
 }

@@ -74,9 +74,13 @@ public:
     bool IsConnected() const { return m_control.IsOpen(); }
     // The text of the last failure.
     const QString& LastErrorText() const { return m_errorText; }
+    // Why the control connection went under a step (the server closed it, no reply came); empty while open.
+    const QString& ClosedBecause() const { return m_closedBecause; }
 
     // A reply, or what is drained unasked, beyond this is no FTP reply: the connection is given up.
     static constexpr qsizetype MaxReplyBytes = 1024 * 1024;
+    // "Service not available, closing control connection": the server goes, the command was not done.
+    static constexpr int ClosingReplyCode = 421;
 
     // Sends one command and reads its reply. No reply (code 0) leaves the connection closed: whatever
     // came late would be taken as the answer to the next command.
@@ -106,8 +110,15 @@ public:
     int SetBinary();
     // True after SetBinary until the next connection ("TYPE A" at login).
     bool IsBinary() const { return m_binary; }
-    // Reads and drops what is already waiting on the control connection.
-    void DrainPending();
+    // Reads and drops what is already waiting on the control connection: false, with the connection
+    // closed, when the server has closed it or said it closes it (a 421), as servers do with an idle session.
+    bool DrainPending();
+    // True once a command sent since ForgetDelivered may have reached the server: sent, and not refused
+    // with a 421 by a server that closes the connection. Until then the server did nothing of what was asked.
+    bool Delivered() const { return m_delivered; }
+    void ForgetDelivered() { m_delivered = false; }
+    // True when the command of the last transfer or listing reached the server (whatever it answered).
+    bool TransferCommandSent() const { return m_transferCommandSent; }
     // True when the last data connection resumed the control connection's TLS session.
     bool DataSessionReused() const { return m_dataReused; }
 
@@ -166,6 +177,9 @@ private:
     int m_noReplyCode = FtpNoResponse;
     QString m_noReplyText;
     QString m_closedBecause;   // why the control connection went under a step; empty after a new connection
+    bool m_delivered = false;
+    bool m_lastDelivered = false;   // of the last command
+    bool m_transferCommandSent = false;
     long m_lastReceive = 0;
     int m_unknownListingLines = 0;
     QByteArray m_firstUnknownListingLine;

@@ -39,15 +39,16 @@ constexpr int ConnectPollMs = 50;
 // would hold the connect.
 constexpr int MaxQuestionRounds = 8;
 
-// True when the peer has closed the connection or it failed; waits for nothing and takes no byte.
+// True when the peer has closed the connection or it failed; waits for nothing and takes no byte. A peer
+// that said goodbye before it closed (an SSH disconnect message) has closed it too, its bytes still unread.
 bool PeerClosed(int fd)
 {
     if (fd < 0)
         return false;
-    pollfd wait{fd, POLLIN, 0};
+    pollfd wait{fd, POLLIN | POLLRDHUP, 0};
     if (poll(&wait, 1, 0) <= 0)
         return false;
-    if (wait.revents & (POLLHUP | POLLERR))
+    if (wait.revents & (POLLHUP | POLLERR | POLLRDHUP))
         return true;
     char byte = 0;
     const ssize_t got = recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
@@ -125,9 +126,16 @@ int CSFTPClient::Socket() const
     return fd == SSH_INVALID_SOCKET ? -1 : static_cast<int>(fd);
 }
 
+bool CSFTPClient::ChannelOpen() const
+{
+    const ssh_channel channel = m_pSFTPSession ? m_pSFTPSession->channel : nullptr;
+    return channel && ssh_channel_is_open(channel) && !ssh_channel_is_eof(channel);
+}
+
 bool CSFTPClient::ConnectionLost()
 {
-    if (m_watchdog.LastCut() == SshCallWatchdog::Cut::None && m_pSSHSession && ssh_is_connected(m_pSSHSession))
+    if (m_watchdog.LastCut() == SshCallWatchdog::Cut::None && m_pSSHSession && ssh_is_connected(m_pSSHSession)
+        && (!m_pSFTPSession || ChannelOpen()))
         return false;
     connected.store(false);
     return true;
@@ -174,6 +182,15 @@ int CSFTPClient::CheckConnection()
         connected.store(false);
         return -1;
     }
+    // The server may have ended the SFTP channel alone, the connection staying: what it sent meanwhile is
+    // taken in (without waiting) before the channel is looked at.
+    if (m_pSFTPSession && m_pSFTPSession->channel)
+        (void)ssh_channel_poll_timeout(m_pSFTPSession->channel, 0, 0);
+    if (!ssh_is_connected(m_pSSHSession) || !ChannelOpen()) {
+        LogA(3, "[FTP] The server closed the SFTP channel while it was idle");
+        connected.store(false);
+        return -1;
+    }
     return 0;
 }
 
@@ -181,7 +198,7 @@ bool CSFTPClient::HasConnection() const
 {
     // A server that went away while the session was idle has closed the connection, which the library
     // learns only at its next call.
-    return connected.load() && m_pSSHSession && ssh_is_connected(m_pSSHSession)
+    return connected.load() && m_pSSHSession && ssh_is_connected(m_pSSHSession) && ChannelOpen()
            && m_watchdog.LastCut() == SshCallWatchdog::Cut::None && !PeerClosed(Socket());
 }
 
@@ -748,7 +765,7 @@ int CSFTPClient::UploadFile(const QString& localPath, const QString& remotePath)
     if (!resolved) {
         if (aborted.load() || ConnectionLost())
             return FailSftp();
-        return FailOperation(QStringLiteral("%1 is a link whose target the server does not show: not uploaded.").arg(remotePath));
+        return FailOperation(QStringLiteral("it is a link whose target the server does not show"));
     }
     const QByteArray& target = *resolved;
     if (target != FileNameToBytes(remotePath))
@@ -878,8 +895,7 @@ int CSFTPClient::DownloadFile(const QString& localPath, const QString& remotePat
     drain();
     sftp_close(remote);
     if (!failed && announced && done != *announced) {
-        why = QStringLiteral("The download of %1 ended after %2 of %3 bytes: the local copy is kept.")
-                  .arg(remotePath).arg(done).arg(*announced);
+        why = QStringLiteral("the download ended after %1 of %2 bytes: the local copy is kept.").arg(done).arg(*announced);
         failed = true;
     }
     if (failed) {

@@ -67,7 +67,10 @@ private:
     QString ConnectCallFailure(const QString& detail = QString()) const;
     // The socket, or -1 before the connection is made.
     int Socket() const;
-    // After a remote call failed: true (and the session marked as lost) when the connection is gone.
+    // The SFTP channel is there and the server has not ended it.
+    bool ChannelOpen() const;
+    // After a remote call failed: true (and the session marked as lost) when the connection or its SFTP
+    // channel is gone.
     bool ConnectionLost();
     // Deletes an upload's temporary copy; one the connection could not delete is left to the next one.
     TemporaryFate DeleteTemporary(const QByteArray& temporary);

@@ -125,6 +125,25 @@ int CFtpTaskThread::Operate()
     return -1;
 }
 
+int CFtpTaskThread::OperateConnected()
+{
+    const auto operate = [this] {
+        if (IsTransfer())
+            m_client->SetTransferType(1);
+        m_client->StartOperation();
+        return Operate();
+    };
+    const int result = operate();
+    // Once a request may have reached the server, running the operation again could do it twice.
+    if (result != -1 || m_client->ReachedServer() || m_client->HasConnection() || IsCancelled() || m_client->IsAborted())
+        return result;
+    LogW(3, "[FTP] The server closed the connection before the operation on %ls reached it: connecting again",
+         qUtf16Printable(m_remotePath));
+    m_listing.clear();
+    m_client->BeginRetry();
+    return EnsureConnected() == 0 ? operate() : -1;
+}
+
 bool CFtpTaskThread::ChangesFiles() const
 {
     switch (m_kind) {
@@ -172,7 +191,7 @@ void CFtpTaskThread::RunDirectoryOperation()
             m_result.store(Operate());
             m_state->getDirDoneEvent.Set();
         } else if (EnsureConnected() == 0) {
-            m_result.store(Operate());
+            m_result.store(OperateConnected());
             m_unanswered = m_result.load() == -1 && m_client->OperationUnanswered();
             if (m_kind == Kind::Rename)
                 LogW(0, "RenameThread done");
@@ -193,8 +212,7 @@ void CFtpTaskThread::RunTransfer()
         m_client->BeginTask();
         m_state->PostBusy(true, AbortTransferCommand);
         if (EnsureConnected() == 0) {
-            m_client->SetTransferType(1);
-            m_result.store(Operate());
+            m_result.store(OperateConnected());
             if (m_result.load() == 0)
                 m_progress.SetComplete();
             m_wroteInPlace = m_kind == Kind::Upload && m_result.load() == -1 && m_client->WritesInPlace();

@@ -110,6 +110,9 @@ private:
     // The end of the client's part in the task: its time stops, and whether its connection lasted is kept.
     void EndTask();
     int Operate();
+    // On a connected client: the operation, run once more on a new connection when the server had closed
+    // the old one before any of it reached the server.
+    int OperateConnected();
     // Waits for the semaphore in slices, so shut-down's cancel also ends a wait; false when cancelled.
     template <class Semaphore>
     bool Acquire(Semaphore& semaphore);

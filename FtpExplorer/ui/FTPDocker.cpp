@@ -98,6 +98,8 @@ CFTPDocker::CFTPDocker(std::shared_ptr<FtpState> state)
     } buttons[] = {{FtpConnectDisconnect, "Connect/Disconnect"}, {FtpFavorites, "Favorites"}, {0, nullptr},
                    {FtpUploadFile, "Upload File..."},           {FtpDownloadFile, "Download File..."},
                    {FtpRefresh, "Refresh"}};
+    m_idleWatch.setParent(this);
+    m_idleWatch.setObjectName(QStringLiteral("idleWatch"));
     m_idleWatch.setInterval(2000);
     connect(&m_idleWatch, &QTimer::timeout, this, &CFTPDocker::NoticeIdleLoss);
     m_idleWatch.start();
@@ -502,11 +504,16 @@ void CFTPDocker::NoteConnection(const CFtpTaskThread& task)
 
 void CFTPDocker::NoticeIdleLoss()
 {
-    if (!m_opened || m_connectionLost || !m_ftpClient || m_ftpClient->HasConnection())
+    if (!m_opened || m_connectionLost || !m_ftpClient || !m_transClient)
         return;
-    // A task on the connection tells what it finds itself.
+    // A task on a connection tells what it finds itself (and a client is looked at only while none uses it).
     for (const std::shared_ptr<CFtpTaskThread>& task : m_state->Tasks())
-        if (task->Client() == m_ftpClient.get())
+        if (task->Client() == m_ftpClient.get() || task->Client() == m_transClient.get())
+            return;
+    // The session is its two connections: one the server closed while idle (the listings' while a save went
+    // through on the other) is made again by the next action, and the session is still there.
+    for (const CFTPClient* client : {m_ftpClient.get(), m_transClient.get()})
+        if (client->HasConnection())
             return;
     ShowConnectionLost(true);
 }

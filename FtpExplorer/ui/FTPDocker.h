@@ -170,8 +170,8 @@ private:
     void NoteConnection(const CFtpTaskThread& task);
     // Shows whether the session's connection is there, and logs a change.
     void ShowConnectionLost(bool lost);
-    // While no task runs on the browsing connection: a server that closed it is shown at once, not at the
-    // next action.
+    // While no task runs on the session: a server that closed both its connections is shown at once, not at
+    // the next action.
     void NoticeIdleLoss();
     // The caption names the session's site, and says when its connection has gone.
     void ShowSessionCaption();

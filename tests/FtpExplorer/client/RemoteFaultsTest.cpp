@@ -248,3 +248,182 @@ TEST(RemoteFaults, EachActionOnASilentServerFailsOnceWithinOneTimeOut)
         }
     }
 }
+
+namespace remote_faults {
+
+// How a server ends an idle session, by its option of the test servers.
+struct IdleEnd {
+    const char* name;
+    const Protocol& protocol;
+    const char* mode;
+};
+
+// The test servers' options that end every idle session when the trigger file appears, the way named.
+QStringList IdleEndOptions(const QString& trigger, const char* mode)
+{
+    return QStringList{"--close-idle-when", trigger, "--idle-close", QString::fromLatin1(mode)};
+}
+
+// Has the server end its idle sessions and waits until it has.
+bool EndIdleSessions(const QString& trigger)
+{
+    return WriteFile(trigger, QByteArray()) && UiWait::PollUntil([&] { return !QFileInfo::exists(trigger); }, 30000);
+}
+
+// The logins the rig's server has seen.
+int Logins(const FaultRig& rig, const Protocol& protocol)
+{
+    const bool sftp = protocol.number == Sftp.number;
+    return static_cast<int>(ReadAll(rig.dir.filePath(sftp ? QStringLiteral("count") : QStringLiteral("log"))).count(sftp ? "auth\n" : "PASS secret\n"));
+}
+
+// Runs the task and waits for its end; false when it did not end.
+bool RunToEnd(const std::shared_ptr<FtpState>& state, const std::shared_ptr<CFtpTaskThread>& task)
+{
+    bool ended = false;
+    const QMetaObject::Connection heard = QObject::connect(state.get(), &FtpState::TaskCompleted,
+        [&](const std::shared_ptr<CFtpTaskThread>& done) { ended = ended || done == task; });
+    task->Start();
+    const bool inTime = UiWait::Until([&] { return ended; }, 60000);
+    QObject::disconnect(heard);
+    return inTime && UiWait::Until([&] { return state->Tasks().empty(); });
+}
+
+} // namespace remote_faults
+
+// A server that ended the idle session (a 421 and a close, a close without a word, a reset; over SSH a
+// disconnect message, a close, or the SFTP channel alone): the next action of each road notices it, connects
+// again once and does what was asked, with no temporary copy left or told of.
+TEST(RemoteFaults, EachActionAfterTheServerEndedTheIdleSessionConnectsAgainOnceAndSucceeds)
+{
+    ASSERT_TRUE(FaultCertificates().ok) << "openssl could not make the test certificates";
+    using Kind = CFtpTaskThread::Kind;
+    const IdleEnd ends[] = {
+        {"421", Ftp, "421"},          {"silent", Ftp, "silent"},      {"reset", Ftp, "reset"},
+        {"421", Ftpes, "421"},        {"silent", Ftpes, "silent"},    {"reset", Ftps, "reset"},
+        {"421", Ftps, "421"},         {"disconnect", Sftp, "disconnect"}, {"silent", Sftp, "silent"},
+        {"channel", Sftp, "channel"},
+    };
+    const struct {
+        const char* what;
+        Kind kind;
+        QString remote;
+        QString newPath;
+        // The action's effect, seen on the server (root) and in the local folder.
+        std::function<bool(const FaultRig&, const CFtpTaskThread&)> done;
+    } actions[] = {
+        {"list", Kind::GetDir, QStringLiteral("/"), QString(), [](const FaultRig&, const CFtpTaskThread& task) {
+             return std::any_of(task.Listing().begin(), task.Listing().end(), [](const auto& node) { return node->GetName() == u"data.bin"; });
+         }},
+        {"download", Kind::Download, QStringLiteral("/data.bin"), QString(), [](const FaultRig& rig, const CFtpTaskThread& task) {
+             return ReadAll(task.LocalPath()) == ReadAll(rig.root + QStringLiteral("/data.bin"));
+         }},
+        {"save", Kind::Upload, QStringLiteral("/data.bin"), QString(), [](const FaultRig& rig, const CFtpTaskThread&) {
+             return ReadAll(rig.root + QStringLiteral("/data.bin")) == "saved text";
+         }},
+        {"new file", Kind::Upload, QStringLiteral("/new.txt"), QString(), [](const FaultRig& rig, const CFtpTaskThread&) {
+             return ReadAll(rig.root + QStringLiteral("/new.txt")) == "saved text";
+         }},
+        {"rename", Kind::Rename, QStringLiteral("/new.txt"), QStringLiteral("/renamed.txt"), [](const FaultRig& rig, const CFtpTaskThread&) {
+             return QFileInfo::exists(rig.root + QStringLiteral("/renamed.txt")) && !QFileInfo::exists(rig.root + QStringLiteral("/new.txt"));
+         }},
+        {"delete", Kind::DeleteFile, QStringLiteral("/renamed.txt"), QString(), [](const FaultRig& rig, const CFtpTaskThread&) {
+             return !QFileInfo::exists(rig.root + QStringLiteral("/renamed.txt"));
+         }},
+        {"new folder", Kind::MakeDir, QStringLiteral("/made"), QString(), [](const FaultRig& rig, const CFtpTaskThread&) {
+             return QFileInfo(rig.root + QStringLiteral("/made")).isDir();
+         }},
+        {"delete folder", Kind::RemoveDir, QStringLiteral("/made"), QString(), [](const FaultRig& rig, const CFtpTaskThread&) {
+             return !QFileInfo::exists(rig.root + QStringLiteral("/made"));
+         }},
+    };
+    for (const IdleEnd& end : ends) {
+        SCOPED_TRACE(std::string(end.protocol.name) + ", " + end.name);
+        QTemporaryDir scratch;
+        const QString trigger = scratch.filePath(QStringLiteral("end-idle"));
+        FaultRig rig(end.protocol, 10, IdleEndOptions(trigger, end.mode));
+        REQUIRE_FAULT_SERVER(rig, end.protocol);
+        std::shared_ptr<CFTPClient> client = rig.site->CreateClient();
+        ASSERT_EQ(client->Connect(), 0) << qPrintable(client->ConnectFailure());
+        const std::shared_ptr<FtpState> state = TestFtpState();
+        for (const auto& action : actions) {
+            SCOPED_TRACE(action.what);
+            ASSERT_TRUE(EndIdleSessions(trigger));
+            const int logins = Logins(rig, end.protocol);
+            const auto task = CFtpTaskThread::Create(action.kind, state, client, action.remote,
+                                                     action.kind == Kind::Download ? rig.Local(QStringLiteral("got.bin"))
+                                                                                   : rig.Local(QStringLiteral("up.bin")),
+                                                     action.newPath);
+            ASSERT_TRUE(RunToEnd(state, task));
+            EXPECT_GE(task->Result(), 0) << qPrintable(task->Failure());
+            EXPECT_TRUE(action.done(rig, *task));
+            EXPECT_EQ(Logins(rig, end.protocol), logins + 1) << "one new connection";
+            EXPECT_EQ(task->LeftConnected(), std::optional<bool>(true));
+            EXPECT_TRUE(task->LeftTemporary().isEmpty()) << qPrintable(task->LeftTemporary());
+            EXPECT_EQ(QDir(rig.root).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden), QStringList());
+        }
+        EXPECT_TRUE(state->Shutdown(20000));
+        client->Disconnect();
+    }
+}
+
+// An action is run again on a new connection only when nothing of it reached the server: a server that closes
+// right after the check of the connection gets the action once, on the next connection; one that closes on the
+// action's own command is not asked twice. A true failure (the next login refused, the server gone) names no
+// temporary copy that was never made.
+TEST(RemoteFaults, AnActionRunsAgainOnlyWhenNothingOfItReachedTheServer)
+{
+    ASSERT_TRUE(FaultCertificates().ok) << "openssl could not make the test certificates";
+    using Kind = CFtpTaskThread::Kind;
+    const struct {
+        const char* what;
+        const Protocol& protocol;
+        QStringList faults;
+        Kind kind;
+        QString remote;
+        bool succeeds;
+        int newLogins;
+    } rows[] = {
+        {"closed after the check", Ftp, {"--fault", "drop-after-noop"}, Kind::Upload, QStringLiteral("/new.txt"), true, 1},
+        {"closed after the check", Ftps, {"--fault", "drop-after-noop"}, Kind::Upload, QStringLiteral("/new.txt"), true, 1},
+        {"closed after the check", Ftpes, {"--fault", "drop-after-noop"}, Kind::DeleteFile, QStringLiteral("/data.bin"), true, 1},
+        {"closed after the check, next login refused", Ftp, {"--fault", "drop-after-noop", "--fault", "one-login"}, Kind::Upload,
+         QStringLiteral("/new.txt"), false, 1},
+        {"closed after the check, next login refused", Ftpes, {"--fault", "drop-after-noop", "--fault", "one-login"}, Kind::Upload,
+         QStringLiteral("/data.bin"), false, 1},
+        {"closed on the command", Ftp, {"--fault", "drop-on-mkd"}, Kind::MakeDir, QStringLiteral("/made"), false, 0},
+        {"closed on the command", Ftps, {"--fault", "drop-on-mkd"}, Kind::MakeDir, QStringLiteral("/made"), false, 0},
+        {"idle end, then gone", Sftp, {}, Kind::Upload, QStringLiteral("/new.txt"), false, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.protocol.name) + ", " + row.what);
+        QTemporaryDir scratch;
+        const QString trigger = scratch.filePath(QStringLiteral("end-idle"));
+        FaultRig rig(row.protocol, 10, row.faults + IdleEndOptions(trigger, "silent"));
+        REQUIRE_FAULT_SERVER(rig, row.protocol);
+        std::shared_ptr<CFTPClient> client = rig.site->CreateClient();
+        ASSERT_EQ(client->Connect(), 0) << qPrintable(client->ConnectFailure());
+        const int logins = Logins(rig, row.protocol);
+        if (row.protocol.number == Sftp.number) {
+            ASSERT_TRUE(EndIdleSessions(trigger));
+            rig.server->Signal(SIGKILL);
+        }
+        const std::shared_ptr<FtpState> state = TestFtpState();
+        const auto task = CFtpTaskThread::Create(row.kind, state, client, row.remote, rig.Local(QStringLiteral("up.bin")));
+        ASSERT_TRUE(RunToEnd(state, task));
+        EXPECT_EQ(task->Result() == 0, row.succeeds) << qPrintable(task->Failure());
+        EXPECT_EQ(Logins(rig, row.protocol), logins + row.newLogins);
+        if (row.kind == Kind::MakeDir) {
+            const QByteArray log = ReadAll(rig.dir.filePath(QStringLiteral("log")));
+            EXPECT_EQ(log.count("MKD "), 1) << "asked once";
+            EXPECT_TRUE(task->Unanswered()) << "the server may have made it";
+        }
+        // Only what happened is told: the upload's temporary copy was never made.
+        EXPECT_TRUE(task->LeftTemporary().isEmpty()) << qPrintable(task->LeftTemporary());
+        EXPECT_FALSE(task->WroteInPlace());
+        EXPECT_FALSE(task->Failure().contains(QStringLiteral(".part"))) << qPrintable(task->Failure());
+        EXPECT_EQ(QDir(rig.root).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden), QStringList());
+        EXPECT_TRUE(state->Shutdown(20000));
+        client->Disconnect();
+    }
+}

@@ -5,6 +5,8 @@ Prints its port on the first line of standard output, logs every command to --lo
 itself after --lifetime seconds."""
 import argparse
 import os
+import socket
+import struct
 import threading
 
 from pyftpdlib.authorizers import DummyAuthorizer
@@ -27,6 +29,12 @@ p.add_argument('--pace', type=int, default=0)       # bytes a second an upload i
 p.add_argument('--lifetime', type=int, default=120)
 p.add_argument('--perm', default='elradfmwMT')   # pyftpdlib's letters; without "f" no renames
 p.add_argument('--port', type=int, default=0)    # a server started again takes its old port
+# How an idle session is ended: 421 (the reply, then the close, as pyftpdlib does), silent (a close without a
+# word) or reset (the connection reset). --idle ends a session idle for that long; --close-idle-when ends every
+# idle session once the file exists, then deletes the file.
+p.add_argument('--idle-close', choices=['421', 'silent', 'reset'], default='421')
+p.add_argument('--idle', type=float, default=0)
+p.add_argument('--close-idle-when')
 args = p.parse_args()
 faults = set(args.fault)
 held_226_seconds = args.hold
@@ -63,6 +71,32 @@ class LongLines:
 
 class Handler(base):
     delayed = False   # the first file transfer's 226 has been held back
+    sessions = set()  # the control connections open now
+    if args.idle:
+        timeout = args.idle
+
+    def on_connect(self):
+        Handler.sessions.add(self)
+
+    def on_disconnect(self):
+        Handler.sessions.discard(self)
+        if 'endless-long-lines' in faults:
+            log.write('LONG LINES %d\n' % LongLines.made)
+
+    def handle_timeout(self):
+        self.end_idle_session()
+
+    def end_idle_session(self):
+        log.write('IDLE CLOSED %s\n' % args.idle_close)
+        Handler.sessions.discard(self)
+        if args.idle_close == '421':
+            # As pyftpdlib's own time-out, the reply sent before the close.
+            self.respond('421 Control connection timed out.')
+            self.close()
+            return
+        if args.idle_close == 'reset':
+            self.socket.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack('ii', 1, 0))
+        self.close()
 
     def pre_process_command(self, line, cmd, arg):
         log.write(line + '\n')
@@ -71,6 +105,16 @@ class Handler(base):
         if 'drop-after-login' in faults and cmd == 'NOOP':
             self.close()
             return
+        # drop-on-mkd: the command reaches the server, which closes the connection without an answer.
+        if 'drop-on-mkd' in faults and cmd == 'MKD':
+            self.close()
+            return
+        # one-login: the account logs in once; a later login is refused.
+        if 'one-login' in faults and cmd == 'PASS':
+            Handler.logins = getattr(Handler, 'logins', 0) + 1
+            if Handler.logins > 1:
+                self.respond('530 Only one login.')
+                return
         # silent-pasv: the session answers until a data connection is asked for, then never again.
         if 'silent-pasv' in faults and cmd in ('PASV', 'EPSV'):
             return
@@ -118,6 +162,10 @@ class Handler(base):
             self.respond('500 NOOP refused.')
             return
         super().ftp_NOOP(line)
+        # drop-after-noop: the connection is closed right after the answer, before the next command.
+        if 'drop-after-noop' in faults:
+            log.write('DROPPED AFTER NOOP\n')
+            self.close_when_done()
 
     def ftp_LIST(self, path):
         if 'hostile-list' in faults:
@@ -130,10 +178,6 @@ class Handler(base):
             self.push_with_producer(LongLines())
             return
         super().ftp_QUIT(line)
-
-    def on_disconnect(self):
-        if 'endless-long-lines' in faults:
-            log.write('LONG LINES %d\n' % LongLines.made)
 
     def ftp_RETR(self, file):
         if 'short-transfer' in faults:
@@ -240,5 +284,16 @@ if args.tls != 'none':
         Handler.ssl_context = ctx
 
 server = FTPServer(('127.0.0.1', args.port), Handler)
+if args.close_idle_when:
+    def close_idle_sessions():
+        if not os.path.exists(args.close_idle_when):
+            return
+        for session in list(Handler.sessions):
+            if session.data_channel is None:
+                session.end_idle_session()
+        os.remove(args.close_idle_when)
+    server.ioloop.call_every(0.02, close_idle_sessions)
 print(server.socket.getsockname()[1], flush=True)
-server.serve_forever()
+# Woken now and then while idle sessions may be ended, so they end when asked even while no client talks (the
+# wake-ups would slow the paced and throttled transfers, whose pauses are timed calls).
+server.serve_forever(timeout=0.05 if args.close_idle_when else None)

@@ -32,6 +32,10 @@ p.add_argument('--writes')                           # every file opened for wri
 p.add_argument('--late', default='')                 # comma list of rename, remove: the first of these is
                                                      # carried out and its answer never sent
 p.add_argument('--port', type=int, default=0)        # a server started again takes its old port
+# Once this file exists every session is ended, then the file deleted: by a disconnect message (disconnect),
+# by a close without a word (silent), or by ending only its SFTP channel (channel).
+p.add_argument('--close-idle-when')
+p.add_argument('--idle-close', choices=['disconnect', 'silent', 'channel'], default='disconnect')
 args = p.parse_args()
 methods = set(args.methods.split(','))
 late = set(filter(None, args.late.split(',')))
@@ -89,7 +93,18 @@ class Server(asyncssh.SSHServer):
         return list(responses) == ['123456', 'secret']
 
 
+sessions = set()   # the SFTP channels open now
+
+
 class SFTPServer(asyncssh.SFTPServer):
+    def __init__(self, chan, **kwargs):
+        super().__init__(chan, **kwargs)
+        sessions.add(chan)
+
+    def exit(self):
+        sessions.discard(self.channel)
+        super().exit()
+
     def open(self, path, pflags, attrs):
         if args.no_write and pflags & asyncssh.FXF_WRITE:
             raise asyncssh.SFTPPermissionDenied('Writes are not allowed')
@@ -132,6 +147,18 @@ async def main():
                                    server_host_keys=[args.hostkey], server_factory=Server,
                                    sftp_factory=lambda chan: SFTPServer(chan, chroot=args.root.encode()), **options)
     print(server.sockets[0].getsockname()[1], flush=True)
-    await asyncio.Future()
+    while True:
+        await asyncio.sleep(0.02)
+        if args.close_idle_when and os.path.exists(args.close_idle_when):
+            for chan in list(sessions):
+                sessions.discard(chan)
+                if args.idle_close == 'channel':
+                    chan.close()
+                elif args.idle_close == 'silent':
+                    chan.get_connection().abort()
+                else:
+                    chan.get_connection().close()
+            await asyncio.sleep(0.2)   # the goodbyes go out
+            os.remove(args.close_idle_when)
 
 asyncio.run(main())

@@ -401,6 +401,8 @@ TEST(FTPDocker, ARefusedTransferSaysWhyInTheBox)
         ASSERT_TRUE(UiWait::Until([&] { return !rig.messages.isEmpty(); }));
         EXPECT_TRUE(rig.messages.first().startsWith(c.box)) << rig.messages.first().toStdString();
         EXPECT_TRUE(rig.messages.first().contains(c.reason)) << rig.messages.first().toStdString();
+        // The box names the file once: the reason below it does not name it again.
+        EXPECT_EQ(rig.messages.first().count(c.remote), 1) << rig.messages.first().toStdString();
     }
     ExplorerRig::Disconnect(docker);
 }

@@ -43,6 +43,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -692,6 +693,55 @@ TEST_F(RemoteEditing, MessagesOfARemoteFileNameItOnItsSiteOnce)
             EXPECT_FALSE(line.contains(cache.path())) << line.toStdString();
             EXPECT_FALSE(line.contains(QStringLiteral(".quilldex-save-"))) << line.toStdString();
         }
+        EndRound();
+    }
+}
+
+// A server that ended the idle session, with its goodbye or without: the first save uploads, with no word of
+// a lost connection nor of a temporary copy; the session shows as connected while the save's connection
+// stands, the listings' one closed; and the next Refresh lists.
+TEST_F(RemoteEditing, TheFirstSaveAfterTheServerEndedTheIdleSessionUploads)
+{
+    ASSERT_TRUE(certs.ok);
+    const struct {
+        int protocol;
+        const char* ending;
+    } rows[] = {{0, "421"}, {1, "silent"}, {2, "reset"}, {3, "disconnect"}, {3, "channel"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.protocol) + ", " + row.ending);
+        QTemporaryDir root;
+        ASSERT_TRUE(WriteFile(root.filePath(QStringLiteral("notes.txt")), "first\n"));
+        const QString trigger = serverDir.filePath(QStringLiteral("end-idle"));
+        const std::unique_ptr<ServerProcess> server =
+            StartLocalServer(row.protocol, root.path(), {"--close-idle-when", trigger, "--idle-close", QString::fromLatin1(row.ending)});
+        ASSERT_GT(server->Port(), 0) << server->Error().toStdString();
+        Connect({LocalProfile(QStringLiteral("idle site"), row.protocol, server->Port())}, 0);
+        const QString caption = docker->windowTitle();
+        CDocument* doc = Open(Item(docker->Root()->GetTreeItem(), QStringLiteral("notes.txt")));
+        ASSERT_NE(doc, nullptr) << Boxes();
+        Type(QStringLiteral("typed "));
+        ASSERT_TRUE(WriteFile(trigger, QByteArray()));
+        ASSERT_TRUE(UiWait::Until([&] { return !QFileInfo::exists(trigger); }, 30000));
+
+        boxes.clear();
+        Save();
+        EXPECT_TRUE(boxes.isEmpty()) << Boxes();
+        EXPECT_EQ(ReadAll(root.filePath(QStringLiteral("notes.txt"))), "typed first\n");
+        EXPECT_FALSE(doc->IsModified());
+        EXPECT_TRUE(Status().startsWith(QStringLiteral("Uploaded"))) << Status().toStdString();
+        EXPECT_EQ(ServerNames(root.path()), QStringList{QStringLiteral("notes.txt")});
+        // The session's idle watch looks at it twice: the listings' connection, closed, is not the session's.
+        QTimer* watch = docker->findChild<QTimer*>(QStringLiteral("idleWatch"));
+        ASSERT_NE(watch, nullptr);
+        QSignalSpy ticks(watch, &QTimer::timeout);
+        EXPECT_TRUE(UiWait::Until([&] { return ticks.count() >= 2; }));
+        EXPECT_EQ(docker->windowTitle(), caption);
+        EXPECT_TRUE(docker->IsConnected());
+
+        ASSERT_TRUE(WriteFile(root.filePath(QStringLiteral("later.txt")), "later\n"));
+        RunOnItem(docker->Root()->GetTreeItem(), CommandId::FtpRefresh);
+        EXPECT_TRUE(UiWait::Until([&] { return Item(docker->Root()->GetTreeItem(), QStringLiteral("later.txt")) != nullptr; })) << Boxes();
+        EXPECT_TRUE(boxes.isEmpty()) << Boxes();
         EndRound();
     }
 }
