@@ -381,16 +381,7 @@ void SocketConnection::Leave()
         while (recv(m_fd, drop, sizeof drop, MSG_DONTWAIT) > 0) {
         }
     }
-    if (m_ssl) {
-        (void)TakeOpenSslErrors();
-        SSL_free(m_ssl);
-        m_ssl = nullptr;
-    }
-    if (m_fd >= 0) {
-        close(m_fd);
-        m_fd = -1;
-    }
-    m_motion.Follow(-1);
+    Release();
 }
 
 void SocketConnection::Reset()
@@ -399,6 +390,11 @@ void SocketConnection::Reset()
         const linger hard{1, 0};
         (void)setsockopt(m_fd, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
     }
+    Release();
+}
+
+void SocketConnection::Release()
+{
     if (m_ssl) {
         (void)TakeOpenSslErrors();
         SSL_free(m_ssl);

@@ -98,6 +98,8 @@ private:
     bool NoteMotion();
     // Starts following a new descriptor's motion.
     void Opened();
+    // Frees TLS and closes the descriptor as they stand, with no goodbye.
+    void Release();
 
     int m_fd = -1;
     SSL* m_ssl = nullptr;
