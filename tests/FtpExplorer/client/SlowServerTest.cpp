@@ -22,14 +22,15 @@ namespace slow_servers {
 using remote_faults::FaultRig;
 using remote_faults::Protocol;
 
-constexpr int TimeOutSeconds = 2;
+// Long enough that a new connection to a server starved by a loaded machine still answers in it.
+constexpr int TimeOutSeconds = 3;
 // FTP: the server's program reads (or sends) a block of 64 KiB at a time at this rate, behind a receive
 // buffer of several MiB: after the last byte it still holds seconds of the file.
-constexpr int FtpRate = 256 << 10;
+constexpr int FtpRate = 192 << 10;
 constexpr int FtpReceiveBuffer = 4 << 20;
 // SFTP: a link carrying this much a second each way, so that one request of 64 KiB takes longer than the
 // time-out.
-constexpr int SftpRate = 24 << 10;
+constexpr int SftpRate = 16 << 10;
 // A file larger than ten time-outs of the rate.
 constexpr qsizetype FileSize(const Protocol& protocol)
 {
