@@ -10,8 +10,10 @@
 #include "platform/AtomicFile.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
+#include <QThread>
 #include <algorithm>
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
@@ -394,12 +396,12 @@ int CFTPSClient::UploadFile(const QString& localPath, const QString& remotePath)
     if (target.exists ? !MayRename(target.path) : !MayRenameNewFile(target.path)) {
         // No temporary copy that could neither be renamed nor deleted: the file is written where it is,
         // unless the server refuses the write before a byte is sent.
-        const int rc = m_engine.SendFile(file, target.path, progress);
+        const int rc = SendOutcome(m_engine.SendFile(file, target.path, progress), target.path, file.size());
         m_writingInPlace = rc != FtpCommandRefused && m_engine.TransferCommandSent();
         return Outcome(rc);
     }
     const QByteArray temporary = FileNameToBytes(UploadTemporaryPath(FileNameFromBytes(target.path)));
-    int rc = m_engine.SendFile(file, temporary, progress);
+    int rc = SendOutcome(m_engine.SendFile(file, temporary, progress), temporary, file.size());
     // A copy whose STOR never reached the server was never made: there is none to delete or to tell of.
     const bool temporaryMayExist = rc == FtpOk || m_engine.TransferCommandSent();
     // The new file keeps the mode of the one it replaces, not the server's default for new files.
@@ -466,9 +468,53 @@ int CFTPSClient::ReplaceWith(const QByteArray& temporary, const QByteArray& targ
     NoteTemporary(temporary, DeleteTemporary(temporary));
     if (!m_engine.IsConnected())
         return FtpNoResponse;
-    const int rc = m_engine.SendFile(local, target, [this](uint64_t done) { return OnSendFileProgress(done); });
+    const int rc = SendOutcome(m_engine.SendFile(local, target, [this](uint64_t done) { return OnSendFileProgress(done); }),
+                               target, local.size());
     m_writingInPlace = rc != FtpCommandRefused && m_engine.TransferCommandSent();
     return rc;
+}
+
+int CFTPSClient::SendOutcome(int engineResult, const QByteArray& remotePath, qint64 size)
+{
+    if (engineResult == FtpOk || !m_engine.SentWholeUnanswered() || aborted.load())
+        return engineResult;
+    const QString why = m_engine.LastErrorText();
+    LogA(3, "[FTP] The server acknowledged every byte of %s but did not answer: its size is read on a new connection",
+         remotePath.constData());
+    // The check is a step of its own: the server's system answered to the end.
+    deadline.Answered();
+    const std::optional<bool> renames = m_renamesAllowed;
+    bool whole = false;
+    if (Connect() == 0) {
+        m_renamesAllowed = renames;
+        (void)m_engine.SetBinary();
+        // A server still writing what it received grows the file: only a time-out in which it does not
+        // ends the check.
+        QElapsedTimer quiet;
+        quiet.start();
+        std::optional<int64_t> last;
+        const int timeoutMs = deadline.TimeoutMs() > 0 ? deadline.TimeoutMs() : 30000;
+        while (!aborted.load() && m_engine.IsConnected()) {
+            const std::optional<int64_t> stored = m_engine.Size(remotePath);
+            whole = stored == size;
+            if (whole || quiet.elapsed() >= timeoutMs)
+                break;
+            if (stored && (!last || *stored > *last)) {
+                quiet.restart();
+                deadline.Answered();
+            }
+            last = stored;
+            QThread::msleep(200);
+        }
+    }
+    if (whole) {
+        LogA(3, "[FTP] The server holds the whole of %s", remotePath.constData());
+        return FtpOk;
+    }
+    // What the check met is not why the upload failed.
+    ClearConnectFailure();
+    m_engine.KeepErrorText(why);
+    return engineResult;
 }
 
 std::optional<int64_t> CFTPSClient::ListedFileSize(const QByteArray& remotePath)

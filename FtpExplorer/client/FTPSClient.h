@@ -77,6 +77,10 @@ private:
     int ReplaceWith(const QByteArray& temporary, const QByteArray& target, QFile& local, bool& temporaryDone);
     // Deletes an upload's temporary copy now, or at the next connection when the connection is gone.
     TemporaryFate DeleteTemporary(const QByteArray& temporary);
+    // An upload's result, and when the server acknowledged every byte but its final reply never came,
+    // what the server holds: its size, read on a new connection for as long as it grows, makes the upload
+    // whole (FtpOk) when it is the local file's. A failure keeps the reason that ended the transfer.
+    int SendOutcome(int engineResult, const QByteArray& remotePath, qint64 size);
     // The size the listing gives for the path when it is a plain file.
     std::optional<int64_t> ListedFileSize(const QByteArray& remotePath);
     // The reason for the user of a failed connect, from the engine's error.

@@ -152,6 +152,17 @@ int FtpEngine::FailNoReply()
     return Fail(m_noReplyCode, m_noReplyText);
 }
 
+int FtpEngine::FailData(long why, bool sending)
+{
+    if (why == SocketConnection::Aborted || (m_abort && m_abort->load()))
+        return Fail(FtpAborted, QString());
+    if (why == SocketConnection::TimedOut)
+        return Fail(FtpDataConnectionFailed, QStringLiteral("The connection timed out: the server %1 no data for %2 s.")
+                                                 .arg(sending ? QStringLiteral("took") : QStringLiteral("sent"))
+                                                 .arg(m_ioTimeoutMs / 1000.0));
+    return Fail(FtpDataConnectionFailed, QString());
+}
+
 bool FtpEngine::ReadLine(QByteArray& line, qsizetype maxLength)
 {
     for (;;) {
@@ -381,7 +392,14 @@ void FtpEngine::Quit()
 
 void FtpEngine::CloseControl(const QString& why)
 {
-    m_control.Close(0);
+    if (m_lastByteOut && m_control.IsOpen()) {
+        // RFC 959: a QUIT during a transfer lets it end first.
+        static const QByteArray quit = "QUIT\r\n";
+        (void)m_control.SendAll(quit.constData(), static_cast<size_t>(quit.size()), 0);
+        m_control.Leave();
+    } else {
+        m_control.Close(0);
+    }
     m_closedBecause = why;
 }
 
@@ -422,6 +440,7 @@ int FtpEngine::AcceptActive(int listener, SocketConnection& data)
 int FtpEngine::OpenData(const QByteArray& command, SocketConnection& data)
 {
     data.SetAbortFlag(m_abort);
+    data.SetDeadline(m_deadline);
     m_dataReused = false;
     m_transferCommandSent = false;
     // A step before (an answer that never came) may have closed the session: that is what went wrong,
@@ -509,29 +528,33 @@ int FtpEngine::OpenData(const QByteArray& command, SocketConnection& data)
     return FtpOk;
 }
 
+void FtpEngine::CloseData(SocketConnection& data)
+{
+    data.Close(std::min(IoWaitMs(), QuitTimeoutMs));
+    if (SSL_SESSION* session = data.TakeClosedSession()) {
+        SSL_SESSION_free(m_dataSession);
+        m_dataSession = session;
+    }
+}
+
 int FtpEngine::FinishData(SocketConnection& data, int transferResult, bool sent)
 {
-    // A slow server may still be reading what was sent long after the last byte left: its reply can
-    // only come once it has.
-    if (sent && transferResult == FtpOk && !data.WaitUntilTaken(IoWaitMs())) {
-        transferResult = m_abort && m_abort->load()
-                             ? Fail(FtpAborted, QString())
-                             : Fail(FtpDataConnectionFailed, QStringLiteral("the server took no data for %1 s")
-                                                                 .arg(m_ioTimeoutMs / 1000.0));
-    }
+    m_sentWholeUnanswered = false;
+    // After an upload's last byte, the end is sent and the data connection kept: a server still reading
+    // what it holds shows that in its window, and the wait for its reply lasts while it does.
+    const bool lastByteOut = sent && transferResult == FtpOk;
+    if (lastByteOut && !data.FinishSending(IoWaitMs()))
+        transferResult = FailData(data.LastFailure(), true);
     // A stop cuts the data connection: the server would otherwise go on reading what is already
     // queued (at its own pace, up to the time-out) before it answers. It answers the cut at once, and
     // is given a short time for it.
     const bool stopped = m_abort && m_abort->load();
-    if (stopped && transferResult != FtpOk) {
+    if (stopped && transferResult != FtpOk)
         data.Reset();
-    } else {
-        data.Close(std::min(IoWaitMs(), QuitTimeoutMs));
-        if (SSL_SESSION* session = data.TakeClosedSession()) {
-            SSL_SESSION_free(m_dataSession);
-            m_dataSession = session;
-        }
-    }
+    else if (!lastByteOut || transferResult != FtpOk)
+        CloseData(data);
+    else
+        m_control.WatchAlongside(&data);
     // A stop ends the wait for the final reply of a transfer that went through: the connection is then
     // dropped, as after any missing reply, so no late reply is taken for the next command's.
     if (transferResult == FtpOk)
@@ -541,9 +564,20 @@ int FtpEngine::FinishData(SocketConnection& data, int transferResult, bool sent)
         m_ioTimeoutMs = std::min(ioTimeoutMs, StoppedReplyTimeoutMs);
     if (transferResult != FtpOk)
         m_control.SetAbortFlag(nullptr);
+    m_lastByteOut = data.IsOpen();
     const FtpReply reply = ReadReply();
+    m_lastByteOut = false;
+    m_control.WatchAlongside(nullptr);
     m_ioTimeoutMs = ioTimeoutMs;
     m_control.SetAbortFlag(m_abort, ControlStopGraceMs);
+    if (data.IsOpen()) {
+        if (reply.code != 0) {
+            CloseData(data);
+        } else {
+            m_sentWholeUnanswered = data.AllAcknowledged();
+            data.Leave();
+        }
+    }
     if (transferResult != FtpOk)
         return transferResult;
     if (reply.code == 0)
@@ -552,15 +586,6 @@ int FtpEngine::FinishData(SocketConnection& data, int transferResult, bool sent)
         return Fail(FtpCommandRefused, QString::fromUtf8(reply.lines.join(' ')));
     return FtpOk;
 }
-
-namespace {
-
-int ReceiveFailure(long got)
-{
-    return got == SocketConnection::Aborted ? FtpAborted : FtpDataConnectionFailed;
-}
-
-} // namespace
 
 int FtpEngine::ChangeDirectory(const QByteArray& path)
 {
@@ -575,7 +600,7 @@ int FtpEngine::ReceiveData(SocketConnection& data, const std::function<int(const
         if (got == SocketConnection::Closed)
             return FtpOk;
         if (got < 0)
-            return Fail(ReceiveFailure(got), QString());
+            return FailData(got, false);
         Answered();
         if (const int rc = sink(block.data(), got); rc != FtpOk)
             return rc;
@@ -675,7 +700,16 @@ int FtpEngine::SendFile(QIODevice& in, const QByteArray& path, const Progress& p
     if (rc != FtpOk)
         return rc;
     std::vector<char> block(FtpDataBlockSize);
-    uint64_t done = 0;
+    uint64_t sent = 0;
+    bool stoppedByProgress = false;
+    // What the server has read: the bytes sent less those it does not show as read yet. Told at every
+    // block and whenever a wait sees the connection move, the last byte's wait for the reply included.
+    const auto reportRead = [&] {
+        const uint64_t pending = data.NotYetRead();
+        if (progress && !progress(sent > pending ? sent - pending : 0))
+            stoppedByProgress = true;
+    };
+    data.SetMotionObserver(reportRead);
     for (;;) {
         const qint64 got = in.read(block.data(), static_cast<qint64>(block.size()));
         if (got == 0)
@@ -684,20 +718,23 @@ int FtpEngine::SendFile(QIODevice& in, const QByteArray& path, const Progress& p
             rc = Fail(FtpLocalFileError, in.errorString());
             break;
         }
-        if (progress && !progress(done)) {
+        reportRead();
+        if (stoppedByProgress) {
             rc = Fail(FtpAborted, QString());
             break;
         }
         if (!data.SendAll(block.data(), static_cast<size_t>(got), IoWaitMs())) {
-            rc = Fail(m_abort && m_abort->load() ? FtpAborted : FtpDataConnectionFailed, QString());
+            rc = FailData(data.LastFailure(), true);
             break;
         }
         Answered();   // the server took what went before, or the block would not have fitted
-        done += static_cast<uint64_t>(got);
+        sent += static_cast<uint64_t>(got);
     }
-    if (rc == FtpOk && progress)
-        progress(done);
-    return FinishData(data, rc, true);
+    if (rc == FtpOk)
+        reportRead();
+    rc = FinishData(data, rc, true);
+    data.SetMotionObserver(nullptr);
+    return rc;
 }
 
 int FtpEngine::Delete(const QByteArray& path)

@@ -62,7 +62,12 @@ public:
     void SetAbortFlag(const std::atomic<bool>* flag);
     // The running action's time: every wait is cut to what is left of it, and every answer of the
     // server renews it. Without one each wait has the whole time-out.
-    void SetDeadline(ActionDeadline* deadline) { m_deadline = deadline; }
+    // A wait renews it while the connection it waits on still moves (SocketConnection).
+    void SetDeadline(ActionDeadline* deadline)
+    {
+        m_deadline = deadline;
+        m_control.SetDeadline(deadline);
+    }
     void SetReplyObserver(ReplyObserver observer) { m_observer = std::move(observer); }
 
     // Connects, sets up TLS, logs in and protects the data channel; an FtpError.
@@ -76,6 +81,8 @@ public:
     const QString& LastErrorText() const { return m_errorText; }
     // Why the control connection went under a step (the server closed it, no reply came); empty while open.
     const QString& ClosedBecause() const { return m_closedBecause; }
+    // Puts back the text of a failure that later steps (a check on a new connection) must not replace.
+    void KeepErrorText(const QString& text) { m_errorText = text; }
 
     // A reply, or what is drained unasked, beyond this is no FTP reply: the connection is given up.
     static constexpr qsizetype MaxReplyBytes = 1024 * 1024;
@@ -100,7 +107,12 @@ public:
     // "SITE CHMOD" with the bits in octal.
     int ChangeMode(const QByteArray& path, int mode);
     int ReceiveFile(const QByteArray& path, QIODevice& out, const Progress& progress);
+    // The progress counts the bytes the server has read, as far as the connection shows.
     int SendFile(QIODevice& in, const QByteArray& path, const Progress& progress);
+    // True when the last upload failed only for want of the server's final reply, the server having
+    // acknowledged every byte and the end: it may still be writing them, and the control connection was
+    // left with a QUIT, which lets it finish.
+    bool SentWholeUnanswered() const { return m_sentWholeUnanswered; }
     int Delete(const QByteArray& path);
     int MakeDirectory(const QByteArray& path);
     int RemoveDirectory(const QByteArray& path);
@@ -139,9 +151,14 @@ private:
     }
     // The failure of the last command that got no reply: time-out, closed connection or no FTP reply.
     int FailNoReply();
+    // A data connection's send or receive that failed (SocketConnection's result): stopped, timed out (said
+    // so, with the site's time-out), or the connection failed.
+    int FailData(long why, bool sending);
     // Why ReadReply found no reply: the line that was no FTP reply (null when none came) or an endless one.
     void NoteNoReply(const QByteArray& notAReply, bool endless);
-    // Closes the control connection under a step; every later step of the session says why.
+    // Closes the control connection under a step; every later step of the session says why. While an
+    // upload's last byte is out, the server is told QUIT first and nothing of the connection is cut: a
+    // server writing the file in place finishes it.
     void CloseControl(const QString& why);
     int SimpleCommand(const QByteArray& command);
     FtpReply ReadReply(qsizetype maxBytes = MaxReplyBytes);
@@ -151,9 +168,11 @@ private:
     int SetDataProtection();
     // Opens the data connection for the command and reads its preliminary reply.
     int OpenData(const QByteArray& command, SocketConnection& data);
-    // Closes the data connection and reads the final reply; after an upload the wait for the reply
-    // starts once the server has taken every byte, however long that takes while bytes still move.
+    // Closes the data connection and reads the final reply. After an upload the data connection is
+    // half-closed and kept while the reply is awaited: the wait lasts while the server still reads.
     int FinishData(SocketConnection& data, int transferResult, bool sent = false);
+    // Closes a data connection at the end of a transfer, keeping its TLS session for the next one.
+    void CloseData(SocketConnection& data);
     int AcceptActive(int listener, SocketConnection& data);
     // Hands every received block to the sink until the server closes the connection or the sink fails.
     int ReceiveData(SocketConnection& data, const std::function<int(const char*, long)>& sink);
@@ -168,6 +187,9 @@ private:
     bool m_protected = false;
     bool m_dataReused = false;
     bool m_binary = false;
+    bool m_sentWholeUnanswered = false;
+    // The server holds an upload's every byte and its reply is awaited: see CloseControl.
+    bool m_lastByteOut = false;
     int m_connectTimeoutMs = 5000;
     int m_ioTimeoutMs = 30000;
     int m_listener = -1;

@@ -104,6 +104,7 @@ int CSFTPClient::FailSftp()
             return FailUnanswered(QStringLiteral("The server did not answer for %1 s: the connection was closed.")
                                       .arg(m_timeout.count() / 1000));
         case SshCallWatchdog::Cut::Stopped: return FailUnanswered(QStringLiteral("Stopped: the connection was closed."));
+        case SshCallWatchdog::Cut::Closed:
         case SshCallWatchdog::Cut::None:
             // Cut under the request (a request never sent has no session to go on).
             unanswered.store(m_pSFTPSession != nullptr);
@@ -276,6 +277,7 @@ int CSFTPClient::Connect()
         }
     }
     connected.store(true);
+    m_watchdog.WatchIdle(Socket());
     for (const QByteArray& leftover : TakeLeftovers())
         DeleteTemporary(leftover);
     return 0;
@@ -552,6 +554,8 @@ int CSFTPClient::AuthenticateKeyboardInteractive()
 
 int CSFTPClient::Disconnect()
 {
+    // Before the library closes the socket: no other file may be taken for it.
+    m_watchdog.WatchIdle(-1);
     // A stopped session, or one whose connection is lost, says no goodbye: nothing waits on the server.
     if (const int fd = Socket(); fd >= 0 && (aborted.load() || m_watchdog.LastCut() != SshCallWatchdog::Cut::None))
         shutdown(fd, SHUT_RDWR);

@@ -1,6 +1,7 @@
 // One TCP connection of an FTP session, with poll time-outs and optional TLS.
 #include "FtpExplorer/client/SocketConnection.h"
 
+#include "FtpExplorer/client/ActionDeadline.h"
 #include "FtpExplorer/client/NoSignalSocketBio.h"
 #include "FtpExplorer/client/TlsContext.h"
 
@@ -11,14 +12,13 @@
 #include <netdb.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
-#include <linux/sockios.h>
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr int AbortSliceMs = 200;
+// How often a wait looks at the stop flag and at the connection's motion.
+constexpr int WaitSliceMs = 200;
 
 int Remaining(const QElapsedTimer& clock, int timeoutMs)
 {
@@ -47,10 +47,30 @@ SSL_SESSION* SocketConnection::TakeClosedSession()
     return session;
 }
 
+bool SocketConnection::NoteMotion()
+{
+    bool moved = m_motion.Moved();
+    if (m_alongside && m_alongside->NoteMotion())
+        moved = true;
+    if (!moved)
+        return false;
+    if (m_deadline)
+        m_deadline->Answered();
+    if (m_onMotion)
+        m_onMotion();
+    return true;
+}
+
+void SocketConnection::Opened()
+{
+    m_motion.Follow(m_fd);
+}
+
 bool SocketConnection::WaitFor(short events, int timeoutMs)
 {
-    QElapsedTimer clock;
-    clock.start();
+    QElapsedTimer quiet;
+    quiet.start();
+    int limitMs = timeoutMs;
     QElapsedTimer aborted;
     for (;;) {
         if (IsAborted() && !aborted.isValid())
@@ -59,16 +79,24 @@ bool SocketConnection::WaitFor(short events, int timeoutMs)
             m_lastWait = Aborted;
             return false;
         }
-        const int left = Remaining(clock, timeoutMs);
         pollfd p{m_fd, events, 0};
-        const int ready = poll(&p, 1, m_abort ? std::min(left, AbortSliceMs) : left);
-        if (ready > 0)
+        const int ready = poll(&p, 1, std::min(Remaining(quiet, limitMs), WaitSliceMs));
+        if (ready > 0) {
+            (void)NoteMotion();
             return true;
+        }
         if (ready < 0 && errno != EINTR) {
             m_lastWait = Error;
             return false;
         }
-        if (ready == 0 && clock.elapsed() >= timeoutMs) {
+        // A look without waiting stays one; a wait is renewed, to the action's whole time-out, while the
+        // peer still works.
+        if (timeoutMs > 0 && NoteMotion()) {
+            quiet.restart();
+            limitMs = std::max(timeoutMs, m_deadline && m_deadline->Running() ? m_deadline->TimeoutMs() : 0);
+            continue;
+        }
+        if (ready == 0 && quiet.elapsed() >= limitMs) {
             m_lastWait = TimedOut;
             return false;
         }
@@ -124,6 +152,7 @@ bool SocketConnection::ConnectTo(const sockaddr_storage& address, socklen_t leng
         Close(0);
         return false;
     }
+    Opened();
     return true;
 }
 
@@ -132,6 +161,7 @@ void SocketConnection::Adopt(int fd)
     Close(0);
     m_fd = fd;
     MakeNonBlocking(m_fd);
+    Opened();
 }
 
 bool SocketConnection::StartTls(const TlsContext& context, const QByteArray& host, SSL_SESSION* resume, int timeoutMs,
@@ -205,9 +235,12 @@ bool SocketConnection::SessionReused() const
 bool SocketConnection::SendAll(const char* data, size_t length, int timeoutMs)
 {
     size_t sent = 0;
+    m_lastWait = 0;
     while (sent < length) {
-        if (IsAborted() && m_abortGraceMs == 0)
+        if (IsAborted() && m_abortGraceMs == 0) {
+            m_lastWait = Aborted;
             return false;
+        }
         const size_t chunk = length - sent;
         if (m_ssl) {
             const int rc = SSL_write(m_ssl, data + sent, static_cast<int>(std::min<size_t>(chunk, 1 << 30)));
@@ -221,6 +254,8 @@ bool SocketConnection::SendAll(const char* data, size_t length, int timeoutMs)
             if (reason == SSL_ERROR_WANT_READ && WaitFor(POLLIN, timeoutMs))
                 continue;
             (void)TakeOpenSslErrors();
+            if (reason != SSL_ERROR_WANT_WRITE && reason != SSL_ERROR_WANT_READ)
+                m_lastWait = Error;
             return false;
         }
         const ssize_t rc = send(m_fd, data + sent, chunk, MSG_NOSIGNAL);
@@ -228,8 +263,12 @@ bool SocketConnection::SendAll(const char* data, size_t length, int timeoutMs)
             sent += static_cast<size_t>(rc);
             continue;
         }
-        if (rc < 0 && (errno == EAGAIN || errno == EINTR) && WaitFor(POLLOUT, timeoutMs))
-            continue;
+        if (rc < 0 && (errno == EAGAIN || errno == EINTR)) {
+            if (WaitFor(POLLOUT, timeoutMs))
+                continue;
+            return false;
+        }
+        m_lastWait = Error;
         return false;
     }
     return true;
@@ -248,10 +287,9 @@ long SocketConnection::Receive(char* buffer, size_t size, int timeoutMs, bool pe
 {
     if (m_fd < 0)
         return Error;
-    QElapsedTimer clock;
-    clock.start();
+    // Each wait has the whole time-out: bytes that arrived without making a whole TLS record are motion.
     for (;;) {
-        if (!WaitForReceive(Remaining(clock, timeoutMs)))
+        if (!WaitForReceive(timeoutMs))
             return m_lastWait;
         if (m_ssl) {
             const int want = static_cast<int>(std::min<size_t>(size, 1 << 30));
@@ -261,9 +299,11 @@ long SocketConnection::Receive(char* buffer, size_t size, int timeoutMs, bool pe
             const int reason = SSL_get_error(m_ssl, rc);
             if (reason == SSL_ERROR_WANT_READ)
                 continue;
-            if (reason == SSL_ERROR_WANT_WRITE && WaitFor(POLLOUT, Remaining(clock, timeoutMs)))
+            if (reason == SSL_ERROR_WANT_WRITE && WaitFor(POLLOUT, timeoutMs))
                 continue;
             (void)TakeOpenSslErrors();
+            if (reason == SSL_ERROR_WANT_WRITE)
+                return m_lastWait;
             return reason == SSL_ERROR_ZERO_RETURN ? Closed : Error;
         }
         const ssize_t rc = recv(m_fd, buffer, size, peek ? MSG_PEEK : 0);
@@ -274,23 +314,32 @@ long SocketConnection::Receive(char* buffer, size_t size, int timeoutMs, bool pe
     }
 }
 
-bool SocketConnection::WaitUntilTaken(int idleTimeoutMs)
+bool SocketConnection::FinishSending(int timeoutMs)
 {
-    QElapsedTimer idle;
-    idle.start();
-    int left = -1;
-    for (;;) {
-        int queued = 0;
-        // Bytes the peer has not acknowledged yet.
-        if (m_fd < 0 || ioctl(m_fd, SIOCOUTQ, &queued) != 0 || queued == 0)
-            return true;
-        if (left < 0 || queued < left)
-            idle.restart();
-        left = queued;
-        if (IsAborted() || idle.elapsed() >= idleTimeoutMs)
+    if (m_fd < 0)
+        return false;
+    m_lastWait = 0;
+    if (m_ssl) {
+        // Sent once; the peer's own notification is not awaited here.
+        for (;;) {
+            const int rc = SSL_shutdown(m_ssl);
+            if (rc >= 0)
+                break;
+            const int reason = SSL_get_error(m_ssl, rc);
+            if (reason == SSL_ERROR_WANT_WRITE && WaitFor(POLLOUT, timeoutMs))
+                continue;
+            (void)TakeOpenSslErrors();
+            if (m_lastWait == 0)
+                m_lastWait = Error;
             return false;
-        poll(nullptr, 0, AbortSliceMs / 4);
+        }
     }
+    if (shutdown(m_fd, SHUT_WR) != 0) {
+        m_lastWait = Error;
+        return false;
+    }
+    LinkMotion::AskWindowWhileIdle(m_fd, true);
+    return true;
 }
 
 void SocketConnection::Close(int timeoutMs)
@@ -322,6 +371,17 @@ void SocketConnection::Close(int timeoutMs)
         close(m_fd);
         m_fd = -1;
     }
+    m_motion.Follow(-1);
+}
+
+void SocketConnection::Leave()
+{
+    if (m_fd >= 0) {
+        char drop[4096];
+        while (recv(m_fd, drop, sizeof drop, MSG_DONTWAIT) > 0) {
+        }
+    }
+    Release();
 }
 
 void SocketConnection::Reset()
@@ -330,6 +390,11 @@ void SocketConnection::Reset()
         const linger hard{1, 0};
         (void)setsockopt(m_fd, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
     }
+    Release();
+}
+
+void SocketConnection::Release()
+{
     if (m_ssl) {
         (void)TakeOpenSslErrors();
         SSL_free(m_ssl);
@@ -339,6 +404,7 @@ void SocketConnection::Reset()
         close(m_fd);
         m_fd = -1;
     }
+    m_motion.Follow(-1);
 }
 
 bool SocketConnection::PeerAddress(sockaddr_storage& address, socklen_t& length) const

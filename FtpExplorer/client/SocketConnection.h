@@ -2,11 +2,15 @@
 // optional TLS on top of it.
 #pragma once
 
+#include "FtpExplorer/client/LinkMotion.h"
+
 #include <QByteArray>
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <sys/socket.h>
 
+class ActionDeadline;
 class TlsContext;
 typedef struct ssl_st SSL;
 typedef struct ssl_session_st SSL_SESSION;
@@ -29,6 +33,18 @@ public:
         m_abortGraceMs = graceMs;
     }
 
+    // The running action's time: motion on the connection renews it too. Null: none.
+    void SetDeadline(ActionDeadline* deadline) { m_deadline = deadline; }
+    // While set, the other connection's motion also renews this one's waits: the reply to a transfer
+    // comes on the control connection while the server still works on the data connection.
+    void WatchAlongside(SocketConnection* other) { m_alongside = other; }
+    // Called whenever a wait sees the connection move.
+    void SetMotionObserver(std::function<void()> observer) { m_onMotion = std::move(observer); }
+    // Of the bytes sent, those the peer has not read yet as far as it shows.
+    uint64_t NotYetRead() const { return m_motion.NotYetRead(); }
+    // True when the peer has acknowledged every byte sent, and the end when it was sent.
+    bool AllAcknowledged() const { return m_fd >= 0 && m_motion.Unacknowledged() == 0; }
+
     bool ConnectTo(const QByteArray& host, int port, int timeoutMs, QString& error);
     bool ConnectTo(const sockaddr_storage& address, socklen_t length, int timeoutMs, QString& error);
     // Takes over an accepted socket.
@@ -46,18 +62,25 @@ public:
     SSL_SESSION* TakeClosedSession();
     // True when the last handshake resumed a session.
     bool SessionReused() const;
-    // The last wait of the connect or the TLS handshake (or any wait since) ended because its time ran out.
+    // The last wait of the connect, the TLS handshake or a send (or any wait since) ended because its time
+    // ran out.
     bool LastWaitTimedOut() const { return m_lastWait == TimedOut; }
+    // Why the last send, connect or handshake failed: TimedOut, Aborted or Error.
+    long LastFailure() const { return m_lastWait; }
 
     bool SendAll(const char* data, size_t length, int timeoutMs);
     long Receive(char* buffer, size_t size, int timeoutMs, bool peek = false);
     // True when bytes can be read at once (TLS bytes already decrypted included).
     bool WaitForReceive(int timeoutMs);
-    // Waits while the peer still takes what was sent: true once it has every byte, false when it took
-    // none for the idle time (or on abort).
-    bool WaitUntilTaken(int idleTimeoutMs);
+    // Ends the sending half (TLS's close notification, then the TCP end) and keeps the receiving one, so
+    // the peer reads to the end while the connection still shows its reading (its window is asked for
+    // each second). False when the time-out or a stop ended the wait to send the notification, or on error.
+    bool FinishSending(int timeoutMs);
     // Ends TLS (bounded by the time-out), shuts down both directions and closes.
     void Close(int timeoutMs);
+    // Closes after a wait for the peer's answer ran out, without cutting what the peer may still finish:
+    // what arrived is read first, so no reset goes out, and TLS is not ended (its notification may be sent already).
+    void Leave();
     // Drops the connection at once: what is still queued is thrown away and the peer is reset, so it
     // stops reading at once rather than when it has taken every byte sent.
     void Reset();
@@ -66,9 +89,17 @@ public:
     bool LocalAddress(sockaddr_storage& address, socklen_t& length) const;
 
 private:
-    // Waits for the events; false on time-out, error or abort (m_lastWait tells which).
+    // Waits for the events; false on time-out, error or abort (m_lastWait tells which). The time-out
+    // starts again whenever the connection, or the one watched alongside, moves.
     bool WaitFor(short events, int timeoutMs);
     bool IsAborted() const { return m_abort && m_abort->load(); }
+    // True (the action's time renewed, the observer told) when this connection or the one alongside
+    // moved since the last look.
+    bool NoteMotion();
+    // Starts following a new descriptor's motion.
+    void Opened();
+    // Frees TLS and closes the descriptor as they stand, with no goodbye.
+    void Release();
 
     int m_fd = -1;
     SSL* m_ssl = nullptr;
@@ -76,6 +107,10 @@ private:
     int m_abortGraceMs = 0;
     long m_lastWait = 0;
     SSL_SESSION* m_closedSession = nullptr;
+    LinkMotion m_motion;
+    ActionDeadline* m_deadline = nullptr;
+    SocketConnection* m_alongside = nullptr;
+    std::function<void()> m_onMotion;
 };
 
 // Sets a descriptor non-blocking and close-on-exec.

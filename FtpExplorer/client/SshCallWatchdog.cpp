@@ -1,12 +1,22 @@
 // Bounds the blocking calls of the SSH library by cutting a connection that has gone silent.
 #include "FtpExplorer/client/SshCallWatchdog.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 
 namespace {
 
-// How often a watched call looks at the stop flag.
+// How often a watched call looks at the stop flag and the connection's motion.
 constexpr std::chrono::milliseconds StopPoll{50};
+// How often an idle connection is looked at for the server's close.
+constexpr std::chrono::milliseconds IdlePoll{250};
+
+// True when the peer has closed its end (or the connection failed); takes no byte.
+bool PeerEnded(int fd)
+{
+    pollfd wait{fd, POLLRDHUP, 0};
+    return poll(&wait, 1, 0) > 0 && (wait.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+}
 
 } // namespace
 
@@ -46,6 +56,9 @@ bool SshCallWatchdog::Arm(int fd, std::chrono::milliseconds timeout)
         if (m_depth++ > 0)
             return true;
         m_fd = fd;
+        m_motion.Follow(fd);
+        // A server reading what it holds after the last request's bytes shows it only when asked.
+        LinkMotion::AskWindowWhileIdle(fd, true);
         m_timeout = timeout;
         // What is left of the action's time: a check or a connect before it may have spent some.
         m_deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_action.Bound(static_cast<int>(timeout.count())));
@@ -68,10 +81,29 @@ void SshCallWatchdog::Disarm()
     std::lock_guard<std::mutex> lock(m_lock);
     if (--m_depth > 0)
         return;
+    LinkMotion::AskWindowWhileIdle(m_fd, false);
+    m_motion.Follow(-1);
     m_fd = -1;
     // The calls came back without a cut: the server answered them.
     if (m_cut.load() == Cut::None)
         m_action.Answered();
+}
+
+void SshCallWatchdog::WatchIdle(int fd)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_idleFd = fd;
+    }
+    m_wake.notify_all();
+}
+
+void SshCallWatchdog::CutFor(int fd, Cut cut)
+{
+    // The reason first: the call the cut ends reads it as soon as its wait ends. The descriptor stays
+    // open (the library closes it): only its waits end, and no other file can take its number meanwhile.
+    m_cut.store(cut);
+    shutdown(fd, SHUT_RDWR);
 }
 
 void SshCallWatchdog::Run()
@@ -81,13 +113,23 @@ void SshCallWatchdog::Run()
     while (!m_quit) {
         if (m_depth == 0) {
             stopSeen = {};
-            m_wake.wait(lock, [this] { return m_quit || m_depth > 0; });
+            if (m_idleFd < 0) {
+                m_wake.wait(lock, [this] { return m_quit || m_depth > 0 || m_idleFd >= 0; });
+                continue;
+            }
+            m_wake.wait_for(lock, IdlePoll);
+            if (!m_quit && m_depth == 0 && m_idleFd >= 0 && m_cut.load() == Cut::None && PeerEnded(m_idleFd))
+                CutFor(m_idleFd, Cut::Closed);
             continue;
         }
         m_wake.wait_for(lock, StopPoll);
         if (m_quit || m_depth == 0)
             continue;
         const auto now = std::chrono::steady_clock::now();
+        if (m_cut.load() == Cut::None && m_motion.Moved()) {
+            m_deadline = now + m_timeout;
+            m_action.Answered();
+        }
         if (m_stopped.load() && stopSeen == std::chrono::steady_clock::time_point{})
             stopSeen = now;
         Cut cut = Cut::None;
@@ -97,10 +139,7 @@ void SshCallWatchdog::Run()
             cut = Cut::Stopped;
         if (cut == Cut::None)
             continue;
-        // The descriptor stays open (the library closes it): only its waits end, and no other file can
-        // take its number meanwhile.
-        shutdown(m_fd, SHUT_RDWR);
-        m_cut.store(cut);
+        CutFor(m_fd, cut);
         m_deadline = std::chrono::steady_clock::time_point::max();
         stopSeen = {};
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "FtpExplorer/client/ActionDeadline.h"
+#include "FtpExplorer/client/LinkMotion.h"
 
 #include <atomic>
 #include <chrono>
@@ -11,14 +12,16 @@
 #include <thread>
 
 // While a call is watched, the connection is cut (its socket shut down in both directions, which ends
-// every wait on it at once) when the call has run for the time-out, or for a moment after the task was
-// stopped. The library then fails that call and every later one on the connection at once; the
+// every wait on it at once) when the call has run for the time-out without the connection moving
+// (LinkMotion: the server acknowledging bytes, bytes arriving, its window opening), or for a moment after
+// the task was stopped. The library then fails that call and every later one on the connection at once; the
 // connection is lost and the next task connects again. The calls of one action share its time
 // (ActionDeadline): a watch starts with what is left of it, and every answer renews it.
 class SshCallWatchdog {
 public:
     // How the watched connection ended.
-    enum class Cut { None, TimedOut, Stopped };
+    // Closed: the server closed the connection while no call was made on it.
+    enum class Cut { None, TimedOut, Stopped, Closed };
     // How long a call may still run after a stop before the connection is cut: an answering server
     // finishes the call in that time and the connection stays.
     static constexpr std::chrono::milliseconds StopGrace{500};
@@ -44,14 +47,21 @@ public:
     // The watched call got an answer: its time-out, and the action's, start again from now.
     void Answered();
 
-    // Why the connection was cut, or None; cleared by Forget() when a new connection starts.
+    // Why the connection was cut, or None; cleared by Forget() when a new connection starts. The reason is
+    // kept before the cut, so the call the cut ends finds it.
     Cut LastCut() const { return m_cut.load(); }
     void Forget() { m_cut.store(Cut::None); }
+
+    // Between calls, the connection on the socket (-1: none) is watched for the server's close: its end
+    // of the connection is closed at once rather than when the next call finds it gone.
+    void WatchIdle(int fd);
 
 private:
     bool Arm(int fd, std::chrono::milliseconds timeout);
     void Disarm();
     void Run();
+    // Cuts the watched connection for the reason.
+    void CutFor(int fd, Cut cut);
 
     const std::atomic<bool>& m_stopped;
     ActionDeadline& m_action;
@@ -61,6 +71,8 @@ private:
     bool m_quit = false;
     int m_depth = 0;
     int m_fd = -1;
+    int m_idleFd = -1;
+    LinkMotion m_motion;
     std::chrono::milliseconds m_timeout{0};
     std::chrono::steady_clock::time_point m_deadline;
     std::thread m_thread;

@@ -39,13 +39,15 @@ struct FaultRig {
     std::shared_ptr<FtpSite> site;
     static constexpr qsizetype LargeSize = 32 << 20;
 
-    // More options go to the server.
-    FaultRig(const Protocol& protocol, int timeoutSeconds, const QStringList& more = {})
+    // More options go to the server. Without the large files when a test brings its own.
+    FaultRig(const Protocol& protocol, int timeoutSeconds, const QStringList& more = {}, bool largeFiles = true)
     {
         WriteFile(root + QStringLiteral("/data.bin"), AllByteValues());
-        WriteFile(root + QStringLiteral("/large.bin"), QByteArray(LargeSize, 'r'));
         WriteFile(Local(QStringLiteral("up.bin")), "saved text");
-        WriteFile(Local(QStringLiteral("large.bin")), QByteArray(LargeSize, 'l'));
+        if (largeFiles) {
+            WriteFile(root + QStringLiteral("/large.bin"), QByteArray(LargeSize, 'r'));
+            WriteFile(Local(QStringLiteral("large.bin")), QByteArray(LargeSize, 'l'));
+        }
         FTPSiteInfo info(QStringLiteral("faults"));
         info.host = QStringLiteral("127.0.0.1");
         info.user = QStringLiteral("qdx");

@@ -12,6 +12,7 @@
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
@@ -289,6 +290,23 @@ bool RunToEnd(const std::shared_ptr<FtpState>& state, const std::shared_ptr<CFtp
     return inTime && UiWait::Until([&] { return state->Tasks().empty(); });
 }
 
+// The connections of this process to the port, in the kernel's state numbers (/proc/net/tcp: 1 established,
+// 8 waiting for its own close after the peer's).
+std::vector<int> ConnectionStatesTo(int port)
+{
+    std::vector<int> states;
+    const QList<QByteArray> lines = ReadAll(QStringLiteral("/proc/net/tcp")).split('\n');
+    for (const QByteArray& line : lines.mid(1)) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < 4)
+            continue;
+        bool ok = false;
+        if (fields[2].mid(fields[2].indexOf(':') + 1).toInt(&ok, 16) == port && ok)
+            states.push_back(fields[3].toInt(nullptr, 16));
+    }
+    return states;
+}
+
 } // namespace remote_faults
 
 // A server that ended the idle session (a 421 and a close, a close without a word, a reset; over SSH a
@@ -426,4 +444,25 @@ TEST(RemoteFaults, AnActionRunsAgainOnlyWhenNothingOfItReachedTheServer)
         EXPECT_TRUE(state->Shutdown(20000));
         client->Disconnect();
     }
+}
+
+// A server killed while the session is idle: the program closes its end at once, not when the next action
+// finds the connection gone, and the session shows the connection lost.
+TEST(RemoteFaults, AnIdleSftpConnectionTheServerClosedIsClosedAtOnce)
+{
+    constexpr int CloseWait = 8;
+    FaultRig rig(Sftp, 5, {}, false);
+    REQUIRE_FAULT_SERVER(rig, Sftp);
+    auto client = rig.site->CreateClient();
+    ASSERT_EQ(client->Connect(), 0) << qPrintable(client->ConnectFailure());
+    const int port = rig.server->Port();
+    ASSERT_FALSE(ConnectionStatesTo(port).empty());
+    rig.server->Signal(SIGKILL);
+    EXPECT_TRUE(UiWait::PollUntil([&] {
+        const std::vector<int> states = ConnectionStatesTo(port);
+        return std::find(states.begin(), states.end(), CloseWait) == states.end();
+    }, 10000)) << "the connection stays half-closed";
+    EXPECT_FALSE(client->HasConnection());
+    EXPECT_EQ(client->CheckConnection(), -1);
+    client->Disconnect();
 }

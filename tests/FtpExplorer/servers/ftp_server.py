@@ -10,7 +10,7 @@ import struct
 import threading
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler, TLS_FTPHandler, ThrottledDTPHandler
+from pyftpdlib.handlers import FTPHandler, TLS_DTPHandler, TLS_FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 
 p = argparse.ArgumentParser()
@@ -26,6 +26,8 @@ p.add_argument('--held', default='RETR,STOR')     # of the first of these transf
 p.add_argument('--held-name')                     # ... of a file of this name only
 p.add_argument('--release')                       # the held reply goes once this file exists, not after --hold
 p.add_argument('--pace', type=int, default=0)       # bytes a second an upload is read at, without pauses
+p.add_argument('--send-pace', type=int, default=0)  # bytes a second a download is sent at, without pauses
+p.add_argument('--rcvbuf', type=int, default=0)     # the receive buffer of each data connection, in bytes
 p.add_argument('--lifetime', type=int, default=120)
 p.add_argument('--perm', default='elradfmwMT')   # pyftpdlib's letters; without "f" no renames
 p.add_argument('--port', type=int, default=0)    # a server started again takes its old port
@@ -248,27 +250,43 @@ authorizer.add_user('qdx', 'secret', args.root, perm=args.perm)
 Handler.authorizer = authorizer
 if 'pasv-elsewhere' in faults:
     Handler.masquerade_address = '10.255.255.1'
-if args.throttle:
-    class Throttled(ThrottledDTPHandler):
-        read_limit = args.throttle
-        write_limit = args.throttle
-    Handler.dtp_handler = Throttled
-if args.pace:
-    class Paced(ThrottledDTPHandler):
-        """Reads one block, then waits as long as the block takes at the pace."""
+# The data connections' class: TLS when the session has it, throttled or paced when asked.
+if args.tls == 'none':
+    DataBase = ThrottledDTPHandler
+else:
+    class DataBase(TLS_DTPHandler, ThrottledDTPHandler):
+        pass
+
+
+class Data(DataBase):
+    read_limit = args.throttle
+    write_limit = args.throttle
+
+    def __init__(self, sock, cmd_channel):
+        if args.rcvbuf:
+            sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, args.rcvbuf)
+        super().__init__(sock, cmd_channel)
+
+
+if args.pace or args.send_pace:
+    class Data(Data):
+        """Reads or sends one block, then waits as long as the block takes at the pace."""
         read_limit = args.pace
+        write_limit = args.send_pace
 
         def _throttle_bandwidth(self, len_chunk, max_speed):
-            if len_chunk <= 0 or not self.receive:
+            if len_chunk <= 0:
                 return
+            event = self.ioloop.READ if self.receive else self.ioloop.WRITE
 
             def resume():
-                self.add_channel(events=self.ioloop.READ)
+                self.add_channel(events=event)
 
             self.del_channel()
             self._cancel_throttler()
             self._throttler = self.ioloop.call_later(len_chunk / max_speed, resume, _errback=self.handle_error)
-    Handler.dtp_handler = Paced
+if args.throttle or args.pace or args.send_pace or args.rcvbuf:
+    Handler.dtp_handler = Data
 if args.tls != 'none':
     Handler.certfile = args.cert
     Handler.keyfile = args.key
