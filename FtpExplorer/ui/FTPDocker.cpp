@@ -353,6 +353,30 @@ void CFTPDocker::NavigateTo(const QString& remotePath)
     m_navigator->Start(remotePath);
 }
 
+bool CFTPDocker::OpenSiteFile(const DocumentLocation& file)
+{
+    const std::vector<FTPSiteInfo>& profiles = Settings->ftp.profiles;
+    const auto profile = std::find_if(profiles.begin(), profiles.end(),
+                                      [&file](const FTPSiteInfo& p) { return FtpSite::KeyOf(p) == file.site; });
+    if (profile == profiles.end()) {
+        ShowMessageText(MessageError, QStringLiteral("%1 cannot be opened: its site is no longer in the Site Manager.\n"
+                                                     "Add the site again (the same label, host, port, user and protocol) to open it.")
+                                          .arg(ShownFileName(file.Describe())));
+        return false;
+    }
+    // The session on the site takes it now; a session whose connection has gone connects again for it.
+    if (HasOpenSession() && SiteKey() == file.site) {
+        m_openAfterConnect.reset();
+        DownloadFile(file.path);
+        return true;
+    }
+    m_openAfterConnect = file;
+    // A session on the site still connecting goes on; any other ends first.
+    if (!HasSession() || SiteKey() != file.site)
+        ConnectProfile(*profile);
+    return true;
+}
+
 void CFTPDocker::StartTask(const std::shared_ptr<CFtpTaskThread>& task)
 {
     task->Start();
@@ -443,10 +467,15 @@ void CFTPDocker::OnTaskFinished(CFtpTaskThread& task)
         if (task.Result() == -1) {
             TellConnectFailure(task);
             m_disconnectPending = true;  // reset once this task is gone
+            m_openAfterConnect.reset();
         } else {
             OnConnected();
             LogA(3, "[FTP] Connected successfully!");
             RequestListing(m_currentDir);
+            // A file asked for before the session connected; one of another site (the user chose this one
+            // meanwhile) is dropped.
+            if (std::optional<DocumentLocation> file = std::exchange(m_openAfterConnect, std::nullopt); file && file->site == SiteKey())
+                DownloadFile(file->path);
         }
         break;
     case CFtpTaskThread::Kind::GetDir: {
