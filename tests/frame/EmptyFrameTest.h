@@ -61,8 +61,16 @@ protected:
     // from config.xml, as the program's next run does. The settings must have been read from a config.xml.
     void RestartOnStoredSettings()
     {
+        CloseWindow();
+        StartOnStoredSettings();
+    }
+    void CloseWindow()
+    {
         ASSERT_TRUE(frame->close());
         frame.reset();
+    }
+    void StartOnStoredSettings()
+    {
         nextRunScope.reset();
         nextRunSettings = std::make_unique<AppSettings>();
         nextRunScope = std::make_unique<SettingsScope>(*nextRunSettings);

@@ -116,14 +116,22 @@ TEST_F(ListBounds, EachSettingThatBoundsAListBoundsItWhenReadWhenAddedToAndAfter
         const std::optional<IntRange> range = settings.RangeOf(**number);
         ASSERT_TRUE(range);
 
-        // More entries than the largest value allows, stored at the close; a smaller value stored then.
+        // More entries than the largest value allows, stored at the close; a smaller value stored in
+        // config.xml after it.
         int serial = 0;
         while (serial < range->max + 2)
             list.add(*frame, serial++);
         EXPECT_EQ(list.shown(*frame).size(), range->max);
         const int lowered = range->max - 6;
-        member() = lowered;
-        RestartOnStoredSettings();
+        CloseWindow();
+        {
+            AppSettings stored;
+            SettingsScope storing(stored);
+            ASSERT_TRUE(stored.LoadConfig());
+            member() = lowered;
+            ASSERT_TRUE(stored.SaveConfig());
+        }
+        StartOnStoredSettings();
 
         // Read at the start: the longer list stored is shown as long as the setting says.
         EXPECT_EQ(list.shown(*frame).size(), lowered);
