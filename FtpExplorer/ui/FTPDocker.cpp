@@ -366,11 +366,10 @@ bool CFTPDocker::OpenSiteFile(const DocumentLocation& file)
     }
     // The session on the site takes it now; a session whose connection has gone connects again for it.
     if (HasOpenSession() && SiteKey() == file.site) {
-        m_openAfterConnect.reset();
         DownloadFile(file.path);
         return true;
     }
-    m_openAfterConnect = file;
+    m_openAfterConnect.push_back(file);
     // A session on the site still connecting goes on; any other ends first.
     if (!HasSession() || SiteKey() != file.site)
         ConnectProfile(*profile);
@@ -467,15 +466,16 @@ void CFTPDocker::OnTaskFinished(CFtpTaskThread& task)
         if (task.Result() == -1) {
             TellConnectFailure(task);
             m_disconnectPending = true;  // reset once this task is gone
-            m_openAfterConnect.reset();
+            m_openAfterConnect.clear();
         } else {
             OnConnected();
             LogA(3, "[FTP] Connected successfully!");
             RequestListing(m_currentDir);
-            // A file asked for before the session connected; one of another site (the user chose this one
-            // meanwhile) is dropped.
-            if (std::optional<DocumentLocation> file = std::exchange(m_openAfterConnect, std::nullopt); file && file->site == SiteKey())
-                DownloadFile(file->path);
+            // The files asked for before the session connected; those of another site (the user chose this
+            // one meanwhile) are dropped.
+            for (const DocumentLocation& file : std::exchange(m_openAfterConnect, {}))
+                if (file.site == SiteKey())
+                    DownloadFile(file.path);
         }
         break;
     case CFtpTaskThread::Kind::GetDir: {

@@ -215,8 +215,8 @@ private:
     QTimer m_idleWatch;   // looks at an idle session's connection now and then
     // A profile chosen while the old session was still ending.
     std::optional<FTPSiteInfo> m_nextProfile;
-    // A site's file to open once the session on its site has connected.
-    std::optional<DocumentLocation> m_openAfterConnect;
+    // Sites' files to open once the session on their site has connected, in the order asked.
+    std::vector<DocumentLocation> m_openAfterConnect;
     // Downloads over the file of an open document, by the staging file they write.
     struct StagedDownload {
         std::unique_ptr<QTemporaryDir> folder;
