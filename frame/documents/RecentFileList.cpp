@@ -47,7 +47,8 @@ void RecentFileList::SetPaths(const QStringList& paths)
     m_paths.clear();
     for (auto it = paths.crbegin(); it != paths.crend(); ++it)
         AddToTop(*it);
-    m_read = m_paths;
+    // Entries past the limit count as read too: the next merge never takes them for another instance's.
+    m_read = paths;
     m_opened.clear();
 }
 

@@ -133,8 +133,12 @@ TEST_F(ListBounds, EachSettingThatBoundsAListBoundsItWhenReadWhenAddedToAndAfter
         }
         StartOnStoredSettings();
 
-        // Read at the start: the longer list stored is shown as long as the setting says.
-        EXPECT_EQ(list.shown(*frame).size(), lowered);
+        // Read at the start: the longer list stored is shown as long as the setting says, and the entries past
+        // it stay away after the next close and start.
+        const QStringList read = list.shown(*frame);
+        EXPECT_EQ(read.size(), lowered);
+        RestartOnStoredSettings();
+        EXPECT_EQ(list.shown(*frame), read);
         list.add(*frame, serial++);
         const QStringList afterAdd = list.shown(*frame);
         EXPECT_EQ(afterAdd.size(), lowered);
