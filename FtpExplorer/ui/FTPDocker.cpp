@@ -12,6 +12,7 @@
 #include "FtpExplorer/ui/FtpExplorerPanel.h"
 #include "FtpExplorer/ui/FtpFavorites.h"
 #include "FtpExplorer/ui/FtpNavigator.h"
+#include "FtpExplorer/ui/SiteFileOpener.h"
 #include "controls/filedialogs/FileDialog.h"
 #include "core/document/Document.h"
 #include "core/ids/CommandIds.h"
@@ -262,6 +263,10 @@ void CFTPDocker::OnPanelNotify(const PanelNotification& record)
     case NotifyFtpOpenFile:
         if (const auto* path = reinterpret_cast<const QString*>(record.first))
             DownloadFile(*path);
+        else if (auto* request = reinterpret_cast<SiteFileRequest*>(record.second)) {
+            request->heard = true;
+            request->taken = OpenSiteFile(request->file);
+        }
         break;
     case NotifyFtpContextMenu:
         ShowContextMenu();

@@ -937,8 +937,10 @@ TEST_F(RemoteEditing, ARemoteFileReopenedFromTheRecentFilesIsStillTheServersFile
     ASSERT_NE(Open(item), nullptr) << Boxes();
     Trigger(CommandId::Close);
 
-    // Reopened from the File menu while the site is connected: a save reaches the server.
+    // Reopened from the File menu while the site is connected: downloaded again as from the tree (Yes: the
+    // cache copy is replaced), and a save reaches the server.
     Trigger(CommandRanges::RecentFiles.first);
+    ASSERT_TRUE(UiWait::Until([this] { return frame->GetActiveDocument() != nullptr; })) << Boxes();
     CDocument* doc = frame->GetActiveDocument();
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->Location().Describe(), remoteName);
