@@ -336,7 +336,8 @@ void DocumentManager::OpenFileList(const QStringList& paths, const CmdLinePos& p
 void DocumentManager::OpenAllRecentFiles()
 {
     // Each open moves its file to the top and a failed one leaves the list: open from a copy.
-    OpenEach(m_recentFiles.Paths(), [this](const QString& entry) { return OpenStored(entry, CmdLinePos()); });
+    const QStringList entries = m_recentFiles.Paths();
+    OpenEach(entries, [this](const QString& entry) { return OpenStored(entry, CmdLinePos()); });
 }
 
 void DocumentManager::OpenEach(const QStringList& entries, const std::function<bool(const QString&)>& open)
