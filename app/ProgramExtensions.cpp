@@ -26,6 +26,7 @@
 #include "FtpExplorer/sites/SitePasswords.h"
 #include "FtpExplorer/ui/FtpExplorerPanel.h"
 #include "FtpExplorer/ui/FtpTaskListPanel.h"
+#include "FtpExplorer/ui/SiteFileOpener.h"
 #include "options/OptionsPages.h"
 #include "panels/CodeLibrary/CodeLibLinks.h"
 #include "panels/CodeLibrary/CodeLibraryPanel.h"
@@ -154,6 +155,7 @@ ProgramExtensions::ProgramExtensions()
         m_pageRegistrations.push_back(std::make_unique<Registration<IOptionsPage>>(Registries::OptionsPages(), *page));
     // Remote documents and saved site passwords; passwords of older files move to the secret store.
     RemoteFileAccess::InstallProvider();
+    InstallSiteFileOpener();
     SitePasswords::Install();
     if (SitePasswords::MigrateEnciphered(Settings->ftp))
         Settings->SaveConfig();
@@ -170,5 +172,6 @@ ProgramExtensions::~ProgramExtensions()
     while (!m_registrations.empty())
         m_registrations.pop_back();  // the last registered goes first
     SetRemoteAccessProvider(nullptr);
+    SetRemoteFileOpener(nullptr);
     FtpSite::SetSavedPasswordReader(nullptr);
 }

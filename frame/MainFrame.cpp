@@ -282,6 +282,8 @@ CMainFrame::CMainFrame()
         if (sections.testFlag(SettingsSection::Keyboard))
             m_shortcuts->Apply(Accelerators::CurrentList());
         if (sections.testFlag(SettingsSection::Misc)) {
+            // A shorter recent-files list shows at once, and is what is stored.
+            m_docs->RecentFiles().ApplyLimit();
             // The tab options (icons, dimmed inactive text) show at once, not at the next tab switch.
             m_tabGroups->RedrawTabs(nullptr);
             ApplyTabPositions();
@@ -552,7 +554,7 @@ void CMainFrame::LoadRegistrySettings()
         return;
     }
     restoreGeometry(registry->value(kGeometryKey).toByteArray());
-    m_docs->RecentFiles().SetPaths(FileNamesFromStored(registry->value(kRecentFilesKey).toStringList()));
+    m_docs->RecentFiles().SetPaths(RecentFileList::EntriesFromStored(registry->value(kRecentFilesKey).toStringList()));
     // restoreState only places docks that exist: the stored groups are made first.
     std::vector<std::vector<int>> groups;
     for (const QString& text : registry->value(kPanelListKey).toStringList()) {
@@ -600,7 +602,7 @@ void CMainFrame::SaveRegistrySettings()
         if (LockFileRefusal(lockPath).isEmpty())
             merging.tryLock(5000);
         registry->sync();
-        m_docs->RecentFiles().MergeStored(FileNamesFromStored(registry->value(kRecentFilesKey).toStringList()));
+        m_docs->RecentFiles().MergeStored(RecentFileList::EntriesFromStored(registry->value(kRecentFilesKey).toStringList()));
         registry->setValue(kRecentFilesKey, StoredFileNames(m_docs->RecentFiles().Paths()));
         registry->sync();
     }
@@ -757,6 +759,9 @@ void CMainFrame::DocumentFileGone(CDocument* doc)
 
 bool CMainFrame::OpenFile(const QString& path, const CmdLinePos& pos)
 {
+    // An entry of a list kept across runs (a favourite, say) may stand for a site's file.
+    if (!DocumentLocation::FromReference(path).IsLocal())
+        return m_docs->OpenStored(path, pos);
     CDocument* doc = m_docs->OpenAt(path, pos);
     if (doc == nullptr)
         return false;

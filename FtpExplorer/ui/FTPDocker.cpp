@@ -12,6 +12,7 @@
 #include "FtpExplorer/ui/FtpExplorerPanel.h"
 #include "FtpExplorer/ui/FtpFavorites.h"
 #include "FtpExplorer/ui/FtpNavigator.h"
+#include "FtpExplorer/ui/SiteFileOpener.h"
 #include "controls/filedialogs/FileDialog.h"
 #include "core/document/Document.h"
 #include "core/ids/CommandIds.h"
@@ -264,6 +265,10 @@ void CFTPDocker::OnPanelNotify(const PanelNotification& record)
     case NotifyFtpOpenFile:
         if (const auto* path = reinterpret_cast<const QString*>(record.first))
             DownloadFile(*path);
+        else if (auto* request = reinterpret_cast<SiteFileRequest*>(record.second)) {
+            request->heard = true;
+            request->taken = OpenSiteFile(request->file);
+        }
         break;
     case NotifyFtpContextMenu:
         ShowContextMenu();
@@ -353,6 +358,29 @@ void CFTPDocker::ConnectProfile(const FTPSiteInfo& profile)
 void CFTPDocker::NavigateTo(const QString& remotePath)
 {
     m_navigator->Start(remotePath);
+}
+
+bool CFTPDocker::OpenSiteFile(const DocumentLocation& file)
+{
+    const std::vector<FTPSiteInfo>& profiles = Settings->ftp.profiles;
+    const auto profile = std::find_if(profiles.begin(), profiles.end(),
+                                      [&file](const FTPSiteInfo& p) { return FtpSite::KeyOf(p) == file.site; });
+    if (profile == profiles.end()) {
+        ShowMessageText(MessageError, QStringLiteral("%1 cannot be opened: its site is no longer in the Site Manager.\n"
+                                                     "Add the site again (the same label, host, port, user and protocol) to open it.")
+                                          .arg(ShownFileName(file.Describe())));
+        return false;
+    }
+    // The session on the site takes it now; a session whose connection has gone connects again for it.
+    if (HasOpenSession() && SiteKey() == file.site) {
+        DownloadFile(file.path);
+        return true;
+    }
+    m_openAfterConnect.push_back(file);
+    // A session on the site still connecting goes on; any other ends first.
+    if (!HasSession() || SiteKey() != file.site)
+        ConnectProfile(*profile);
+    return true;
 }
 
 void CFTPDocker::StartTask(const std::shared_ptr<CFtpTaskThread>& task)
@@ -445,10 +473,16 @@ void CFTPDocker::OnTaskFinished(CFtpTaskThread& task)
         if (task.Result() == -1) {
             TellConnectFailure(task);
             m_disconnectPending = true;  // reset once this task is gone
+            m_openAfterConnect.clear();
         } else {
             OnConnected();
             LogA(3, "[FTP] Connected successfully!");
             RequestListing(m_currentDir);
+            // The files asked for before the session connected; those of another site (the user chose this
+            // one meanwhile) are dropped.
+            for (const DocumentLocation& file : std::exchange(m_openAfterConnect, {}))
+                if (file.site == SiteKey())
+                    DownloadFile(file.path);
         }
         break;
     case CFtpTaskThread::Kind::GetDir: {

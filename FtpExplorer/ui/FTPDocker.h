@@ -6,6 +6,7 @@
 #include "FtpExplorer/model/UnansweredChanges.h"
 #include "controls/docking/MyDockContainer.h"
 #include "controls/docking/MyDocker.h"
+#include "core/fileaccess/DocumentLocation.h"
 #include "core/settings/SettingsFtp.h"
 #include "core/util/BackgroundWork.h"
 
@@ -70,6 +71,10 @@ public:
     const FtpSite* Site() const { return m_site.get(); }
     // Walks the tree to a remote path (one walk at a time); a file at the end is opened.
     void NavigateTo(const QString& remotePath);
+    // A site's file kept in a list (recent files, ...): downloaded into the cache and opened as from the
+    // tree, once a session on its site has connected (one is opened for it when needed). False, after
+    // saying so, when no profile of the site is left.
+    bool OpenSiteFile(const DocumentLocation& file);
     FtpNavigator& Navigator() const { return *m_navigator; }
     CFtpFavorites& Favorites() const { return *m_favorites; }
     // The node of a remote path in the session's tree; null when it is not there.
@@ -210,6 +215,8 @@ private:
     QTimer m_idleWatch;   // looks at an idle session's connection now and then
     // A profile chosen while the old session was still ending.
     std::optional<FTPSiteInfo> m_nextProfile;
+    // Sites' files to open once the session on their site has connected, in the order asked.
+    std::vector<DocumentLocation> m_openAfterConnect;
     // Downloads over the file of an open document, by the staging file they write.
     struct StagedDownload {
         std::unique_ptr<QTemporaryDir> folder;

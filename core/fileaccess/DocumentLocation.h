@@ -18,5 +18,11 @@ struct DocumentLocation {
         const qsizetype account = site.lastIndexOf(QStringLiteral(" ("));
         return account < 0 ? site : site.left(account);
     }
+    // The location as one text, for the lists that keep documents across runs (recent files, the file
+    // history, favourites): a local path as it is; a site's file as "site:" with the site's key and the
+    // path on the site, each percent-encoded, which no absolute path and no stored name starts with.
+    QString Reference() const;
+    // A reference read back; any other text is a local path.
+    static DocumentLocation FromReference(const QString& text);
     bool operator==(const DocumentLocation&) const = default;
 };

@@ -2,9 +2,12 @@
 #include "core/fileaccess/FileAccess.h"
 
 #include "core/fileaccess/LocalFileAccess.h"
+#include "core/ids/MessageKinds.h"
 #include "platform/FileNameBytes.h"
+#include "core/util/Log.h"
 
 #include <QIODevice>
+#include <utility>
 
 namespace {
 
@@ -24,6 +27,12 @@ RemoteCopyLocator& CopyLocator()
 {
     static RemoteCopyLocator locator;
     return locator;
+}
+
+RemoteFileOpener& FileOpener()
+{
+    static RemoteFileOpener opener;
+    return opener;
 }
 
 // A site nobody serves: every operation fails with the reason.
@@ -65,9 +74,9 @@ void SetRemoteAccessProvider(RemoteAccessProvider provider)
     RemoteProvider() = std::move(provider);
 }
 
-void SetRemoteCopyLocator(RemoteCopyLocator locator)
+RemoteCopyLocator SetRemoteCopyLocator(RemoteCopyLocator locator)
 {
-    CopyLocator() = std::move(locator);
+    return std::exchange(CopyLocator(), std::move(locator));
 }
 
 std::optional<DocumentLocation> RemoteFileOfCopy(const QString& localPath)
@@ -75,10 +84,32 @@ std::optional<DocumentLocation> RemoteFileOfCopy(const QString& localPath)
     return CopyLocator() ? CopyLocator()(localPath) : std::nullopt;
 }
 
-QString ShownFileOrRemoteFile(const QString& localPath)
+DocumentLocation StoredDocument(const QString& entry)
 {
-    const std::optional<DocumentLocation> remote = RemoteFileOfCopy(localPath);
-    return ShownFileName(remote ? remote->Describe() : localPath);
+    const DocumentLocation location = DocumentLocation::FromReference(entry);
+    if (location.IsLocal())
+        if (const std::optional<DocumentLocation> remote = RemoteFileOfCopy(location.path))
+            return *remote;
+    return location;
+}
+
+QString ShownStoredDocument(const QString& entry)
+{
+    return ShownFileName(StoredDocument(entry).Describe());
+}
+
+void SetRemoteFileOpener(RemoteFileOpener opener)
+{
+    FileOpener() = std::move(opener);
+}
+
+bool OpenRemoteFile(const DocumentLocation& file)
+{
+    if (FileOpener())
+        return FileOpener()(file);
+    ShowMessageText(MessageError, QStringLiteral("%1 cannot be opened: remote sites are not available in this run.")
+                                      .arg(ShownFileName(file.Describe())));
+    return false;
 }
 
 IFileAccess& FileAccessFor(const DocumentLocation& location)

@@ -17,11 +17,23 @@ void SetRemoteAccessProvider(RemoteAccessProvider provider);
 // Gives the remote file whose private copy a local file is (a file in a site's cache folder), nullopt
 // for any other file; a document opened at such a path lives on that site. Set by app/ with the provider.
 using RemoteCopyLocator = std::function<std::optional<DocumentLocation>(const QString& localPath)>;
-void SetRemoteCopyLocator(RemoteCopyLocator locator);
+// Returns the locator it replaces.
+RemoteCopyLocator SetRemoteCopyLocator(RemoteCopyLocator locator);
 std::optional<DocumentLocation> RemoteFileOfCopy(const QString& localPath);
-// What the user reads for a local file (a recent file, say): the remote file it is the copy of, on its
-// site, or its own path; both as ShownFileName shows names.
-QString ShownFileOrRemoteFile(const QString& localPath);
+// The document an entry of a list kept across runs stands for (DocumentLocation::Reference): an entry an
+// older run kept by a site's cache copy is that site's file.
+DocumentLocation StoredDocument(const QString& entry);
+// What the user reads for such an entry: the file on its site, or the local path; as ShownFileName shows
+// names.
+QString ShownStoredDocument(const QString& entry);
+
+// Opens a site's file kept in a list as the FTP Explorer opens one from its tree: it connects to the site
+// when that is not the connected one, and downloads the file into the cache, where it opens as the site's
+// file. False, after saying why, when that cannot even start (no site of that key is known any more). Set
+// by app/ with the provider.
+using RemoteFileOpener = std::function<bool(const DocumentLocation& file)>;
+void SetRemoteFileOpener(RemoteFileOpener opener);
+bool OpenRemoteFile(const DocumentLocation& file);
 
 // Serves every location through the given access for the lifetime of the scope.
 class FileAccessScope {

@@ -19,7 +19,7 @@ enum NotificationCode : int {
     NotifyFtpTaskFinished = 50015,       // to 4; the task
     NotifyFtpConnected = 50016,          // to 4
     NotifyFtpDisconnected = 50017,       // to 4
-    NotifyFtpOpenFile = 50018,           // to 4; the remote path
+    NotifyFtpOpenFile = 50018,           // to 4; the remote path, or none and a SiteFileRequest
     NotifyFtpListFolder = 50019,         // to 4; the remote path
     NotifyFtpContextMenu = 50020,        // to 4; two words of the tree
     NotifyClearResults = 50021,          // to 12 (creating it when missing), as every code below

@@ -101,7 +101,7 @@ std::vector<SettingsEntry> AppSettings::ConfMainFields()
         {"AutoCompletion", {"autoCompBraces", &autoCompBraces}},
 
         {"Misc", {"skin", &skin}, IntRange{0, 4}},
-        {"Misc", {"mruSize", &mruSize}, IntRange{0, 1000}, true, IntRange{1, 15}},
+        {"Misc", {"mruSize", &mruSize}, IntRange{0, 1000}, true, IntRange{1, 15}, "the File menu's recent files"},
         {"Misc", {"allowMultiInstance", &allowMultiInstance}},
         {"Misc", {"showTabTooltip", &showTabTooltip}},
         {"Misc", {"showCtrlTooltip", &showCtrlTooltip}},
@@ -149,7 +149,8 @@ std::vector<AppSettings::DescribedField> AppSettings::DescribedFields()
     const auto entries = [&all](const QString& section, const std::vector<SettingsEntry>& list) {
         for (const SettingsEntry& entry : list) {
             const QString element = entry.element != nullptr ? QString::fromLatin1(entry.element) + u'/' : QString();
-            all.push_back({section + u'/' + element + QString::fromLatin1(entry.field.attribute), entry.field, entry.written});
+            all.push_back({section + u'/' + element + QString::fromLatin1(entry.field.attribute), entry.field, entry.written,
+                           entry.bounds});
         }
     };
     const auto fields = [&all](const QString& element, const std::vector<Xml::Field>& list) {

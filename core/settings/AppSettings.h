@@ -56,6 +56,7 @@ public:
         QString where;          // section, element and attribute, for messages
         Xml::Field field;
         bool written = true;
+        const char* bounds = nullptr;   // the list a number bounds (SettingsEntry::bounds)
     };
     std::vector<DescribedField> DescribedFields();
 

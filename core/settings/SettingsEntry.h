@@ -22,6 +22,8 @@ struct SettingsEntry {
     bool written = true;            // false: only read, the file keeps what it holds
     // What a number typed in the options may be, where narrower than what the file may hold.
     std::optional<IntRange> typed = std::nullopt;
+    // A number that bounds how long a list the user sees may grow: that list, in words; null for any other.
+    const char* bounds = nullptr;
 };
 
 // For entries that are read and never written back.

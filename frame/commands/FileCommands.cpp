@@ -159,9 +159,7 @@ void RegisterFileCommands(CommandRouter& router, const CommandViews& views, Docu
     });
     on(OpenHeaderSourceFile, [views, &docs] { return OpenHeaderOrSource(views, docs); });
     on(OpenAllRecentFiles, [&docs] {
-        // Each open moves its file to the top and a failed one leaves the list: open from a copy.
-        const QStringList paths = docs.RecentFiles().Paths();
-        docs.OpenFileList(paths);
+        docs.OpenAllRecentFiles();
         return 1;
     });
     on(EmptyRecentFileList, [&docs] {

@@ -222,12 +222,19 @@ int DocumentManager::OpenFile(const OpenFileRequest& request)
     }
     const QString path = QFileInfo(request.path).absoluteFilePath();
     CDocument* doc = Adopt(std::make_unique<CDocument>(DocSaved, path, false));
+    // A site's cache copy, however it was reached (the FTP Explorer, the open dialog), is that site's file.
+    const std::optional<DocumentLocation> remote = copy ? std::nullopt : RemoteFileOfCopy(path);
+    const QString reference = remote ? remote->Reference() : path;
 
     bool restore = given;
     if (given) {
         doc->SetViewState(request.viewState);
     } else if (Settings->restoreLastPosition && !copy) {
-        if (const HistoryFile* entry = FindHistoryFile(Settings->historyFiles, path)) {
+        // An older run kept a site's file by its cache copy.
+        const HistoryFile* entry = FindHistoryFile(Settings->historyFiles, reference);
+        if (entry == nullptr && remote)
+            entry = FindHistoryFile(Settings->historyFiles, path);
+        if (entry != nullptr) {
             doc->SetViewState(entry->viewState);
             restore = true;
         }
@@ -252,10 +259,8 @@ int DocumentManager::OpenFile(const OpenFileRequest& request)
         return 0;
     }
 
-    // A site's cache copy, however it was reached (the recent files, the open dialog), is that site's file.
-    if (!copy)
-        if (const std::optional<DocumentLocation> remote = RemoteFileOfCopy(path))
-            doc->SetLocation(*remote);
+    if (remote)
+        doc->SetLocation(*remote);
     if (copy) {
         const QString suffix = QFileInfo(path).suffix();
         doc->SetPathName(QStringLiteral("Untitled_%1").arg(m_untitledCounter++) +
@@ -273,7 +278,7 @@ int DocumentManager::OpenFile(const OpenFileRequest& request)
         Settings->SetLastFolder(QFileInfo(path).absolutePath());
     NotifyPanels(NotifyFileOpened, doc);
     if (!copy)
-        m_recentFiles.AddToTop(path);
+        m_recentFiles.AddToTop(reference);
     return 1;
 }
 
@@ -325,15 +330,27 @@ CDocument* DocumentManager::OpenAt(const QString& path, const CmdLinePos& pos)
 
 void DocumentManager::OpenFileList(const QStringList& paths, const CmdLinePos& pos)
 {
-    m_batch = paths.size() > 1;
-    for (qsizetype i = 0; i < paths.size(); ++i) {
-        if (i + 1 == paths.size()) {
+    OpenEach(paths, [this, &pos](const QString& path) { return OpenAt(path, pos) != nullptr; });
+}
+
+void DocumentManager::OpenAllRecentFiles()
+{
+    // Each open moves its file to the top and a failed one leaves the list: open from a copy.
+    const QStringList entries = m_recentFiles.Paths();
+    OpenEach(entries, [this](const QString& entry) { return OpenStored(entry, CmdLinePos()); });
+}
+
+void DocumentManager::OpenEach(const QStringList& entries, const std::function<bool(const QString&)>& open)
+{
+    m_batch = entries.size() > 1;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (i + 1 == entries.size()) {
             m_batch = false;
             m_host.RaiseWindow();
         }
         // As from the menu, a recent file that cannot be opened leaves the list.
-        if (OpenAt(paths[i], pos) == nullptr)
-            m_recentFiles.Remove(paths[i]);
+        if (!open(entries[i]))
+            m_recentFiles.Remove(entries[i]);
     }
     m_batch = false;
 }
@@ -361,13 +378,29 @@ int DocumentManager::OnFileOpen()
 
 int DocumentManager::OnRecentFile(int index)
 {
-    const QString path = m_recentFiles.Path(index);
-    if (path.isEmpty())
+    const QString entry = m_recentFiles.Path(index);
+    if (entry.isEmpty())
         return 0;
-    if (OpenAt(path, CmdLinePos()) != nullptr)
+    if (OpenStored(entry, CmdLinePos()))
         return 1;
-    m_recentFiles.Remove(path);
+    m_recentFiles.Remove(entry);
     return 0;
+}
+
+bool DocumentManager::OpenStored(const QString& entry, const CmdLinePos& pos)
+{
+    const DocumentLocation file = StoredDocument(entry);
+    if (file.IsLocal())
+        return OpenAt(file.path, pos) != nullptr;
+    // A site's file: its open document, else what the FTP Explorer downloads (which opens later, as there).
+    for (CDocument* doc : Documents()) {
+        if (doc != m_snippetDoc && !doc->IsDetachedFromFile() && doc->Location() == file) {
+            ActivateDocument(doc);
+            GoToPosition(*doc, pos);
+            return true;
+        }
+    }
+    return OpenRemoteFile(file);
 }
 
 // --- saving ----------------------------------------------------------------------------------------
@@ -552,7 +585,7 @@ int DocumentManager::SaveDocumentAs(CDocument* doc)
     // The File List names the document by its file too.
     NotifyPanels(NotifyRefresh, doc);
     // A remote save may have followed a rename of its file that was under way.
-    m_recentFiles.AddToTop(doc->GetPathName());
+    m_recentFiles.AddToTop(doc->Location().Reference());
     return result;
 }
 
@@ -647,7 +680,7 @@ void DocumentManager::FollowMovedRemoteFile(CDocument* doc, const QString& newCo
 
 void DocumentManager::TakeMovedName(CDocument& doc, const QString& newPath, const DocumentLocation& location)
 {
-    const QString oldPath = doc.GetPathName();
+    const QString oldEntry = doc.Location().Reference();
     doc.SetPathName(newPath);
     if (!location.IsLocal())
         doc.SetLocation(location);
@@ -655,8 +688,8 @@ void DocumentManager::TakeMovedName(CDocument& doc, const QString& newPath, cons
     doc.SetLexer(doc.GetLexer(true));
     m_host.UpdatePageTitle(doc);
     NotifyPanels(NotifyRefresh, &doc);
-    m_recentFiles.Remove(oldPath);
-    m_recentFiles.AddToTop(newPath);
+    m_recentFiles.Remove(oldEntry);
+    m_recentFiles.AddToTop(doc.Location().Reference());
 }
 
 bool DocumentManager::SaveAllDocuments(const std::vector<CDocument*>* list)
@@ -775,7 +808,7 @@ int DocumentManager::CloseDocument(CDocument* doc)
     }
     doc->SaveViewState();
     if (!doc->IsUntitled() && doc != m_snippetDoc)
-        RecordClosedFile(Settings->historyFiles, doc->GetPathName(), doc->GetViewState(), Settings->mruSize);
+        RecordClosedFile(Settings->historyFiles, doc->Location().Reference(), doc->GetViewState(), Settings->mruSize);
     m_host.DocumentClosing(*doc);
     if (!doc->IsHexMode())
         Services::Frame().NotifyPanel(PanelBookmarkList, NotifyForgetBookmarks, doc, 0);

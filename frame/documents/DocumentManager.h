@@ -59,6 +59,12 @@ public:
     int OnFileOpen();
     // Opens recent-files entry index; an entry that fails to open leaves the list. 1 opened, 0 not.
     int OnRecentFile(int index);
+    // Every recent file, as OpenFileList opens paths.
+    void OpenAllRecentFiles();
+    // Opens the document an entry of a kept list stands for (StoredDocument): a local file with the
+    // position as OpenAt; a site's file activates its open document, or is downloaded and opened by the
+    // FTP Explorer, connecting first (it opens once downloaded). False, the user told why, when it cannot.
+    bool OpenStored(const QString& entry, const CmdLinePos& pos);
     RecentFileList& RecentFiles() { return m_recentFiles; }
     // A document became the active one: its tags are brought up to date.
     void OnDocumentActivated(CDocument* doc);
@@ -137,6 +143,8 @@ public:
     void SetSavePathChooser(SavePathChooser chooser) { m_chooseSavePath = std::move(chooser); }
 
 private:
+    // Opens each entry in order, only the last one's tab selected; an entry that fails leaves the recent files.
+    void OpenEach(const QStringList& entries, const std::function<bool(const QString&)>& open);
     // The user kept open a document whose file another program removed or replaced by something that is no
     // file (a folder, a FIFO): it is no longer on disk, as after DocumentFileGone.
     void KeepGoneFile(CDocument* doc);

@@ -1,14 +1,38 @@
 // The recent-files list.
 #include "frame/documents/RecentFileList.h"
 
+#include "core/fileaccess/FileAccess.h"
+#include "core/settings/AppSettings.h"
+#include "core/util/StoredFileName.h"
+
+#include <algorithm>
+
+int RecentFileList::Limit()
+{
+    return std::clamp(Settings->mruSize, 0, kMaxEntries);
+}
+
+QStringList RecentFileList::EntriesFromStored(const QStringList& stored)
+{
+    QStringList entries;
+    for (const QString& name : FileNamesFromStored(stored))
+        entries << StoredDocument(name).Reference();
+    return entries;
+}
+
+void RecentFileList::ApplyLimit()
+{
+    while (m_paths.size() > Limit())
+        m_paths.removeLast();
+}
+
 void RecentFileList::AddToTop(const QString& path)
 {
     if (path.isEmpty())
         return;
     m_paths.removeAll(path);
     m_paths.prepend(path);
-    while (m_paths.size() > kMaxEntries)
-        m_paths.removeLast();
+    ApplyLimit();
     if (!m_opened.contains(path))
         m_opened.append(path);
 }
@@ -23,7 +47,8 @@ void RecentFileList::SetPaths(const QStringList& paths)
     m_paths.clear();
     for (auto it = paths.crbegin(); it != paths.crend(); ++it)
         AddToTop(*it);
-    m_read = m_paths;
+    // Entries past the limit count as read too: the next merge never takes them for another instance's.
+    m_read = paths;
     m_opened.clear();
 }
 

@@ -39,7 +39,7 @@ void UpdateRecentFilesMenu(CommandActions& actions, const QStringList& paths)
         }
         previous = action;
         if (index < paths.size()) {
-            action->setText(QStringLiteral("&%1 %2").arg(index + 1).arg(MenuCaption(ShownFileOrRemoteFile(paths[index]))));
+            action->setText(QStringLiteral("&%1 %2").arg(index + 1).arg(MenuCaption(ShownStoredDocument(paths[index]))));
             action->setVisible(true);
             action->setEnabled(true);
         } else {

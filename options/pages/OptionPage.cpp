@@ -66,6 +66,14 @@ void OptionPage::BindNumber(QLineEdit* edit, int& (*setting)(AppSettings&), OutO
     m_numbers.push_back({edit, setting, outOfRange});
 }
 
+QLineEdit* OptionPage::NumberFieldOf(const int& member) const
+{
+    for (const BoundNumber& bound : m_numbers)
+        if (&bound.setting(*Settings) == &member)
+            return bound.edit;
+    return nullptr;
+}
+
 bool OptionPage::Validate()
 {
     for (const auto& [edit, setting, outOfRange] : m_numbers) {

@@ -37,6 +37,8 @@ public:
 
     // The page's widget while the dialog lives.
     QWidget* Widget() const { return m_widget; }
+    // The number edit bound to the member of the settings in force, null when the page has none.
+    QLineEdit* NumberFieldOf(const int& member) const;
 
 protected:
     virtual void CreateControls(QWidget* page) = 0;

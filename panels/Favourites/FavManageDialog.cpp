@@ -2,6 +2,7 @@
 #include "panels/Favourites/FavManageDialog.h"
 
 #include "controls/EventFilter.h"
+#include "core/fileaccess/DocumentLocation.h"
 #include "controls/IconButton.h"
 #include "platform/FileNameBytes.h"
 #include "platform/Win32xx/Resource.h"
@@ -80,7 +81,7 @@ void CFavList::FillItems()
         auto* caption = new QTableWidgetItem(Win32xx::LoadIconResource(favourite.type == 1 ? kRowFolderIcon : kRowFileIcon),
                                              favourite.label);
         setItem(row, 0, caption);
-        auto* path = new QTableWidgetItem(ShownFileName(favourite.path));
+        auto* path = new QTableWidgetItem(ShownFileName(DocumentLocation::FromReference(favourite.path).Describe()));
         path->setFlags(path->flags() & ~Qt::ItemIsEditable);
         setItem(row, 1, path);
     }

@@ -1,6 +1,7 @@
 // The favourites drop-down and adding a favourite.
 #include "panels/Favourites/FavouritesMenu.h"
 
+#include "core/fileaccess/DocumentLocation.h"
 #include "core/ids/CommandIds.h"
 #include "core/util/AppGlobals.h"
 #include "core/util/Log.h"
@@ -50,7 +51,8 @@ void AddFavourite(std::vector<FavoriteItem>& favourites, const FavoriteItem& ite
 
 void AddToFavorites(std::vector<FavoriteItem>& favourites, const QString& path, bool isFolder)
 {
-    QString trimmed = path;
+    // A site's file goes by its name on the site.
+    QString trimmed = DocumentLocation::FromReference(path).path;
     while (trimmed.size() > 1 && trimmed.endsWith(u'/'))
         trimmed.chop(1);
     // The label is text to read, so a name's bytes that are not UTF-8 show as escapes in it.
@@ -60,6 +62,7 @@ void AddToFavorites(std::vector<FavoriteItem>& favourites, const QString& path, 
     if (!CShellContextMenu::AskText(QStringLiteral("Add to Favorite"),
                                     QStringLiteral("Please enter a name to save the favorite item."), name))
         return;
+    // A site's cache copy is kept as that site's file, which opens from the site.
     AddFavourite(favourites, {isFolder ? 1 : 2, name, path}, [] {
         return Platform::ShowMessageBox(
                    {MainWindowHandle,

@@ -19,7 +19,8 @@ std::vector<ContextMenuItem> BuildFavouritesMenu(const std::vector<FavoriteItem>
 void AddFavourite(std::vector<FavoriteItem>& favourites, const FavoriteItem& item,
                   const std::function<bool()>& confirmReplace);
 
-// Asks for a name, then adds the path (a folder with its trailing "/") to the favourites.
+// Asks for a name, then adds the path (a folder with its trailing "/"; a site's file by its reference,
+// DocumentLocation::Reference) to the favourites.
 void AddToFavorites(std::vector<FavoriteItem>& favourites, const QString& path, bool isFolder);
 
 // Shows the drop-down at a screen point and runs the choice.

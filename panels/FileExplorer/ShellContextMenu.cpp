@@ -2,6 +2,7 @@
 #include "panels/FileExplorer/ShellContextMenu.h"
 
 #include "controls/InputDialog.h"
+#include "core/fileaccess/FileAccess.h"
 #include "core/ids/CommandIds.h"
 #include "core/search/FindOptions.h"
 #include "core/services/IMainFrame.h"
@@ -174,9 +175,13 @@ void CShellContextMenu::Run(int id)
         OpenCommandPrompt();
         return;
     case IdAddToFavorites:
-        if (m_owner != nullptr && !m_paths.isEmpty())
-            // One list of favourites, the File Explorer's, whichever explorer adds to it.
-            AddToFavorites(Settings->fileExplorer.favorites, m_paths.first(), m_paths.first().endsWith(u'/'));
+        if (m_owner != nullptr && !m_paths.isEmpty()) {
+            // One list of favourites, the File Explorer's, whichever explorer adds to it. A file in a site's
+            // cache is kept as that site's file, which opens from the site.
+            const QString& target = m_paths.first();
+            const bool folder = target.endsWith(u'/');
+            AddToFavorites(Settings->fileExplorer.favorites, folder ? target : StoredDocument(target).Reference(), folder);
+        }
         return;
     default:
         return;

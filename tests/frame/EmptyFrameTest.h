@@ -71,8 +71,32 @@ protected:
         settings.LoadLexer(name);
     }
 
+    // Closes the window, which stores the settings and its lists, and starts it again on the settings read back
+    // from config.xml, as the program's next run does. The settings must have been read from a config.xml.
+    void RestartOnStoredSettings()
+    {
+        CloseWindow();
+        StartOnStoredSettings();
+    }
+    void CloseWindow()
+    {
+        ASSERT_TRUE(frame->close());
+        frame.reset();
+    }
+    void StartOnStoredSettings()
+    {
+        nextRunScope.reset();
+        nextRunSettings = std::make_unique<AppSettings>();
+        nextRunScope = std::make_unique<SettingsScope>(*nextRunSettings);
+        ASSERT_TRUE(nextRunSettings->LoadConfig());
+        EmptyFrameTest::SetUp();
+    }
+
     TestSupport::TempAppFolder folder;
     AppSettings settings;
     SettingsScope settingsScope{settings};
     std::unique_ptr<CMainFrame> frame;
+    // The settings of the run after the last RestartOnStoredSettings.
+    std::unique_ptr<AppSettings> nextRunSettings;
+    std::unique_ptr<SettingsScope> nextRunScope;
 };

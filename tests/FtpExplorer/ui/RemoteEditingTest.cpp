@@ -27,6 +27,8 @@
 #include "frame/documents/DocumentManager.h"
 #include "frame/documents/RecentFileList.h"
 #include "frame/documents/RecentFilesMenu.h"
+#include "panels/FileExplorer/FileExplorerDialog.h"
+#include "panels/FileExplorer/ShellContextMenu.h"
 #include "frame/tabs/FileTab.h"
 #include "frame/tabs/FileTabbedMDI.h"
 #include "frame/tabs/TabGroupArea.h"
@@ -985,8 +987,10 @@ TEST_F(RemoteEditing, ARemoteFileReopenedFromTheRecentFilesIsStillTheServersFile
     ASSERT_NE(Open(item), nullptr) << Boxes();
     Trigger(CommandId::Close);
 
-    // Reopened from the File menu while the site is connected: a save reaches the server.
+    // Reopened from the File menu while the site is connected: downloaded again as from the tree (Yes: the
+    // cache copy is replaced), and a save reaches the server.
     Trigger(CommandRanges::RecentFiles.first);
+    ASSERT_TRUE(UiWait::Until([this] { return frame->GetActiveDocument() != nullptr; })) << Boxes();
     CDocument* doc = frame->GetActiveDocument();
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->Location().Describe(), remoteName);
@@ -1000,18 +1004,20 @@ TEST_F(RemoteEditing, ARemoteFileReopenedFromTheRecentFilesIsStillTheServersFile
     boxes.clear();
     Type(QStringLiteral("two "));
     const QByteArray closed = Text();
+    const QString copy = doc->GetPathName();
     Trigger(CommandId::Close);
     ASSERT_FALSE(boxes.isEmpty());
     EXPECT_EQ(boxes[0], QStringLiteral("Save file \"%1\" ?").arg(remoteName));
     EXPECT_EQ(ReadAll(serverFile), closed) << Boxes();
 
-    // Reopened while the site is not connected: the save says so and keeps the edit, here and there.
+    // The cache copy opened (through the open dialog) while the site is not connected: the save says so and
+    // keeps the edit, here and there.
     docker->Disconnect();
     ASSERT_TRUE(UiWait::Until([this] { return !docker->HasSession(); }));
-    Trigger(CommandRanges::RecentFiles.first);
+    ASSERT_TRUE(frame->OpenFile(copy, CmdLinePos()));
     doc = frame->GetActiveDocument();
     ASSERT_NE(doc, nullptr);
-    const QString copy = doc->GetPathName();
+    EXPECT_EQ(doc->Location().Describe(), remoteName);
     Type(QStringLiteral("three "));
     const QByteArray edited = Text();
     boxes.clear();
@@ -1146,13 +1152,15 @@ TEST_F(RemoteEditing, ACopyOpenedWhileItsSiteIsNotConnectedKeepsItsEditsWhenTheS
     ASSERT_GT(server->Port(), 0) << server->Error().toStdString();
     const std::vector<FTPSiteInfo> profiles{LocalProfile(QStringLiteral("notes site"), 0, server->Port())};
     Connect(profiles, 0);
-    ASSERT_NE(Open(Item(docker->Root()->GetTreeItem(), QStringLiteral("notes.txt"))), nullptr) << Boxes();
+    CDocument* opened = Open(Item(docker->Root()->GetTreeItem(), QStringLiteral("notes.txt")));
+    ASSERT_NE(opened, nullptr) << Boxes();
+    const QString copy = opened->GetPathName();
     Trigger(CommandId::Close);
     docker->Disconnect();
     ASSERT_TRUE(UiWait::Until([this] { return !docker->HasSession(); }));
 
-    // Reopened from the recent files while the site is not connected, and edited.
-    Trigger(CommandRanges::RecentFiles.first);
+    // The cache copy reopened (through the open dialog) while the site is not connected, and edited.
+    ASSERT_TRUE(frame->OpenFile(copy, CmdLinePos()));
     CDocument* doc = frame->GetActiveDocument();
     ASSERT_NE(doc, nullptr);
     Type(QStringLiteral("kept "));
@@ -1179,6 +1187,121 @@ TEST_F(RemoteEditing, ACopyOpenedWhileItsSiteIsNotConnectedKeepsItsEditsWhenTheS
     for (const int button : defaultButtons)
         EXPECT_EQ(button, static_cast<int>(Platform::IdNo)) << Boxes();
     EXPECT_EQ(Text(), "kept again first\n");
+}
+
+// The lists that keep documents across runs, with the main window closed and started again between keeping a
+// site's file and opening it from the list.
+class RemoteStores : public RemoteEditing {
+protected:
+    void SetUp() override
+    {
+        // config.xml in the program folder: the close writes the settings and the restart reads them.
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QUILLDEX_SOURCE_DIR "/data/config.xml"), folder.FilePath(QStringLiteral("config.xml"))));
+        ASSERT_TRUE(settings.LoadConfig());
+        RemoteEditing::SetUp();
+    }
+    void RestartWindow()
+    {
+        docker = nullptr;  // goes with its window, which ends its session
+        frameService.reset();
+        RestartOnStoredSettings();
+        frameService = std::make_unique<ServiceScope<IMainFrame>>(*frame);
+    }
+    // The active document once it is the site's file; null when it never becomes so.
+    CDocument* AwaitActive(const DocumentLocation& file)
+    {
+        UiWait::Until([&] { return frame->GetActiveDocument() && frame->GetActiveDocument()->Location() == file; });
+        CDocument* doc = frame->GetActiveDocument();
+        return doc && doc->Location() == file ? doc : nullptr;
+    }
+};
+
+TEST_F(RemoteStores, ASiteFileKeptInEachListOpensFromItsSiteAfterARestartAndItsSaveReachesTheServer)
+{
+    QTemporaryDir root;
+    const QString serverFile = root.filePath(QStringLiteral("notes.txt"));
+    const std::unique_ptr<ServerProcess> server = StartLocalServer(0, root.path());
+    ASSERT_GT(server->Port(), 0) << server->Error().toStdString();
+    const std::vector<FTPSiteInfo> profiles{LocalProfile(QStringLiteral("notes site"), 0, server->Port())};
+    const DocumentLocation file = DocumentLocation::Remote(FtpSite::KeyOf(profiles[0]), QStringLiteral("/notes.txt"));
+
+    // Each list that keeps a document (DocumentStoresTest finds every place that writes one), how the site's
+    // open file is kept in it, and how the user opens it from there after a restart.
+    const struct {
+        const char* name;
+        std::function<void(CDocument& doc)> keep;
+        std::function<void()> reopen;
+        bool caretKept;
+    } stores[] = {
+        {"recent files", [](CDocument&) {}, [this] { Trigger(CommandRanges::RecentFiles.first); }, false},
+        // An older run kept the site's file by its cache copy.
+        {"recent files of an older run", [this](CDocument& doc) { frame->Documents().RecentFiles().SetPaths({doc.GetPathName()}); },
+         [this] { Trigger(CommandRanges::RecentFiles.first); }, false},
+        // The caret's place is kept by the file history when the document closes.
+        {"file history",
+         [this](CDocument&) {
+             frame->GetActiveTextView()->Calls().GotoLine(2);
+             Trigger(CommandId::Close);
+         },
+         [this] { Trigger(CommandRanges::RecentFiles.first); }, true},
+        // Added with the File Explorer's menu on its cache copy; opened from the favourites' menu, which hands
+        // the entry to the main window's open.
+        {"File Explorer favourites",
+         [this](CDocument& doc) {
+             frame->SendCommand(CommandId::ShowFileExplorer);
+             CShellContextMenu menu(frame->findChild<CFileExplorerDialog*>());
+             menu.SetObjects({doc.GetPathName()});
+             const CShellContextMenu::Prompt previous = CShellContextMenu::SetPrompt([](const QString&, const QString&, QString&) { return true; });
+             menu.Run(CShellContextMenu::IdAddToFavorites);
+             CShellContextMenu::SetPrompt(previous);
+         },
+         [this] {
+             ASSERT_EQ(Settings->fileExplorer.favorites.size(), 1u);
+             EXPECT_EQ(Settings->fileExplorer.favorites.front().label, QStringLiteral("notes.txt"));
+             frame->OpenFile(Settings->fileExplorer.favorites.front().path, CmdLinePos());
+         },
+         false},
+    };
+    for (const auto& store : stores) {
+        SCOPED_TRACE(store.name);
+        ASSERT_TRUE(WriteFile(serverFile, "one\ntwo\nthree\n"));
+        Settings->fileExplorer.favorites.clear();
+        Settings->historyFiles.clear();
+        Connect(profiles, 0);
+        CDocument* opened = Open(Item(docker->Root()->GetTreeItem(), QStringLiteral("notes.txt")));
+        ASSERT_NE(opened, nullptr) << Boxes();
+        store.keep(*opened);
+        RestartWindow();
+
+        // Opened from the list: the site is connected and the file downloaded into its cache (Yes: the
+        // old copy is replaced), as from the FTP Explorer's tree.
+        ASSERT_TRUE(WriteFile(serverFile, "one\ntwo\nthree\nfour\n"));
+        boxes.clear();
+        store.reopen();
+        CDocument* doc = AwaitActive(file);
+        ASSERT_NE(doc, nullptr) << Boxes();
+        docker = qobject_cast<CFTPDocker*>(frame->Panels().GetDockerByID(PanelFtpExplorer));
+        ASSERT_NE(docker, nullptr);
+        EXPECT_EQ(docker->SiteKey(), file.site);
+        EXPECT_EQ(Text(), "one\ntwo\nthree\nfour\n");
+        EXPECT_EQ(frame->GetActiveTextView()->GetCurrentLine(), store.caretKept ? 2 : 0);
+        Type(QStringLiteral("edit "));
+        Save();
+        EXPECT_FALSE(doc->IsModified()) << Boxes();
+        EXPECT_EQ(ReadAll(serverFile), Text()) << Boxes();
+        EXPECT_EQ(frame->Documents().RecentFiles().Path(0), file.Reference());
+        EndRound();
+    }
+
+    // A site taken out of the Site Manager: its file's entry says so, and nothing opens.
+    Settings->ftp.profiles.clear();
+    boxes.clear();
+    Trigger(CommandRanges::RecentFiles.first);
+    ASSERT_EQ(boxes.size(), 1) << Boxes();
+    EXPECT_EQ(boxes[0], QStringLiteral("%1 cannot be opened: its site is no longer in the Site Manager.\n"
+                                       "Add the site again (the same label, host, port, user and protocol) to open it.")
+                            .arg(file.Describe()));
+    EXPECT_EQ(frame->GetActiveDocument(), nullptr);
 }
 
 TEST_F(RemoteEditing, AFileDownloadedAgainOverAnOpenDocumentShowsTheNewTextAfterOneQuestion)
@@ -1295,7 +1418,8 @@ TEST_F(RemoteEditing, AnOpenEditedFileRenamedInThePanelIsSavedUnderItsNewName)
         EXPECT_EQ(doc->ShownTabName(), QFileInfo(row.after).fileName() + QStringLiteral(" (site A)"));
         EXPECT_EQ(frame->windowTitle(), shown + QStringLiteral(" - Quilldex"));
         const QStringList recent = frame->Documents().RecentFiles().Paths();
-        EXPECT_TRUE(recent.contains(doc->GetPathName()));
+        EXPECT_TRUE(recent.contains(doc->Location().Reference()));
+        EXPECT_FALSE(recent.contains(DocumentLocation::Remote(docker->SiteKey(), row.before).Reference()));
         EXPECT_FALSE(recent.contains(oldCopy));
         // Moving the copy is no change from outside.
         frame->Documents().CheckFilesChangedOutside();
@@ -1873,6 +1997,7 @@ TEST_F(RemoteEditing, TwoSitesOfOneAccountAreToldApartWhereverTheirFilesAreNamed
     EXPECT_EQ(rows.data(rows.index(1), Qt::ToolTipRole).toString(), nameB);
 
     // So do the recent files, once closed.
+    const QString copyB = docB->GetPathName();
     Trigger(CommandId::CloseAll);
     UpdateRecentFilesMenu(frame->Actions(), frame->Documents().RecentFiles().Paths());
     QStringList entries;
@@ -1882,9 +2007,10 @@ TEST_F(RemoteEditing, TwoSitesOfOneAccountAreToldApartWhereverTheirFilesAreNamed
     EXPECT_TRUE(entries.contains(MenuCaption(nameA))) << entries.join(" | ").toStdString();
     ASSERT_GE(indexOfB, 0) << entries.join(" | ").toStdString();
 
-    // A save of B's file while A is connected names B's file in its box.
+    // A save of B's file while A is connected names B's file in its box: its cache copy, opened through the
+    // open dialog (the recent files connect to its site).
     Reconnect(profiles, 0);
-    Trigger(CommandRanges::RecentFiles.first + static_cast<int>(indexOfB));
+    ASSERT_TRUE(frame->OpenFile(copyB, CmdLinePos()));
     CDocument* doc = frame->GetActiveDocument();
     ASSERT_NE(doc, nullptr);
     Type(QStringLiteral("b "));
