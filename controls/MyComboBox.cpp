@@ -68,12 +68,15 @@ void CMyComboBox::MakeFolderModel()
     m_folderModel = new QFileSystemModel(this);
     m_folderModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     m_folderModel->setRootPath(QString());
-    // The model reads a folder only once asked for it: ask for the folder of the typed path.
-    connect(m_edit, &QLineEdit::textChanged, m_folderModel, [model = m_folderModel](const QString& text) {
+    // The model reads a folder only once asked for it: ask for the folder of the typed path, and of the path
+    // the field shows already when it is shown again.
+    const auto listTypedFolder = [model = m_folderModel](const QString& text) {
         const qsizetype slash = text.lastIndexOf('/');
         if (slash >= 0)
             model->index(slash == 0 ? QStringLiteral("/") : text.left(slash));
-    });
+    };
+    connect(m_edit, &QLineEdit::textChanged, m_folderModel, listTypedFolder);
+    listTypedFolder(m_edit->text());
     m_folderCompleter->setModel(m_folderModel);
 }
 
@@ -82,6 +85,7 @@ void CMyComboBox::DropFolderModel()
     if (m_folderModel == nullptr)
         return;
     m_folderCompleter->setModel(nullptr);
+    disconnect(m_edit, nullptr, m_folderModel, nullptr);
     // Its listing thread and its watches end with it; a closed dialog has nothing left that wakes on a change
     // in a folder once typed. Deleted later: the hide may come from within one of its own signals.
     m_folderModel->deleteLater();
