@@ -39,6 +39,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopedValueRollback>
 #include <algorithm>
 
 namespace {
@@ -472,9 +473,13 @@ int DocumentManager::SaveDocument(CDocument* doc)
 
 void DocumentManager::AskIfStoppedByOutsideWrite(CDocument* doc)
 {
-    // Asked once the save has ended and the keys held during it have reached the text.
-    if (IsOpen(doc) && !m_closing && doc->GetState() == DocChanged)
-        AskAboutChangedFile(*doc, true);
+    // Asked once the save has ended and the keys held during it have reached the text. While the question is
+    // open the idle check asks nothing: it would ask about the same change again. Within the check's own
+    // question, the change stays marked for the check's next pass.
+    if (!IsOpen(doc) || m_closing || m_checking || doc->GetState() != DocChanged)
+        return;
+    const QScopedValueRollback<bool> checking(m_checking, true);
+    AskAboutChangedFile(*doc, true);
 }
 
 int DocumentManager::SaveTextDocument(CDocument* doc, const QString& charset)

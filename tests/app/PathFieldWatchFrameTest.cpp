@@ -19,7 +19,9 @@
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLineEdit>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -89,9 +91,13 @@ public:
 // Types each folder into the field, as the user does, and waits until it is watched.
 bool TypeFolders(PathFieldWatchFrame& test, QComboBox& field)
 {
+    // Typed key by key: the completer lists (and the model watches) what the user types, not a text set.
+    field.activateWindow();
     field.setFocus();
-    for (const QString& typed : test.folders)
-        field.setEditText(typed + u'/');
+    for (const QString& typed : test.folders) {
+        field.lineEdit()->clear();
+        QTest::keyClicks(field.lineEdit(), typed + u'/');
+    }
     return test.WatchesMore();
 }
 
@@ -143,7 +149,11 @@ std::vector<PathFieldRoad> PathFieldRoads()
             test.settings.dockFindReplaceDlg = docked;
             CTextFindInDirDlg* page = ShownFindInFolderPage(test);
             auto* field = page != nullptr ? qobject_cast<QComboBox*>(page->GetDlgItem(CTextFindInDirDlg::IdFolderCombo)) : nullptr;
-            if (field == nullptr || !TypeFolders(test, *field))
+            if (field == nullptr) {
+                ADD_FAILURE() << "no Directory field shown";
+                return nullptr;
+            }
+            if (!TypeFolders(test, *field))
                 return nullptr;
             QWidget* closed = docked ? static_cast<QWidget*>(DockOf(page)) : page;
             if (closed != nullptr)

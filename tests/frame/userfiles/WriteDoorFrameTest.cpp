@@ -301,8 +301,17 @@ TEST_F(WriteDoorFrame, EverySaveRoadAsksBeforeReplacingAFileWrittenOutsideAndNoK
             ASSERT_TRUE(outside.write(docPath, outside.text));
             {
                 Answers answers;
+                // While the question is open, the idle check comes round (it runs in the question's loop): it
+                // asks nothing more about the same change.
+                const Platform::MessageBoxAnswerer answer = Platform::SetMessageBoxAnswerer(nullptr);
+                Platform::SetMessageBoxAnswerer([this, &answer](const Platform::MessageBoxRequest& request) {
+                    if (request.text.contains(QStringLiteral("modified from outside")))
+                        frame->Documents().CheckFilesChangedOutside();
+                    return answer(request);
+                });
                 // Save As names the document's own file.
                 road.run(*this, docPath);
+                Platform::SetMessageBoxAnswerer(answer);
                 const QStringList asked = answers.texts.filter(QStringLiteral("modified from outside"));
                 ASSERT_EQ(asked.size(), 1) << answers.texts.join(u'|').toStdString();
                 EXPECT_TRUE(asked.front().contains(ShownFileName(docPath))) << asked.front().toStdString();
