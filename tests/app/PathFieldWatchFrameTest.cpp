@@ -7,6 +7,7 @@
 #include "core/ids/PanelIds.h"
 #include "editing/find/TextFindInDirDlg.h"
 #include "frame/find/FindPages.h"
+#include "controls/docking/MyDocker.h"
 #include "frame/panels/PanelManager.h"
 #include "panels/FileExplorer/FileExplorerDialog.h"
 #include "panels/FileExplorer/FileExplorerDocker.h"
@@ -16,15 +17,16 @@
 
 #include <QApplication>
 #include <QDirIterator>
-#include <QDockWidget>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QPointer>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <unistd.h>
@@ -112,15 +114,6 @@ CTextFindInDirDlg* ShownFindInFolderPage(PathFieldWatchFrame& test)
     return nullptr;
 }
 
-QDockWidget* DockOf(QWidget* widget)
-{
-    for (QObject* up = widget; up != nullptr; up = up->parent()) {
-        if (auto* dock = qobject_cast<QDockWidget*>(up))
-            return dock;
-    }
-    return nullptr;
-}
-
 // A file dialog that goes to each folder, waits until it is watched, and is cancelled.
 CFileDialog::Runner BrowsingFolders(PathFieldWatchFrame& test, bool& watched)
 {
@@ -138,53 +131,57 @@ struct PathFieldRoad {
     const char* what;
     // The source whose watcher the road exercises, as the scan below finds it.
     const char* source;
-    // Opens the field or panel, uses it and closes it; returns what was closed (null when a step failed).
-    std::function<QWidget*(PathFieldWatchFrame&)> useAndClose;
+    // Opens the field or panel, uses it and closes it; returns what was closed, held so that its end is seen (a
+    // panel's docker may go with its close), or nothing when a step failed.
+    std::function<std::optional<QPointer<QWidget>>(PathFieldWatchFrame&)> useAndClose;
 };
 
 std::vector<PathFieldRoad> PathFieldRoads()
 {
     const auto findInFolder = [](bool docked) {
-        return [docked](PathFieldWatchFrame& test) -> QWidget* {
+        return [docked](PathFieldWatchFrame& test) -> std::optional<QPointer<QWidget>> {
             test.settings.dockFindReplaceDlg = docked;
             CTextFindInDirDlg* page = ShownFindInFolderPage(test);
             auto* field = page != nullptr ? qobject_cast<QComboBox*>(page->GetDlgItem(CTextFindInDirDlg::IdFolderCombo)) : nullptr;
             if (field == nullptr) {
                 ADD_FAILURE() << "no Directory field shown";
-                return nullptr;
+                return std::nullopt;
             }
             if (!TypeFolders(test, *field))
-                return nullptr;
-            QWidget* closed = docked ? static_cast<QWidget*>(DockOf(page)) : page;
-            if (closed != nullptr)
-                closed->close();
+                return std::nullopt;
+            const QPointer<QWidget> closed = docked ? static_cast<QWidget*>(test.frame->Panels().GetDockerByID(PanelFindReplace)) : page;
+            if (closed == nullptr)
+                return std::nullopt;
+            closed->close();
             return closed;
         };
     };
     const auto fileDialog = [](int command) {
-        return [command](PathFieldWatchFrame& test) -> QWidget* {
+        return [command](PathFieldWatchFrame& test) -> std::optional<QPointer<QWidget>> {
             bool watched = false;
             const CFileDialog::Runner previous = BrowsingFolders(test, watched);
             test.Trigger(command);
             CFileDialog::SetRunner(previous);
-            return watched ? test.frame.get() : nullptr;
+            // The dialog went with its run.
+            return watched ? std::optional<QPointer<QWidget>>(QPointer<QWidget>()) : std::nullopt;
         };
     };
     return {
         {"Find in Folder, floating", "controls/MyComboBox", findInFolder(false)},
         {"Find in Folder, docked", "controls/MyComboBox", findInFolder(true)},
         {"File Explorer", "panels/FileExplorer/FileExplorerDialog",
-         [](PathFieldWatchFrame& test) -> QWidget* {
+         [](PathFieldWatchFrame& test) -> std::optional<QPointer<QWidget>> {
              test.frame->Panels().ShowPanel(PanelFileExplorer);
              auto* docker = qobject_cast<CFileExplorerDocker*>(test.frame->Panels().GetDockerByID(PanelFileExplorer));
              if (docker == nullptr)
-                 return nullptr;
+                 return std::nullopt;
              for (const QString& each : test.folders)
                  docker->Dialog().Tree().SelectPath(each + u'/');
              if (!test.WatchesMore())
-                 return nullptr;
+                 return std::nullopt;
+             const QPointer<QWidget> closed = docker;
              docker->close();
-             return docker;
+             return closed;
          }},
         {"Open", "controls/filedialogs/FileDialog", fileDialog(CommandId::Open)},
         {"Save As", "controls/filedialogs/FileDialog", fileDialog(CommandId::SaveAs)},
@@ -233,12 +230,13 @@ TEST_F(PathFieldWatchFrame, AfterEachDialogOrPanelWithAPathFieldClosesNoFolderIs
     for (const PathFieldRoad& road : PathFieldRoads()) {
         SCOPED_TRACE(road.what);
         baseline = InotifyWatches();
-        QWidget* closed = road.useAndClose(*this);
-        ASSERT_NE(closed, nullptr) << "the road watched nothing while shown";
+        const std::optional<QPointer<QWidget>> used = road.useAndClose(*this);
+        ASSERT_TRUE(used.has_value()) << "the road watched nothing while shown";
+        const QPointer<QWidget>& closed = *used;
         EXPECT_TRUE(UiWait::Until([this] { return InotifyWatches() == baseline; }))
             << InotifyWatches() << " watches against " << baseline << " before";
         EXPECT_TRUE(UiWait::Until([] { return FileSystemModels() == 0; })) << FileSystemModels() << " models left";
-        if (closed != frame.get()) {
+        if (closed != nullptr) {
             EXPECT_FALSE(closed->isVisible());
             EXPECT_EQ(RunningTimers(*closed), QStringList());
         }
