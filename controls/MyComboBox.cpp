@@ -51,21 +51,57 @@ bool CMyComboBox::EnableFileAutoComplete()
 {
     if (m_folderCompleter != nullptr)
         return true;
-    auto* model = new QFileSystemModel(this);
-    model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-    model->setRootPath(QString());
-    // The model reads a folder only once asked for it: ask for the folder of the typed path.
-    connect(m_edit, &QLineEdit::textChanged, model, [model](const QString& text) {
-        const qsizetype slash = text.lastIndexOf('/');
-        if (slash >= 0)
-            model->index(slash == 0 ? QStringLiteral("/") : text.left(slash));
-    });
-    m_folderCompleter = new QCompleter(model, m_edit);
+    m_folderCompleter = new QCompleter(m_edit);
     m_folderCompleter->setCaseSensitivity(Qt::CaseSensitive);
     m_folderCompleter->setCompletionMode(QCompleter::PopupCompletion);
     m_edit->setCompleter(m_folderCompleter);
     PassClicksThroughCompleterList(*m_folderCompleter);
+    if (isVisible())
+        MakeFolderModel();
     return true;
+}
+
+void CMyComboBox::MakeFolderModel()
+{
+    if (m_folderCompleter == nullptr || m_folderModel != nullptr)
+        return;
+    m_folderModel = new QFileSystemModel(this);
+    m_folderModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+    m_folderModel->setRootPath(QString());
+    // The model reads a folder only once asked for it: ask for the folder of the typed path, and of the path
+    // the field shows already when it is shown again.
+    const auto listTypedFolder = [model = m_folderModel](const QString& text) {
+        const qsizetype slash = text.lastIndexOf('/');
+        if (slash >= 0)
+            model->index(slash == 0 ? QStringLiteral("/") : text.left(slash));
+    };
+    connect(m_edit, &QLineEdit::textChanged, m_folderModel, listTypedFolder);
+    listTypedFolder(m_edit->text());
+    m_folderCompleter->setModel(m_folderModel);
+}
+
+void CMyComboBox::DropFolderModel()
+{
+    if (m_folderModel == nullptr)
+        return;
+    m_folderCompleter->setModel(nullptr);
+    disconnect(m_edit, nullptr, m_folderModel, nullptr);
+    // Its listing thread and its watches end with it; a closed dialog has nothing left that wakes on a change
+    // in a folder once typed. Deleted later: the hide may come from within one of its own signals.
+    m_folderModel->deleteLater();
+    m_folderModel = nullptr;
+}
+
+void CMyComboBox::showEvent(QShowEvent* event)
+{
+    CComboBox::showEvent(event);
+    MakeFolderModel();
+}
+
+void CMyComboBox::hideEvent(QHideEvent* event)
+{
+    DropFolderModel();
+    CComboBox::hideEvent(event);
 }
 
 QCompleter* CMyComboBox::GetCompleter() const

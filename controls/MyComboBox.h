@@ -10,6 +10,7 @@
 class CCustomAutoComplete;
 class CMyEditCtrl;
 class QCompleter;
+class QFileSystemModel;
 
 class CMyComboBox : public Win32xx::CComboBox {
     Q_OBJECT
@@ -48,10 +49,17 @@ public:
 
 protected:
     void OnAttach() override;
+    // A folder combo lists and watches folders only while it is shown.
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool EnableAutoComplete();
     bool EnableFileAutoComplete();
 
 private:
+    // The folder completer's model, made when the combo is shown and dropped when it hides: the model
+    // watches every folder it has listed for as long as it lives.
+    void MakeFolderModel();
+    void DropFolderModel();
     // Takes a copy: the list may be the bound one, which adding can change.
     void AddEntriesOnTop(QStringList entries);
     bool HoldsPaths() const { return m_mode == FolderCompletion; }
@@ -62,6 +70,7 @@ private:
     CMyEditCtrl* m_edit;
     std::unique_ptr<CCustomAutoComplete> m_enumerator;
     QCompleter* m_folderCompleter = nullptr;
+    QFileSystemModel* m_folderModel = nullptr;
     QStringList* m_boundList = nullptr;
     QString m_setPath;  // the last path set, read back while the text still shows it
 };

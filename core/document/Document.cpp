@@ -194,6 +194,46 @@ void CDocument::SetPathName(const QString& path)
     Notify(DocumentChange::Renamed);
 }
 
+void CDocument::RestorePathName(const QString& path, const FileStatus& recorded)
+{
+    m_path = path;
+    if (recorded.exists)
+        RecordFileStatus(recorded);
+    else
+        ForgetFileStatus();
+    Notify(DocumentChange::Renamed);
+}
+
+FileStatus CDocument::RecordedFileStatus() const
+{
+    FileStatus status;
+    status.exists = m_lastSize >= 0;
+    status.modifiedNs = m_lastWriteNs;
+    status.size = m_lastSize;
+    status.fileId = m_lastFileId;
+    return status;
+}
+
+bool CDocument::HasUnseenOutsideWrite()
+{
+    // A detached document writes only to a free path (the frame asks for a name otherwise).
+    if (IsUntitled() || m_detached)
+        return false;
+    if (m_state == DocChanged)
+        return true;
+    FileStatus status;
+    // Nothing at the path, or a node the write refuses, holds no text a save would lose; a file that cannot be
+    // examined now (its site is not connected) is taken as the one recorded.
+    if (m_path.isEmpty() || !ReadStatus(Location(), status) || !status.HoldsFile())
+        return false;
+    if (status.modifiedNs == m_lastWriteNs && status.size == m_lastSize && status.fileId == m_lastFileId)
+        return false;
+    RecordFileStatus(status);
+    m_readOnly = !status.writable;
+    m_state = DocChanged;
+    return true;
+}
+
 DocumentLocation CDocument::Location() const
 {
     // Saved under another name, the copy is a local file of its own.

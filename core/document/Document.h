@@ -69,7 +69,19 @@ public:
     // Records the file's present status as the one the text was read from or written to.
     void UpdateFileTime();
     void SetPathName(const QString& path);
+    // Takes back a name given for a save that wrote nothing: the name, and what was recorded of its file
+    // (RecordedFileStatus before the name was given), are as they were.
+    void RestorePathName(const QString& path, const FileStatus& recorded);
+    // The status of the file the text was last read from or written to; exists false when none is known.
+    FileStatus RecordedFileStatus() const;
     int CheckFileOnDisk();
+    // Whether a save would replace a write the user has not seen: a change of the file still to be asked
+    // about (DocChanged), or another file at the path than the one the text was last read from or written to
+    // (written or put in its place since, by size, modification time and identity). Then the document is
+    // marked changed on disk with the new file's status recorded, as the outside-change check marks it, so
+    // that the check's question is asked about it once. Every save asks it at the last moment before it
+    // replaces the file. An untitled document's file is the one the save dialog asked about replacing.
+    bool HasUnseenOutsideWrite();
     // Its file is gone, deleted or replaced by the program or by another (and the user kept it open): the
     // document keeps its text and its edits, counts as missing on disk and modified, and its path is only the
     // name it had: it is the document of no file (not found by that path, not reloaded) until it is saved

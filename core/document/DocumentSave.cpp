@@ -189,6 +189,11 @@ int CDocument::Save(const QString& charset, bool tempCopy, const QString& extens
         if (!ok) {
             noteFailure();
             save.reset(); // the file keeps its old content
+        } else if (HasUnseenOutsideWrite()) {
+            // Looked at the moment before the file is replaced: another program's write since the text was
+            // read or written stays, and the frame asks about it.
+            save.reset();
+            return 0;
         } else if (!save->Commit(failure))
             ok = false;
     } else {

@@ -39,6 +39,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopedValueRollback>
 #include <algorithm>
 
 namespace {
@@ -447,22 +448,38 @@ int DocumentManager::SaveDocument(CDocument* doc)
             return 0;
     }
     CSplitView::CloseCompletionLists(doc);
-    // A save may wait (a remote document's is committed by its upload): the windows take no clicks
-    // meanwhile, and the keys typed reach the text after it has been marked saved, so they count as changes.
-    const UserInputHold hold;
-    const SavingScope saving(m_saving);
     // A document whose file the program deleted writes it back; one whose file was replaced by another asks
     // for a name: it never writes over the file that took its place.
     if (doc->IsUntitled() || (doc->IsDetachedFromFile() && !doc->IsPathFree()))
         return SaveDocumentAs(doc);
-    const int result = doc->IsHexMode() ? SaveHexDocument(doc) : SaveTextDocument(doc, QString());
-    if (result != 0 && doc->IsDetachedFromFile()) {
-        doc->AttachToFile();
-        m_host.UpdatePageTitle(*doc);
-        NotifyPanels(NotifyRefresh, doc);
+    int result = 0;
+    {
+        // A save may wait (a remote document's is committed by its upload): the windows take no clicks
+        // meanwhile, and the keys typed reach the text after it has been marked saved, so they count as changes.
+        const UserInputHold hold;
+        const SavingScope saving(m_saving);
+        result = doc->IsHexMode() ? SaveHexDocument(doc) : SaveTextDocument(doc, QString());
+        if (result != 0 && doc->IsDetachedFromFile()) {
+            doc->AttachToFile();
+            m_host.UpdatePageTitle(*doc);
+            NotifyPanels(NotifyRefresh, doc);
+        }
+        AfterSave(*doc, result);
     }
-    AfterSave(*doc, result);
+    if (result == 0)
+        AskIfStoppedByOutsideWrite(doc);
     return result;
+}
+
+void DocumentManager::AskIfStoppedByOutsideWrite(CDocument* doc)
+{
+    // Asked once the save has ended and the keys held during it have reached the text. While the question is
+    // open the idle check asks nothing: it would ask about the same change again. Within the check's own
+    // question, the change stays marked for the check's next pass.
+    if (!IsOpen(doc) || m_closing || m_checking || doc->GetState() != DocChanged)
+        return;
+    const QScopedValueRollback<bool> checking(m_checking, true);
+    AskAboutChangedFile(*doc, true);
 }
 
 int DocumentManager::SaveTextDocument(CDocument* doc, const QString& charset)
@@ -505,9 +522,17 @@ int DocumentManager::SaveHexDocument(CDocument* doc)
     CHexEditView* view = HexViewOf(doc);
     if (view == nullptr)
         return 0;
+    // Asked the moment before the file is replaced, as a text save asks it.
+    bool stopped = false;
+    const auto mayReplace = [doc, &stopped] {
+        stopped = doc->HasUnseenOutsideWrite();
+        return !stopped;
+    };
     const DocumentLocation location = doc->Location();
-    if (location.IsLocal())
-        return HexFileWritten(*doc, *view, view->SaveFile());
+    if (location.IsLocal()) {
+        const bool saved = view->SaveFile(mayReplace);
+        return stopped ? 0 : HexFileWritten(*doc, *view, saved);
+    }
     // A site's document: its file access commits the save by the upload, as for a text document.
     QString reason;
     std::unique_ptr<IAtomicWrite> save = FileAccessFor(location).OpenWrite(location.path, reason);
@@ -519,7 +544,9 @@ int DocumentManager::SaveHexDocument(CDocument* doc)
             reason = save->Device().errorString();
             return false;
         },
-        [&save, &reason] { return save->Commit(reason); }, readFailed);
+        [&save, &reason, &mayReplace] { return mayReplace() && save->Commit(reason); }, readFailed);
+    if (stopped)
+        return 0;
     if (saved || readFailed)
         return HexFileWritten(*doc, *view, saved);
     // The server's file and the copy are as they were; the document stays modified.
@@ -558,24 +585,15 @@ int DocumentManager::SaveDocumentAs(CDocument* doc)
                     qUtf16Printable(ShownFileName(path)));
         return 0;
     }
-    // Saved as its own name, a remote document is committed by its upload: input is held as for Save.
-    const UserInputHold hold;
-    const SavingScope saving(m_saving);
-    const QString previousPath = doc->GetPathName();
-    const int previousState = doc->GetState();
-    doc->SetPathName(path);
     int result = 0;
-    if (doc->IsHexMode()) {
-        CHexEditView* view = HexViewOf(doc);
-        result = view != nullptr ? HexFileWritten(*doc, *view, view->SaveFileAs(path)) : 0;
-    } else {
-        doc->SetState(DocSaved);
-        result = SaveTextDocument(doc, charset);
+    {
+        // Saved as its own name, a remote document is committed by its upload: input is held as for Save.
+        const UserInputHold hold;
+        const SavingScope saving(m_saving);
+        result = SaveUnderName(*doc, path, charset, other == doc);
     }
     if (result == 0) {
-        // Nothing was written: the document keeps its name, its state and its changes.
-        doc->SetPathName(previousPath);
-        doc->SetState(previousState);
+        AskIfStoppedByOutsideWrite(doc);
         return 0;
     }
     m_keptMissing.erase(doc);
@@ -587,6 +605,45 @@ int DocumentManager::SaveDocumentAs(CDocument* doc)
     // A remote save may have followed a rename of its file that was under way.
     m_recentFiles.AddToTop(doc->Location().Reference());
     return result;
+}
+
+int DocumentManager::SaveUnderName(CDocument& doc, const QString& path, const QString& charset, bool ownFile)
+{
+    const QString previousPath = doc.GetPathName();
+    const int previousState = doc.GetState();
+    const FileStatus previousFile = doc.RecordedFileStatus();
+    // Its own file, however the name was written (a link to it, "./"), is the file the text was read from:
+    // a write by another program since then is asked about as on Save.
+    if (!ownFile)
+        doc.SetPathName(path);
+    int result = 0;
+    if (doc.IsHexMode()) {
+        CHexEditView* view = HexViewOf(&doc);
+        bool stopped = false;
+        const bool saved = view != nullptr && view->SaveFileAs(doc.GetPathName(), [&doc, &stopped] {
+            stopped = doc.HasUnseenOutsideWrite();
+            return !stopped;
+        });
+        result = view != nullptr && !stopped ? HexFileWritten(doc, *view, saved) : 0;
+    } else {
+        if (doc.GetState() != DocChanged)
+            doc.SetState(DocSaved);
+        result = SaveTextDocument(&doc, charset);
+    }
+    if (result != 0)
+        return result;
+    // Its own file written by another program: the document stays marked changed on disk, for the question.
+    if (ownFile && doc.GetState() == DocChanged)
+        return 0;
+    // Nothing was written: the document keeps its name, its state, what it knew of its file and its changes.
+    if (!ownFile) {
+        if (doc.GetState() == DocChanged && previousState != DocChanged)
+            ShowMessage(MessageError, "\"%ls\" was written by another program while it was being saved: it was left as it is.",
+                        qUtf16Printable(ShownFileName(path)));
+        doc.RestorePathName(previousPath, previousFile);
+    }
+    doc.SetState(previousState);
+    return 0;
 }
 
 std::vector<CDocument*> DocumentManager::DocumentsOfFile(const QString& path) const
@@ -909,24 +966,32 @@ void DocumentManager::CheckFilesChangedOutside()
                 KeepGoneFile(doc);
             }
         } else if (doc->GetState() == DocChanged) {
-            m_keptMissing.erase(doc);
-            // With unsaved edits Enter keeps them; the reload would ask again before dropping them.
-            const bool reload = Settings->autoReload
-                || ShowMessageText(MessageQuestion,
-                                   QStringLiteral("The following file is modified from outside,do you want to reload it?\n")
-                                       + doc->ShownLocation(),
-                                   doc->IsModified() ? Platform::IdNo : 0)
-                    == Platform::IdYes;
-            if (!reload) {
-                doc->SetState(DocSaved);
-                continue;
-            }
-            if (ReloadDocument(doc) == 0)
-                doc->SetState(DocSaved);
-            ActivateDocument(doc);
+            AskAboutChangedFile(*doc, false);
         }
     }
     m_checking = false;
+}
+
+void DocumentManager::AskAboutChangedFile(CDocument& doc, bool saveStopped)
+{
+    m_keptMissing.erase(&doc);
+    QString question = QStringLiteral("The following file is modified from outside,do you want to reload it?\n") + doc.ShownLocation();
+    // A save stopped by the change asks whatever the reload setting says: a reload would drop its text. The
+    // user sees which document it speaks of, and what No does.
+    if (saveStopped) {
+        ActivateDocument(&doc);
+        question += QStringLiteral("\n\nThe text was not saved. No keeps it here unsaved; the next save writes it over the file.");
+    }
+    // With unsaved edits Enter keeps them; the reload would ask again before dropping them.
+    const bool reload = (Settings->autoReload && !saveStopped)
+        || ShowMessageText(MessageQuestion, question, doc.IsModified() ? Platform::IdNo : 0) == Platform::IdYes;
+    if (!reload) {
+        doc.SetState(DocSaved);
+        return;
+    }
+    if (ReloadDocument(&doc) == 0)
+        doc.SetState(DocSaved);
+    ActivateDocument(&doc);
 }
 
 // --- tools -----------------------------------------------------------------------------------------

@@ -164,6 +164,15 @@ private:
     void GoToPosition(CDocument& doc, const CmdLinePos& pos);
     void NotifyPanels(int code, CDocument* doc);
     void AfterSave(CDocument& doc, int result);
+    // Writes the document under the path chosen for Save As (its own file's when ownFile); a save that wrote
+    // nothing leaves its name, its state and what it knew of its file as they were. 1 or 0.
+    int SaveUnderName(CDocument& doc, const QString& path, const QString& charset, bool ownFile);
+    // Asks the outside-change question about a document whose file was written by another program since the
+    // text was read or saved; after a save that stopped for it, says so and that No keeps the text unsaved.
+    // Yes reloads (asking first before dropping edits); any other answer takes the change as seen.
+    void AskAboutChangedFile(CDocument& doc, bool saveStopped);
+    // After a save that wrote nothing: the question, when a write by another program stopped it.
+    void AskIfStoppedByOutsideWrite(CDocument* doc);
     // After the hex view wrote or read the whole file: in step with it, or the view's error shown. 1 or 0.
     int HexFileWritten(CDocument& doc, const CHexEditView& view, bool ok);
     void UpdateActiveFileTags();

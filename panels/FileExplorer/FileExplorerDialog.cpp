@@ -87,7 +87,7 @@ CFileExplorerDialog::CFileExplorerDialog(ExplorerLayout& layout, ExplorerHost ho
         if (isVisible())
             RefreshIcons();
     });
-    m_iconTimer->start(kIconTimerMs);
+    m_iconTimer->setInterval(kIconTimerMs);
     m_folderChanged->setSingleShot(true);
     m_folderChanged->setInterval(kFolderChangeMs);
     connect(m_folderWatch, &Platform::FolderWatch::Changed, m_folderChanged, qOverload<>(&QTimer::start));
@@ -180,8 +180,35 @@ bool CFileExplorerDialog::OnCommand(int id)
 void CFileExplorerDialog::SetCurrentFolder(const QString& folder)
 {
     m_currentFolder = folder;
+    if (isVisible())
+        WatchCurrentFolder();
+}
+
+void CFileExplorerDialog::WatchCurrentFolder()
+{
     // Watched by its bytes: a folder whose name is not UTF-8 follows its changes too.
+    const QString& folder = m_currentFolder;
     m_folderWatch->Watch(folder.size() > 1 && folder.endsWith(u'/') ? folder.chopped(1) : folder);
+}
+
+void CFileExplorerDialog::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    WatchCurrentFolder();
+    m_iconTimer->start();
+    if (m_missedChanges) {
+        m_missedChanges = false;
+        m_folderChanged->start();
+    }
+}
+
+void CFileExplorerDialog::hideEvent(QHideEvent* event)
+{
+    m_missedChanges = m_missedChanges || !m_folderWatch->Folder().isEmpty() || m_folderChanged->isActive();
+    m_folderWatch->Watch(QString());
+    m_iconTimer->stop();
+    m_folderChanged->stop();
+    QWidget::hideEvent(event);
 }
 
 void CFileExplorerDialog::ListAgain()

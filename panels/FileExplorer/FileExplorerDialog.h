@@ -86,8 +86,13 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // The folder is watched, and the icons kept up to date, only while the explorer is shown; shown again, it
+    // lists the folder afresh for what changed meanwhile.
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    void WatchCurrentFolder();
     void Backward();
     void ListAgain();
     void CheckButton(int id, bool check);
@@ -106,6 +111,7 @@ private:
     QTimer* m_iconTimer;
     Platform::FolderWatch* m_folderWatch;
     QTimer* m_folderChanged;    // gathers a burst of changes into one listing
+    bool m_missedChanges = false;  // hidden while a folder was shown: it may have changed unwatched
     Win32xx::CToolBar* m_toolBar = nullptr;
     QStringList m_history;
     QString m_currentFolder = QStringLiteral("/");

@@ -89,14 +89,14 @@ void HexControl::Reset()
     viewport()->update();
 }
 
-bool HexControl::SaveFile()
+bool HexControl::SaveFile(const HexDocument::MayReplace& mayReplace)
 {
-    return m_doc.Save() || Failed();
+    return m_doc.Save(mayReplace) || Failed();
 }
 
-bool HexControl::SaveFileAs(const QString& path)
+bool HexControl::SaveFileAs(const QString& path, const HexDocument::MayReplace& mayReplace)
 {
-    return m_doc.SaveAs(path) || Failed();
+    return m_doc.SaveAs(path, mayReplace) || Failed();
 }
 
 bool HexControl::SaveThrough(const std::function<bool(const char* data, qint64 size)>& write,

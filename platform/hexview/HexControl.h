@@ -52,8 +52,9 @@ public:
     void Reset();
     // Unnamed data, as for a new document.
     void SetBytes(const QByteArray& bytes);
-    bool SaveFile();
-    bool SaveFileAs(const QString& path);
+    // mayReplace as for HexDocument::Save: false stops the save with no error.
+    bool SaveFile(const HexDocument::MayReplace& mayReplace = {});
+    bool SaveFileAs(const QString& path, const HexDocument::MayReplace& mayReplace = {});
     // Saves through another writer: the content goes to write, then commit puts it in place; the content
     // counts as saved only when both succeed. A piece that cannot be read is the control's error, as
     // for SaveFile; readFailed tells it from a refused write or commit.

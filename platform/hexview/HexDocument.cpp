@@ -486,23 +486,28 @@ bool HexDocument::FindBackward(const QByteArray& pattern, quint64 lo, quint64 hi
     }
 }
 
-bool HexDocument::Save()
+bool HexDocument::Save(const MayReplace& mayReplace)
 {
     if (m_path.isEmpty())
         return Fail(HexError::NoFile, HexErrorText(HexError::NoFile));
     if (m_readOnly)
         return Fail(HexError::ReadOnly, HexErrorText(HexError::ReadOnly));
-    return SaveAs(m_path);
+    return SaveAs(m_path, mayReplace);
 }
 
-bool HexDocument::SaveAs(const QString& path)
+bool HexDocument::SaveAs(const QString& path, const MayReplace& mayReplace)
 {
     bool readFailed = false;
-    const AtomicWriteResult result = WriteFileAtomically(path, [this, &readFailed](AtomicFileOutput& out) {
-        return WriteContent([&out](const char* data, qint64 size) { return out.Write(data, size); }, readFailed);
+    const AtomicWriteResult result = WriteFileAtomically(path, [this, &readFailed, &mayReplace](AtomicFileOutput& out) {
+        return WriteContent([&out](const char* data, qint64 size) { return out.Write(data, size); }, readFailed)
+            && (!mayReplace || mayReplace());
     });
     if (readFailed)
         return false;
+    if (result.outcome == AtomicWriteResult::Stopped) {
+        ClearError();
+        return false;
+    }
     if (!result.Ok())
         return Fail(HexError::SaveFailed, QStringLiteral("Cannot write \"%1\": %2").arg(ShownFileName(path), result.reason));
     m_path = path;

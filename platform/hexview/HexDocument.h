@@ -64,9 +64,11 @@ public:
 
     // Streams the data through a temporary file and an atomic rename; the old file is kept on failure.
     // The document is then unmodified; undo still works. A file cut short by another program fails the
-    // save with Truncated and keeps the edits.
-    bool Save();
-    bool SaveAs(const QString& path);
+    // save with Truncated and keeps the edits. With mayReplace, it is asked once the content is written, the
+    // moment before the file is replaced: false stops the save, the file left as it is and no error set.
+    using MayReplace = std::function<bool()>;
+    bool Save(const MayReplace& mayReplace = {});
+    bool SaveAs(const QString& path, const MayReplace& mayReplace = {});
     // Streams the content in order to the sink, which returns false to stop; the file is not touched.
     // False when a piece could not be read (LastError says why; readFailed is set) or the sink stopped.
     bool WriteContent(const std::function<bool(const char* data, qint64 size)>& sink, bool& readFailed) const;

@@ -159,6 +159,8 @@ TEST(FolderCombo, CompletesFoldersOnlyAndKeepsItsHistoryAsPaths)
     }
     combo.clear();
 
+    // The field lists folders while it is shown.
+    combo.show();
     QCompleter* completer = combo.GetCompleter();
     ASSERT_NE(completer, nullptr);
     auto completions = [&](const QString& prefix) {
@@ -177,6 +179,12 @@ TEST(FolderCombo, CompletesFoldersOnlyAndKeepsItsHistoryAsPaths)
     // An unreadable folder offers nothing inside it (root reads it anyway) and blocks nothing.
     const QStringList inside = geteuid() == 0 ? QStringList({base + "locked/inner"}) : QStringList();
     EXPECT_TRUE(UiWait::Until([&] { return completions(base + "locked/") == inside; }));
+    // Hidden, it lists nothing, and shown again it lists afresh.
+    combo.hide();
+    EXPECT_TRUE(completions(base).isEmpty());
+    ASSERT_TRUE(root.mkpath("beta"));
+    combo.show();
+    EXPECT_TRUE(UiWait::Until([&] { return completions(base).contains(base + "beta"); }));
     QFile::setPermissions(root.filePath("locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 

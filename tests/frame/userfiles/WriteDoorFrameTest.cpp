@@ -1,5 +1,6 @@
 // Every road of the main window that writes a document's file takes the write door: a file that became a
-// FIFO, socket, device, folder or a link to one is refused, left as it is, and the document stays modified.
+// FIFO, socket, device, folder or a link to one is refused, left as it is, and the document stays modified;
+// a file another program wrote since the document read it is asked about before it is replaced.
 #include "core/document/Document.h"
 #include "core/ids/CommandIds.h"
 #include "controls/filedialogs/FileDialog.h"
@@ -24,8 +25,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -240,6 +243,113 @@ TEST_F(WriteDoorFrame, EverySaveRoadWritesThroughALinkToNothingOrRefusesIt)
             Trigger(Close);
         }
     }
+}
+
+// How another program writes the document's file a moment before the save: each way changes one of the
+// things a save compares (size, identity, modification time to the nanosecond).
+struct OutsideWrite {
+    const char* what;
+    QByteArray text;
+    std::function<bool(const QString& path, const QByteArray& text)> write;
+};
+
+std::vector<OutsideWrite> OutsideWrites()
+{
+    const auto inPlace = [](const QString& path, const QByteArray& text) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
+    };
+    return {
+        {"rewritten in place, longer", "written outside, longer\n", inPlace},
+        {"replaced by a rename, same size", "outside!\n",
+         [](const QString& path, const QByteArray& text) {
+             const QString staged = path + QStringLiteral(".staged");
+             return TestSupport::WriteFile(staged, text)
+                 && std::rename(FileNameToBytes(staged).constData(), FileNameToBytes(path).constData()) == 0;
+         }},
+        {"rewritten in place, same size, one nanosecond later", "OLD TEXT\n",
+         [inPlace](const QString& path, const QByteArray& text) {
+             struct stat before {};
+             if (::stat(FileNameToBytes(path).constData(), &before) != 0 || !inPlace(path, text))
+                 return false;
+             // The clock's tick may not have moved: the time is set one nanosecond past the old one.
+             timespec times[2] = {before.st_atim, before.st_mtim};
+             times[1].tv_nsec += 1;
+             if (times[1].tv_nsec >= 1'000'000'000) {
+                 times[1].tv_nsec -= 1'000'000'000;
+                 ++times[1].tv_sec;
+             }
+             return ::utimensat(AT_FDCWD, FileNameToBytes(path).constData(), times, 0) == 0;
+         }},
+    };
+}
+
+// A file written by another program since the document read it is not replaced unasked, whatever road saves
+// it: the outside-change question comes first, No leaves the other program's text on disk and the document's
+// edits in place, and the change counts as seen: the next save writes without asking again.
+TEST_F(WriteDoorFrame, EverySaveRoadAsksBeforeReplacingAFileWrittenOutsideAndNoKeepsIt)
+{
+    int made = 0;
+    for (const SaveRoad& road : SaveRoads()) {
+        if (!road.savesTheDocument)
+            continue;
+        for (const OutsideWrite& outside : OutsideWrites()) {
+            SCOPED_TRACE(std::string(road.what) + ", the file " + outside.what);
+            const QString docPath = folder.FilePath(QStringLiteral("outside%1.txt").arg(++made));
+            CDocument* doc = OpenEdited(docPath, road.hex);
+            ASSERT_NE(doc, nullptr);
+            ASSERT_TRUE(outside.write(docPath, outside.text));
+            {
+                Answers answers;
+                // While the question is open, the idle check comes round (it runs in the question's loop): it
+                // asks nothing more about the same change.
+                const Platform::MessageBoxAnswerer answer = Platform::SetMessageBoxAnswerer(nullptr);
+                Platform::SetMessageBoxAnswerer([this, &answer](const Platform::MessageBoxRequest& request) {
+                    if (request.text.contains(QStringLiteral("modified from outside")))
+                        frame->Documents().CheckFilesChangedOutside();
+                    return answer(request);
+                });
+                // Save As names the document's own file.
+                road.run(*this, docPath);
+                Platform::SetMessageBoxAnswerer(answer);
+                const QStringList asked = answers.texts.filter(QStringLiteral("modified from outside"));
+                ASSERT_EQ(asked.size(), 1) << answers.texts.join(u'|').toStdString();
+                EXPECT_TRUE(asked.front().contains(ShownFileName(docPath))) << asked.front().toStdString();
+                EXPECT_TRUE(asked.front().contains(QStringLiteral("not saved"))) << asked.front().toStdString();
+            }
+            EXPECT_EQ(TestSupport::ReadFile(docPath), outside.text);
+            ASSERT_EQ(frame->GetActiveDocument(), doc);
+            EXPECT_TRUE(doc->IsModified());
+            {
+                // Seen once, the change is not asked about again.
+                Answers answers;
+                Trigger(Save);
+                EXPECT_EQ(answers.texts, QStringList());
+                EXPECT_FALSE(doc->IsModified());
+                if (!road.hex) {
+                    EXPECT_EQ(TestSupport::ReadFile(docPath), QByteArray("new text\n"));
+                }
+            }
+            Trigger(Close);
+        }
+    }
+}
+
+// Yes to the question reloads the file, once the user agrees to drop the edits: the other program's text is
+// shown and stays on disk.
+TEST_F(WriteDoorFrame, YesToTheQuestionOfAStoppedSaveShowsTheFileWrittenOutside)
+{
+    const QString docPath = folder.FilePath(QStringLiteral("reloaded.txt"));
+    CDocument* doc = OpenEdited(docPath, false);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(TestSupport::WriteFile(docPath, "written outside\n"));
+    const TestSupport::MessageCapture yes(Platform::IdYes);
+    Trigger(Save);
+    EXPECT_EQ(yes.Texts().filter(QStringLiteral("modified from outside")).size(), 1) << yes.Texts().join(u'|').toStdString();
+    EXPECT_EQ(yes.Texts().filter(QStringLiteral("discard the changes")).size(), 1) << yes.Texts().join(u'|').toStdString();
+    EXPECT_EQ(TestSupport::ReadFile(docPath), QByteArray("written outside\n"));
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(frame->GetActiveTextView()->GetText(), QStringLiteral("written outside\n"));
 }
 
 } // namespace
