@@ -1735,18 +1735,21 @@ TEST_F(LateAnswer, AQuestionWhoseFileChangedWhileItWasOpenIsAskedAgainAndOnlyYes
                 EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("\"%1 on %2\" may no longer be on its site").arg(round.before, site))) << Boxes();
                 EXPECT_TRUE(boxes[1].startsWith(QStringLiteral("\"%1 on %2\" %3").arg(present, site, QString::fromUtf8(change.askedAgain))))
                     << Boxes();
-                if (!uploaded)
+                if (!uploaded) {
                     EXPECT_TRUE(boxes[2].startsWith(QStringLiteral("Cannot write file:\n%1 on %2\nNot uploaded: ").arg(present, site))) << Boxes();
+                }
                 // The server keeps what the change left, and the edits only after a Yes.
                 const QByteArray kept = change.change == DeleteFile ? QByteArray("(none)") : QByteArray("old\n");
                 EXPECT_EQ(content(root.path() + present), uploaded ? QByteArray("mine old\n") : kept);
-                if (change.change == RenameFile)
+                if (change.change == RenameFile) {
                     EXPECT_EQ(content(root.path() + (moved ? round.before : round.after)), "(none)");
+                }
                 EXPECT_EQ(round.doc->Location().path, present);
                 EXPECT_EQ(round.doc->IsModified(), !uploaded);
                 EXPECT_EQ(Text(), "mine old\n");
-                if (uploaded)
+                if (uploaded) {
                     EXPECT_EQ(Status(), QStringLiteral("Uploaded %1 on %2").arg(present, site));
+                }
                 EndRound();
             }
         }
@@ -2094,8 +2097,9 @@ TEST_F(RemoteEditing, AWindowsSaveQuestionWhoseFileMovedWhileItWasOpenIsAskedAga
         EXPECT_FALSE(QFileInfo::exists(root.filePath(QStringLiteral("dir/inner.txt"))));
         // Cancel keeps the document open with its edits; a Yes to Close closes it once it is saved.
         EXPECT_EQ(open(), !(uploaded && row.road == Closing));
-        if (open())
+        if (open()) {
             EXPECT_EQ(doc->IsModified(), !uploaded);
+        }
         EndRound();
     }
 }
