@@ -29,7 +29,7 @@ struct MessageBoxRequest {
     bool unasked = false;
     // An unasked box that tells of a state which may pass (a change the server has not confirmed): asked
     // again when the box's turn comes, after a wait in the queue too; once false, the box is not shown.
-    std::function<bool()> stillTrue;
+    std::function<bool()> stillTrue{};
 };
 
 using MessageBoxAnswerer = std::function<int(const MessageBoxRequest&)>;
