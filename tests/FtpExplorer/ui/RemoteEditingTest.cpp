@@ -1608,6 +1608,8 @@ protected:
         pressEnter = answerGiven == 0;
         boxAnswer = answerGiven == 0 ? static_cast<int>(Platform::IdYes) : answerGiven;
         Save();
+        // A box held while the save ran comes now, unless what it tells has passed.
+        UiWait::RunDueWork();
         pressEnter = false;
         boxAnswer = Platform::IdYes;
         onBox = nullptr;
