@@ -986,12 +986,11 @@ void CFTPDocker::OnUnanswered(CFtpTaskThread& task)
 
 void CFTPDocker::TellWhileTrue(const QString& text, std::function<bool()> stillTrue)
 {
-    // A save under way would wait behind the box: it is shown once the saves have ended.
-    if (!m_savesUnderWay.empty()) {
-        m_boxesAfterSaves.emplace_back(text, std::move(stillTrue));
-        return;
-    }
-    ShowUnaskedMessageText(MessageError, text, std::move(stillTrue));
+    // Shown from the event loop, once no save is under way: the task's end is handled whole first, and a
+    // save never waits behind the box.
+    m_boxesAfterSaves.emplace_back(text, std::move(stillTrue));
+    if (m_savesUnderWay.empty())
+        QTimer::singleShot(0, this, &CFTPDocker::ShowBoxesAfterSaves);
 }
 
 void CFTPDocker::ShowBoxesAfterSaves()
