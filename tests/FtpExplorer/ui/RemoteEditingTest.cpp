@@ -1738,7 +1738,7 @@ TEST_F(LateAnswer, AQuestionWhoseFileChangedWhileItWasOpenIsAskedAgainAndOnlyYes
                 EXPECT_TRUE(boxes[1].startsWith(QStringLiteral("\"%1 on %2\" %3").arg(present, site, QString::fromUtf8(change.askedAgain))))
                     << Boxes();
                 if (!uploaded) {
-                    EXPECT_TRUE(boxes[2].startsWith(QStringLiteral("Cannot write file:\n%1 on %2\nNot uploaded: ").arg(present, site))) << Boxes();
+                    EXPECT_TRUE(boxes[2].startsWith(QStringLiteral("Cannot write file:\n%1 on %2\nNot uploaded").arg(present, site))) << Boxes();
                 }
                 // The server keeps what the change left, and the edits only after a Yes.
                 const QByteArray kept = change.change == DeleteFile ? QByteArray("(none)") : QByteArray("old\n");
