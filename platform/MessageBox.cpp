@@ -155,6 +155,9 @@ namespace {
 
 int ShowNow(const MessageBoxRequest& request)
 {
+    // What it tells is no longer so: it would only mislead.
+    if (request.unasked && request.stillTrue && !request.stillTrue())
+        return IdOk;
     // Answered or shown, the box is a wait the caller does not count.
     const ModalScope modal;
     MessageBoxAnswerer answerer;

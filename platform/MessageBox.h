@@ -27,6 +27,9 @@ struct MessageBoxRequest {
     // is answered, so no click lands on the wrong box. Only an OK box is queued (the caller gets IdOk at
     // once, from a worker thread too); one that asks something is shown as any other.
     bool unasked = false;
+    // An unasked box that tells of a state which may pass (a change the server has not confirmed): asked
+    // again when the box's turn comes, after a wait in the queue too; once false, the box is not shown.
+    std::function<bool()> stillTrue{};
 };
 
 using MessageBoxAnswerer = std::function<int(const MessageBoxRequest&)>;

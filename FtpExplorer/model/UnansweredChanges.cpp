@@ -2,6 +2,8 @@
 
 #include "FtpExplorer/model/RemotePathOrder.h"
 
+#include <algorithm>
+
 QString UnansweredChanges::FolderOf(const QString& path)
 {
     const qsizetype slash = path.lastIndexOf(u'/');
@@ -26,6 +28,11 @@ const UnansweredChanges::Change* UnansweredChanges::Covering(const QString& site
         if (change.site == site && RemotePathIsAtOrBelow(path, change.path))
             return &change;
     return nullptr;
+}
+
+bool UnansweredChanges::Holds(const Change& change) const
+{
+    return std::find(m_changes.begin(), m_changes.end(), change) != m_changes.end();
 }
 
 QStringList UnansweredChanges::FoldersToList(const QString& site) const

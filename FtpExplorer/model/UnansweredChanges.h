@@ -17,6 +17,7 @@ public:
         QString site;      // the site's key
         QString path;      // the file or folder renamed or deleted
         QString newPath;   // a rename's new path
+        friend bool operator==(const Change&, const Change&) = default;
     };
     // What a listing showed of a change.
     enum class Outcome { Done, NotDone };
@@ -28,6 +29,8 @@ public:
     void Add(Change change);
     // The unsettled change at or above the site's path, or null.
     const Change* Covering(const QString& site, const QString& path) const;
+    // The change is still waiting for a listing to settle it.
+    bool Holds(const Change& change) const;
     // The folders to list again so that the site's changes are settled.
     QStringList FoldersToList(const QString& site) const;
     // Settles the site's changes in the listed folder by its entry names, and hands them over.

@@ -158,6 +158,11 @@ private:
     void ForgetDeleted(const QString& remotePath);
     // A rename, delete or new folder the server did not answer: says so, and lists its folder again.
     void OnUnanswered(CFtpTaskThread& task);
+    // An error box about a state that may pass: not shown once stillTrue says it has passed, and held
+    // while a save is under way, so that the save never waits behind it.
+    void TellWhileTrue(const QString& text, std::function<bool()> stillTrue);
+    // Once no save is under way: the boxes held for the saves, those still true.
+    void ShowBoxesAfterSaves();
     // Lists again the folders of the site's unanswered renames and deletes not being listed already.
     void ListUnansweredFolders();
     // A folder's listing tells whether its unanswered renames and deletes took place: the documents
@@ -235,6 +240,8 @@ private:
     // a rename handled meanwhile moves them along, as it moves the documents.
     std::vector<const QString*> m_savesUnderWay;
     std::vector<std::pair<QString, QString>> m_downloadsAfterSaves;
+    // Boxes held while saves were under way, with what says whether they are still true.
+    std::vector<std::pair<QString, std::function<bool()>>> m_boxesAfterSaves;
     // Listings being sorted, by folder path: a newer one or the session's end cancels them.
     QHash<QString, CancelToken> m_sorting;
     CFtpFavorites* m_favorites;

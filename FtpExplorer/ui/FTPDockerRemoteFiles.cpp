@@ -29,6 +29,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QStyle>
 #include <QTimer>
@@ -194,6 +195,64 @@ void FollowSavedDocument(CDocument*& saved, const QString& site, QString& remote
     const DocumentLocation now = saved->Location();
     if (!now.IsLocal() && now.site == site)
         remotePath = now.path;
+}
+
+// The saved file as a save's question names it: the answer holds only while the file is still so.
+struct SavedFileState {
+    enum class Kind { OnSite, Unanswered, Deleted };
+    Kind kind = Kind::OnSite;
+    QString path;
+    UnansweredChanges::Change change{};   // the change the server did not answer (Unanswered)
+    friend bool operator==(const SavedFileState&, const SavedFileState&) = default;
+};
+
+// "renamed to ..." or "deleted": what the server was asked and did not answer.
+QString UnansweredWords(const CFTPDocker& docker, const UnansweredChanges::Change& change)
+{
+    return change.kind == UnansweredChanges::Kind::Rename ? QStringLiteral("renamed to %1").arg(ShownFileName(docker.SiteFile(change.newPath)))
+                                                          : QStringLiteral("deleted");
+}
+
+// The question before a save's upload for the file as it is now; earlier: the state the last question
+// named, when the file has changed since.
+QString SaveQuestion(const CFTPDocker& docker, const SavedFileState& now, const SavedFileState* earlier)
+{
+    const QString file = ShownFileName(docker.SiteFile(now.path));
+    switch (now.kind) {
+    case SavedFileState::Kind::Unanswered:
+        return QStringLiteral("\"%1\" may no longer be on its site: the server did not answer when it was %2.\n"
+                              "Do you want to upload it there again?")
+            .arg(file, UnansweredWords(docker, now.change));
+    case SavedFileState::Kind::Deleted:
+        return QStringLiteral("\"%1\" is no longer on its site: it was deleted while the save waited.\n"
+                              "Do you want to upload it there again?")
+            .arg(file);
+    case SavedFileState::Kind::OnSite: break;
+    }
+    QString how = QStringLiteral("it changed on its site");
+    if (earlier && earlier->kind == SavedFileState::Kind::Unanswered && earlier->change.kind == UnansweredChanges::Kind::Rename) {
+        const QString renamed = earlier->change.newPath + earlier->path.mid(earlier->change.path.size());
+        how = now.path == renamed        ? QStringLiteral("the listing showed that it was renamed to this name")
+              : now.path == earlier->path ? QStringLiteral("the listing showed that it was not renamed")
+                                          : QStringLiteral("it was moved to this name");
+    } else if (earlier && now.path != earlier->path) {
+        how = QStringLiteral("it was moved to this name");
+    } else if (earlier && earlier->kind == SavedFileState::Kind::Unanswered) {
+        how = QStringLiteral("the listing showed that it was not deleted");
+    }
+    return QStringLiteral("\"%1\" is on its site: %2 while the last question was open.\nDo you want to upload it there?").arg(file, how);
+}
+
+// Why a save did not upload when its question was answered No or Cancel.
+QString DeclinedSaveReason(const CFTPDocker& docker, const SavedFileState& now)
+{
+    switch (now.kind) {
+    case SavedFileState::Kind::Unanswered:
+        return QStringLiteral("it may have been %1 on the server (no answer came)").arg(UnansweredWords(docker, now.change));
+    case SavedFileState::Kind::Deleted: return QStringLiteral("it was deleted from its site while the save waited");
+    case SavedFileState::Kind::OnSite: break;
+    }
+    return QStringLiteral("the upload was declined when the save asked again after the file changed on its site");
 }
 
 } // namespace
@@ -439,65 +498,45 @@ void CFTPDocker::StartDownloadsAfterSaves()
 bool CFTPDocker::SettleBeforeUpload(CDocument* saved, QString& remotePath, QString& reason)
 {
     const QString site = SiteKey();
-    const auto follow = [&] { FollowSavedDocument(saved, site, remotePath); };
-    // Deleted while the save waited, it is asked as a save of a file gone from its site is; moved while
-    // that was asked, it is asked again as it is now.
-    const auto askAfterDelete = [&](QString& why) {
-        for (;;) {
-            const QString asked = remotePath;
-            const QString question = QStringLiteral("\"%1\" is no longer on its site: it was deleted while the save waited.\n"
-                                                    "Do you want to upload it there again?")
-                                         .arg(ShownFileName(SiteFile(asked)));
-            const int answer = ShowMessageText(MessageQuestion, question, Platform::IdCancel);
-            follow();
-            if (remotePath != asked)
-                continue;
-            if (answer == Platform::IdYes)
-                return true;
-            why = QStringLiteral("it was deleted from its site while the save waited");
-            return false;
-        }
+    // A document already gone from its site was asked about before its save began (the main window asks).
+    const bool missingAtStart = saved && saved->GetState() == DocMissing;
+    bool deletedWhileWaiting = false;
+    const auto noteDelete = [&deletedWhileWaiting](QString&) {
+        deletedWhileWaiting = true;
+        return true;
     };
+    // The state the last question named, and its answer: it holds only while the file is still so.
+    std::optional<std::pair<SavedFileState, int>> answered;
     for (;;) {
         // One operation on a file at a time: a rename, move or delete of it still under way goes first.
-        if (!AwaitChangesAbove(remotePath, reason, askAfterDelete))
+        if (!AwaitChangesAbove(remotePath, reason, noteDelete))
             return false;
-        follow();
+        FollowSavedDocument(saved, site, remotePath);
         if (!ChangesUnderWayAbove(remotePath).empty())
             continue;
-        // The server did not answer a rename or delete of the file: until a listing tells, the save asks
-        // before it may put the old name back.
-        const UnansweredChanges::Change* covering = m_unanswered.Covering(site, remotePath);
-        if (!covering)
-            return true;
-        const UnansweredChanges::Change change = *covering;
-        const QString asked = remotePath;
-        const QString what = change.kind == UnansweredChanges::Kind::Rename
-                                 ? QStringLiteral("renamed to %1").arg(ShownFileName(SiteFile(change.newPath)))
-                                 : QStringLiteral("deleted");
-        const QString question = QStringLiteral("\"%1\" may no longer be on its site: the server did not answer when it was %2.\n"
-                                                "Do you want to upload it there again?")
-                                     .arg(ShownFileName(SiteFile(asked)), what);
-        const int answer = ShowMessageText(MessageQuestion, question, Platform::IdCancel);
-        // The answer holds for the state it was asked in: a listing that settled the change or moved the
-        // document meanwhile, or a new change of the file, and the save looks again at where it is now.
-        follow();
-        const UnansweredChanges::Change* still = m_unanswered.Covering(site, remotePath);
-        // A listing found the delete done meanwhile: whatever the answer, the file is gone now, and it goes
-        // back only when asked so again (an Enter or a No that meant "leave it deleted" never puts it back).
-        if (change.kind == UnansweredChanges::Kind::Delete && remotePath == asked && !still && saved
-            && saved->GetState() == DocMissing && ChangesUnderWayAbove(remotePath).empty()) {
-            if (!askAfterDelete(reason))
-                return false;
-            continue;
+        SavedFileState now;
+        now.path = remotePath;
+        if (const UnansweredChanges::Change* covering = m_unanswered.Covering(site, remotePath)) {
+            // The server did not answer a rename or delete of the file: until a listing tells, the save asks
+            // before it may put the old name back.
+            now.kind = SavedFileState::Kind::Unanswered;
+            now.change = *covering;
+        } else if (deletedWhileWaiting || (saved && !missingAtStart && saved->GetState() == DocMissing)) {
+            now.kind = SavedFileState::Kind::Deleted;
         }
-        if (remotePath != asked || !still || still->kind != change.kind || still->path != change.path
-            || still->newPath != change.newPath || !ChangesUnderWayAbove(remotePath).empty())
-            continue;
-        if (answer == Platform::IdYes)
+        if (answered && answered->first == now) {
+            if (answered->second == Platform::IdYes)
+                return true;
+            reason = DeclinedSaveReason(*this, now);
+            return false;
+        }
+        // Nothing to ask, and nothing asked that the file has moved away from.
+        if (!answered && now.kind == SavedFileState::Kind::OnSite)
             return true;
-        reason = QStringLiteral("it may have been %1 on the server (no answer came)").arg(what);
-        return false;
+        // Asked again whenever the file changed while the last question was open (a listing settled the
+        // change, a rename moved it): the answer was for the file as that question named it.
+        const QString question = SaveQuestion(*this, now, answered ? &answered->first : nullptr);
+        answered.emplace(now, ShowMessageText(MessageQuestion, question, Platform::IdCancel));
     }
 }
 
@@ -512,6 +551,8 @@ bool CFTPDocker::TryUploadSavedCopy(const QString& localPath, QString& remotePat
     m_savesUnderWay.push_back(&remotePath);
     const auto saveOver = qScopeGuard([this, &remotePath] {
         m_savesUnderWay.erase(std::find(m_savesUnderWay.begin(), m_savesUnderWay.end(), &remotePath));
+        if (m_savesUnderWay.empty() && !m_boxesAfterSaves.empty())
+            QTimer::singleShot(0, this, &CFTPDocker::ShowBoxesAfterSaves);
         if (m_savesUnderWay.empty() && !m_downloadsAfterSaves.empty())
             QTimer::singleShot(0, this, &CFTPDocker::StartDownloadsAfterSaves);
     });
@@ -910,32 +951,54 @@ void CFTPDocker::OnUnanswered(CFtpTaskThread& task)
     const QString& path = task.RemotePath();
     const QString file = ShownFileName(SiteFile(path));
     QString text;
+    std::optional<UnansweredChanges::Change> change;
     switch (task.GetKind()) {
     case Kind::Rename:
         text = QStringLiteral("%1 was perhaps not renamed to %2: the server did not answer, so it may have been renamed")
                    .arg(file, ShownFileName(UnansweredChanges::NameOf(task.NewPath())));
-        m_unanswered.Add({UnansweredChanges::Kind::Rename, SiteKey(), path, task.NewPath()});
+        change = UnansweredChanges::Change{UnansweredChanges::Kind::Rename, SiteKey(), path, task.NewPath()};
         break;
     case Kind::DeleteFile:
     case Kind::RemoveDir:
         text = QStringLiteral("%1 was perhaps not deleted: the server did not answer, so it may have been deleted").arg(file);
-        m_unanswered.Add({UnansweredChanges::Kind::Delete, SiteKey(), path, QString()});
+        change = UnansweredChanges::Change{UnansweredChanges::Kind::Delete, SiteKey(), path, QString()};
         break;
     default:
         text = QStringLiteral("The folder %1 was perhaps not created: the server did not answer, so it may have been created").arg(file);
         break;
     }
+    if (change)
+        m_unanswered.Add(*change);
     text += QStringLiteral("; the folder is listed again at the next connection.");
     LogW(1, "[FTP] %ls", qUtf16Printable(text));
     // Stopped by a disconnect or by the program's close: a box would hold the close up.
     if (WasStopped(task))
         return;
-    const QString why = task.Failure();
-    ShowUnaskedMessageText(MessageError, why.isEmpty() ? text : text + QStringLiteral("\n\n") + why);
+    // The listing that settles it is asked for first: it goes on while the box is read.
     if (task.GetKind() == Kind::MakeDir)
         RequestListing(FolderOf(path));
     else
         ListUnansweredFolders();
+    const QString why = task.Failure();
+    TellWhileTrue(why.isEmpty() ? text : text + QStringLiteral("\n\n") + why,
+                  [self = QPointer<CFTPDocker>(this), change] { return !change || (self && self->m_unanswered.Holds(*change)); });
+}
+
+void CFTPDocker::TellWhileTrue(const QString& text, std::function<bool()> stillTrue)
+{
+    // Shown from the event loop, once no save is under way: the task's end is handled whole first, and a
+    // save never waits behind the box.
+    m_boxesAfterSaves.emplace_back(text, std::move(stillTrue));
+    if (m_savesUnderWay.empty())
+        QTimer::singleShot(0, this, &CFTPDocker::ShowBoxesAfterSaves);
+}
+
+void CFTPDocker::ShowBoxesAfterSaves()
+{
+    if (!m_savesUnderWay.empty())
+        return;
+    for (auto& [text, stillTrue] : std::exchange(m_boxesAfterSaves, {}))
+        ShowUnaskedMessageText(MessageError, text, std::move(stillTrue));
 }
 
 void CFTPDocker::ListUnansweredFolders()

@@ -125,12 +125,13 @@ QWidget* MessageOwner()
     return MainWindowHandle;
 }
 
-int ShowKind(int kind, const QString& text, int defaultButton = 0, bool unasked = false)
+int ShowKind(int kind, const QString& text, int defaultButton = 0, bool unasked = false, std::function<bool()> stillTrue = {})
 {
     if (MessageBatch::Hold(kind, text))
         return Platform::IdOk;
     Platform::MessageBoxRequest request;
     request.unasked = unasked;
+    request.stillTrue = std::move(stillTrue);
     request.owner = MessageOwner();
     request.caption = QStringLiteral("Quilldex");
     request.text = text;
@@ -273,6 +274,12 @@ void ShowUnaskedMessageText(int kind, const QString& text)
 {
     if (kind == MessageInformation || kind == MessageError)
         (void)ShowKind(kind, text, 0, true);
+}
+
+void ShowUnaskedMessageText(int kind, const QString& text, std::function<bool()> stillTrue)
+{
+    if (kind == MessageInformation || kind == MessageError)
+        (void)ShowKind(kind, text, 0, true, std::move(stillTrue));
 }
 
 int ShowWarningBox(const char* format, ...)

@@ -47,6 +47,9 @@ int ShowMessageText(int kind, const QString& text, int defaultButton = 0);
 // An information or error box the user did not ask for (the end of a background task): it waits until a
 // box that is open has been answered. Other kinds show nothing.
 void ShowUnaskedMessageText(int kind, const QString& text);
+// The same for a box that tells of a state which may pass: when its turn comes and stillTrue says it is
+// no longer so, it is not shown.
+void ShowUnaskedMessageText(int kind, const QString& text, std::function<bool()> stillTrue);
 int ShowWarningBox(const char* format, ...);
 // Shows the text of an error code of the hex view control; codes without a text show nothing.
 int ShowHexViewError(int code);

@@ -102,6 +102,13 @@ bool CSaveFileConfirmDlg::OnCommand(int id, int code)
     }
 }
 
+void CSaveFileConfirmDlg::ListAgain(const std::vector<CDocument*>& checked)
+{
+    m_list->FillModifiedDocuments(OpenDocuments());
+    for (int row = 0; row < m_list->topLevelItemCount(); ++row)
+        m_list->SetCheck(row, std::find(checked.begin(), checked.end(), m_list->DocumentAt(row)) != checked.end());
+}
+
 void CSaveFileConfirmDlg::OnOK()
 {
     // A row's document is only compared with those still open, never reached through the row.
@@ -111,11 +118,15 @@ void CSaveFileConfirmDlg::OnOK()
         if (std::find(open.begin(), open.end(), doc) != open.end())
             checked.push_back(doc);
     }
+    // Save was chosen for the files the list named: one renamed on its site meanwhile is shown as it is
+    // now, and Save is asked for again.
+    if (!m_list->RowsNameTheirFiles(checked)) {
+        ListAgain(checked);
+        return;
+    }
     if (!checked.empty() && m_save && !m_save(checked)) {
         // A document that was not saved would be lost on exit: the dialog stays, listing what is still modified.
-        m_list->FillModifiedDocuments(OpenDocuments());
-        for (int row = 0; row < m_list->topLevelItemCount(); ++row)
-            m_list->SetCheck(row, std::find(checked.begin(), checked.end(), m_list->DocumentAt(row)) != checked.end());
+        ListAgain(checked);
         return;
     }
     m_proceed = 1;

@@ -43,6 +43,9 @@ private:
     // The documents still open: one can be closed while the dialog is (a command from outside the dialog).
     std::vector<CDocument*> OpenDocuments() const;
 
+    // The modified documents still open listed again, the checked ones still checked.
+    void ListAgain(const std::vector<CDocument*>& checked);
+
     std::vector<std::unique_ptr<HeldDocument>> m_documents;
     SaveDocuments m_save;
     CUnsavedFilesList* m_list = nullptr;

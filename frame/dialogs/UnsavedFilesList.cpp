@@ -91,3 +91,13 @@ std::vector<CDocument*> CUnsavedFilesList::CheckedDocuments() const
     }
     return docs;
 }
+
+bool CUnsavedFilesList::RowsNameTheirFiles(const std::vector<CDocument*>& docs) const
+{
+    for (int row = 0; row < topLevelItemCount(); ++row) {
+        const CDocument* doc = DocumentAt(row);
+        if (std::find(docs.begin(), docs.end(), doc) != docs.end() && topLevelItem(row)->text(1) != doc->ShownLocation())
+            return false;
+    }
+    return true;
+}

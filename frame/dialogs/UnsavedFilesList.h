@@ -23,4 +23,7 @@ public:
     // The documents of the checked rows, from the top.
     std::vector<CDocument*> CheckedDocuments() const;
     CDocument* DocumentAt(int row) const;
+    // The rows of these documents (only these are reached) name them as they are now: a file renamed on
+    // its site while the list was shown is named otherwise.
+    bool RowsNameTheirFiles(const std::vector<CDocument*>& docs) const;
 };

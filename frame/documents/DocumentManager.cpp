@@ -435,17 +435,31 @@ int DocumentManager::SaveDocument(CDocument* doc)
     }
     if (!doc->IsModified() && !doc->IsUntitled())
         return 0;
-    // A site's file deleted by the program: it is put back on the site only when the user says so.
-    if (doc->GetState() == DocMissing && !doc->Location().IsLocal()) {
+    // A site's file deleted by the program: it is put back on the site only when the user says so. The
+    // answer is for the file the question named: moved meanwhile (a folder renamed on its site), it is
+    // asked again; back on its site meanwhile, nothing is written over it unasked.
+    for (bool asking = doc->GetState() == DocMissing && !doc->Location().IsLocal(); asking;) {
+        const DocumentLocation asked = doc->Location();
         const int answer = ShowMessageText(MessageQuestion,
                                            QStringLiteral("\"%1\" is no longer on its site.\nDo you want to upload it there again?\n\n"
                                                           "No saves it under another name.")
-                                               .arg(ShownFileName(doc->Location().Describe())),
+                                               .arg(ShownFileName(asked.Describe())),
                                            Platform::IdCancel);
+        if (!IsOpen(doc))
+            return 0;
+        const bool stillGone = doc->GetState() == DocMissing && !doc->Location().IsLocal();
+        if (stillGone && doc->Location() != asked)
+            continue;
         if (answer == Platform::IdNo)
             return SaveDocumentAs(doc);
         if (answer != Platform::IdYes)
             return 0;
+        if (!stillGone) {
+            ShowMessageText(MessageInformation, QStringLiteral("\"%1\" is on its site again: it was not saved over it. Save again to do so.")
+                                                    .arg(ShownFileName(asked.Describe())));
+            return 0;
+        }
+        asking = false;
     }
     CSplitView::CloseCompletionLists(doc);
     // A document whose file the program deleted writes it back; one whose file was replaced by another asks
@@ -856,8 +870,15 @@ int DocumentManager::CloseDocument(CDocument* doc)
         return 0;
     }
     if (doc->IsModified() && !m_closing) {
-        const int answer =
-            ShowMessage(MessageQuestion, "Save file \"%ls\" ?", qUtf16Printable(doc->ShownLocation()));
+        int answer = 0;
+        // The answer is for the file the question named: renamed on its site meanwhile, it is asked again.
+        QString asked;
+        do {
+            asked = doc->ShownLocation();
+            answer = ShowMessage(MessageQuestion, "Save file \"%ls\" ?", qUtf16Printable(asked));
+            if (!IsOpen(doc))
+                return 1;
+        } while (doc->ShownLocation() != asked);
         if (answer == Platform::IdCancel)
             return 0;
         if (answer == Platform::IdYes && SaveDocument(doc) == 0)

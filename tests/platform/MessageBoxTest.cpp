@@ -185,3 +185,44 @@ TEST(MessageBox, AnUnaskedBoxWaitsForAnOpenModalDialogFromAnyThread)
     }
     Platform::SetMessageBoxAnswerer(previous);
 }
+
+// An unasked box telling of a state that may pass (a change the server has not confirmed) is looked at
+// again when its turn comes: one whose state passed while it waited behind a question is never shown, the
+// others come as before.
+TEST(MessageBox, AnUnaskedBoxWhoseStatePassedWhileItWaitedIsNotShown)
+{
+    bool unsettled = true;
+    const auto unasked = [](const QString& text, std::function<bool()> stillTrue) {
+        Platform::MessageBoxRequest request;
+        request.text = text;
+        request.icon = Platform::MessageIcon::Error;
+        request.unasked = true;
+        request.stillTrue = std::move(stillTrue);
+        return request;
+    };
+    Platform::MessageBoxRequest question;
+    question.text = QStringLiteral("Upload it again?");
+    question.buttons = Platform::MessageButtons::YesNoCancel;
+    QStringList shown;
+    const Platform::MessageBoxAnswerer previous = Platform::SetMessageBoxAnswerer([&](const Platform::MessageBoxRequest& request) {
+        shown << request.text;
+        if (request.text == question.text) {
+            Platform::ShowMessageBox(unasked(QStringLiteral("perhaps not renamed"), [&unsettled] { return unsettled; }));
+            Platform::ShowMessageBox(unasked(QStringLiteral("upload failed"), [] { return true; }));
+            // A listing settles the rename while the question is open.
+            unsettled = false;
+        }
+        return request.text == question.text ? static_cast<int>(Platform::IdYes) : static_cast<int>(Platform::IdOk);
+    });
+    EXPECT_EQ(Platform::ShowMessageBox(question), Platform::IdYes);
+    EXPECT_TRUE(UiWait::Until([&] { return shown.size() >= 2; })) << shown.join(u'|').toStdString();
+    UiWait::RunDueWork();
+    EXPECT_EQ(shown, (QStringList{question.text, QStringLiteral("upload failed")}));
+
+    // Passed before it was asked for: not shown at once either.
+    shown.clear();
+    Platform::ShowMessageBox(unasked(QStringLiteral("perhaps not deleted"), [] { return false; }));
+    Platform::ShowMessageBox(unasked(QStringLiteral("still so"), [] { return true; }));
+    EXPECT_EQ(shown, QStringList{QStringLiteral("still so")});
+    Platform::SetMessageBoxAnswerer(previous);
+}

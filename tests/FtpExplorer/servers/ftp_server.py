@@ -230,12 +230,23 @@ class Handler(base):
         # delay-rnto: the first rename of an upload's temporary copy is carried out, its answer held back.
         if 'delay-rnto' in faults and not Handler.delayed and (self._rnfr or '').endswith('.part'):
             self.hold_change_reply = True
+        # swallow-rename: the first rename of a file that is no upload's temporary copy is neither carried
+        # out nor answered.
+        if 'swallow-rename' in faults and not Handler.delayed and not (self._rnfr or '').endswith('.part'):
+            Handler.delayed = True
+            log.write('SWALLOWED RNTO\n')
+            return
         # delay-rename: the first rename of any other file is carried out, its answer held back.
         if 'delay-rename' in faults and not Handler.delayed and not (self._rnfr or '').endswith('.part'):
             self.hold_change_reply = True
         super().ftp_RNTO(path)
 
     def ftp_DELE(self, path):
+        # swallow-dele: the first delete is neither carried out nor answered.
+        if 'swallow-dele' in faults and not Handler.delayed:
+            Handler.delayed = True
+            log.write('SWALLOWED DELE\n')
+            return
         # delay-dele: the first delete is carried out, its answer held back.
         if 'delay-dele' in faults and not Handler.delayed:
             self.hold_change_reply = True

@@ -31,6 +31,8 @@ p.add_argument('--no-write', action='store_true')    # nor write files
 p.add_argument('--writes')                           # every file opened for writing, one a line
 p.add_argument('--late', default='')                 # comma list of rename, remove: the first of these is
                                                      # carried out and its answer never sent
+p.add_argument('--swallow', default='')              # comma list of rename, remove: the first of these is
+                                                     # neither carried out nor answered
 p.add_argument('--port', type=int, default=0)        # a server started again takes its old port
 # Once this file exists every session is ended, then the file deleted: by a disconnect message (disconnect),
 # by a close without a word (silent), or by ending only its SFTP channel (channel).
@@ -39,6 +41,7 @@ p.add_argument('--idle-close', choices=['disconnect', 'silent', 'channel'], defa
 args = p.parse_args()
 methods = set(args.methods.split(','))
 late = set(filter(None, args.late.split(',')))
+swallow = set(filter(None, args.swallow.split(',')))
 threading.Timer(args.lifetime, lambda: os._exit(0)).start()
 
 
@@ -46,6 +49,13 @@ async def answer_late(operation):
     """The first late operation's answer never comes (the client's time-out ends its wait)."""
     if operation in late:
         late.clear()
+        await asyncio.Future()
+
+
+async def swallowed(operation):
+    """The first swallowed operation is never carried out and never answered."""
+    if operation in swallow:
+        swallow.clear()
         await asyncio.Future()
 
 
@@ -122,17 +132,20 @@ class SFTPServer(asyncssh.SFTPServer):
 
     async def rename(self, oldpath, newpath):
         self.refuse_rename()
+        await swallowed('rename')
         super().rename(oldpath, newpath)
         await answer_late('rename')
 
     async def posix_rename(self, oldpath, newpath):
         self.refuse_rename()
+        await swallowed('rename')
         super().posix_rename(oldpath, newpath)
         await answer_late('rename')
 
     async def remove(self, path):
         if args.no_delete:
             raise asyncssh.SFTPPermissionDenied('Deletes are not allowed')
+        await swallowed('remove')
         super().remove(path)
         await answer_late('remove')
 

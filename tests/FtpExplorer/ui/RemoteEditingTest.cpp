@@ -82,7 +82,7 @@ protected:
             // Enter, where the test asks for it: the box's default button.
             if (pressEnter && request.defaultButton != 0)
                 return request.defaultButton;
-            return static_cast<int>(Platform::IdYes);
+            return boxAnswer;
         });
         EmptyFrameTest::SetUp();
         // Panels reach the main window through the services, as the application installs it.
@@ -289,6 +289,7 @@ protected:
     QStringList boxes;
     std::vector<int> defaultButtons;   // of each box in boxes
     bool pressEnter = false;
+    int boxAnswer = Platform::IdYes;   // to every box, unless Enter is pressed
     // Runs while a box is open, as the event loop of a modal box runs everything else.
     std::function<void(const QString&)> onBox;
     Platform::MessageBoxAnswerer previousAnswerer;
@@ -1537,28 +1538,33 @@ TEST_F(RemoteEditing, ASavePressedWhileARenameMoveOrDeleteOfItsFileWaitsGoesWher
 
 namespace {
 
-// A rename or delete of an open edited file that the server carries out and never answers: the client's
-// time-out ends its wait whatever the machine's speed. Ctrl+S pressed meanwhile asks whether to put the file
-// back, and the listing that follows the time-out finds the change done while that question is open.
+// A rename or delete of an open edited file that the server never answers: the client's time-out ends its
+// wait whatever the machine's speed. Ctrl+S pressed meanwhile asks whether to put the file back, and the
+// listing that follows the time-out settles the change while that question is open: the server carried it
+// out (Done) or never did (NotDone).
 class LateAnswer : public RemoteEditing {
 protected:
     enum Change { RenameFile, RenameFolder, DeleteFile };
+    enum Outcome { Done, NotDone };
     struct Round {
         CDocument* doc = nullptr;
         QString before;   // the file's path when the change was asked
-        QString after;    // where the change left it (empty: deleted)
+        QString after;    // where the change would leave it (empty: deleted)
     };
 
-    // root holds small5.txt and dir5/small5.txt; the round's server is kept in server. Enter (else Yes)
-    // answers the save's questions.
-    Round SaveDuringLateChange(int protocol, Change change, const QString& root, bool enter = false)
+    // root holds small5.txt and dir5/small5.txt; the round's server is kept in server. The answer (0: Enter)
+    // is given to every question of the save.
+    Round SaveDuringLateChange(int protocol, Change change, const QString& root, int answerGiven = Platform::IdYes, Outcome outcome = Done)
     {
         Round round;
         EXPECT_TRUE(WriteFile(root + QStringLiteral("/small5.txt"), "old\n"));
         EXPECT_TRUE(WriteFile(root + QStringLiteral("/dir5/small5.txt"), "old\n"));
-        // The first rename or delete is done on the server and its answer never sent.
-        server = StartLocalServer(protocol, root, protocol == 3 ? QStringList{"--late", "rename,remove"}
-                                                                : QStringList{"--fault", "delay-rename", "--fault", "delay-dele", "--hold", "600"});
+        // The first rename or delete is done on the server (or not) and its answer never sent.
+        const QStringList faults =
+            outcome == Done ? (protocol == 3 ? QStringList{"--late", "rename,remove"}
+                                             : QStringList{"--fault", "delay-rename", "--fault", "delay-dele", "--hold", "600"})
+                            : (protocol == 3 ? QStringList{"--swallow", "rename,remove"} : QStringList{"--fault", "swallow-rename", "--fault", "swallow-dele"});
+        server = StartLocalServer(protocol, root, faults);
         EXPECT_GT(server->Port(), 0) << server->Error().toStdString();
         // The deliberate wait is this long; the listing after it meets a server that answers.
         settings.ftp.timeout = 3;
@@ -1582,18 +1588,32 @@ protected:
             RunOnItem(changed, inFolder ? CommandId::FtpRenameFolder : CommandId::FtpRenameFile);
         }
         boxes.clear();
+        // The top folder is listed after the time-out to settle the change; the first question waits for it.
+        bool listed = false;
+        const QMetaObject::Connection listing = QObject::connect(docker, &CFTPDocker::ListingHandled, [&listed](const QString& path, bool ok) {
+            listed = listed || (ok && path == QStringLiteral("/"));
+        });
         CDocument* doc = round.doc;
+        const bool moves = outcome == Done;
         const QString after = round.after;
-        onBox = [this, doc, after](const QString& text) {
-            if (!text.contains(QStringLiteral("may no longer be on its site")))
+        bool waited = false;
+        onBox = [&, doc, moves, after](const QString& text) {
+            if (waited || !text.contains(QStringLiteral("may no longer be on its site")))
                 return;
-            EXPECT_TRUE(UiWait::Until([&] { return after.isEmpty() ? doc->GetState() == DocMissing : doc->Location().path == after; }, 30000))
-                << "the listing did not settle the change: " << Boxes();
+            waited = true;
+            EXPECT_TRUE(UiWait::Until([&] {
+                return listed && (!moves || (after.isEmpty() ? doc->GetState() == DocMissing : doc->Location().path == after));
+            }, 30000)) << "the listing did not settle the change: " << Boxes();
         };
-        pressEnter = enter;
+        pressEnter = answerGiven == 0;
+        boxAnswer = answerGiven == 0 ? static_cast<int>(Platform::IdYes) : answerGiven;
         Save();
+        // A box held while the save ran comes now, unless what it tells has passed.
+        UiWait::RunDueWork();
         pressEnter = false;
+        boxAnswer = Platform::IdYes;
         onBox = nullptr;
+        QObject::disconnect(listing);
         return round;
     }
 
@@ -1621,9 +1641,13 @@ TEST_F(LateAnswer, ASaveAskedAboutARenameGoesWhereTheListingFoundTheFile)
         CDocument* doc = round.doc;
 
         const QString site = docker->SiteKey();
+        // The Yes was for the old name: it is asked again for the new one. No box tells of the unanswered
+        // rename: the listing settled it before its turn came.
         ASSERT_EQ(boxes.size(), 2) << Boxes();
-        EXPECT_TRUE(boxes[0].contains(QStringLiteral("perhaps not renamed"))) << Boxes();
-        EXPECT_TRUE(boxes[1].startsWith(QStringLiteral("\"%1 on %2\" may no longer be on its site").arg(round.before, site))) << Boxes();
+        EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("\"%1 on %2\" may no longer be on its site").arg(round.before, site))) << Boxes();
+        EXPECT_TRUE(boxes[1].startsWith(QStringLiteral("\"%1 on %2\" is on its site: the listing showed that it was renamed to this name")
+                                            .arg(round.after, site)))
+            << Boxes();
         EXPECT_FALSE(QFileInfo::exists(root.path() + round.before));
         EXPECT_EQ(ServerNames(QFileInfo(root.path() + round.after).path()), QStringList{QFileInfo(round.after).fileName()});
         EXPECT_EQ(ReadAll(root.path() + round.after), "mine old\n");
@@ -1653,19 +1677,18 @@ TEST_F(LateAnswer, ASaveAskedAboutADeleteTheListingFoundDoneAsksAgainBeforeItPut
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         QTemporaryDir root;
-        const Round round = SaveDuringLateChange(row.protocol, DeleteFile, root.path(), row.enter);
+        const Round round = SaveDuringLateChange(row.protocol, DeleteFile, root.path(), row.enter ? 0 : Platform::IdYes);
         ASSERT_NE(round.doc, nullptr) << Boxes();
         const QString serverFile = root.path() + round.before;
 
         const QString site = docker->SiteKey();
         // Enter: then the save says why it did not upload.
-        ASSERT_EQ(boxes.size(), row.enter ? 4 : 3) << Boxes();
-        EXPECT_TRUE(boxes[0].contains(QStringLiteral("perhaps not deleted"))) << Boxes();
-        EXPECT_TRUE(boxes[1].startsWith(QStringLiteral("\"/small5.txt on %1\" may no longer be on its site").arg(site))) << Boxes();
-        EXPECT_TRUE(boxes[2].startsWith(QStringLiteral("\"/small5.txt on %1\" is no longer on its site: it was deleted").arg(site))) << Boxes();
+        ASSERT_EQ(boxes.size(), row.enter ? 3 : 2) << Boxes();
+        EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("\"/small5.txt on %1\" may no longer be on its site").arg(site))) << Boxes();
+        EXPECT_TRUE(boxes[1].startsWith(QStringLiteral("\"/small5.txt on %1\" is no longer on its site: it was deleted").arg(site))) << Boxes();
         if (row.enter) {
             // Why it was not uploaded, said once.
-            EXPECT_EQ(boxes[3], QStringLiteral("Cannot write file:\n/small5.txt on %1\nNot uploaded: it was deleted from its site while the "
+            EXPECT_EQ(boxes[2], QStringLiteral("Cannot write file:\n/small5.txt on %1\nNot uploaded: it was deleted from its site while the "
                                                "save waited; the edits are still in the editor.")
                                     .arg(site));
             EXPECT_FALSE(QFileInfo::exists(serverFile));
@@ -1675,6 +1698,63 @@ TEST_F(LateAnswer, ASaveAskedAboutADeleteTheListingFoundDoneAsksAgainBeforeItPut
         EXPECT_EQ(round.doc->IsModified(), row.enter);
         EXPECT_EQ(Text(), "mine old\n");
         EndRound();
+    }
+}
+
+// Whatever the answer to the save's question, a listing that settles the change while it is open has it
+// asked again, naming the file as it is now; only a Yes to that uploads, and only there. No box tells of the
+// unanswered change once the listing has settled it.
+TEST_F(LateAnswer, AQuestionWhoseFileChangedWhileItWasOpenIsAskedAgainAndOnlyYesUploads)
+{
+    const struct {
+        const char* name;
+        Change change;
+        Outcome outcome;
+        const char* askedAgain;   // how the second question begins after the file's name
+    } changes[] = {
+        {"renamed", RenameFile, Done, "is on its site: the listing showed that it was renamed to this name"},
+        {"not renamed", RenameFile, NotDone, "is on its site: the listing showed that it was not renamed"},
+        {"deleted", DeleteFile, Done, "is no longer on its site: it was deleted"},
+    };
+    const struct {
+        const char* name;
+        int answer;
+    } answers[] = {{"Yes", Platform::IdYes}, {"No", Platform::IdNo}, {"Cancel", Platform::IdCancel}};
+    const auto content = [](const QString& path) { return QFileInfo::exists(path) ? ReadAll(path) : QByteArray("(none)"); };
+    for (const int protocol : {0, 3}) {
+        for (const auto& change : changes) {
+            for (const auto& given : answers) {
+                SCOPED_TRACE(std::string(protocol == 0 ? "ftp, " : "sftp, ") + change.name + ", " + given.name);
+                QTemporaryDir root;
+                const Round round = SaveDuringLateChange(protocol, change.change, root.path(), given.answer, change.outcome);
+                ASSERT_NE(round.doc, nullptr) << Boxes();
+                const QString site = docker->SiteKey();
+                const bool moved = change.change == RenameFile && change.outcome == Done;
+                const QString present = moved ? round.after : round.before;
+                const bool uploaded = given.answer == Platform::IdYes;
+
+                ASSERT_EQ(boxes.size(), uploaded ? 2 : 3) << Boxes();
+                EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("\"%1 on %2\" may no longer be on its site").arg(round.before, site))) << Boxes();
+                EXPECT_TRUE(boxes[1].startsWith(QStringLiteral("\"%1 on %2\" %3").arg(present, site, QString::fromUtf8(change.askedAgain))))
+                    << Boxes();
+                if (!uploaded) {
+                    EXPECT_TRUE(boxes[2].startsWith(QStringLiteral("Cannot write file:\n%1 on %2\nNot uploaded").arg(present, site))) << Boxes();
+                }
+                // The server keeps what the change left, and the edits only after a Yes.
+                const QByteArray kept = change.change == DeleteFile ? QByteArray("(none)") : QByteArray("old\n");
+                EXPECT_EQ(content(root.path() + present), uploaded ? QByteArray("mine old\n") : kept);
+                if (change.change == RenameFile) {
+                    EXPECT_EQ(content(root.path() + (moved ? round.before : round.after)), "(none)");
+                }
+                EXPECT_EQ(round.doc->Location().path, present);
+                EXPECT_EQ(round.doc->IsModified(), !uploaded);
+                EXPECT_EQ(Text(), "mine old\n");
+                if (uploaded) {
+                    EXPECT_EQ(Status(), QStringLiteral("Uploaded %1 on %2").arg(present, site));
+                }
+                EndRound();
+            }
+        }
     }
 }
 
@@ -1952,6 +2032,76 @@ TEST_F(RemoteEditing, AnOpenEditedFileDeletedInThePanelGoesBackOnItsSiteOnlyWhen
         EXPECT_EQ(content(here), row.savedHere ? QByteArray("mine old\n") : QByteArray());
         EXPECT_EQ(doc->IsModified(), row.answer == 0);
         EXPECT_EQ(doc->Location().IsLocal(), row.savedHere);
+        EndRound();
+    }
+}
+
+// The main window's questions before a remote save (a file gone from its site, the Save question of a
+// close): when its folder is renamed while one is open, the answer was for the old name, so it is asked
+// again naming the file where it is now; only a Yes to that uploads, and there.
+TEST_F(RemoteEditing, AWindowsSaveQuestionWhoseFileMovedWhileItWasOpenIsAskedAgainWithItsNewName)
+{
+    enum Road { GoneFromItsSite, Closing };
+    const struct {
+        const char* name;
+        Road road;
+        int answer;
+        int protocol;
+    } rows[] = {
+        {"gone from its site, Yes", GoneFromItsSite, Platform::IdYes, 0}, {"gone from its site, Cancel", GoneFromItsSite, Platform::IdCancel, 0},
+        {"closing, Yes", Closing, Platform::IdYes, 0},                    {"closing, Cancel", Closing, Platform::IdCancel, 0},
+        {"sftp, gone from its site, Cancel", GoneFromItsSite, Platform::IdCancel, 3}, {"sftp, closing, Yes", Closing, Platform::IdYes, 3},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir root;
+        ASSERT_TRUE(WriteFile(root.filePath(QStringLiteral("dir/inner.txt")), "old\n"));
+        const std::unique_ptr<ServerProcess> server = StartLocalServer(row.protocol, root.path());
+        ASSERT_GT(server->Port(), 0) << server->Error().toStdString();
+        Connect({LocalProfile(QStringLiteral("site A"), row.protocol, server->Port())}, 0);
+        QTreeWidgetItem* top = docker->Root()->GetTreeItem();
+        CDocument* doc = Open(Item(Expand(Item(top, QStringLiteral("dir"))), QStringLiteral("inner.txt")));
+        ASSERT_NE(doc, nullptr) << Boxes();
+        Type(QStringLiteral("mine "));
+        const QString site = docker->SiteKey();
+        if (row.road == GoneFromItsSite) {
+            RunOnItem(Item(Item(top, QStringLiteral("dir")), QStringLiteral("inner.txt")), CommandId::FtpDeleteFile);
+            ASSERT_TRUE(UiWait::Until([&] { return doc->GetState() == DocMissing; })) << Boxes();
+        }
+
+        boxes.clear();
+        bool renamed = false;
+        onBox = [&](const QString&) {
+            if (renamed)
+                return;
+            renamed = true;
+            AnswerNamePrompt(QStringLiteral("dir2"));
+            RunOnItem(Item(top, QStringLiteral("dir")), CommandId::FtpRenameFolder);
+            EXPECT_TRUE(UiWait::Until([&] { return doc->Location().path == QStringLiteral("/dir2/inner.txt"); })) << Boxes();
+        };
+        boxAnswer = row.answer;
+        Trigger(row.road == Closing ? CommandId::Close : CommandId::Save);
+        boxAnswer = Platform::IdYes;
+        onBox = nullptr;
+
+        const auto open = [&] {
+            const std::vector<CDocument*> docs = frame->Documents().Documents();
+            return std::find(docs.begin(), docs.end(), doc) != docs.end();
+        };
+        const bool uploaded = row.answer == Platform::IdYes;
+        const QString question = row.road == Closing ? QStringLiteral("Save file \"%1 on %2\" ?") : QStringLiteral("\"%1 on %2\" is no longer on its site.");
+        ASSERT_EQ(boxes.size(), 2) << Boxes();
+        EXPECT_TRUE(boxes[0].startsWith(question.arg(QStringLiteral("/dir/inner.txt"), site))) << Boxes();
+        EXPECT_TRUE(boxes[1].startsWith(question.arg(QStringLiteral("/dir2/inner.txt"), site))) << Boxes();
+        const QString serverFile = root.filePath(QStringLiteral("dir2/inner.txt"));
+        const QByteArray left = row.road == Closing ? QByteArray("old\n") : QByteArray("(none)");
+        EXPECT_EQ(QFileInfo::exists(serverFile) ? ReadAll(serverFile) : QByteArray("(none)"), uploaded ? QByteArray("mine old\n") : left);
+        EXPECT_FALSE(QFileInfo::exists(root.filePath(QStringLiteral("dir/inner.txt"))));
+        // Cancel keeps the document open with its edits; a Yes to Close closes it once it is saved.
+        EXPECT_EQ(open(), !(uploaded && row.road == Closing));
+        if (open()) {
+            EXPECT_EQ(doc->IsModified(), !uploaded);
+        }
         EndRound();
     }
 }

@@ -154,4 +154,38 @@ TEST_F(ExitConfirmation, SelectAllChecksEveryRowAgain)
     EXPECT_EQ(dialog.GetList()->CheckedDocuments().size(), 3u);
 }
 
+// Save was chosen for the files the list named: a site's file renamed while the list is shown (a listing
+// settled a rename) is listed again under its new name, still checked, and saved only at the next Save.
+TEST_F(ExitConfirmation, AFileRenamedWhileTheListIsShownIsListedAgainBeforeItIsSaved)
+{
+    const QString site = QStringLiteral("site A (ftp://qdx@127.0.0.1:2121)");
+    CDocument remote(DocSaved, QString(), true);
+    remote.SetPathName(QStringLiteral("/cache/small5.txt"));
+    remote.SetLocation(DocumentLocation::Remote(site, QStringLiteral("/small5.txt")));
+    remote.SetModified(true);
+    std::vector<const CDocument*> saved;
+    CSaveFileConfirmDlg dialog({&remote, docs[0].get()}, [&](const std::vector<CDocument*>& chosen) {
+        saved.insert(saved.end(), chosen.begin(), chosen.end());
+        return true;
+    });
+    dialog.Create();
+    dialog.GetList()->SetCheck(0, false);   // the local document, listed last so on top
+
+    remote.SetPathName(QStringLiteral("/cache/small7.txt"));
+    remote.SetLocation(DocumentLocation::Remote(site, QStringLiteral("/small7.txt")));
+    dialog.DispatchCommand(Win32xx::IDOK);
+    EXPECT_TRUE(saved.empty());
+    ASSERT_TRUE(dialog.IsWindow());
+    CUnsavedFilesList* list = dialog.GetList();
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->topLevelItem(1)->text(1), remote.ShownLocation());
+    EXPECT_TRUE(remote.ShownLocation().startsWith(QStringLiteral("/small7.txt"))) << qPrintable(remote.ShownLocation());
+    EXPECT_EQ(list->CheckedDocuments(), std::vector<CDocument*>{&remote});
+
+    dialog.DispatchCommand(Win32xx::IDOK);
+    EXPECT_EQ(saved, std::vector<const CDocument*>{&remote});
+    EXPECT_EQ(dialog.ProceedFlag(), 1);
+    EXPECT_FALSE(dialog.IsWindow());
+}
+
 } // namespace
