@@ -55,7 +55,6 @@ bool CMyComboBox::EnableFileAutoComplete()
     m_folderCompleter->setCaseSensitivity(Qt::CaseSensitive);
     m_folderCompleter->setCompletionMode(QCompleter::PopupCompletion);
     m_edit->setCompleter(m_folderCompleter);
-    PassClicksThroughCompleterList(*m_folderCompleter);
     if (isVisible())
         MakeFolderModel();
     return true;
@@ -78,6 +77,8 @@ void CMyComboBox::MakeFolderModel()
     connect(m_edit, &QLineEdit::textChanged, m_folderModel, listTypedFolder);
     listTypedFolder(m_edit->text());
     m_folderCompleter->setModel(m_folderModel);
+    // A new model sets the list up again, and the completer's own filter with it: ours goes back in front.
+    PassClicksThroughCompleterList(*m_folderCompleter);
 }
 
 void CMyComboBox::DropFolderModel()

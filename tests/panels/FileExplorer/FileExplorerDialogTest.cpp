@@ -183,6 +183,7 @@ TEST_F(ExplorerDialogTest, OpeningFromTheListAndTheParentFolder)
 // the folder shown before is no longer followed.
 TEST_F(ExplorerDialogTest, TheListFollowsChangesMadeInItsFolderFromOutside)
 {
+    m_dialog->show();  // the folder is followed while the explorer is shown
     ASSERT_TRUE(SelectAndSettle(Path("a/")));
     ASSERT_TRUE(TestSupport::WriteFile(Path("a/made outside.txt"), "x"));
     EXPECT_TRUE(UiWait::Until([this] { return ListedNames().contains(QStringLiteral("made outside.txt")); }));
@@ -325,6 +326,7 @@ TEST_F(ExplorerDialogTest, ListOfAFolderThatCannotBeListedIsOneRowWithTheReason)
                rows.data(rows.index(0), Qt::DisplayRole).toString() ==
                    QStringLiteral("%1 (cannot be listed: %2)").arg(QString::fromLatin1(name), QString::fromLocal8Bit(std::strerror(error)));
     };
+    m_dialog->show();  // a folder removed meanwhile is seen while the explorer is shown
     ASSERT_TRUE(SelectAndSettle(Path("a/sub/")));
     ASSERT_EQ(ListedNames(), QStringList({"four.txt"}));
     ASSERT_TRUE(QDir(Path("a/sub")).removeRecursively());
