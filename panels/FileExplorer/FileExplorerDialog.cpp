@@ -29,6 +29,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr int kMinPane = 30;
@@ -191,19 +193,38 @@ void CFileExplorerDialog::WatchCurrentFolder()
     m_folderWatch->Watch(folder.size() > 1 && folder.endsWith(u'/') ? folder.chopped(1) : folder);
 }
 
+namespace {
+
+// The folder's modification time to the nanosecond, and its identity: a file made, removed or renamed in it
+// changes the time. Empty when the folder cannot be read.
+QByteArray FolderStamp(const QString& folder)
+{
+    struct stat status {};
+    if (folder.isEmpty() || ::stat(FileNameToBytes(folder).constData(), &status) != 0)
+        return QByteArray();
+    return QByteArray::number(static_cast<qlonglong>(status.st_mtim.tv_sec)) + '.' +
+           QByteArray::number(static_cast<qlonglong>(status.st_mtim.tv_nsec)) + '/' +
+           QByteArray::number(static_cast<qulonglong>(status.st_dev)) + ':' +
+           QByteArray::number(static_cast<qulonglong>(status.st_ino));
+}
+
+} // namespace
+
 void CFileExplorerDialog::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     WatchCurrentFolder();
     m_iconTimer->start();
-    if (m_missedChanges) {
-        m_missedChanges = false;
+    // Listed again only when the folder changed while nobody watched it: a listing would drop the selection.
+    if (m_missedChanges && FolderStamp(m_currentFolder) != m_stampWhenHidden)
         m_folderChanged->start();
-    }
+    m_missedChanges = false;
 }
 
 void CFileExplorerDialog::hideEvent(QHideEvent* event)
 {
+    // A change already gathered is listed when shown again, whatever the folder's time says.
+    m_stampWhenHidden = m_folderChanged->isActive() ? FolderStamp(QString()) : FolderStamp(m_currentFolder);
     m_missedChanges = m_missedChanges || !m_folderWatch->Folder().isEmpty() || m_folderChanged->isActive();
     m_folderWatch->Watch(QString());
     m_iconTimer->stop();

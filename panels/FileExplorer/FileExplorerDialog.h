@@ -112,6 +112,7 @@ private:
     Platform::FolderWatch* m_folderWatch;
     QTimer* m_folderChanged;    // gathers a burst of changes into one listing
     bool m_missedChanges = false;  // hidden while a folder was shown: it may have changed unwatched
+    QByteArray m_stampWhenHidden;  // the shown folder's time and identity when the explorer was hidden
     Win32xx::CToolBar* m_toolBar = nullptr;
     QStringList m_history;
     QString m_currentFolder = QStringLiteral("/");

@@ -2185,9 +2185,9 @@ TEST_F(RemoteEditing, AStoppedOrTimedOutUploadEndsSoonAndItsTemporaryCopyGoes)
         // The server reads slowly: what is sent waits in the connection, long after Stop.
         {"stopped, the server answers late", {"--pace", "8192"}, true, 60, QStringLiteral("the upload was stopped")},
         {"stopped, the server answers at once", {"--throttle", "16384"}, true, 60, QStringLiteral("the upload was stopped")},
-        // The final reply comes long after the time-out: the connection is given up.
-        {"the final reply is late", {"--fault", "delay-226", "--held", "STOR", "--hold", "30"}, false, 2,
-         QStringLiteral("the server did not answer within 2 s; the file on the server is unchanged")},
+        // The final reply comes long after the time-out, but the server took every byte: its size, read on a
+        // new connection, shows the whole file, and the save is done (an empty reason: no box).
+        {"the final reply is late", {"--fault", "delay-226", "--held", "STOR", "--hold", "30"}, false, 2, QString()},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -2225,11 +2225,17 @@ TEST_F(RemoteEditing, AStoppedOrTimedOutUploadEndsSoonAndItsTemporaryCopyGoes)
         if (row.stop) {
             EXPECT_LT(sinceStop.elapsed(), 15000) << "the save waited for the server to read what was sent";
         }
-        EXPECT_TRUE(doc->IsModified());
-        EXPECT_EQ(ReadAll(serverFile), old);
-        ASSERT_EQ(boxes.size(), 1) << Boxes();
-        EXPECT_TRUE(boxes[0].contains(row.why)) << Boxes();
-        EXPECT_FALSE(boxes[0].contains(QStringLiteral(".;"))) << Boxes();
+        if (row.why.isEmpty()) {
+            EXPECT_FALSE(doc->IsModified());
+            EXPECT_EQ(ReadAll(serverFile), QByteArray("nnnnnnn\n").repeated(64 * 1024) + old);
+            EXPECT_TRUE(boxes.isEmpty()) << Boxes();
+        } else {
+            EXPECT_TRUE(doc->IsModified());
+            EXPECT_EQ(ReadAll(serverFile), old);
+            ASSERT_EQ(boxes.size(), 1) << Boxes();
+            EXPECT_TRUE(boxes[0].contains(row.why)) << Boxes();
+            EXPECT_FALSE(boxes[0].contains(QStringLiteral(".;"))) << Boxes();
+        }
 
         // The session's next connection (a download here) deletes what the upload left on the server.
         ASSERT_NE(Open(Item(docker->Root()->GetTreeItem(), QStringLiteral("other.txt"))), nullptr) << Boxes();
