@@ -78,11 +78,10 @@ public:
         QString why;
         QString reached = m_remotePath;
         if (!m_uploader || !m_uploader(m_staged, reached, why)) {
-            // The box above the reason names the document's file; a file the save was to reach instead is named.
-            const QString said = why.isEmpty() ? QStringLiteral("the site is not connected") : why;
-            reason = reached == m_remotePath
-                         ? QStringLiteral("Not uploaded: %1; the edits are still in the editor.").arg(said)
-                         : QStringLiteral("Not uploaded to %1: %2; the edits are still in the editor.").arg(ShownFileName(Describe(reached)), said);
+            // The box above the reason names the document's file as it is now (a rename the save followed
+            // has moved it): the reason does not name it again.
+            reason = QStringLiteral("Not uploaded: %1; the edits are still in the editor.")
+                         .arg(why.isEmpty() ? QStringLiteral("the site is not connected") : why);
             return false;
         }
         // The server has the new content: the save is done even if the copy keeps its old one. A rename

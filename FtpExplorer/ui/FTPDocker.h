@@ -137,7 +137,7 @@ private:
     // moves the path along; after a delete, goOnAfterDelete says whether to go on (false with the reason).
     // False with the reason when the upload is not to go on.
     bool AwaitChangesAbove(QString& remotePath, QString& reason, const std::function<bool(QString& reason)>& goOnAfterDelete);
-    // Waits for the changes to end and be handled, their progress shown for the save of the file; false
+    // Waits for the changes to end and be handled, their progress shown for the save of the remote path; false
     // with the reason when Stop was chosen.
     bool AwaitEnds(const std::vector<std::shared_ptr<CFtpTaskThread>>& changes, const QString& saved, QString& reason);
     // Makes the session's documents reachable through their location while it is connected.

@@ -418,10 +418,13 @@ std::vector<std::shared_ptr<CFtpTaskThread>> CFTPDocker::ChangesUnderWayAbove(co
 bool CFTPDocker::AwaitEnds(const std::vector<std::shared_ptr<CFtpTaskThread>>& changes, const QString& saved, QString& reason)
 {
     const CFtpTaskThread& first = *changes.front();
-    CUploadWaitDialog progress(saved, nullptr, MainWindowHandle);
-    progress.WaitFor(QStringLiteral("the %1 of %2").arg(first.GetKind() == CFtpTaskThread::Kind::Rename ? QStringLiteral("rename")
-                                                                                                        : QStringLiteral("deletion"),
-                                                        ShownFileName(SiteFile(first.RemotePath()))));
+    CUploadWaitDialog progress(SiteFile(saved), nullptr, MainWindowHandle);
+    const QString change = first.GetKind() == CFtpTaskThread::Kind::Rename ? QStringLiteral("rename") : QStringLiteral("deletion");
+    // A save's file is named above what it waits for (in the progress, in the save's box): a change of that
+    // very document's file is "its" change.
+    progress.WaitFor(first.RemotePath() == saved && OpenCopyAt(saved)
+                         ? QStringLiteral("its %1").arg(change)
+                         : QStringLiteral("the %1 of %2").arg(change, ShownFileName(SiteFile(first.RemotePath()))));
     // Each change is handled (its documents followed) before this hears of its end.
     QEventLoop wait;
     std::size_t left = changes.size();
@@ -443,7 +446,7 @@ bool CFTPDocker::AwaitChangesAbove(QString& remotePath, QString& reason, const s
         const std::vector<std::shared_ptr<CFtpTaskThread>> changes = ChangesUnderWayAbove(remotePath);
         if (changes.empty())
             return true;
-        if (!AwaitEnds(changes, SiteFile(remotePath), reason))
+        if (!AwaitEnds(changes, remotePath, reason))
             return false;
         for (const std::shared_ptr<CFtpTaskThread>& change : changes) {
             // Refused, the file is where it was; unanswered, the save asks below. An earlier rename may
@@ -462,8 +465,13 @@ bool CFTPDocker::AwaitChangesAbove(QString& remotePath, QString& reason, const s
 
 bool CFTPDocker::UploadSavedCopy(const QString& localPath, QString& remotePath, QString& reason)
 {
+    const QString asked = remotePath;
     if (TryUploadSavedCopy(localPath, remotePath, reason))
         return true;
+    // The save's box names the document's file as it is now, which is where a rename the save followed
+    // took it; a file the save was to reach that no document shows is named here.
+    if (remotePath != asked && !OpenCopyAt(remotePath))
+        reason = QStringLiteral("it was to go to %1, where %2").arg(ShownFileName(SiteFile(remotePath)), reason);
     // The upload's end says it once the upload ran; a save that never started one says it here, so no
     // earlier "Uploaded" stays in the status bar.
     if (m_site && !m_pendingSaveReported)

@@ -1444,10 +1444,13 @@ TEST_F(RemoteEditing, ASavePressedWhileARenameMoveOrDeleteOfItsFileWaitsGoesWher
         int protocol;
         Change change;
         bool uploadRefused = false;   // the account may rename but not write
+        bool stopped = false;         // Stop is chosen while the save waits for the change
     } rows[] = {
         {"ftp, the file renamed", 0, RenameFile},   {"ftp, its folder renamed", 0, RenameFolder},   {"ftp, the file deleted", 0, DeleteFile},
         {"sftp, the file renamed", 3, RenameFile},  {"sftp, its folder renamed", 3, RenameFolder},  {"sftp, the file deleted", 3, DeleteFile},
         {"ftp, the file renamed, the upload refused", 0, RenameFile, true},
+        {"ftp, the file renamed, the wait stopped", 0, RenameFile, false, true},
+        {"sftp, its folder renamed, the wait stopped", 3, RenameFolder, false, true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -1486,7 +1489,10 @@ TEST_F(RemoteEditing, ASavePressedWhileARenameMoveOrDeleteOfItsFileWaitsGoesWher
         boxes.clear();
         bool released = false;
         UiWait::When([] { return VisibleUploadWait() != nullptr; }, [&] {
-            server->Signal(SIGCONT);
+            if (row.stopped)
+                QTest::mouseClick(VisibleUploadWait()->StopButton(), Qt::LeftButton);
+            else
+                server->Signal(SIGCONT);
             released = true;
         });
         // After a delete the save asks before it puts the file back: Enter puts nothing back. The check for
@@ -1502,7 +1508,20 @@ TEST_F(RemoteEditing, ASavePressedWhileARenameMoveOrDeleteOfItsFileWaitsGoesWher
         server->Signal(SIGCONT);
         ASSERT_TRUE(released) << "the save did not wait for the change: " << Boxes();
 
-        if (row.change == DeleteFile) {
+        if (row.stopped) {
+            // The box names the file once: the change it waited for is its own, or its folder's.
+            const QString waited = inFolder ? QStringLiteral("the rename of /dir on %1").arg(site) : QStringLiteral("its rename");
+            ASSERT_EQ(boxes.size(), 1) << Boxes();
+            EXPECT_EQ(boxes[0], QStringLiteral("Cannot write file:\n%1 on %2\nNot uploaded: it was stopped while it waited for %3 to end; "
+                                               "nothing was uploaded; the edits are still in the editor.")
+                                    .arg(before, site, waited))
+                << Boxes();
+            // The change still goes through; the document follows it with its edits unsaved.
+            EXPECT_TRUE(UiWait::Until([&] { return doc->Location().path == after; })) << Boxes();
+            EXPECT_EQ(ReadAll(root.path() + after), "old\n");
+            EXPECT_TRUE(doc->IsModified());
+            EXPECT_EQ(Text(), "mine old\n");
+        } else if (row.change == DeleteFile) {
             ASSERT_EQ(boxes.size(), 2) << Boxes();
             EXPECT_EQ(boxes[0], QStringLiteral("\"/small.txt on %1\" is no longer on its site: it was deleted while the save waited.\n"
                                                "Do you want to upload it there again?").arg(site));
@@ -1515,7 +1534,8 @@ TEST_F(RemoteEditing, ASavePressedWhileARenameMoveOrDeleteOfItsFileWaitsGoesWher
         } else if (row.uploadRefused) {
             // The document went along with the rename: the box names the file it is now, the edits stay.
             ASSERT_EQ(boxes.size(), 1) << Boxes();
-            EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Cannot write file:\n%1 on %2\n").arg(after, site))) << Boxes();
+            EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Cannot write file:\n%1 on %2\nNot uploaded: ").arg(after, site))) << Boxes();
+            EXPECT_EQ(boxes[0].count(QStringLiteral("%1 on %2").arg(after, site)), 1) << Boxes();
             EXPECT_EQ(doc->Location().path, after);
             EXPECT_TRUE(doc->IsModified());
             EXPECT_EQ(ReadAll(root.path() + after), "old\n");
@@ -1738,7 +1758,9 @@ TEST_F(LateAnswer, AQuestionWhoseFileChangedWhileItWasOpenIsAskedAgainAndOnlyYes
                 EXPECT_TRUE(boxes[1].startsWith(QStringLiteral("\"%1 on %2\" %3").arg(present, site, QString::fromUtf8(change.askedAgain))))
                     << Boxes();
                 if (!uploaded) {
-                    EXPECT_TRUE(boxes[2].startsWith(QStringLiteral("Cannot write file:\n%1 on %2\nNot uploaded").arg(present, site))) << Boxes();
+                    // The file is named once: the box names it as it is now, the reason does not name it again.
+                    EXPECT_TRUE(boxes[2].startsWith(QStringLiteral("Cannot write file:\n%1 on %2\nNot uploaded: ").arg(present, site))) << Boxes();
+                    EXPECT_EQ(boxes[2].count(QStringLiteral("%1 on %2").arg(present, site)), 1) << Boxes();
                 }
                 // The server keeps what the change left, and the edits only after a Yes.
                 const QByteArray kept = change.change == DeleteFile ? QByteArray("(none)") : QByteArray("old\n");
