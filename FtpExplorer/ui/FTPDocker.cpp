@@ -360,17 +360,24 @@ void CFTPDocker::NavigateTo(const QString& remotePath)
     m_navigator->Start(remotePath);
 }
 
-bool CFTPDocker::OpenSiteFile(const DocumentLocation& file)
+bool CFTPDocker::OpenSiteFile(DocumentLocation& file)
 {
     const std::vector<FTPSiteInfo>& profiles = Settings->ftp.profiles;
-    const auto profile = std::find_if(profiles.begin(), profiles.end(),
-                                      [&file](const FTPSiteInfo& p) { return FtpSite::KeyOf(p) == file.site; });
+    auto profile = std::find_if(profiles.begin(), profiles.end(),
+                                [&file](const FTPSiteInfo& p) { return FtpSite::KeyOf(p) == file.site; });
+    // Its label is only the user's name for it: a site renamed, or removed and added again under another
+    // label, is the same server and account, and so the same file.
+    if (profile == profiles.end())
+        profile = std::find_if(profiles.begin(), profiles.end(), [&file](const FTPSiteInfo& p) {
+            return file.site.endsWith(QStringLiteral(" (%1)").arg(p.Account()));
+        });
     if (profile == profiles.end()) {
         ShowMessageText(MessageError, QStringLiteral("%1 cannot be opened: its site is no longer in the Site Manager.\n"
-                                                     "Add the site again (the same label, host, port, user and protocol) to open it.")
+                                                     "Add the site again (the same host, port, user and protocol) to open it.")
                                           .arg(ShownFileName(file.Describe())));
         return false;
     }
+    file.site = FtpSite::KeyOf(*profile);
     // The session on the site takes it now; a session whose connection has gone connects again for it.
     if (HasOpenSession() && SiteKey() == file.site) {
         DownloadFile(file.path);

@@ -72,9 +72,10 @@ public:
     // Walks the tree to a remote path (one walk at a time); a file at the end is opened.
     void NavigateTo(const QString& remotePath);
     // A site's file kept in a list (recent files, ...): downloaded into the cache and opened as from the
-    // tree, once a session on its site has connected (one is opened for it when needed). False, after
-    // saying so, when no profile of the site is left.
-    bool OpenSiteFile(const DocumentLocation& file);
+    // tree, once a session on its site has connected (one is opened for it when needed). A site renamed
+    // since (its label changed) is the profile of the same account, and file then names it as it is now.
+    // False, after saying so, when no profile of the site's account is left.
+    bool OpenSiteFile(DocumentLocation& file);
     FtpNavigator& Navigator() const { return *m_navigator; }
     CFtpFavorites& Favorites() const { return *m_favorites; }
     // The node of a remote path in the session's tree; null when it is not there.

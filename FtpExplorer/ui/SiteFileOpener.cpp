@@ -13,7 +13,7 @@
 
 void InstallSiteFileOpener()
 {
-    SetRemoteFileOpener([](const DocumentLocation& file) {
+    SetRemoteFileOpener([](DocumentLocation& file) {
         // The panel is made when first shown; its session, tree and task list show what happens. The request
         // goes to the panel the main window shows, through its notification.
         Services::Frame().SendCommand(CommandId::ShowFtpExplorer);

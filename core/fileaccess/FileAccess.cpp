@@ -103,7 +103,7 @@ void SetRemoteFileOpener(RemoteFileOpener opener)
     FileOpener() = std::move(opener);
 }
 
-bool OpenRemoteFile(const DocumentLocation& file)
+bool OpenRemoteFile(DocumentLocation& file)
 {
     if (FileOpener())
         return FileOpener()(file);

@@ -29,11 +29,12 @@ QString ShownStoredDocument(const QString& entry);
 
 // Opens a site's file kept in a list as the FTP Explorer opens one from its tree: it connects to the site
 // when that is not the connected one, and downloads the file into the cache, where it opens as the site's
-// file. False, after saying why, when that cannot even start (no site of that key is known any more). Set
-// by app/ with the provider.
-using RemoteFileOpener = std::function<bool(const DocumentLocation& file)>;
+// file. A site renamed since the entry was kept is found by its account, and file then names it as it is
+// now. False, after saying why, when that cannot even start (no site of that account is known any more).
+// Set by app/ with the provider.
+using RemoteFileOpener = std::function<bool(DocumentLocation& file)>;
 void SetRemoteFileOpener(RemoteFileOpener opener);
-bool OpenRemoteFile(const DocumentLocation& file);
+bool OpenRemoteFile(DocumentLocation& file);
 
 // Serves every location through the given access for the lifetime of the scope.
 class FileAccessScope {

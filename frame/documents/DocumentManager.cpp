@@ -390,7 +390,7 @@ int DocumentManager::OnRecentFile(int index)
 
 bool DocumentManager::OpenStored(const QString& entry, const CmdLinePos& pos)
 {
-    const DocumentLocation file = StoredDocument(entry);
+    DocumentLocation file = StoredDocument(entry);
     if (file.IsLocal())
         return OpenAt(file.path, pos) != nullptr;
     // A site's file: its open document, else what the FTP Explorer downloads (which opens later, as there).
@@ -401,7 +401,14 @@ bool DocumentManager::OpenStored(const QString& entry, const CmdLinePos& pos)
             return true;
         }
     }
-    return OpenRemoteFile(file);
+    if (!OpenRemoteFile(file))
+        return false;
+    // Kept under the name its site had then: the entry names the site as it is now, as the document will.
+    if (file.Reference() != entry && m_recentFiles.Paths().contains(entry)) {
+        m_recentFiles.Remove(entry);
+        m_recentFiles.AddToTop(file.Reference());
+    }
+    return true;
 }
 
 // --- saving ----------------------------------------------------------------------------------------

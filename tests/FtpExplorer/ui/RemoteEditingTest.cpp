@@ -1294,14 +1294,30 @@ TEST_F(RemoteStores, ASiteFileKeptInEachListOpensFromItsSiteAfterARestartAndItsS
         EndRound();
     }
 
+    // The site renamed in the Site Manager (its label only): the entry kept under the old name opens the
+    // same file from it, and the list names the site as it is now, once.
+    Settings->ftp.profiles.front().label = QStringLiteral("notes site renamed");
+    const DocumentLocation renamed = DocumentLocation::Remote(FtpSite::KeyOf(Settings->ftp.profiles.front()), file.path);
+    ASSERT_EQ(frame->Documents().RecentFiles().Path(0), file.Reference());
+    boxes.clear();
+    Trigger(CommandRanges::RecentFiles.first);
+    CDocument* doc = AwaitActive(renamed);
+    ASSERT_NE(doc, nullptr) << Boxes();
+    EXPECT_EQ(frame->Documents().RecentFiles().Paths().filter(QStringLiteral("notes")),
+              QStringList{renamed.Reference()});
+    Type(QStringLiteral("renamed "));
+    Save();
+    EXPECT_EQ(ReadAll(serverFile), Text()) << Boxes();
+    EndRound();
+
     // A site taken out of the Site Manager: its file's entry says so, and nothing opens.
     Settings->ftp.profiles.clear();
     boxes.clear();
     Trigger(CommandRanges::RecentFiles.first);
     ASSERT_EQ(boxes.size(), 1) << Boxes();
     EXPECT_EQ(boxes[0], QStringLiteral("%1 cannot be opened: its site is no longer in the Site Manager.\n"
-                                       "Add the site again (the same label, host, port, user and protocol) to open it.")
-                            .arg(file.Describe()));
+                                       "Add the site again (the same host, port, user and protocol) to open it.")
+                            .arg(renamed.Describe()));
     EXPECT_EQ(frame->GetActiveDocument(), nullptr);
 }
 
