@@ -13,10 +13,10 @@
 #include "panels/FileExplorer/FileExplorerDocker.h"
 #include "panels/FileExplorer/FileExplorerTreeView.h"
 #include "tests/app/EditingFrameTest.h"
+#include "tests/support/ProgramSources.h"
 #include "tests/support/UiWait.h"
 
 #include <QApplication>
-#include <QDirIterator>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QPointer>
@@ -194,23 +194,15 @@ TEST(PathFieldWatchSources, EveryMakerOfAFolderWatchHasARoad)
     std::set<std::string> covered;
     for (const PathFieldRoad& road : PathFieldRoads())
         covered.insert(road.source);
-    const QString root = QString::fromUtf8(QUILLDEX_SOURCE_DIR);
     const QRegularExpression makers(QStringLiteral("\\b(QFileSystemModel|QFileSystemWatcher|QFileDialog|FolderWatch)\\b"));
     std::set<std::string> found;
-    for (const char* top : {"platform", "core", "controls", "editing", "panels", "FtpExplorer", "scripting", "options", "frame", "app"}) {
-        QDirIterator files(root + u'/' + QString::fromLatin1(top), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                           QDirIterator::Subdirectories);
-        while (files.hasNext()) {
-            const QString path = files.next();
-            QFile file(path);
-            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-            if (!makers.match(QString::fromUtf8(file.readAll())).hasMatch())
-                continue;
-            const QString stem = path.mid(root.size() + 1).section(u'.', 0, 0);
-            // The watcher itself, which its users' roads exercise.
-            if (stem != QStringLiteral("platform/FolderWatch"))
-                found.insert(stem.toStdString());
-        }
+    for (const ProgramSource& source : ProgramSources({QStringLiteral("*.cpp"), QStringLiteral("*.h")})) {
+        if (!makers.match(source.text).hasMatch())
+            continue;
+        const QString stem = source.relative.section(u'.', 0, 0);
+        // The watcher itself, which its users' roads exercise.
+        if (stem != QStringLiteral("platform/FolderWatch"))
+            found.insert(stem.toStdString());
     }
     ASSERT_FALSE(found.empty());
     for (const std::string& stem : found)

@@ -31,8 +31,19 @@ protected:
         focused.window()->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(focused.window()));
         focused.setFocus();
+        // What was left for display (styling the rows, a late paint) takes a while on a busy machine: the rest
+        // begins once five blinks have passed with nothing else. Work that never ends fails here, named.
         watch.Reset();
-        ASSERT_TRUE(QTest::qWaitFor([&watch] { return watch.blinks >= 5; }, 30'000)) << "the caret blinks";
+        std::vector<std::string> lastWork;
+        const bool settled = QTest::qWaitFor([&watch, &lastWork] {
+            if (!watch.timers.empty() || watch.layouts != 0 || watch.rowPaints != 0) {
+                lastWork = watch.timers;
+                lastWork.push_back(std::to_string(watch.layouts) + " layouts, " + std::to_string(watch.rowPaints) + " row paints");
+                watch.Reset();
+            }
+            return watch.blinks >= 5;
+        }, 60'000);
+        ASSERT_TRUE(settled) << "the caret blinks with nothing else; last seen: " << ::testing::PrintToString(lastWork);
         watch.Reset();
         ASSERT_TRUE(QTest::qWaitFor([&watch] { return watch.blinks >= 20; }, 30'000)) << "the caret blinks";
         EXPECT_EQ(watch.timers, std::vector<std::string>()) << "timers that still fire";

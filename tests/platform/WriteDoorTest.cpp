@@ -4,10 +4,10 @@
 #include "platform/FileNameBytes.h"
 #include "platform/RegularFile.h"
 #include "platform/WriteFileAtomically.h"
+#include "tests/support/ProgramSources.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -273,20 +273,14 @@ TEST(WriteDoor, EveryWriteInTheSourcesGoesThroughTheDoor)
     };
     QStringList found;
     int scanned = 0;
-    for (const char* folder : {"platform", "core", "controls", "editing", "panels", "FtpExplorer", "scripting", "options", "frame", "app"}) {
-        QDirIterator it(QStringLiteral(QUILLDEX_SOURCE_DIR "/") + QString::fromLatin1(folder), {QStringLiteral("*.cpp")},
-                        QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            const QString relative = QDir(QStringLiteral(QUILLDEX_SOURCE_DIR)).relativeFilePath(path);
-            ++scanned;
-            const QStringList lines = QString::fromUtf8(TestSupport::ReadFile(path)).split(u'\n');
-            for (int i = 0; i < lines.size(); ++i) {
-                const QString line = lines[i].trimmed();
-                if (line.startsWith(QStringLiteral("//")) || !writes.match(line).hasMatch() || isAllowed(relative, line))
-                    continue;
-                found << QStringLiteral("%1:%2: %3").arg(relative).arg(i + 1).arg(line);
-            }
+    for (const ProgramSource& source : ProgramSources()) {
+        ++scanned;
+        const QStringList lines = source.text.split(u'\n');
+        for (int i = 0; i < lines.size(); ++i) {
+            const QString line = lines[i].trimmed();
+            if (line.startsWith(QStringLiteral("//")) || !writes.match(line).hasMatch() || isAllowed(source.relative, line))
+                continue;
+            found << QStringLiteral("%1:%2: %3").arg(source.relative).arg(i + 1).arg(line);
         }
     }
     EXPECT_GT(scanned, 100);

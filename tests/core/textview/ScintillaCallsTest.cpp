@@ -1,9 +1,8 @@
 // The typed Scintilla calls: spans and values they return on a small document, through a view and a plain handle.
 #include "core/textview/ScintillaCalls.h"
 #include "core/textview/TextEditView.h"
+#include "tests/support/ProgramSources.h"
 
-#include <QDirIterator>
-#include <QFile>
 #include <QRegularExpression>
 
 #include <functional>
@@ -156,13 +155,6 @@ const QRegularExpression kRawMimeRoad(QStringLiteral(R"(\bQsciScintillaBase::(?:
 // The one file where the view reads a mime object, which asks QScintilla's reading for what it does not hold.
 const QString kMimeDoor = QStringLiteral("core/textview/TextEditViewPaste.cpp");
 
-QString WithoutComments(QString code)
-{
-    static const QRegularExpression comment(QStringLiteral(R"(//[^\n]*|/\*.*?\*/)"),
-                                            QRegularExpression::DotMatchesEverythingOption);
-    return code.replace(comment, QString());
-}
-
 TEST(ScintillaCalls, TheScanFindsARawTextSend)
 {
     const struct {
@@ -204,22 +196,14 @@ TEST(ScintillaCalls, TheScanFindsAMimeRoadPastTheDoor)
 // read by the view's one reading of it before it goes there.
 TEST(ScintillaCalls, NoTextGoesInOutsideTheTypedCalls)
 {
-    const QString root = QStringLiteral(QUILLDEX_SOURCE_DIR);
     QStringList offenders;
     int scanned = 0;
-    QDirIterator files(root, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString path = files.next();
-        const QString relative = path.mid(root.size() + 1);
-        // The program's sources: not the tests and benchmarks that set up documents, nor build folders.
-        if (relative.startsWith(QLatin1String("tests/")) || relative.startsWith(QLatin1String("bench/")) ||
-            relative.startsWith(QLatin1String("build")) || relative.startsWith(u'.') ||
-            relative.startsWith(QLatin1String("core/textview/ScintillaCalls.")))
+    for (const ProgramSource& source : ProgramSources({QStringLiteral("*.cpp"), QStringLiteral("*.h")})) {
+        const QString& relative = source.relative;
+        if (relative.startsWith(QLatin1String("core/textview/ScintillaCalls.")))
             continue;
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(path);
         ++scanned;
-        const QString code = WithoutComments(QString::fromUtf8(file.readAll()));
+        const QString code = WithoutComments(source.text);
         QRegularExpressionMatchIterator found = kRawTextSend.globalMatch(code);
         while (found.hasNext())
             offenders << relative + QStringLiteral(": ") + found.next().captured(0).simplified();

@@ -1,8 +1,8 @@
 // Whatever keeps a view, a document or a panel beyond one call sees its end: a member of such a pointer type
 // is a guarded pointer, a watcher the document detaches, or has a reason written here why it cannot outlive
 // what it points at.
-#include <QDirIterator>
-#include <QFile>
+#include "tests/support/ProgramSources.h"
+
 #include <QRegularExpression>
 #include <QSet>
 #include <gtest/gtest.h>
@@ -24,13 +24,6 @@ struct Source {
     QString path;
     QString code;
 };
-
-QString StripComments(QString code)
-{
-    static const QRegularExpression comment(QStringLiteral(R"(//[^\n]*|/\*.*?\*/)"),
-                                            QRegularExpression::DotMatchesEverythingOption);
-    return code.replace(comment, QString());
-}
 
 const QRegularExpression& ClassHead()
 {
@@ -128,20 +121,11 @@ std::vector<Holder> HoldersIn(const QString& code, const QSet<QString>& types)
     return holders;
 }
 
-std::vector<Source> ProgramSources()
+std::vector<Source> ProgramCode()
 {
     std::vector<Source> sources;
-    for (const char* folder : {"platform", "core", "controls", "editing", "panels", "FtpExplorer", "scripting", "options", "frame", "app"}) {
-        QDirIterator it(QStringLiteral(QUILLDEX_SOURCE_DIR "/") + QString::fromLatin1(folder),
-                        {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            QFile file(it.next());
-            if (!file.open(QIODevice::ReadOnly))
-                continue;
-            const QString relative = file.fileName().mid(QStringLiteral(QUILLDEX_SOURCE_DIR).size() + 1);
-            sources.push_back({relative, StripComments(QString::fromUtf8(file.readAll()))});
-        }
-    }
+    for (const ProgramSource& source : ProgramSources({QStringLiteral("*.h"), QStringLiteral("*.cpp")}))
+        sources.push_back({source.relative, WithoutComments(source.text)});
     return sources;
 }
 
@@ -214,7 +198,7 @@ TEST(ViewHolders, NoMemberKeepsAViewDocumentOrPanelWithoutSeeingItsEnd)
         {"panels/SearchEverything/SearchEverythingRows.h", "SearchOpenDocument::document", "a source of the rows, one call"},
         {"panels/TextClip/TextClipEditDlg.h", "CTextClipEditDlg::m_editor", "the dialog's own child"},
     };
-    const std::vector<Source> sources = ProgramSources();
+    const std::vector<Source> sources = ProgramCode();
     ASSERT_GT(sources.size(), 500U);
     const auto bases = BasesOf(sources);
     const QSet<QString> closing = DerivedFrom(kClosingRoots, bases);

@@ -1,10 +1,9 @@
 // The lists that keep documents across runs (the recent files, the file history, the favourites) take a
 // document by its location's reference, never by the local path it is read from: a site's file kept by its
 // cache path would come back as a plain local copy whose saves never reach the site.
+#include "tests/support/ProgramSources.h"
 #include "tests/support/TestSupport.h"
 
-#include <QDir>
-#include <QDirIterator>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -20,25 +19,19 @@ TEST(DocumentStores, EveryWriteOfADocumentIntoAKeptListTakesItsLocationsReferenc
     const QRegularExpression localName(QStringLiteral(R"(GetPathName\(\)|GetActiveFilePath\(\)|request\.path|LocalPath\(\)|[(,]\s*(path|localPath|newPath)\s*[,)])"));
     std::map<QString, int> doorsSeen;
     QStringList found;
-    for (const char* folder : {"platform", "core", "controls", "editing", "panels", "FtpExplorer", "scripting", "options", "frame", "app"}) {
-        QDirIterator it(QStringLiteral(QUILLDEX_SOURCE_DIR "/") + QString::fromLatin1(folder), {QStringLiteral("*.cpp")},
-                        QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            const QString relative = QDir(QStringLiteral(QUILLDEX_SOURCE_DIR)).relativeFilePath(path);
-            const QStringList lines = QString::fromUtf8(TestSupport::ReadFile(path)).split(u'\n');
-            for (qsizetype i = 0; i < lines.size(); ++i) {
-                const QRegularExpressionMatch match = door.match(lines[i]);
-                if (!match.hasMatch() || lines[i].trimmed().startsWith(QStringLiteral("//")))
-                    continue;
-                ++doorsSeen[match.captured(1)];
-                // The whole call, over as many lines as it takes.
-                QString call = lines[i];
-                for (qsizetype next = i + 1; !call.contains(u';') && !call.contains(u'{') && next < lines.size(); ++next)
-                    call += lines[next];
-                if (localName.match(call).hasMatch())
-                    found << QStringLiteral("%1:%2: %3").arg(relative).arg(i + 1).arg(call.simplified());
-            }
+    for (const ProgramSource& source : ProgramSources()) {
+        const QStringList lines = source.text.split(u'\n');
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QRegularExpressionMatch match = door.match(lines[i]);
+            if (!match.hasMatch() || lines[i].trimmed().startsWith(QStringLiteral("//")))
+                continue;
+            ++doorsSeen[match.captured(1)];
+            // The whole call, over as many lines as it takes.
+            QString call = lines[i];
+            for (qsizetype next = i + 1; !call.contains(u';') && !call.contains(u'{') && next < lines.size(); ++next)
+                call += lines[next];
+            if (localName.match(call).hasMatch())
+                found << QStringLiteral("%1:%2: %3").arg(source.relative).arg(i + 1).arg(call.simplified());
         }
     }
     // Each door is still there to be looked at.
