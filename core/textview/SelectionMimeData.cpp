@@ -1,6 +1,8 @@
 // Clipboard data whose text is converted when it is read.
 #include "core/textview/SelectionMimeData.h"
 
+#include "platform/Clipboard.h"
+
 #include <QStringList>
 #include <QVariant>
 
@@ -14,8 +16,7 @@ const QString kText = QStringLiteral("text/plain");
 
 const QString& SelectionMimeData::BytesFormat()
 {
-    static const QString format = QStringLiteral("application/x-quilldex-text");
-    return format;
+    return Platform::TextBytesFormat();
 }
 
 SelectionMimeData::SelectionMimeData(QByteArray bytes, bool utf8, const QMimeData& other)
