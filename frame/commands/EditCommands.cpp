@@ -14,7 +14,6 @@
 #include "editing/tools/TextBlockEdit.h"
 #include "frame/commands/CommandRouter.h"
 #include "frame/preview/MyWebView.h"
-#include "platform/Clipboard.h"
 #include "platform/hexview/HexControl.h"
 #include "platform/MessageBox.h"
 
@@ -89,11 +88,11 @@ int PasteReindented(CTextEditView& view)
     return 1;
 }
 
-QString TakeBookmarkedLines(CTextEditView& view, bool remove)
+QByteArray TakeBookmarkedLines(CTextEditView& view, bool remove)
 {
     const sptr_t mask = sptr_t{1} << TextViewIds::MarkerBookmark;
     std::vector<sptr_t> lines;
-    QString text;
+    QByteArray text;
     sptr_t lastFileLine = -1;
     for (sptr_t line = view.Calls().MarkerNext(0, mask); line >= 0;
          line = view.Calls().MarkerNext(line + 1, mask)) {
@@ -102,7 +101,7 @@ QString TakeBookmarkedLines(CTextEditView& view, bool remove)
         // may be bookmarked.
         const sptr_t fileLine = view.FileLineOf(line);
         if (fileLine != lastFileLine)
-            text += QString::fromUtf8(view.FileLine(fileLine));
+            text += view.FileLine(fileLine);
         lastFileLine = fileLine;
     }
     if (!remove || lines.empty())
@@ -411,12 +410,12 @@ void RegisterEditCommands(CommandRouter& router, const CommandViews& views,
         return 1;
     });
     r.On(CopyBookmarkedLines, active, [](CTextEditView& view) {
-        Platform::SetClipboardText(EditCommands::TakeBookmarkedLines(view, false));
+        view.SetClipboardFileText(EditCommands::TakeBookmarkedLines(view, false));
         return 1;
     });
     r.On(CutBookmarkedLines, active, [](CTextEditView& view) {
         if (!SaysReadOnly(view))
-            Platform::SetClipboardText(EditCommands::TakeBookmarkedLines(view, true));
+            view.SetClipboardFileText(EditCommands::TakeBookmarkedLines(view, true));
         return 1;
     });
     r.On(DeleteBookmarkedLines, active, [](CTextEditView& view) {
