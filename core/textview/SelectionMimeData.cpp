@@ -3,6 +3,8 @@
 
 #include "platform/Clipboard.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QStringList>
 #include <QVariant>
 
@@ -53,4 +55,9 @@ QVariant SelectionMimeData::retrieveData(const QString& mimeType, QMetaType type
     if (type.id() == QMetaType::QByteArray)
         return text.toUtf8();
     return text;
+}
+
+void SetClipboardFileText(QByteArray bytes, bool utf8)
+{
+    QGuiApplication::clipboard()->setMimeData(new SelectionMimeData(std::move(bytes), utf8, QMimeData()));
 }

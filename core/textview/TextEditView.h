@@ -229,9 +229,6 @@ public:
     sptr_t FileLineCount() { return FileLineOf(GetLineCount() - 1) + 1; }
     // A line of the file, counted from 0, with its line end.
     QByteArray FileLine(sptr_t fileLine);
-    // Puts some of the file's own text on the clipboard as Copy does: its bytes as they are (NULs and bytes
-    // that are not UTF-8 included), which this program's views and hex views take back whole.
-    void SetClipboardFileText(const QByteArray& fileText);
     // The file's line that a line of the view shows part of, from that line of the view on and without its
     // line end: at most maxChars characters.
     QString FileLineTextFrom(sptr_t viewLine, int maxChars);

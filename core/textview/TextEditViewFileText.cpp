@@ -4,9 +4,6 @@
 #include "core/textview/SelectionMimeData.h"
 #include "core/textview/TextEditView.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
-
 #include <algorithm>
 #include <memory>
 
@@ -214,9 +211,4 @@ QMimeData* CTextEditView::toMimeData(const QByteArray& text, bool rectangular) c
     return new SelectionMimeData(self->FileTextOfCopy(WithItsNuls(self->Calls(), text), rectangular),
                                  self->Calls().CodePage() == SC_CP_UTF8,
                                  *formats);
-}
-
-void CTextEditView::SetClipboardFileText(const QByteArray& fileText)
-{
-    QGuiApplication::clipboard()->setMimeData(new SelectionMimeData(fileText, Calls().CodePage() == SC_CP_UTF8, QMimeData()));
 }

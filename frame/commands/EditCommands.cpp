@@ -7,6 +7,7 @@
 #include "core/services/IChangeBar.h"
 #include "core/services/ITypingAids.h"
 #include "core/services/Services.h"
+#include "core/textview/SelectionMimeData.h"
 #include "core/textview/TextEditView.h"
 #include "core/util/Log.h"
 #include "editing/tools/BlockCommands.h"
@@ -410,12 +411,12 @@ void RegisterEditCommands(CommandRouter& router, const CommandViews& views,
         return 1;
     });
     r.On(CopyBookmarkedLines, active, [](CTextEditView& view) {
-        view.SetClipboardFileText(EditCommands::TakeBookmarkedLines(view, false));
+        SetClipboardFileText(EditCommands::TakeBookmarkedLines(view, false), view.Calls().CodePage() == SC_CP_UTF8);
         return 1;
     });
     r.On(CutBookmarkedLines, active, [](CTextEditView& view) {
         if (!SaysReadOnly(view))
-            view.SetClipboardFileText(EditCommands::TakeBookmarkedLines(view, true));
+            SetClipboardFileText(EditCommands::TakeBookmarkedLines(view, true), view.Calls().CodePage() == SC_CP_UTF8);
         return 1;
     });
     r.On(DeleteBookmarkedLines, active, [](CTextEditView& view) {
