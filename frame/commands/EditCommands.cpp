@@ -410,13 +410,14 @@ void RegisterEditCommands(CommandRouter& router, const CommandViews& views,
         view.InvertBookmarks();
         return 1;
     });
-    r.On(CopyBookmarkedLines, active, [](CTextEditView& view) {
-        SetClipboardFileText(EditCommands::TakeBookmarkedLines(view, false), view.Calls().CodePage() == SC_CP_UTF8);
+    const auto utf8 = [](CTextEditView& view) { return view.Calls().CodePage() == QsciScintillaBase::SC_CP_UTF8; };
+    r.On(CopyBookmarkedLines, active, [utf8](CTextEditView& view) {
+        SetClipboardFileText(EditCommands::TakeBookmarkedLines(view, false), utf8(view));
         return 1;
     });
-    r.On(CutBookmarkedLines, active, [](CTextEditView& view) {
+    r.On(CutBookmarkedLines, active, [utf8](CTextEditView& view) {
         if (!SaysReadOnly(view))
-            SetClipboardFileText(EditCommands::TakeBookmarkedLines(view, true), view.Calls().CodePage() == SC_CP_UTF8);
+            SetClipboardFileText(EditCommands::TakeBookmarkedLines(view, true), utf8(view));
         return 1;
     });
     r.On(DeleteBookmarkedLines, active, [](CTextEditView& view) {
