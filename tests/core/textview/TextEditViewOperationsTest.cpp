@@ -378,8 +378,8 @@ TEST_F(Operations, AHexViewPastesTheBytesATextViewCopied)
         std::function<void(CTextEditView&)> copy;
         QByteArray pasted;
     } cases[] = {
-        {"stray bytes and a NUL", QByteArray("a\xFF\xFE\xE9" "b\xC3 \0c\xE2\x82\n", 15),
-         [](CTextEditView& v) { v.SetSel(0, 14); v.Calls().Copy(); }, QByteArray("a\xFF\xFE\xE9" "b\xC3 \0c\xE2\x82", 14)},
+        {"stray bytes and a NUL", QByteArray("a\xFF\xFE\xE9" "b\xC3 \0c\xE2\x82\n", 12),
+         [](CTextEditView& v) { v.SetSel(0, 11); v.Calls().Copy(); }, QByteArray("a\xFF\xFE\xE9" "b\xC3 \0c\xE2\x82", 11)},
         {"Cut of a character and a cut one", QByteArray("\xE2\x82\xAC\xE2\x82"),
          [](CTextEditView& v) { v.SetSel(0, 5); v.Calls().Cut(); }, QByteArray("\xE2\x82\xAC\xE2\x82")},
         {"Copy Line of a line holding a NUL", QByteArray("\xE9\0x\n", 4),

@@ -161,7 +161,7 @@ TEST_F(EditCommandsTest, BookmarkedLinesGoToTheClipboardInDocumentOrder)
 // Copied or cut, bookmarked lines holding NULs and bytes that are not UTF-8 paste back as they were.
 TEST_F(EditCommandsTest, BookmarkedLinesCarryEveryByte)
 {
-    const QByteArray text("a\xFF\0b\n\xE9\nc\xE2\x82\xC3\n", 13);
+    const QByteArray text("a\xFF\0b\n\xE9\nc\xE2\x82\xC3\n", 12);
     const QByteArray taken("a\xFF\0b\nc\xE2\x82\xC3\n", 10);
     const struct {
         int command;

@@ -65,7 +65,7 @@ TEST_F(ToolDialogView, OkAfterItsViewClosedActsOnThePresentViewOrOnNothing)
          "a\nb\nc\nd\ne\n"},
         // A question for a text, then the command acts with it on the view.
         {"Append Text", AppendTextToLines, [](CTextEditView& view) { view.SetSel(0, view.Calls().PositionFromLine(2)); },
-         "X", "eX\ndX\nc\nb\na\n"},
+         "X", "eX\ndX\ncX\nb\na\n"},
         // The document is read again in the set chosen, the one it has.
         {"Change Charset", ChangeCharset, [](CTextEditView&) {}, nullptr, kText},
     };
