@@ -39,4 +39,10 @@ QString ClipboardText()
     return QGuiApplication::clipboard()->text();
 }
 
+const QString& TextBytesFormat()
+{
+    static const QString format = QStringLiteral("application/x-quilldex-text");
+    return format;
+}
+
 } // namespace Platform

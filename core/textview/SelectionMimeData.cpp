@@ -1,6 +1,10 @@
 // Clipboard data whose text is converted when it is read.
 #include "core/textview/SelectionMimeData.h"
 
+#include "platform/Clipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QStringList>
 #include <QVariant>
 
@@ -14,8 +18,7 @@ const QString kText = QStringLiteral("text/plain");
 
 const QString& SelectionMimeData::BytesFormat()
 {
-    static const QString format = QStringLiteral("application/x-quilldex-text");
-    return format;
+    return Platform::TextBytesFormat();
 }
 
 SelectionMimeData::SelectionMimeData(QByteArray bytes, bool utf8, const QMimeData& other)
@@ -52,4 +55,9 @@ QVariant SelectionMimeData::retrieveData(const QString& mimeType, QMetaType type
     if (type.id() == QMetaType::QByteArray)
         return text.toUtf8();
     return text;
+}
+
+void SetClipboardFileText(QByteArray bytes, bool utf8)
+{
+    QGuiApplication::clipboard()->setMimeData(new SelectionMimeData(std::move(bytes), utf8, QMimeData()));
 }

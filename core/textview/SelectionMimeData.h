@@ -27,3 +27,7 @@ private:
     QByteArray m_bytes;
     bool m_utf8;
 };
+
+// Puts some of a document's own text on the clipboard as Copy does: its bytes as they are (NULs and bytes that
+// are not UTF-8 included), which the program's text views and hex views take back whole.
+void SetClipboardFileText(QByteArray bytes, bool utf8);

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -124,10 +125,13 @@ bool CPrintJob::PrintDocument(CTextEditView& view, bool showDialog)
     else if (printer.printRange() == QPrinter::Selection)
         printer.setPrintRange(QPrinter::AllPages);
     if (showDialog) {
-        QPrintDialog dialog(&printer, &view);
+        // The view can close while the dialog is open (a split remade, the document closed by a command that
+        // reaches the window meanwhile): the dialog belongs to the window, and nothing is printed then.
+        const QPointer<CTextEditView> alive(&view);
+        QPrintDialog dialog(&printer, view.window());
         dialog.setOption(QAbstractPrintDialog::PrintSelection, hasSelection);
         CheckOutputFileFirst(dialog);
-        if (dialog.exec() != QDialog::Accepted)
+        if (dialog.exec() != QDialog::Accepted || alive == nullptr)
             return false;
     }
 

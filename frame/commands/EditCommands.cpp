@@ -7,6 +7,7 @@
 #include "core/services/IChangeBar.h"
 #include "core/services/ITypingAids.h"
 #include "core/services/Services.h"
+#include "core/textview/SelectionMimeData.h"
 #include "core/textview/TextEditView.h"
 #include "core/util/Log.h"
 #include "editing/tools/BlockCommands.h"
@@ -14,7 +15,6 @@
 #include "editing/tools/TextBlockEdit.h"
 #include "frame/commands/CommandRouter.h"
 #include "frame/preview/MyWebView.h"
-#include "platform/Clipboard.h"
 #include "platform/hexview/HexControl.h"
 #include "platform/MessageBox.h"
 
@@ -89,11 +89,11 @@ int PasteReindented(CTextEditView& view)
     return 1;
 }
 
-QString TakeBookmarkedLines(CTextEditView& view, bool remove)
+QByteArray TakeBookmarkedLines(CTextEditView& view, bool remove)
 {
     const sptr_t mask = sptr_t{1} << TextViewIds::MarkerBookmark;
     std::vector<sptr_t> lines;
-    QString text;
+    QByteArray text;
     sptr_t lastFileLine = -1;
     for (sptr_t line = view.Calls().MarkerNext(0, mask); line >= 0;
          line = view.Calls().MarkerNext(line + 1, mask)) {
@@ -102,7 +102,7 @@ QString TakeBookmarkedLines(CTextEditView& view, bool remove)
         // may be bookmarked.
         const sptr_t fileLine = view.FileLineOf(line);
         if (fileLine != lastFileLine)
-            text += QString::fromUtf8(view.FileLine(fileLine));
+            text += view.FileLine(fileLine);
         lastFileLine = fileLine;
     }
     if (!remove || lines.empty())
@@ -410,13 +410,14 @@ void RegisterEditCommands(CommandRouter& router, const CommandViews& views,
         view.InvertBookmarks();
         return 1;
     });
-    r.On(CopyBookmarkedLines, active, [](CTextEditView& view) {
-        Platform::SetClipboardText(EditCommands::TakeBookmarkedLines(view, false));
+    const auto utf8 = [](CTextEditView& view) { return view.Calls().CodePage() == QsciScintillaBase::SC_CP_UTF8; };
+    r.On(CopyBookmarkedLines, active, [utf8](CTextEditView& view) {
+        SetClipboardFileText(EditCommands::TakeBookmarkedLines(view, false), utf8(view));
         return 1;
     });
-    r.On(CutBookmarkedLines, active, [](CTextEditView& view) {
+    r.On(CutBookmarkedLines, active, [utf8](CTextEditView& view) {
         if (!SaysReadOnly(view))
-            Platform::SetClipboardText(EditCommands::TakeBookmarkedLines(view, true));
+            SetClipboardFileText(EditCommands::TakeBookmarkedLines(view, true), utf8(view));
         return 1;
     });
     r.On(DeleteBookmarkedLines, active, [](CTextEditView& view) {

@@ -3,6 +3,7 @@
 
 #include "frame/commands/CommandViews.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -22,7 +23,7 @@ namespace EditCommands {
 int PasteReindented(CTextEditView& view);
 // The text of the bookmarked lines with their line ends, in document order; with remove, the lines go
 // too, as one undo step.
-QString TakeBookmarkedLines(CTextEditView& view, bool remove);
+QByteArray TakeBookmarkedLines(CTextEditView& view, bool remove);
 void HighlightCurrentWord(CTextEditView& view);
 void ClearAllHighlights(CTextEditView& view);
 } // namespace EditCommands

@@ -4,6 +4,7 @@
 #include "controls/InputDialog.h"
 #include "core/document/Document.h"
 #include "core/ids/CommandIds.h"
+#include "core/textview/HeldTextView.h"
 #include "core/textview/TextEditView.h"
 #include "editing/tools/BlockCommands.h"
 #include "frame/commands/CommandRouter.h"
@@ -20,6 +21,22 @@ std::optional<QString> AskWithInputDialog(const QString& title, const QString& c
     if (dialog.DoModal(QApplication::activeWindow()) != 1)
         return std::nullopt;
     return dialog.GetInputText();
+}
+
+// Asks for a text, then acts with it on the view the command was given, or on the view its document shows
+// now: the question's wait lets other commands run (an accessibility action on a menu item, a script), and
+// one of them can close that view (a split remade, the document closed or shown in hex). 0 when the question
+// is cancelled or no view of the document is left.
+int AskThenAct(CTextEditView& view, const TextPrompt& prompt, const QString& title, const QString& caption,
+               const std::function<void(CTextEditView&, const QString&)>& act)
+{
+    const HeldTextView held(&view);
+    const std::optional<QString> text = prompt(title, caption);
+    CTextEditView* present = held.Present();
+    if (!text || present == nullptr)
+        return 0;
+    act(*present, *text);
+    return 1;
 }
 
 } // namespace
@@ -74,22 +91,17 @@ void RegisterLineCommands(CommandRouter& router, const CommandViews& views, Text
     on(DeleteAllBlankLines, [](CTextEditView& view) { return BlockCommands::DeleteBlankLines(view, false) ? 1 : 0; });
     on(MergeBlankLines, [](CTextEditView& view) { return BlockCommands::DeleteBlankLines(view, true) ? 1 : 0; });
     on(AppendTextToLines, [prompt](CTextEditView& view) {
-        const std::optional<QString> text =
-            prompt(QStringLiteral("Append Text"), QStringLiteral("Please enter the text to append to the selected lines."));
-        if (!text)
-            return 0;
-        BlockCommands::AppendTextToLines(view, *text);
-        return 1;
+        return AskThenAct(view, prompt, QStringLiteral("Append Text"),
+                          QStringLiteral("Please enter the text to append to the selected lines."),
+                          [](CTextEditView& present, const QString& text) { BlockCommands::AppendTextToLines(present, text); });
     });
     on(AlignByEquals, [](CTextEditView& view) {
         BlockCommands::AlignLines(view, QStringLiteral("="));
         return 1;
     });
     on(AlignByString, [prompt](CTextEditView& view) {
-        const std::optional<QString> text =
-            prompt(QStringLiteral("Align by String"), QStringLiteral("Please enter a string used to align with."));
-        if (text)
-            BlockCommands::AlignLines(view, *text);
+        AskThenAct(view, prompt, QStringLiteral("Align by String"), QStringLiteral("Please enter a string used to align with."),
+                   [](CTextEditView& present, const QString& text) { BlockCommands::AlignLines(present, text); });
         return 1;
     });
 }

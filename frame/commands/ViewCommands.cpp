@@ -2,6 +2,7 @@
 #include "frame/commands/ViewCommands.h"
 
 #include "core/document/Document.h"
+#include "core/document/HeldDocument.h"
 #include "core/encoding/LineEnding.h"
 #include "core/ids/CommandIds.h"
 #include "core/settings/AppSettings.h"
@@ -45,8 +46,13 @@ int ChangeCharset(const CommandViews& views, const ViewCommandHooks& hooks)
         return 1;
     if (hooks.reloadRefused && hooks.reloadRefused(*doc))
         return 1;
+    // The document can be closed or shown in hex while the dialog is open (a command reached through an
+    // accessibility action or a script): then there is nothing to read again.
+    const HeldDocument held(doc);
     CCharSetSelectionDlg dialog(doc->GetEncoding(), hooks.dialogOwner);
-    if (dialog.DoModal(hooks.dialogOwner) == Win32xx::IDOK && !dialog.GetSelectedCharset().isEmpty() && hooks.reload)
+    const bool chosen = dialog.DoModal(hooks.dialogOwner) == Win32xx::IDOK && !dialog.GetSelectedCharset().isEmpty();
+    doc = held.Get();
+    if (chosen && doc != nullptr && !doc->IsHexMode() && hooks.reload)
         hooks.reload(*doc, dialog.GetSelectedCharset());
     RunHook(hooks.updateStatusBar);
     return 1;

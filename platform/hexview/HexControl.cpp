@@ -1,6 +1,8 @@
 // The hex control's drawing, keys, mouse, scrolling and clipboard.
 #include "platform/hexview/HexControl.h"
 
+#include "platform/Clipboard.h"
+
 #include <QClipboard>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -254,8 +256,12 @@ bool HexControl::CBPaste()
 {
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
     QByteArray bytes;
+    // The program's own bytes first: a text view's copy of NULs and bytes that are not UTF-8 pastes them as
+    // they were, not as their plain text's replacement characters.
     if (mime && mime->hasFormat(kBytesMime))
         bytes = mime->data(kBytesMime);
+    else if (mime && mime->hasFormat(TextBytesFormat()))
+        bytes = mime->data(TextBytesFormat());
     else if (mime && mime->hasText())
         bytes = mime->text().toUtf8();
     if (bytes.isEmpty()) {

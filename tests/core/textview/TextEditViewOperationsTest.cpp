@@ -2,6 +2,7 @@
 #include "core/document/Document.h"
 #include "core/textview/TextEditView.h"
 #include "platform/EscapedBytes.h"
+#include "platform/hexview/HexControl.h"
 #include "tests/support/ViewOnDocument.h"
 
 #include <gtest/gtest.h>
@@ -364,6 +365,35 @@ TEST_F(Operations, CopyAndPasteCarryTheTextAndTheRectangle)
             view.Calls().Undo();
             EXPECT_EQ(BytesToEscapedText(view.Calls().StringOfRange({0, view.Calls().Length()})), c.text);
         }
+    }
+}
+
+// Text copied in a text view and pasted into a hex view goes in as the document's bytes: NULs and bytes that
+// are not UTF-8 as they are, not as the plain text's replacement characters.
+TEST_F(Operations, AHexViewPastesTheBytesATextViewCopied)
+{
+    const struct {
+        const char* kind;
+        QByteArray text;
+        std::function<void(CTextEditView&)> copy;
+        QByteArray pasted;
+    } cases[] = {
+        {"stray bytes and a NUL", QByteArray("a\xFF\xFE\xE9" "b\xC3 \0c\xE2\x82\n", 12),
+         [](CTextEditView& v) { v.SetSel(0, 11); v.Calls().Copy(); }, QByteArray("a\xFF\xFE\xE9" "b\xC3 \0c\xE2\x82", 11)},
+        {"Cut of a character and a cut one", QByteArray("\xE2\x82\xAC\xE2\x82"),
+         [](CTextEditView& v) { v.SetSel(0, 5); v.Calls().Cut(); }, QByteArray("\xE2\x82\xAC\xE2\x82")},
+        {"Copy Line of a line holding a NUL", QByteArray("\xE9\0x\n", 4),
+         [](CTextEditView& v) { v.SetSel(1, 1); v.Calls().LineCopy(); }, QByteArray("\xE9\0x\n", 4)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        view.Calls().SetText(c.text);
+        c.copy(view);
+        Platform::HexControl hex;
+        hex.SetBytes(QByteArray());
+        hex.SetInsertMode(true);
+        ASSERT_TRUE(hex.CBPaste());
+        EXPECT_EQ(hex.GetData(0, 100), c.pasted);
     }
 }
 

@@ -158,6 +158,31 @@ TEST_F(EditCommandsTest, BookmarkedLinesGoToTheClipboardInDocumentOrder)
     }
 }
 
+// Copied or cut, bookmarked lines holding NULs and bytes that are not UTF-8 paste back as they were.
+TEST_F(EditCommandsTest, BookmarkedLinesCarryEveryByte)
+{
+    const QByteArray text("a\xFF\0b\n\xE9\nc\xE2\x82\xC3\n", 12);
+    const QByteArray taken("a\xFF\0b\nc\xE2\x82\xC3\n", 10);
+    const struct {
+        int command;
+        QByteArray kept;
+    } rows[] = {
+        {CommandId::CopyBookmarkedLines, text},
+        {CommandId::CutBookmarkedLines, QByteArray("\xE9\n")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.command);
+        view.Calls().SetText(text);
+        view.AddMarker(0, TextViewIds::MarkerBookmark);
+        view.AddMarker(2, TextViewIds::MarkerBookmark);
+        Run(row.command);
+        view.GotoPos(view.GetLength());
+        view.PasteClipboard();
+        EXPECT_EQ(view.FileText(), row.kept + taken);
+        view.DeleteAllMarkers(TextViewIds::MarkerBookmark);
+    }
+}
+
 TEST_F(EditCommandsTest, HighlightCurrentWordTwiceRemovesItAndClearAllKeepsTheCurrentWordMarks)
 {
     Load(QStringLiteral("foo bar foo"), 1);

@@ -1,11 +1,11 @@
-// A line tool's dialog keeps the view it was opened on while it is open; a command that reaches the main window
-// meanwhile (an accessibility action on a menu item, a script) can close that view. OK then acts on the view the
-// document shows now, or on nothing: never on the view that is gone (the tests run under AddressSanitizer).
+// A line tool's dialog or question keeps the view or document it was opened on while it is open; a command that
+// reaches the main window meanwhile (an accessibility action on a menu item, a script) can close that view. OK then
+// acts on the view the document shows now, or on nothing: never on the view that is gone (the tests run under
+// AddressSanitizer).
 #include "core/document/Document.h"
 #include "core/ids/CommandIds.h"
 #include "core/services/ServiceScope.h"
 #include "core/textview/TextEditView.h"
-#include "editing/tools/GoToLineDlg.h"
 #include "frame/splitview/SplitView.h"
 #include "platform/Win32xx/Dialog.h"
 #include "tests/frame/EmptyFrameTest.h"
@@ -30,6 +30,8 @@ struct Tool {
     int command;
     // The same selection in both halves: the tool finds it in whichever half it acts on.
     std::function<void(CTextEditView&)> select;
+    // What the tool's field is given before OK; null to leave it as it opened.
+    const char* typed;
     // What the text reads once the tool acted; empty for a tool that moves the caret only.
     const char* acted;
 };
@@ -52,14 +54,20 @@ TEST_F(ToolDialogView, OkAfterItsViewClosedActsOnThePresentViewOrOnNothing)
     TestSupport::MessageCapture messages(TestSupport::MessageCapture::kDefaultButton);
 
     const Tool tools[] = {
-        {"Go to Line", GoToLine, [](CTextEditView& view) { view.Calls().GotoLine(0); }, ""},
+        {"Go to Line", GoToLine, [](CTextEditView& view) { view.Calls().GotoLine(0); }, "4", ""},
         {"Insert Numbers", InsertNumbers,
          [](CTextEditView& view) {
              view.Calls().SetRectangularSelectionAnchor(0);
              view.Calls().SetRectangularSelectionCaret(view.Calls().PositionFromLine(2));
          },
-         "1e\n2d\n3c\nb\na\n"},
-        {"Sort Lines", SortLines, [](CTextEditView& view) { view.SetSel(0, view.Calls().Length()); }, "a\nb\nc\nd\ne\n"},
+         nullptr, "1e\n2d\n3c\nb\na\n"},
+        {"Sort Lines", SortLines, [](CTextEditView& view) { view.SetSel(0, view.Calls().Length()); }, nullptr,
+         "a\nb\nc\nd\ne\n"},
+        // A question for a text, then the command acts with it on the view.
+        {"Append Text", AppendTextToLines, [](CTextEditView& view) { view.SetSel(0, view.Calls().PositionFromLine(2)); },
+         "X", "eX\ndX\ncX\nb\na\n"},
+        // The document is read again in the set chosen, the one it has.
+        {"Change Charset", ChangeCharset, [](CTextEditView&) {}, nullptr, kText},
     };
     const Change changes[] = {
         // The split turned the other way: the second half, where the dialog was opened, is closed and made again.
@@ -90,10 +98,10 @@ TEST_F(ToolDialogView, OkAfterItsViewClosedActsOnThePresentViewOrOnNothing)
 
             bool changed = false;
             UiWait::When([] { return dynamic_cast<Win32xx::CDialog*>(QApplication::activeModalWidget()) != nullptr; },
-                         [this, &change, &changed] {
+                         [this, &tool, &change, &changed] {
                              auto* dialog = dynamic_cast<Win32xx::CDialog*>(QApplication::activeModalWidget());
-                             if (dynamic_cast<CGoToLineDlg*>(dialog) != nullptr)
-                                 qobject_cast<QLineEdit*>(dialog->GetDlgItem(CGoToLineDlg::kEditId))->setText(QStringLiteral("4"));
+                             if (tool.typed != nullptr)
+                                 dialog->findChild<QLineEdit*>()->setText(QString::fromUtf8(tool.typed));
                              // As an accessibility action on the menu item reaches it: through its action.
                              frame->GetCommandAction(change.command)->trigger();
                              changed = true;
