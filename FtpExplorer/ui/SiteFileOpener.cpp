@@ -19,6 +19,8 @@ void InstallSiteFileOpener()
         Services::Frame().SendCommand(CommandId::ShowFtpExplorer);
         SiteFileRequest request{file};
         Services::Frame().NotifyPanel(PanelFtpExplorer, NotifyFtpOpenFile, nullptr, reinterpret_cast<sptr_t>(&request));
+        // The panel names the site as it is now (its label may have changed since the entry was kept).
+        file = request.file;
         if (!request.heard)
             ShowMessageText(MessageError, QStringLiteral("%1 cannot be opened: the FTP Explorer cannot be shown.")
                                               .arg(ShownFileName(file.Describe())));
