@@ -3,6 +3,7 @@
 
 #include "FtpExplorer/client/FtpPathUtils.h"
 #include "FtpExplorer/client/TransferProgress.h"
+#include "FtpExplorer/client/WrittenFileWatch.h"
 #include "FtpExplorer/sites/FtpSite.h"
 #include "core/util/Log.h"
 #include "platform/FileNameBytes.h"
@@ -10,10 +11,8 @@
 #include "platform/AtomicFile.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
-#include <QThread>
 #include <algorithm>
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
@@ -41,6 +40,7 @@ CFTPSClient::CFTPSClient(std::shared_ptr<FtpSite> site) : CFTPClient(std::move(s
     m_engine.SetAbortFlag(&aborted);
     m_engine.SetDeadline(&deadline);
     m_engine.SetReplyObserver(&CFTPSClient::LogReply);
+    m_engine.SetSizeReader([this](const QByteArray& path, int withinMs) { return ReadWrittenSize(path, withinMs); });
     CFTPSClient::ApplySettings();
 }
 
@@ -474,13 +474,79 @@ int CFTPSClient::ReplaceWith(const QByteArray& temporary, const QByteArray& targ
     return rc;
 }
 
+std::optional<int64_t> CFTPSClient::FileSizeOn(FtpEngine& engine, const QByteArray& remotePath)
+{
+    if (const std::optional<int64_t> size = engine.Size(remotePath))
+        return size;
+    return ListedFileSize(engine, remotePath);
+}
+
+std::optional<int64_t> CFTPSClient::ReadWrittenSize(const QByteArray& remotePath, int withinMs)
+{
+    if (!m_sizeEngine) {
+        const FTPSiteInfo& info = profile->Info();
+        m_sizeEngine = std::make_unique<FtpEngine>();
+        m_sizeEngine->SetFTPSMode(info.protocol);
+        m_sizeEngine->SetPassive(info.connectionMode != 0);
+        m_sizeEngine->SetTlsHooks(this);
+        m_sizeEngine->SetAbortFlag(&aborted);
+        m_sizeEngine->SetDeadline(&m_sizeDeadline);
+        m_sizeReadRefused = false;
+        m_sizeByListing = false;
+    }
+    // Every wait of the read within the time given, renewed by each answer.
+    m_sizeDeadline.Start(std::max(withinMs, 1));
+    m_sizeEngine->SetTimeouts(std::max(withinMs, 1), std::max(withinMs, 1));
+    std::optional<int64_t> size;
+    if (!m_sizeEngine->IsConnected()) {
+        const FTPSiteInfo& info = profile->Info();
+        const int rc = m_sizeEngine->FTPConnect(info.host.toUtf8(), info.port, info.user.toUtf8(),
+                                                [this] { return profile->GetPassword().toUtf8(); });
+        if (rc == FtpOk)
+            (void)m_sizeEngine->SetBinary();
+        else
+            m_sizeReadRefused = rc != FtpNoResponse && rc != FtpConnectFailed && rc != FtpTlsFailed && rc != FtpAborted;
+    }
+    if (m_sizeEngine->IsConnected()) {
+        // A server that refused SIZE once is asked by listing from then on.
+        size = m_sizeByListing ? std::nullopt : m_sizeEngine->Size(remotePath);
+        if (!size && m_sizeEngine->IsConnected()) {
+            m_sizeByListing = true;
+            size = ListedFileSize(*m_sizeEngine, remotePath);
+        }
+        m_sizeReadRefused = !size && m_sizeEngine->IsConnected();
+    }
+    m_sizeDeadline.Stop();
+    LogA(3, "[FTP] %s holds %lld bytes on the server", remotePath.constData(), static_cast<long long>(size.value_or(-1)));
+    return size;
+}
+
+void CFTPSClient::EndWrittenSizeReads()
+{
+    if (!m_sizeEngine)
+        return;
+    // A server still answering is told goodbye; a silent one is left at once.
+    if (m_sizeEngine->IsConnected() && !m_sizeReadRefused && m_engine.LastWrittenSize())
+        m_sizeEngine->Quit();
+    m_sizeEngine.reset();
+}
+
 int CFTPSClient::SendOutcome(int engineResult, const QByteArray& remotePath, qint64 size)
 {
+    const std::optional<int64_t> written = m_engine.LastWrittenSize();
+    const bool read = m_engine.WrittenSizeAsked();
+    const bool refused = m_sizeReadRefused;
+    EndWrittenSizeReads();
     if (engineResult == FtpOk || !m_engine.SentWholeUnanswered() || aborted.load())
         return engineResult;
     const QString why = m_engine.LastErrorText();
-    LogA(3, "[FTP] The server acknowledged every byte of %s but did not answer: its size is read on a new connection",
-         remotePath.constData());
+    // The reads while the reply was awaited tell what the server holds: its file did not come whole
+    // while the server was silent on both connections for a time-out, or its answer there did not
+    // either. Only a server that refused those reads is asked again on a new connection.
+    if (read && !refused && written != size) {
+        LogA(3, "[FTP] The server did not answer for the upload of %s, nor write the whole of it", remotePath.constData());
+        return engineResult;
+    }
     // The check is a step of its own: the server's system answered to the end.
     deadline.Answered();
     const std::optional<bool> renames = m_renamesAllowed;
@@ -488,23 +554,16 @@ int CFTPSClient::SendOutcome(int engineResult, const QByteArray& remotePath, qin
     if (Connect() == 0) {
         m_renamesAllowed = renames;
         (void)m_engine.SetBinary();
-        // A server still writing what it received grows the file: only a time-out in which it does not
-        // ends the check.
-        QElapsedTimer quiet;
-        quiet.start();
-        std::optional<int64_t> last;
-        const int timeoutMs = deadline.TimeoutMs() > 0 ? deadline.TimeoutMs() : 30000;
-        while (!aborted.load() && m_engine.IsConnected()) {
-            const std::optional<int64_t> stored = m_engine.Size(remotePath);
-            whole = stored == size;
-            if (whole || quiet.elapsed() >= timeoutMs)
-                break;
-            if (stored && (!last || *stored > *last)) {
-                quiet.restart();
-                deadline.Answered();
-            }
-            last = stored;
-            QThread::msleep(200);
+        if (written == size) {
+            whole = true;
+        } else {
+            LogA(3, "[FTP] The server acknowledged every byte of %s but did not answer: its size is read on a new connection",
+                 remotePath.constData());
+            // A server still writing what it received grows the file: only a time-out in which it does
+            // not ends the check.
+            whole = WrittenFileWatch::UntilWhole(
+                size, deadline.TimeoutMs() > 0 ? deadline.TimeoutMs() : 30000, [&] { return FileSizeOn(m_engine, remotePath); },
+                [&] { return !aborted.load() && m_engine.IsConnected(); }, [&] { deadline.Answered(); });
         }
     }
     if (whole) {
@@ -517,9 +576,9 @@ int CFTPSClient::SendOutcome(int engineResult, const QByteArray& remotePath, qin
     return engineResult;
 }
 
-std::optional<int64_t> CFTPSClient::ListedFileSize(const QByteArray& remotePath)
+std::optional<int64_t> CFTPSClient::ListedFileSize(FtpEngine& engine, const QByteArray& remotePath)
 {
-    const std::optional<ListingEntry> entry = m_engine.IsConnected() ? m_engine.Entry(remotePath) : std::nullopt;
+    const std::optional<ListingEntry> entry = engine.IsConnected() ? engine.Entry(remotePath) : std::nullopt;
     return entry && entry->kind == ListingEntry::File ? std::optional<int64_t>(entry->size) : std::nullopt;
 }
 
@@ -534,7 +593,7 @@ int CFTPSClient::DownloadFile(const QString& localPath, const QString& remotePat
     ReportTransferTotal(static_cast<uint64_t>(size.value_or(0)));
     // A download that ends short is no copy of the file. In ASCII mode line ends change on the way, so
     // only a binary transfer must come to the byte.
-    const std::optional<int64_t> announced = !m_engine.IsBinary() ? std::nullopt : size ? size : ListedFileSize(remote);
+    const std::optional<int64_t> announced = !m_engine.IsBinary() ? std::nullopt : size ? size : ListedFileSize(m_engine, remote);
     uint64_t received = 0;
     const int rc = m_engine.ReceiveFile(remote, file.Device(), [this, &received](uint64_t done) {
         received = done;

@@ -14,7 +14,8 @@ public:
 
     int ApplySettings() override;
     int CheckConnection() override;
-    bool HasConnection() const override { return connected.load() && m_engine.IsConnected(); }
+    // A server that ended the idle session has closed the connection (PeerCloseWatch closes it here too).
+    bool HasConnection() const override { return connected.load() && m_engine.IsConnected() && !m_engine.ControlEnded(); }
     int Connect() override;
     int Disconnect() override;
     int ListDirectory(const QString& remoteDirectory, FileObjectList& out) override;
@@ -82,12 +83,24 @@ private:
     // whole (FtpOk) when it is the local file's. A failure keeps the reason that ended the transfer.
     int SendOutcome(int engineResult, const QByteArray& remotePath, qint64 size);
     // The size the listing gives for the path when it is a plain file.
-    std::optional<int64_t> ListedFileSize(const QByteArray& remotePath);
+    static std::optional<int64_t> ListedFileSize(FtpEngine& engine, const QByteArray& remotePath);
+    // The size of a file on the server by SIZE, or by its listing where SIZE is refused.
+    static std::optional<int64_t> FileSizeOn(FtpEngine& engine, const QByteArray& remotePath);
+    // The size of a file an upload writes, read on a connection of its own (made at the first read and
+    // kept until EndWrittenSizeReads) within the time given; nullopt when none came. A refusal (a login
+    // or a command the server would not take, not its silence) is kept for SendOutcome.
+    std::optional<int64_t> ReadWrittenSize(const QByteArray& remotePath, int withinMs);
+    void EndWrittenSizeReads();
     // The reason for the user of a failed connect, from the engine's error.
     QString ConnectFailureText(int engineError) const;
     bool ReportProgress(uint64_t done);
 
     FtpEngine m_engine;
+    // The connection of ReadWrittenSize, its time, whether the server refused a read, and how it is asked.
+    std::unique_ptr<FtpEngine> m_sizeEngine;
+    ActionDeadline m_sizeDeadline;
+    bool m_sizeReadRefused = false;
+    bool m_sizeByListing = false;   // the server refused SIZE
     // Learnt once a session: an account that may not rename has its files written in place.
     std::optional<bool> m_renamesAllowed;
     // The running upload writes its target itself, not a temporary copy.

@@ -1,6 +1,8 @@
 // The program's own FTP engine on POSIX sockets with poll time-outs.
 #include "FtpExplorer/client/FtpEngine.h"
 
+#include "FtpExplorer/client/WrittenFileWatch.h"
+
 #include <QElapsedTimer>
 #include <QIODevice>
 #include <QRegularExpression>
@@ -97,7 +99,11 @@ QString FtpErrorText(int code)
     }
 }
 
-FtpEngine::FtpEngine() = default;
+FtpEngine::FtpEngine()
+{
+    // A server that ends the session while it is idle has its connection closed at once.
+    m_control.CloseWithPeer(true);
+}
 
 FtpEngine::~FtpEngine()
 {
@@ -695,6 +701,8 @@ int FtpEngine::ReceiveFile(const QByteArray& path, QIODevice& out, const Progres
 
 int FtpEngine::SendFile(QIODevice& in, const QByteArray& path, const Progress& progress)
 {
+    m_writtenSize.reset();
+    m_writtenSizeAsked = false;
     SocketConnection data;
     int rc = OpenData("STOR " + path, data);
     if (rc != FtpOk)
@@ -702,11 +710,16 @@ int FtpEngine::SendFile(QIODevice& in, const QByteArray& path, const Progress& p
     std::vector<char> block(FtpDataBlockSize);
     uint64_t sent = 0;
     bool stoppedByProgress = false;
-    // What the server has read: the bytes sent less those it does not show as read yet. Told at every
-    // block and whenever a wait sees the connection move, the last byte's wait for the reply included.
+    WrittenFileWatch written(m_ioTimeoutMs);
+    // What the server has read: the bytes sent less those it does not show as read yet, and no more than
+    // its file holds once that was read. Told at every block and whenever a wait sees the connection
+    // move, the last byte's wait for the reply included.
     const auto reportRead = [&] {
         const uint64_t pending = data.NotYetRead();
-        if (progress && !progress(sent > pending ? sent - pending : 0))
+        uint64_t read = sent > pending ? sent - pending : 0;
+        if (written.Last())
+            read = std::min(read, static_cast<uint64_t>(std::max<int64_t>(*written.Last(), 0)));
+        if (progress && !progress(read))
             stoppedByProgress = true;
     };
     data.SetMotionObserver(reportRead);
@@ -732,7 +745,22 @@ int FtpEngine::SendFile(QIODevice& in, const QByteArray& path, const Progress& p
     }
     if (rc == FtpOk)
         reportRead();
+    // A server that took the rest of the file into its receive buffer reads it without a sign on the
+    // connection: its file growing is the sign.
+    if (rc == FtpOk && m_sizeReader) {
+        m_control.SetQuietProbe([&](int quietMs, int leftMs) {
+            if (quietMs < WrittenFileWatch::FirstIntervalMs || !written.Due() || (m_abort && m_abort->load()))
+                return false;
+            const bool grew = written.Take(m_sizeReader(path, leftMs));
+            if (grew)
+                reportRead();
+            return grew;
+        });
+    }
     rc = FinishData(data, rc, true);
+    m_control.SetQuietProbe(nullptr);
+    m_writtenSize = written.Last();
+    m_writtenSizeAsked = written.Asked();
     data.SetMotionObserver(nullptr);
     return rc;
 }

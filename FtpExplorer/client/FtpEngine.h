@@ -69,6 +69,12 @@ public:
         m_control.SetDeadline(deadline);
     }
     void SetReplyObserver(ReplyObserver observer) { m_observer = std::move(observer); }
+    // Reads the size of a file on a connection of its own, within the time given; nullopt when none came.
+    using SizeReader = std::function<std::optional<int64_t>(const QByteArray& path, int withinMs)>;
+    // While an upload's final reply is awaited and its connections show nothing, the file's size on the
+    // server is read with it now and then (WrittenFileWatch): its growth is the server's work, which
+    // renews the wait, and the upload's progress.
+    void SetSizeReader(SizeReader reader) { m_sizeReader = std::move(reader); }
 
     // Connects, sets up TLS, logs in and protects the data channel; an FtpError.
     int FTPConnect(const QByteArray& host, int port, const QByteArray& user, const PasswordSource& password,
@@ -77,6 +83,8 @@ public:
     // Says goodbye (when connected) and closes both connections.
     void Quit();
     bool IsConnected() const { return m_control.IsOpen(); }
+    // True when the server has closed the control connection, as far as it shows without reading.
+    bool ControlEnded() const { return m_control.PeerEnded(); }
     // The text of the last failure.
     const QString& LastErrorText() const { return m_errorText; }
     // Why the control connection went under a step (the server closed it, no reply came); empty while open.
@@ -113,6 +121,10 @@ public:
     // acknowledged every byte and the end: it may still be writing them, and the control connection was
     // left with a QUIT, which lets it finish.
     bool SentWholeUnanswered() const { return m_sentWholeUnanswered; }
+    // The size the last upload's file had on the server when last read while its reply was awaited, and
+    // whether it was read at all.
+    std::optional<int64_t> LastWrittenSize() const { return m_writtenSize; }
+    bool WrittenSizeAsked() const { return m_writtenSizeAsked; }
     int Delete(const QByteArray& path);
     int MakeDirectory(const QByteArray& path);
     int RemoveDirectory(const QByteArray& path);
@@ -208,4 +220,7 @@ private:
     const std::atomic<bool>* m_abort = nullptr;
     ActionDeadline* m_deadline = nullptr;
     ReplyObserver m_observer;
+    SizeReader m_sizeReader;
+    std::optional<int64_t> m_writtenSize;
+    bool m_writtenSizeAsked = false;
 };

@@ -25,6 +25,11 @@ public:
     // probes, which every peer's system answers with its window). After the last byte and a half-close a
     // peer reading what it holds announces nothing by itself.
     static void AskWindowWhileIdle(int fd, bool on);
+    // The keep-alive of a connection that waits for the user's next action: a probe after a minute
+    // without traffic, which keeps a router's record of the connection and, unanswered three times ten
+    // seconds, has the system end a connection that died without a word (a router that forgot it) then,
+    // rather than the next action spending a time-out on it.
+    static void KeepIdleLinkAlive(int fd);
 
 private:
     struct Sample {

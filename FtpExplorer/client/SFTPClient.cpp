@@ -4,6 +4,7 @@
 #include "FtpExplorer/client/FtpPathUtils.h"
 #include "FtpExplorer/client/HostKeyDecider.h"
 #include "FtpExplorer/client/TransferProgress.h"
+#include "FtpExplorer/client/WrittenFileWatch.h"
 #include "FtpExplorer/sites/FtpSite.h"
 #include "core/util/Log.h"
 #include "platform/AtomicFile.h"
@@ -104,7 +105,6 @@ int CSFTPClient::FailSftp()
             return FailUnanswered(QStringLiteral("The server did not answer for %1 s: the connection was closed.")
                                       .arg(m_timeout.count() / 1000));
         case SshCallWatchdog::Cut::Stopped: return FailUnanswered(QStringLiteral("Stopped: the connection was closed."));
-        case SshCallWatchdog::Cut::Closed:
         case SshCallWatchdog::Cut::None:
             // Cut under the request (a request never sent has no session to go on).
             unanswered.store(m_pSFTPSession != nullptr);
@@ -677,7 +677,9 @@ bool CSFTPClient::WriteRemoteFile(const QByteArray& remotePath, QFile& local, bo
     }
     std::vector<char> block(SftpBlockSize);
     uint64_t done = 0;
+    uint64_t handed = 0;
     bool failed = false;
+    m_handedWhole = false;
     while (!aborted.load()) {
         const qint64 got = local.read(block.data(), static_cast<qint64>(block.size()));
         if (got == 0)
@@ -686,6 +688,8 @@ bool CSFTPClient::WriteRemoteFile(const QByteArray& remotePath, QFile& local, bo
             failed = true;
             break;
         }
+        handed += static_cast<uint64_t>(got);
+        m_handedWhole = handed == static_cast<uint64_t>(local.size());
         const ssize_t written = sftp_write(remote, block.data(), static_cast<size_t>(got));
         m_watchdog.Answered();
         if (written != got) {
@@ -698,6 +702,47 @@ bool CSFTPClient::WriteRemoteFile(const QByteArray& remotePath, QFile& local, bo
     }
     const bool closed = sftp_close(remote) == SSH_NO_ERROR;
     return closed && !failed && !aborted.load();
+}
+
+bool CSFTPClient::WrittenWholeAfterCut(const QByteArray& remotePath, qint64 size)
+{
+    const SshCallWatchdog::Cut cut = m_watchdog.LastCut();
+    if (!m_handedWhole || aborted.load() || cut != SshCallWatchdog::Cut::TimedOut || !m_watchdog.CutWithAllTaken())
+        return false;
+    LogA(3, "[FTP] The server acknowledged every byte of %s but did not answer: its size is read on a new connection",
+         remotePath.constData());
+    // The check is a step of its own: the server's system answered to the end.
+    deadline.Answered();
+    const std::optional<bool> renames = m_renamesAllowed;
+    bool whole = false;
+    const bool reconnected = Connect() == 0;
+    // The upload's watch goes on with the new connection.
+    m_watchdog.Follow(Socket());
+    if (reconnected) {
+        m_renamesAllowed = renames;
+        const auto stored = [&]() -> std::optional<int64_t> {
+            const auto watch = Watched();
+            sftp_attributes attributes = m_pSFTPSession ? sftp_stat(m_pSFTPSession, remotePath.constData()) : nullptr;
+            const std::optional<int64_t> found = attributes ? std::optional<int64_t>(static_cast<int64_t>(attributes->size))
+                                                            : std::nullopt;
+            sftp_attributes_free(attributes);
+            return found;
+        };
+        // A server still writing what it received grows the file: only a time-out in which it does not
+        // ends the check.
+        whole = WrittenFileWatch::UntilWhole(size, static_cast<int>(m_timeout.count()), stored,
+                                             [&] { return !aborted.load() && !ConnectionLost(); }, [&] { deadline.Answered(); });
+    }
+    if (whole) {
+        LogA(3, "[FTP] The server holds the whole of %s", remotePath.constData());
+        return true;
+    }
+    // What the check met is not why the upload failed: the session stays cut as the time-out left it.
+    ClearConnectFailure();
+    m_watchdog.Follow(-1);
+    Disconnect();
+    m_watchdog.Recall(cut);
+    return false;
 }
 
 bool CSFTPClient::ReplaceWith(const QByteArray& temporary, const QByteArray& target, QFile& local, bool& temporaryDone)
@@ -734,7 +779,8 @@ bool CSFTPClient::ReplaceWith(const QByteArray& temporary, const QByteArray& tar
     // stands, before the write, so a write cut off or stopped leaves no second file behind.
     temporaryDone = true;
     NoteTemporary(temporary, DeleteTemporary(temporary));
-    return m_pSFTPSession && !ConnectionLost() && WriteRemoteFile(target, local, &m_writingInPlace);
+    return m_pSFTPSession && !ConnectionLost()
+           && (WriteRemoteFile(target, local, &m_writingInPlace) || WrittenWholeAfterCut(target, local.size()));
 }
 
 bool CSFTPClient::MayRename(const QByteArray& existing)
@@ -789,10 +835,13 @@ int CSFTPClient::UploadFile(const QString& localPath, const QString& remotePath)
     if (aborted.load() || ConnectionLost())
         return FailTransfer("upload", remotePath);
     // Refused before it was opened, the file on the server is as it was.
-    if (!mayRename)
-        return WriteRemoteFile(target, file, &m_writingInPlace) ? 0 : FailTransfer("upload", remotePath);
+    if (!mayRename) {
+        return WriteRemoteFile(target, file, &m_writingInPlace) || WrittenWholeAfterCut(target, file.size())
+                   ? 0
+                   : FailTransfer("upload", remotePath);
+    }
     const QByteArray temporary = FileNameToBytes(UploadTemporaryPath(FileNameFromBytes(target)));
-    const bool written = WriteRemoteFile(temporary, file);
+    const bool written = WriteRemoteFile(temporary, file) || WrittenWholeAfterCut(temporary, file.size());
     if (written && mode && sftp_chmod(m_pSFTPSession, temporary.constData(), *mode) != SSH_OK)
         LogA(3, "[FTP] The server did not set mode %o on %s [%s]", *mode, target.constData(), SftpError());
     m_watchdog.Answered();

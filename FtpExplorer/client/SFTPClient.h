@@ -88,6 +88,10 @@ private:
     // Creates or truncates the remote file and writes the local file from where it stands, with progress.
     // opened: the server took the file for writing (whatever came of the write after).
     bool WriteRemoteFile(const QByteArray& remotePath, QFile& local, bool* opened = nullptr);
+    // After a write the time-out cut off while the server had acknowledged every byte of the whole file:
+    // true when the file on the server, read on a new connection for as long as it grows, holds the local
+    // file's size; the new connection then carries the rest of the upload. False leaves the cut as it was.
+    bool WrittenWholeAfterCut(const QByteArray& remotePath, qint64 size);
     // Puts the uploaded temporary file in the target's place: renamed over it, else with the old file
     // moved aside first, else (no renames allowed) by writing the target again once the temporary copy
     // is known whole, that copy deleted first; temporaryDone is set once that copy's delete was tried.
@@ -102,6 +106,8 @@ private:
     std::optional<bool> m_renamesAllowed;
     // The last upload wrote into the file itself (an account that may not rename), and the server took the write.
     bool m_writingInPlace = false;
+    // The last write handed every block of the local file to the connection.
+    bool m_handedWhole = false;
     ssh_session m_pSSHSession = nullptr;
     sftp_session m_pSFTPSession = nullptr;
     // The site's time-out: how long a remote call may wait for an answer.

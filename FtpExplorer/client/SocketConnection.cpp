@@ -3,6 +3,7 @@
 
 #include "FtpExplorer/client/ActionDeadline.h"
 #include "FtpExplorer/client/NoSignalSocketBio.h"
+#include "FtpExplorer/client/PeerCloseWatch.h"
 #include "FtpExplorer/client/TlsContext.h"
 
 #include <QElapsedTimer>
@@ -14,6 +15,7 @@
 #include <openssl/ssl.h>
 #include <poll.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -61,9 +63,42 @@ bool SocketConnection::NoteMotion()
     return true;
 }
 
+bool SocketConnection::ProbeQuiet(int quietMs, int leftMs)
+{
+    if (!m_quietProbe || !m_quietProbe(quietMs, leftMs))
+        return false;
+    if (m_deadline)
+        m_deadline->Answered();
+    return true;
+}
+
 void SocketConnection::Opened()
 {
     m_motion.Follow(m_fd);
+    if (m_closeWithPeer && m_peerWatch == 0) {
+        m_peerWatch = PeerCloseWatch::Instance().Watch(m_fd);
+        LinkMotion::KeepIdleLinkAlive(m_fd);
+    }
+}
+
+void SocketConnection::CloseWithPeer(bool on)
+{
+    m_closeWithPeer = on;
+    if (!on)
+        Unwatch();
+    else if (m_fd >= 0 && m_peerWatch == 0)
+        m_peerWatch = PeerCloseWatch::Instance().Watch(m_fd);
+}
+
+bool SocketConnection::PeerEnded() const
+{
+    return PeerCloseWatch::PeerEnded(m_fd);
+}
+
+void SocketConnection::Unwatch()
+{
+    if (m_peerWatch != 0)
+        PeerCloseWatch::Instance().Forget(std::exchange(m_peerWatch, 0));
 }
 
 bool SocketConnection::WaitFor(short events, int timeoutMs)
@@ -91,7 +126,7 @@ bool SocketConnection::WaitFor(short events, int timeoutMs)
         }
         // A look without waiting stays one; a wait is renewed, to the action's whole time-out, while the
         // peer still works.
-        if (timeoutMs > 0 && NoteMotion()) {
+        if (timeoutMs > 0 && (NoteMotion() || (ready == 0 && ProbeQuiet(static_cast<int>(quiet.elapsed()), Remaining(quiet, limitMs))))) {
             quiet.restart();
             limitMs = std::max(timeoutMs, m_deadline && m_deadline->Running() ? m_deadline->TimeoutMs() : 0);
             continue;
@@ -344,6 +379,7 @@ bool SocketConnection::FinishSending(int timeoutMs)
 
 void SocketConnection::Close(int timeoutMs)
 {
+    Unwatch();
     if (m_ssl) {
         if (timeoutMs > 0 && m_fd >= 0) {
             // Send our close notification, then give the peer's one a bounded time to arrive.
@@ -395,6 +431,7 @@ void SocketConnection::Reset()
 
 void SocketConnection::Release()
 {
+    Unwatch();
     if (m_ssl) {
         (void)TakeOpenSslErrors();
         SSL_free(m_ssl);

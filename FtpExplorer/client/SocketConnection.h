@@ -40,6 +40,17 @@ public:
     void WatchAlongside(SocketConnection* other) { m_alongside = other; }
     // Called whenever a wait sees the connection move.
     void SetMotionObserver(std::function<void()> observer) { m_onMotion = std::move(observer); }
+    // While set, a wait that sees nothing move on the connections asks it whether the peer's work shows
+    // elsewhere; it is given how long nothing moved and what is left of the wait's time, and says true
+    // when the peer worked, which renews the wait as motion does.
+    using QuietProbe = std::function<bool(int quietMs, int leftMs)>;
+    void SetQuietProbe(QuietProbe probe) { m_quietProbe = std::move(probe); }
+    // While on, the connection is closed at once when the peer closes its end (PeerCloseWatch): a server
+    // ending an idle session leaves nothing half-open. What it sent before stays to be read. A connection
+    // that died without a word is found by its keep-alive (LinkMotion::KeepIdleLinkAlive) and closed too.
+    void CloseWithPeer(bool on);
+    // True when the peer has closed its end or the connection failed, as far as it shows without reading.
+    bool PeerEnded() const;
     // Of the bytes sent, those the peer has not read yet as far as it shows.
     uint64_t NotYetRead() const { return m_motion.NotYetRead(); }
     // True when the peer has acknowledged every byte sent, and the end when it was sent.
@@ -96,10 +107,14 @@ private:
     // True (the action's time renewed, the observer told) when this connection or the one alongside
     // moved since the last look.
     bool NoteMotion();
+    // True (the action's time renewed) when the quiet probe saw the peer work.
+    bool ProbeQuiet(int quietMs, int leftMs);
     // Starts following a new descriptor's motion.
     void Opened();
     // Frees TLS and closes the descriptor as they stand, with no goodbye.
     void Release();
+    // Ends the peer-close watch of the descriptor before it is closed.
+    void Unwatch();
 
     int m_fd = -1;
     SSL* m_ssl = nullptr;
@@ -108,9 +123,12 @@ private:
     long m_lastWait = 0;
     SSL_SESSION* m_closedSession = nullptr;
     LinkMotion m_motion;
+    bool m_closeWithPeer = false;
+    uint64_t m_peerWatch = 0;
     ActionDeadline* m_deadline = nullptr;
     SocketConnection* m_alongside = nullptr;
     std::function<void()> m_onMotion;
+    QuietProbe m_quietProbe;
 };
 
 // Sets a descriptor non-blocking and close-on-exec.

@@ -1,22 +1,15 @@
 // Bounds the blocking calls of the SSH library by cutting a connection that has gone silent.
 #include "FtpExplorer/client/SshCallWatchdog.h"
 
-#include <poll.h>
+#include "FtpExplorer/client/PeerCloseWatch.h"
+
 #include <sys/socket.h>
+#include <utility>
 
 namespace {
 
 // How often a watched call looks at the stop flag and the connection's motion.
 constexpr std::chrono::milliseconds StopPoll{50};
-// How often an idle connection is looked at for the server's close.
-constexpr std::chrono::milliseconds IdlePoll{250};
-
-// True when the peer has closed its end (or the connection failed); takes no byte.
-bool PeerEnded(int fd)
-{
-    pollfd wait{fd, POLLRDHUP, 0};
-    return poll(&wait, 1, 0) > 0 && (wait.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
-}
 
 } // namespace
 
@@ -28,6 +21,7 @@ SshCallWatchdog::SshCallWatchdog(const std::atomic<bool>& stopped, ActionDeadlin
 
 SshCallWatchdog::~SshCallWatchdog()
 {
+    WatchIdle(-1);
     {
         std::lock_guard<std::mutex> lock(m_lock);
         m_quit = true;
@@ -81,7 +75,7 @@ void SshCallWatchdog::Disarm()
     std::lock_guard<std::mutex> lock(m_lock);
     if (--m_depth > 0)
         return;
-    LinkMotion::AskWindowWhileIdle(m_fd, false);
+    LinkMotion::KeepIdleLinkAlive(m_fd);
     m_motion.Follow(-1);
     m_fd = -1;
     // The calls came back without a cut: the server answered them.
@@ -89,19 +83,34 @@ void SshCallWatchdog::Disarm()
         m_action.Answered();
 }
 
-void SshCallWatchdog::WatchIdle(int fd)
+void SshCallWatchdog::Follow(int fd)
 {
     {
         std::lock_guard<std::mutex> lock(m_lock);
-        m_idleFd = fd;
+        if (m_depth == 0)
+            return;
+        m_fd = fd;
+        m_motion.Follow(fd);
+        LinkMotion::AskWindowWhileIdle(fd, true);
+        m_deadline = fd < 0 ? std::chrono::steady_clock::time_point::max() : std::chrono::steady_clock::now() + m_timeout;
     }
     m_wake.notify_all();
+}
+
+void SshCallWatchdog::WatchIdle(int fd)
+{
+    PeerCloseWatch::Instance().Forget(std::exchange(m_idleWatch, 0));
+    if (fd < 0)
+        return;
+    m_idleWatch = PeerCloseWatch::Instance().Watch(fd);
+    LinkMotion::KeepIdleLinkAlive(fd);
 }
 
 void SshCallWatchdog::CutFor(int fd, Cut cut)
 {
     // The reason first: the call the cut ends reads it as soon as its wait ends. The descriptor stays
     // open (the library closes it): only its waits end, and no other file can take its number meanwhile.
+    m_cutAllTaken.store(cut == Cut::TimedOut && fd == m_fd && m_motion.Unacknowledged() == 0);
     m_cut.store(cut);
     shutdown(fd, SHUT_RDWR);
 }
@@ -113,17 +122,11 @@ void SshCallWatchdog::Run()
     while (!m_quit) {
         if (m_depth == 0) {
             stopSeen = {};
-            if (m_idleFd < 0) {
-                m_wake.wait(lock, [this] { return m_quit || m_depth > 0 || m_idleFd >= 0; });
-                continue;
-            }
-            m_wake.wait_for(lock, IdlePoll);
-            if (!m_quit && m_depth == 0 && m_idleFd >= 0 && m_cut.load() == Cut::None && PeerEnded(m_idleFd))
-                CutFor(m_idleFd, Cut::Closed);
+            m_wake.wait(lock, [this] { return m_quit || m_depth > 0; });
             continue;
         }
         m_wake.wait_for(lock, StopPoll);
-        if (m_quit || m_depth == 0)
+        if (m_quit || m_depth == 0 || m_fd < 0)
             continue;
         const auto now = std::chrono::steady_clock::now();
         if (m_cut.load() == Cut::None && m_motion.Moved()) {

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -20,8 +21,7 @@
 class SshCallWatchdog {
 public:
     // How the watched connection ended.
-    // Closed: the server closed the connection while no call was made on it.
-    enum class Cut { None, TimedOut, Stopped, Closed };
+    enum class Cut { None, TimedOut, Stopped };
     // How long a call may still run after a stop before the connection is cut: an answering server
     // finishes the call in that time and the connection stays.
     static constexpr std::chrono::milliseconds StopGrace{500};
@@ -50,10 +50,23 @@ public:
     // Why the connection was cut, or None; cleared by Forget() when a new connection starts. The reason is
     // kept before the cut, so the call the cut ends finds it.
     Cut LastCut() const { return m_cut.load(); }
-    void Forget() { m_cut.store(Cut::None); }
+    void Forget()
+    {
+        m_cut.store(Cut::None);
+        m_cutAllTaken.store(false);
+    }
+    // True when the last cut was a time-out's while the server had acknowledged every byte sent: it holds
+    // all of them, and may still carry out what they ask.
+    bool CutWithAllTaken() const { return m_cutAllTaken.load(); }
+    // The running watch goes on with the connection on this socket (a new one made under it; -1: none),
+    // with the whole time-out ahead.
+    void Follow(int fd);
+    // Puts back the reason of a cut that a new connection made since does not undo (it failed in turn).
+    void Recall(Cut cut) { m_cut.store(cut); }
 
-    // Between calls, the connection on the socket (-1: none) is watched for the server's close: its end
-    // of the connection is closed at once rather than when the next call finds it gone.
+    // From the connect to the disconnect, the connection on the socket (-1: none) is watched for the
+    // server's close (PeerCloseWatch): its end of the connection is closed at once rather than when the
+    // next call finds it gone. Called before the socket is closed with -1.
     void WatchIdle(int fd);
 
 private:
@@ -66,12 +79,13 @@ private:
     const std::atomic<bool>& m_stopped;
     ActionDeadline& m_action;
     std::atomic<Cut> m_cut{Cut::None};
+    std::atomic<bool> m_cutAllTaken{false};
     std::mutex m_lock;
     std::condition_variable m_wake;
     bool m_quit = false;
     int m_depth = 0;
     int m_fd = -1;
-    int m_idleFd = -1;
+    uint64_t m_idleWatch = 0;
     LinkMotion m_motion;
     std::chrono::milliseconds m_timeout{0};
     std::chrono::steady_clock::time_point m_deadline;

@@ -446,23 +446,47 @@ TEST(RemoteFaults, AnActionRunsAgainOnlyWhenNothingOfItReachedTheServer)
     }
 }
 
-// A server killed while the session is idle: the program closes its end at once, not when the next action
-// finds the connection gone, and the session shows the connection lost.
-TEST(RemoteFaults, AnIdleSftpConnectionTheServerClosedIsClosedAtOnce)
+// A server that ends the session while it is idle (killed, or closing it with a 421 or without a word): the
+// program closes its end at once, not when the next action finds the connection gone, and the session shows
+// the connection lost.
+TEST(RemoteFaults, AnIdleConnectionTheServerClosedIsClosedAtOnce)
 {
+    constexpr int Established = 1;
     constexpr int CloseWait = 8;
-    FaultRig rig(Sftp, 5, {}, false);
-    REQUIRE_FAULT_SERVER(rig, Sftp);
-    auto client = rig.site->CreateClient();
-    ASSERT_EQ(client->Connect(), 0) << qPrintable(client->ConnectFailure());
-    const int port = rig.server->Port();
-    ASSERT_FALSE(ConnectionStatesTo(port).empty());
-    rig.server->Signal(SIGKILL);
-    EXPECT_TRUE(UiWait::PollUntil([&] {
-        const std::vector<int> states = ConnectionStatesTo(port);
-        return std::find(states.begin(), states.end(), CloseWait) == states.end();
-    }, 10000)) << "the connection stays half-closed";
-    EXPECT_FALSE(client->HasConnection());
-    EXPECT_EQ(client->CheckConnection(), -1);
-    client->Disconnect();
+    struct Row {
+        const char* what;
+        const Protocol& protocol;
+        const char* idleEnd;   // how the server ends the idle session; null: it is killed
+    };
+    const Row rows[] = {
+        {"SFTP, server killed", Sftp, nullptr},
+        {"SFTP, the idle session closed without a word", Sftp, "silent"},
+        {"FTP, server killed", Ftp, nullptr},
+        {"FTPES, server killed", Ftpes, nullptr},
+        {"FTP, the idle session ended with a 421", Ftp, "421"},
+        {"FTPS, the idle session closed without a word", Ftps, "silent"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        QTemporaryDir triggers;
+        const QString trigger = triggers.filePath(QStringLiteral("end"));
+        FaultRig rig(row.protocol, 5, row.idleEnd ? IdleEndOptions(trigger, row.idleEnd) : QStringList(), false);
+        REQUIRE_FAULT_SERVER(rig, row.protocol);
+        auto client = rig.site->CreateClient();
+        ASSERT_EQ(client->Connect(), 0) << qPrintable(client->ConnectFailure());
+        const int port = rig.server->Port();
+        ASSERT_FALSE(ConnectionStatesTo(port).empty());
+        if (row.idleEnd)
+            ASSERT_TRUE(EndIdleSessions(trigger));
+        else
+            rig.server->Signal(SIGKILL);
+        // Neither still open nor left half-closed: the program closed its end after the server's.
+        EXPECT_TRUE(UiWait::PollUntil([&] {
+            const std::vector<int> states = ConnectionStatesTo(port);
+            return std::none_of(states.begin(), states.end(), [](int state) { return state == Established || state == CloseWait; });
+        }, 10000)) << "the connection stays half-closed";
+        EXPECT_FALSE(client->HasConnection());
+        EXPECT_EQ(client->CheckConnection(), -1);
+        client->Disconnect();
+    }
 }

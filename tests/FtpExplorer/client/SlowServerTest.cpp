@@ -1,8 +1,12 @@
 // Transfers that move slowly: a server that reads an upload, or sends a download, at a set rate for many
 // times the site's time-out, through a large receive window. Only silence ends a transfer: these succeed
-// byte for byte, on an account that may not rename too; a server stopped in the middle fails the transfer
+// byte for byte, on an account that may not rename too, on a server that refuses SIZE, and on one that wrote
+// every byte but never answers the end (its file is read on a new connection); while the server
+// still reads what its window took, its file is not asked about more than once a second and the progress
+// shows what it holds. A server stopped in the middle, or after it took the last byte, fails the transfer
 // within about one time-out.
 #include "FtpExplorer/client/FTPClient.h"
+#include "FtpExplorer/client/TransferProgress.h"
 #include "FtpExplorer/sites/FtpSite.h"
 #include "tests/FtpExplorer/client/FaultRig.h"
 #include "tests/FtpExplorer/servers/TestServers.h"
@@ -39,13 +43,23 @@ constexpr qsizetype FileSize(const Protocol& protocol)
 
 enum class Direction { Upload, Download };
 
+// When the server (or its link) stops.
+enum class Stop { Never, Midway, AfterLastByte };
+
 struct Row {
     const char* what;
     Protocol protocol;
     Direction direction;
     bool mayRename = true;
-    bool stopped = false;   // the server (or its link) stops once the transfer moves
+    Stop stop = Stop::Never;
+    QStringList serverOptions = {};
+    // A longer time-out tells one time-out after a stop from two.
+    int timeoutSeconds = TimeOutSeconds;
 };
+
+// Of an upload that fits in the server's receive window, the bytes landed when the server is stopped
+// after it took the last byte: the client hands the whole file over at once.
+constexpr qint64 LandedBeforeTheStop = 256 << 10;
 
 // A server of the protocol that works at the slow rate, and a site on it.
 struct SlowRig {
@@ -61,7 +75,8 @@ struct SlowRig {
         } else if (!row.mayRename) {
             more = {"--no-rename"};
         }
-        rig = std::make_unique<FaultRig>(row.protocol, TimeOutSeconds, more, false);
+        more += row.serverOptions;
+        rig = std::make_unique<FaultRig>(row.protocol, row.timeoutSeconds, more, false);
         FTPSiteInfo info = rig->site->Info();
         if (sftp && rig->server->Port() != 0) {
             link = std::make_unique<ServerProcess>(Python(), QStringList{ScriptPath(QStringLiteral("slow_link.py")), "--target",
@@ -71,7 +86,7 @@ struct SlowRig {
             info.port = link->Port();
         }
         site = std::make_shared<FtpSite>(info);
-        site->timeoutSeconds = TimeOutSeconds;
+        site->timeoutSeconds = row.timeoutSeconds;
         content.resize(FileSize(row.protocol));
         for (qsizetype i = 0; i < content.size(); ++i)
             content[i] = static_cast<char>((i * 7919) >> 8);
@@ -107,7 +122,21 @@ struct Outcome {
     int result = 1;
     QString reason;
     qint64 sinceStopMs = -1;
+    qint64 tookMs = 0;
 };
+
+// The requests for a file's size (SIZE, or a listing) the FTP server had after the upload's STOR.
+int SizeRequestsAfterTheUpload(const SlowRig& slow)
+{
+    const QList<QByteArray> lines = ReadAll(slow.rig->dir.filePath(QStringLiteral("log"))).split('\n');
+    int requests = 0;
+    bool stored = false;
+    for (const QByteArray& line : lines) {
+        stored = stored || line.startsWith("STOR ");
+        requests += stored && (line.startsWith("SIZE ") || line.startsWith("LIST ")) ? 1 : 0;
+    }
+    return requests;
+}
 
 // Runs the row's transfer from connect to end; stops the peer once bytes have landed when the row asks.
 Outcome RunTransfer(SlowRig& slow, const Row& row)
@@ -125,9 +154,10 @@ Outcome RunTransfer(SlowRig& slow, const Row& row)
     QElapsedTimer clock;
     clock.start();
     std::thread stopper;
-    if (row.stopped) {
-        stopper = std::thread([&] {
-            UiWait::PollUntil([&] { return done.load() || slow.Landed(row.direction) > 0; }, 60000);
+    if (row.stop != Stop::Never) {
+        const qint64 landed = row.stop == Stop::AfterLastByte ? LandedBeforeTheStop : 1;
+        stopper = std::thread([&, landed] {
+            UiWait::PollUntil([&] { return done.load() || slow.Landed(row.direction) >= landed; }, 60000);
             if (done.load())
                 return;
             slow.Peer().Signal(SIGSTOP);
@@ -138,6 +168,7 @@ Outcome RunTransfer(SlowRig& slow, const Row& row)
     outcome.result = row.direction == Direction::Upload ? client->UploadFile(slow.rig->Local(name), u'/' + name)
                                                         : client->DownloadFile(slow.rig->Local(name), u'/' + name);
     const qint64 endedAt = clock.elapsed();
+    outcome.tookMs = endedAt;
     done.store(true);
     if (stopper.joinable())
         stopper.join();
@@ -172,11 +203,18 @@ TEST(SlowServers, OnlySilenceEndsATransfer)
         {"FTP download", Ftp, Direction::Download},
         {"FTPS download", Ftps, Direction::Download},
         {"SFTP download", Sftp, Direction::Download},
-        {"FTP upload, server stopped", Ftp, Direction::Upload, true, true},
-        {"FTPES upload, may not rename, server stopped", Ftpes, Direction::Upload, false, true},
-        {"FTP download, server stopped", Ftp, Direction::Download, true, true},
-        {"SFTP upload, link stopped", Sftp, Direction::Upload, true, true},
-        {"SFTP download, link stopped", Sftp, Direction::Download, true, true},
+        {"FTP upload, the server refuses SIZE", Ftp, Direction::Upload, true, Stop::Never, {"--fault", "refuse-size"}},
+        {"SFTP upload, the file's close never answered", Sftp, Direction::Upload, true, Stop::Never, {"--late", "close"}},
+        {"SFTP upload, may not rename, the file's close never answered", Sftp, Direction::Upload, false, Stop::Never,
+         {"--late", "close"}},
+        {"FTP upload, server stopped", Ftp, Direction::Upload, true, Stop::Midway},
+        {"FTPES upload, may not rename, server stopped", Ftpes, Direction::Upload, false, Stop::Midway},
+        {"FTP download, server stopped", Ftp, Direction::Download, true, Stop::Midway},
+        {"SFTP upload, link stopped", Sftp, Direction::Upload, true, Stop::Midway},
+        {"SFTP download, link stopped", Sftp, Direction::Download, true, Stop::Midway},
+        {"FTP upload, server stopped after the last byte", Ftp, Direction::Upload, true, Stop::AfterLastByte, {}, 12},
+        {"FTPS upload, may not rename, server stopped after the last byte", Ftps, Direction::Upload, false,
+         Stop::AfterLastByte, {}, 12},
     };
     // Every row at once: each takes over ten time-outs. The servers are made first and go last, since
     // they share the process's password prompt.
@@ -204,14 +242,15 @@ TEST(SlowServers, OnlySilenceEndsATransfer)
         ASSERT_TRUE(rigs[i]->Ready()) << "the server did not start here: " << qPrintable(rigs[i]->rig->server->Error());
         const Outcome& outcome = outcomes[i];
         const QString name = QStringLiteral("slow.bin");
-        if (row.stopped) {
+        if (row.stop != Stop::Never) {
             std::printf("[ stopped ] %s: failed %lld ms after the stop: %s\n", row.what, outcome.sinceStopMs,
                         qPrintable(outcome.reason));
             EXPECT_EQ(outcome.result, -1);
             ASSERT_GE(outcome.sinceStopMs, 0) << "the transfer ended before the server was stopped";
-            // About one time-out, and a busy machine's slack: far from the whole transfer's time.
-            EXPECT_LT(outcome.sinceStopMs, TimeOutSeconds * 1000 + 8000);
-            EXPECT_TRUE(outcome.reason.contains(QStringLiteral(" %1 s").arg(TimeOutSeconds))) << qPrintable(outcome.reason);
+            // About one time-out, and a busy machine's slack: far from the whole transfer's time, and from two
+            // time-outs where the time-out is long.
+            EXPECT_LT(outcome.sinceStopMs, row.timeoutSeconds * 1000 + 8000);
+            EXPECT_TRUE(outcome.reason.contains(QStringLiteral(" %1 s").arg(row.timeoutSeconds))) << qPrintable(outcome.reason);
             continue;
         }
         EXPECT_EQ(outcome.result, 0) << qPrintable(outcome.reason);
@@ -221,5 +260,35 @@ TEST(SlowServers, OnlySilenceEndsATransfer)
         if (row.direction == Direction::Upload) {
             EXPECT_EQ(QDir(rigs[i]->rig->root).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden), QStringList());
         }
+        // The server's file is read now and then while the server reads: once a second at most.
+        if (row.direction == Direction::Upload && row.protocol.number != Sftp.number) {
+            EXPECT_LE(SizeRequestsAfterTheUpload(*rigs[i]), outcome.tookMs / 1000 + 2) << "in " << outcome.tookMs << " ms";
+        }
     }
+}
+
+// While the server still reads what its receive window took, the progress shows what it holds, not the
+// bytes handed to the connection. The one running transfer's progress is the process's: this row runs alone.
+TEST(SlowServers, TheProgressShowsWhatTheServerHolds)
+{
+    const Row row{"FTP upload", remote_faults::Ftp, Direction::Upload};
+    SlowRig slow(row);
+    ASSERT_TRUE(slow.Ready()) << "the server did not start here: " << qPrintable(slow.rig->server->Error());
+    TransferProgress progress;
+    m_pActiveTransTask.store(&progress);
+    std::atomic<bool> done{false};
+    int shownAtHalf = -1;
+    std::thread watcher([&] {
+        UiWait::PollUntil([&] { return done.load() || slow.Landed(row.direction) >= slow.content.size() / 2; }, 120000);
+        if (!done.load())
+            shownAtHalf = progress.percent.load();
+    });
+    const Outcome outcome = RunTransfer(slow, row);
+    done.store(true);
+    watcher.join();
+    m_pActiveTransTask.store(nullptr);
+    EXPECT_EQ(outcome.result, 0) << qPrintable(outcome.reason);
+    ASSERT_GE(shownAtHalf, 0) << "the upload ended before the server held half of it";
+    EXPECT_GE(shownAtHalf, 20);
+    EXPECT_LE(shownAtHalf, 80) << "the progress with half the file on the server";
 }

@@ -29,8 +29,8 @@ p.add_argument('--rename-failure', action='store_true')  # ... whose refusal say
 p.add_argument('--no-delete', action='store_true')   # nor delete files
 p.add_argument('--no-write', action='store_true')    # nor write files
 p.add_argument('--writes')                           # every file opened for writing, one a line
-p.add_argument('--late', default='')                 # comma list of rename, remove: the first of these is
-                                                     # carried out and its answer never sent
+p.add_argument('--late', default='')                 # comma list of rename, remove, close: the first of these
+                                                     # is carried out and its answer never sent
 p.add_argument('--swallow', default='')              # comma list of rename, remove: the first of these is
                                                      # neither carried out nor answered
 p.add_argument('--port', type=int, default=0)        # a server started again takes its old port
@@ -141,6 +141,10 @@ class SFTPServer(asyncssh.SFTPServer):
         await swallowed('rename')
         super().posix_rename(oldpath, newpath)
         await answer_late('rename')
+
+    async def close(self, file_obj):
+        super().close(file_obj)
+        await answer_late('close')
 
     async def remove(self, path):
         if args.no_delete:

@@ -1,0 +1,108 @@
+// Closes the program's end of a watched connection once its server has closed its end.
+#include "FtpExplorer/client/PeerCloseWatch.h"
+
+#include <cstdint>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
+
+PeerCloseWatch& PeerCloseWatch::Instance()
+{
+    static PeerCloseWatch watch;
+    return watch;
+}
+
+PeerCloseWatch::PeerCloseWatch() : m_wake(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+{
+    if (m_wake >= 0)
+        m_thread = std::thread([this] { Run(); });
+}
+
+PeerCloseWatch::~PeerCloseWatch()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_quit = true;
+    }
+    Wake();
+    if (m_thread.joinable())
+        m_thread.join();
+    if (m_wake >= 0)
+        close(m_wake);
+}
+
+bool PeerCloseWatch::PeerEnded(int fd)
+{
+    if (fd < 0)
+        return false;
+    pollfd wait{fd, POLLRDHUP, 0};
+    return poll(&wait, 1, 0) > 0 && (wait.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+}
+
+uint64_t PeerCloseWatch::Watch(int fd)
+{
+    if (fd < 0 || m_wake < 0)
+        return 0;
+    uint64_t watch = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        watch = m_next++;
+        m_watched.emplace(watch, fd);
+    }
+    Wake();
+    return watch;
+}
+
+void PeerCloseWatch::Forget(uint64_t watch)
+{
+    if (watch == 0)
+        return;
+    {
+        // Under the lock the thread acts on a socket only while it is still watched.
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (m_watched.erase(watch) == 0)
+            return;
+    }
+    Wake();
+}
+
+void PeerCloseWatch::Wake()
+{
+    const uint64_t one = 1;
+    (void)!write(m_wake, &one, sizeof one);
+}
+
+void PeerCloseWatch::Run()
+{
+    for (;;) {
+        std::vector<pollfd> waits{{m_wake, POLLIN, 0}};
+        std::vector<uint64_t> watches{0};
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            if (m_quit)
+                return;
+            for (const auto& [watch, fd] : m_watched) {
+                waits.push_back({fd, POLLRDHUP, 0});
+                watches.push_back(watch);
+            }
+        }
+        if (poll(waits.data(), waits.size(), -1) < 0)
+            continue;
+        uint64_t drained = 0;
+        (void)!read(m_wake, &drained, sizeof drained);
+        std::lock_guard<std::mutex> lock(m_lock);
+        for (size_t i = 1; i < waits.size(); ++i) {
+            if ((waits[i].revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) == 0)
+                continue;
+            const auto it = m_watched.find(watches[i]);
+            if (it == m_watched.end())
+                continue;
+            // A descriptor closed unwatched is no connection of the watch's any more: only dropped.
+            if ((waits[i].revents & POLLNVAL) == 0)
+                shutdown(it->second, SHUT_RDWR);
+            m_watched.erase(it);
+        }
+    }
+}

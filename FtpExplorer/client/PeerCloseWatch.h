@@ -1,0 +1,40 @@
+// Closes the program's end of a connection as soon as the server closes its end, while nothing uses the
+// connection: a server that ends an idle session would otherwise leave the socket half-open (CLOSE-WAIT)
+// until the next action finds it. One thread watches every such connection, asleep until one of them
+// ends: nothing runs at rest.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <thread>
+
+class PeerCloseWatch {
+public:
+    static PeerCloseWatch& Instance();
+    ~PeerCloseWatch();
+    PeerCloseWatch(const PeerCloseWatch&) = delete;
+    PeerCloseWatch& operator=(const PeerCloseWatch&) = delete;
+
+    // Watches the socket: once its peer has closed its end (or the connection failed), both directions
+    // are shut down, which sends the program's own end and wakes every wait on it. Returns the watch's
+    // number, 0 when it could not watch.
+    uint64_t Watch(int fd);
+    // Ends the watch: once this returns, the watch touches the socket no more, and it may be closed.
+    void Forget(uint64_t watch);
+
+    // True when the socket's peer has closed its end, or the connection failed; waits for nothing.
+    static bool PeerEnded(int fd);
+
+private:
+    PeerCloseWatch();
+    void Run();
+    void Wake();
+
+    std::mutex m_lock;
+    std::map<uint64_t, int> m_watched;
+    uint64_t m_next = 1;
+    int m_wake = -1;   // an event descriptor that ends the thread's wait when the watched set changes
+    bool m_quit = false;
+    std::thread m_thread;
+};
