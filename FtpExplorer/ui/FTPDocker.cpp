@@ -29,6 +29,7 @@
 #include "platform/Win32xx/Resource.h"
 
 #include <QCollator>
+#include <QEvent>
 #include <QMenu>
 #include <QPointer>
 #include <QToolBar>
@@ -103,7 +104,7 @@ CFTPDocker::CFTPDocker(std::shared_ptr<FtpState> state)
     m_idleWatch.setObjectName(QStringLiteral("idleWatch"));
     m_idleWatch.setInterval(2000);
     connect(&m_idleWatch, &QTimer::timeout, this, &CFTPDocker::NoticeIdleLoss);
-    m_idleWatch.start();
+    m_page.installEventFilter(this);
     m_toolBar->setIconSize(QSize(16, 16));
     int picture = 0;
     for (const auto& button : buttons) {
@@ -170,6 +171,7 @@ void CFTPDocker::EndSessionForGood()
         m_root.reset();
         m_site.reset();
         m_opened = false;
+        UpdateIdleWatch();
         m_disconnectPending = false;
         m_nextProfile.reset();
     }
@@ -438,6 +440,7 @@ void CFTPDocker::ResetSession()
     m_disconnectPending = false;
     m_opened = false;
     m_connectionLost = false;
+    UpdateIdleWatch();
     SetCaption(kCaption);
     UpdateToolBar();
     // The connect task took the session token; a new session may open.
@@ -559,11 +562,31 @@ void CFTPDocker::NoticeIdleLoss()
     ShowConnectionLost(true);
 }
 
+void CFTPDocker::UpdateIdleWatch()
+{
+    if (m_opened && !m_connectionLost && m_page.isVisible())
+        m_idleWatch.start();
+    else
+        m_idleWatch.stop();
+}
+
+bool CFTPDocker::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &m_page && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
+        UpdateIdleWatch();
+        // What went while the panel was hidden shows at once.
+        if (event->type() == QEvent::Show)
+            NoticeIdleLoss();
+    }
+    return CMyDocker::eventFilter(watched, event);
+}
+
 void CFTPDocker::ShowConnectionLost(bool lost)
 {
     if (lost == m_connectionLost)
         return;
     m_connectionLost = lost;
+    UpdateIdleWatch();
     const QString state = lost ? QStringLiteral("the connection has gone; the next action connects again")
                                : QStringLiteral("connected again");
     LogW(2, "[FTP] %ls: %ls", qUtf16Printable(ShownFileName(SiteKey())), qUtf16Printable(state));
@@ -589,6 +612,7 @@ void CFTPDocker::OnConnected()
         LogW(1, "[FTP] %ls", qUtf16Printable(error));
     m_opened = true;
     m_connectionLost = false;
+    UpdateIdleWatch();
     ShowSessionCaption();
     RegisterFileAccess();
     UpdateToolBar();

@@ -10,6 +10,7 @@
 #include "core/ids/NotificationCodes.h"
 #include "platform/Win32xx/WndBase.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -28,9 +29,32 @@ CFTPTaskListDocker::CFTPTaskListDocker(std::shared_ptr<FtpState> state)
     layout->addWidget(m_list);
     // The tasks announce themselves to the shared state as well as through the panel code.
     connect(state.get(), &FtpState::TaskListChanged, m_model, &FtpTaskListModel::Refresh);
+    m_progressTimer.setObjectName(QStringLiteral("progressTimer"));
+    m_progressTimer.setInterval(1000);
     connect(&m_progressTimer, &QTimer::timeout, m_model, &FtpTaskListModel::UpdateProgress);
-    m_progressTimer.start(1000);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &CFTPTaskListDocker::UpdateProgressTimer);
+    m_page.installEventFilter(this);
     PanelPage::Install(*this, m_container, &m_page, QStringLiteral("FTP Task List"), FtpTaskListPanel::kTabIcon);
+}
+
+void CFTPTaskListDocker::UpdateProgressTimer()
+{
+    const bool needed = m_page.isVisible() && m_model->rowCount() > 0;
+    if (needed == m_progressTimer.isActive())
+        return;
+    if (needed) {
+        m_model->UpdateProgress();
+        m_progressTimer.start();
+    } else {
+        m_progressTimer.stop();
+    }
+}
+
+bool CFTPTaskListDocker::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &m_page && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+        UpdateProgressTimer();
+    return CMyDocker::eventFilter(watched, event);
 }
 
 void CFTPTaskListDocker::OnPanelNotify(const PanelNotification& record)

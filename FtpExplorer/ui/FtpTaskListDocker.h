@@ -25,9 +25,13 @@ public:
     QTableView* List() const { return m_list; }
 
 private:
+    // The progress is refreshed only while the list is shown and holds a transfer.
+    void UpdateProgressTimer();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
     CMyDockContainer m_container;
     QWidget m_page;
     FtpTaskListModel* m_model;
     QTableView* m_list;
-    QTimer m_progressTimer;
+    QTimer m_progressTimer;   // refreshes the running transfers' progress
 };

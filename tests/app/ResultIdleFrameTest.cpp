@@ -1,8 +1,11 @@
 // On a shown main window, a panel full of rows costs nothing at rest: once a folder search's 45,000 result
 // lines have ended, or a Bookmark List holds every line of a 4,500-line file, and the window has settled,
 // the caret's blink is all that still runs and the panel's rows are neither laid out nor painted again.
+// Every panel the program has, shown and then left for another tab, leaves no timer running.
 #include "core/ids/CommandIds.h"
 #include "core/ids/PanelIds.h"
+#include "core/services/IPanel.h"
+#include "core/services/Registries.h"
 #include "editing/bookmarks/BookmarkListDocker.h"
 #include "editing/find/FindResultDocker.h"
 #include "frame/panels/PanelManager.h"
@@ -14,6 +17,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -23,7 +27,7 @@ class ResultIdleFrame : public EditingFrameTest {
 protected:
     // With the focus in the view and its caret blinking, once what was left for display has run: nothing but
     // the blink runs, and the watched panel's rows are neither laid out nor painted again.
-    static void ExpectOnlyTheBlink(RestWatch& watch, CTextEditView& focused)
+    static void ExpectOnlyTheBlink(RestWatch& watch, CTextEditView& focused, int blinks = 20)
     {
         focused.SendEditor(QsciScintillaBase::SCI_SETCARETPERIOD, 50UL);
         // The window's activation arrives late on a busy machine, and the line edits it reaches answer it
@@ -45,7 +49,7 @@ protected:
         }, 60'000);
         ASSERT_TRUE(settled) << "the caret blinks with nothing else; last seen: " << ::testing::PrintToString(lastWork);
         watch.Reset();
-        ASSERT_TRUE(QTest::qWaitFor([&watch] { return watch.blinks >= 20; }, 30'000)) << "the caret blinks";
+        ASSERT_TRUE(QTest::qWaitFor([&watch, blinks] { return watch.blinks >= blinks; }, 30'000)) << "the caret blinks";
         EXPECT_EQ(watch.timers, std::vector<std::string>()) << "timers that still fire";
         EXPECT_EQ(watch.layouts, 0) << "layouts of the panel's view";
         EXPECT_EQ(watch.rowPaints, 0) << "paints of the panel's rows";
@@ -93,6 +97,29 @@ TEST_F(ResultIdleFrame, ABookmarkListOfEveryLineIsLeftAloneAtRest)
 
     RestWatch watch(list, list->verticalHeader()->defaultSectionSize());
     ASSERT_NO_FATAL_FAILURE(ExpectOnlyTheBlink(watch, *editor));
+}
+
+TEST_F(ResultIdleFrame, APanelShownAndLeftRunsNothingAtRest)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowWithLanguage(QStringLiteral("CPP")));
+    CTextEditView* editor = OpenEmptyFile(QStringLiteral("a.cpp"));
+    ASSERT_NE(editor, nullptr);
+    std::vector<int> ids;
+    for (const IPanel* panel : Registries::Panels().Items())
+        ids.push_back(panel->Info().id);
+    ASSERT_FALSE(ids.empty());
+    RestWatch watch(editor, static_cast<int>(editor->SendEditor(QsciScintillaBase::SCI_TEXTHEIGHT, 0UL)));
+    // Each panel is shown in turn, which leaves the one before it in its group; then the other way round, so
+    // that each is once left for another and the first of each group stays shown. Timers that tick seconds
+    // apart show in three seconds of the blink.
+    for (const bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "shown last to first" : "shown first to last");
+        if (reversed)
+            std::reverse(ids.begin(), ids.end());
+        for (const int id : ids)
+            frame->Panels().ShowPanel(id);
+        ASSERT_NO_FATAL_FAILURE(ExpectOnlyTheBlink(watch, *editor, 60));
+    }
 }
 
 } // namespace
