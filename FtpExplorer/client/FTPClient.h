@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -49,6 +50,9 @@ public:
     virtual int ChangeDirectory(const QString& remoteDirectory) = 0;
     // Reads and drops whatever the server sent that nobody asked for.
     virtual void DrainPending() {}
+    // Told, on another thread, whenever the server closes a connection of the client that the client then
+    // closed too (PeerCloseWatch): set once, before the first connect.
+    virtual void ObserveServerClose(std::function<void()> observer) {}
     // 1: binary; the task threads set it before each transfer. Only FTP has transfer types.
     virtual int SetTransferType(int type) { return 0; }
     // True once the session writes uploads straight into their targets (the account may not rename), so

@@ -28,6 +28,7 @@ public:
     bool WritesInPlace() const override { return m_writingInPlace; }
     int ChangeDirectory(const QString& remoteDirectory) override;
     void DrainPending() override;
+    void ObserveServerClose(std::function<void()> observer) override { m_engine.SetClosedObserver(std::move(observer)); }
     void StartOperation() override { m_engine.ForgetDelivered(); }
     bool ReachedServer() const override { return m_engine.Delivered(); }
 

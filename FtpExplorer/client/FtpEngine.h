@@ -69,6 +69,9 @@ public:
         m_control.SetDeadline(deadline);
     }
     void SetReplyObserver(ReplyObserver observer) { m_observer = std::move(observer); }
+    // Told, on another thread, when the server has closed the control connection and the engine closed
+    // its end (PeerCloseWatch): a session the server ended while idle.
+    void SetClosedObserver(std::function<void()> observer) { m_control.CloseWithPeer(true, std::move(observer)); }
     // Reads the size of a file on a connection of its own, within the time given; nullopt when none came.
     using SizeReader = std::function<std::optional<int64_t>(const QByteArray& path, int withinMs)>;
     // While an upload's final reply is awaited and its connections show nothing, the file's size on the

@@ -41,7 +41,7 @@ bool PeerCloseWatch::PeerEnded(int fd)
     return poll(&wait, 1, 0) > 0 && (wait.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
 }
 
-uint64_t PeerCloseWatch::Watch(int fd)
+uint64_t PeerCloseWatch::Watch(int fd, std::function<void()> ended)
 {
     if (fd < 0 || m_wake < 0)
         return 0;
@@ -49,7 +49,7 @@ uint64_t PeerCloseWatch::Watch(int fd)
     {
         std::lock_guard<std::mutex> lock(m_lock);
         watch = m_next++;
-        m_watched.emplace(watch, fd);
+        m_watched.emplace(watch, Watched{fd, std::move(ended)});
     }
     Wake();
     return watch;
@@ -83,8 +83,8 @@ void PeerCloseWatch::Run()
             std::lock_guard<std::mutex> lock(m_lock);
             if (m_quit)
                 return;
-            for (const auto& [watch, fd] : m_watched) {
-                waits.push_back({fd, POLLRDHUP, 0});
+            for (const auto& [watch, watched] : m_watched) {
+                waits.push_back({watched.fd, POLLRDHUP, 0});
                 watches.push_back(watch);
             }
         }
@@ -99,9 +99,13 @@ void PeerCloseWatch::Run()
             const auto it = m_watched.find(watches[i]);
             if (it == m_watched.end())
                 continue;
-            // A descriptor closed unwatched is no connection of the watch's any more: only dropped.
-            if ((waits[i].revents & POLLNVAL) == 0)
-                shutdown(it->second, SHUT_RDWR);
+            // A descriptor closed unwatched is no connection of the watch's any more: only dropped. The news
+            // goes out under the lock, so that nothing is called once its watch was forgotten.
+            if ((waits[i].revents & POLLNVAL) == 0) {
+                shutdown(it->second.fd, SHUT_RDWR);
+                if (it->second.ended)
+                    it->second.ended();
+            }
             m_watched.erase(it);
         }
     }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -17,10 +18,12 @@ public:
     PeerCloseWatch& operator=(const PeerCloseWatch&) = delete;
 
     // Watches the socket: once its peer has closed its end (or the connection failed), both directions
-    // are shut down, which sends the program's own end and wakes every wait on it. Returns the watch's
-    // number, 0 when it could not watch.
-    uint64_t Watch(int fd);
-    // Ends the watch: once this returns, the watch touches the socket no more, and it may be closed.
+    // are shut down, which sends the program's own end and wakes every wait on it, and then ended is
+    // called on the watch's thread (it may only pass the news on: no watch may start or end in it).
+    // Returns the watch's number, 0 when it could not watch.
+    uint64_t Watch(int fd, std::function<void()> ended = {});
+    // Ends the watch: once this returns, the watch touches the socket no more and calls nothing, and the
+    // socket may be closed.
     void Forget(uint64_t watch);
 
     // True when the socket's peer has closed its end, or the connection failed; waits for nothing.
@@ -32,7 +35,11 @@ private:
     void Wake();
 
     std::mutex m_lock;
-    std::map<uint64_t, int> m_watched;
+    struct Watched {
+        int fd;
+        std::function<void()> ended;
+    };
+    std::map<uint64_t, Watched> m_watched;
     uint64_t m_next = 1;
     int m_wake = -1;   // an event descriptor that ends the thread's wait when the watched set changes
     bool m_quit = false;

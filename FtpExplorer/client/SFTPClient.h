@@ -30,6 +30,7 @@ public:
     int Rename(const QString& oldPath, const QString& newPath) override;
     bool WritesInPlace() const override { return m_writingInPlace; }
     int ChangeDirectory(const QString& remoteDirectory) override;
+    void ObserveServerClose(std::function<void()> observer) override { m_watchdog.SetClosedObserver(std::move(observer)); }
 
     // Seconds since 1970 to a file time.
     static FileTime UnixTimeToFileTime(int64_t seconds);

@@ -76,18 +76,18 @@ void SocketConnection::Opened()
 {
     m_motion.Follow(m_fd);
     if (m_closeWithPeer && m_peerWatch == 0) {
-        m_peerWatch = PeerCloseWatch::Instance().Watch(m_fd);
+        m_peerWatch = PeerCloseWatch::Instance().Watch(m_fd, m_peerEnded);
         LinkMotion::KeepIdleLinkAlive(m_fd);
     }
 }
 
-void SocketConnection::CloseWithPeer(bool on)
+void SocketConnection::CloseWithPeer(bool on, std::function<void()> ended)
 {
+    Unwatch();
     m_closeWithPeer = on;
-    if (!on)
-        Unwatch();
-    else if (m_fd >= 0 && m_peerWatch == 0)
-        m_peerWatch = PeerCloseWatch::Instance().Watch(m_fd);
+    m_peerEnded = std::move(ended);
+    if (on && m_fd >= 0)
+        m_peerWatch = PeerCloseWatch::Instance().Watch(m_fd, m_peerEnded);
 }
 
 bool SocketConnection::PeerEnded() const

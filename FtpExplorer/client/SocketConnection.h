@@ -48,7 +48,8 @@ public:
     // While on, the connection is closed at once when the peer closes its end (PeerCloseWatch): a server
     // ending an idle session leaves nothing half-open. What it sent before stays to be read. A connection
     // that died without a word is found by its keep-alive (LinkMotion::KeepIdleLinkAlive) and closed too.
-    void CloseWithPeer(bool on);
+    // ended is told (on another thread) when that happens.
+    void CloseWithPeer(bool on, std::function<void()> ended = {});
     // True when the peer has closed its end or the connection failed, as far as it shows without reading.
     bool PeerEnded() const;
     // Of the bytes sent, those the peer has not read yet as far as it shows.
@@ -124,6 +125,7 @@ private:
     SSL_SESSION* m_closedSession = nullptr;
     LinkMotion m_motion;
     bool m_closeWithPeer = false;
+    std::function<void()> m_peerEnded;
     uint64_t m_peerWatch = 0;
     ActionDeadline* m_deadline = nullptr;
     SocketConnection* m_alongside = nullptr;

@@ -102,7 +102,7 @@ void SshCallWatchdog::WatchIdle(int fd)
     PeerCloseWatch::Instance().Forget(std::exchange(m_idleWatch, 0));
     if (fd < 0)
         return;
-    m_idleWatch = PeerCloseWatch::Instance().Watch(fd);
+    m_idleWatch = PeerCloseWatch::Instance().Watch(fd, m_closed);
     LinkMotion::KeepIdleLinkAlive(fd);
 }
 

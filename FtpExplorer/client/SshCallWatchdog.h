@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -68,6 +69,8 @@ public:
     // server's close (PeerCloseWatch): its end of the connection is closed at once rather than when the
     // next call finds it gone. Called before the socket is closed with -1.
     void WatchIdle(int fd);
+    // Told, on another thread, when the server closed the watched connection.
+    void SetClosedObserver(std::function<void()> observer) { m_closed = std::move(observer); }
 
 private:
     bool Arm(int fd, std::chrono::milliseconds timeout);
@@ -86,6 +89,7 @@ private:
     int m_depth = 0;
     int m_fd = -1;
     uint64_t m_idleWatch = 0;
+    std::function<void()> m_closed;
     LinkMotion m_motion;
     std::chrono::milliseconds m_timeout{0};
     std::chrono::steady_clock::time_point m_deadline;

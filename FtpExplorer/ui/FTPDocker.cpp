@@ -26,10 +26,10 @@
 #include "core/util/Log.h"
 #include "panels/shared/PanelPage.h"
 #include "platform/FileNameBytes.h"
+#include "platform/UiThread.h"
 #include "platform/Win32xx/Resource.h"
 
 #include <QCollator>
-#include <QEvent>
 #include <QMenu>
 #include <QPointer>
 #include <QToolBar>
@@ -100,11 +100,6 @@ CFTPDocker::CFTPDocker(std::shared_ptr<FtpState> state)
     } buttons[] = {{FtpConnectDisconnect, "Connect/Disconnect"}, {FtpFavorites, "Favorites"}, {0, nullptr},
                    {FtpUploadFile, "Upload File..."},           {FtpDownloadFile, "Download File..."},
                    {FtpRefresh, "Refresh"}};
-    m_idleWatch.setParent(this);
-    m_idleWatch.setObjectName(QStringLiteral("idleWatch"));
-    m_idleWatch.setInterval(2000);
-    connect(&m_idleWatch, &QTimer::timeout, this, &CFTPDocker::NoticeIdleLoss);
-    m_page.installEventFilter(this);
     m_toolBar->setIconSize(QSize(16, 16));
     int picture = 0;
     for (const auto& button : buttons) {
@@ -171,7 +166,6 @@ void CFTPDocker::EndSessionForGood()
         m_root.reset();
         m_site.reset();
         m_opened = false;
-        UpdateIdleWatch();
         m_disconnectPending = false;
         m_nextProfile.reset();
     }
@@ -347,6 +341,15 @@ void CFTPDocker::ConnectProfile(const FTPSiteInfo& profile)
         ShowMessageText(MessageError, QStringLiteral("[FTP] Could not connect to server!\n%1\n\n%2").arg(ShownFileName(FtpSite::KeyOf(profile)), error));
         return;
     }
+    // A server that closes an idle connection is shown at once, with nothing looked at in the meantime.
+    for (CFTPClient* client : {browse.get(), transfer.get()}) {
+        client->ObserveServerClose([docker = QPointer<CFTPDocker>(this)] {
+            Platform::PostToUi([docker] {
+                if (docker)
+                    docker->NoticeIdleLoss();
+            });
+        });
+    }
     m_site = std::move(site);
     m_ftpClient = std::move(browse);
     m_transClient = std::move(transfer);
@@ -440,7 +443,6 @@ void CFTPDocker::ResetSession()
     m_disconnectPending = false;
     m_opened = false;
     m_connectionLost = false;
-    UpdateIdleWatch();
     SetCaption(kCaption);
     UpdateToolBar();
     // The connect task took the session token; a new session may open.
@@ -562,31 +564,11 @@ void CFTPDocker::NoticeIdleLoss()
     ShowConnectionLost(true);
 }
 
-void CFTPDocker::UpdateIdleWatch()
-{
-    if (m_opened && !m_connectionLost && m_page.isVisible())
-        m_idleWatch.start();
-    else
-        m_idleWatch.stop();
-}
-
-bool CFTPDocker::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == &m_page && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
-        UpdateIdleWatch();
-        // What went while the panel was hidden shows at once.
-        if (event->type() == QEvent::Show)
-            NoticeIdleLoss();
-    }
-    return CMyDocker::eventFilter(watched, event);
-}
-
 void CFTPDocker::ShowConnectionLost(bool lost)
 {
     if (lost == m_connectionLost)
         return;
     m_connectionLost = lost;
-    UpdateIdleWatch();
     const QString state = lost ? QStringLiteral("the connection has gone; the next action connects again")
                                : QStringLiteral("connected again");
     LogW(2, "[FTP] %ls: %ls", qUtf16Printable(ShownFileName(SiteKey())), qUtf16Printable(state));
@@ -612,7 +594,6 @@ void CFTPDocker::OnConnected()
         LogW(1, "[FTP] %ls", qUtf16Printable(error));
     m_opened = true;
     m_connectionLost = false;
-    UpdateIdleWatch();
     ShowSessionCaption();
     RegisterFileAccess();
     UpdateToolBar();

@@ -13,7 +13,6 @@
 #include <QHash>
 #include <QSet>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -184,10 +183,7 @@ private:
     // While no task runs on the session: a server that closed both its connections is shown at once, not at
     // the next action.
     void NoticeIdleLoss();
-    // The idle session's connections are looked at only while the panel shows the session; shown again,
-    // the panel looks at them at once.
-    void UpdateIdleWatch();
-    bool eventFilter(QObject* watched, QEvent* event) override;
+
     // The caption names the session's site, and says when its connection has gone.
     void ShowSessionCaption();
     // Says why the session's site could not be reached, or why its connection went during the task.
@@ -222,7 +218,6 @@ private:
     bool m_disconnectPending = false;
     bool m_opened = false;
     bool m_connectionLost = false;
-    QTimer m_idleWatch;   // looks at an idle session's connections now and then while the panel is shown
     // A profile chosen while the old session was still ending.
     std::optional<FTPSiteInfo> m_nextProfile;
     // Sites' files to open once the session on their site has connected, in the order asked.

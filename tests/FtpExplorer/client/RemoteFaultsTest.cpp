@@ -290,23 +290,6 @@ bool RunToEnd(const std::shared_ptr<FtpState>& state, const std::shared_ptr<CFtp
     return inTime && UiWait::Until([&] { return state->Tasks().empty(); });
 }
 
-// The connections of this process to the port, in the kernel's state numbers (/proc/net/tcp: 1 established,
-// 8 waiting for its own close after the peer's).
-std::vector<int> ConnectionStatesTo(int port)
-{
-    std::vector<int> states;
-    const QList<QByteArray> lines = ReadAll(QStringLiteral("/proc/net/tcp")).split('\n');
-    for (const QByteArray& line : lines.mid(1)) {
-        const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.size() < 4)
-            continue;
-        bool ok = false;
-        if (fields[2].mid(fields[2].indexOf(':') + 1).toInt(&ok, 16) == port && ok)
-            states.push_back(fields[3].toInt(nullptr, 16));
-    }
-    return states;
-}
-
 } // namespace remote_faults
 
 // A server that ended the idle session (a 421 and a close, a close without a word, a reset; over SSH a
@@ -451,8 +434,6 @@ TEST(RemoteFaults, AnActionRunsAgainOnlyWhenNothingOfItReachedTheServer)
 // the connection lost.
 TEST(RemoteFaults, AnIdleConnectionTheServerClosedIsClosedAtOnce)
 {
-    constexpr int Established = 1;
-    constexpr int CloseWait = 8;
     struct Row {
         const char* what;
         const Protocol& protocol;

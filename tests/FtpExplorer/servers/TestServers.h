@@ -182,6 +182,24 @@ inline bool WriteFile(const QString& path, const QByteArray& data)
     return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
 }
 
+// The connections of this process to the port, in the kernel's state numbers (/proc/net/tcp: 1 established,
+// 8 waiting for its own close after the peer's).
+enum TcpState { Established = 1, CloseWait = 8 };
+inline std::vector<int> ConnectionStatesTo(int port)
+{
+    std::vector<int> states;
+    const QList<QByteArray> lines = ReadAll(QStringLiteral("/proc/net/tcp")).split('\n');
+    for (const QByteArray& line : lines.mid(1)) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < 4)
+            continue;
+        bool ok = false;
+        if (fields[2].mid(fields[2].indexOf(':') + 1).toInt(&ok, 16) == port && ok)
+            states.push_back(fields[3].toInt(nullptr, 16));
+    }
+    return states;
+}
+
 inline QByteArray AllByteValues()
 {
     QByteArray data;

@@ -47,12 +47,14 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <chrono>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -733,11 +735,17 @@ TEST_F(RemoteEditing, TheFirstSaveAfterTheServerEndedTheIdleSessionUploads)
         EXPECT_FALSE(doc->IsModified());
         EXPECT_TRUE(Status().startsWith(QStringLiteral("Uploaded"))) << Status().toStdString();
         EXPECT_EQ(ServerNames(root.path()), QStringList{QStringLiteral("notes.txt")});
-        // The session's idle watch looks at it twice: the listings' connection, closed, is not the session's.
-        QTimer* watch = docker->findChild<QTimer*>(QStringLiteral("idleWatch"));
-        ASSERT_NE(watch, nullptr);
-        QSignalSpy ticks(watch, &QTimer::timeout);
-        EXPECT_TRUE(UiWait::Until([&] { return ticks.count() >= 2; }));
+        // The listings' connection, closed by the server, is closed here too and the panel told; it is not
+        // the session's, which the save's connection still holds. (An SFTP channel ended alone leaves the
+        // connection standing: nothing is closed.)
+        if (std::string_view(row.ending) != "channel") {
+            EXPECT_TRUE(UiWait::Until([&] {
+                const std::vector<int> states = ConnectionStatesTo(server->Port());
+                return std::count(states.begin(), states.end(), Established) == 1
+                       && std::count(states.begin(), states.end(), CloseWait) == 0;
+            })) << "the listings' connection is not closed";
+            QCoreApplication::processEvents();
+        }
         EXPECT_EQ(docker->windowTitle(), caption);
         EXPECT_TRUE(docker->IsConnected());
 
