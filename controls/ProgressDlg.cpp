@@ -20,6 +20,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <limits>
+#include <utility>
 #include <vector>
 
 std::atomic<bool> OperationRunning{false};
@@ -39,6 +40,9 @@ bool IsRunning(const CProgressDlg* dialog)
 {
     return std::find(s_running.begin(), s_running.end(), dialog) != s_running.end();
 }
+// The DoModal calls under way, each until its worker has returned, and the calls held until the last ends.
+int s_modalRuns = 0;
+std::vector<std::function<void()>> s_heldUntilDone;
 std::atomic<int> s_runningWorkers{0};
 unsigned long long s_cancels = 0;
 
@@ -178,6 +182,18 @@ CProgressDlg* CProgressDlg::GetCurrent() { return s_current; }
 
 unsigned long long CProgressDlg::CancelCount() { return s_cancels; }
 
+bool CProgressDlg::IsAnyRunning() { return s_modalRuns > 0; }
+
+bool CProgressDlg::RunOrHoldUntilDone(std::function<void()> call)
+{
+    if (s_modalRuns == 0) {
+        call();
+        return true;
+    }
+    s_heldUntilDone.push_back(std::move(call));
+    return false;
+}
+
 void CProgressDlg::OnCancel()
 {
     ++s_cancels;
@@ -191,6 +207,7 @@ int CProgressDlg::DoModal(QWidget* owner, Return when)
     const std::shared_ptr<ProgressOperation> operation = m_operation;
     const QPointer<CProgressDlg> self(this);
     s_running.push_back(self);
+    ++s_modalRuns;
     const int result = CBannerDialog::DoModal(owner);
     std::erase(s_running, self);
     std::erase(s_running, nullptr);
@@ -201,6 +218,11 @@ int CProgressDlg::DoModal(QWidget* owner, Return when)
     // Another dialog was made while this one ran: this object is no longer the one kept.
     if (self != nullptr && self != s_last)
         self->deleteLater();
+    // What was held runs from the event loop, each call checked again (a progress dialog may run by then).
+    if (--s_modalRuns == 0) {
+        for (std::function<void()>& call : std::exchange(s_heldUntilDone, {}))
+            Platform::PostToUi([call = std::move(call)] { RunOrHoldUntilDone(call); });
+    }
     return result;
 }
 

@@ -83,6 +83,13 @@ public:
     // How many progress dialogs the user has cancelled so far: work that runs others' operations (a macro's
     // steps) sees that one of them was cancelled.
     static unsigned long long CancelCount();
+    // True while a progress dialog runs, from its DoModal until its worker has returned: the work may read a
+    // view or document from its thread, and nothing may close or change them meanwhile.
+    static bool IsAnyRunning();
+    // Runs call now; while a progress dialog runs (a command reached from outside meanwhile: an accessibility
+    // action, a script, another process), holds it and posts it once the outermost dialog has returned, after
+    // the code that ran the dialog has used what the work made.
+    static bool RunOrHoldUntilDone(std::function<void()> call);
 
     // Runs the dialog and its work routine; returns the dialog's result (IDCANCEL).
     int DoModal(QWidget* owner = nullptr, Return when = Return::AfterWorker);

@@ -9,6 +9,7 @@
 #include "controls/docking/MyDocker.h"
 #include "core/document/BookmarkTable.h"
 #include "core/document/Document.h"
+#include "core/document/HeldDocument.h"
 #include "core/encoding/LineEnding.h"
 #include "core/ids/CommandIds.h"
 #include "core/ids/NotificationCodes.h"
@@ -74,6 +75,7 @@
 #include "frame/toolbars/CommandImages.h"
 #include "scripting/host/ScriptModule.h"
 #include "scripting/host/TrustedScripts.h"
+#include "scripting/macros/MacroPlayer.h"
 #include "scripting/macros/SciMessageTables.h"
 #include "frame/toolbars/ExternalToolCommands.h"
 #include "frame/toolbars/MainToolBars.h"
@@ -799,6 +801,16 @@ int CMainFrame::OnCommand(unsigned commandWord)
         });
         return 0;
     }
+    // Nor while a progress window's work may read a view from its thread (a command reached from outside
+    // meanwhile: an accessibility action, a script): it runs once that work has ended. A playing macro's own
+    // steps run at once.
+    if (CProgressDlg::IsAnyRunning() && !Macros::IsRunning()) {
+        CProgressDlg::RunOrHoldUntilDone([frame = QPointer<CMainFrame>(this), commandWord] {
+            if (frame != nullptr)
+                frame->OnCommand(commandWord);
+        });
+        return 0;
+    }
     const unsigned long long activations = m_activations;
     CSplitView::CloseCompletionLists(GetActiveDocument());
     const int result = m_router.Route(commandWord);
@@ -954,9 +966,12 @@ void CMainFrame::OnStatusPartClick(int part)
         SendCommand(ChangeCharset);
         break;
     case StatusFileType: {
+        // The document can close while the list is open (a command that reaches the window meanwhile).
+        const HeldDocument held(doc);
         CLexerSelDlg dialog(doc->CachedLexer(), this);
-        if (dialog.DoModal(this) == Win32xx::IDOK && dialog.GetSelectedLexer() != nullptr)
-            doc->SetLexer(dialog.GetSelectedLexer());
+        const bool chosen = dialog.DoModal(this) == Win32xx::IDOK && dialog.GetSelectedLexer() != nullptr;
+        if (CDocument* present = held.Get(); chosen && present != nullptr)
+            present->SetLexer(dialog.GetSelectedLexer());
         UpdateStatusBar();
         break;
     }

@@ -52,8 +52,9 @@ int PasteReindented(CTextEditView& view)
     view.PasteClipboard();
     if (view.Calls().Status() == 2) {
         view.Calls().SetStatus(0);
-        ShowMessageA(MessageInformation, "Cannot allocate enough memory to complete the operation!");
+        // The undo step ends before the box: the view can close while it is open.
         view.EndUndoAction();
+        ShowMessageA(MessageInformation, "Cannot allocate enough memory to complete the operation!");
         return 0;
     }
     // Several carets (the lines of a rectangle among them) each keep the text where it was written and stay after

@@ -81,9 +81,11 @@ void ReopenHexViewWritable(CDocument& doc)
     const quint64 cursor = hex->GetCursorPos();
     const quint64 top = hex->TopRow();
     if (!hex->OpenFile(doc.GetPathName(), false)) {
-        ShowMessageText(MessageError, ShownFileName(doc.GetPathName()) + QStringLiteral(": ") + hex->GetLastErrorText());
+        // The view is opened again before the box: the document can close while the box is open.
+        const QString reason = ShownFileName(doc.GetPathName()) + QStringLiteral(": ") + hex->GetLastErrorText();
         hex->OpenFile(doc.GetPathName(), true);
         doc.SetReadOnly(true);
+        ShowMessageText(MessageError, reason);
         return;
     }
     hex->ScrollToOffset(top * static_cast<quint64>(hex->GetLogicalWidth()));

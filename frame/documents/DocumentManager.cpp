@@ -1,10 +1,12 @@
 // The document road: open, new, save, save as, reload, close, the outside-change check, compare, snippets.
 #include "frame/documents/DocumentManager.h"
 
+#include "controls/ProgressDlg.h"
 #include "controls/UserInputHold.h"
 #include "controls/filedialogs/FileDialog.h"
 #include "core/document/Document.h"
 #include "core/document/DocumentList.h"
+#include "core/document/HeldDocument.h"
 #include "core/fileaccess/FileAccess.h"
 #include "core/fileaccess/IFileAccess.h"
 #include "core/ids/MessageKinds.h"
@@ -36,6 +38,7 @@
 #include "platform/FileNameBytes.h"
 #include "platform/LongWriteTurn.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -596,8 +599,11 @@ int DocumentManager::SaveDocumentAs(CDocument* doc)
     if (doc == nullptr)
         return 0;
     QString charset;
+    // The document can close while the name is chosen (a command that reaches the window meanwhile, an
+    // accessibility action or a script): there is nothing to save then.
+    const HeldDocument held(doc);
     const QString path = ChooseSavePath(*doc, charset);
-    if (path.isEmpty())
+    if (path.isEmpty() || held.Get() == nullptr)
         return 0;
     const CDocument* other = FindDocumentByPath(path);
     if (other != nullptr && other != doc) {
@@ -808,11 +814,15 @@ int DocumentManager::ReloadDocument(CDocument* doc, const QString& charset)
     // A detached document's path holds another file now, or none.
     if (doc == nullptr || doc->IsUntitled() || doc->IsDetachedFromFile())
         return 0;
-    // Enter keeps the edits: Yes throws them away with no undo.
-    if (doc->IsModified()
-        && ShowMessageText(MessageQuestion, QStringLiteral("Do you want to reload the file and discard the changes?"),
-                           Platform::IdNo) != Platform::IdYes)
-        return 0;
+    // Enter keeps the edits: Yes throws them away with no undo. A document closed, or detached from its file,
+    // while the question was open is not read again.
+    if (doc->IsModified()) {
+        const HeldDocument held(doc);
+        if (ShowMessageText(MessageQuestion, QStringLiteral("Do you want to reload the file and discard the changes?"),
+                            Platform::IdNo) != Platform::IdYes
+            || held.Get() == nullptr || doc->IsDetachedFromFile())
+            return 0;
+    }
     return ReadAgain(*doc, charset);
 }
 
@@ -855,8 +865,12 @@ int DocumentManager::ShowReplacedFile(CDocument* doc, bool editsDropped)
     if (!IsOpen(doc) || doc->IsUntitled())
         return 0;
     ActivateDocument(doc);
+    const HeldDocument held(doc);
     if ((editsDropped ? ReadAgain(*doc, QString()) : ReloadDocument(doc)) == 1)
         return 1;
+    // Closed while the reload's question was open.
+    if (held.Get() == nullptr)
+        return 0;
     // The user kept the edits (or the new file did not load): the change was answered already.
     doc->CheckFileOnDisk();
     if (doc->GetState() == DocChanged)
@@ -949,6 +963,11 @@ void DocumentManager::OnIdleCheck()
         }
         return;
     }
+    // A dialog, question or progress window open keeps a view or document it acts on when it ends (a progress
+    // window's work may read it meanwhile): a question now could close that document, or read it again, under
+    // it. The check runs once the window has closed.
+    if (QApplication::activeModalWidget() != nullptr || CProgressDlg::IsAnyRunning())
+        return;
     if (m_checking || m_closing || (m_lastCheck.isValid() && m_lastCheck.elapsed() < kCheckIntervalMs))
         return;
     m_lastCheck.start();
@@ -981,9 +1000,13 @@ void DocumentManager::CheckFilesChangedOutside()
             if (m_keptMissing.count(doc) != 0)
                 continue;
             ActivateDocument(doc);
+            const HeldDocument held(doc);
             const int answer = ShowMessage(MessageQuestion,
                                            "The file \"%ls\" doesn't exist anymore.\nDo you want to keep the file opened?",
                                            qUtf16Printable(doc->ShownLocation()));
+            // Closed meanwhile by a command that reached the window: nothing is left to keep or close.
+            if (held.Get() == nullptr)
+                continue;
             if (answer == Platform::IdNo) {
                 // Unsaved edits are never dropped unasked: closing asks whether to save them.
                 if (!HasUnsavedEdits(*doc))
@@ -1010,14 +1033,21 @@ void DocumentManager::AskAboutChangedFile(CDocument& doc, bool saveStopped)
         ActivateDocument(&doc);
         question += QStringLiteral("\n\nThe text was not saved. No keeps it here unsaved; the next save writes it over the file.");
     }
-    // With unsaved edits Enter keeps them; the reload would ask again before dropping them.
+    // With unsaved edits Enter keeps them; the reload would ask again before dropping them. The document can
+    // close while a question is open (a command that reaches the window meanwhile): then nothing is left to do.
+    const HeldDocument held(&doc);
     const bool reload = (Settings->autoReload && !saveStopped)
         || ShowMessageText(MessageQuestion, question, doc.IsModified() ? Platform::IdNo : 0) == Platform::IdYes;
+    if (held.Get() == nullptr)
+        return;
     if (!reload) {
         doc.SetState(DocSaved);
         return;
     }
-    if (ReloadDocument(&doc) == 0)
+    const int reloaded = ReloadDocument(&doc);
+    if (held.Get() == nullptr)
+        return;
+    if (reloaded == 0)
         doc.SetState(DocSaved);
     ActivateDocument(&doc);
 }
