@@ -1,7 +1,6 @@
 // Choosing the character set of a file from its first bytes: the detector's answer when the bytes
 // bear it out, else the best-fitting single-byte set of the table.
 #include "core/encoding/CharsetDetection.h"
-
 #include "core/encoding/CharsetTable.h"
 #include "core/encoding/SingleByteCharset.h"
 #include "core/encoding/TextDecoder.h"
@@ -212,6 +211,27 @@ bool IsPlainAscii(const char* bytes, std::size_t size)
     return true;
 }
 
+// Text of a single-byte set or UTF-8 that is mostly ASCII: few NULs, no control bytes but tab, line ends,
+// form feed, NUL and ESC, and at least every other byte printable ASCII. A form of two or four bytes a character
+// gives such bytes only by chance: Latin text in it holds a NUL in nearly every character, other scripts
+// control bytes or bytes above 0x7F. ASCII letters taken two by two, though, read as CJK characters and
+// lead the detector to a form of two bytes.
+bool IsMostlyAsciiText(const char* bytes, std::size_t size)
+{
+    std::size_t nuls = 0;
+    std::size_t printable = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte == 0)
+            ++nuls;
+        else if (byte >= 0x20 && byte < 0x7F)
+            ++printable;
+        else if (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r' && byte != '\f' && byte != 0x1B)
+            return false;
+    }
+    return nuls * 8 < size && printable * 2 >= size;
+}
+
 } // namespace
 
 bool CharsetFitsBytes(const QByteArray& charset, const char* bytes, std::size_t size)
@@ -278,8 +298,17 @@ QByteArray DetectCharset(const char* bytes, std::size_t size)
     // A byte-order mark, a Unicode form or an escape-switched set the detector recognised; else text that
     // is valid UTF-8 is UTF-8, also when the end of the bytes cuts a character (which may mislead the
     // detector).
-    if (CharsetTable::IsUnicodeCharset(answer.constData()) && CharsetFitsBytes(answer, bytes, size))
+    const bool unicode = CharsetTable::IsUnicodeCharset(answer.constData());
+    // A form of two or four bytes named without its mark rests on the detector's guess alone.
+    const bool guessedForm = unicode && answer != "UTF-8" && CharsetTable::GetBomLength(bytes, size, answer.constData()) == 0;
+    if (guessedForm && IsMostlyAsciiText(bytes, size)) {
+        if (CharsetFitsBytes(QByteArrayLiteral("UTF-8"), bytes, size))
+            return QByteArrayLiteral("UTF-8");
+        if (CharsetFitsBytes(kWesternCharset, bytes, size))
+            return QByteArray(kWesternCharset);
+    } else if (unicode && CharsetFitsBytes(answer, bytes, size)) {
         return answer;
+    }
     if (HoldsEscapesOf(answer, bytes, size) && CharsetFitsBytes(answer, bytes, size))
         return answer;
     if (CharsetFitsBytes(QByteArrayLiteral("UTF-8"), bytes, size))

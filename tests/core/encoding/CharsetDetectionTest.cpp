@@ -75,6 +75,12 @@ TEST(CharsetDetection, RecognisesTheTextOfEachSet)
          "WINDOWS-1252"},
         {"one such line", kUtf8BrokenSequences, "WINDOWS-1252"},
         {"Cyrillic UTF-8 with a stray byte", kDetectRussian + "\xE9 " + kDetectRussian, "WINDOWS-1252"},
+        // Short ASCII with a few NULs and stray bytes, which the detector takes for UTF-16 (letter pairs read
+        // as CJK characters).
+        {"short ASCII with NULs and stray bytes", std::string("ab\0cd ef\0gh\nline2 \0x\nthird \xFF\xFE line\nfour\n", 40),
+         "WINDOWS-1252"},
+        {"short UTF-8 with a NUL and stray bytes",
+         std::string("h\xC3\xA9llo w\xC3\xB6rld \xE2\x82\xAC\nA\xFF B\xFE C\xE9 D\xC3 E\xE2\x82 F\0G\nend\n", 42), "WINDOWS-1252"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DetectedName(c.bytes), c.expected) << c.label;
