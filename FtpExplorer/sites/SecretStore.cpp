@@ -34,7 +34,11 @@ SecretStore::Result RunJob(const QString& key, const std::function<void(Job&)>& 
             finished = true;
             loop.quit();
         });
-        QTimer::singleShot(StoreTimeoutMs, &loop, &QEventLoop::quit);
+        // A timer of this wait only: one left pending would fire long after the answer, at rest.
+        QTimer limit;
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+        limit.start(StoreTimeoutMs);
         job.start();
         if (!finished)
             loop.exec();

@@ -9,13 +9,17 @@ namespace Win32xx {
 
 bool WaitInEventLoop(const std::function<bool()>& condition, int timeoutMs)
 {
-    QElapsedTimer timer;
-    timer.start();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    // One timer for the whole wait, which ends with it: a wait that ends leaves no timer behind to fire later.
+    QEventLoop loop;
+    QTimer look;
+    look.setInterval(5);
+    QObject::connect(&look, &QTimer::timeout, &loop, &QEventLoop::quit);
+    look.start();
     while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
+        if (elapsed.elapsed() > timeoutMs)
             return false;
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
         loop.exec();
     }
     return true;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/IdleTimer.h"
+#include "tests/support/UiWait.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -44,10 +45,9 @@ public:
                 loop.quit();
             }
         };
-        QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
         m_check();
         if (!met)
-            loop.exec();
+            UiWait::ExecBounded(loop, timeoutMs);
         m_check = nullptr;
         return met;
     }

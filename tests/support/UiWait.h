@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QThread>
@@ -17,6 +18,17 @@ namespace UiWait {
 inline bool Until(const std::function<bool()>& condition, int timeoutMs = 20000)
 {
     return Win32xx::WaitInEventLoop(condition, timeoutMs);
+}
+
+// Runs the loop until it is quit or the bound runs out. The bound's timer ends with the call: left pending,
+// it would fire long after, in the rest of a later test.
+inline void ExecBounded(QEventLoop& loop, int boundMs)
+{
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
+    bound.start(boundMs);
+    loop.exec();
 }
 
 // Checks the condition every few milliseconds on the calling thread, with no event loop (a worker thread,

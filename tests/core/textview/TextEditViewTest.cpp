@@ -6,6 +6,7 @@
 #include "core/services/ServiceScope.h"
 #include "core/textview/TextEditView.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/UiWait.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -149,8 +150,7 @@ TEST(TextEditView, SendEditorFromAWorkerRunsOnTheUiThread)
         done = true;
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
-    QTimer::singleShot(60000, &loop, &QEventLoop::quit); // a deadlock fails instead of hanging
-    loop.exec();
+    UiWait::ExecBounded(loop, 60000); // a deadlock fails instead of hanging
     worker.join();
     EXPECT_TRUE(done);
     EXPECT_EQ(length, 11);
@@ -174,8 +174,7 @@ TEST(TextEditView, SendEditorToADestroyedViewGivesZero)
     });
     view.reset();
     stage = 1;
-    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-    loop.exec();
+    UiWait::ExecBounded(loop, 60000);
     worker.join();
     EXPECT_EQ(result, 0);
 }
