@@ -113,6 +113,7 @@
 #include <QStatusTipEvent>
 #include <QStringList>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QWindow>
 
 #include <algorithm>
@@ -775,6 +776,14 @@ bool CMainFrame::OpenFile(const QString& path, const CmdLinePos& pos)
     return true;
 }
 
+void CMainFrame::OpenHandedOverFile(const QString& path, const CmdLinePos& pos)
+{
+    Platform::RunOrHoldForLongWrite([frame = QPointer<CMainFrame>(this), path, pos] {
+        if (frame != nullptr)
+            frame->OpenFile(path, pos);
+    });
+}
+
 void CMainFrame::OnDocumentActivated()
 {
     if (m_closing)
@@ -783,7 +792,7 @@ void CMainFrame::OnDocumentActivated()
     UpdateTitle();
     UpdateCommandStates();
     ShowActiveDocumentStatus();
-    DropOtherFilesMessage();
+    DropOtherDocumentsMessage();
     // A hex document or a preview has no text view to repaint the strip.
     Services::LocatorBar().Repaint();
     m_panels->NotifyPanels(NotifyActiveDocumentChanged, 0, 0);
@@ -813,6 +822,12 @@ int CMainFrame::OnCommand(unsigned commandWord)
     }
     const unsigned long long activations = m_activations;
     CSplitView::CloseCompletionLists(GetActiveDocument());
+    if (m_commandDepth == 0) {
+        ++m_commandsBegun;
+        DropEarlierCommandsMessage();
+    }
+    ++m_commandDepth;
+    const auto commandEnds = qScopeGuard([this] { --m_commandDepth; });
     const int result = m_router.Route(commandWord);
     // A command that changed the active document (New, Close, a file opened) leaves the keys with its
     // view, not with the tab strip or the menu that ran it.
@@ -1106,6 +1121,8 @@ void CMainFrame::NotifyPanel(int panelId, int code, CDocument* doc, sptr_t arg)
 void CMainFrame::SetStatusText(int part, const QString& text)
 {
     m_statusBar->SetPartText(part, text);
+    if (part == StatusMessage)
+        KeepMessage(text, std::nullopt);
 }
 
 void CMainFrame::SetFileStatusText(const DocumentLocation& file, const QString& text)
@@ -1117,22 +1134,41 @@ void CMainFrame::SetFileStatusText(const DocumentLocation& file, const QString& 
     if (doc == nullptr || doc->Location() != file)
         return;
     m_statusBar->SetPartText(StatusMessage, text);
-    m_messageFile = file;
-    m_fileMessage = text.left(CMyStatusBar::kMaxPartText);
+    KeepMessage(text, file);
 }
 
-void CMainFrame::DropOtherFilesMessage()
+void CMainFrame::KeepMessage(const QString& text, std::optional<DocumentLocation> file)
 {
-    if (!m_messageFile)
+    if (text == QStringLiteral("Ready")) {
+        m_message.reset();
+        return;
+    }
+    m_message = PartMessage{text.left(CMyStatusBar::kMaxPartText), GetActiveDocument(), std::move(file),
+                            m_commandDepth > 0 ? m_commandsBegun : 0};
+}
+
+void CMainFrame::DropMessage()
+{
+    // Another message may have taken its place since.
+    if (m_statusBar->MessageText() == m_message->text)
+        m_statusBar->SetPartText(StatusMessage, QStringLiteral("Ready"));
+    m_message.reset();
+}
+
+void CMainFrame::DropOtherDocumentsMessage()
+{
+    if (!m_message)
         return;
     const CDocument* doc = GetActiveDocument();
-    if (doc != nullptr && doc->Location() == *m_messageFile)
-        return;
-    // Another message may have taken its place since.
-    if (m_statusBar->PartText(StatusMessage) == m_fileMessage)
-        m_statusBar->SetPartText(StatusMessage, QStringLiteral("Ready"));
-    m_messageFile.reset();
-    m_fileMessage.clear();
+    const bool same = m_message->file ? doc != nullptr && doc->Location() == *m_message->file : doc == m_message->document;
+    if (!same)
+        DropMessage();
+}
+
+void CMainFrame::DropEarlierCommandsMessage()
+{
+    if (m_message && m_message->command != m_commandsBegun)
+        DropMessage();
 }
 
 void CMainFrame::OpenUrl(const QUrl& url)

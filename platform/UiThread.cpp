@@ -36,15 +36,25 @@ namespace {
 
 int s_longWriteTurns = 0;
 int s_longWrites = 0;
+int s_outsideHolds = 0;
 std::vector<std::function<void()>> s_heldForLongWrite;
+
+bool Holding()
+{
+    return s_longWriteTurns > 0 || s_outsideHolds > 0;
+}
 
 // What was held runs after the change, each call checked again: one posted into the turn of a later long
 // change is held for that one's end.
 void PostHeldWork()
 {
-    if (s_heldForLongWrite.empty())
+    if (s_heldForLongWrite.empty() || s_longWrites > 0 || s_outsideHolds > 0)
         return;
     PostToUi([] {
+        // The keys typed while the work was held were typed before it came in their turn: they reach the
+        // widgets they were typed for first, not a document the held work opens and gives the keyboard.
+        // (Input waits in the window system's queue during a turn; posted calls would run before it.)
+        QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
         std::vector<std::function<void()>> calls;
         calls.swap(s_heldForLongWrite);
         for (std::function<void()>& call : calls)
@@ -67,8 +77,7 @@ void TurnDuringLongWrite()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     --s_longWriteTurns;
     // A turn outside any LongWrite is its own change: what it held runs next.
-    if (s_longWrites == 0)
-        PostHeldWork();
+    PostHeldWork();
 }
 
 void RunAsideDuringLongWrite(const std::function<void()>& work)
@@ -86,13 +95,12 @@ void RunAsideDuringLongWrite(const std::function<void()>& work)
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     --s_longWriteTurns;
     worker.join();
-    if (s_longWrites == 0)
-        PostHeldWork();
+    PostHeldWork();
 }
 
 bool RunOrHoldForLongWrite(std::function<void()> call)
 {
-    if (!InLongWriteTurn()) {
+    if (!Holding()) {
         call();
         return true;
     }
@@ -108,8 +116,19 @@ LongWrite::LongWrite()
 
 LongWrite::~LongWrite()
 {
-    if (--s_longWrites == 0)
-        PostHeldWork();
+    --s_longWrites;
+    PostHeldWork();
+}
+
+HoldWorkFromOutside::HoldWorkFromOutside()
+{
+    ++s_outsideHolds;
+}
+
+HoldWorkFromOutside::~HoldWorkFromOutside()
+{
+    --s_outsideHolds;
+    PostHeldWork();
 }
 
 namespace Detail {

@@ -1,0 +1,163 @@
+// Keys typed while a command works at length (under its progress window, while it writes a large rewrite,
+// after its dialog) reach the view it acted on once it is done, in the order they were typed, and so do the
+// keys typed after it; a file handed over by another start meanwhile opens after them and receives none.
+#include "controls/ProgressDlg.h"
+#include "core/document/Document.h"
+#include "core/ids/CommandIds.h"
+#include "core/ids/CommandTable.h"
+#include "core/util/AppGlobals.h"
+#include "editing/tools/TextBlockEdit.h"
+#include "frame/commands/TextChangingCommands.h"
+#include "frame/documents/DocumentManager.h"
+#include "platform/LongWriteTurn.h"
+#include "platform/Win32xx/Dialog.h"
+#include "tests/frame/EmptyFrameTest.h"
+#include "tests/support/TypedKeys.h"
+#include "tests/support/UiWait.h"
+
+#include <QApplication>
+#include <QScopeGuard>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace KeysAfterLongCommandsTest {
+
+using namespace CommandId;
+
+// What a command showed while it ran.
+struct Seen {
+    bool progressWindow = false;
+    bool longWrite = false;
+    bool dialog = false;
+    bool Any() const { return progressWindow || longWrite || dialog; }
+};
+
+class KeysAfterLongCommands : public EmptyFrameTest {
+protected:
+    void SetUp() override
+    {
+        EmptyFrameTest::SetUp();
+        m_previousMain = MainWindowHandle;
+        MainWindowHandle = frame.get();
+        TextBlockEdit::SetTurnInterval(0);
+    }
+    void TearDown() override
+    {
+        TextBlockEdit::SetTurnInterval(100);
+        MainWindowHandle = m_previousMain;
+        EmptyFrameTest::TearDown();
+    }
+
+    static std::string Text(CTextEditView& view) { return std::string(TextBlockEdit::Bytes(view, 0, view.GetLength())); }
+
+    // Lines enough for the progress window of a sort and for a rewrite written in many pieces: out of order,
+    // in mixed case, with blank lines and runs of spaces.
+    static std::string LongText()
+    {
+        std::string text;
+        for (int i = 100'000; i > 0; --i)
+            text += i % 10 == 0 ? std::string("\n") : "Line  " + std::to_string(i * 7919 % 100'003) + " of the Text\n";
+        return text;
+    }
+
+    // Runs the command over the whole text as its menu item does. Each dialog it shows is answered with OK,
+    // and at the first moment of its work (its progress window, a turn of its long write, or the first wait
+    // after its dialog closed) during() is called once.
+    Seen Run(int id, const std::function<void()>& during)
+    {
+        Seen seen;
+        bool called = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* dialog = dynamic_cast<Win32xx::CDialog*>(modal); dialog != nullptr && qobject_cast<CProgressDlg*>(modal) == nullptr) {
+                seen.dialog = true;
+                dialog->OnOK();
+                return;
+            }
+            seen.progressWindow = seen.progressWindow || CProgressDlg::GetCurrent() != nullptr;
+            seen.longWrite = seen.longWrite || Platform::InLongWriteTurn();
+            if (!called && (seen.progressWindow || seen.longWrite) && during) {
+                called = true;
+                during();
+            }
+        });
+        watch.start(0);
+        Trigger(id);
+        watch.stop();
+        if (!called && during)
+            during();
+        return seen;
+    }
+
+    QWidget* m_previousMain = nullptr;
+};
+
+TEST_F(KeysAfterLongCommands, KeysTypedDuringAndAfterTheWorkLandInItsViewInOrder)
+{
+    TestSupport::MessageCapture boxes(TestSupport::MessageCapture::kDefaultButton);
+    frame->resize(1000, 700);
+    frame->show();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    CTextEditView* view = OpenEmptyFile(QStringLiteral("long.txt"));
+    ASSERT_NE(view, nullptr);
+    CDocument* doc = frame->GetActiveDocument();
+    const std::string original = LongText();
+    const QString handedOver = folder.FilePath(QStringLiteral("handed.txt"));
+    const auto reset = [&] {
+        for (CDocument* other : frame->Documents().Documents())
+            if (other != doc)
+                frame->Documents().CloseDocument(other);
+        TestSupport::WriteFile(handedOver, "");
+        frame->Documents().ActivateDocument(doc);
+        view->Calls().SetText(QByteArrayView(original.data(), static_cast<qsizetype>(original.size())));
+        view->Calls().EmptyUndoBuffer();
+        view->SetSel(0, view->GetLength());
+        view->setFocus();
+        return UiWait::Until([&] { return QApplication::focusWidget() == view; });
+    };
+
+    std::vector<int> rows;
+    for (const CommandInfo& row : CommandTable()) {
+        if (!ChangesDocumentText(row.id) || row.id == MacroPlayback)
+            continue;
+        SCOPED_TRACE(row.caption);
+        ASSERT_TRUE(reset());
+        const Seen seen = Run(row.id, {});
+        if (!seen.Any())
+            continue;
+        rows.push_back(row.id);
+        const std::string result = Text(*view);
+
+        ASSERT_TRUE(reset());
+        bool handed = false;
+        Run(row.id, [&] {
+            TypedKeys::Press(Qt::Key_End, Qt::ControlModifier);
+            TypedKeys::Type(QStringLiteral("a"));
+            // Handed over during the work: it waits for the keys typed before it.
+            if (seen.progressWindow || seen.longWrite) {
+                frame->OpenHandedOverFile(handedOver, CmdLinePos());
+                handed = true;
+            }
+        });
+        TypedKeys::Type(QStringLiteral("b"));
+        EXPECT_TRUE(UiWait::Until([&] { return Text(*view) == result + "ab"; }))
+            << "ends with \"" << Text(*view).substr(Text(*view).size() - std::min<std::size_t>(Text(*view).size(), 20)) << '"';
+        if (handed) {
+            EXPECT_TRUE(UiWait::Until([&] { return frame->Documents().Documents().size() == 2; }));
+            const CDocument* opened = frame->GetActiveDocument();
+            ASSERT_NE(opened, nullptr);
+            EXPECT_EQ(opened->GetPathName(), handedOver);
+            EXPECT_EQ(Text(*frame->GetActiveTextView()), std::string());
+        }
+    }
+    // The commands the user waits for are among them: the sort shows its dialog and then its progress window.
+    EXPECT_NE(std::find(rows.begin(), rows.end(), SortLines), rows.end());
+}
+
+} // namespace KeysAfterLongCommandsTest
