@@ -828,11 +828,19 @@ int CMainFrame::OnCommand(unsigned commandWord)
     }
     ++m_commandDepth;
     const auto commandEnds = qScopeGuard([this] { --m_commandDepth; });
+    const QPointer<QWidget> focused = QApplication::focusWidget();
     const int result = m_router.Route(commandWord);
     // A command that changed the active document (New, Close, a file opened) leaves the keys with its
     // view, not with the tab strip or the menu that ran it.
     if (m_activations != activations)
         FocusActiveView();
+    // A dialog it showed and closed may have left no window with the keyboard: the widget that had it
+    // takes it back (where the user moved it meanwhile, it stays).
+    else if (QApplication::focusWidget() == nullptr && QApplication::activeModalWidget() == nullptr && focused != nullptr &&
+             focused->isVisible() && focused->isEnabled()) {
+        focused->window()->activateWindow();
+        focused->setFocus(Qt::OtherFocusReason);
+    }
     return result;
 }
 

@@ -53,8 +53,10 @@ void PostHeldWork()
     PostToUi([] {
         // The keys typed while the work was held were typed before it came in their turn: they reach the
         // widgets they were typed for first, not a document the held work opens and gives the keyboard.
-        // (Input waits in the window system's queue during a turn; posted calls would run before it.)
-        QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+        // (Input waits in the window system's queue during a turn; posted calls would run before it.) Reached
+        // in the turn of a later write, the input waits with the work for that one's end.
+        if (!Holding())
+            QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
         std::vector<std::function<void()>> calls;
         calls.swap(s_heldForLongWrite);
         for (std::function<void()>& call : calls)

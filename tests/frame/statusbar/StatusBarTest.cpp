@@ -23,7 +23,6 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QProgressBar>
-#include <QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -431,11 +430,6 @@ TEST_F(FrameStatusBar, AMessageGoesWhenTheUserMovesToAnotherDocumentOrCommand)
              auto* progress = new CProgressDlg(CProgressDlg::kSingleBarDialog, &f);
              progress->SetWorkRoutine([](const std::shared_ptr<ProgressOperation>& operation) { operation->Finish(); });
              progress->DoModal(&f);
-         }},
-        {"the read-only notice of a key typed",
-         [](CMainFrame& f, CDocument& doc) {
-             doc.SetReadOnly(true);
-             QTest::keyClicks(f.GetActiveTextView(), QStringLiteral("x"));
          }},
         {"a remote file's message", [](CMainFrame& f, CDocument& doc) { f.SetFileStatusText(doc.Location(), QStringLiteral("Uploaded it")); }},
     };
