@@ -124,7 +124,8 @@ TEST_F(KeysAfterLongCommands, KeysTypedDuringAndAfterTheWorkLandInItsViewInOrder
 
     std::vector<int> rows;
     for (const CommandInfo& row : CommandTable()) {
-        if (!ChangesDocumentText(row.id) || row.id == MacroPlayback)
+        // Those the menus and toolbars run; playback of a recorded macro has nothing recorded here.
+        if (!ChangesDocumentText(row.id) || row.id == MacroPlayback || frame->GetCommandAction(row.id) == nullptr)
             continue;
         SCOPED_TRACE(row.caption);
         ASSERT_TRUE(reset());
