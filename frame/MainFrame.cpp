@@ -836,8 +836,8 @@ int CMainFrame::OnCommand(unsigned commandWord)
         FocusActiveView();
     // A dialog it showed and closed may have left no window with the keyboard: the widget that had it
     // takes it back (where the user moved it meanwhile, it stays).
-    else if (QApplication::focusWidget() == nullptr && QApplication::activeModalWidget() == nullptr && focused != nullptr &&
-             focused->isVisible() && focused->isEnabled()) {
+    else if (const QWidget* now = QApplication::focusWidget(); (now == nullptr || !now->isVisible()) &&
+             QApplication::activeModalWidget() == nullptr && focused != nullptr && focused->isVisible() && focused->isEnabled()) {
         focused->window()->activateWindow();
         focused->setFocus(Qt::OtherFocusReason);
     }
