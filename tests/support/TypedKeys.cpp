@@ -12,6 +12,9 @@ namespace {
 
 void Queue(int key, Qt::KeyboardModifiers modifiers, const QString& text)
 {
+    // The window system has made active the window the program asked for before the key comes (the input
+    // itself stays queued).
+    QWindowSystemInterface::flushWindowSystemEvents(QEventLoop::ExcludeUserInputEvents);
     QWindow* window = QGuiApplication::focusWindow();
     if (window == nullptr)
         return;

@@ -104,17 +104,17 @@ TEST_F(KeysAfterLongCommands, KeysTypedDuringAndAfterTheWorkLandInItsViewInOrder
     frame->show();
     frame->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
-    CTextEditView* view = OpenEmptyFile(QStringLiteral("long.txt"));
-    ASSERT_NE(view, nullptr);
-    CDocument* doc = frame->GetActiveDocument();
     const std::string original = LongText();
     const QString handedOver = folder.FilePath(QStringLiteral("handed.txt"));
+    // Each run works on a document of its own: one command's result (Join Lines makes one long line) is not
+    // the next one's text.
+    CTextEditView* view = nullptr;
     const auto reset = [&] {
-        for (CDocument* other : frame->Documents().Documents())
-            if (other != doc)
-                frame->Documents().CloseDocument(other);
+        frame->Documents().CloseAllDocuments();
         TestSupport::WriteFile(handedOver, "");
-        frame->Documents().ActivateDocument(doc);
+        view = OpenEmptyFile(QStringLiteral("long.txt"));
+        if (view == nullptr)
+            return false;
         view->Calls().SetText(QByteArrayView(original.data(), static_cast<qsizetype>(original.size())));
         view->Calls().EmptyUndoBuffer();
         view->SetSel(0, view->GetLength());
