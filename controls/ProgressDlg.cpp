@@ -4,11 +4,11 @@
 #include "core/services/IMainFrame.h"
 #include "core/services/Services.h"
 #include "controls/InformationDlg.h"
-#include "controls/ProgressKeyHold.h"
 #include "core/util/AppGlobals.h"
 #include "core/util/BackgroundWork.h"
 #include "platform/LongWriteTurn.h"
 #include "platform/UiThread.h"
+#include "platform/WorkKeyHold.h"
 #include "platform/Win32xx/ModalWait.h"
 
 #include <QElapsedTimer>
@@ -67,7 +67,7 @@ void EnableMainWindowWhenNoWorkerRuns()
     if (s_runningWorkers != 0 || MainWindowHandle == nullptr)
         return;
     MainWindowHandle->setEnabled(true);
-    ProgressKeyHold::GiveFocusBack();
+    Platform::WorkKeyHold::GiveFocusBack();
 }
 
 } // namespace
@@ -211,9 +211,10 @@ int CProgressDlg::DoModal(QWidget* owner, Return when)
     // Nothing of this object is used after the dialog has ended: a later dialog may delete it.
     const std::shared_ptr<ProgressOperation> operation = m_operation;
     const QPointer<CProgressDlg> self(this);
-    // The keys typed meanwhile go to the widget that has the keyboard now, after the work; a file handed over
-    // by another start meanwhile opens after them.
-    ProgressKeyHold::Begin();
+    // The keys typed meanwhile, also in this window, go to the widget that has the keyboard now, after the work;
+    // a file handed over by another start meanwhile opens after them.
+    Platform::WorkKeyHold::Begin();
+    Platform::WorkKeyHold::HoldKeysOf(this);
     const Platform::HoldWorkFromOutside fromOutside;
     s_running.push_back(self);
     ++s_modalRuns;
@@ -224,7 +225,7 @@ int CProgressDlg::DoModal(QWidget* owner, Return when)
         operation->WaitForWorker(std::numeric_limits<int>::max());
         EnableMainWindowWhenNoWorkerRuns();
     }
-    ProgressKeyHold::End();
+    Platform::WorkKeyHold::End();
     // Another dialog was made while this one ran: this object is no longer the one kept.
     if (self != nullptr && self != s_last)
         self->deleteLater();

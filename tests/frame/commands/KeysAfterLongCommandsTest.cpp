@@ -1,6 +1,7 @@
 // Keys typed while a command works at length (under its progress window, while it writes a large rewrite,
-// after its dialog) reach the view it acted on once it is done, in the order they were typed, and so do the
-// keys typed after it; a file handed over by another start meanwhile opens after them and receives none.
+// after its dialog) reach the view it acted on once it is done, in the order they were typed and beside what it
+// left selected, and so do the keys typed after it; a file handed over by another start meanwhile opens after
+// them and receives none.
 #include "controls/ProgressDlg.h"
 #include "core/document/Document.h"
 #include "core/ids/CommandIds.h"
@@ -52,7 +53,16 @@ protected:
         EmptyFrameTest::TearDown();
     }
 
-    static std::string Text(CTextEditView& view) { return std::string(TextBlockEdit::Bytes(view, 0, view.GetLength())); }
+    static std::string FileText(CTextEditView& view) { return view.FileText().toStdString(); }
+
+    // Where two texts part, with a few bytes of each from there.
+    static std::string Difference(const std::string& actual, const std::string& expected)
+    {
+        const auto parted = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
+        const auto at = static_cast<std::size_t>(parted.first - actual.begin());
+        return "at byte " + std::to_string(at) + " of " + std::to_string(actual.size()) + ": \"" + actual.substr(at, 24) +
+               "\" where \"" + expected.substr(at, 24) + "\" was expected";
+    }
 
     // Lines enough for the progress window of a sort and for a rewrite written in many pieces: out of order,
     // in mixed case, with blank lines and runs of spaces.
@@ -122,6 +132,21 @@ TEST_F(KeysAfterLongCommands, KeysTypedDuringAndAfterTheWorkLandInItsViewInOrder
         return UiWait::Until([&] { return QApplication::focusWidget() == view; });
     };
 
+    // The keys typed during the work: after moving to the end of the text, or at once. Those typed at once go
+    // where the work left the caret (a command that leaves its result selected keeps it, the keys beside it).
+    struct Typing {
+        const char* name;
+        std::function<void()> keys;
+        bool atTheEnd;
+    };
+    const std::vector<Typing> typings = {
+        {"Ctrl+End and a key", [] {
+             TypedKeys::Press(Qt::Key_End, Qt::ControlModifier);
+             TypedKeys::Type(QStringLiteral("a"));
+         }, true},
+        {"a key at once", [] { TypedKeys::Type(QStringLiteral("a")); }, false},
+    };
+
     std::vector<int> rows;
     for (const CommandInfo& row : CommandTable()) {
         // Those the menus and toolbars run; playback of a recorded macro has nothing recorded here.
@@ -133,28 +158,38 @@ TEST_F(KeysAfterLongCommands, KeysTypedDuringAndAfterTheWorkLandInItsViewInOrder
         if (!seen.Any())
             continue;
         rows.push_back(row.id);
-        const std::string result = Text(*view);
+        // The file's text: a line the command made too long is shown broken for reading.
+        const std::string result = FileText(*view);
+        const std::size_t caret = static_cast<std::size_t>(view->FileTextRange(0, view->GetCaret()).size());
+        const bool worked = seen.progressWindow || seen.longWrite;
 
-        ASSERT_TRUE(reset());
-        bool handed = false;
-        Run(row.id, [&] {
-            TypedKeys::Press(Qt::Key_End, Qt::ControlModifier);
-            TypedKeys::Type(QStringLiteral("a"));
-            // Handed over during the work: it waits for the keys typed before it.
-            if (seen.progressWindow || seen.longWrite) {
-                frame->OpenHandedOverFile(handedOver, CmdLinePos());
-                handed = true;
+        for (const Typing& typing : typings) {
+            // Keys typed after a dialog, with no work to wait for, are typed as at any other time.
+            if (!typing.atTheEnd && !worked)
+                continue;
+            SCOPED_TRACE(typing.name);
+            ASSERT_TRUE(reset());
+            bool handed = false;
+            Run(row.id, [&] {
+                typing.keys();
+                // Handed over during the work: it waits for the keys typed before it.
+                if (worked) {
+                    frame->OpenHandedOverFile(handedOver, CmdLinePos());
+                    handed = true;
+                }
+            });
+            TypedKeys::Type(QStringLiteral("b"));
+            std::string expected = result;
+            expected.insert(typing.atTheEnd ? expected.size() : caret, "ab");
+            EXPECT_TRUE(UiWait::Until([&] { return FileText(*view) == expected; }))
+                << Difference(FileText(*view), expected);
+            if (handed) {
+                EXPECT_TRUE(UiWait::Until([&] { return frame->Documents().Documents().size() == 2; }));
+                const CDocument* opened = frame->GetActiveDocument();
+                ASSERT_NE(opened, nullptr);
+                EXPECT_EQ(opened->GetPathName(), handedOver);
+                EXPECT_EQ(FileText(*frame->GetActiveTextView()), std::string());
             }
-        });
-        TypedKeys::Type(QStringLiteral("b"));
-        EXPECT_TRUE(UiWait::Until([&] { return Text(*view) == result + "ab"; }))
-            << "ends with \"" << Text(*view).substr(Text(*view).size() - std::min<std::size_t>(Text(*view).size(), 20)) << '"';
-        if (handed) {
-            EXPECT_TRUE(UiWait::Until([&] { return frame->Documents().Documents().size() == 2; }));
-            const CDocument* opened = frame->GetActiveDocument();
-            ASSERT_NE(opened, nullptr);
-            EXPECT_EQ(opened->GetPathName(), handedOver);
-            EXPECT_EQ(Text(*frame->GetActiveTextView()), std::string());
         }
     }
     // The commands the user waits for are among them: the sort shows its dialog and then its progress window.

@@ -1,7 +1,6 @@
-// Holds the keys typed during work under a progress window and hands them to the view after it.
-#include "controls/ProgressKeyHold.h"
+// Holds the keys typed during work the user waits for and hands them to the view after it.
+#include "platform/WorkKeyHold.h"
 
-#include "controls/ProgressDlg.h"
 #include "platform/LongWriteTurn.h"
 #include "platform/UiThread.h"
 
@@ -16,13 +15,25 @@
 Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
                                                const QString& text, bool autorep, ushort count);
 
+namespace Platform {
+
 namespace {
 
-ProgressKeyHold* s_hold = nullptr;
+WorkKeyHold* s_hold = nullptr;
+
+bool Contains(const std::vector<QPointer<QWidget>>& windows, const QWidget* window)
+{
+    return std::any_of(windows.begin(), windows.end(), [window](const QPointer<QWidget>& held) { return held == window; });
+}
+
+bool CanTakeKeys(const QWidget* widget)
+{
+    return widget != nullptr && widget->isVisible() && widget->isEnabled();
+}
 
 } // namespace
 
-ProgressKeyHold::ProgressKeyHold()
+WorkKeyHold::WorkKeyHold()
 {
     m_focus = QApplication::focusWidget();
     for (QWidget* window : QApplication::topLevelWidgets())
@@ -31,60 +42,102 @@ ProgressKeyHold::ProgressKeyHold()
     qApp->installEventFilter(this);
 }
 
-ProgressKeyHold::~ProgressKeyHold()
+WorkKeyHold::~WorkKeyHold()
 {
     if (s_hold == this)
         s_hold = nullptr;
 }
 
-void ProgressKeyHold::Begin()
+QEvent::Type WorkKeyHold::HeldKeysArrive()
+{
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
+void WorkKeyHold::Begin()
 {
     if (s_hold == nullptr)
-        s_hold = new ProgressKeyHold;
+        s_hold = new WorkKeyHold;
     ++s_hold->m_depth;
 }
 
-void ProgressKeyHold::End()
+void WorkKeyHold::End()
 {
     if (s_hold == nullptr || --s_hold->m_depth > 0)
         return;
     GiveFocusBack();
     // Posted: the command that ran the work goes on with it (a sort writes its lines) before a key lands.
-    Platform::PostToUi([hold = QPointer<ProgressKeyHold>(s_hold)] {
-        Platform::RunOrHoldForLongWrite([hold] {
-            // A new hold began before this one was delivered: its keys join that one's.
-            if (hold != nullptr && hold->m_depth == 0)
+    PostToUi([hold = QPointer<WorkKeyHold>(s_hold)] {
+        RunOrHoldForLongWrite([hold] {
+            if (hold != nullptr)
                 hold->Deliver();
         });
     });
 }
 
-void ProgressKeyHold::GiveFocusBack()
+void WorkKeyHold::DeliverEnded()
+{
+    if (s_hold != nullptr && s_hold->m_depth == 0)
+        s_hold->Deliver();
+}
+
+void WorkKeyHold::GiveFocusBack()
 {
     if (s_hold == nullptr || QApplication::focusWidget() != nullptr)
         return;
     QWidget* widget = s_hold->m_focus;
-    if (widget == nullptr || !widget->isVisible() || !widget->isEnabled())
+    if (!CanTakeKeys(widget))
         return;
     if (!widget->window()->isActiveWindow())
         widget->window()->activateWindow();
     widget->setFocus(Qt::OtherFocusReason);
 }
 
-void ProgressKeyHold::Deliver()
+void WorkKeyHold::HoldKeysOf(QWidget* window)
 {
+    if (s_hold != nullptr && window != nullptr)
+        s_hold->m_workWindows.emplace_back(window);
+}
+
+void WorkKeyHold::Deliver()
+{
+    // A new hold began: its end delivers these keys with its own.
+    if (m_depth > 0 || s_hold != this)
+        return;
+    // The keys typed during a write's turns wait in the window system's queue: they join the hold first. Work
+    // held for the write's end may run meanwhile and hand the keys out before it (DeliverEnded).
+    if (!m_flushing) {
+        m_flushing = true;
+        QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+        m_flushing = false;
+        if (m_depth > 0 || s_hold != this)
+            return;
+    }
     qApp->removeEventFilter(this);
-    if (s_hold == this)
-        s_hold = nullptr;
-    GiveFocusBack();
+    s_hold = nullptr;
     std::vector<std::unique_ptr<QEvent>> keys;
     keys.swap(m_keys);
+    const QPointer<QWidget> focus = m_focus;
+    deleteLater();
+    if (QApplication::focusWidget() == nullptr && CanTakeKeys(focus)) {
+        focus->window()->activateWindow();
+        focus->setFocus(Qt::OtherFocusReason);
+    }
+    const QWidget* told = nullptr;
     for (const std::unique_ptr<QEvent>& event : keys) {
         // The widget they were typed for while it can take them; else where the keyboard is now.
-        QWidget* target = m_focus != nullptr && m_focus->isVisible() && m_focus->isEnabled()
-            ? m_focus.data() : QApplication::focusWidget();
+        QWidget* target = CanTakeKeys(focus) ? focus.data() : QApplication::focusWidget();
         if (target == nullptr)
             continue;
+        if (event->type() == QEvent::KeyRelease) {
+            QCoreApplication::sendEvent(target, event.get());
+            continue;
+        }
+        if (target != told) {
+            QEvent arrive(HeldKeysArrive());
+            QCoreApplication::sendEvent(target, &arrive);
+            told = target;
+        }
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<const QKeyEvent*>(event.get());
             if (qt_sendShortcutOverrideEvent(target, key->timestamp(), key->key(), key->modifiers(), key->text(),
@@ -93,29 +146,27 @@ void ProgressKeyHold::Deliver()
         }
         QCoreApplication::sendEvent(target, event.get());
     }
-    deleteLater();
 }
 
-// Keys to the windows shown when the work began and to the progress windows, but for the keys that act on a
-// progress window: Escape cancels its work, as Space does on its focused Cancel button.
-bool ProgressKeyHold::IsHeld(const QObject* watched, const QEvent* event) const
+// Keys to the windows shown when the work began and to the windows of the work, but for the keys that act on
+// one of those: Escape cancels its work, as Space does on its focused Cancel button.
+bool WorkKeyHold::IsHeld(const QObject* watched, const QEvent* event) const
 {
     // Only widgets: a window's keys reach its widgets as events of their own.
     const auto* widget = qobject_cast<const QWidget*>(watched);
     if (widget == nullptr)
         return false;
     const QWidget* window = widget->window();
-    if (qobject_cast<const CProgressDlg*>(window) != nullptr) {
+    if (Contains(m_workWindows, window)) {
         if (event->type() == QEvent::InputMethod)
             return true;
         const int key = static_cast<const QKeyEvent*>(event)->key();
         return key != Qt::Key_Escape && key != Qt::Key_Space;
     }
-    return std::any_of(m_heldWindows.begin(), m_heldWindows.end(),
-                       [window](const QPointer<QWidget>& held) { return held == window; });
+    return Contains(m_heldWindows, window);
 }
 
-bool ProgressKeyHold::eventFilter(QObject* watched, QEvent* event)
+bool WorkKeyHold::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::ShortcutOverride:
@@ -135,3 +186,5 @@ bool ProgressKeyHold::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
 }
+
+} // namespace Platform
