@@ -77,7 +77,7 @@ public:
     {
         if (!m_own && s_writeHoldsKeys)
             return;
-        WorkKeyHold::Begin();
+        WorkKeyHold::Begin(true);
         if (!m_own)
             s_writeHoldsKeys = true;
     }

@@ -54,11 +54,12 @@ QEvent::Type WorkKeyHold::HeldKeysArrive()
     return type;
 }
 
-void WorkKeyHold::Begin()
+void WorkKeyHold::Begin(bool inputWaits)
 {
     if (s_hold == nullptr)
         s_hold = new WorkKeyHold;
     ++s_hold->m_depth;
+    s_hold->m_inputWaits = s_hold->m_inputWaits || inputWaits;
 }
 
 void WorkKeyHold::End()
@@ -66,6 +67,12 @@ void WorkKeyHold::End()
     if (s_hold == nullptr || --s_hold->m_depth > 0)
         return;
     GiveFocusBack();
+    if (s_hold->m_keys.empty() && !s_hold->m_inputWaits) {
+        qApp->removeEventFilter(s_hold);
+        s_hold->deleteLater();
+        s_hold = nullptr;
+        return;
+    }
     // Posted: the command that ran the work goes on with it (a sort writes its lines) before a key lands.
     PostToUi([hold = QPointer<WorkKeyHold>(s_hold)] {
         RunOrHoldForLongWrite([hold] {

@@ -19,11 +19,13 @@ class WorkKeyHold : public QObject {
     Q_OBJECT
 public:
     // Begins a hold, or joins the one under way (a step of a macro's run opens a window of its own, a command
-    // under a progress window writes at length).
-    static void Begin();
+    // under a progress window writes at length). inputWaits: the input typed meanwhile waits in the window
+    // system's queue (a long write's turns leave it there) rather than reaching the program.
+    static void Begin(bool inputWaits = false);
     // Ends a Begin. After the outermost one the keys are delivered once the calls that ran the work have
-    // returned and a long write they start is written (RunOrHoldForLongWrite); the keys typed meanwhile (those
-    // of a write's turns wait in the window system's queue) are taken into the hold before it is delivered.
+    // returned and a long write they start is written (RunOrHoldForLongWrite); the keys still waiting in the
+    // window system's queue are taken into the hold before it is delivered. A hold with no key held and none
+    // waiting ends at once.
     static void End();
     // The widget that had the keyboard when the outermost hold began takes it back, when no widget has it
     // (the main window was disabled under the progress window, which clears its focus); none without a hold.
@@ -51,6 +53,7 @@ private:
 
     int m_depth = 0;
     bool m_flushing = false;
+    bool m_inputWaits = false;
     QPointer<QWidget> m_focus;                      // the widget with the keyboard when the work began
     std::vector<QPointer<QWidget>> m_heldWindows;   // the windows shown when it began
     std::vector<QPointer<QWidget>> m_workWindows;   // the windows that show the work

@@ -329,8 +329,7 @@ TEST_F(FindCommands, AfterEachSearchCommandTheKeysGoToTheText)
         const QString before = view->GetText();
         QWidget* keys = QApplication::focusWidget();
         QTest::keyClick(keys != nullptr ? keys : frame.get(), Qt::Key_Z);
-        // A key typed as a search under a progress window ends reaches the text after the keys held meanwhile.
-        EXPECT_TRUE(UiWait::Until([&] { return view->GetText() != before && view->GetText().contains(u'z'); }));
+        EXPECT_TRUE(view->GetText() != before && view->GetText().contains(u'z'));
         view->SendEditor(QsciScintillaBase::SCI_UNDO);
     }
     SetCurrentProject(nullptr);

@@ -23,6 +23,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QProgressBar>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -432,6 +433,11 @@ TEST_F(FrameStatusBar, AMessageGoesWhenTheUserMovesToAnotherDocumentOrCommand)
              progress->DoModal(&f);
          }},
         {"a remote file's message", [](CMainFrame& f, CDocument& doc) { f.SetFileStatusText(doc.Location(), QStringLiteral("Uploaded it")); }},
+        {"a read-only document's notice on a key typed",
+         [](CMainFrame& f, CDocument& doc) {
+             doc.SetReadOnly(true);
+             QTest::keyClick(f.GetActiveTextView(), Qt::Key_X);
+         }},
     };
     struct Move {
         const char* name;
