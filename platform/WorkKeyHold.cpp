@@ -155,8 +155,8 @@ void WorkKeyHold::Deliver()
     }
 }
 
-// Keys to the windows shown when the work began and to the windows of the work, but for the keys that act on
-// one of those: Escape cancels its work, as Space does on its focused Cancel button.
+// Keys to the windows shown when the work began, to windows no longer shown and to the windows of the work, but
+// for the keys that act on one of those: Escape cancels its work, as Space does on its focused Cancel button.
 bool WorkKeyHold::IsHeld(const QObject* watched, const QEvent* event) const
 {
     // Only widgets: a window's keys reach its widgets as events of their own.
@@ -170,7 +170,10 @@ bool WorkKeyHold::IsHeld(const QObject* watched, const QEvent* event) const
         const int key = static_cast<const QKeyEvent*>(event)->key();
         return key != Qt::Key_Escape && key != Qt::Key_Space;
     }
-    return Contains(m_heldWindows, window);
+    // A dialog asks: its keys are its own. One closed gets those the window system still sends it.
+    if (window == QApplication::activeModalWidget())
+        return false;
+    return !window->isVisible() || Contains(m_heldWindows, window);
 }
 
 bool WorkKeyHold::eventFilter(QObject* watched, QEvent* event)

@@ -1,5 +1,5 @@
 // Keys typed while work runs that the user waits for (under a progress window, during the turns of a long
-// write) wait for the work to end and then go, in order, to the widget that had the keyboard when it began (the
+// write, as a modal dialog closes and the command that showed it goes on) wait for the work to end and then go, in order, to the widget that had the keyboard when it began (the
 // view the work acts on), which gets the keyboard back. They never replace what the work left selected: that
 // widget hears HeldKeysArrive first (a text view puts its caret where the work left it, the selection gone).
 #pragma once
