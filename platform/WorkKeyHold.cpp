@@ -100,6 +100,12 @@ void WorkKeyHold::GiveFocusBack()
     widget->setFocus(Qt::OtherFocusReason);
 }
 
+void WorkKeyHold::HoldKeysOnceClosed(QWidget* dialog)
+{
+    if (s_hold != nullptr && dialog != nullptr)
+        s_hold->m_closedDialogs.emplace_back(dialog);
+}
+
 void WorkKeyHold::HoldKeysOf(QWidget* window)
 {
     if (s_hold != nullptr && window != nullptr)
@@ -155,7 +161,7 @@ void WorkKeyHold::Deliver()
     }
 }
 
-// Keys to the windows shown when the work began, to windows no longer shown and to the windows of the work, but
+// Keys to the windows shown when the work began, to its dialogs once closed and to the windows of the work, but
 // for the keys that act on one of those: Escape cancels its work, as Space does on its focused Cancel button.
 bool WorkKeyHold::IsHeld(const QObject* watched, const QEvent* event) const
 {
@@ -173,7 +179,9 @@ bool WorkKeyHold::IsHeld(const QObject* watched, const QEvent* event) const
     // A dialog asks: its keys are its own. One closed gets those the window system still sends it.
     if (window == QApplication::activeModalWidget())
         return false;
-    return !window->isVisible() || Contains(m_heldWindows, window);
+    if (!window->isVisible())
+        return Contains(m_closedDialogs, window);
+    return Contains(m_heldWindows, window);
 }
 
 bool WorkKeyHold::eventFilter(QObject* watched, QEvent* event)

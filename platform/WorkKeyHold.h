@@ -33,6 +33,8 @@ public:
     // The keys typed in window, which shows the work under way, are held too, but for those that act on it:
     // Escape, and Space on its focused Cancel button. None without a hold.
     static void HoldKeysOf(QWidget* window);
+    // The keys the window system still sends to dialog once it is closed are held too. None without a hold.
+    static void HoldKeysOnceClosed(QWidget* dialog);
     // An ended hold hands its keys out now, before work held for the end of a long write runs.
     static void DeliverEnded();
 
@@ -57,6 +59,7 @@ private:
     QPointer<QWidget> m_focus;                      // the widget with the keyboard when the work began
     std::vector<QPointer<QWidget>> m_heldWindows;   // the windows shown when it began
     std::vector<QPointer<QWidget>> m_workWindows;   // the windows that show the work
+    std::vector<QPointer<QWidget>> m_closedDialogs; // dialogs whose keys are held once they are closed
     std::vector<std::unique_ptr<QEvent>> m_keys;    // key presses, releases and typed text, in order
 };
 

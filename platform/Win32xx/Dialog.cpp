@@ -68,6 +68,7 @@ int CDialog::DoModal(QWidget* owner)
     // it goes back to before the command that showed it has done its work: they wait for that work and go to
     // the widget that had the keyboard before it, which takes it back. Its own keys are its own.
     Platform::WorkKeyHold::Begin();
+    Platform::WorkKeyHold::HoldKeysOnceClosed(this);
     const auto holdEnds = qScopeGuard([] { Platform::WorkKeyHold::End(); });
     if (ShowOnModal())
         show();
