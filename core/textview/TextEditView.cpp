@@ -299,6 +299,9 @@ bool CTextEditView::event(QEvent* event)
     // Keys typed while work ran on this view come now: they go where it left the caret and never replace what
     // it left selected, a result the user has not seen.
     if (event->type() == Platform::WorkKeyHold::HeldKeysArrive()) {
+        // A line the work made too long is broken for reading first: a key on it whole would lay it out whole.
+        if (m_longLineBreakQueued)
+            BreakLongLinesForReading();
         if (!Calls().SelectionEmpty())
             GotoPos(GetCaret());
         return true;

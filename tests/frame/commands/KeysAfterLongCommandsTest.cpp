@@ -77,7 +77,7 @@ protected:
     // Runs the command over the whole text as its menu item does. Each dialog it shows is answered with OK,
     // and at the first moment of its work (its progress window, a turn of its long write, or the first wait
     // after its dialog closed) during() is called once.
-    Seen Run(int id, const std::function<void()>& during)
+    Seen Run(int id, const std::function<void()>& during, bool asItsDialogCloses = false)
     {
         Seen seen;
         bool called = false;
@@ -86,6 +86,10 @@ protected:
             QWidget* modal = QApplication::activeModalWidget();
             if (auto* dialog = dynamic_cast<Win32xx::CDialog*>(modal); dialog != nullptr && qobject_cast<CProgressDlg*>(modal) == nullptr) {
                 seen.dialog = true;
+                if (asItsDialogCloses && !called && during) {
+                    called = true;
+                    during();
+                }
                 dialog->OnOK();
                 return;
             }
@@ -138,6 +142,7 @@ TEST_F(KeysAfterLongCommands, KeysTypedDuringAndAfterTheWorkLandInItsViewInOrder
         const char* name;
         std::function<void()> keys;
         bool atTheEnd;
+        bool asItsDialogCloses = false;  // queued for the dialog as its OK is pressed
     };
     const std::vector<Typing> typings = {
         {"Ctrl+End and a key", [] {
@@ -145,6 +150,7 @@ TEST_F(KeysAfterLongCommands, KeysTypedDuringAndAfterTheWorkLandInItsViewInOrder
              TypedKeys::Type(QStringLiteral("a"));
          }, true},
         {"a key at once", [] { TypedKeys::Type(QStringLiteral("a")); }, false},
+        {"a key as its dialog closes", [] { TypedKeys::Type(QStringLiteral("a")); }, false, true},
     };
 
     std::vector<int> rows;
@@ -165,7 +171,7 @@ TEST_F(KeysAfterLongCommands, KeysTypedDuringAndAfterTheWorkLandInItsViewInOrder
 
         for (const Typing& typing : typings) {
             // Keys typed after a dialog, with no work to wait for, are typed as at any other time.
-            if (!typing.atTheEnd && !worked)
+            if ((!typing.atTheEnd && !worked) || (typing.asItsDialogCloses && !seen.dialog))
                 continue;
             SCOPED_TRACE(typing.name);
             ASSERT_TRUE(reset());
@@ -177,12 +183,17 @@ TEST_F(KeysAfterLongCommands, KeysTypedDuringAndAfterTheWorkLandInItsViewInOrder
                     frame->OpenHandedOverFile(handedOver, CmdLinePos());
                     handed = true;
                 }
-            });
+            }, typing.asItsDialogCloses);
             TypedKeys::Type(QStringLiteral("b"));
             std::string expected = result;
             expected.insert(typing.atTheEnd ? expected.size() : caret, "ab");
-            EXPECT_TRUE(UiWait::Until([&] { return FileText(*view) == expected; }))
-                << Difference(FileText(*view), expected);
+            // A line the command made too long is broken for reading before the keys come: the text is
+            // read-only then, and keeps the result as it is.
+            const auto typedAsExpected = [&] {
+                const CDocument* doc = view->GetDocument();
+                return FileText(*view) == (doc != nullptr && doc->IsBrokenForReading() ? result : expected);
+            };
+            EXPECT_TRUE(UiWait::Until(typedAsExpected)) << Difference(FileText(*view), expected);
             if (handed) {
                 EXPECT_TRUE(UiWait::Until([&] { return frame->Documents().Documents().size() == 2; }));
                 const CDocument* opened = frame->GetActiveDocument();
