@@ -301,7 +301,7 @@ bool CTextEditView::event(QEvent* event)
     if (event->type() == Platform::WorkKeyHold::HeldKeysArrive()) {
         // A line the work made too long is broken for reading first: a key on it whole would lay it out whole.
         if (m_longLineBreakQueued)
-            BreakLongLinesForReading();
+            BreakLongLinesForReading(true);
         if (!Calls().SelectionEmpty())
             GotoPos(GetCaret());
         return true;
