@@ -1,6 +1,8 @@
 // The main window's construction, start, command handlers of the parts built so far, and shut-down.
 #include "frame/MainFrame.h"
 
+#include "core/document/HeldDocument.h"
+
 #include "controls/ContextMenu.h"
 #include "controls/InputDialog.h"
 #include "controls/MyComboBox.h"
@@ -1151,7 +1153,7 @@ void CMainFrame::KeepMessage(const QString& text, std::optional<DocumentLocation
         m_message.reset();
         return;
     }
-    m_message = PartMessage{text.left(CMyStatusBar::kMaxPartText), GetActiveDocument(), std::move(file),
+    m_message = PartMessage{text.left(CMyStatusBar::kMaxPartText), std::make_shared<HeldDocument>(GetActiveDocument()), std::move(file),
                             m_commandDepth > 0 ? m_commandsBegun : 0};
 }
 
@@ -1168,7 +1170,7 @@ void CMainFrame::DropOtherDocumentsMessage()
     if (!m_message)
         return;
     const CDocument* doc = GetActiveDocument();
-    const bool same = m_message->file ? doc != nullptr && doc->Location() == *m_message->file : doc == m_message->document;
+    const bool same = m_message->file ? doc != nullptr && doc->Location() == *m_message->file : doc == m_message->document->Get();
     if (!same)
         DropMessage();
 }

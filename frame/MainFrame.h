@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+class HeldDocument;
 class CDocument;
 class CHexEditView;
 class CMyStatusBar;
@@ -208,7 +209,7 @@ private:
     // Part 0's message while there is one, with what it speaks of.
     struct PartMessage {
         QString text;
-        const CDocument* document = nullptr;  // the active document when it came; compared, never used
+        std::shared_ptr<HeldDocument> document;  // the active document when it came (null once closed)
         std::optional<DocumentLocation> file; // the remote file a message of one speaks of
         unsigned long long command = 0;       // the command running when it came (0: none)
     };
