@@ -19,7 +19,6 @@
 #include "platform/CurrentFolder.h"
 #include "platform/IdleTimer.h"
 #include "platform/InstanceChannel.h"
-#include "platform/LongWriteTurn.h"
 #include "platform/RegularFile.h"
 #include "platform/TerminationSignal.h"
 #include "platform/Window.h"
@@ -31,7 +30,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QPointer>
 #include <QStandardPaths>
 
 namespace {
@@ -219,13 +217,7 @@ bool CMainApp::CreateFrame()
     m_frameStarting = false;
     if (!Platform::WatchTerminationSignals(frame, [frame] { frame->CloseOnRequestFromOutside(); }))
         LogA(2, "Cannot watch the termination signals");
-    // A file handed over by another start opens once a long rewrite under way is written.
-    m_receiver->Attach([frame](const QString& path, const CmdLinePos& pos) {
-                           Platform::RunOrHoldForLongWrite([frame = QPointer<CMainFrame>(frame), path, pos] {
-                               if (frame != nullptr)
-                                   frame->OpenFile(path, pos);
-                           });
-                       },
+    m_receiver->Attach([frame](const QString& path, const CmdLinePos& pos) { frame->OpenHandedOverFile(path, pos); },
                        [frame]() { Platform::RaiseWindow(frame); });
     return true;
 }

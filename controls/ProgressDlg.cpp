@@ -6,7 +6,9 @@
 #include "controls/InformationDlg.h"
 #include "core/util/AppGlobals.h"
 #include "core/util/BackgroundWork.h"
+#include "platform/LongWriteTurn.h"
 #include "platform/UiThread.h"
+#include "platform/WorkKeyHold.h"
 #include "platform/Win32xx/ModalWait.h"
 
 #include <QElapsedTimer>
@@ -58,11 +60,14 @@ qint64 NowMs()
 
 constexpr WorkLane kProgressLane{"progress", 8};
 
-// The main window stays disabled until the last worker has stopped.
+// The main window stays disabled until the last worker has stopped. Disabling it took the keyboard from its
+// widgets: the one that had it takes it back.
 void EnableMainWindowWhenNoWorkerRuns()
 {
-    if (s_runningWorkers == 0 && MainWindowHandle != nullptr)
-        MainWindowHandle->setEnabled(true);
+    if (s_runningWorkers != 0 || MainWindowHandle == nullptr)
+        return;
+    MainWindowHandle->setEnabled(true);
+    Platform::WorkKeyHold::GiveFocusBack();
 }
 
 } // namespace
@@ -206,6 +211,11 @@ int CProgressDlg::DoModal(QWidget* owner, Return when)
     // Nothing of this object is used after the dialog has ended: a later dialog may delete it.
     const std::shared_ptr<ProgressOperation> operation = m_operation;
     const QPointer<CProgressDlg> self(this);
+    // The keys typed meanwhile, also in this window, go to the widget that has the keyboard now, after the work;
+    // a file handed over by another start meanwhile opens after them.
+    Platform::WorkKeyHold::Begin();
+    Platform::WorkKeyHold::HoldKeysOf(this);
+    const Platform::HoldWorkFromOutside fromOutside;
     s_running.push_back(self);
     ++s_modalRuns;
     const int result = CBannerDialog::DoModal(owner);
@@ -215,6 +225,7 @@ int CProgressDlg::DoModal(QWidget* owner, Return when)
         operation->WaitForWorker(std::numeric_limits<int>::max());
         EnableMainWindowWhenNoWorkerRuns();
     }
+    Platform::WorkKeyHold::End();
     // Another dialog was made while this one ran: this object is no longer the one kept.
     if (self != nullptr && self != s_last)
         self->deleteLater();

@@ -1,6 +1,8 @@
 // The main window's construction, start, command handlers of the parts built so far, and shut-down.
 #include "frame/MainFrame.h"
 
+#include "core/document/HeldDocument.h"
+
 #include "controls/ContextMenu.h"
 #include "controls/InputDialog.h"
 #include "controls/MyComboBox.h"
@@ -113,6 +115,7 @@
 #include <QStatusTipEvent>
 #include <QStringList>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QWindow>
 
 #include <algorithm>
@@ -775,6 +778,14 @@ bool CMainFrame::OpenFile(const QString& path, const CmdLinePos& pos)
     return true;
 }
 
+void CMainFrame::OpenHandedOverFile(const QString& path, const CmdLinePos& pos)
+{
+    Platform::RunOrHoldForLongWrite([frame = QPointer<CMainFrame>(this), path, pos] {
+        if (frame != nullptr)
+            frame->OpenFile(path, pos);
+    });
+}
+
 void CMainFrame::OnDocumentActivated()
 {
     if (m_closing)
@@ -783,7 +794,7 @@ void CMainFrame::OnDocumentActivated()
     UpdateTitle();
     UpdateCommandStates();
     ShowActiveDocumentStatus();
-    DropOtherFilesMessage();
+    DropOtherDocumentsMessage();
     // A hex document or a preview has no text view to repaint the strip.
     Services::LocatorBar().Repaint();
     m_panels->NotifyPanels(NotifyActiveDocumentChanged, 0, 0);
@@ -813,11 +824,25 @@ int CMainFrame::OnCommand(unsigned commandWord)
     }
     const unsigned long long activations = m_activations;
     CSplitView::CloseCompletionLists(GetActiveDocument());
+    if (m_commandDepth == 0) {
+        ++m_commandsBegun;
+        DropEarlierCommandsMessage();
+    }
+    ++m_commandDepth;
+    const auto commandEnds = qScopeGuard([this] { --m_commandDepth; });
+    const QPointer<QWidget> focused = QApplication::focusWidget();
     const int result = m_router.Route(commandWord);
     // A command that changed the active document (New, Close, a file opened) leaves the keys with its
     // view, not with the tab strip or the menu that ran it.
     if (m_activations != activations)
         FocusActiveView();
+    // A dialog it showed and closed may have left no window with the keyboard: the widget that had it
+    // takes it back (where the user moved it meanwhile, it stays).
+    else if (const QWidget* now = QApplication::focusWidget(); (now == nullptr || !now->isVisible()) &&
+             QApplication::activeModalWidget() == nullptr && focused != nullptr && focused->isVisible() && focused->isEnabled()) {
+        focused->window()->activateWindow();
+        focused->setFocus(Qt::OtherFocusReason);
+    }
     return result;
 }
 
@@ -1106,6 +1131,8 @@ void CMainFrame::NotifyPanel(int panelId, int code, CDocument* doc, sptr_t arg)
 void CMainFrame::SetStatusText(int part, const QString& text)
 {
     m_statusBar->SetPartText(part, text);
+    if (part == StatusMessage)
+        KeepMessage(text, std::nullopt);
 }
 
 void CMainFrame::SetFileStatusText(const DocumentLocation& file, const QString& text)
@@ -1117,22 +1144,41 @@ void CMainFrame::SetFileStatusText(const DocumentLocation& file, const QString& 
     if (doc == nullptr || doc->Location() != file)
         return;
     m_statusBar->SetPartText(StatusMessage, text);
-    m_messageFile = file;
-    m_fileMessage = text.left(CMyStatusBar::kMaxPartText);
+    KeepMessage(text, file);
 }
 
-void CMainFrame::DropOtherFilesMessage()
+void CMainFrame::KeepMessage(const QString& text, std::optional<DocumentLocation> file)
 {
-    if (!m_messageFile)
+    if (text == QStringLiteral("Ready")) {
+        m_message.reset();
+        return;
+    }
+    m_message = PartMessage{text.left(CMyStatusBar::kMaxPartText), std::make_shared<HeldDocument>(GetActiveDocument()), std::move(file),
+                            m_commandDepth > 0 ? m_commandsBegun : 0};
+}
+
+void CMainFrame::DropMessage()
+{
+    // Another message may have taken its place since.
+    if (m_statusBar->MessageText() == m_message->text)
+        m_statusBar->SetPartText(StatusMessage, QStringLiteral("Ready"));
+    m_message.reset();
+}
+
+void CMainFrame::DropOtherDocumentsMessage()
+{
+    if (!m_message)
         return;
     const CDocument* doc = GetActiveDocument();
-    if (doc != nullptr && doc->Location() == *m_messageFile)
-        return;
-    // Another message may have taken its place since.
-    if (m_statusBar->PartText(StatusMessage) == m_fileMessage)
-        m_statusBar->SetPartText(StatusMessage, QStringLiteral("Ready"));
-    m_messageFile.reset();
-    m_fileMessage.clear();
+    const bool same = m_message->file ? doc != nullptr && doc->Location() == *m_message->file : doc == m_message->document->Get();
+    if (!same)
+        DropMessage();
+}
+
+void CMainFrame::DropEarlierCommandsMessage()
+{
+    if (m_message && m_message->command != m_commandsBegun)
+        DropMessage();
 }
 
 void CMainFrame::OpenUrl(const QUrl& url)

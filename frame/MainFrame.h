@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+class HeldDocument;
 class CDocument;
 class CHexEditView;
 class CMyStatusBar;
@@ -52,6 +53,9 @@ public:
     // Opens the file (or activates its tab) and moves the caret to the 1-based position when a line
     // is given. False when it cannot be read; the load has told the user.
     bool OpenFile(const QString& path, const CmdLinePos& pos) override;
+    // A file handed over by another start: it opens once work the user waits for (a long rewrite, a progress
+    // window) is over, after the keys typed before it have reached their view.
+    void OpenHandedOverFile(const QString& path, const CmdLinePos& pos);
     void ShowReplacedFile(CDocument* doc, bool editsDropped) override;
     // A new untitled document "Untitled_<n>.txt"; returns 1.
     int NewFile();
@@ -95,8 +99,10 @@ public:
     void UpdateStatusBar();
     // The active document's own status parts at once, the hex view's for a document in hex mode.
     void ShowActiveDocumentStatus();
-    // A remote file's message in part 0 gives way when the active document is another.
-    void DropOtherFilesMessage();
+    // Part 0's message speaks of the document that was active when it came (or of a remote file) and of the
+    // command that gave it: it gives way when another document is active, and when a later command begins.
+    void DropOtherDocumentsMessage();
+    void DropEarlierCommandsMessage();
     void UpdateTitle();
     // A click on a status-bar part: go to line, line endings, character set, overtype.
     void OnStatusPartClick(int part);
@@ -200,9 +206,18 @@ private:
     bool m_starting = true;
     bool m_closing = false;
     unsigned long long m_activations = 0;  // documents made active so far
-    // The remote file part 0's message is about, and the message, while there is one.
-    std::optional<DocumentLocation> m_messageFile;
-    QString m_fileMessage;
+    // Part 0's message while there is one, with what it speaks of.
+    struct PartMessage {
+        QString text;
+        std::shared_ptr<HeldDocument> document;  // the active document when it came (null once closed)
+        std::optional<DocumentLocation> file; // the remote file a message of one speaks of
+        unsigned long long command = 0;       // the command running when it came (0: none)
+    };
+    std::optional<PartMessage> m_message;
+    void KeepMessage(const QString& text, std::optional<DocumentLocation> file);
+    void DropMessage();
+    unsigned long long m_commandsBegun = 0;  // outermost commands begun so far
+    int m_commandDepth = 0;
     bool m_newUntitledAtStart = true;
     bool m_alwaysOnTop = false;
     bool m_fullScreen = false;

@@ -18,7 +18,9 @@ void TurnDuringLongWrite();
 void RunAsideDuringLongWrite(const std::function<void()>& work);
 
 // Runs call now; reached during such a turn (from a timer, a posted call, a finished download, another
-// process), it is held instead and runs once the change is written. Returns true when it ran now.
+// process) or while work the user waits for holds it (HoldWorkFromOutside), it is held instead and runs once
+// the change is written or the wait is over, after the input the user typed before it. Returns true when it
+// ran now.
 bool RunOrHoldForLongWrite(std::function<void()> call);
 
 // Lives as long as one long change: at the end of the outermost one, what was held during its turns is
@@ -29,6 +31,18 @@ public:
     ~LongWrite();
     LongWrite(const LongWrite&) = delete;
     LongWrite& operator=(const LongWrite&) = delete;
+};
+
+// Lives as long as work the user waits for in a window of its own (a progress window): what reaches the
+// program from outside meanwhile (a file handed over by another start) is held as during a long change's
+// turns, so that it does not take the keyboard from the view the user typed in; at the end of the outermost
+// one it is posted to run next. Commands and posted calls still run.
+class HoldWorkFromOutside {
+public:
+    HoldWorkFromOutside();
+    ~HoldWorkFromOutside();
+    HoldWorkFromOutside(const HoldWorkFromOutside&) = delete;
+    HoldWorkFromOutside& operator=(const HoldWorkFromOutside&) = delete;
 };
 
 } // namespace Platform

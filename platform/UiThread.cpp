@@ -1,6 +1,7 @@
 // Reaching the UI thread: the application object's thread.
 #include "platform/UiThread.h"
 #include "platform/LongWriteTurn.h"
+#include "platform/WorkKeyHold.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -36,21 +37,61 @@ namespace {
 
 int s_longWriteTurns = 0;
 int s_longWrites = 0;
+int s_outsideHolds = 0;
+bool s_writeHoldsKeys = false;  // the outermost long write under way has turned: it holds the keys
 std::vector<std::function<void()>> s_heldForLongWrite;
+
+bool Holding()
+{
+    return s_longWriteTurns > 0 || s_outsideHolds > 0;
+}
 
 // What was held runs after the change, each call checked again: one posted into the turn of a later long
 // change is held for that one's end.
 void PostHeldWork()
 {
-    if (s_heldForLongWrite.empty())
+    if (s_heldForLongWrite.empty() || s_longWrites > 0 || s_outsideHolds > 0)
         return;
     PostToUi([] {
+        // The keys typed while the work was held were typed before it came in their turn: they reach the
+        // widgets they were typed for first, not a document the held work opens and gives the keyboard.
+        // (Input waits in the window system's queue during a turn; posted calls would run before it.) Reached
+        // in the turn of a later write, the input waits with the work for that one's end.
+        if (!Holding()) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+            WorkKeyHold::DeliverEnded();
+        }
         std::vector<std::function<void()>> calls;
         calls.swap(s_heldForLongWrite);
         for (std::function<void()>& call : calls)
             RunOrHoldForLongWrite(std::move(call));
     });
 }
+
+// The keys typed during a write's turns wait in the window system's queue and reach the program after it:
+// held, they reach the view after it and never replace what it left selected. A turn outside any long write
+// holds them for itself.
+class TurnHoldsKeys {
+public:
+    TurnHoldsKeys() : m_own(s_longWrites == 0)
+    {
+        if (!m_own && s_writeHoldsKeys)
+            return;
+        WorkKeyHold::Begin(true);
+        if (!m_own)
+            s_writeHoldsKeys = true;
+    }
+    ~TurnHoldsKeys()
+    {
+        if (m_own)
+            WorkKeyHold::End();
+    }
+    TurnHoldsKeys(const TurnHoldsKeys&) = delete;
+    TurnHoldsKeys& operator=(const TurnHoldsKeys&) = delete;
+
+private:
+    bool m_own;
+};
 
 } // namespace
 
@@ -63,12 +104,14 @@ void TurnDuringLongWrite()
 {
     if (!IsUiThread())
         return;
-    ++s_longWriteTurns;
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    --s_longWriteTurns;
+    {
+        const TurnHoldsKeys keys;
+        ++s_longWriteTurns;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        --s_longWriteTurns;
+    }
     // A turn outside any LongWrite is its own change: what it held runs next.
-    if (s_longWrites == 0)
-        PostHeldWork();
+    PostHeldWork();
 }
 
 void RunAsideDuringLongWrite(const std::function<void()>& work)
@@ -82,17 +125,19 @@ void RunAsideDuringLongWrite(const std::function<void()>& work)
         work();
         QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
     });
-    ++s_longWriteTurns;
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    --s_longWriteTurns;
+    {
+        const TurnHoldsKeys keys;
+        ++s_longWriteTurns;
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        --s_longWriteTurns;
+    }
     worker.join();
-    if (s_longWrites == 0)
-        PostHeldWork();
+    PostHeldWork();
 }
 
 bool RunOrHoldForLongWrite(std::function<void()> call)
 {
-    if (!InLongWriteTurn()) {
+    if (!Holding()) {
         call();
         return true;
     }
@@ -108,8 +153,22 @@ LongWrite::LongWrite()
 
 LongWrite::~LongWrite()
 {
-    if (--s_longWrites == 0)
-        PostHeldWork();
+    if (--s_longWrites == 0 && s_writeHoldsKeys) {
+        s_writeHoldsKeys = false;
+        WorkKeyHold::End();
+    }
+    PostHeldWork();
+}
+
+HoldWorkFromOutside::HoldWorkFromOutside()
+{
+    ++s_outsideHolds;
+}
+
+HoldWorkFromOutside::~HoldWorkFromOutside()
+{
+    --s_outsideHolds;
+    PostHeldWork();
 }
 
 namespace Detail {

@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build ccache pkg-config
-  qt6-base-dev qt6-declarative-dev qt6-webengine-dev qt6-svg-dev qt6-base-dev-tools qt6-qpa-plugins fonts-dejavu-core
+  qt6-base-dev qt6-base-private-dev qt6-declarative-dev qt6-webengine-dev qt6-svg-dev qt6-base-dev-tools qt6-qpa-plugins fonts-dejavu-core
   libqscintilla2-qt6-dev
   libtinyxml-dev liblodepng-dev
   libhunspell-dev hunspell-en-us

@@ -10,6 +10,7 @@
 #include "core/settings/SettingsTextView.h"
 #include "core/textview/TextViewAccessibility.h"
 #include "platform/UiThread.h"
+#include "platform/WorkKeyHold.h"
 
 #include <QCoreApplication>
 #include <optional>
@@ -295,6 +296,16 @@ bool CTextEditView::IsClearedKey(int qtKey, Qt::KeyboardModifiers modifiers)
 
 bool CTextEditView::event(QEvent* event)
 {
+    // Keys typed while work ran on this view come now: they go where it left the caret and never replace what
+    // it left selected, a result the user has not seen.
+    if (event->type() == Platform::WorkKeyHold::HeldKeysArrive()) {
+        // A line the work made too long is broken for reading first: a key on it whole would lay it out whole.
+        if (m_longLineBreakQueued)
+            BreakLongLinesForReading(true);
+        if (!Calls().SelectionEmpty())
+            GotoPos(GetCaret());
+        return true;
+    }
     if (event->type() == QEvent::ShortcutOverride) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (IsClearedKey(key->key(), key->modifiers())) {

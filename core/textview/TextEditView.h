@@ -469,7 +469,9 @@ private:
     // A change that made a line longer than the reading limit (TextEditViewLongLines.cpp): the document's
     // long lines get broken for reading once the change is over, as a file with such a line opens.
     void CheckLineLengths(const SCNotification& scn);
-    void BreakLongLinesForReading();
+    // tellAfter: the box that tells of it is shown once the calls under way have returned (keys are being
+    // handed to the view: a box in their midst would take the window's keyboard from the ones after it).
+    void BreakLongLinesForReading(bool tellAfter = false);
     // Searches (TextEditViewSearchDoor.cpp): one with Scintilla's regular-expression engines runs the program's
     // bounded matcher in their place, whatever road asked for it.
     static bool IsSearchMessage(unsigned message);

@@ -39,7 +39,7 @@ void CTextEditView::CheckLineLengths(const SCNotification& scn)
     }
 }
 
-void CTextEditView::BreakLongLinesForReading()
+void CTextEditView::BreakLongLinesForReading(bool tellAfter)
 {
     // Not inside a long change that lets the event loop turn: the break rewrites the text and its history.
     if (Platform::InLongWriteTurn()) {
@@ -111,11 +111,17 @@ void CTextEditView::BreakLongLinesForReading()
     SetSel(anchor, caret);
     LogW(1, "An edit made a line of %ls longer than %lld bytes: its long lines are broken for reading",
          qUtf16Printable(ShownFileName(doc->GetFileName())), static_cast<long long>(ReadingBreaks::kLongLine));
-    ShowMessage(MessageInformation,
-                "An edit made a line of %ls longer than %lld bytes, too long for the text view to show or edit "
-                "at the pace of typing.\n\nIts long lines are now shown broken into pieces of at most %lld bytes and "
-                "the document is read-only: Save and Save As write the text without those breaks, exactly as it "
-                "was edited. The edits made so far can no longer be undone.",
-                qUtf16Printable(ShownFileName(doc->GetFileName())), static_cast<long long>(ReadingBreaks::kLongLine),
-                static_cast<long long>(ReadingBreaks::kWidth));
+    const auto tell = [name = ShownFileName(doc->GetFileName())] {
+        ShowMessage(MessageInformation,
+                    "An edit made a line of %ls longer than %lld bytes, too long for the text view to show or edit "
+                    "at the pace of typing.\n\nIts long lines are now shown broken into pieces of at most %lld bytes "
+                    "and the document is read-only: Save and Save As write the text without those breaks, exactly as "
+                    "it was edited. The edits made so far can no longer be undone.",
+                    qUtf16Printable(name), static_cast<long long>(ReadingBreaks::kLongLine),
+                    static_cast<long long>(ReadingBreaks::kWidth));
+    };
+    if (tellAfter)
+        Platform::PostToUi(tell);
+    else
+        tell();
 }

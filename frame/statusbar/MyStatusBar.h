@@ -41,6 +41,8 @@ public:
     // False when the part already shows that text (nothing is redrawn).
     bool SetPartText(int part, const QString& text);
     QString PartText(int part) const;
+    // Part 0's message, also while menu help covers it.
+    QString MessageText() const { return m_coveredMessage ? *m_coveredMessage : PartText(StatusMessage); }
     // Menu help: a non-empty text shows in part 0 in place of its message, an empty one brings the
     // message back (with any text set meanwhile).
     void ShowHelpText(const QString& help);

@@ -2,12 +2,14 @@
 #include "platform/Win32xx/Dialog.h"
 
 #include "platform/ModalScope.h"
+#include "platform/WorkKeyHold.h"
 
 #include <QAbstractButton>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace Win32xx {
 
@@ -62,6 +64,12 @@ int CDialog::DoModal(QWidget* owner)
     Create(owner);
     if (m_ended)
         return m_result;
+    // Keys typed as it closes reach it no longer shown (the window system still sends them to it) or the window
+    // it goes back to before the command that showed it has done its work: they wait for that work and go to
+    // the widget that had the keyboard before it, which takes it back. Its own keys are its own.
+    Platform::WorkKeyHold::Begin();
+    Platform::WorkKeyHold::HoldKeysOnceClosed(this);
+    const auto holdEnds = qScopeGuard([] { Platform::WorkKeyHold::End(); });
     if (ShowOnModal())
         show();
     const Platform::ModalScope modal;

@@ -580,11 +580,7 @@ RunState PlayUnderProgress(PlayedRun& run)
         }
         operation->Finish();
     });
-    // The keys go back where they went before the window took them.
-    const QPointer<QWidget> focused = QApplication::focusWidget();
     dialog->DoModal(MainWindowHandle);
-    if (focused != nullptr)
-        focused->setFocus(Qt::OtherFocusReason);
     if (state != RunState::Playing)
         return state;
     run.Cancel();

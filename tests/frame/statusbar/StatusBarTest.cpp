@@ -4,6 +4,7 @@
 #include "frame/statusbar/StatusTexts.h"
 
 #include "controls/MyToolBar.h"
+#include "controls/ProgressDlg.h"
 #include "core/document/Document.h"
 #include "core/encoding/LineEnding.h"
 #include "core/ids/CommandIds.h"
@@ -22,6 +23,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QProgressBar>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -412,6 +414,57 @@ TEST_F(FrameStatusBar, HoveredMenuItemsAndButtonsShowTheirHelpInPartZero)
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(bold, &leave);
     EXPECT_EQ(Part(StatusMessage), QStringLiteral("Loaded"));
+}
+
+// Part 0's message speaks of the document that was active when it came and of the command that gave it: it
+// goes when another document is made active and when a later command begins, and stays otherwise.
+TEST_F(FrameStatusBar, AMessageGoesWhenTheUserMovesToAnotherDocumentOrCommand)
+{
+    ServiceScope<IMainFrame> asFrame(*frame);
+    struct Message {
+        const char* name;
+        std::function<void(CMainFrame&, CDocument&)> give;
+    };
+    const std::vector<Message> messages = {
+        {"a progress window's elapsed time",
+         [](CMainFrame& f, CDocument&) {
+             auto* progress = new CProgressDlg(CProgressDlg::kSingleBarDialog, &f);
+             progress->SetWorkRoutine([](const std::shared_ptr<ProgressOperation>& operation) { operation->Finish(); });
+             progress->DoModal(&f);
+         }},
+        {"a remote file's message", [](CMainFrame& f, CDocument& doc) { f.SetFileStatusText(doc.Location(), QStringLiteral("Uploaded it")); }},
+        {"a read-only document's notice on a key typed",
+         [](CMainFrame& f, CDocument& doc) {
+             doc.SetReadOnly(true);
+             QTest::keyClick(f.GetActiveTextView(), Qt::Key_X);
+         }},
+    };
+    struct Move {
+        const char* name;
+        std::function<void(CMainFrame&, CDocument& other)> move;
+        bool messageGoes;
+    };
+    const std::vector<Move> moves = {
+        {"the idle pass", [](CMainFrame& f, CDocument&) { f.UpdateStatusBar(); }, false},
+        {"a tab switch", [](CMainFrame& f, CDocument& other) { f.ActivateDocument(&other); }, true},
+        {"a later command", [](CMainFrame& f, CDocument&) { f.OnCommand(CommandId::SelectAll); }, true},
+    };
+    for (const Message& message : messages) {
+        for (const Move& move : moves) {
+            SCOPED_TRACE(std::string(message.name) + " then " + move.name);
+            frame->Documents().CloseAllDocuments();
+            CDocument* other = Open(QStringLiteral("other.txt"), "other\n", OpenAsText);
+            CDocument* doc = Open(QStringLiteral("spoken.txt"), "spoken of\n", OpenAsText);
+            ASSERT_NE(other, nullptr);
+            ASSERT_NE(doc, nullptr);
+            ASSERT_EQ(Part(StatusMessage), QStringLiteral("Ready"));
+            message.give(*frame, *doc);
+            const QString given = Part(StatusMessage);
+            ASSERT_NE(given, QStringLiteral("Ready"));
+            move.move(*frame, *other);
+            EXPECT_EQ(Part(StatusMessage), move.messageGoes ? QStringLiteral("Ready") : given);
+        }
+    }
 }
 
 } // namespace
