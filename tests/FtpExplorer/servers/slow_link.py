@@ -22,17 +22,17 @@ CHUNK = 1024
 
 
 def pump(source, sink):
-    """Carries the bytes at the rate; ends both directions when one side ends."""
-    started = time.monotonic()
-    carried = 0
+    """Carries the bytes at the rate; ends both directions when one side ends. A pause banks no time: the
+    bytes after an idle minute go at the rate too, not at once."""
+    due = time.monotonic()   # when the link may carry its next byte
     try:
         while True:
             data = source.recv(CHUNK)
             if not data:
                 break
             sink.sendall(data)
-            carried += len(data)
-            ahead = started + carried / args.rate - time.monotonic()
+            due = max(due, time.monotonic()) + len(data) / args.rate
+            ahead = due - time.monotonic()
             if ahead > 0:
                 time.sleep(ahead)
     except OSError:
