@@ -69,8 +69,9 @@ protected:
 private:
     bool OnPass(int count)
     {
-        // The event being delivered is the idle timer's own, counted as work above.
-        if (count == 0 && m_workSincePass <= 1)
+        // The event being delivered is the idle timer's own, counted as work above. The first pass has no pass
+        // before it: what ran before it is the test's own setting up.
+        if (count == 0 && m_workSincePass <= 1 && !counts.empty())
             ++passesWithoutWork;
         m_workSincePass = 0;
         counts.push_back(count);
