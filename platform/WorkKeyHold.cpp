@@ -37,11 +37,8 @@ WorkKeyHold::WorkKeyHold()
 {
     m_focus = QApplication::focusWidget();
     for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->isVisible()) {
+        if (window->isVisible())
             m_heldWindows.emplace_back(window);
-            if (window->focusWidget() != nullptr)
-                m_windowFocus.emplace_back(window->focusWidget());
-        }
     qApp->installEventFilter(this);
 }
 
@@ -95,24 +92,12 @@ void WorkKeyHold::GiveFocusBack()
 {
     if (s_hold == nullptr || QApplication::focusWidget() != nullptr)
         return;
-    QWidget* widget = s_hold->FocusToGiveBack();
+    QWidget* widget = s_hold->m_focus;
     if (!CanTakeKeys(widget))
         return;
     if (!widget->window()->isActiveWindow())
         widget->window()->activateWindow();
     widget->setFocus(Qt::OtherFocusReason);
-}
-
-// The widget that had the keyboard; when it is gone or hidden with its window (a find page hides itself for
-// its work), the one its window last gave the keyboard to in a window still shown.
-QWidget* WorkKeyHold::FocusToGiveBack() const
-{
-    if (CanTakeKeys(m_focus))
-        return m_focus;
-    for (const QPointer<QWidget>& widget : m_windowFocus)
-        if (CanTakeKeys(widget))
-            return widget;
-    return m_focus;
 }
 
 void WorkKeyHold::HoldKeysOnceClosed(QWidget* dialog)
@@ -145,7 +130,7 @@ void WorkKeyHold::Deliver()
     s_hold = nullptr;
     std::vector<std::unique_ptr<QEvent>> keys;
     keys.swap(m_keys);
-    const QPointer<QWidget> focus = FocusToGiveBack();
+    const QPointer<QWidget> focus = m_focus;
     deleteLater();
     if (QApplication::focusWidget() == nullptr && CanTakeKeys(focus)) {
         focus->window()->activateWindow();

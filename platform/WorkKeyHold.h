@@ -51,7 +51,6 @@ protected:
 private:
     WorkKeyHold();
     bool IsHeld(const QObject* watched, const QEvent* event) const;
-    QWidget* FocusToGiveBack() const;
     void Deliver();
 
     int m_depth = 0;
@@ -59,7 +58,6 @@ private:
     bool m_inputWaits = false;
     QPointer<QWidget> m_focus;                      // the widget with the keyboard when the work began
     std::vector<QPointer<QWidget>> m_heldWindows;   // the windows shown when it began
-    std::vector<QPointer<QWidget>> m_windowFocus;   // the widget each of them last gave the keyboard to
     std::vector<QPointer<QWidget>> m_workWindows;   // the windows that show the work
     std::vector<QPointer<QWidget>> m_closedDialogs; // dialogs whose keys are held once they are closed
     std::vector<std::unique_ptr<QEvent>> m_keys;    // key presses, releases and typed text, in order
