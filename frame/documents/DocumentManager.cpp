@@ -483,6 +483,9 @@ int DocumentManager::SaveDocument(CDocument* doc)
         const UserInputHold hold;
         const SavingScope saving(m_saving);
         result = doc->IsHexMode() ? SaveHexDocument(doc) : SaveTextDocument(doc, QString());
+        // The document can close while a box of the save is open (or its upload is waited for).
+        if (!IsOpen(doc))
+            return result;
         if (result != 0 && doc->IsDetachedFromFile()) {
             doc->AttachToFile();
             m_host.UpdatePageTitle(*doc);
@@ -619,6 +622,8 @@ int DocumentManager::SaveDocumentAs(CDocument* doc)
         const SavingScope saving(m_saving);
         result = SaveUnderName(*doc, path, charset, other == doc);
     }
+    if (held.Get() == nullptr)
+        return result;
     if (result == 0) {
         AskIfStoppedByOutsideWrite(doc);
         return 0;
@@ -639,6 +644,8 @@ int DocumentManager::SaveUnderName(CDocument& doc, const QString& path, const QS
     const QString previousPath = doc.GetPathName();
     const int previousState = doc.GetState();
     const FileStatus previousFile = doc.RecordedFileStatus();
+    // The document can close while a box of the save is open (or its upload is waited for).
+    const HeldDocument held(&doc);
     // Its own file, however the name was written (a link to it, "./"), is the file the text was read from:
     // a write by another program since then is asked about as on Save.
     if (!ownFile)
@@ -657,16 +664,19 @@ int DocumentManager::SaveUnderName(CDocument& doc, const QString& path, const QS
             doc.SetState(DocSaved);
         result = SaveTextDocument(&doc, charset);
     }
-    if (result != 0)
+    if (result != 0 || held.Get() == nullptr)
         return result;
     // Its own file written by another program: the document stays marked changed on disk, for the question.
     if (ownFile && doc.GetState() == DocChanged)
         return 0;
     // Nothing was written: the document keeps its name, its state, what it knew of its file and its changes.
     if (!ownFile) {
-        if (doc.GetState() == DocChanged && previousState != DocChanged)
+        if (doc.GetState() == DocChanged && previousState != DocChanged) {
             ShowMessage(MessageError, "\"%ls\" was written by another program while it was being saved: it was left as it is.",
                         qUtf16Printable(ShownFileName(path)));
+            if (held.Get() == nullptr)
+                return 0;
+        }
         doc.RestorePathName(previousPath, previousFile);
     }
     doc.SetState(previousState);
