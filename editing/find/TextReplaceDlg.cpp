@@ -11,6 +11,7 @@
 #include "editing/find/TextFinder.h"
 
 #include <QLineEdit>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -64,8 +65,12 @@ void CTextReplaceDlg::ReplaceNext()
             own.ContinueInRangeAt(caret);
     }
     const bool backward = !o.forward;
+    // The view can close while the search's progress window is open: nothing is replaced then.
+    const QPointer<CTextEditView> alive(view);
     const int found = OnFindNext(backward, true);
     m_operation = OpReplace;
+    if (alive == nullptr)
+        return;
     // Nothing to replace: the selection stays as the user left it.
     if (found < 0 && !keepRange) {
         view->SetSel(anchor, caretBefore);

@@ -196,8 +196,10 @@ CHexEditView* DocumentManager::LoadHexView(CDocument& doc)
             doc.SetReadOnly(true);
     }
     if (!opened) {
-        ShowHexViewError(static_cast<int>(view->GetLastError()));
+        // The hex view goes before the box: the document can close while the box is open.
+        const int error = static_cast<int>(view->GetLastError());
         split->DestroyHexView();
+        ShowHexViewError(error);
         return nullptr;
     }
     split->SetView(CSplitView::HexKind);
@@ -257,6 +259,9 @@ int DocumentManager::OpenFile(const OpenFileRequest& request)
     decision.hexModeForLarge = Settings->hexModeForLarge;
     decision.hexFileSize = Settings->hexFileSize;
     const bool loaded = ShouldOpenInHex(decision) ? LoadHexView(*doc) != nullptr : LoadTextView(*doc, request.charset);
+    // The document can close while a box of the load is open (a close of every document meanwhile).
+    if (!IsOpen(doc))
+        return 0;
     if (!loaded) {
         m_host.RemovePage(*doc);
         Delete(doc);
@@ -914,6 +919,9 @@ int DocumentManager::CloseDocument(CDocument* doc)
             return 0;
         if (answer == Platform::IdYes && SaveDocument(doc) == 0)
             return 0;
+        // Closed while a box or dialog of the save was open.
+        if (!IsOpen(doc))
+            return 1;
     }
     doc->SaveViewState();
     if (!doc->IsUntitled() && doc != m_snippetDoc)

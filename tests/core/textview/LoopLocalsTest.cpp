@@ -351,7 +351,39 @@ private:
         return at;
     }
 
-    // Where the local is next named on the way from `from`: the way ends at a return (break, continue, throw)
+    // Past the other operand of a conditional when the loop is in the one before its ':'.
+    static qsizetype PastOtherOperand(const QString& code, qsizetype from)
+    {
+        int depth = 0;
+        for (qsizetype i = from; i < code.size(); ++i) {
+            const QChar c = code[i];
+            if (c == u'(' || c == u'[' || c == u'{') {
+                ++depth;
+            } else if (c == u')' || c == u']' || c == u'}') {
+                if (--depth < 0)
+                    return from;
+            } else if (depth == 0 && (c == u';' || c == u',' || c == u'?')) {
+                return from;
+            } else if (depth == 0 && c == u':') {
+                if (code.mid(i, 2) == QLatin1String("::") || (i > 0 && code[i - 1] == u':')) {
+                    ++i;
+                    continue;
+                }
+                for (++i; i < code.size(); ++i) {
+                    if (code[i] == u'(' || code[i] == u'[' || code[i] == u'{')
+                        ++depth;
+                    else if ((code[i] == u')' || code[i] == u']' || code[i] == u'}') && --depth < 0)
+                        return i;
+                    else if (depth == 0 && (code[i] == u';' || code[i] == u','))
+                        return i;
+                }
+                return i;
+            }
+        }
+        return from;
+    }
+
+    // Where the local is next named on the way on from `from`: the way ends at a return (break, continue, throw)
     // of the block it is in or of one around it, and takes no else branch of an if it leaves.
     static qsizetype NextMention(const QString& code, qsizetype from, const QString& local)
     {
@@ -365,6 +397,7 @@ private:
         // A loop in what is returned: the way ends with its statement.
         static const QRegularExpression returned(QStringLiteral(R"(\breturn\b[^;{}]*$)"));
         const bool inReturn = code.left(from).contains(returned);
+        from = PastOtherOperand(code, from);
         for (qsizetype i = from; i < code.size();) {
             const QChar c = code[i];
             if (inReturn && c == u';' && depth == 0)
@@ -440,6 +473,8 @@ TEST(ViewHolders, TheLoopScanFindsTheLocalsUsedAfterANestedLoop)
         {"void T(CDocument* doc) { if (Ask() != 1) return; doc->Save(); }", "T doc after Ask"},
         {"void U(CDocument* doc) { Ask(); if (!IsOpen(doc)) return; doc->Save(); }", ""},
         {"void W(CDocument* doc) { if (doc->Hex()) return Ask(); doc->Save(); }", ""},
+        {"void X(CDocument* doc, bool a) { const int r = a ? Ask() : doc->Save(); }", ""},
+        {"void Y(CDocument* doc, bool a) { const int r = a ? Ask() : 0; doc->Save(); }", "Y doc after Ask"},
         {"void V(CDocument* doc, bool a) { Ask(); if (a) Go(); else doc->Save(); }", "V doc after Ask"},
     };
     for (const auto& c : cases) {
@@ -467,7 +502,30 @@ TEST(ViewHolders, NoLocalViewDocumentOrPanelIsUsedAfterANestedLoopWithoutSeeingI
         const char* local; // "Function local after call"
         const char* reason;
     } allowed[] = {
-        {"", "", ""},
+        {"FtpExplorer/ui/FTPDockerRemoteFiles.cpp", "CFTPDocker::DownloadFile open after ShowMessageText",
+         "only compared with the document open at the file after the question, which is asked again unless it is the same"},
+        {"FtpExplorer/ui/FTPDockerRemoteFiles.cpp", "CFTPDocker::SettleBeforeUpload saved after AwaitChangesAbove",
+         "FollowSavedDocument looks it up among the open documents first and clears it once closed"},
+        {"FtpExplorer/ui/FTPDockerRemoteFiles.cpp", "CFTPDocker::TryUploadSavedCopy saved after SettleBeforeUpload",
+         "FollowSavedDocument looks it up among the open documents first and clears it once closed"},
+        {"FtpExplorer/ui/FTPDockerRemoteFiles.cpp", "CFTPDocker::TryUploadSavedCopy saved after exec",
+         "FollowSavedDocument looks it up among the open documents first and clears it once closed"},
+        {"editing/find/TextReplaceDlg.cpp", "CTextReplaceDlg::ReplaceNext view after SaysReadOnly",
+         "the box shows only when it answers true, and the command returns then"},
+        {"editing/print/PrintJob.cpp", "CPrintJob::PrintDocument view after RefusedOutputFile",
+         "the box shows only when it refuses the file, and nothing is printed then"},
+        {"frame/MainFrame.cpp", "CMainFrame::RegisterHandlers::lambda doc after ReloadRefused",
+         "the box shows only when it refuses, and nothing is reloaded then"},
+        {"frame/commands/EditCommands.cpp", "RegisterEditCommands::lambda view after SaysReadOnly",
+         "the box shows only when it answers true, and the command does nothing then"},
+        {"frame/preview/HtmlPreview.cpp", "ShowHtmlPreview doc after Browser",
+         "the box shows only when there is no browser, and the preview returns then"},
+        {"frame/preview/HtmlPreview.cpp", "ShowHtmlPreview page after Browser",
+         "the box shows only when there is no browser, and the preview returns then"},
+        {"frame/preview/HtmlPreview.cpp", "ShowHtmlPreview doc after ShowCopy", "the browser is made by then (Browser above): no box shows"},
+        {"frame/preview/HtmlPreview.cpp", "ShowHtmlPreview page after ShowCopy", "the browser is made by then (Browser above): no box shows"},
+        {"panels/FileExplorer/FileExplorerDialog.cpp", "CFileExplorerDialog::LocateActiveFile doc after SelectPath",
+         "the box shows only when it answers 0, and the function returns then"},
     };
     const std::vector<ScannedSource> sources = ProgramCodeOnly();
     ASSERT_GT(sources.size(), 500U);
