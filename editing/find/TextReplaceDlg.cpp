@@ -83,7 +83,7 @@ void CTextReplaceDlg::ReplaceNext()
         return;
     const sptr_t lengthBefore = view->GetLength();
     CTextFinder finder(&o, view);
-    if (finder.FindAll(false, CTextFinder::OpReplace, 0, matchStart, matchEnd) == 0)
+    if (finder.FindAll(false, CTextFinder::OpReplace, 0, matchStart, matchEnd) == 0 || alive == nullptr)
         return;
     const sptr_t replacementEnd = matchEnd + view->GetLength() - lengthBefore;
     const sptr_t caret = backward ? matchStart : replacementEnd;

@@ -172,7 +172,9 @@ void DocumentManager::ShowText(CDocument& doc)
 
 bool DocumentManager::LoadTextView(CDocument& doc, const QString& charset)
 {
-    if (!doc.LoadWithFallbacks(charset))
+    // A box of the load can be open while the document closes: nothing more is done then.
+    const HeldDocument held(&doc);
+    if (!doc.LoadWithFallbacks(charset) || held.Get() == nullptr)
         return false;
     ShowText(doc);
     // A reload brings new text with no caret move: the locator strip must not keep the old marks.
@@ -917,9 +919,9 @@ int DocumentManager::CloseDocument(CDocument* doc)
         } while (doc->ShownLocation() != asked);
         if (answer == Platform::IdCancel)
             return 0;
+        // Closed while a box or dialog of the save was open, the document is closed all the same.
         if (answer == Platform::IdYes && SaveDocument(doc) == 0)
-            return 0;
-        // Closed while a box or dialog of the save was open.
+            return IsOpen(doc) ? 0 : 1;
         if (!IsOpen(doc))
             return 1;
     }

@@ -20,7 +20,15 @@ bool LoadTextView(CDocument& doc, const QString& charset)
         return false;
     const bool wasHex = doc.IsHexMode();
     split->SetView(CSplitView::TextKind);
-    if (!doc.LoadWithFallbacks(charset)) {
+    // A box of the load can be open while the document closes: nothing more is done then.
+    const HeldDocument held(&doc);
+    const bool loaded = doc.LoadWithFallbacks(charset);
+    if (held.Get() == nullptr)
+        return false;
+    split = CSplitView::Of(&doc, 0);
+    if (split == nullptr)
+        return false;
+    if (!loaded) {
         if (wasHex) {
             split->DestroyTextView();
             split->SetView(CSplitView::HexKind);

@@ -125,8 +125,26 @@ const QRegularExpression& OwnCall()
 // Where a lambda that runs a loop stood in the function that makes it.
 const QString kLoopingLambda = QStringLiteral("LambdaThatRunsALoop()");
 
+// The function a call names: a plain call in a member function names a member of its class when the class has
+// one of that name.
+QString Callee(const QRegularExpressionMatch& call, const QString& code, const QString& caller)
+{
+    const QString name = call.captured(1);
+    qsizetype before = call.capturedStart(1) - 1;
+    while (before >= 0 && code[before].isSpace())
+        --before;
+    const bool onObject = before >= 0 && (code[before] == u'.' || (code[before] == u'>' && before > 0 && code[before - 1] == u'-'));
+    QString owner = caller;
+    while (owner.endsWith(QLatin1String("::lambda")))
+        owner.chop(8);
+    if (name.contains(u':') || onObject || !owner.contains(u':'))
+        return name;
+    return owner.left(owner.lastIndexOf(QStringLiteral("::"))) + QStringLiteral("::") + name;
+}
+
 // The functions that run a nested loop: those that run one themselves, and those that call one by a name that
-// every function of that name runs (a name shared with functions that do not is not followed).
+// every function of that name runs (a name shared with functions that do not is not followed, unless the call
+// names its class's own).
 class LoopRunners {
 public:
     LoopRunners(const std::vector<Function>& functions, const QSet<QString>& notCounted)
@@ -144,7 +162,7 @@ public:
             }
             QRegularExpressionMatchIterator found = OwnCall().globalMatch(functions[i].body);
             while (found.hasNext())
-                calls[i] << found.next().captured(1);
+                calls[i] << Callee(found.next(), functions[i].body, functions[i].name);
         }
         for (bool grew = true; grew;) {
             grew = false;
@@ -169,7 +187,7 @@ public:
         if (call.contains(u':')) {
             std::vector<size_t> qualified;
             std::copy_if(candidates.begin(), candidates.end(), std::back_inserter(qualified),
-                         [&](size_t i) { return functions[i].name.endsWith(call); });
+                         [&](size_t i) { return functions[i].name == call || functions[i].name.endsWith(QStringLiteral("::") + call); });
             if (!qualified.empty())
                 candidates = qualified;
         }
@@ -177,7 +195,7 @@ public:
     }
 
     // The calls in code that run a loop: where each ends, and its name ("exec" for a loop run in place).
-    std::vector<std::pair<qsizetype, QString>> LoopEnds(const QString& code, const std::vector<Function>& functions) const
+    std::vector<std::pair<qsizetype, QString>> LoopEnds(const QString& code, const QString& caller, const std::vector<Function>& functions) const
     {
         std::vector<std::pair<qsizetype, QString>> ends;
         QRegularExpressionMatchIterator loops = DirectLoop().globalMatch(code);
@@ -189,7 +207,7 @@ public:
         QRegularExpressionMatchIterator calls = OwnCall().globalMatch(code);
         while (calls.hasNext()) {
             const QRegularExpressionMatch call = calls.next();
-            if (call.captured(1) + QStringLiteral("()") == kLoopingLambda || RunsALoop(call.captured(1), functions))
+            if (call.captured(1) + QStringLiteral("()") == kLoopingLambda || RunsALoop(Callee(call, code, caller), functions))
                 ends.emplace_back(ClosingOf(code, call.capturedEnd() - 1) + 1, ShortName(call.captured(1)));
         }
         std::sort(ends.begin(), ends.end());
@@ -253,13 +271,13 @@ private:
             const qsizetype close = ClosingOf(body, made.capturedEnd() - 1);
             const QString inner = body.mid(made.capturedEnd(), close - made.capturedEnd());
             own += body.mid(from, made.capturedStart() - from);
-            own += m_runners.LoopEnds(inner, m_functions).empty() ? QStringLiteral("[] {}") : QStringLiteral("[] { %1; }").arg(kLoopingLambda);
+            own += m_runners.LoopEnds(inner, name, m_functions).empty() ? QStringLiteral("[] {}") : QStringLiteral("[] { %1; }").arg(kLoopingLambda);
             Look(path, name + QStringLiteral("::lambda"), made.captured(1), inner, found);
             from = close + 1;
         }
         own += body.mid(from);
 
-        const std::vector<std::pair<qsizetype, QString>> loops = m_runners.LoopEnds(own, m_functions);
+        const std::vector<std::pair<qsizetype, QString>> loops = m_runners.LoopEnds(own, name, m_functions);
         if (loops.empty())
             return;
         for (const auto& [local, declaredAt] : LocalsOf(params, own)) {
@@ -270,6 +288,22 @@ private:
                 named.insert(loop);
             }
         }
+    }
+
+    // The end of a local's declaration: a loop in its initializer ran before it holds anything.
+    static qsizetype EndOfDeclaration(const QString& code, qsizetype from)
+    {
+        int depth = 0;
+        for (qsizetype i = from; i < code.size(); ++i) {
+            const QChar c = code[i];
+            if (c == u'(' || c == u'{' || c == u'[')
+                ++depth;
+            else if ((c == u')' || c == u'}' || c == u']') && --depth < 0)
+                return i;
+            else if (depth == 0 && (c == u';' || c == u','))
+                return i;
+        }
+        return code.size();
     }
 
     std::vector<std::pair<QString, qsizetype>> LocalsOf(const QString& params, const QString& code) const
@@ -283,7 +317,7 @@ private:
         QRegularExpressionMatchIterator declared = m_declared.globalMatch(code);
         while (declared.hasNext()) {
             const QRegularExpressionMatch local = declared.next();
-            locals.emplace_back(local.captured(1), local.capturedStart());
+            locals.emplace_back(local.captured(1), EndOfDeclaration(code, local.capturedEnd()));
         }
         QRegularExpressionMatchIterator autos = deduced.globalMatch(code);
         while (autos.hasNext()) {
@@ -293,7 +327,7 @@ private:
             while (calls.hasNext() && !closing)
                 closing = m_returning.contains(calls.next().captured(1));
             if (closing)
-                locals.emplace_back(local.captured(1), local.capturedStart());
+                locals.emplace_back(local.captured(1), EndOfDeclaration(code, local.capturedStart(2)));
         }
         return locals;
     }
@@ -452,7 +486,9 @@ TEST(ViewHolders, TheLoopScanFindsTheLocalsUsedAfterANestedLoop)
         "int Ask() { QMessageBox box; return box.exec(); }\n"
         "int AskTwice() { return Ask() + Ask(); }\n"
         "void Turn() { QEventLoop loop; loop.exec(QEventLoop::ExcludeUserInputEvents); }\n"
-        "class CMyView : public CTextEditView { };\n");
+        "class CMyView : public CTextEditView { };\n"
+        "int Box::Close() { return Ask(); }\n"
+        "int File::Close() { return 0; }\n");
     const struct {
         const char* code;
         const char* found; // "Function local after call", or empty
@@ -467,6 +503,7 @@ TEST(ViewHolders, TheLoopScanFindsTheLocalsUsedAfterANestedLoop)
         {"void M(CDocument* doc) { doc->Save(); Ask(); }", ""},
         {"void N(CDocument* doc) { Turn(); doc->Save(); }", ""},
         {"void P() { Ask(); CDocument* doc = Active(); doc->Save(); }", ""},
+        {"void P2() { CDocument* doc = OpenAsking(Ask()); doc->Save(); }", ""},
         {"void Q(CDocument& doc) { if (!doc.Ok()) { Ask(); return; } doc.Save(); }", ""},
         {"void R(CDocument& doc) { if (doc.Bad()) Ask(); else doc.Save(); }", ""},
         {"void S(CDocument& doc) { if (doc.Bad()) { Ask(); } doc.Save(); }", "S doc after Ask"},
@@ -475,6 +512,8 @@ TEST(ViewHolders, TheLoopScanFindsTheLocalsUsedAfterANestedLoop)
         {"void W(CDocument* doc) { if (doc->Hex()) return Ask(); doc->Save(); }", ""},
         {"void X(CDocument* doc, bool a) { const int r = a ? Ask() : doc->Save(); }", ""},
         {"void Y(CDocument* doc, bool a) { const int r = a ? Ask() : 0; doc->Save(); }", "Y doc after Ask"},
+        {"void Box::Z(CDocument* doc) { Close(); doc->Save(); }", "Box::Z doc after Close"},
+        {"void File::Z(CDocument* doc) { Close(); doc->Save(); }", ""},
         {"void V(CDocument* doc, bool a) { Ask(); if (a) Go(); else doc->Save(); }", "V doc after Ask"},
     };
     for (const auto& c : cases) {
@@ -502,6 +541,12 @@ TEST(ViewHolders, NoLocalViewDocumentOrPanelIsUsedAfterANestedLoopWithoutSeeingI
         const char* local; // "Function local after call"
         const char* reason;
     } allowed[] = {
+        {"editing/find/TextFinderReplace.cpp", "CTextFinder::ReplaceAllAtOnce::lambda view after FindTarget",
+         "the box shows only for a search that gave up, which stops there"},
+        {"frame/documents/DocumentManager.cpp", "DocumentManager::ReadAgain doc after LoadTextView",
+         "it answers true only while the document is open"},
+        {"frame/documents/DocumentManager.cpp", "DocumentManager::CheckFilesChangedOutside doc after CloseDocument",
+         "it answers 0 only while the document is still open"},
         {"FtpExplorer/ui/FTPDockerRemoteFiles.cpp", "CFTPDocker::DownloadFile open after ShowMessageText",
          "only compared with the document open at the file after the question, which is asked again unless it is the same"},
         {"FtpExplorer/ui/FTPDockerRemoteFiles.cpp", "CFTPDocker::SettleBeforeUpload saved after AwaitChangesAbove",
