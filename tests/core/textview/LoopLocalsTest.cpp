@@ -195,14 +195,17 @@ public:
     }
 
     // The calls in code that run a loop: where each ends, and its name ("exec" for a loop run in place).
-    std::vector<std::pair<qsizetype, QString>> LoopEnds(const QString& code, const QString& caller, const std::vector<Function>& functions) const
+    std::vector<std::pair<qsizetype, QString>> LoopEnds(const QString& code, const QString& caller,
+                                                        const std::vector<Function>& functions) const
     {
         std::vector<std::pair<qsizetype, QString>> ends;
         QRegularExpressionMatchIterator loops = DirectLoop().globalMatch(code);
         while (loops.hasNext()) {
             const QRegularExpressionMatch loop = loops.next();
             if (PassesEverything(loop))
-                ends.emplace_back(loop.capturedEnd(), loop.captured(0).contains(QLatin1String("exec")) ? QStringLiteral("exec") : QStringLiteral("processEvents"));
+                ends.emplace_back(loop.capturedEnd(), loop.captured(0).contains(QLatin1String("exec"))
+                                                          ? QStringLiteral("exec")
+                                                          : QStringLiteral("processEvents"));
         }
         QRegularExpressionMatchIterator calls = OwnCall().globalMatch(code);
         while (calls.hasNext()) {
@@ -250,6 +253,11 @@ public:
         }
     }
 
+    bool Defines(const QString& function) const
+    {
+        return std::any_of(m_functions.begin(), m_functions.end(), [&](const Function& f) { return f.name == function; });
+    }
+
     std::vector<LoopLocal> Findings() const
     {
         std::vector<LoopLocal> found;
@@ -271,7 +279,8 @@ private:
             const qsizetype close = ClosingOf(body, made.capturedEnd() - 1);
             const QString inner = body.mid(made.capturedEnd(), close - made.capturedEnd());
             own += body.mid(from, made.capturedStart() - from);
-            own += m_runners.LoopEnds(inner, name, m_functions).empty() ? QStringLiteral("[] {}") : QStringLiteral("[] { %1; }").arg(kLoopingLambda);
+            const bool loops = !m_runners.LoopEnds(inner, name, m_functions).empty();
+            own += loops ? QStringLiteral("[] { %1; }").arg(kLoopingLambda) : QStringLiteral("[] {}");
             Look(path, name + QStringLiteral("::lambda"), made.captured(1), inner, found);
             from = close + 1;
         }
@@ -339,7 +348,8 @@ private:
     {
         static const QRegularExpression fresh(QStringLiteral(R"(^\s*=[^=])"));
         static const QRegularExpression registryCheck(QStringLiteral(R"(\bIsOpen\s*\(\s*&?\s*$)"));
-        const QRegularExpression guard(QStringLiteral(R"((?:QPointer<[^;>]*>|HeldDocument|HeldTextView)\s+(\w+)\s*[({=]\s*&?%1\b)").arg(local));
+        const QRegularExpression guard(
+            QStringLiteral(R"((?:QPointer<[^;>]*>|HeldDocument|HeldTextView)\s+(\w+)\s*[({=]\s*&?%1\b)").arg(local));
         QStringList guards;
         QRegularExpressionMatchIterator made = guard.globalMatch(code);
         while (made.hasNext())
@@ -528,7 +538,7 @@ TEST(ViewHolders, TheLoopScanFindsTheLocalsUsedAfterANestedLoop)
 
 TEST(ViewHolders, NoLocalViewDocumentOrPanelIsUsedAfterANestedLoopWithoutSeeingItsEnd)
 {
-    // Loops that do not count, each with the reason.
+    // Functions whose box is not counted as a loop, each with the reason.
     const struct {
         const char* function;
         const char* reason;
@@ -594,8 +604,11 @@ TEST(ViewHolders, NoLocalViewDocumentOrPanelIsUsedAfterANestedLoopWithoutSeeingI
     EXPECT_TRUE(unguarded.isEmpty()) << "used after a nested loop without seeing its end (guard it with QPointer, HeldTextView "
                                         "or HeldDocument and check it, or ask for it again):\n"
                                      << unguarded.join(u'\n').toStdString();
+    // A reason for a local or a function that is gone or renamed would let the next one in unseen.
     for (const auto& a : allowed)
         EXPECT_TRUE(seen.contains(QLatin1String(a.file) + u' ' + QLatin1String(a.local))) << a.file << " " << a.local;
+    for (const auto& n : notCounted)
+        EXPECT_TRUE(scan.Defines(QString::fromLatin1(n.function))) << n.function;
 }
 
 } // namespace LoopScan
