@@ -13,6 +13,7 @@
 #include "platform/hexview/HexControl.h"
 
 #include <QFileInfo>
+#include <QPointer>
 #include <QStringEncoder>
 
 namespace {
@@ -306,9 +307,11 @@ void CHtmlExport::ExportToFile(CTextEditView* view, const QString& documentPath,
         PrepareStyledText(*view, 0, -1);
     const QString proposed = QFileInfo(documentPath).absolutePath() + QLatin1Char('/') +
                              FittingFileName(PathGetTitle(documentPath), QStringLiteral(".html"));
+    // The hex view can close while the file dialog is open: nothing is exported from it then.
+    const QPointer<Platform::HexControl> alive(hex);
     const QString fileName =
         CFileDialog::ChooseFile(m_owner, CFileDialog::Purpose::Save, proposed, QStringLiteral("HTML file (*.html);;All files (*)"));
-    if (fileName.isEmpty())
+    if (fileName.isEmpty() || (alive == nullptr && hex != nullptr))
         return;
     if (hex != nullptr)
         ExportHexToFile(*hex, fileName, documentPath);
@@ -352,7 +355,9 @@ void CHtmlExport::CopyHexToClipboard(Platform::HexControl& hex, HexDumpForm form
                                                 "Copy it anyway?")
                                      .arg(length)
                                      .arg(megabytes, 0, 'f', 0);
-        if (ShowMessageText(MessageQuestion, question) != Platform::IdYes)
+        // The view can close while the question is open: nothing is copied then.
+        const QPointer<Platform::HexControl> alive(&hex);
+        if (ShowMessageText(MessageQuestion, question) != Platform::IdYes || alive == nullptr)
             return;
     }
     const QString text =

@@ -11,6 +11,7 @@
 #include "editing/find/TextFinder.h"
 
 #include <QLineEdit>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -64,8 +65,12 @@ void CTextReplaceDlg::ReplaceNext()
             own.ContinueInRangeAt(caret);
     }
     const bool backward = !o.forward;
+    // The view can close while the search's progress window is open: nothing is replaced then.
+    const QPointer<CTextEditView> alive(view);
     const int found = OnFindNext(backward, true);
     m_operation = OpReplace;
+    if (alive == nullptr)
+        return;
     // Nothing to replace: the selection stays as the user left it.
     if (found < 0 && !keepRange) {
         view->SetSel(anchor, caretBefore);
@@ -78,7 +83,7 @@ void CTextReplaceDlg::ReplaceNext()
         return;
     const sptr_t lengthBefore = view->GetLength();
     CTextFinder finder(&o, view);
-    if (finder.FindAll(false, CTextFinder::OpReplace, 0, matchStart, matchEnd) == 0)
+    if (finder.FindAll(false, CTextFinder::OpReplace, 0, matchStart, matchEnd) == 0 || alive == nullptr)
         return;
     const sptr_t replacementEnd = matchEnd + view->GetLength() - lengthBefore;
     const sptr_t caret = backward ? matchStart : replacementEnd;

@@ -85,6 +85,8 @@ void CInsertNumberDlg::OnOK()
         view->EndUndoAction();
     } else if (view != nullptr) {
         ShowMessageA(MessageInformation, "%s", kNoRectangle);
+        // The view may have closed while the box was open.
+        view = PresentView();
     }
     if (view != nullptr)
         view->setFocus();

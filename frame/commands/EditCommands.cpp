@@ -2,6 +2,7 @@
 #include "frame/commands/EditCommands.h"
 
 #include "core/document/Document.h"
+#include "core/document/HeldDocument.h"
 #include "core/ids/CommandIds.h"
 #include "core/ids/MessageKinds.h"
 #include "core/services/IChangeBar.h"
@@ -18,6 +19,7 @@
 #include "platform/hexview/HexControl.h"
 #include "platform/MessageBox.h"
 
+#include <QPointer>
 #include <QScrollBar>
 
 #include <string>
@@ -191,8 +193,14 @@ int RunOnHex(Platform::HexControl& hex, CDocument* doc, int id)
         break;
     default: break;
     }
-    if (!done)
+    if (!done) {
+        // The document and its view can close while the box is open: nothing more is done then.
+        const QPointer<Platform::HexControl> alive(&hex);
+        const HeldDocument held(doc);
         ShowHexViewError(static_cast<int>(hex.GetLastError()));
+        if (alive == nullptr || (held.Get() == nullptr && doc != nullptr))
+            return 1;
+    }
     if ((id == Undo || id == Redo) && doc != nullptr)
         doc->SetModified(hex.GetModifiedStatus());
     return 1;

@@ -172,7 +172,9 @@ void DocumentManager::ShowText(CDocument& doc)
 
 bool DocumentManager::LoadTextView(CDocument& doc, const QString& charset)
 {
-    if (!doc.LoadWithFallbacks(charset))
+    // A box of the load can be open while the document closes: nothing more is done then.
+    const HeldDocument held(&doc);
+    if (!doc.LoadWithFallbacks(charset) || held.Get() == nullptr)
         return false;
     ShowText(doc);
     // A reload brings new text with no caret move: the locator strip must not keep the old marks.
@@ -196,8 +198,10 @@ CHexEditView* DocumentManager::LoadHexView(CDocument& doc)
             doc.SetReadOnly(true);
     }
     if (!opened) {
-        ShowHexViewError(static_cast<int>(view->GetLastError()));
+        // The hex view goes before the box: the document can close while the box is open.
+        const int error = static_cast<int>(view->GetLastError());
         split->DestroyHexView();
+        ShowHexViewError(error);
         return nullptr;
     }
     split->SetView(CSplitView::HexKind);
@@ -257,6 +261,9 @@ int DocumentManager::OpenFile(const OpenFileRequest& request)
     decision.hexModeForLarge = Settings->hexModeForLarge;
     decision.hexFileSize = Settings->hexFileSize;
     const bool loaded = ShouldOpenInHex(decision) ? LoadHexView(*doc) != nullptr : LoadTextView(*doc, request.charset);
+    // The document can close while a box of the load is open (a close of every document meanwhile).
+    if (!IsOpen(doc))
+        return 0;
     if (!loaded) {
         m_host.RemovePage(*doc);
         Delete(doc);
@@ -483,6 +490,9 @@ int DocumentManager::SaveDocument(CDocument* doc)
         const UserInputHold hold;
         const SavingScope saving(m_saving);
         result = doc->IsHexMode() ? SaveHexDocument(doc) : SaveTextDocument(doc, QString());
+        // The document can close while a box of the save is open (or its upload is waited for).
+        if (!IsOpen(doc))
+            return result;
         if (result != 0 && doc->IsDetachedFromFile()) {
             doc->AttachToFile();
             m_host.UpdatePageTitle(*doc);
@@ -619,6 +629,8 @@ int DocumentManager::SaveDocumentAs(CDocument* doc)
         const SavingScope saving(m_saving);
         result = SaveUnderName(*doc, path, charset, other == doc);
     }
+    if (held.Get() == nullptr)
+        return result;
     if (result == 0) {
         AskIfStoppedByOutsideWrite(doc);
         return 0;
@@ -639,6 +651,8 @@ int DocumentManager::SaveUnderName(CDocument& doc, const QString& path, const QS
     const QString previousPath = doc.GetPathName();
     const int previousState = doc.GetState();
     const FileStatus previousFile = doc.RecordedFileStatus();
+    // The document can close while a box of the save is open (or its upload is waited for).
+    const HeldDocument held(&doc);
     // Its own file, however the name was written (a link to it, "./"), is the file the text was read from:
     // a write by another program since then is asked about as on Save.
     if (!ownFile)
@@ -657,16 +671,19 @@ int DocumentManager::SaveUnderName(CDocument& doc, const QString& path, const QS
             doc.SetState(DocSaved);
         result = SaveTextDocument(&doc, charset);
     }
-    if (result != 0)
+    if (result != 0 || held.Get() == nullptr)
         return result;
     // Its own file written by another program: the document stays marked changed on disk, for the question.
     if (ownFile && doc.GetState() == DocChanged)
         return 0;
     // Nothing was written: the document keeps its name, its state, what it knew of its file and its changes.
     if (!ownFile) {
-        if (doc.GetState() == DocChanged && previousState != DocChanged)
+        if (doc.GetState() == DocChanged && previousState != DocChanged) {
             ShowMessage(MessageError, "\"%ls\" was written by another program while it was being saved: it was left as it is.",
                         qUtf16Printable(ShownFileName(path)));
+            if (held.Get() == nullptr)
+                return 0;
+        }
         doc.RestorePathName(previousPath, previousFile);
     }
     doc.SetState(previousState);
@@ -902,8 +919,11 @@ int DocumentManager::CloseDocument(CDocument* doc)
         } while (doc->ShownLocation() != asked);
         if (answer == Platform::IdCancel)
             return 0;
+        // Closed while a box or dialog of the save was open, the document is closed all the same.
         if (answer == Platform::IdYes && SaveDocument(doc) == 0)
-            return 0;
+            return IsOpen(doc) ? 0 : 1;
+        if (!IsOpen(doc))
+            return 1;
     }
     doc->SaveViewState();
     if (!doc->IsUntitled() && doc != m_snippetDoc)

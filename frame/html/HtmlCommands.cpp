@@ -10,6 +10,7 @@
 #include "core/services/IMainFrame.h"
 #include "core/services/Services.h"
 #include "core/settings/AppSettings.h"
+#include "core/textview/TextEditView.h"
 #include "core/util/Log.h"
 #include "core/util/StringHelpers.h"
 #include "frame/commands/CommandRouter.h"
@@ -23,6 +24,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QMenu>
+#include <QPointer>
 
 namespace {
 
@@ -128,10 +130,14 @@ int OnHtmlToolbar(int id, QWidget* frame, CDocument* doc)
         popup = new CTablePopup(view, QStringLiteral("Cancel"));
         break;
     case 51452: {
-        const QString image = CFileDialog::ChooseFile(frame, CFileDialog::Purpose::Open, doc->GetDirectory(),
+        // The view and its document can close while the file dialog is open: nothing is inserted then.
+        const QPointer<CTextEditView> alive(view);
+        const QString folder = doc->GetDirectory();
+        const QString base = doc->IsUntitled() ? QString() : folder;
+        const QString image = CFileDialog::ChooseFile(frame, CFileDialog::Purpose::Open, folder,
                                                       QStringLiteral("Image Files (*.jpg *.jpeg *.jpe *.png *.gif *.bmp)"));
-        if (!image.isEmpty())
-            InsertImageTag(*view, image, doc->IsUntitled() ? QString() : doc->GetDirectory());
+        if (!image.isEmpty() && alive != nullptr)
+            InsertImageTag(*view, image, base);
         return 1;
     }
     default:

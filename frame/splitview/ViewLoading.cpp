@@ -2,6 +2,7 @@
 #include "frame/splitview/ViewLoading.h"
 
 #include "core/document/Document.h"
+#include "core/document/HeldDocument.h"
 #include "core/ids/MessageKinds.h"
 #include "core/ids/NotificationCodes.h"
 #include "core/ids/PanelIds.h"
@@ -19,7 +20,15 @@ bool LoadTextView(CDocument& doc, const QString& charset)
         return false;
     const bool wasHex = doc.IsHexMode();
     split->SetView(CSplitView::TextKind);
-    if (!doc.LoadWithFallbacks(charset)) {
+    // A box of the load can be open while the document closes: nothing more is done then.
+    const HeldDocument held(&doc);
+    const bool loaded = doc.LoadWithFallbacks(charset);
+    if (held.Get() == nullptr)
+        return false;
+    split = CSplitView::Of(&doc, 0);
+    if (split == nullptr)
+        return false;
+    if (!loaded) {
         if (wasHex) {
             split->DestroyTextView();
             split->SetView(CSplitView::HexKind);
@@ -48,12 +57,14 @@ bool LoadHexView(CDocument& doc)
     if (!opened && !doc.IsReadOnly())
         opened = hex->OpenFile(doc.GetPathName(), true);
     if (!opened) {
-        // The control's own text: its error codes are not those of the hex error box.
-        ShowMessageText(MessageError, ShownFileName(doc.GetPathName()) + QStringLiteral(": ") + hex->GetLastErrorText());
+        // The control's own text: its error codes are not those of the hex error box. The text view is back
+        // before the box: the document can close while the box is open.
+        const QString reason = ShownFileName(doc.GetPathName()) + QStringLiteral(": ") + hex->GetLastErrorText();
         if (!wasHex) {
             split->DestroyHexView();
             split->SetView(CSplitView::TextKind);
         }
+        ShowMessageText(MessageError, reason);
         return false;
     }
     if (!wasHex) {
@@ -73,19 +84,26 @@ void SwitchHexMode(CDocument& doc, bool toHex, const HexSwitchHost& host)
     if (split == nullptr || doc.IsHexMode() == toHex || split->ShownView() == CSplitView::PreviewKind)
         return;
     doc.SaveViewState();
+    // The document can close while a question, a box or the save's dialog is open: nothing more is done then.
+    const HeldDocument held(&doc);
     if (doc.IsModified() || doc.IsUntitled()) {
         const int answer = ShowMessage(MessageQuestion, toHex ? "Would you like to save the file before switch to HEX mode?"
                                                               : "Would you like to save the file before switch to TEXT mode?");
+        if (held.Get() == nullptr)
+            return;
         // Without a save, the switch would load what is at the path: an untitled document has nothing there,
         // and a detached one (its file deleted or replaced) another file or none.
         if (answer == Platform::IdCancel || (answer == Platform::IdNo && (doc.IsUntitled() || doc.IsDetachedFromFile())))
             return;
         // A failed or cancelled save would leave only the file on disk to reload: the edits stay.
-        if (answer == Platform::IdYes && (!host.save || !host.save(doc)))
+        if (answer == Platform::IdYes && (!host.save || !host.save(doc) || held.Get() == nullptr))
             return;
     }
     const bool switched = toHex ? LoadHexView(doc) : LoadTextView(doc, QString());
-    if (!switched)
+    if (!switched || held.Get() == nullptr)
+        return;
+    split = CSplitView::Of(&doc, 0);
+    if (split == nullptr)
         return;
     // Only a switch that happened takes the text view's bookmarks away: after a cancelled question, a failed
     // save or a file the hex view could not open, the text view and its bookmarks stay, and so do their rows.

@@ -17,3 +17,7 @@ std::vector<ProgramSource> ProgramSources(const QStringList& patterns = {QString
 
 // The code without its // and /* */ comments.
 QString WithoutComments(QString code);
+
+// The code without its comments, and with the text of its string and character literals taken out (the quotes
+// stay): what is left can be read by its braces and parentheses.
+QString CodeOnly(const QString& code);

@@ -1,7 +1,7 @@
 // Whatever keeps a view, a document or a panel beyond one call sees its end: a member of such a pointer type
 // is a guarded pointer, a watcher the document detaches, or has a reason written here why it cannot outlive
 // what it points at.
-#include "tests/support/ProgramSources.h"
+#include "tests/support/ClassTree.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -12,60 +12,8 @@
 
 namespace HolderScan {
 
-// The types whose objects close while others may still point at them: the documents, their split pages,
-// every view and every docker (panel), found with their subclasses among the program's classes.
-const QStringList kClosingRoots = {QStringLiteral("CDocument"), QStringLiteral("CSplitView"),
-                                   QStringLiteral("QsciScintillaBase"), QStringLiteral("CEditView"),
-                                   QStringLiteral("HexControl"), QStringLiteral("CDocker")};
 // A class of these learns from the document that it is closing.
 const QStringList kWatcherRoots = {QStringLiteral("IDocumentWatcher")};
-
-struct Source {
-    QString path;
-    QString code;
-};
-
-const QRegularExpression& ClassHead()
-{
-    static const QRegularExpression head(QStringLiteral(R"(\b(?:class|struct)\s+(\w+)(?:\s+final)?\s*(?::([^{;]*))?\{)"));
-    return head;
-}
-
-// Each class's direct bases, by their names without namespaces.
-std::map<QString, QSet<QString>> BasesOf(const std::vector<Source>& sources)
-{
-    static const QRegularExpression access(QStringLiteral(R"(\b(?:public|protected|private|virtual)\b)"));
-    std::map<QString, QSet<QString>> bases;
-    for (const Source& source : sources) {
-        QRegularExpressionMatchIterator heads = ClassHead().globalMatch(source.code);
-        while (heads.hasNext()) {
-            const QRegularExpressionMatch head = heads.next();
-            QSet<QString>& own = bases[head.captured(1)];
-            for (QString base : head.captured(2).split(u',', Qt::SkipEmptyParts)) {
-                base = base.replace(access, QString()).trimmed();
-                base = base.left(base.indexOf(u'<') < 0 ? base.size() : base.indexOf(u'<'));
-                own.insert(base.mid(base.lastIndexOf(QStringLiteral("::")) + 1).replace(u':', QString()).trimmed());
-            }
-        }
-    }
-    return bases;
-}
-
-// The roots and every class derived from one of them.
-QSet<QString> DerivedFrom(const QStringList& roots, const std::map<QString, QSet<QString>>& bases)
-{
-    QSet<QString> found(roots.begin(), roots.end());
-    for (bool grew = true; grew;) {
-        grew = false;
-        for (const auto& [name, direct] : bases) {
-            if (!found.contains(name) && direct.intersects(found)) {
-                found.insert(name);
-                grew = true;
-            }
-        }
-    }
-    return found;
-}
 
 // The text of a class body at its own level: nested bodies (functions, inner classes) become a ';'.
 QString OwnLevel(const QString& code, qsizetype open)
@@ -119,14 +67,6 @@ std::vector<Holder> HoldersIn(const QString& code, const QSet<QString>& types)
         }
     }
     return holders;
-}
-
-std::vector<Source> ProgramCode()
-{
-    std::vector<Source> sources;
-    for (const ProgramSource& source : ProgramSources({QStringLiteral("*.h"), QStringLiteral("*.cpp")}))
-        sources.push_back({source.relative, WithoutComments(source.text)});
-    return sources;
 }
 
 TEST(ViewHolders, TheScanFindsTheMembersThatPointAtAClosingObject)
@@ -198,10 +138,10 @@ TEST(ViewHolders, NoMemberKeepsAViewDocumentOrPanelWithoutSeeingItsEnd)
         {"panels/SearchEverything/SearchEverythingRows.h", "SearchOpenDocument::document", "a source of the rows, one call"},
         {"panels/TextClip/TextClipEditDlg.h", "CTextClipEditDlg::m_editor", "the dialog's own child"},
     };
-    const std::vector<Source> sources = ProgramCode();
+    const std::vector<ScannedSource> sources = ProgramCode();
     ASSERT_GT(sources.size(), 500U);
     const auto bases = BasesOf(sources);
-    const QSet<QString> closing = DerivedFrom(kClosingRoots, bases);
+    const QSet<QString> closing = DerivedFrom(ClosingRoots(), bases);
     const QSet<QString> watchers = DerivedFrom(kWatcherRoots, bases);
     // The enumeration reaches the kinds the rule speaks of.
     for (const char* kind : {"CTextEditView", "CHexEditView", "CFindResultView", "CFunctionListDocker", "CSplitView"})
@@ -209,7 +149,7 @@ TEST(ViewHolders, NoMemberKeepsAViewDocumentOrPanelWithoutSeeingItsEnd)
 
     QStringList unguarded;
     QSet<QString> seen;
-    for (const Source& source : sources) {
+    for (const ScannedSource& source : sources) {
         for (const Holder& holder : HoldersIn(source.code, closing)) {
             const QString name = holder.owner + QStringLiteral("::") + holder.member;
             // A document's watcher is detached, and clears its pointer, before the document goes.

@@ -197,6 +197,21 @@ TEST_F(ToolDialogView, AnswerAfterItsDocumentClosedActsOnNothing)
                           });
              frame->OnStatusPartClick(StatusFileType);
          }},
+        {"hex mode of an edited document, closed while it asks to save first", nullptr, closeThen(Platform::IdYes),
+         [&](const QString&) { Trigger(HexMode); }},
+        {"Insert Numbers on a selection no longer a rectangle, closed while it says so", nullptr, closeThen(Platform::IdOk),
+         [&](const QString&) {
+             CTextEditView* view = frame->GetActiveTextView();
+             view->Calls().SetRectangularSelectionAnchor(0);
+             view->Calls().SetRectangularSelectionCaret(view->Calls().PositionFromLine(1));
+             UiWait::When([] { return dynamic_cast<Win32xx::CDialog*>(QApplication::activeModalWidget()) != nullptr; },
+                          [this] {
+                              auto* dialog = dynamic_cast<Win32xx::CDialog*>(QApplication::activeModalWidget());
+                              frame->GetActiveTextView()->SetSel(0, 1);
+                              dialog->OnOK();
+                          });
+             Trigger(InsertNumbers);
+         }},
     };
     int run = 0;
     for (const Road& road : roads) {
