@@ -9,6 +9,7 @@
 #include "core/search/FindOptions.h"
 #include "core/textview/TextEditView.h"
 #include "editing/find/TextFinder.h"
+#include "frame/dialogs/CharSetSelectionDlg.h"
 #include "frame/documents/DocumentManager.h"
 #include "frame/splitview/SplitView.h"
 #include "frame/statusbar/StatusTexts.h"
@@ -18,6 +19,7 @@
 #include "tests/support/UiWait.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDateTime>
 #include <QLineEdit>
 #include <QPushButton>
@@ -161,6 +163,16 @@ TEST_F(ToolDialogView, AnswerAfterItsDocumentClosedActsOnNothing)
             return answer;
         };
     };
+    // A reload asked to drop the edits is answered Yes; the document is closed at the box of the load that
+    // follows (it cannot read the file, or not in the set chosen).
+    const auto closeAtTheLoadsBox = [this](const Platform::MessageBoxRequest& request) {
+        if (request.text.startsWith(QStringLiteral("Save file")))
+            return static_cast<int>(Platform::IdNo);
+        if (request.text.startsWith(QStringLiteral("Do you want to reload")))
+            return static_cast<int>(Platform::IdYes);
+        Trigger(Close);
+        return static_cast<int>(Platform::IdOk);
+    };
     const struct Road {
         const char* name;
         // What the file on disk is given before the road runs (the change the question is about); null for none.
@@ -196,6 +208,20 @@ TEST_F(ToolDialogView, AnswerAfterItsDocumentClosedActsOnNothing)
                               dialog->OnOK();
                           });
              frame->OnStatusPartClick(StatusFileType);
+         }},
+        {"Reload of a file gone, closed while the load says it cannot open it", [](const QString& path) { QFile::remove(path); },
+         closeAtTheLoadsBox, [&](const QString&) { Trigger(Reload); }},
+        // Its text is no UTF-32: the load says so before it reads the file in another set.
+        {"Change Charset to a set the bytes do not fit, closed while the load says so", nullptr, closeAtTheLoadsBox,
+         [&](const QString&) {
+             UiWait::When([] { return qobject_cast<CCharSetSelectionDlg*>(QApplication::activeModalWidget()) != nullptr; },
+                          [] {
+                              auto* dialog = qobject_cast<CCharSetSelectionDlg*>(QApplication::activeModalWidget());
+                              auto* combo = dialog->findChild<QComboBox*>();
+                              combo->setCurrentIndex(combo->findData(QStringLiteral("UTF-32LE")));
+                              dialog->DispatchCommand(Win32xx::IDOK);
+                          });
+             Trigger(ChangeCharset);
          }},
         {"hex mode of an edited document, closed while it asks to save first", nullptr, closeThen(Platform::IdYes),
          [&](const QString&) { Trigger(HexMode); }},
