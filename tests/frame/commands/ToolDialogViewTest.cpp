@@ -173,6 +173,16 @@ TEST_F(ToolDialogView, AnswerAfterItsDocumentClosedActsOnNothing)
         Trigger(Close);
         return static_cast<int>(Platform::IdOk);
     };
+    const auto changeCharsetTo = [this](const char* charset) {
+        UiWait::When([] { return qobject_cast<CCharSetSelectionDlg*>(QApplication::activeModalWidget()) != nullptr; },
+                     [charset] {
+                         auto* dialog = qobject_cast<CCharSetSelectionDlg*>(QApplication::activeModalWidget());
+                         auto* combo = dialog->findChild<QComboBox*>();
+                         combo->setCurrentIndex(combo->findData(QString::fromLatin1(charset)));
+                         dialog->DispatchCommand(Win32xx::IDOK);
+                     });
+        Trigger(ChangeCharset);
+    };
     const struct Road {
         const char* name;
         // What the file on disk is given before the road runs (the change the question is about); null for none.
@@ -213,15 +223,19 @@ TEST_F(ToolDialogView, AnswerAfterItsDocumentClosedActsOnNothing)
          closeAtTheLoadsBox, [&](const QString&) { Trigger(Reload); }},
         // Its text is no UTF-32: the load says so before it reads the file in another set.
         {"Change Charset to a set the bytes do not fit, closed while the load says so", nullptr, closeAtTheLoadsBox,
+         [&](const QString&) { changeCharsetTo("UTF-32LE"); }},
+        {"Save of a character its set cannot hold, closed while it offers UTF-8, Yes", nullptr,
+         [this](const Platform::MessageBoxRequest& request) {
+             if (request.text.startsWith(QStringLiteral("Save file")))
+                 return static_cast<int>(Platform::IdNo);
+             if (request.text.endsWith(QStringLiteral("Save it as UTF-8 instead?")))
+                 Trigger(Close);
+             return static_cast<int>(Platform::IdYes);
+         },
          [&](const QString&) {
-             UiWait::When([] { return qobject_cast<CCharSetSelectionDlg*>(QApplication::activeModalWidget()) != nullptr; },
-                          [] {
-                              auto* dialog = qobject_cast<CCharSetSelectionDlg*>(QApplication::activeModalWidget());
-                              auto* combo = dialog->findChild<QComboBox*>();
-                              combo->setCurrentIndex(combo->findData(QStringLiteral("UTF-32LE")));
-                              dialog->DispatchCommand(Win32xx::IDOK);
-                          });
-             Trigger(ChangeCharset);
+             changeCharsetTo("WINDOWS-1252");
+             frame->GetActiveTextView()->Calls().AppendText("\xe4\xb8\xad");
+             Trigger(Save);
          }},
         {"hex mode of an edited document, closed while it asks to save first", nullptr, closeThen(Platform::IdYes),
          [&](const QString&) { Trigger(HexMode); }},
