@@ -237,6 +237,14 @@ TEST_F(ToolDialogView, AnswerAfterItsDocumentClosedActsOnNothing)
              frame->GetActiveTextView()->Calls().AppendText("\xe4\xb8\xad");
              Trigger(Save);
          }},
+        // The text control tries the change and hears that the text is read-only; the notice waits until
+        // the control's own work has returned, and the document closes while it is open.
+        {"Duplicate Line on a read-only text, closed while it says so", nullptr, closeThen(Platform::IdOk),
+         [&](const QString&) {
+             frame->GetActiveTextView()->Calls().SetReadOnly(true);
+             Trigger(DuplicateLine);
+             EXPECT_TRUE(UiWait::Until([this] { return frame->Documents().Documents().empty(); }));
+         }},
         {"hex mode of an edited document, closed while it asks to save first", nullptr, closeThen(Platform::IdYes),
          [&](const QString&) { Trigger(HexMode); }},
         {"Insert Numbers on a selection no longer a rectangle, closed while it says so", nullptr, closeThen(Platform::IdOk),
