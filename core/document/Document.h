@@ -209,7 +209,13 @@ private:
     // Loads in the character set, or the detected one while candidates are left (0: the named set only);
     // a failure keeps the format of the text shown.
     bool LoadAs(const QByteArray& charset, int candidates, bool report);
-    bool ReadAs(const QByteArray& charset, int candidates, bool report);
+    // What a load tells the user: shown once the document is as the user will see it, since while a box is
+    // open anything may act on the document (a save writes it, a command closes it).
+    struct LoadNotice {
+        int kind;
+        QString text;
+    };
+    bool ReadAs(const QByteArray& charset, int candidates, bool report, std::vector<LoadNotice>& notices);
     // Replaces the loaded text by one with its long lines broken for reading, when there is memory for it.
     void BreakForReading(IEditorEngine& engine);
     void Notify(DocumentChange change);

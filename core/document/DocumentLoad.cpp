@@ -5,6 +5,7 @@
 #include "core/encoding/CharsetTable.h"
 #include "core/encoding/FileTextDecoding.h"
 #include "core/document/EditorEngine.h"
+#include "core/document/HeldDocument.h"
 #include "core/fileaccess/FileAccess.h"
 #include "core/services/ILoadProgress.h"
 #include "core/services/Services.h"
@@ -95,15 +96,24 @@ bool CDocument::LoadAs(const QByteArray& charset, int candidates, bool report)
     const bool converted = m_converted;
     const bool hasBom = m_hasBom;
     const int bomLength = m_bomLength;
-    if (ReadAs(charset, candidates, report))
-        return true;
-    m_eolMode = eolMode;
-    m_encoding = encoding;
-    m_charsetGuessed = guessed;
-    m_converted = converted;
-    m_hasBom = hasBom;
-    m_bomLength = bomLength;
-    return false;
+    std::vector<LoadNotice> notices;
+    const bool read = ReadAs(charset, candidates, report, notices);
+    if (!read) {
+        m_eolMode = eolMode;
+        m_encoding = encoding;
+        m_charsetGuessed = guessed;
+        m_converted = converted;
+        m_hasBom = hasBom;
+        m_bomLength = bomLength;
+    }
+    // A document closed while a box is open hears no more about its load.
+    const HeldDocument held(this);
+    for (const LoadNotice& notice : notices) {
+        if (held.Get() == nullptr)
+            break;
+        ShowMessageText(notice.kind, notice.text);
+    }
+    return read;
 }
 
 namespace {
@@ -137,8 +147,12 @@ CDocument::ExpectedCopy::~ExpectedCopy()
     ExpectedCopies().pop_back();
 }
 
-bool CDocument::ReadAs(const QByteArray& charset, int candidates, bool report)
+bool CDocument::ReadAs(const QByteArray& charset, int candidates, bool report, std::vector<LoadNotice>& notices)
 {
+    const auto tell = [report, &notices](int kind, const QString& text) {
+        if (report)
+            notices.push_back({kind, text});
+    };
     m_eolMode = EolUnknown;
     m_charsetFailed = false;
     IEditorEngine* engine = IEditorEngine::Current();
@@ -154,8 +168,7 @@ bool CDocument::ReadAs(const QByteArray& charset, int candidates, bool report)
     if (file == nullptr) {
         LogW(2, "Cannot open %ls: %ls", qUtf16Printable(path), qUtf16Printable(reason));
         if (report) {
-            ShowMessage(MessageError, "Failed to open the specified file:\n%ls\n%ls", qUtf16Printable(ShownReadLocation(location)),
-                        qUtf16Printable(reason));
+            tell(MessageError, QStringLiteral("Failed to open the specified file:\n%1\n%2").arg(ShownReadLocation(location), reason));
             return false;
         }
         CreateEditorDocument();
@@ -163,10 +176,9 @@ bool CDocument::ReadAs(const QByteArray& charset, int candidates, bool report)
     }
     const qint64 size = file->size();
     if (size > kMaxTextSize) {
-        if (report)
-            ShowMessage(MessageError,
-                        "The file is too large to open as text (%lld MiB):\n%ls\nOpen it in hex mode instead.",
-                        qint64{size >> 20}, qUtf16Printable(ShownReadLocation(location)));
+        tell(MessageError, QStringLiteral("The file is too large to open as text (%1 MiB):\n%2\nOpen it in hex mode instead.")
+                               .arg(size >> 20)
+                               .arg(ShownReadLocation(location)));
         return false;
     }
 
@@ -203,8 +215,8 @@ bool CDocument::ReadAs(const QByteArray& charset, int candidates, bool report)
     TextDecoder decoder(name);
     if (candidates > 0)
         decoder.CheckUtf8();
-    if (!decoder.IsOpen() && report)
-        ShowMessage(MessageError, "Failed to open iconv from code page %s to UTF8!", name.constData());
+    if (!decoder.IsOpen())
+        tell(MessageError, QStringLiteral("Failed to open iconv from code page %1 to UTF8!").arg(QString::fromUtf8(name)));
     TextDecoder raw(QByteArrayLiteral("UTF-8"));
     TextDecoder& pipeline = decoder.IsOpen() ? decoder : raw;
 
@@ -213,7 +225,7 @@ bool CDocument::ReadAs(const QByteArray& charset, int candidates, bool report)
         Sci::SCI_CREATELOADER, static_cast<uintptr_t>(size + std::min(size / 6, kMaxExtraRoom)))));
     if (!loader->IsValid()) {
         if (report) {
-            ShowMessage(MessageInformation, "Cannot allocate enough memory to open the file!");
+            tell(MessageInformation, QStringLiteral("Cannot allocate enough memory to open the file!"));
             return false;
         }
         CreateEditorDocument();
@@ -240,12 +252,9 @@ bool CDocument::ReadAs(const QByteArray& charset, int candidates, bool report)
     ok = ok && got >= 0 && pipeline.Finish(append);
     if (!ok) {
         if (outOfMemory) {
-            if (report)
-                ShowMessage(MessageInformation, "Cannot allocate enough memory to open the file!");
+            tell(MessageInformation, QStringLiteral("Cannot allocate enough memory to open the file!"));
         } else if (got < 0) {
-            if (report)
-                ShowMessage(MessageError, "Failed to read the file:\n%ls\n%ls", qUtf16Printable(ShownReadLocation(location)),
-                            qUtf16Printable(file->errorString()));
+            tell(MessageError, QStringLiteral("Failed to read the file:\n%1\n%2").arg(ShownReadLocation(location), file->errorString()));
         } else {
             LogA(2, "Error occurred while converting data from %s to UTF8!", name.constData());
             if (candidates > 0) {
@@ -255,14 +264,12 @@ bool CDocument::ReadAs(const QByteArray& charset, int candidates, bool report)
                                                             candidates == 1);
                 file->close();
                 loader.reset(); // its memory is needed for the next try
-                return LoadAs(next, candidates - 1, report);
+                return ReadAs(next, candidates - 1, report, notices);
             }
             m_charsetFailed = true;
-            if (report)
-                ShowMessage(MessageError,
-                            "Failed to open the file with character set: %s!\n"
-                            "Will open it with the auto-detected character set now.",
-                            name.constData());
+            tell(MessageError, QStringLiteral("Failed to open the file with character set: %1!\n"
+                                              "Will open it with the auto-detected character set now.")
+                                   .arg(QString::fromUtf8(name)));
         }
         return false;
     }
@@ -291,14 +298,15 @@ bool CDocument::ReadAs(const QByteArray& charset, int candidates, bool report)
     engine->SendToEngine(Sci::SCI_SETDOCPOINTER, 0, 0);
     if (examined)
         RecordFileStatus(readFrom);
-    if (m_readingBreaks != nullptr && report)
-        ShowMessage(MessageInformation,
-                    "%ls has a line of more than %lld bytes, too long for the text view to show or edit "
-                    "at the pace of typing.\n\nIts long lines are shown broken into pieces of at most %lld bytes and "
-                    "the document is read-only: the file stays exactly as it is, and Save As writes it unchanged.\n\n"
-                    "To edit it, switch to View > Hex Mode, which edits the file's bytes in place.",
-                    qUtf16Printable(ShownReadLocation(Location())), static_cast<long long>(ReadingBreaks::kLongLine),
-                    static_cast<long long>(ReadingBreaks::kWidth));
+    if (m_readingBreaks != nullptr)
+        tell(MessageInformation,
+             QStringLiteral("%1 has a line of more than %2 bytes, too long for the text view to show or edit "
+                            "at the pace of typing.\n\nIts long lines are shown broken into pieces of at most %3 bytes and "
+                            "the document is read-only: the file stays exactly as it is, and Save As writes it unchanged.\n\n"
+                            "To edit it, switch to View > Hex Mode, which edits the file's bytes in place.")
+                 .arg(ShownReadLocation(Location()))
+                 .arg(static_cast<qint64>(ReadingBreaks::kLongLine))
+                 .arg(static_cast<qint64>(ReadingBreaks::kWidth)));
     return true;
 }
 
@@ -326,16 +334,18 @@ void CDocument::BreakForReading(IEditorEngine& engine)
 
 bool CDocument::LoadWithFallbacks(const QString& charset)
 {
-    // Another character set helps only bytes that did not fit one; any other failure was shown once.
+    // Another character set helps only bytes that did not fit one; any other failure was shown once. A
+    // document closed while a load's box was open is read no more.
+    const HeldDocument held(this);
     if (!charset.isEmpty()) {
         if (Load(charset, true))
             return true;
-        if (!m_charsetFailed)
+        if (held.Get() == nullptr || !m_charsetFailed)
             return false;
     }
     if (Load(QString(), true))
         return true;
-    if (!m_charsetFailed)
+    if (held.Get() == nullptr || !m_charsetFailed)
         return false;
     return Load(QStringLiteral("ANSI"), true);
 }

@@ -1,6 +1,8 @@
 // Saving a document's text in its character set, with its byte-order mark, through an atomic write.
 #include "core/document/Document.h"
 
+#include "core/document/HeldDocument.h"
+
 #include "core/encoding/CharsetTable.h"
 #include "core/document/DocumentObserver.h"
 #include "core/document/ReadingBreaks.h"
@@ -78,6 +80,21 @@ QString CDocument::Utf8InsteadQuestion(intptr_t line, const QString& what) const
 
 int CDocument::Save(const QString& charset, bool tempCopy, const QString& extension)
 {
+    // The document can be closed while a box of the save is open (a command that reaches the window meanwhile):
+    // then nothing is written. What the save works on is looked at after the first box.
+    const HeldDocument held(this);
+    const QByteArray target = (charset.isEmpty() ? GetEncoding() : charset).toUtf8();
+    // The text converts when its character set is not the view's UTF-8, unless it was never converted.
+    const bool convert = !IsUtf8Charset(target) && (m_converted || !charset.isEmpty());
+    TextEncoder encoder(convert ? target : QByteArrayLiteral("UTF-8"));
+    if (!encoder.IsOpen() && m_converted) {
+        ShowMessage(MessageError, "Failed to open iconv from code page UTF8 to %s!", target.constData());
+        if (held.Get() == nullptr)
+            return 0;
+    }
+    TextEncoder raw(QByteArrayLiteral("UTF-8"));
+    TextEncoder& pipeline = encoder.IsOpen() ? encoder : raw;
+
     IDocumentObserver* view = GetTextView(0);
     if (view == nullptr)
         return 0;
@@ -96,9 +113,6 @@ int CDocument::Save(const QString& charset, bool tempCopy, const QString& extens
         return 0;
     }
     const bool toCopy = tempCopy && !extension.isEmpty();
-    const QByteArray target = (charset.isEmpty() ? GetEncoding() : charset).toUtf8();
-    // The text converts when its character set is not the view's UTF-8, unless it was never converted.
-    const bool convert = !IsUtf8Charset(target) && (m_converted || !charset.isEmpty());
 
     // A temporary copy is written in place; the file itself through an atomic write.
     std::unique_ptr<QTemporaryFile> copy;
@@ -131,12 +145,6 @@ int CDocument::Save(const QString& charset, bool tempCopy, const QString& extens
         }
     }
     QIODevice* file = copy != nullptr ? static_cast<QIODevice*>(copy.get()) : &save->Device();
-
-    TextEncoder encoder(convert ? target : QByteArrayLiteral("UTF-8"));
-    if (!encoder.IsOpen() && m_converted)
-        ShowMessage(MessageError, "Failed to open iconv from code page UTF8 to %s!", target.constData());
-    TextEncoder raw(QByteArrayLiteral("UTF-8"));
-    TextEncoder& pipeline = encoder.IsOpen() ? encoder : raw;
 
     WriteBom(*file, target);
     // The first failure's reason: cancelling and committing the write replace the device's own text.
@@ -179,7 +187,8 @@ int CDocument::Save(const QString& charset, bool tempCopy, const QString& extens
                   .arg(QString::fromUtf8(tail.left(charLength)).toUcs4().value(0), 4, 16, QLatin1Char('0'))
                   .arg(QString::fromUtf8(target))
             : QStringLiteral("bytes that are not valid text (0x%1)").arg(QString::fromLatin1(tail.left(1).toHex()));
-        if (ShowMessageText(MessageQuestion, Utf8InsteadQuestion(line + 1, what), Platform::IdNo) != Platform::IdYes)
+        if (ShowMessageText(MessageQuestion, Utf8InsteadQuestion(line + 1, what), Platform::IdNo) != Platform::IdYes
+            || held.Get() == nullptr)
             return 0;
         SetEncoding(QStringLiteral("UTF-8"));
         m_converted = false;

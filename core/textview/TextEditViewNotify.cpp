@@ -194,9 +194,13 @@ void CTextEditView::OnModifyAttemptReadOnly()
         Services::Frame().SetStatusText(0, notice.section(u'\n', 0, 0));
         return;
     }
+    // Said once the change tried has returned: the attempt comes from inside the text control's own work, and
+    // while the box is open a command can close the view that work goes on in.
     m_readOnlySaid = true;
-    QTimer::singleShot(0, this, [this] { m_readOnlySaid = false; });
-    ShowMessageText(MessageInformation, notice);
+    QTimer::singleShot(0, this, [this, notice] {
+        m_readOnlySaid = false;
+        ShowMessageText(MessageInformation, notice);
+    });
 }
 
 sptr_t CTextEditView::OnNotifyReflect(SCNotification& scn)

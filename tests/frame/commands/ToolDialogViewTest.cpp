@@ -9,6 +9,7 @@
 #include "core/search/FindOptions.h"
 #include "core/textview/TextEditView.h"
 #include "editing/find/TextFinder.h"
+#include "frame/dialogs/CharSetSelectionDlg.h"
 #include "frame/documents/DocumentManager.h"
 #include "frame/splitview/SplitView.h"
 #include "frame/statusbar/StatusTexts.h"
@@ -18,6 +19,7 @@
 #include "tests/support/UiWait.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDateTime>
 #include <QLineEdit>
 #include <QPushButton>
@@ -161,6 +163,26 @@ TEST_F(ToolDialogView, AnswerAfterItsDocumentClosedActsOnNothing)
             return answer;
         };
     };
+    // A reload asked to drop the edits is answered Yes; the document is closed at the box of the load that
+    // follows (it cannot read the file, or not in the set chosen).
+    const auto closeAtTheLoadsBox = [this](const Platform::MessageBoxRequest& request) {
+        if (request.text.startsWith(QStringLiteral("Save file")))
+            return static_cast<int>(Platform::IdNo);
+        if (request.text.startsWith(QStringLiteral("Do you want to reload")))
+            return static_cast<int>(Platform::IdYes);
+        Trigger(Close);
+        return static_cast<int>(Platform::IdOk);
+    };
+    const auto changeCharsetTo = [this](const char* charset) {
+        UiWait::When([] { return qobject_cast<CCharSetSelectionDlg*>(QApplication::activeModalWidget()) != nullptr; },
+                     [charset] {
+                         auto* dialog = qobject_cast<CCharSetSelectionDlg*>(QApplication::activeModalWidget());
+                         auto* combo = dialog->findChild<QComboBox*>();
+                         combo->setCurrentIndex(combo->findData(QString::fromLatin1(charset)));
+                         dialog->DispatchCommand(Win32xx::IDOK);
+                     });
+        Trigger(ChangeCharset);
+    };
     const struct Road {
         const char* name;
         // What the file on disk is given before the road runs (the change the question is about); null for none.
@@ -196,6 +218,32 @@ TEST_F(ToolDialogView, AnswerAfterItsDocumentClosedActsOnNothing)
                               dialog->OnOK();
                           });
              frame->OnStatusPartClick(StatusFileType);
+         }},
+        {"Reload of a file gone, closed while the load says it cannot open it", [](const QString& path) { QFile::remove(path); },
+         closeAtTheLoadsBox, [&](const QString&) { Trigger(Reload); }},
+        // Its text is no UTF-32: the load says so before it reads the file in another set.
+        {"Change Charset to a set the bytes do not fit, closed while the load says so", nullptr, closeAtTheLoadsBox,
+         [&](const QString&) { changeCharsetTo("UTF-32LE"); }},
+        {"Save of a character its set cannot hold, closed while it offers UTF-8, Yes", nullptr,
+         [this](const Platform::MessageBoxRequest& request) {
+             if (request.text.startsWith(QStringLiteral("Save file")))
+                 return static_cast<int>(Platform::IdNo);
+             if (request.text.endsWith(QStringLiteral("Save it as UTF-8 instead?")))
+                 Trigger(Close);
+             return static_cast<int>(Platform::IdYes);
+         },
+         [&](const QString&) {
+             changeCharsetTo("WINDOWS-1252");
+             frame->GetActiveTextView()->Calls().AppendText("\xe4\xb8\xad");
+             Trigger(Save);
+         }},
+        // The text control tries the change and hears that the text is read-only; the notice waits until
+        // the control's own work has returned, and the document closes while it is open.
+        {"Duplicate Line on a read-only text, closed while it says so", nullptr, closeThen(Platform::IdOk),
+         [&](const QString&) {
+             frame->GetActiveTextView()->Calls().SetReadOnly(true);
+             Trigger(DuplicateLine);
+             EXPECT_TRUE(UiWait::Until([this] { return frame->Documents().Documents().empty(); }));
          }},
         {"hex mode of an edited document, closed while it asks to save first", nullptr, closeThen(Platform::IdYes),
          [&](const QString&) { Trigger(HexMode); }},

@@ -304,7 +304,8 @@ TEST_F(LongLineReading, CommandsThatWouldChangeTheTextSayItIsReadOnly)
     for (const auto& [name, run] : commands) {
         const qsizetype before = answers.Texts().size();
         run();
-        ASSERT_GT(answers.Texts().size(), before) << name;
+        // A change the text control tried is said once it has returned.
+        ASSERT_TRUE(UiWait::Until([&] { return answers.Texts().size() > before; })) << name;
         EXPECT_TRUE(answers.Texts().back().contains(QStringLiteral("read-only"))) << name;
         QCoreApplication::processEvents(); // the notice is said once per turn of the event loop
     }

@@ -7,6 +7,7 @@
 #include "core/textview/TextEditView.h"
 #include "frame/panels/PanelManager.h"
 #include "tests/frame/EmptyFrameTest.h"
+#include "tests/support/UiWait.h"
 
 #include <QTest>
 
@@ -32,6 +33,8 @@ TEST_F(PanelReadOnlyText, AChangeRefusedNamesThePanel)
                 continue;
             TestSupport::MessageCapture boxes;
             view->Calls().ReplaceSel("x");
+            // Said once the change tried has returned.
+            ASSERT_TRUE(UiWait::Until([&boxes] { return !boxes.Texts().empty(); })) << panel->Info().caption;
             ASSERT_EQ(boxes.Texts().size(), 1) << panel->Info().caption;
             EXPECT_TRUE(boxes.Texts().front().startsWith(QString::fromUtf8(panel->Info().caption) + QStringLiteral(" is read-only")))
                 << boxes.Texts().front().toStdString();
