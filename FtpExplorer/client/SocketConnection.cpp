@@ -51,7 +51,7 @@ SSL_SESSION* SocketConnection::TakeClosedSession()
 
 bool SocketConnection::NoteMotion()
 {
-    bool moved = m_motion.Moved();
+    bool moved = m_motion.Moved() && m_ownMotionCounts;
     if (m_alongside && m_alongside->NoteMotion())
         moved = true;
     if (!moved)

@@ -38,6 +38,10 @@ public:
     // While set, the other connection's motion also renews this one's waits: the reply to a transfer
     // comes on the control connection while the server still works on the data connection.
     void WatchAlongside(SocketConnection* other) { m_alongside = other; }
+    // While off, the connection's own traffic no longer renews its waits or the action's time (the
+    // connection alongside and the quiet probe still do): what arrives is then answers to the client's own
+    // questions, whose content tells whether the peer works.
+    void CountOwnMotion(bool on) { m_ownMotionCounts = on; }
     // Called whenever a wait sees the connection move.
     void SetMotionObserver(std::function<void()> observer) { m_onMotion = std::move(observer); }
     // While set, a wait that sees nothing move on the connections asks it whether the peer's work shows
@@ -131,6 +135,7 @@ private:
     SocketConnection* m_alongside = nullptr;
     std::function<void()> m_onMotion;
     QuietProbe m_quietProbe;
+    bool m_ownMotionCounts = true;
 };
 
 // Sets a descriptor non-blocking and close-on-exec.

@@ -117,6 +117,15 @@ class Handler(base):
             if Handler.logins > 1:
                 self.respond('530 Only one login.')
                 return
+        # refuse-stat: STAT is not implemented. late-stat: a STAT during a transfer is answered after the
+        # transfer's final reply, as by a server that reads no command until the transfer ends.
+        if cmd == 'STAT' and not arg:
+            if 'refuse-stat' in faults:
+                self.respond('502 STAT not implemented.')
+                return
+            if 'late-stat' in faults and self.data_channel is not None:
+                self.stat_after_transfer = True
+                return
         # silent-pasv: the session answers until a data connection is asked for, then never again.
         if 'silent-pasv' in faults and cmd in ('PASV', 'EPSV'):
             return
@@ -212,6 +221,9 @@ class Handler(base):
                 self.ioloop.call_later(held_226_seconds, send)
             return
         base.respond(self, resp, *args, **kwargs)
+        if getattr(self, 'stat_after_transfer', False) and resp[:1] in '2345' and resp[:3] != '150':
+            self.stat_after_transfer = False
+            self.ftp_STAT('')
 
     def send_when_released(self, send):
         if not self.connected:
