@@ -36,6 +36,8 @@ constexpr size_t SftpBlockSize = 64 * 1024;
 constexpr size_t SftpReadsInFlight = 16;
 // How often a connect in progress looks at the abort flag.
 constexpr int ConnectPollMs = 50;
+// The least time the server has to greet the connection of the check after a time-out.
+constexpr int MinCheckGreetingMs = 2000;
 // Rounds of keyboard-interactive questions before the login is given up: a server that asks for ever
 // would hold the connect.
 constexpr int MaxQuestionRounds = 8;
@@ -301,6 +303,9 @@ int CSFTPClient::ConnectSession(long timeoutMs)
     int rc = ssh_connect(m_pSSHSession);
     while (rc == SSH_AGAIN && !aborted.load() && clock.elapsed() < timeoutMs) {
         const socket_t fd = ssh_get_fd(m_pSSHSession);
+        if (m_greetingWithinMs > 0 && clock.elapsed() >= m_greetingWithinMs
+            && (fd == SSH_INVALID_SOCKET || !LinkMotion::HeardFrom(static_cast<int>(fd))))
+            break;
         pollfd wait{fd, POLLIN, 0};
         if (fd == SSH_INVALID_SOCKET || poll(&wait, 1, ConnectPollMs) < 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(ConnectPollMs));
@@ -715,7 +720,11 @@ bool CSFTPClient::WrittenWholeAfterCut(const QByteArray& remotePath, qint64 size
     deadline.Answered();
     const std::optional<bool> renames = m_renamesAllowed;
     bool whole = false;
+    // The time-out has passed in silence already: a server that does not even greet the check's connection
+    // soon is stopped, and the upload fails about one time-out after the server's last sign.
+    m_greetingWithinMs = std::max(MinCheckGreetingMs, static_cast<int>(m_timeout.count() / 4));
     const bool reconnected = Connect() == 0;
+    m_greetingWithinMs = 0;
     // The upload's watch goes on with the new connection.
     m_watchdog.Follow(Socket());
     if (reconnected) {
