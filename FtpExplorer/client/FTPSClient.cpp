@@ -144,7 +144,7 @@ int CFTPSClient::Connect()
              m_engine.LastErrorText().toUtf8().constData());
         return FailConnect(ConnectFailureText(rc));
     }
-    connected.store(true);
+    NoteConnected();
     for (const QByteArray& leftover : TakeLeftovers())
         DeleteTemporary(leftover);
     return 0;
@@ -552,7 +552,10 @@ int CFTPSClient::SendOutcome(int engineResult, const QByteArray& remotePath, qin
     deadline.Answered();
     const std::optional<bool> renames = m_renamesAllowed;
     bool whole = false;
-    if (Connect() == 0) {
+    m_engine.SetGreetingWithin(CheckGreetingMs(deadline.TimeoutMs() > 0 ? deadline.TimeoutMs() : 30000));
+    const bool reconnected = Connect() == 0;
+    m_engine.SetGreetingWithin(0);
+    if (reconnected) {
         m_renamesAllowed = renames;
         (void)m_engine.SetBinary();
         if (written == size) {

@@ -375,7 +375,11 @@ int FtpEngine::FTPConnect(const QByteArray& host, int port, const QByteArray& us
     const auto endAbortable = qScopeGuard([this] { m_control.SetAbortFlag(m_abort, ControlStopGraceMs); });
     if (!m_control.ConnectTo(host, port, ConnectWaitMs(), error))
         return Fail(FtpConnectFailed, m_control.LastWaitTimedOut() ? TimedOutText(m_connectTimeoutMs) : error);
+    const int ioTimeoutMs = m_ioTimeoutMs;
+    if (m_greetingWithinMs > 0)
+        m_ioTimeoutMs = std::min(ioTimeoutMs, m_greetingWithinMs);
     int result = OnControlConnected(host);
+    m_ioTimeoutMs = ioTimeoutMs;
     if (result == FtpOk) {
         FtpReply reply = Command("USER " + user);
         if (reply.code >= 300 && reply.code < 400)

@@ -87,6 +87,9 @@ public:
     // or without a reader, the server is asked for the transfer's status on the control connection
     // (STAT) instead, and the growth of the byte count it answers is the sign.
     void SetSizeReader(SizeReader reader) { m_sizeReader = std::move(reader); }
+    // While above 0, the server of a new connection has this long to greet it (its TLS set-up included):
+    // a stopped server's system accepts the connection, but nothing greets it.
+    void SetGreetingWithin(int ms) { m_greetingWithinMs = ms; }
 
     // Connects, sets up TLS, logs in and protects the data channel; an FtpError.
     int FTPConnect(const QByteArray& host, int port, const QByteArray& user, const PasswordSource& password,
@@ -228,6 +231,7 @@ private:
     int m_connectTimeoutMs = 5000;
     int m_ioTimeoutMs = 30000;
     int m_listener = -1;
+    int m_greetingWithinMs = 0;
     FtpTlsHooks m_baseHooks;
     FtpTlsHooks* m_hooks = &m_baseHooks;
     QString m_errorText;

@@ -36,8 +36,6 @@ constexpr size_t SftpBlockSize = 64 * 1024;
 constexpr size_t SftpReadsInFlight = 16;
 // How often a connect in progress looks at the abort flag.
 constexpr int ConnectPollMs = 50;
-// The least time the server has to greet the connection of the check after a time-out.
-constexpr int MinCheckGreetingMs = 2000;
 // Rounds of keyboard-interactive questions before the login is given up: a server that asks for ever
 // would hold the connect.
 constexpr int MaxQuestionRounds = 8;
@@ -278,7 +276,7 @@ int CSFTPClient::Connect()
             return FailConnect(ConnectCallFailure(QString::fromUtf8(SftpError())));
         }
     }
-    connected.store(true);
+    NoteConnected();
     m_watchdog.WatchIdle(Socket());
     for (const QByteArray& leftover : TakeLeftovers())
         DeleteTemporary(leftover);
@@ -720,9 +718,7 @@ bool CSFTPClient::WrittenWholeAfterCut(const QByteArray& remotePath, qint64 size
     deadline.Answered();
     const std::optional<bool> renames = m_renamesAllowed;
     bool whole = false;
-    // The time-out has passed in silence already: a server that does not even greet the check's connection
-    // soon is stopped, and the upload fails about one time-out after the server's last sign.
-    m_greetingWithinMs = std::max(MinCheckGreetingMs, static_cast<int>(m_timeout.count() / 4));
+    m_greetingWithinMs = CheckGreetingMs(static_cast<int>(m_timeout.count()));
     const bool reconnected = Connect() == 0;
     m_greetingWithinMs = 0;
     // The upload's watch goes on with the new connection.
