@@ -2344,11 +2344,12 @@ TEST_F(RemoteEditing, ASaveThatConnectsAgainShowsTheSessionConnectedWhileItUploa
     server = StartLocalServer(0, root, {"--port", QString::number(port), "--pace", "131072", "--rcvbuf", "65536"});
     ASSERT_EQ(server->Port(), port) << server->Error().toStdString();
     boxes.clear();
-    // The caption while the upload's temporary copy is on the server.
+    // The caption while the upload's temporary copy is on the server, last seen before the copy takes the
+    // file's place (the news of the connection may come a moment after the copy was begun).
     QString shownDuringTheUpload;
     QTimer look;
     QObject::connect(&look, &QTimer::timeout, [&] {
-        if (shownDuringTheUpload.isEmpty() && !QDir(root).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden).isEmpty())
+        if (!QDir(root).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden).isEmpty())
             shownDuringTheUpload = docker->windowTitle();
     });
     look.start(10);
