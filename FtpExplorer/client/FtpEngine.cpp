@@ -1,7 +1,6 @@
 // The program's own FTP engine on POSIX sockets with poll time-outs.
 #include "FtpExplorer/client/FtpEngine.h"
 
-
 #include <QElapsedTimer>
 #include <QIODevice>
 #include <QRegularExpression>
