@@ -94,8 +94,9 @@ public:
     bool FinishSending(int timeoutMs);
     // Ends TLS (bounded by the time-out), shuts down both directions and closes.
     void Close(int timeoutMs);
-    // Closes after a wait for the peer's answer ran out, without cutting what the peer may still finish:
-    // what arrived is read first, so no reset goes out, and TLS is not ended (its notification may be sent already).
+    // Lets the connection go after a wait for the peer's answer ran out, without cutting what the peer may
+    // still finish: the socket is kept open, dropping what arrives, until the peer closes its end
+    // (PeerCloseWatch::Keep), so no reset goes out; TLS is not ended (its notification may be sent already).
     void Leave();
     // Drops the connection at once: what is still queued is thrown away and the peer is reset, so it
     // stops reading at once rather than when it has taken every byte sent.
@@ -118,6 +119,8 @@ private:
     void Opened();
     // Frees TLS and closes the descriptor as they stand, with no goodbye.
     void Release();
+    // Frees TLS as it stands, with no goodbye; the descriptor stays.
+    void FreeTls();
     // Ends the peer-close watch of the descriptor before it is closed.
     void Unwatch();
 

@@ -218,6 +218,8 @@ TEST(SlowServers, OnlySilenceEndsATransfer)
         {"FTP upload, a second login refused", Ftp, Direction::Upload, true, Stop::Never, {"--fault", "one-login"}},
         {"FTPES upload, may not rename, a second login refused", Ftpes, Direction::Upload, false, Stop::Never,
          {"--fault", "one-login"}},
+        {"FTP upload, a second session refused at its greeting", Ftp, Direction::Upload, true, Stop::Never,
+         {"--max-sessions", "1"}},
         // The silence after the last byte (the server reading its receive buffer) fits in the time-out: the
         // status request's answers, refused or after the final reply, are no reply to the next command.
         {"FTP upload, a second login refused, STAT answered after the transfer", Ftp, Direction::Upload, true, Stop::Never,

@@ -31,6 +31,7 @@ p.add_argument('--rcvbuf', type=int, default=0)     # the receive buffer of each
 p.add_argument('--lifetime', type=int, default=120)
 p.add_argument('--perm', default='elradfmwMT')   # pyftpdlib's letters; without "f" no renames
 p.add_argument('--port', type=int, default=0)    # a server started again takes its old port
+p.add_argument('--max-sessions', type=int, default=0)  # control connections at once; one more is refused with a 421
 # How an idle session is ended: 421 (the reply, then the close, as pyftpdlib does), silent (a close without a
 # word) or reset (the connection reset). --idle ends a session idle for that long; --close-idle-when ends every
 # idle session once the file exists, then deletes the file.
@@ -325,6 +326,7 @@ if args.tls != 'none':
         Handler.ssl_context = ctx
 
 server = FTPServer(('127.0.0.1', args.port), Handler)
+server.max_cons_per_ip = args.max_sessions
 if args.close_idle_when:
     def close_idle_sessions():
         if not os.path.exists(args.close_idle_when):
