@@ -846,7 +846,8 @@ int FtpEngine::SendFile(QIODevice& in, const QByteArray& path, const Progress& p
         m_control.SetQuietProbe([&](int quietMs, int leftMs) {
             if (quietMs < WrittenFileWatch::FirstIntervalMs || (m_abort && m_abort->load()))
                 return false;
-            if (sideRefused) {
+            // Once the server answered on the session's own connection, it is asked there only.
+            if (sideRefused || m_status.answered) {
                 AskStatus(leftMs);
                 return false;
             }
@@ -857,6 +858,8 @@ int FtpEngine::SendFile(QIODevice& in, const QByteArray& path, const Progress& p
             const bool grew = written.Take(found.size);
             if (grew)
                 reportRead();
+            else if (!found.size)
+                AskStatus(leftMs);   // the side connection told nothing this time: the session's own is asked
             return grew;
         });
     }

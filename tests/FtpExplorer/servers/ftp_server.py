@@ -222,7 +222,7 @@ class Handler(base):
                 self.ioloop.call_later(held_226_seconds, send)
             return
         base.respond(self, resp, *args, **kwargs)
-        if getattr(self, 'stat_after_transfer', False) and resp[:1] in '2345' and resp[:3] != '150':
+        if getattr(self, 'stat_after_transfer', False) and resp[:3] in ('226', '250', '426', '451', '550', '552'):
             self.stat_after_transfer = False
             self.ftp_STAT('')
 
