@@ -48,6 +48,13 @@ QString CFTPClient::OperationFailure() const
     return m_operationFailure;
 }
 
+void CFTPClient::NoteConnected()
+{
+    connected.store(true);
+    if (m_connectedObserver)
+        m_connectedObserver();
+}
+
 void CFTPClient::BeginTask()
 {
     ClearAborted();

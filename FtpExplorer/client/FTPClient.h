@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -53,6 +54,9 @@ public:
     // Told, on another thread, whenever the server closes a connection of the client that the client then
     // closed too (PeerCloseWatch): set once, before the first connect.
     virtual void ObserveServerClose(std::function<void()> observer) {}
+    // Told, on the client's thread, whenever a connect succeeds (a task's, or a check's within an
+    // operation): a session shown as gone is there again. Set once, before the first connect.
+    void ObserveConnected(std::function<void()> observer) { m_connectedObserver = std::move(observer); }
     // 1: binary; the task threads set it before each transfer. Only FTP has transfer types.
     virtual int SetTransferType(int type) { return 0; }
     // True once the session writes uploads straight into their targets (the account may not rename), so
@@ -102,8 +106,14 @@ public:
     bool LeftTemporaryGoesWithNextConnection() const;
 
 protected:
+    // A connect succeeded: the client is connected, and the observer is told.
+    void NoteConnected();
     // Keeps the reason for ConnectFailure and logs it at a level written in normal mode; returns -1.
     int FailConnect(const QString& reason);
+    // The time the server has to greet the connection of a check made after a time-out passed in silence:
+    // a stopped server's system accepts the connection, but no greeting comes, and the action fails about
+    // one time-out after the server's last sign rather than two.
+    static int CheckGreetingMs(int timeoutMs) { return std::max(2000, timeoutMs / 4); }
     // A connect asked for once the action's time is spent (the check of the old connection waited it
     // out) fails at once, saying so: -1. 0 while time is left.
     int FailConnectWhenSpent();
@@ -138,6 +148,7 @@ protected:
     ActionDeadline deadline;
 
 private:
+    std::function<void()> m_connectedObserver;
     mutable std::mutex m_failureLock;
     QString m_connectFailure;
     QString m_operationFailure;

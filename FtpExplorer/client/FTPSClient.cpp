@@ -144,7 +144,7 @@ int CFTPSClient::Connect()
              m_engine.LastErrorText().toUtf8().constData());
         return FailConnect(ConnectFailureText(rc));
     }
-    connected.store(true);
+    NoteConnected();
     for (const QByteArray& leftover : TakeLeftovers())
         DeleteTemporary(leftover);
     return 0;
@@ -481,7 +481,7 @@ std::optional<int64_t> CFTPSClient::FileSizeOn(FtpEngine& engine, const QByteArr
     return ListedFileSize(engine, remotePath);
 }
 
-std::optional<int64_t> CFTPSClient::ReadWrittenSize(const QByteArray& remotePath, int withinMs)
+FtpEngine::SideSize CFTPSClient::ReadWrittenSize(const QByteArray& remotePath, int withinMs)
 {
     if (!m_sizeEngine) {
         const FTPSiteInfo& info = profile->Info();
@@ -518,7 +518,7 @@ std::optional<int64_t> CFTPSClient::ReadWrittenSize(const QByteArray& remotePath
     }
     m_sizeDeadline.Stop();
     LogA(3, "[FTP] %s holds %lld bytes on the server", remotePath.constData(), static_cast<long long>(size.value_or(-1)));
-    return size;
+    return {size, m_sizeReadRefused};
 }
 
 void CFTPSClient::EndWrittenSizeReads()
@@ -542,8 +542,9 @@ int CFTPSClient::SendOutcome(int engineResult, const QByteArray& remotePath, qin
     const QString why = m_engine.LastErrorText();
     // The reads while the reply was awaited tell what the server holds: its file did not come whole
     // while the server was silent on both connections for a time-out, or its answer there did not
-    // either. Only a server that refused those reads is asked again on a new connection.
-    if (read && !refused && written != size) {
+    // either; a server that answered status requests on the control connection went silent there. Only a
+    // server that told nothing is asked again on a new connection.
+    if (m_engine.StatusAnswered() || (read && !refused && written != size)) {
         LogA(3, "[FTP] The server did not answer for the upload of %s, nor write the whole of it", remotePath.constData());
         return engineResult;
     }
@@ -551,7 +552,10 @@ int CFTPSClient::SendOutcome(int engineResult, const QByteArray& remotePath, qin
     deadline.Answered();
     const std::optional<bool> renames = m_renamesAllowed;
     bool whole = false;
-    if (Connect() == 0) {
+    m_engine.SetGreetingWithin(CheckGreetingMs(deadline.TimeoutMs() > 0 ? deadline.TimeoutMs() : 30000));
+    const bool reconnected = Connect() == 0;
+    m_engine.SetGreetingWithin(0);
+    if (reconnected) {
         m_renamesAllowed = renames;
         (void)m_engine.SetBinary();
         if (written == size) {

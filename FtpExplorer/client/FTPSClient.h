@@ -90,7 +90,7 @@ private:
     // The size of a file an upload writes, read on a connection of its own (made at the first read and
     // kept until EndWrittenSizeReads) within the time given; nullopt when none came. A refusal (a login
     // or a command the server would not take, not its silence) is kept for SendOutcome.
-    std::optional<int64_t> ReadWrittenSize(const QByteArray& remotePath, int withinMs);
+    FtpEngine::SideSize ReadWrittenSize(const QByteArray& remotePath, int withinMs);
     void EndWrittenSizeReads();
     // The reason for the user of a failed connect, from the engine's error.
     QString ConnectFailureText(int engineError) const;

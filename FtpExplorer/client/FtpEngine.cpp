@@ -1,8 +1,6 @@
 // The program's own FTP engine on POSIX sockets with poll time-outs.
 #include "FtpExplorer/client/FtpEngine.h"
 
-#include "FtpExplorer/client/WrittenFileWatch.h"
-
 #include <QElapsedTimer>
 #include <QIODevice>
 #include <QRegularExpression>
@@ -34,6 +32,34 @@ constexpr int StoppedReplyTimeoutMs = 1000;
 bool IsPositive(int code)
 {
     return code >= 200 && code < 400;
+}
+
+// The bytes a status reply says the transfer moved: the sum of the numbers on its lines that speak of
+// bytes ("Total bytes received: 1275392"); nullopt when none does.
+std::optional<int64_t> TransferBytesInStatus(const FtpReply& reply)
+{
+    static const QRegularExpression number(QStringLiteral("\\d+"));
+    std::optional<int64_t> total;
+    for (const QByteArray& line : reply.lines) {
+        const QString text = QString::fromLatin1(line);
+        if (!text.contains(QStringLiteral("byte"), Qt::CaseInsensitive))
+            continue;
+        for (const QRegularExpressionMatch& m : number.globalMatch(text))
+            total = total.value_or(0) + m.captured().toLongLong();
+    }
+    return total;
+}
+
+// A reply to a status request: the status itself, or a refusal of a command the server does not know or
+// does not carry out. A transfer's own final reply is none of these.
+bool IsStatusReply(int code)
+{
+    return code >= 211 && code <= 213;
+}
+
+bool IsUnknownCommandReply(int code)
+{
+    return code == 202 || (code >= 500 && code <= 504);
 }
 
 void SetPort(sockaddr_storage& address, int port)
@@ -192,7 +218,7 @@ bool FtpEngine::ReadLine(QByteArray& line, qsizetype maxLength)
     }
 }
 
-FtpReply FtpEngine::ReadReply(qsizetype maxBytes)
+FtpReply FtpEngine::ReadReply(qsizetype maxBytes, bool renews)
 {
     FtpReply reply;
     qsizetype bytes = 0;
@@ -240,7 +266,7 @@ FtpReply FtpEngine::ReadReply(qsizetype maxBytes)
         m_buffer.clear();
     }
     reply.code = code;
-    if (code != 0)
+    if (code != 0 && renews)
         Answered();
     if (m_observer)
         m_observer(reply);
@@ -348,7 +374,11 @@ int FtpEngine::FTPConnect(const QByteArray& host, int port, const QByteArray& us
     const auto endAbortable = qScopeGuard([this] { m_control.SetAbortFlag(m_abort, ControlStopGraceMs); });
     if (!m_control.ConnectTo(host, port, ConnectWaitMs(), error))
         return Fail(FtpConnectFailed, m_control.LastWaitTimedOut() ? TimedOutText(m_connectTimeoutMs) : error);
+    const int ioTimeoutMs = m_ioTimeoutMs;
+    if (m_greetingWithinMs > 0)
+        m_ioTimeoutMs = std::min(ioTimeoutMs, m_greetingWithinMs);
     int result = OnControlConnected(host);
+    m_ioTimeoutMs = ioTimeoutMs;
     if (result == FtpOk) {
         FtpReply reply = Command("USER " + user);
         if (reply.code >= 300 && reply.code < 400)
@@ -571,7 +601,7 @@ int FtpEngine::FinishData(SocketConnection& data, int transferResult, bool sent)
     if (transferResult != FtpOk)
         m_control.SetAbortFlag(nullptr);
     m_lastByteOut = data.IsOpen();
-    const FtpReply reply = ReadReply();
+    const FtpReply reply = m_lastByteOut ? ReadFinalReply() : ReadReply();
     m_lastByteOut = false;
     m_control.WatchAlongside(nullptr);
     m_ioTimeoutMs = ioTimeoutMs;
@@ -586,11 +616,71 @@ int FtpEngine::FinishData(SocketConnection& data, int transferResult, bool sent)
     }
     if (transferResult != FtpOk)
         return transferResult;
+    if (reply.code == 0 && m_sentWholeUnanswered && m_lastReceive == SocketConnection::TimedOut) {
+        return Fail(m_noReplyCode, QStringLiteral("The server took the whole file but did not confirm the upload within %1 s: "
+                                                  "it may still be writing it.")
+                                       .arg(m_ioTimeoutMs / 1000.0));
+    }
     if (reply.code == 0)
         return FailNoReply();
     if (!IsPositive(reply.code))
         return Fail(FtpCommandRefused, QString::fromUtf8(reply.lines.join(' ')));
     return FtpOk;
+}
+
+FtpReply FtpEngine::ReadFinalReply()
+{
+    // The control connection's own traffic is now the status requests and their answers: only what an
+    // answer says of the transfer renews the wait, not that it came.
+    m_control.CountOwnMotion(false);
+    const auto restore = qScopeGuard([this] { m_control.CountOwnMotion(true); });
+    for (;;) {
+        const FtpReply reply = ReadReply(MaxReplyBytes, false);
+        if (reply.code == 0)
+            return reply;
+        if (m_status.awaited && TakeStatusAnswer(reply))
+            continue;
+        Answered();
+        if (m_status.awaited) {
+            // A server that reads no command during a transfer answers the status request after it.
+            m_status.awaited = false;
+            (void)ReadReply();
+        }
+        return reply;
+    }
+}
+
+void FtpEngine::AskStatus(int withinMs)
+{
+    if (m_status.awaited || m_status.refused || !m_status.count || !m_status.count->Due())
+        return;
+    m_status.awaited = true;
+    m_status.count->Asking();
+    static const QByteArray stat = "STAT\r\n";
+    // Its answer, or the connection's failure, is what the wait for the final reply sees next.
+    if (!m_control.SendAll(stat.constData(), static_cast<size_t>(stat.size()), withinMs)) {
+        m_status.awaited = false;
+        m_status.refused = true;
+    }
+}
+
+bool FtpEngine::TakeStatusAnswer(const FtpReply& reply)
+{
+    if (IsUnknownCommandReply(reply.code)) {
+        m_status.awaited = false;
+        m_status.refused = true;
+        return true;
+    }
+    if (!IsStatusReply(reply.code))
+        return false;
+    m_status.awaited = false;
+    m_status.answered = true;
+    if (m_status.count->Took(TransferBytesInStatus(reply))) {
+        Answered();
+        if (m_status.grew)
+            m_status.grew();
+    }
+    return true;
 }
 
 int FtpEngine::ChangeDirectory(const QByteArray& path)
@@ -711,17 +801,20 @@ int FtpEngine::SendFile(QIODevice& in, const QByteArray& path, const Progress& p
     uint64_t sent = 0;
     bool stoppedByProgress = false;
     WrittenFileWatch written(m_ioTimeoutMs);
+    m_status = StatusRequests{};
+    m_status.count.emplace(m_ioTimeoutMs);
     // What the server has read: the bytes sent less those it does not show as read yet, and no more than
-    // its file holds once that was read. Told at every block and whenever a wait sees the connection
-    // move, the last byte's wait for the reply included.
+    // it says it took, or its file holds, once that was read. Told at every block and whenever a wait sees
+    // the connection move, the last byte's wait for the reply included.
     const auto reportRead = [&] {
         const uint64_t pending = data.NotYetRead();
         uint64_t read = sent > pending ? sent - pending : 0;
-        if (written.Last())
-            read = std::min(read, static_cast<uint64_t>(std::max<int64_t>(*written.Last(), 0)));
+        if (const std::optional<int64_t> held = m_status.count->Last() ? m_status.count->Last() : written.Last())
+            read = std::min(read, static_cast<uint64_t>(std::max<int64_t>(*held, 0)));
         if (progress && !progress(read))
             stoppedByProgress = true;
     };
+    m_status.grew = reportRead;
     data.SetMotionObserver(reportRead);
     for (;;) {
         const qint64 got = in.read(block.data(), static_cast<qint64>(block.size()));
@@ -746,19 +839,33 @@ int FtpEngine::SendFile(QIODevice& in, const QByteArray& path, const Progress& p
     if (rc == FtpOk)
         reportRead();
     // A server that took the rest of the file into its receive buffer reads it without a sign on the
-    // connection: its file growing is the sign.
-    if (rc == FtpOk && m_sizeReader) {
+    // connection: its file growing is the sign, or where that cannot be read, the count of bytes it says
+    // it took.
+    bool sideRefused = !m_sizeReader;
+    if (rc == FtpOk) {
         m_control.SetQuietProbe([&](int quietMs, int leftMs) {
-            if (quietMs < WrittenFileWatch::FirstIntervalMs || !written.Due() || (m_abort && m_abort->load()))
+            if (quietMs < WrittenFileWatch::FirstIntervalMs || (m_abort && m_abort->load()))
                 return false;
-            const bool grew = written.Take(m_sizeReader(path, leftMs));
+            // Once the server answered on the session's own connection, it is asked there only.
+            if (sideRefused || m_status.answered) {
+                AskStatus(leftMs);
+                return false;
+            }
+            if (!written.Due())
+                return false;
+            const SideSize found = m_sizeReader(path, leftMs);
+            sideRefused = found.refused;
+            const bool grew = written.Take(found.size);
             if (grew)
                 reportRead();
+            else if (!found.size)
+                AskStatus(leftMs);   // the side connection told nothing this time: the session's own is asked
             return grew;
         });
     }
     rc = FinishData(data, rc, true);
     m_control.SetQuietProbe(nullptr);
+    m_status.grew = nullptr;
     m_writtenSize = written.Last();
     m_writtenSizeAsked = written.Asked();
     data.SetMotionObserver(nullptr);

@@ -6,6 +6,7 @@
 #include "FtpExplorer/client/ListingParser.h"
 #include "FtpExplorer/client/SocketConnection.h"
 #include "FtpExplorer/client/TlsContext.h"
+#include "FtpExplorer/client/WrittenFileWatch.h"
 
 #include <QByteArray>
 
@@ -72,12 +73,23 @@ public:
     // Told, on another thread, when the server has closed the control connection and the engine closed
     // its end (PeerCloseWatch): a session the server ended while idle.
     void SetClosedObserver(std::function<void()> observer) { m_control.CloseWithPeer(true, std::move(observer)); }
-    // Reads the size of a file on a connection of its own, within the time given; nullopt when none came.
-    using SizeReader = std::function<std::optional<int64_t>(const QByteArray& path, int withinMs)>;
+    // What a read of a file's size on a connection of its own found: the size, or none; refused when that
+    // connection cannot tell (its login or the size refused), so that asking there again is of no use.
+    struct SideSize {
+        std::optional<int64_t> size;
+        bool refused = false;
+    };
+    // Reads the size of a file on a connection of its own, within the time given.
+    using SizeReader = std::function<SideSize(const QByteArray& path, int withinMs)>;
     // While an upload's final reply is awaited and its connections show nothing, the file's size on the
     // server is read with it now and then (WrittenFileWatch): its growth is the server's work, which
-    // renews the wait, and the upload's progress.
+    // renews the wait, and the upload's progress. Where it cannot be read (an account that logs in once),
+    // or without a reader, the server is asked for the transfer's status on the control connection
+    // (STAT) instead, and the growth of the byte count it answers is the sign.
     void SetSizeReader(SizeReader reader) { m_sizeReader = std::move(reader); }
+    // While above 0, the server of a new connection has this long to greet it (its TLS set-up included):
+    // a stopped server's system accepts the connection, but nothing greets it.
+    void SetGreetingWithin(int ms) { m_greetingWithinMs = ms; }
 
     // Connects, sets up TLS, logs in and protects the data channel; an FtpError.
     int FTPConnect(const QByteArray& host, int port, const QByteArray& user, const PasswordSource& password,
@@ -128,6 +140,9 @@ public:
     // whether it was read at all.
     std::optional<int64_t> LastWrittenSize() const { return m_writtenSize; }
     bool WrittenSizeAsked() const { return m_writtenSizeAsked; }
+    // True when the server answered a status request during the last upload: its silence after that
+    // was its own, and no other connection would tell more.
+    bool StatusAnswered() const { return m_status.answered; }
     int Delete(const QByteArray& path);
     int MakeDirectory(const QByteArray& path);
     int RemoveDirectory(const QByteArray& path);
@@ -176,7 +191,15 @@ private:
     // server writing the file in place finishes it.
     void CloseControl(const QString& why);
     int SimpleCommand(const QByteArray& command);
-    FtpReply ReadReply(qsizetype maxBytes = MaxReplyBytes);
+    // A reply renews the action's time unless told not to (an answer that need not show work).
+    FtpReply ReadReply(qsizetype maxBytes = MaxReplyBytes, bool renews = true);
+    // The final reply of an upload whose last byte is out; the answers to status requests sent meanwhile
+    // are taken on the way, in whichever order the server gives them.
+    FtpReply ReadFinalReply();
+    // Sends a status request on the control connection unless one is awaited, was refused or is not due.
+    void AskStatus(int withinMs);
+    // True when the reply answers the awaited status request (its count taken, or a refusal).
+    bool TakeStatusAnswer(const FtpReply& reply);
     // False when no line end came in time or within maxLength bytes; m_lastReceive tells why.
     bool ReadLine(QByteArray& line, qsizetype maxLength);
     int OnControlConnected(const QByteArray& host);
@@ -208,6 +231,7 @@ private:
     int m_connectTimeoutMs = 5000;
     int m_ioTimeoutMs = 30000;
     int m_listener = -1;
+    int m_greetingWithinMs = 0;
     FtpTlsHooks m_baseHooks;
     FtpTlsHooks* m_hooks = &m_baseHooks;
     QString m_errorText;
@@ -224,6 +248,14 @@ private:
     ActionDeadline* m_deadline = nullptr;
     ReplyObserver m_observer;
     SizeReader m_sizeReader;
+    // The status requests of the running upload.
+    struct StatusRequests {
+        std::optional<WrittenFileWatch> count;   // the bytes the server says it took, read at growing intervals
+        bool awaited = false;
+        bool refused = false;
+        bool answered = false;
+        std::function<void()> grew;
+    } m_status;
     std::optional<int64_t> m_writtenSize;
     bool m_writtenSizeAsked = false;
 };

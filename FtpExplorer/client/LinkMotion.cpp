@@ -68,6 +68,12 @@ uint64_t LinkMotion::NotYetRead() const
     return Unacknowledged() + held;
 }
 
+bool LinkMotion::HeardFrom(int fd)
+{
+    Sample sample;
+    return LinkMotion(fd).Read(sample) && sample.received > 0;
+}
+
 void LinkMotion::AskWindowWhileIdle(int fd, bool on)
 {
     if (fd < 0)

@@ -21,6 +21,9 @@ public:
     // Of the bytes handed to the connection, those the peer has not read yet as far as it shows: the ones
     // it has not acknowledged, and the ones its window says it still holds.
     uint64_t NotYetRead() const;
+    // True when any byte has arrived on the connection: a server's system accepts a connection for a
+    // stopped server program, but only the program greets.
+    static bool HeardFrom(int fd);
     // While on, the connection asks the peer for its window every second it sends nothing else (keep-alive
     // probes, which every peer's system answers with its window). After the last byte and a half-close a
     // peer reading what it holds announces nothing by itself.

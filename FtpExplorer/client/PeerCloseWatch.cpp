@@ -1,6 +1,7 @@
 // Closes the program's end of a watched connection once its server has closed its end.
 #include "FtpExplorer/client/PeerCloseWatch.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -55,6 +56,21 @@ uint64_t PeerCloseWatch::Watch(int fd, std::function<void()> ended)
     return watch;
 }
 
+void PeerCloseWatch::Keep(int fd)
+{
+    if (fd < 0)
+        return;
+    if (m_wake < 0) {
+        close(fd);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_kept[fd] = std::chrono::steady_clock::now() + KeptLifetime;
+    }
+    Wake();
+}
+
 void PeerCloseWatch::Forget(uint64_t watch)
 {
     if (watch == 0)
@@ -79,21 +95,49 @@ void PeerCloseWatch::Run()
     for (;;) {
         std::vector<pollfd> waits{{m_wake, POLLIN, 0}};
         std::vector<uint64_t> watches{0};
+        int waitMs = -1;
         {
             std::lock_guard<std::mutex> lock(m_lock);
-            if (m_quit)
+            if (m_quit) {
+                for (const auto& kept : m_kept)
+                    close(kept.first);
+                m_kept.clear();
                 return;
+            }
             for (const auto& [watch, watched] : m_watched) {
                 waits.push_back({watched.fd, POLLRDHUP, 0});
                 watches.push_back(watch);
             }
+            const auto now = std::chrono::steady_clock::now();
+            for (const auto& [fd, until] : m_kept) {
+                waits.push_back({fd, POLLIN | POLLRDHUP, 0});
+                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count();
+                waitMs = static_cast<int>(std::clamp<int64_t>(left, 0, waitMs < 0 ? INT32_MAX : waitMs));
+            }
         }
-        if (poll(waits.data(), waits.size(), -1) < 0)
+        if (poll(waits.data(), waits.size(), waitMs) < 0)
             continue;
         uint64_t drained = 0;
         (void)!read(m_wake, &drained, sizeof drained);
         std::lock_guard<std::mutex> lock(m_lock);
-        for (size_t i = 1; i < waits.size(); ++i) {
+        // A kept socket goes once its server has closed its end or its time is over; what arrives before is dropped.
+        const auto now = std::chrono::steady_clock::now();
+        for (size_t i = watches.size(); i < waits.size(); ++i) {
+            const auto kept = m_kept.find(waits[i].fd);
+            if (kept == m_kept.end())
+                continue;
+            bool ended = (waits[i].revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0 || kept->second <= now;
+            char drop[4096];
+            ssize_t got = 0;
+            while (!ended && (waits[i].revents & POLLIN) != 0 && (got = recv(waits[i].fd, drop, sizeof drop, MSG_DONTWAIT)) > 0) {
+            }
+            ended = ended || got == 0;
+            if (ended) {
+                close(waits[i].fd);
+                m_kept.erase(kept);
+            }
+        }
+        for (size_t i = 1; i < watches.size(); ++i) {
             if ((waits[i].revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) == 0)
                 continue;
             const auto it = m_watched.find(watches[i]);

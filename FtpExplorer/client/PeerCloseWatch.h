@@ -4,6 +4,7 @@
 // ends: nothing runs at rest.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -26,6 +27,15 @@ public:
     // socket may be closed.
     void Forget(uint64_t watch);
 
+    // Takes over a socket the program has left while its server may still work on what it was sent (an
+    // upload's last bytes, a goodbye during a transfer): it stays open, what arrives is dropped, and it is
+    // closed once the server closes its end, or after KeptLifetime. Closed at once it would be reset as
+    // soon as its server sends, or, left to the system, once the system's short lifetime of a half-closed
+    // socket runs out while the server still reads: a server whose connection is reset abandons the
+    // transfer and leaves its file cut.
+    void Keep(int fd);
+    static constexpr std::chrono::minutes KeptLifetime{30};
+
     // True when the socket's peer has closed its end, or the connection failed; waits for nothing.
     static bool PeerEnded(int fd);
 
@@ -40,6 +50,8 @@ private:
         std::function<void()> ended;
     };
     std::map<uint64_t, Watched> m_watched;
+    // The sockets kept (Keep) and when each is closed at the latest.
+    std::map<int, std::chrono::steady_clock::time_point> m_kept;
     uint64_t m_next = 1;
     int m_wake = -1;   // an event descriptor that ends the thread's wait when the watched set changes
     bool m_quit = false;

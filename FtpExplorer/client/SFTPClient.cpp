@@ -276,7 +276,7 @@ int CSFTPClient::Connect()
             return FailConnect(ConnectCallFailure(QString::fromUtf8(SftpError())));
         }
     }
-    connected.store(true);
+    NoteConnected();
     m_watchdog.WatchIdle(Socket());
     for (const QByteArray& leftover : TakeLeftovers())
         DeleteTemporary(leftover);
@@ -301,6 +301,9 @@ int CSFTPClient::ConnectSession(long timeoutMs)
     int rc = ssh_connect(m_pSSHSession);
     while (rc == SSH_AGAIN && !aborted.load() && clock.elapsed() < timeoutMs) {
         const socket_t fd = ssh_get_fd(m_pSSHSession);
+        if (m_greetingWithinMs > 0 && clock.elapsed() >= m_greetingWithinMs
+            && (fd == SSH_INVALID_SOCKET || !LinkMotion::HeardFrom(static_cast<int>(fd))))
+            break;
         pollfd wait{fd, POLLIN, 0};
         if (fd == SSH_INVALID_SOCKET || poll(&wait, 1, ConnectPollMs) < 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(ConnectPollMs));
@@ -715,7 +718,9 @@ bool CSFTPClient::WrittenWholeAfterCut(const QByteArray& remotePath, qint64 size
     deadline.Answered();
     const std::optional<bool> renames = m_renamesAllowed;
     bool whole = false;
+    m_greetingWithinMs = CheckGreetingMs(static_cast<int>(m_timeout.count()));
     const bool reconnected = Connect() == 0;
+    m_greetingWithinMs = 0;
     // The upload's watch goes on with the new connection.
     m_watchdog.Follow(Socket());
     if (reconnected) {

@@ -113,5 +113,8 @@ private:
     sftp_session m_pSFTPSession = nullptr;
     // The site's time-out: how long a remote call may wait for an answer.
     std::chrono::milliseconds m_timeout{10000};
+    // While above 0 (the check after a time-out), a connection on which the server sends nothing in this
+    // time is given up: a stopped server's system accepts it, but no greeting comes.
+    int m_greetingWithinMs = 0;
     SshCallWatchdog m_watchdog{aborted, deadline};
 };

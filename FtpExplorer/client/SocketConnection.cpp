@@ -51,7 +51,7 @@ SSL_SESSION* SocketConnection::TakeClosedSession()
 
 bool SocketConnection::NoteMotion()
 {
-    bool moved = m_motion.Moved();
+    bool moved = m_motion.Moved() && m_ownMotionCounts;
     if (m_alongside && m_alongside->NoteMotion())
         moved = true;
     if (!moved)
@@ -412,12 +412,12 @@ void SocketConnection::Close(int timeoutMs)
 
 void SocketConnection::Leave()
 {
-    if (m_fd >= 0) {
-        char drop[4096];
-        while (recv(m_fd, drop, sizeof drop, MSG_DONTWAIT) > 0) {
-        }
-    }
-    Release();
+    Unwatch();
+    FreeTls();
+    // The socket stays open until the peer closes its end: a peer still reading what it holds, or still
+    // to send its goodbye, is never reset.
+    PeerCloseWatch::Instance().Keep(std::exchange(m_fd, -1));
+    m_motion.Follow(-1);
 }
 
 void SocketConnection::Reset()
@@ -429,14 +429,19 @@ void SocketConnection::Reset()
     Release();
 }
 
-void SocketConnection::Release()
+void SocketConnection::FreeTls()
 {
-    Unwatch();
     if (m_ssl) {
         (void)TakeOpenSslErrors();
         SSL_free(m_ssl);
         m_ssl = nullptr;
     }
+}
+
+void SocketConnection::Release()
+{
+    Unwatch();
+    FreeTls();
     if (m_fd >= 0) {
         close(m_fd);
         m_fd = -1;

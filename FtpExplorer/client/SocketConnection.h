@@ -38,6 +38,10 @@ public:
     // While set, the other connection's motion also renews this one's waits: the reply to a transfer
     // comes on the control connection while the server still works on the data connection.
     void WatchAlongside(SocketConnection* other) { m_alongside = other; }
+    // While off, the connection's own traffic no longer renews its waits or the action's time (the
+    // connection alongside and the quiet probe still do): what arrives is then answers to the client's own
+    // questions, whose content tells whether the peer works.
+    void CountOwnMotion(bool on) { m_ownMotionCounts = on; }
     // Called whenever a wait sees the connection move.
     void SetMotionObserver(std::function<void()> observer) { m_onMotion = std::move(observer); }
     // While set, a wait that sees nothing move on the connections asks it whether the peer's work shows
@@ -90,8 +94,9 @@ public:
     bool FinishSending(int timeoutMs);
     // Ends TLS (bounded by the time-out), shuts down both directions and closes.
     void Close(int timeoutMs);
-    // Closes after a wait for the peer's answer ran out, without cutting what the peer may still finish:
-    // what arrived is read first, so no reset goes out, and TLS is not ended (its notification may be sent already).
+    // Lets the connection go after a wait for the peer's answer ran out, without cutting what the peer may
+    // still finish: the socket is kept open, dropping what arrives, until the peer closes its end
+    // (PeerCloseWatch::Keep), so no reset goes out; TLS is not ended (its notification may be sent already).
     void Leave();
     // Drops the connection at once: what is still queued is thrown away and the peer is reset, so it
     // stops reading at once rather than when it has taken every byte sent.
@@ -114,6 +119,8 @@ private:
     void Opened();
     // Frees TLS and closes the descriptor as they stand, with no goodbye.
     void Release();
+    // Frees TLS as it stands, with no goodbye; the descriptor stays.
+    void FreeTls();
     // Ends the peer-close watch of the descriptor before it is closed.
     void Unwatch();
 
@@ -131,6 +138,7 @@ private:
     SocketConnection* m_alongside = nullptr;
     std::function<void()> m_onMotion;
     QuietProbe m_quietProbe;
+    bool m_ownMotionCounts = true;
 };
 
 // Sets a descriptor non-blocking and close-on-exec.

@@ -25,9 +25,19 @@ public:
     // Takes what a read found (nullopt: no size came); true when the file grew since the last size.
     bool Take(std::optional<int64_t> size)
     {
+        Asking();
+        return Took(size);
+    }
+    // A read starts whose answer comes later: the next one is due an interval from now.
+    void Asking()
+    {
         m_since.restart();
         m_intervalMs = std::min(m_intervalMs * 2, m_longestMs);
         m_asked = true;
+    }
+    // Takes the answer of the read started last; true when the file grew.
+    bool Took(std::optional<int64_t> size)
+    {
         if (!size)
             return false;
         const bool grew = !m_last || *size > *m_last;

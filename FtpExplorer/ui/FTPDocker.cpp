@@ -341,12 +341,20 @@ void CFTPDocker::ConnectProfile(const FTPSiteInfo& profile)
         ShowMessageText(MessageError, QStringLiteral("[FTP] Could not connect to server!\n%1\n\n%2").arg(ShownFileName(FtpSite::KeyOf(profile)), error));
         return;
     }
-    // A server that closes an idle connection is shown at once, with nothing looked at in the meantime.
+    // A server that closes an idle connection is shown at once, with nothing looked at in the meantime; a
+    // connection made again (by a save, say) shows the session connected as soon as it is made, not when
+    // the task ends.
     for (CFTPClient* client : {browse.get(), transfer.get()}) {
         client->ObserveServerClose([docker = QPointer<CFTPDocker>(this)] {
             Platform::PostToUi([docker] {
                 if (docker)
                     docker->NoticeIdleLoss();
+            });
+        });
+        client->ObserveConnected([docker = QPointer<CFTPDocker>(this), client] {
+            Platform::PostToUi([docker, client] {
+                if (docker)
+                    docker->NoticeConnected(client);
             });
         });
     }
@@ -562,6 +570,13 @@ void CFTPDocker::NoticeIdleLoss()
         if (client->HasConnection())
             return;
     ShowConnectionLost(true);
+}
+
+void CFTPDocker::NoticeConnected(const CFTPClient* client)
+{
+    // A connect of an earlier session, or the session's first (OnConnected shows it), is not this one's.
+    if (m_opened && (client == m_ftpClient.get() || client == m_transClient.get()))
+        ShowConnectionLost(false);
 }
 
 void CFTPDocker::ShowConnectionLost(bool lost)

@@ -183,6 +183,8 @@ private:
     // While no task runs on the session: a server that closed both its connections is shown at once, not at
     // the next action.
     void NoticeIdleLoss();
+    // A connection of the session was made again: the session is connected.
+    void NoticeConnected(const CFTPClient* client);
 
     // The caption names the session's site, and says when its connection has gone.
     void ShowSessionCaption();

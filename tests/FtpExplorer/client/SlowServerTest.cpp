@@ -55,6 +55,10 @@ struct Row {
     QStringList serverOptions = {};
     // A longer time-out tells one time-out after a stop from two.
     int timeoutSeconds = TimeOutSeconds;
+    // False: the server tells nothing of its work while it reads (no second login, no status): the upload
+    // fails unconfirmed long before the server is done, saying the file may still be written, and the
+    // server's write goes on to the end.
+    bool serverTells = true;
 };
 
 // Of an upload that fits in the server's receive window, the bytes landed when the server is stopped
@@ -123,6 +127,8 @@ struct Outcome {
     QString reason;
     qint64 sinceStopMs = -1;
     qint64 tookMs = 0;
+    // The bytes of the transfer landed when it ended.
+    qint64 landedAtEnd = 0;
 };
 
 // The requests for a file's size (SIZE, or a listing) the FTP server had after the upload's STOR.
@@ -154,13 +160,17 @@ Outcome RunTransfer(SlowRig& slow, const Row& row)
     QElapsedTimer clock;
     clock.start();
     std::thread stopper;
+    // After the last byte, the server program itself stops: over SFTP once it has written the whole file
+    // (a server that then never answers the file's close), the link between still answering.
+    const bool sftp = row.protocol.number == remote_faults::Sftp.number;
+    ServerProcess& stopped = row.stop == Stop::AfterLastByte ? *slow.rig->server : slow.Peer();
     if (row.stop != Stop::Never) {
-        const qint64 landed = row.stop == Stop::AfterLastByte ? LandedBeforeTheStop : 1;
+        const qint64 landed = row.stop == Stop::Midway ? 1 : sftp ? slow.content.size() : LandedBeforeTheStop;
         stopper = std::thread([&, landed] {
             UiWait::PollUntil([&] { return done.load() || slow.Landed(row.direction) >= landed; }, 60000);
             if (done.load())
                 return;
-            slow.Peer().Signal(SIGSTOP);
+            stopped.Signal(SIGSTOP);
             stoppedAt.store(clock.elapsed());
         });
     }
@@ -169,12 +179,13 @@ Outcome RunTransfer(SlowRig& slow, const Row& row)
                                                         : client->DownloadFile(slow.rig->Local(name), u'/' + name);
     const qint64 endedAt = clock.elapsed();
     outcome.tookMs = endedAt;
+    outcome.landedAtEnd = slow.Landed(row.direction);
     done.store(true);
     if (stopper.joinable())
         stopper.join();
     if (stoppedAt.load() >= 0) {
         outcome.sinceStopMs = endedAt - stoppedAt.load();
-        slow.Peer().Signal(SIGCONT);
+        stopped.Signal(SIGCONT);
     }
     outcome.reason = client->OperationFailure();
     client->EndTask();
@@ -204,6 +215,21 @@ TEST(SlowServers, OnlySilenceEndsATransfer)
         {"FTPS download", Ftps, Direction::Download},
         {"SFTP download", Sftp, Direction::Download},
         {"FTP upload, the server refuses SIZE", Ftp, Direction::Upload, true, Stop::Never, {"--fault", "refuse-size"}},
+        {"FTP upload, a second login refused", Ftp, Direction::Upload, true, Stop::Never, {"--fault", "one-login"}},
+        {"FTPES upload, may not rename, a second login refused", Ftpes, Direction::Upload, false, Stop::Never,
+         {"--fault", "one-login"}},
+        {"FTP upload, a second session refused at its greeting", Ftp, Direction::Upload, true, Stop::Never,
+         {"--max-sessions", "1"}},
+        // The silence after the last byte (the server reading its receive buffer) fits in the time-out: the
+        // status request's answers, refused or after the final reply, are no reply to the next command.
+        {"FTP upload, a second login refused, STAT answered after the transfer", Ftp, Direction::Upload, true, Stop::Never,
+         {"--fault", "one-login", "--fault", "late-stat"}, 40},
+        {"FTPES upload, a second login refused, STAT refused", Ftpes, Direction::Upload, true, Stop::Never,
+         {"--fault", "one-login", "--fault", "refuse-stat"}, 40},
+        {"FTP upload, may not rename, a second login refused, STAT answered after the transfer", Ftp, Direction::Upload,
+         false, Stop::Never, {"--fault", "one-login", "--fault", "late-stat"}, TimeOutSeconds, false},
+        {"FTPS upload, may not rename, a second login refused, STAT refused", Ftps, Direction::Upload, false, Stop::Never,
+         {"--fault", "one-login", "--fault", "refuse-stat"}, TimeOutSeconds, false},
         {"SFTP upload, the file's close never answered", Sftp, Direction::Upload, true, Stop::Never, {"--late", "close"}},
         {"SFTP upload, may not rename, the file's close never answered", Sftp, Direction::Upload, false, Stop::Never,
          {"--late", "close"}},
@@ -215,6 +241,10 @@ TEST(SlowServers, OnlySilenceEndsATransfer)
         {"FTP upload, server stopped after the last byte", Ftp, Direction::Upload, true, Stop::AfterLastByte, {}, 12},
         {"FTPS upload, may not rename, server stopped after the last byte", Ftps, Direction::Upload, false,
          Stop::AfterLastByte, {}, 12},
+        {"FTP upload, a second login refused, server stopped after the last byte", Ftp, Direction::Upload, true,
+         Stop::AfterLastByte, {"--fault", "one-login"}, 12},
+        {"SFTP upload, the file's close never answered, server stopped after the last byte", Sftp, Direction::Upload, true,
+         Stop::AfterLastByte, {"--late", "close"}, 12},
     };
     // Every row at once: each takes over ten time-outs. The servers are made first and go last, since
     // they share the process's password prompt.
@@ -253,8 +283,17 @@ TEST(SlowServers, OnlySilenceEndsATransfer)
             EXPECT_TRUE(outcome.reason.contains(QStringLiteral(" %1 s").arg(row.timeoutSeconds))) << qPrintable(outcome.reason);
             continue;
         }
-        EXPECT_EQ(outcome.result, 0) << qPrintable(outcome.reason);
         const QString landed = row.direction == Direction::Upload ? rigs[i]->rig->root + u'/' + name : rigs[i]->rig->Local(name);
+        if (!row.serverTells) {
+            EXPECT_EQ(outcome.result, -1);
+            EXPECT_TRUE(outcome.reason.contains(QStringLiteral("may still be writing"))) << qPrintable(outcome.reason);
+            EXPECT_LT(outcome.landedAtEnd, rigs[i]->content.size()) << "the upload waited for the server to finish";
+            // Nothing cut the server's write: the file comes whole.
+            EXPECT_TRUE(UiWait::PollUntil([&] { return ReadAll(landed) == rigs[i]->content; }, 120000))
+                << "the server's file stayed at " << QFileInfo(landed).size() << " of " << rigs[i]->content.size() << " bytes";
+            continue;
+        }
+        EXPECT_EQ(outcome.result, 0) << qPrintable(outcome.reason);
         EXPECT_TRUE(ReadAll(landed) == rigs[i]->content) << "not the whole file: " << QFileInfo(landed).size() << " of "
                                                          << rigs[i]->content.size() << " bytes";
         if (row.direction == Direction::Upload) {

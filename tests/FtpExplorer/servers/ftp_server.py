@@ -31,6 +31,7 @@ p.add_argument('--rcvbuf', type=int, default=0)     # the receive buffer of each
 p.add_argument('--lifetime', type=int, default=120)
 p.add_argument('--perm', default='elradfmwMT')   # pyftpdlib's letters; without "f" no renames
 p.add_argument('--port', type=int, default=0)    # a server started again takes its old port
+p.add_argument('--max-sessions', type=int, default=0)  # control connections at once; one more is refused with a 421
 # How an idle session is ended: 421 (the reply, then the close, as pyftpdlib does), silent (a close without a
 # word) or reset (the connection reset). --idle ends a session idle for that long; --close-idle-when ends every
 # idle session once the file exists, then deletes the file.
@@ -116,6 +117,15 @@ class Handler(base):
             Handler.logins = getattr(Handler, 'logins', 0) + 1
             if Handler.logins > 1:
                 self.respond('530 Only one login.')
+                return
+        # refuse-stat: STAT is not implemented. late-stat: a STAT during a transfer is answered after the
+        # transfer's final reply, as by a server that reads no command until the transfer ends.
+        if cmd == 'STAT' and not arg:
+            if 'refuse-stat' in faults:
+                self.respond('502 STAT not implemented.')
+                return
+            if 'late-stat' in faults and self.data_channel is not None:
+                self.stat_after_transfer = True
                 return
         # silent-pasv: the session answers until a data connection is asked for, then never again.
         if 'silent-pasv' in faults and cmd in ('PASV', 'EPSV'):
@@ -212,6 +222,9 @@ class Handler(base):
                 self.ioloop.call_later(held_226_seconds, send)
             return
         base.respond(self, resp, *args, **kwargs)
+        if getattr(self, 'stat_after_transfer', False) and resp[:3] in ('226', '250', '426', '451', '550', '552'):
+            self.stat_after_transfer = False
+            self.ftp_STAT('')
 
     def send_when_released(self, send):
         if not self.connected:
@@ -313,6 +326,7 @@ if args.tls != 'none':
         Handler.ssl_context = ctx
 
 server = FTPServer(('127.0.0.1', args.port), Handler)
+server.max_cons_per_ip = args.max_sessions
 if args.close_idle_when:
     def close_idle_sessions():
         if not os.path.exists(args.close_idle_when):

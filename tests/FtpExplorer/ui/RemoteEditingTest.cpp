@@ -47,6 +47,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -2317,6 +2318,48 @@ TEST_F(RemoteEditing, AFailedTransfersRowSaysItFailedWhileItsBoxIsOpen)
     ASSERT_EQ(boxes.size(), 1) << Boxes();
     EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("[FTP] Failed to download file: /gone.txt on %1!").arg(docker->SiteKey()))) << Boxes();
     EXPECT_EQ(shownWithBox, QStringList{QStringLiteral("Failed")});
+}
+
+// A save that finds the session gone connects again, and the panel shows the session connected as soon as
+// the connection is made, while the upload still runs, not once the save ends.
+TEST_F(RemoteEditing, ASaveThatConnectsAgainShowsTheSessionConnectedWhileItUploads)
+{
+    const QString root = serverDir.filePath(QStringLiteral("reconnecting"));
+    // Long enough that the slow server below takes a few seconds to read it.
+    ASSERT_TRUE(WriteFile(root + QStringLiteral("/notes.txt"), QByteArray("a line of the notes\n").repeated(16 << 10)));
+    std::unique_ptr<ServerProcess> server = StartLocalServer(0, root);
+    const int port = server->Port();
+    ASSERT_GT(port, 0) << server->Error().toStdString();
+    Connect({LocalProfile(QStringLiteral("reconnecting"), 0, port)}, 0);
+    if (HasFatalFailure())
+        return;
+    const QString caption = docker->windowTitle();
+    CDocument* doc = Open(Item(docker->Root()->GetTreeItem(), QStringLiteral("notes.txt")));
+    ASSERT_NE(doc, nullptr) << Boxes();
+    Type(QStringLiteral("typed "));
+    server->Signal(SIGKILL);
+    RunOnItem(docker->Root()->GetTreeItem(), CommandId::FtpRefresh);
+    ASSERT_TRUE(UiWait::Until([&] { return !docker->IsConnected(); })) << Boxes();
+    ASSERT_TRUE(docker->windowTitle().endsWith(QStringLiteral("(not connected)")));
+    server = StartLocalServer(0, root, {"--port", QString::number(port), "--pace", "131072", "--rcvbuf", "65536"});
+    ASSERT_EQ(server->Port(), port) << server->Error().toStdString();
+    boxes.clear();
+    // The caption while the upload's temporary copy is on the server, last seen before the copy takes the
+    // file's place (the news of the connection may come a moment after the copy was begun).
+    QString shownDuringTheUpload;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (!QDir(root).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden).isEmpty())
+            shownDuringTheUpload = docker->windowTitle();
+    });
+    look.start(10);
+    Save();
+    look.stop();
+    EXPECT_FALSE(doc->IsModified()) << Boxes();
+    EXPECT_EQ(ReadAll(root + QStringLiteral("/notes.txt")).left(6), "typed ") << Boxes();
+    ASSERT_FALSE(shownDuringTheUpload.isEmpty()) << "the upload's temporary copy was never seen";
+    EXPECT_EQ(shownDuringTheUpload.toStdString(), caption.toStdString());
+    EndRound();
 }
 
 // Last: the window it closes leaves the process-wide session token taken.
