@@ -853,7 +853,9 @@ int FtpEngine::SendFile(QIODevice& in, const QByteArray& path, const Progress& p
             }
             if (!written.Due())
                 return false;
-            const SideSize found = m_sizeReader(path, leftMs);
+            // Until the side connection has told a size, it gets half of what is left: a refused or slow
+            // login (a busy server, a TLS set-up) then still leaves the session's own connection time to be asked.
+            const SideSize found = m_sizeReader(path, written.Last() ? leftMs : std::max(leftMs / 2, 1));
             sideRefused = found.refused;
             const bool grew = written.Take(found.size);
             if (grew)

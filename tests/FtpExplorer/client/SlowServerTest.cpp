@@ -28,6 +28,7 @@ using remote_faults::Protocol;
 
 // Long enough that a new connection to a server starved by a loaded machine still answers in it.
 constexpr int TimeOutSeconds = 3;
+constexpr int OneLoginTimeOutSeconds = 6;
 // FTP: the server's program reads (or sends) a block of 64 KiB at a time at this rate, behind a receive
 // buffer of several MiB: after the last byte it still holds seconds of the file.
 constexpr int FtpRate = 192 << 10;
@@ -215,11 +216,15 @@ TEST(SlowServers, OnlySilenceEndsATransfer)
         {"FTPS download", Ftps, Direction::Download},
         {"SFTP download", Sftp, Direction::Download},
         {"FTP upload, the server refuses SIZE", Ftp, Direction::Upload, true, Stop::Never, {"--fault", "refuse-size"}},
-        {"FTP upload, a second login refused", Ftp, Direction::Upload, true, Stop::Never, {"--fault", "one-login"}},
+        // Where a second login is refused, the wait holds the refused login (a TLS set-up on a busy machine)
+        // and then the status request's round: a time-out of a few seconds still far below the server's
+        // reading of its receive buffer.
+        {"FTP upload, a second login refused", Ftp, Direction::Upload, true, Stop::Never, {"--fault", "one-login"},
+         OneLoginTimeOutSeconds},
         {"FTPES upload, may not rename, a second login refused", Ftpes, Direction::Upload, false, Stop::Never,
-         {"--fault", "one-login"}},
+         {"--fault", "one-login"}, OneLoginTimeOutSeconds},
         {"FTP upload, a second session refused at its greeting", Ftp, Direction::Upload, true, Stop::Never,
-         {"--max-sessions", "1"}},
+         {"--max-sessions", "1"}, OneLoginTimeOutSeconds},
         // The silence after the last byte (the server reading its receive buffer) fits in the time-out: the
         // status request's answers, refused or after the final reply, are no reply to the next command.
         {"FTP upload, a second login refused, STAT answered after the transfer", Ftp, Direction::Upload, true, Stop::Never,
