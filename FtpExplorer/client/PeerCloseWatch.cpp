@@ -2,6 +2,7 @@
 #include "FtpExplorer/client/PeerCloseWatch.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -127,11 +128,15 @@ void PeerCloseWatch::Run()
             if (kept == m_kept.end())
                 continue;
             bool ended = (waits[i].revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0 || kept->second <= now;
-            char drop[4096];
-            ssize_t got = 0;
-            while (!ended && (waits[i].revents & POLLIN) != 0 && (got = recv(waits[i].fd, drop, sizeof drop, MSG_DONTWAIT)) > 0) {
+            // Only a read that found the end closes it: a socket with nothing to read (the wait ended for
+            // another socket's sake) stays, or its server would see the close and abandon its work.
+            if (!ended && (waits[i].revents & POLLIN) != 0) {
+                char drop[4096];
+                ssize_t got = 0;
+                while ((got = recv(waits[i].fd, drop, sizeof drop, MSG_DONTWAIT)) > 0) {
+                }
+                ended = got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
             }
-            ended = ended || got == 0;
             if (ended) {
                 close(waits[i].fd);
                 m_kept.erase(kept);

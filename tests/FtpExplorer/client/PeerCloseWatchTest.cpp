@@ -78,3 +78,19 @@ TEST(PeerCloseWatch, ALeftConnectionIsNeverResetAndGoesWhenItsServerCloses)
     ASSERT_EQ(shutdown(pair.server, SHUT_WR), 0);
     EXPECT_TRUE(UiWait::PollUntil([&] { return ServerReads(pair.server) == 0; }, 10000)) << ServerReads(pair.server);
 }
+
+TEST(PeerCloseWatch, AQuietLeftConnectionStaysWhileTheWatchServesAnother)
+{
+    // The program lets a connection go while its server is stopped (nothing arrives on it), then another.
+    LoopbackPair quiet;
+    LoopbackPair other;
+    ASSERT_GE(quiet.server, 0) << "no loopback connection here";
+    ASSERT_GE(other.server, 0) << "no loopback connection here";
+    PeerCloseWatch::Instance().Keep(quiet.client);
+    PeerCloseWatch::Instance().Keep(other.client);
+    // The other's server ends: once the watch closed that one, it has looked at the quiet one too.
+    ASSERT_EQ(shutdown(other.server, SHUT_WR), 0);
+    ASSERT_TRUE(UiWait::PollUntil([&] { return ServerReads(other.server) == 0; }, 10000)) << ServerReads(other.server);
+    // The quiet server, resumed, still finds its connection open: closing it would end its work.
+    EXPECT_EQ(ServerReads(quiet.server), -EAGAIN);
+}
