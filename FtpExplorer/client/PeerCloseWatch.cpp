@@ -135,7 +135,7 @@ void PeerCloseWatch::Run()
                 ssize_t got = 0;
                 while ((got = recv(waits[i].fd, drop, sizeof drop, MSG_DONTWAIT)) > 0) {
                 }
-                ended = got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+                ended = got == 0 || (errno != EAGAIN && errno != EINTR);   // EWOULDBLOCK is EAGAIN here
             }
             if (ended) {
                 close(waits[i].fd);
