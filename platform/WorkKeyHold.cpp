@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <memory>
 
 // Qt's own door for a key that may be a shortcut (the one QTest uses): the shortcut runs and true comes back,
 // or false when no shortcut takes the key.
@@ -37,8 +38,11 @@ WorkKeyHold::WorkKeyHold()
 {
     m_focus = QApplication::focusWidget();
     for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->isVisible())
+        if (window->isVisible()) {
             m_heldWindows.emplace_back(window);
+            if (window->focusWidget() != nullptr)
+                m_windowFocus.emplace_back(window->focusWidget());
+        }
     qApp->installEventFilter(this);
 }
 
@@ -92,12 +96,24 @@ void WorkKeyHold::GiveFocusBack()
 {
     if (s_hold == nullptr || QApplication::focusWidget() != nullptr)
         return;
-    QWidget* widget = s_hold->m_focus;
+    QWidget* widget = s_hold->FocusToGiveBack();
     if (!CanTakeKeys(widget))
         return;
     if (!widget->window()->isActiveWindow())
         widget->window()->activateWindow();
     widget->setFocus(Qt::OtherFocusReason);
+}
+
+// The widget that had the keyboard; when it is gone or hidden with its window (a find page hides itself for
+// its work), the one its window last gave the keyboard to in a window still shown.
+QWidget* WorkKeyHold::FocusToGiveBack() const
+{
+    if (CanTakeKeys(m_focus))
+        return m_focus;
+    for (const QPointer<QWidget>& widget : m_windowFocus)
+        if (CanTakeKeys(widget))
+            return widget;
+    return m_focus;
 }
 
 void WorkKeyHold::HoldKeysOnceClosed(QWidget* dialog)
@@ -130,35 +146,68 @@ void WorkKeyHold::Deliver()
     s_hold = nullptr;
     std::vector<std::unique_ptr<QEvent>> keys;
     keys.swap(m_keys);
-    const QPointer<QWidget> focus = m_focus;
+    const QPointer<QWidget> focus = FocusToGiveBack();
     deleteLater();
     if (QApplication::focusWidget() == nullptr && CanTakeKeys(focus)) {
         focus->window()->activateWindow();
         focus->setFocus(Qt::OtherFocusReason);
     }
-    const QWidget* told = nullptr;
-    for (const std::unique_ptr<QEvent>& event : keys) {
-        // The widget they were typed for while it can take them; else where the keyboard is now.
-        QWidget* target = CanTakeKeys(focus) ? focus.data() : QApplication::focusWidget();
+    DeliverFrom(std::make_shared<HeldKeys>(HeldKeys{std::move(keys), 0, focus, nullptr}));
+}
+
+void WorkKeyHold::DeliverFrom(const std::shared_ptr<HeldKeys>& held)
+{
+    while (held->next < held->keys.size()) {
+        QEvent* event = held->keys[held->next++].get();
+        QWidget* target = TargetNow(held->focus);
         if (target == nullptr)
             continue;
         if (event->type() == QEvent::KeyRelease) {
-            QCoreApplication::sendEvent(target, event.get());
+            QCoreApplication::sendEvent(target, event);
             continue;
         }
-        if (target != told) {
+        if (target != held->told) {
             QEvent arrive(HeldKeysArrive());
             QCoreApplication::sendEvent(target, &arrive);
-            told = target;
+            held->told = target;
         }
-        if (event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<const QKeyEvent*>(event.get());
-            if (qt_sendShortcutOverrideEvent(target, key->timestamp(), key->key(), key->modifiers(), key->text(),
-                                             key->isAutoRepeat(), static_cast<ushort>(key->count())))
-                continue;
-        }
-        QCoreApplication::sendEvent(target, event.get());
+        // A key that opens a dialog runs the dialog's loop before it returns: the keys typed after it reach the
+        // dialog from that loop, as they would have had it been open when they were typed.
+        const auto resumed = std::make_shared<bool>(false);
+        PostToUi([held, resumed] {
+            if (!*resumed) {
+                *resumed = true;
+                DeliverFrom(held);
+            }
+        });
+        Send(target, event);
+        if (*resumed)
+            return;
+        *resumed = true;
     }
+}
+
+void WorkKeyHold::Send(QWidget* target, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (qt_sendShortcutOverrideEvent(target, key->timestamp(), key->key(), key->modifiers(), key->text(),
+                                         key->isAutoRepeat(), static_cast<ushort>(key->count())))
+            return;
+    }
+    QCoreApplication::sendEvent(target, event);
+}
+
+// The widget they were typed for while it can take them; a dialog or window an earlier key opened takes the
+// keyboard from it, as it would have had the keys been typed then; else where the keyboard is now.
+QWidget* WorkKeyHold::TargetNow(const QPointer<QWidget>& focus)
+{
+    if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && (focus == nullptr || focus->window() != modal))
+        return modal->focusWidget() != nullptr ? modal->focusWidget() : modal;
+    QWidget* now = QApplication::focusWidget();
+    if (now != nullptr && (focus == nullptr || now->window() != focus->window()))
+        return now;
+    return CanTakeKeys(focus) ? focus.data() : now;
 }
 
 // Keys to the windows shown when the work began, to its dialogs once closed and to the windows of the work, but
