@@ -1,26 +1,27 @@
 // Holds the keys typed during work the user waits for and hands them to the view after it.
 #include "platform/WorkKeyHold.h"
 
+#include "platform/HeldKeyDelivery.h"
 #include "platform/LongWriteTurn.h"
 #include "platform/UiThread.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
-#include <memory>
-
-// Qt's own door for a key that may be a shortcut (the one QTest uses): the shortcut runs and true comes back,
-// or false when no shortcut takes the key.
-Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
-                                               const QString& text, bool autorep, ushort count);
 
 namespace Platform {
 
 namespace {
 
 WorkKeyHold* s_hold = nullptr;
+// The window that hid itself (for the work it starts) and the widget it handed the keyboard to, until the
+// calls that hid it have returned.
+QPointer<QWidget> s_hiddenForWork;
+QPointer<QWidget> s_handedTo;
 
 bool Contains(const std::vector<QPointer<QWidget>>& windows, const QWidget* window)
 {
@@ -32,17 +33,31 @@ bool CanTakeKeys(const QWidget* widget)
     return widget != nullptr && widget->isVisible() && widget->isEnabled();
 }
 
+// Under X the program passes the keyboard from one of its windows to another itself, at once: a window
+// manager asked to do it may take a moment, and keys typed meanwhile to a window just hidden are lost.
+void PassKeyboardNow(QWidget* window)
+{
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr || x11->connection() == nullptr)
+        return;
+    xcb_set_input_focus(x11->connection(), XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(window->winId()),
+                        XCB_CURRENT_TIME);
+    xcb_flush(x11->connection());
+}
+
 } // namespace
 
 WorkKeyHold::WorkKeyHold()
 {
     m_focus = QApplication::focusWidget();
+    // The keyboard left with a window that hid itself for this work: it went to the window that window belongs to.
+    if (!CanTakeKeys(m_focus) && CanTakeKeys(s_handedTo))
+        m_focus = s_handedTo;
+    if (s_hiddenForWork != nullptr)
+        m_closedDialogs.emplace_back(s_hiddenForWork);
     for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->isVisible()) {
+        if (window->isVisible())
             m_heldWindows.emplace_back(window);
-            if (window->focusWidget() != nullptr)
-                m_windowFocus.emplace_back(window->focusWidget());
-        }
     qApp->installEventFilter(this);
 }
 
@@ -96,7 +111,7 @@ void WorkKeyHold::GiveFocusBack()
 {
     if (s_hold == nullptr || QApplication::focusWidget() != nullptr)
         return;
-    QWidget* widget = s_hold->FocusToGiveBack();
+    QWidget* widget = s_hold->m_focus;
     if (!CanTakeKeys(widget))
         return;
     if (!widget->window()->isActiveWindow())
@@ -104,16 +119,33 @@ void WorkKeyHold::GiveFocusBack()
     widget->setFocus(Qt::OtherFocusReason);
 }
 
-// The widget that had the keyboard; when it is gone or hidden with its window (a find page hides itself for
-// its work), the one its window last gave the keyboard to in a window still shown.
-QWidget* WorkKeyHold::FocusToGiveBack() const
+void WorkKeyHold::HideHandingKeyboardBack(QWidget* window)
 {
-    if (CanTakeKeys(m_focus))
-        return m_focus;
-    for (const QPointer<QWidget>& widget : m_windowFocus)
-        if (CanTakeKeys(widget))
-            return widget;
-    return m_focus;
+    if (window == nullptr || !window->isVisible())
+        return;
+    QWidget* owner = window->parentWidget() != nullptr ? window->parentWidget()->window() : nullptr;
+    if (owner != nullptr && owner->isVisible()) {
+        QWidget* widget = CanTakeKeys(owner->focusWidget()) ? owner->focusWidget() : owner;
+        // Asked before the window hides: the window system moves the keyboard straight from one to the other.
+        if (window->isActiveWindow() || QApplication::activeWindow() == nullptr) {
+            owner->activateWindow();
+            if (window->isActiveWindow())
+                PassKeyboardNow(owner);
+        }
+        widget->setFocus(Qt::ActiveWindowFocusReason);
+        s_handedTo = widget;
+    }
+    s_hiddenForWork = window;
+    window->hide();
+    PostToUi([] {
+        s_hiddenForWork = nullptr;
+        s_handedTo = nullptr;
+    });
+}
+
+bool WorkKeyHold::ShowsWork(const QWidget* window)
+{
+    return s_hold != nullptr && window != nullptr && Contains(s_hold->m_workWindows, window);
 }
 
 void WorkKeyHold::HoldKeysOnceClosed(QWidget* dialog)
@@ -146,68 +178,13 @@ void WorkKeyHold::Deliver()
     s_hold = nullptr;
     std::vector<std::unique_ptr<QEvent>> keys;
     keys.swap(m_keys);
-    const QPointer<QWidget> focus = FocusToGiveBack();
+    const QPointer<QWidget> focus = m_focus;
     deleteLater();
     if (QApplication::focusWidget() == nullptr && CanTakeKeys(focus)) {
         focus->window()->activateWindow();
         focus->setFocus(Qt::OtherFocusReason);
     }
-    DeliverFrom(std::make_shared<HeldKeys>(HeldKeys{std::move(keys), 0, focus, nullptr}));
-}
-
-void WorkKeyHold::DeliverFrom(const std::shared_ptr<HeldKeys>& held)
-{
-    while (held->next < held->keys.size()) {
-        QEvent* event = held->keys[held->next++].get();
-        QWidget* target = TargetNow(held->focus);
-        if (target == nullptr)
-            continue;
-        if (event->type() == QEvent::KeyRelease) {
-            QCoreApplication::sendEvent(target, event);
-            continue;
-        }
-        if (target != held->told) {
-            QEvent arrive(HeldKeysArrive());
-            QCoreApplication::sendEvent(target, &arrive);
-            held->told = target;
-        }
-        // A key that opens a dialog runs the dialog's loop before it returns: the keys typed after it reach the
-        // dialog from that loop, as they would have had it been open when they were typed.
-        const auto resumed = std::make_shared<bool>(false);
-        PostToUi([held, resumed] {
-            if (!*resumed) {
-                *resumed = true;
-                DeliverFrom(held);
-            }
-        });
-        Send(target, event);
-        if (*resumed)
-            return;
-        *resumed = true;
-    }
-}
-
-void WorkKeyHold::Send(QWidget* target, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<const QKeyEvent*>(event);
-        if (qt_sendShortcutOverrideEvent(target, key->timestamp(), key->key(), key->modifiers(), key->text(),
-                                         key->isAutoRepeat(), static_cast<ushort>(key->count())))
-            return;
-    }
-    QCoreApplication::sendEvent(target, event);
-}
-
-// The widget they were typed for while it can take them; a dialog or window an earlier key opened takes the
-// keyboard from it, as it would have had the keys been typed then; else where the keyboard is now.
-QWidget* WorkKeyHold::TargetNow(const QPointer<QWidget>& focus)
-{
-    if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && (focus == nullptr || focus->window() != modal))
-        return modal->focusWidget() != nullptr ? modal->focusWidget() : modal;
-    QWidget* now = QApplication::focusWidget();
-    if (now != nullptr && (focus == nullptr || now->window() != focus->window()))
-        return now;
-    return CanTakeKeys(focus) ? focus.data() : now;
+    HeldKeyDelivery::Start(std::move(keys), focus);
 }
 
 // Keys to the windows shown when the work began, to its dialogs once closed and to the windows of the work, but

@@ -37,6 +37,13 @@ public:
     static void HoldKeysOnceClosed(QWidget* dialog);
     // An ended hold hands its keys out now, before work held for the end of a long write runs.
     static void DeliverEnded();
+    // Hides a window that hides itself (a find page not docked, for the work it starts or on Escape). The
+    // keyboard goes first to the window it belongs to, to the widget that window last gave it to (the view
+    // the work acts on), never to nothing in between; a hold begun by the work right after delivers its keys
+    // there, and holds those the window system still sends to the hidden window.
+    static void HideHandingKeyboardBack(QWidget* window);
+    // True for a window that shows the work of the hold under way (a progress window).
+    static bool ShowsWork(const QWidget* window);
 
     // Sent to the widget the keys go to, before the first of them.
     static QEvent::Type HeldKeysArrive();
@@ -50,27 +57,14 @@ protected:
 
 private:
     WorkKeyHold();
-    // Keys being handed out, from next on.
-    struct HeldKeys {
-        std::vector<std::unique_ptr<QEvent>> keys;
-        std::size_t next = 0;
-        QPointer<QWidget> focus;
-        const QWidget* told = nullptr;
-    };
-
     bool IsHeld(const QObject* watched, const QEvent* event) const;
-    QWidget* FocusToGiveBack() const;
     void Deliver();
-    static void DeliverFrom(const std::shared_ptr<HeldKeys>& held);
-    static void Send(QWidget* target, QEvent* event);
-    static QWidget* TargetNow(const QPointer<QWidget>& focus);
 
     int m_depth = 0;
     bool m_flushing = false;
     bool m_inputWaits = false;
     QPointer<QWidget> m_focus;                      // the widget with the keyboard when the work began
     std::vector<QPointer<QWidget>> m_heldWindows;   // the windows shown when it began
-    std::vector<QPointer<QWidget>> m_windowFocus;   // the widget each of them last gave the keyboard to
     std::vector<QPointer<QWidget>> m_workWindows;   // the windows that show the work
     std::vector<QPointer<QWidget>> m_closedDialogs; // dialogs whose keys are held once they are closed
     std::vector<std::unique_ptr<QEvent>> m_keys;    // key presses, releases and typed text, in order
