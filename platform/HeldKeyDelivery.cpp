@@ -18,6 +18,12 @@ namespace {
 
 constexpr int kMostActivationWaitMs = 1000;
 
+std::function<void()>& CommandStateUpdate()
+{
+    static std::function<void()> update;
+    return update;
+}
+
 bool CanTakeKeys(const QWidget* widget)
 {
     return widget != nullptr && widget->isVisible() && widget->isEnabled();
@@ -29,6 +35,11 @@ QWidget* KeyboardOf(QWidget* window)
 }
 
 } // namespace
+
+void HeldKeyDelivery::SetCommandStateUpdate(std::function<void()> update)
+{
+    CommandStateUpdate() = std::move(update);
+}
 
 void HeldKeyDelivery::Start(std::vector<std::unique_ptr<QEvent>> keys, QWidget* focus)
 {
@@ -145,6 +156,8 @@ void HeldKeyDelivery::Send(QWidget* target, QEvent* event)
     m_sending = event;
     const auto sent = qScopeGuard([this] { m_sending = nullptr; });
     if (event->type() == QEvent::KeyPress) {
+        if (const std::function<void()>& update = CommandStateUpdate())
+            update();
         const auto* key = static_cast<const QKeyEvent*>(event);
         // The window system's own door for a key that may be a shortcut, with the key's native codes (the
         // shortcut map reads the layout's other keys for it from them): the shortcut runs and true comes

@@ -11,6 +11,7 @@
 
 #include "platform/LongWriteTurn.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -25,6 +26,10 @@ public:
     // Hands keys out to focus (the widget they were typed for) while it can take them, else to where the
     // keyboard is; a dialog or window an earlier key opened takes them from it. Ends by itself.
     static void Start(std::vector<std::unique_ptr<QEvent>> keys, QWidget* focus);
+    // What brings the enabled state of the program's commands up to date, run before each key is handed
+    // out: the keys come one after another with no idle pass between them, and a shortcut only fires for a
+    // command enabled by what the keys before it did (Save after typed text). Empty: nothing is run.
+    static void SetCommandStateUpdate(std::function<void()> update);
 
     ~HeldKeyDelivery() override;
     HeldKeyDelivery(const HeldKeyDelivery&) = delete;
