@@ -285,9 +285,12 @@ TEST_F(KeysAfterLongCommands, KeysAroundTheWorkOfAFindPageThatHidesItselfReachTh
         view = OpenText(original);
         return view != nullptr;
     };
-    // Any question a command asks on the way (a file dialog) is answered with Cancel.
+    // Any question a command asks on the way (a file dialog) is answered with Cancel, and a menu a button
+    // opens (the folder search's filters) is closed.
     QTimer cancel;
     QObject::connect(&cancel, &QTimer::timeout, [] {
+        if (QWidget* menu = QApplication::activePopupWidget())
+            menu->close();
         if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             dialog != nullptr && qobject_cast<CProgressDlg*>(dialog) == nullptr)
             dialog->reject();
