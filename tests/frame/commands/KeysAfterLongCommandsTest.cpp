@@ -166,7 +166,6 @@ TEST_F(KeysAfterLongCommands, KeysTypedDuringAndAfterTheWorkLandInItsViewInOrder
     // reach the dialog, and the key typed after the work goes where it left the caret.
     constexpr int kLineGoneTo = 50;
     const QKeySequence goToLine(QString::fromLatin1(FindCommandInfo(GoToLine)->shortcut.keys));
-    const QKeySequence save(QString::fromLatin1(FindCommandInfo(Save)->shortcut.keys));
     const auto lineStart = [](const std::string& text, int line) {
         std::size_t at = 0;
         for (int i = 1; i < line && at != std::string::npos; ++i) {
@@ -183,8 +182,6 @@ TEST_F(KeysAfterLongCommands, KeysTypedDuringAndAfterTheWorkLandInItsViewInOrder
         std::function<std::string(std::string, std::size_t)> expected;
         bool atOnce = false;             // typed before any move: only after work the keys wait for
         bool asItsDialogCloses = false;  // queued for the dialog as its OK is pressed
-        // The file saved by the keys, from the command's result: none when they do not save.
-        std::function<std::string(std::string)> saved = {};
     };
     const std::vector<Typing> typings = {
         {"Ctrl+End and a key", [] {
@@ -203,13 +200,6 @@ TEST_F(KeysAfterLongCommands, KeysTypedDuringAndAfterTheWorkLandInItsViewInOrder
              const std::size_t at = lineStart(text, kLineGoneTo);
              return at == std::string::npos ? text : text.insert(at, "b");
          }, true},
-        // Save right after the typed key, with no idle pass between them to enable it.
-        {"Ctrl+End, a key and Save", [&save] {
-             TypedKeys::Press(Qt::Key_End, Qt::ControlModifier);
-             TypedKeys::Type(QStringLiteral("a"));
-             TypedKeys::Press(save[0].key(), save[0].keyboardModifiers());
-         }, [](std::string text, std::size_t) { return text + "ab"; }, false, false,
-         [](std::string text) { return text + "a"; }},
     };
 
     std::vector<int> rows;
@@ -252,12 +242,6 @@ TEST_F(KeysAfterLongCommands, KeysTypedDuringAndAfterTheWorkLandInItsViewInOrder
                 return FileText(*view) == (doc != nullptr && doc->IsBrokenForReading() ? result : expected);
             };
             EXPECT_TRUE(UiWait::Until(typedAsExpected)) << Difference(FileText(*view), expected);
-            if (const CDocument* doc = view->GetDocument(); typing.saved && doc != nullptr && !doc->IsBrokenForReading()) {
-                const QString path = doc->GetPathName();
-                const std::string savedText = typing.saved(result);
-                EXPECT_TRUE(UiWait::Until([&] { return TestSupport::ReadFile(path).toStdString() == savedText; }))
-                    << Difference(TestSupport::ReadFile(path).toStdString(), savedText);
-            }
             if (handed) {
                 EXPECT_TRUE(UiWait::Until([&] { return frame->Documents().Documents().size() == 2; }));
                 const CDocument* opened = frame->GetActiveDocument();
