@@ -3,6 +3,7 @@
 
 #include "core/util/AppGlobals.h"
 #include "platform/UiThread.h"
+#include "platform/WorkKeyHold.h"
 
 #include <QCloseEvent>
 #include <QElapsedTimer>
@@ -75,7 +76,12 @@ void CInformationDlg::ShowInfo(const QString& message)
     }
     s_noticeShowing = true;
     m_message = message;
+    // A notice asks nothing: the keys typed while it shows (right after the work it tells of) go to the widget
+    // that has the keyboard, after it; Escape still closes it.
+    Platform::WorkKeyHold::Begin();
+    Platform::WorkKeyHold::HoldKeysOf(this);
     DoModal(MainWindowHandle);
+    Platform::WorkKeyHold::End();
     s_noticeShowing = false;
     // The queued ones come now, one after the other.
     while (!s_pending.empty()) {

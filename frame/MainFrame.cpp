@@ -84,6 +84,7 @@
 #include "frame/toolbars/MenuIcons.h"
 #include "frame/toolbars/ToolbarCommands.h"
 #include "platform/FileNameBytes.h"
+#include "platform/HeldKeyDelivery.h"
 #include "platform/MessageBox.h"
 #include "platform/QtConfigFiles.h"
 #include "platform/RegularFile.h"
@@ -304,6 +305,11 @@ CMainFrame::CMainFrame()
                 delete find;
             }
         }
+    });
+    // Keys held during work and handed out after it run the shortcuts of the commands they enable.
+    Platform::HeldKeyDelivery::SetCommandStateUpdate([frame = QPointer<CMainFrame>(this)] {
+        if (frame != nullptr && !frame->m_closing)
+            frame->UpdateCommandStates();
     });
     LogA(0, "============================ Starting ===========================");
 }

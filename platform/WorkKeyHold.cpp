@@ -1,25 +1,27 @@
 // Holds the keys typed during work the user waits for and hands them to the view after it.
 #include "platform/WorkKeyHold.h"
 
+#include "platform/HeldKeyDelivery.h"
 #include "platform/LongWriteTurn.h"
 #include "platform/UiThread.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
-
-// Qt's own door for a key that may be a shortcut (the one QTest uses): the shortcut runs and true comes back,
-// or false when no shortcut takes the key.
-Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
-                                               const QString& text, bool autorep, ushort count);
 
 namespace Platform {
 
 namespace {
 
 WorkKeyHold* s_hold = nullptr;
+// The window that hid itself (for the work it starts) and the widget it handed the keyboard to, until the
+// calls that hid it have returned.
+QPointer<QWidget> s_hiddenForWork;
+QPointer<QWidget> s_handedTo;
 
 bool Contains(const std::vector<QPointer<QWidget>>& windows, const QWidget* window)
 {
@@ -31,11 +33,28 @@ bool CanTakeKeys(const QWidget* widget)
     return widget != nullptr && widget->isVisible() && widget->isEnabled();
 }
 
+// Under X the program passes the keyboard from one of its windows to another itself, at once: a window
+// manager asked to do it may take a moment, and keys typed meanwhile to a window just hidden are lost.
+void PassKeyboardNow(QWidget* window)
+{
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr || x11->connection() == nullptr)
+        return;
+    xcb_set_input_focus(x11->connection(), XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(window->winId()),
+                        XCB_CURRENT_TIME);
+    xcb_flush(x11->connection());
+}
+
 } // namespace
 
 WorkKeyHold::WorkKeyHold()
 {
     m_focus = QApplication::focusWidget();
+    // The keyboard left with a window that hid itself for this work: it went to the window that window belongs to.
+    if (!CanTakeKeys(m_focus) && CanTakeKeys(s_handedTo))
+        m_focus = s_handedTo;
+    if (s_hiddenForWork != nullptr)
+        m_closedDialogs.emplace_back(s_hiddenForWork);
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window->isVisible())
             m_heldWindows.emplace_back(window);
@@ -100,6 +119,35 @@ void WorkKeyHold::GiveFocusBack()
     widget->setFocus(Qt::OtherFocusReason);
 }
 
+void WorkKeyHold::HideHandingKeyboardBack(QWidget* window)
+{
+    if (window == nullptr || !window->isVisible())
+        return;
+    QWidget* owner = window->parentWidget() != nullptr ? window->parentWidget()->window() : nullptr;
+    if (owner != nullptr && owner->isVisible()) {
+        QWidget* widget = CanTakeKeys(owner->focusWidget()) ? owner->focusWidget() : owner;
+        // Asked before the window hides: the window system moves the keyboard straight from one to the other.
+        if (window->isActiveWindow() || QApplication::activeWindow() == nullptr) {
+            owner->activateWindow();
+            if (window->isActiveWindow())
+                PassKeyboardNow(owner);
+        }
+        widget->setFocus(Qt::ActiveWindowFocusReason);
+        s_handedTo = widget;
+    }
+    s_hiddenForWork = window;
+    window->hide();
+    PostToUi([] {
+        s_hiddenForWork = nullptr;
+        s_handedTo = nullptr;
+    });
+}
+
+bool WorkKeyHold::ShowsWork(const QWidget* window)
+{
+    return s_hold != nullptr && window != nullptr && Contains(s_hold->m_workWindows, window);
+}
+
 void WorkKeyHold::HoldKeysOnceClosed(QWidget* dialog)
 {
     if (s_hold != nullptr && dialog != nullptr)
@@ -136,29 +184,7 @@ void WorkKeyHold::Deliver()
         focus->window()->activateWindow();
         focus->setFocus(Qt::OtherFocusReason);
     }
-    const QWidget* told = nullptr;
-    for (const std::unique_ptr<QEvent>& event : keys) {
-        // The widget they were typed for while it can take them; else where the keyboard is now.
-        QWidget* target = CanTakeKeys(focus) ? focus.data() : QApplication::focusWidget();
-        if (target == nullptr)
-            continue;
-        if (event->type() == QEvent::KeyRelease) {
-            QCoreApplication::sendEvent(target, event.get());
-            continue;
-        }
-        if (target != told) {
-            QEvent arrive(HeldKeysArrive());
-            QCoreApplication::sendEvent(target, &arrive);
-            told = target;
-        }
-        if (event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<const QKeyEvent*>(event.get());
-            if (qt_sendShortcutOverrideEvent(target, key->timestamp(), key->key(), key->modifiers(), key->text(),
-                                             key->isAutoRepeat(), static_cast<ushort>(key->count())))
-                continue;
-        }
-        QCoreApplication::sendEvent(target, event.get());
-    }
+    HeldKeyDelivery::Start(std::move(keys), focus);
 }
 
 // Keys to the windows shown when the work began, to its dialogs once closed and to the windows of the work, but

@@ -37,6 +37,13 @@ public:
     static void HoldKeysOnceClosed(QWidget* dialog);
     // An ended hold hands its keys out now, before work held for the end of a long write runs.
     static void DeliverEnded();
+    // Hides a window that hides itself (a find page not docked, for the work it starts or on Escape). The
+    // keyboard goes first to the window it belongs to, to the widget that window last gave it to (the view
+    // the work acts on), never to nothing in between; a hold begun by the work right after delivers its keys
+    // there, and holds those the window system still sends to the hidden window.
+    static void HideHandingKeyboardBack(QWidget* window);
+    // True for a window that shows the work of the hold under way (a progress window).
+    static bool ShowsWork(const QWidget* window);
 
     // Sent to the widget the keys go to, before the first of them.
     static QEvent::Type HeldKeysArrive();

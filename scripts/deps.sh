@@ -10,6 +10,7 @@ packages=(
   libhunspell-dev hunspell-en-us
   openssl ca-certificates libssl-dev libssh-dev libsqlite3-dev libuchardet-dev qtkeychain-qt6-dev gnome-keyring
   universal-ctags
+  libxcb1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool poppler-utils dbus-daemon
   python3-pyftpdlib vsftpd openssh-server python3-asyncssh curl

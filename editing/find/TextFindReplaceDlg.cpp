@@ -24,6 +24,7 @@
 #include "editing/find/PanelResultSink.h"
 #include "editing/find/TextFinder.h"
 #include "platform/UiThread.h"
+#include "platform/WorkKeyHold.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -349,9 +350,6 @@ void CTextFindReplaceDlg::RunWithProgress()
         operation->Finish();
     });
     dialog->DoModal(MainWindowHandle);
-    // The hidden page gave up the keyboard: the main window takes it back.
-    if (!m_docked && MainWindowHandle != nullptr && !isVisible())
-        MainWindowHandle->activateWindow();
     if (m_operation == OpListAll)
         NotifyFindResult(NotifySearchEnded, 0);
     else if (m_operation == OpMarkAll)
@@ -538,7 +536,7 @@ bool CTextFindReplaceDlg::OnInitDialog()
 void CTextFindReplaceDlg::HideUnlessDocked()
 {
     if (!m_docked)
-        hide();
+        Platform::WorkKeyHold::HideHandingKeyboardBack(this);
 }
 
 bool CTextFindReplaceDlg::OnCommand(int id, int code)
@@ -595,11 +593,12 @@ bool CTextFindReplaceDlg::OnCommand(int id, int code)
 
 void CTextFindReplaceDlg::OnCancel()
 {
-    // A page in the Find Replace panel stays; the panel is closed as a panel.
-    if (!m_docked)
-        hide();
     if (m_advanced)
         SetAdvancedMode(false);
-    if (MainWindowHandle != nullptr)
+    // The keyboard goes back to where the main window had it. A page in the Find Replace panel stays; the
+    // panel is closed as a panel.
+    if (!m_docked)
+        Platform::WorkKeyHold::HideHandingKeyboardBack(this);
+    else if (MainWindowHandle != nullptr)
         MainWindowHandle->setFocus();
 }

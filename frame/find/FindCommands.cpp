@@ -25,6 +25,7 @@
 #include "frame/preview/HtmlPreview.h"
 #include "frame/preview/MyWebView.h"
 #include "panels/Project/ProjectTags.h"
+#include "platform/WorkKeyHold.h"
 
 #include <QPointer>
 
@@ -198,7 +199,7 @@ int SearchWordInFolder(IFrameHost& frame, const QString& folder, const QString* 
     if (fileFilter != nullptr)
         GlobalFindOptions.fileFilter = *fileFilter;
     CTextFindInDirDlg& page = Floating(frame.FloatingFindPages().findInDir, frame);
-    page.hide();
+    Platform::WorkKeyHold::HideHandingKeyboardBack(&page);
     page.StartSearch();
     GlobalFindOptions = saved;
     frame.FocusActiveView();

@@ -10,11 +10,35 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QShortcutEvent>
 
 namespace Win32xx {
 
 namespace {
 const char* const kConnectedProperty = "qdCommandConnected";
+
+// A button's mnemonic (Alt+A for "Replace &All") clicks it at once, not after the pressed look Qt shows for a
+// moment: the keys typed right after it go where its command leaves the keyboard, never into the fields it
+// reads (a Replace All that took them into its replacement).
+class MnemonicClicksAtOnce : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Shortcut || static_cast<QShortcutEvent*>(event)->isAmbiguous())
+            return false;
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (button == nullptr || !button->isEnabled())
+            return false;
+        button->click();
+        return true;
+    }
+};
+
+QObject* MnemonicFilter()
+{
+    static MnemonicClicksAtOnce filter;
+    return &filter;
+}
 } // namespace
 
 CDialog::CDialog(int resourceId, QWidget* parent) : QDialog(parent), m_resourceId(resourceId) {}
@@ -53,6 +77,7 @@ void CDialog::ConnectButtons()
         if (id == 0 || button->property(kConnectedProperty).toBool())
             continue;
         button->setProperty(kConnectedProperty, true);
+        button->installEventFilter(MnemonicFilter());
         connect(button, &QAbstractButton::clicked, this, [this, id] { DispatchCommand(id, 0); });
     }
 }

@@ -7,6 +7,7 @@
 #include "core/ids/CommandIds.h"
 #include "core/ids/CommandTable.h"
 #include "core/util/AppGlobals.h"
+#include "editing/find/TextFindReplaceDlg.h"
 #include "editing/tools/TextBlockEdit.h"
 #include "frame/commands/TextChangingCommands.h"
 #include "frame/documents/DocumentManager.h"
@@ -17,6 +18,11 @@
 #include "tests/support/UiWait.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QPointer>
+#include <QPushButton>
+#include <QKeySequence>
 #include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
@@ -74,10 +80,11 @@ protected:
         return text;
     }
 
-    // Runs the command over the whole text as its menu item does. Each dialog it shows is answered with OK,
-    // and at the first moment of its work (its progress window, a turn of its long write, or the first wait
-    // after its dialog closed) during() is called once.
-    Seen Run(int id, const std::function<void()>& during, bool asItsDialogCloses = false)
+    // Runs the command over the whole text as its menu item does (or start(), a click that starts the work).
+    // Each dialog it shows is answered with OK, and at the first moment of its work (its progress window, a
+    // turn of its long write, or the first wait after its dialog closed) during() is called once.
+    Seen Run(int id, const std::function<void()>& during, bool asItsDialogCloses = false,
+             const std::function<void()>& start = {})
     {
         Seen seen;
         bool called = false;
@@ -101,11 +108,36 @@ protected:
             }
         });
         watch.start(0);
-        Trigger(id);
+        if (start)
+            start();
+        else
+            Trigger(id);
         watch.stop();
         if (!called && during)
             during();
         return seen;
+    }
+
+    // The main window shown and made active, as the keys are typed to it.
+    bool ShowActiveFrame()
+    {
+        frame->resize(1000, 700);
+        frame->show();
+        frame->activateWindow();
+        return QTest::qWaitForWindowActive(frame.get());
+    }
+
+    // A document of its own holding the text, alone in the window, its view with the keyboard; null when it
+    // did not open.
+    CTextEditView* OpenText(const std::string& text)
+    {
+        frame->Documents().CloseAllDocuments();
+        CTextEditView* view = OpenEmptyFile(QStringLiteral("long.txt"));
+        if (view == nullptr)
+            return nullptr;
+        view->Calls().SetText(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+        view->Calls().EmptyUndoBuffer();
+        return Focus(view) ? view : nullptr;
     }
 
     QWidget* m_previousMain = nullptr;
@@ -114,43 +146,60 @@ protected:
 TEST_F(KeysAfterLongCommands, KeysTypedDuringAndAfterTheWorkLandInItsViewInOrder)
 {
     TestSupport::MessageCapture boxes(TestSupport::MessageCapture::kDefaultButton);
-    frame->resize(1000, 700);
-    frame->show();
-    frame->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    ASSERT_TRUE(ShowActiveFrame());
     const std::string original = LongText();
     const QString handedOver = folder.FilePath(QStringLiteral("handed.txt"));
     // Each run works on a document of its own: one command's result (Join Lines makes one long line) is not
     // the next one's text.
     CTextEditView* view = nullptr;
     const auto reset = [&] {
-        frame->Documents().CloseAllDocuments();
         TestSupport::WriteFile(handedOver, "");
-        view = OpenEmptyFile(QStringLiteral("long.txt"));
-        if (view == nullptr)
-            return false;
-        view->Calls().SetText(QByteArrayView(original.data(), static_cast<qsizetype>(original.size())));
-        view->Calls().EmptyUndoBuffer();
-        view->SetSel(0, view->GetLength());
-        view->setFocus();
-        return UiWait::Until([&] { return QApplication::focusWidget() == view; });
+        view = OpenText(original);
+        if (view != nullptr)
+            view->SetSel(0, view->GetLength());
+        return view != nullptr;
     };
 
     // The keys typed during the work: after moving to the end of the text, or at once. Those typed at once go
     // where the work left the caret (a command that leaves its result selected keeps it, the keys beside it).
+    // A key that opens a dialog (Go to Line, through its own shortcut) and the keys for that dialog: they
+    // reach the dialog, and the key typed after the work goes where it left the caret.
+    constexpr int kLineGoneTo = 50;
+    const QKeySequence goToLine(QString::fromLatin1(FindCommandInfo(GoToLine)->shortcut.keys));
+    const auto lineStart = [](const std::string& text, int line) {
+        std::size_t at = 0;
+        for (int i = 1; i < line && at != std::string::npos; ++i) {
+            at = text.find('\n', at);
+            if (at != std::string::npos)
+                ++at;
+        }
+        return at;
+    };
     struct Typing {
         const char* name;
         std::function<void()> keys;
-        bool atTheEnd;
+        // The text expected from the command's result, the caret it left and the key typed after it ("b").
+        std::function<std::string(std::string, std::size_t)> expected;
+        bool atOnce = false;             // typed before any move: only after work the keys wait for
         bool asItsDialogCloses = false;  // queued for the dialog as its OK is pressed
     };
     const std::vector<Typing> typings = {
         {"Ctrl+End and a key", [] {
              TypedKeys::Press(Qt::Key_End, Qt::ControlModifier);
              TypedKeys::Type(QStringLiteral("a"));
+         }, [](std::string text, std::size_t) { return text + "ab"; }},
+        {"a key at once", [] { TypedKeys::Type(QStringLiteral("a")); },
+         [](std::string text, std::size_t caret) { return text.insert(caret, "ab"); }, true},
+        {"a key as its dialog closes", [] { TypedKeys::Type(QStringLiteral("a")); },
+         [](std::string text, std::size_t caret) { return text.insert(caret, "ab"); }, true, true},
+        {"Go to Line and its line number", [&goToLine] {
+             TypedKeys::Press(goToLine[0].key(), goToLine[0].keyboardModifiers());
+             TypedKeys::Type(QString::number(kLineGoneTo));
+             TypedKeys::Press(Qt::Key_Return);
+         }, [&lineStart](std::string text, std::size_t) {
+             const std::size_t at = lineStart(text, kLineGoneTo);
+             return at == std::string::npos ? text : text.insert(at, "b");
          }, true},
-        {"a key at once", [] { TypedKeys::Type(QStringLiteral("a")); }, false},
-        {"a key as its dialog closes", [] { TypedKeys::Type(QStringLiteral("a")); }, false, true},
     };
 
     std::vector<int> rows;
@@ -171,7 +220,7 @@ TEST_F(KeysAfterLongCommands, KeysTypedDuringAndAfterTheWorkLandInItsViewInOrder
 
         for (const Typing& typing : typings) {
             // Keys typed after a dialog, with no work to wait for, are typed as at any other time.
-            if ((!typing.atTheEnd && !worked) || (typing.asItsDialogCloses && !seen.dialog))
+            if ((typing.atOnce && !worked) || (typing.asItsDialogCloses && !seen.dialog))
                 continue;
             SCOPED_TRACE(typing.name);
             ASSERT_TRUE(reset());
@@ -185,8 +234,7 @@ TEST_F(KeysAfterLongCommands, KeysTypedDuringAndAfterTheWorkLandInItsViewInOrder
                 }
             }, typing.asItsDialogCloses);
             TypedKeys::Type(QStringLiteral("b"));
-            std::string expected = result;
-            expected.insert(typing.atTheEnd ? expected.size() : caret, "ab");
+            const std::string expected = typing.expected(result, caret);
             // A line the command made too long is broken for reading before the keys come: the text is
             // read-only then, and keeps the result as it is.
             const auto typedAsExpected = [&] {
@@ -205,6 +253,105 @@ TEST_F(KeysAfterLongCommands, KeysTypedDuringAndAfterTheWorkLandInItsViewInOrder
     }
     // The commands the user waits for are among them: the sort shows its dialog and then its progress window.
     EXPECT_NE(std::find(rows.begin(), rows.end(), SortLines), rows.end());
+}
+
+// A find page that is not docked hides itself for the work it starts (Replace All over the whole text): the
+// keyboard goes back to the view the work acts on, the keys typed during the work and after it land there in
+// order, and the save shortcut saves. The pages are those the commands show as windows of their own; each
+// button that makes its page hide itself is a road.
+TEST_F(KeysAfterLongCommands, KeysAroundTheWorkOfAFindPageThatHidesItselfReachTheViewInOrder)
+{
+    TestSupport::MessageCapture boxes(TestSupport::MessageCapture::kDefaultButton);
+    ASSERT_TRUE(ShowActiveFrame());
+    const std::string original = LongText();
+    CTextEditView* view = nullptr;
+    const auto reset = [&] {
+        view = OpenText(original);
+        return view != nullptr;
+    };
+    // Any question a command asks on the way (a file dialog) is answered with Cancel, and a menu a button
+    // opens (the folder search's filters) is closed.
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [] {
+        if (QWidget* menu = QApplication::activePopupWidget())
+            menu->close();
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            dialog != nullptr && qobject_cast<CProgressDlg*>(dialog) == nullptr)
+            dialog->reject();
+    });
+    cancel.start(0);
+    const auto stopCancel = qScopeGuard([&cancel] { cancel.stop(); });
+
+    // The pages the commands show as windows of their own.
+    ASSERT_TRUE(reset());
+    std::vector<QPointer<CTextFindReplaceDlg>> pages;
+    for (const CommandInfo& row : CommandTable()) {
+        if (row.rule != StateRule::Document || frame->GetCommandAction(row.id) == nullptr ||
+            !QByteArray(row.caption).endsWith("..."))
+            continue;
+        Trigger(row.id);
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* page = qobject_cast<CTextFindReplaceDlg*>(window);
+            if (page != nullptr && page->isVisible() && !page->isModal() &&
+                std::find(pages.begin(), pages.end(), page) == pages.end())
+                pages.emplace_back(page);
+        }
+    }
+    ASSERT_FALSE(pages.empty());
+
+    const QKeySequence save(QString::fromLatin1(FindCommandInfo(Save)->shortcut.keys));
+    int roads = 0;
+    for (const QPointer<CTextFindReplaceDlg>& page : pages) {
+        ASSERT_NE(page, nullptr);
+        SCOPED_TRACE(page->windowTitle().toStdString());
+        std::vector<QPointer<QPushButton>> buttons;
+        for (QPushButton* button : page->findChildren<QPushButton*>())
+            buttons.emplace_back(button);
+        for (const QPointer<QPushButton>& button : buttons) {
+            // Shows the page with its search, clicks the button and calls during() at the first moment of the
+            // work: true when the page hid itself.
+            const auto click = [&](const std::function<void()>& during) {
+                if (!reset())
+                    return false;
+                page->show();
+                page->activateWindow();
+                if (!QTest::qWaitForWindowActive(page))
+                    return false;
+                if (auto* find = qobject_cast<QComboBox*>(page->GetDlgItem(CTextFindReplaceDlg::IdFindCombo)))
+                    find->setEditText(QStringLiteral("Text"));
+                if (auto* replace = qobject_cast<QComboBox*>(page->GetDlgItem(CTextFindReplaceDlg::IdReplaceCombo)))
+                    replace->setEditText(QStringLiteral("Page"));
+                if (button == nullptr || !button->isVisible() || !button->isEnabled())
+                    return false;
+                Run(0, during, false, [&button] { button->click(); });
+                return !page->isVisible();
+            };
+            if (!click({}))
+                continue;
+            SCOPED_TRACE(button->text().toStdString());
+            ++roads;
+            const std::string result = FileText(*view);
+            const std::size_t caret = static_cast<std::size_t>(view->FileTextRange(0, view->GetCaret()).size());
+
+            click([] { TypedKeys::Type(QStringLiteral("a")); });
+            TypedKeys::Type(QStringLiteral("b"));
+            std::string expected = result;
+            expected.insert(caret, "ab");
+            EXPECT_TRUE(UiWait::Until([&] { return FileText(*view) == expected; }))
+                << Difference(FileText(*view), expected);
+            EXPECT_EQ(QApplication::focusWidget(), view);
+            // What the program's idle pass does (the test's window has none): Save is enabled for the text.
+            frame->UpdateCommandStates();
+            TypedKeys::Press(save[0].key(), save[0].keyboardModifiers());
+            const QString path = view->GetDocument()->GetPathName();
+            EXPECT_TRUE(UiWait::Until([&] { return TestSupport::ReadFile(path).toStdString() == expected; }))
+                << Difference(TestSupport::ReadFile(path).toStdString(), expected);
+        }
+        if (page != nullptr)
+            page->hide();
+    }
+    // Replace All on the Replace page is among them.
+    EXPECT_GT(roads, 0);
 }
 
 } // namespace KeysAfterLongCommandsTest

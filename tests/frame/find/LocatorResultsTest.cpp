@@ -158,9 +158,9 @@ TEST_F(LocatorResults, FolderSearchMarksTheActiveDocumentAtACostApartFromTheFile
     ASSERT_TRUE(UiWait::Until([&] { return LaneColour(2, needles[1]) == kMatch; }));
     ASSERT_TRUE(Results()->GetCaption().startsWith(QStringLiteral("Search Result: "))) << Results()->GetCaption().toStdString();
     CTextEditView& resultView = Results()->GetView();
-    // The press that opens the popup gives the view the keyboard, which makes it the commands' target.
-    QFocusEvent focus(QEvent::FocusIn, Qt::MouseFocusReason);
-    QApplication::sendEvent(&resultView, &focus);
+    // The press that opens the popup gives the view the keyboard, which makes it the commands' target (the
+    // search gave it back to the document's view).
+    ASSERT_TRUE(Focus(&resultView));
     bool chosen = false;
     UiWait::OnPopup([&chosen](QMenu* menu) {
         for (QAction* action : menu->actions()) {
