@@ -652,6 +652,8 @@ TEST(ViewHolders, NoLocalViewDocumentOrPanelIsUsedAfterANestedLoopWithoutSeeingI
          "the break's box shows from a posted call that holds the view guarded, after this notice returned"},
         {"core/textview/TextEditViewNotify.cpp", "CTextEditView::Dispatch this after OnNotifyReflect",
          "its loops are posted or shown after the notice returned (the read-only notice, the long-line break)"},
+        {"panels/TextClip/TextClipDocker.cpp", "CTextClipDocker::CTextClipDocker this after LambdaThatRunsALoop",
+         "the tool bar's handler is connected, not run, here"},
     };
     // Panels whose member functions still use the panel after a loop of their own without seeing whether it is
     // still there: Reset Panel Layout and a panel's close button delete it, and either can be reached while the
@@ -663,7 +665,6 @@ TEST(ViewHolders, NoLocalViewDocumentOrPanelIsUsedAfterANestedLoopWithoutSeeingI
     } notHeldYet[] = {
         {"CFTPDocker", "its questions, menus and transfer waits run inside the panel's own functions"},
         {"CCodeLibDocker", "its snippet dialogs, questions and menu run inside the panel's own functions"},
-        {"CTextClipDocker", "its clip dialogs and question run inside the panel's own functions"},
     };
     const std::vector<ScannedSource> sources = ProgramCodeOnly();
     ASSERT_GT(sources.size(), 500U);
