@@ -26,6 +26,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
@@ -122,10 +123,12 @@ QMenu* CTextClipDocker::BuildGroupMenu(QWidget* parent)
 
 void CTextClipDocker::ShowGroupMenu()
 {
-    QMenu* menu = BuildGroupMenu(this);
+    // The menu goes with the panel when that is deleted while it is open.
+    const QPointer<QMenu> menu = BuildGroupMenu(this);
     QWidget* button = m_toolBar->widgetForAction(m_toolBar->actions().constFirst());
     menu->exec(button != nullptr ? button->mapToGlobal(button->rect().bottomLeft()) : QCursor::pos());
-    menu->deleteLater();
+    if (menu != nullptr)
+        menu->deleteLater();
 }
 
 void CTextClipDocker::SetFilterText(const QString& text)
@@ -165,9 +168,7 @@ void CTextClipDocker::AddClip()
         ShowMessage(MessageInformation, "Please select a text clip group firstly!");
         return;
     }
-    CTextClipEditDlg editor(m_model.Group(), QString(), QString(), window());
-    if (editor.exec() == QDialog::Accepted)
-        m_model.Refresh();
+    RunEditor(QString(), QString());
 }
 
 void CTextClipDocker::EditClip()
@@ -177,8 +178,19 @@ void CTextClipDocker::EditClip()
         ShowMessage(MessageInformation, "Please select a text clip item!");
         return;
     }
-    CTextClipEditDlg editor(m_model.Group(), m_model.ShortcutAt(row), m_model.ClipTextAt(row), window());
-    if (editor.exec() == QDialog::Accepted)
+    RunEditor(m_model.ShortcutAt(row), m_model.ClipTextAt(row));
+}
+
+void CTextClipDocker::RunEditor(const QString& shortcut, const QString& text)
+{
+    // The panel can be deleted while the editor is open (Reset Panel Layout or its close button reached
+    // meanwhile), and a floating panel's editor with it: the editor saves on its own, the list shows it if the
+    // panel is still there.
+    const QPointer<CTextClipDocker> alive(this);
+    const QPointer<CTextClipEditDlg> editor = new CTextClipEditDlg(m_model.Group(), shortcut, text, window());
+    const bool accepted = editor->exec() == QDialog::Accepted;
+    delete editor.data();
+    if (accepted && alive != nullptr)
         m_model.Refresh();
 }
 
@@ -189,11 +201,15 @@ void CTextClipDocker::DeleteClip()
         ShowMessage(MessageInformation, "Please select a text clip item!");
         return;
     }
-    if (ShowMessageA(MessageQuestion, "Would you like to delete the selected text clip?") != Platform::IdYes)
+    // The panel can be deleted while the question or a failed save's box is open (Reset Panel Layout reached
+    // meanwhile): the clip is then neither deleted nor shown again.
+    const QPointer<CTextClipDocker> alive(this);
+    if (ShowMessageA(MessageQuestion, "Would you like to delete the selected text clip?") != Platform::IdYes || alive == nullptr)
         return;
     if (LexerInfo* lexer = m_model.GroupLexer()) {
         lexer->textClips.clips.erase(m_model.ShortcutAt(row));
         Settings->SaveLexer(m_model.Group());
     }
-    m_model.Refresh();
+    if (alive != nullptr)
+        m_model.Refresh();
 }

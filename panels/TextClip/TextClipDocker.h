@@ -35,6 +35,8 @@ public:
     void InsertSelectedClip();
     void AddClip();
     void EditClip();
+    // The clip editor on a clip (none for a new one); the list shows the answer.
+    void RunEditor(const QString& shortcut, const QString& text);
     void DeleteClip();
 
     TextClipListModel& Model() { return m_model; }

@@ -2,7 +2,8 @@
 // call that runs a nested event loop: a modal dialog, a question or message box, a menu, a progress window, a
 // wait. While the loop runs anything may close it (an accessibility action, a second start's hand-over, an
 // outside change, a remote save ending). Such a local is guarded and checked after the loop, asked for again,
-// or has a reason written here.
+// or has a reason written here. A member function of such a class holds its own object the same way: after a
+// loop it uses `this` (its members, its own functions) only once it has seen that it is still alive.
 #include "tests/support/ClassTree.h"
 #include "tests/support/ProgramSources.h"
 
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 namespace LoopScan {
@@ -120,6 +122,15 @@ const QRegularExpression& OwnCall()
 {
     static const QRegularExpression call(QStringLiteral(R"((?<![\w:])((?:\w+::)*~?[A-Z]\w*)\s*(?:<[^;(){}]*>)?\s*\()"));
     return call;
+}
+
+// The class (without namespaces) whose member a function or a lambda in one is; empty for a free function.
+QString OwnerOf(QString function)
+{
+    while (function.endsWith(QLatin1String("::lambda")))
+        function.chop(8);
+    const qsizetype last = function.lastIndexOf(QStringLiteral("::"));
+    return last < 0 ? QString() : ShortName(function.left(last));
 }
 
 // Where a lambda that runs a loop stood in the function that makes it.
@@ -234,8 +245,13 @@ struct LoopLocal {
 class LocalScan {
 public:
     LocalScan(const std::vector<ScannedSource>& sources, const QSet<QString>& closing, const QSet<QString>& notCounted)
-        : m_functions(FunctionsOf(sources)), m_runners(m_functions, notCounted)
+        : m_functions(FunctionsOf(sources)), m_runners(m_functions, notCounted), m_closing(closing)
     {
+        for (const Function& function : m_functions) {
+            const QString owner = OwnerOf(function.name);
+            if (!owner.isEmpty())
+                m_members[owner].insert(ShortName(function.name));
+        }
         QStringList types = closing.values();
         std::sort(types.begin(), types.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
         const QString type = types.join(u'|');
@@ -289,14 +305,35 @@ private:
         const std::vector<std::pair<qsizetype, QString>> loops = m_runners.LoopEnds(own, name, m_functions);
         if (loops.empty())
             return;
+        std::vector<Held> held;
         for (const auto& [local, declaredAt] : LocalsOf(params, own)) {
+            const QString named = local;
+            held.push_back({named, declaredAt, true, [named](const QString& word, const QString&, qsizetype) { return word == named; }});
+        }
+        const QString owner = OwnerOf(name);
+        if (m_closing.contains(owner)) {
+            const QSet<QString> members = m_members.value(owner);
+            held.push_back({QStringLiteral("this"), -1, false, [members](const QString& word, const QString& code, qsizetype end) {
+                                return word == QLatin1String("this") || word.startsWith(QLatin1String("m_"))
+                                    || (members.contains(word) && CalledAt(code, end));
+                            }});
+        }
+        for (const Held& h : held) {
             QSet<QString> named;
-            for (const QString& loop : UsedAfter(own, local, declaredAt, loops)) {
+            for (const QString& loop : UsedAfter(own, h, loops)) {
                 if (!named.contains(loop))
-                    found.push_back({path, name, local, loop});
+                    found.push_back({path, name, h.name, loop});
                 named.insert(loop);
             }
         }
+    }
+
+    // Whether the word ending at `end` is called there.
+    static bool CalledAt(const QString& code, qsizetype end)
+    {
+        while (end < code.size() && code[end].isSpace())
+            ++end;
+        return end < code.size() && code[end] == u'(';
     }
 
     // The end of a local's declaration: a loop in its initializer ran before it holds anything.
@@ -341,11 +378,21 @@ private:
         return locals;
     }
 
-    // The loops after which the local's next mention on the way on is a use: not a new value, not the
+    // What a function holds: a local (or parameter), or its own object in a member function of a closing class.
+    struct Held {
+        QString name; // as a guard is made of it
+        qsizetype declaredAt;
+        bool reassignable; // a local given a new value holds the new one; a member written to is a use
+        using Mention = std::function<bool(const QString& word, const QString& code, qsizetype end)>;
+        Mention mentioned;
+    };
+
+    // The loops after which the held object's next mention on the way on is a use: not a new value, not the
     // registry's check that the document is still open, and no guard made of it before is looked at first.
-    static QStringList UsedAfter(const QString& code, const QString& local, qsizetype declaredAt,
-                                 const std::vector<std::pair<qsizetype, QString>>& loops)
+    static QStringList UsedAfter(const QString& code, const Held& held, const std::vector<std::pair<qsizetype, QString>>& loops)
     {
+        const QString& local = held.name;
+        const qsizetype declaredAt = held.declaredAt;
         static const QRegularExpression fresh(QStringLiteral(R"(^\s*=[^=])"));
         static const QRegularExpression registryCheck(QStringLiteral(R"(\bIsOpen\s*\(\s*&?\s*$)"));
         const QRegularExpression guard(
@@ -358,8 +405,8 @@ private:
         for (const auto& [loop, call] : loops) {
             if (loop <= declaredAt)
                 continue;
-            const qsizetype next = NextMention(code, loop, local);
-            if (next < 0 || code.mid(next + local.size(), 4).contains(fresh) || code.left(next).contains(registryCheck))
+            const auto [next, length] = NextMention(code, loop, held.mentioned);
+            if (next < 0 || (held.reassignable && code.mid(next + length, 4).contains(fresh)) || code.left(next).contains(registryCheck))
                 continue;
             const QString between = code.mid(loop, next - loop);
             const bool checked = std::any_of(guards.begin(), guards.end(), [&](const QString& g) {
@@ -427,9 +474,10 @@ private:
         return from;
     }
 
-    // Where the local is next named on the way on from `from`: the way ends at a return (break, continue, throw)
-    // of the block it is in or of one around it, and takes no else branch of an if it leaves.
-    static qsizetype NextMention(const QString& code, qsizetype from, const QString& local)
+    // Where the held object is next named on the way on from `from`, and the length of the name: the way ends at
+    // a return (break, continue, throw) of the block it is in or of one around it, and takes no else branch of an
+    // if it leaves.
+    static std::pair<qsizetype, qsizetype> NextMention(const QString& code, qsizetype from, const Held::Mention& mentioned)
     {
         static const QStringList ends = {QStringLiteral("return"), QStringLiteral("break"), QStringLiteral("continue"),
                                          QStringLiteral("throw")};
@@ -445,7 +493,7 @@ private:
         for (qsizetype i = from; i < code.size();) {
             const QChar c = code[i];
             if (inReturn && c == u';' && depth == 0)
-                return -1;
+                return {-1, 0};
             if (c == u'{' || c == u'}' || c == u';') {
                 depth += c == u'{' ? 1 : c == u'}' ? -1 : 0;
                 ++i;
@@ -465,13 +513,13 @@ private:
                 ++end;
             const QString word = code.mid(i, end - i);
             const QString before = code.mid(std::max<qsizetype>(0, i - 2), std::min<qsizetype>(2, i));
-            if (word == local && !before.endsWith(u'.') && before != QLatin1String("->"))
-                return i;
+            if (!before.endsWith(u'.') && before != QLatin1String("->") && before != QLatin1String("::") && mentioned(word, code, end))
+                return {i, end - i};
             if (depth == 0 && ends.contains(word) && code.mid(statement, i - statement).trimmed().isEmpty())
-                return -1;
+                return {-1, 0};
             i = end;
         }
-        return -1;
+        return {-1, 0};
     }
 
     std::vector<Function> m_functions;
@@ -479,6 +527,8 @@ private:
     QRegularExpression m_declared;
     QRegularExpression m_cast;
     QSet<QString> m_returning;
+    QSet<QString> m_closing;
+    QHash<QString, QSet<QString>> m_members; // each class's member functions defined out of its body
 };
 
 std::vector<ScannedSource> ProgramCodeOnly()
@@ -525,6 +575,19 @@ TEST(ViewHolders, TheLoopScanFindsTheLocalsUsedAfterANestedLoop)
         {"void Box::Z(CDocument* doc) { Close(); doc->Save(); }", "Box::Z doc after Close"},
         {"void File::Z(CDocument* doc) { Close(); doc->Save(); }", ""},
         {"void V(CDocument* doc, bool a) { Ask(); if (a) Go(); else doc->Save(); }", "V doc after Ask"},
+        // A member function of a closing class holds its own object.
+        {"void CDocument::ReadAs() { if (Ask() != 1) return; m_path = 1; }", "CDocument::ReadAs this after Ask"},
+        {"void CDocument::Reload() {} void CDocument::ReadAs() { Ask(); Reload(); }", "CDocument::ReadAs this after Ask"},
+        {"void CMyView::Edit() { AskTwice(); this->Go(); }", "CMyView::Edit this after AskTwice"},
+        {"void CMyView::Edit() { Later([this] { Ask(); m_said = false; }); }", "CMyView::Edit::lambda this after Ask"},
+        {"void CDocument::Save() { const HeldDocument held(this); Ask(); if (held.Get() == nullptr) return; m_path = 1; }", ""},
+        {"void CMyView::Edit() { QPointer<CMyView> alive(this); Ask(); if (!alive) return; Go(); }", ""},
+        {"void CDocument::ReadAs() { Ask(); if (!IsOpen(this)) return; m_path = 1; }", ""},
+        {"void CDocument::ReadAs() { m_path = 1; Ask(); }", ""},
+        {"void CDocument::ReadAs() { if (m_hex) { Ask(); return; } m_path = 1; }", ""},
+        {"void CDocument::ReadAs() { Ask(); Reload(); other.m_path = 1; }", ""},
+        {"void Box::Show() { Ask(); m_shown = true; }", ""},
+        {"void CMyView::Edit() { Later([this] { m_said = false; Ask(); }); }", ""},
     };
     for (const auto& c : cases) {
         const std::vector<ScannedSource> sources = {{QStringLiteral("fixture.cpp"), CodeOnly(loops + QString::fromLatin1(c.code))}};
@@ -581,6 +644,27 @@ TEST(ViewHolders, NoLocalViewDocumentOrPanelIsUsedAfterANestedLoopWithoutSeeingI
         {"frame/preview/HtmlPreview.cpp", "ShowHtmlPreview page after ShowCopy", "the browser is made by then (Browser above): no box shows"},
         {"panels/FileExplorer/FileExplorerDialog.cpp", "CFileExplorerDialog::LocateActiveFile doc after SelectPath",
          "the box shows only when it answers 0, and the function returns then"},
+        {"core/textview/TextEditView.cpp", "CTextEditView::OnAttach this after ConnectNotifications",
+         "it only connects the notices; their handlers run later"},
+        {"core/textview/TextEditViewNotify.cpp", "CTextEditView::ConnectNotifications this after LambdaThatRunsALoop",
+         "the lambdas are connected, not run, here"},
+        {"core/textview/TextEditViewNotify.cpp", "CTextEditView::OnModified this after CheckLineLengths",
+         "the break's box shows from a posted call that holds the view guarded, after this notice returned"},
+        {"core/textview/TextEditViewNotify.cpp", "CTextEditView::Dispatch this after OnNotifyReflect",
+         "its loops are posted or shown after the notice returned (the read-only notice, the long-line break)"},
+        {"panels/TextClip/TextClipDocker.cpp", "CTextClipDocker::CTextClipDocker this after LambdaThatRunsALoop",
+         "the tool bar's handler is connected, not run, here"},
+    };
+    // Panels whose member functions still use the panel after a loop of their own without seeing whether it is
+    // still there: Reset Panel Layout and a panel's close button delete it, and either can be reached while the
+    // loop runs (an accessibility action, a script, a second start). Each is to be held as the others are; the
+    // list keeps a new class from joining them unseen, and a class leaves it once mended.
+    const struct {
+        const char* owner;
+        const char* reason;
+    } notHeldYet[] = {
+        {"CFTPDocker", "its questions, menus and transfer waits run inside the panel's own functions"},
+        {"CCodeLibDocker", "its snippet dialogs, questions and menu run inside the panel's own functions"},
     };
     const std::vector<ScannedSource> sources = ProgramCodeOnly();
     ASSERT_GT(sources.size(), 500U);
@@ -596,8 +680,13 @@ TEST(ViewHolders, NoLocalViewDocumentOrPanelIsUsedAfterANestedLoopWithoutSeeingI
         const bool isAllowed = std::any_of(std::begin(allowed), std::end(allowed), [&](const auto& a) {
             return found.path == QLatin1String(a.file) && name == QLatin1String(a.local);
         });
+        const bool pending = found.local == QLatin1String("this") && std::any_of(std::begin(notHeldYet), std::end(notHeldYet), [&](const auto& n) {
+                                 return OwnerOf(found.function) == QLatin1String(n.owner);
+                             });
         if (isAllowed)
             seen.insert(found.path + u' ' + name);
+        else if (pending)
+            seen.insert(OwnerOf(found.function));
         else
             unguarded << found.path + QStringLiteral(": ") + name;
     }
@@ -607,6 +696,8 @@ TEST(ViewHolders, NoLocalViewDocumentOrPanelIsUsedAfterANestedLoopWithoutSeeingI
     // A reason for a local or a function that is gone or renamed would let the next one in unseen.
     for (const auto& a : allowed)
         EXPECT_TRUE(seen.contains(QLatin1String(a.file) + u' ' + QLatin1String(a.local))) << a.file << " " << a.local;
+    for (const auto& n : notHeldYet)
+        EXPECT_TRUE(seen.contains(QLatin1String(n.owner))) << n.owner << " holds itself now: take it off the list";
     for (const auto& n : notCounted)
         EXPECT_TRUE(scan.Defines(QString::fromLatin1(n.function))) << n.function;
 }

@@ -15,12 +15,15 @@
 #include "platform/MessageBox.h"
 #include "tests/support/FocusWindow.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/UiWait.h"
 #include "tests/support/ViewOnDocument.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTableView>
 
 #include <gtest/gtest.h>
@@ -239,6 +242,55 @@ TEST_F(TextClipPanel, TheEditorShowsTheTextUnescapedAndKeepsOneSelectionMarker)
     EXPECT_EQ(editor.Editor().GetText(), QStringLiteral("$3$SEL$\tbqc"));
     EXPECT_EQ(editor.EscapedText(), QStringLiteral("$3$SEL$\\tbqc"));
     EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("A text clip cannot include more than one selection!")});
+}
+
+// Reset Panel Layout or the panel's close button, reached while one of the panel's boxes is open (an
+// accessibility action, a script), deletes the panel: the box's answer then touches nothing of it.
+TEST_F(TextClipPanel, ThePanelDeletedWhileItsEditorOrQuestionIsOpenIsNotTouchedAfter)
+{
+    struct Case {
+        const char* filter;   // picks the clip the command acts on
+        int command;
+        const char* shortcut; // typed into the editor; none where the command asks a question
+        bool accept;          // the editor's or the question's answer
+    };
+    const Case cases[] = {
+        {"", CommandId::ClipAdd, "fresh", true},
+        {"", CommandId::ClipAdd, "never", false},
+        {"wh", CommandId::ClipEdit, "loop", true},
+        {"for", CommandId::ClipDelete, nullptr, true},
+    };
+    for (const Case& c : cases) {
+        const QPointer<CTextClipDocker> docker(new CTextClipDocker);
+        docker->ChooseGroup(QStringLiteral("ClipLang"));
+        docker->Filter()->setText(QString::fromUtf8(c.filter));
+        const Platform::MessageBoxAnswerer previous = Platform::SetMessageBoxAnswerer([&](const Platform::MessageBoxRequest&) {
+            delete docker.data();
+            return c.accept ? Platform::IdYes : Platform::IdNo;
+        });
+        if (c.shortcut != nullptr) {
+            UiWait::When([] { return qobject_cast<CTextClipEditDlg*>(QApplication::activeModalWidget()) != nullptr; }, [&] {
+                auto* editor = qobject_cast<CTextClipEditDlg*>(QApplication::activeModalWidget());
+                editor->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly)->setText(QString::fromUtf8(c.shortcut));
+                if (c.accept)
+                    editor->accept();
+                else
+                    editor->reject();
+                delete docker.data();
+            });
+        }
+        docker->RunCommand(c.command);
+        Platform::SetMessageBoxAnswerer(previous);
+        EXPECT_TRUE(docker.isNull()) << c.command;
+        delete docker.data();
+    }
+    // The editor's answer still acts on the clips themselves; a deletion asked of a panel gone meanwhile is not
+    // done, as its list is gone.
+    const QByteArray file = ClipFile();
+    EXPECT_TRUE(file.contains(R"(<Clip shortcut="fresh")")) << file.constData();
+    EXPECT_TRUE(file.contains(R"(<Clip shortcut="loop" text="WHILE")")) << file.constData();
+    EXPECT_FALSE(file.contains(R"(shortcut="never")")) << file.constData();
+    EXPECT_TRUE(file.contains(R"(shortcut="for")")) << file.constData();
 }
 
 } // namespace
